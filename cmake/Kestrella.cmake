@@ -1,0 +1,94 @@
+# Helpers shared by every folder of the tree.
+
+# Adds every direct child of FOLDER that has a CMakeLists.txt, in name order,
+# and FOLDER itself first when it has one.
+function(kc_add_child_folders folder)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    add_subdirectory(${folder})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${folder}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${child})
+      add_subdirectory(${child} ${CMAKE_BINARY_DIR}/${rel})
+    endif()
+  endforeach()
+endfunction()
+
+# kc_add_plugin(<name> [TEST] SOURCES ... [LIBS ...])
+# A plug-in shared object "<name>.so": shipped ones go to build/bin/plugins,
+# TEST fixtures to build/tests/plugins so that the player never loads them.
+function(kc_add_plugin name)
+  cmake_parse_arguments(P "TEST" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  set(dir ${KC_PLUGIN_DIR})
+  if(P_TEST)
+    set(dir ${KC_TEST_PLUGIN_DIR})
+  endif()
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${dir}
+    BUILD_RPATH "${KC_BIN_DIR}" INSTALL_RPATH "$ORIGIN/..")
+  target_link_libraries(${name} PRIVATE kestrella_sdk ${P_LIBS})
+endfunction()
+
+# kc_add_test(<name> [X11] SOURCES ... [LIBS ...] [ENV VAR=VALUE ...] [TIMEOUT s])
+# A Qt Test program run by CTest. Widgets run on the offscreen platform with
+# a temporary HOME; X11 tests run under xvfb-run.
+function(kc_add_test name)
+  cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    KC_TEST_PLUGIN_DIR="${KC_TEST_PLUGIN_DIR}" KC_BIN_DIR="${KC_BIN_DIR}"
+    KC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
+  if(T_X11)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-home ${home} xvfb-run -a $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-home ${home} $<TARGET_FILE:${name}>)
+    list(APPEND T_ENV QT_QPA_PLATFORM=offscreen)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}")
+endfunction()
+
+# kc_add_bench(<name> SOURCES ... [LIBS ...])
+# A benchmark program in build/bench; it prints "name: value" lines, its
+# headline figure last. Built by ./test so it never rots, run by hand.
+function(kc_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KC_BENCH_DIR})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+endfunction()
+
+# kc_add_folder_library(<name> [SHARED] [LIBS ...])
+# The one library target of a source folder, built from every .cpp, .h, .qrc
+# and .ui file below it. Includes are written from the repository root
+# ("common/kcxmlserializer.h").
+function(kc_add_folder_library name)
+  cmake_parse_arguments(L "SHARED" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(kind STATIC)
+  if(L_SHARED)
+    set(kind SHARED)
+  endif()
+  set(cpp ${sources})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  if(cpp)
+    add_library(${name} ${kind} ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+    target_link_libraries(${name} PUBLIC ${L_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${L_LIBS})
+  endif()
+endfunction()
