@@ -1,0 +1,103 @@
+#include "common/kcsystemfunctions.h"
+
+#include <iterator>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace
+{
+
+const char *const autoStartName = "Kestrella";
+
+QString autoStartFilePath()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config + QLatin1String("/autostart/") + QLatin1String(autoStartName) + QLatin1String(".desktop");
+}
+
+// Quotes a program path for the Exec key of a desktop entry: inside double
+// quotes '"', '`', '$' and '\' are escaped with a backslash, '%' is doubled,
+// and the backslashes are escaped once more for the string value itself.
+QString desktopExecQuoted(const QString &path)
+{
+    QString quoted;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        else if (c == QLatin1Char('%'))
+            quoted += QLatin1Char('%');
+        quoted += c;
+    }
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+QString osName()
+{
+    return QStringLiteral("Linux");
+}
+
+void setAutoStartEntry(bool enabled)
+{
+    const QString path = autoStartFilePath();
+    if (!enabled) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            qWarning("setAutoStartEntry: unable to remove %s", qPrintable(path));
+        return;
+    }
+
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qWarning("setAutoStartEntry: unable to write %s: %s", qPrintable(path),
+                 qPrintable(file.errorString()));
+        return;
+    }
+    const QString entry = QLatin1String("[Desktop Entry]\nType=Application\nName=") +
+                          QLatin1String(autoStartName) + QLatin1String("\nExec=") +
+                          desktopExecQuoted(program) +
+                          QLatin1String("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
+    file.write(entry.toUtf8());
+    if (!file.commit())
+        qWarning("setAutoStartEntry: unable to write %s: %s", qPrintable(path),
+                 qPrintable(file.errorString()));
+}
+
+QPair<double, QString> humanReadableSize(qint64 bytes)
+{
+    const QString units[] = {QObject::tr("B"),  QObject::tr("Kb"), QObject::tr("Mb"), QObject::tr("Gb"),
+                             QObject::tr("Tb"), QObject::tr("Pb"), QObject::tr("Eb")};
+    // 2^63 bytes are 8 Eb, so the last unit takes every value that is left.
+    double value = double(bytes);
+    int unit = 0;
+    while (value >= 1024 && unit < int(std::size(units)) - 1) {
+        value /= 1024;
+        ++unit;
+    }
+    return {value, units[unit]};
+}
+
+QMargins marginsFromRect(const QRect &rect)
+{
+    if (rect.isNull())
+        return QMargins();
+    return QMargins(rect.left(), rect.top(), rect.right(), rect.bottom());
+}
+
+bool enableIconicThumbnail(HWND)
+{
+    return false;
+}
+
+bool setIconicThumbnail(HWND, HBITMAP)
+{
+    return false;
+}
