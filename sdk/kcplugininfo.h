@@ -8,8 +8,8 @@
 // The information record every plug-in builds when its root object is created
 // and exposes unchanged through the KiPlugin getters. A null icon
 // or image is shown as ":/plugin_icon.png" / ":/plugin_big_icon.png".
-// Note: QPixmap may only be created with a QGuiApplication present; plug-ins
-// built for headless use leave icon and image null.
+// QPixmap needs a QGuiApplication: plug-ins build the record when their root
+// object is created, which happens after the application object exists.
 struct KcPluginInfo {
     int type = 0; // KePluginType
     QUuid uuid;

@@ -1,6 +1,8 @@
 #ifndef KIPLUGIN_H
 #define KIPLUGIN_H
 
+#include "sdk/keplugintype.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QUuid>
