@@ -1,0 +1,75 @@
+#include "host/kctextdecoder.h"
+
+#include "sdk/encoding/kiencodingdetectorplugin.h"
+
+#include <QMap>
+#include <QTextCodec>
+
+namespace encoding
+{
+
+KcTextDecoder::KcTextDecoder(const QByteArray &defaultCodec) : defaultCodec(defaultCodec) {}
+
+QString KcTextDecoder::decode(const char *data, int length) const
+{
+    if (!data || length <= 0)
+        return QString();
+
+    QByteArray best = defaultCodec;
+    qint64 max = 0;
+    QMap<QByteArray, qint64> totals;
+    {
+        QReadLocker locker(&lock);
+        for (sdk::encoding::KiEncodingDetectorPlugin *detector : detectors) {
+            const QMap<QByteArray, int> answer = detector->detect(data, length);
+            for (auto it = answer.cbegin(); it != answer.cend(); ++it) {
+                qint64 &total = totals[it.key()];
+                total += it.value();
+                if (total > max) {
+                    max = total;
+                    best = it.key();
+                }
+            }
+        }
+    }
+
+    QTextCodec *codec = QTextCodec::codecForName(best);
+    if (!codec)
+        codec = QTextCodec::codecForName(defaultCodec);
+    if (!codec)
+        return QString::fromUtf8(data, length);
+    return codec->toUnicode(data, length);
+}
+
+void KcTextDecoder::setDetectors(const QList<sdk::encoding::KiEncodingDetectorPlugin *> &list)
+{
+    QWriteLocker locker(&lock);
+    detectors.clear();
+    for (sdk::encoding::KiEncodingDetectorPlugin *detector : list) {
+        if (detector && !detectors.contains(detector))
+            detectors.append(detector);
+    }
+}
+
+void KcTextDecoder::addDetector(sdk::encoding::KiEncodingDetectorPlugin *detector)
+{
+    if (!detector)
+        return;
+    QWriteLocker locker(&lock);
+    if (!detectors.contains(detector))
+        detectors.append(detector);
+}
+
+void KcTextDecoder::removeDetector(sdk::encoding::KiEncodingDetectorPlugin *detector)
+{
+    QWriteLocker locker(&lock);
+    detectors.removeAll(detector);
+}
+
+QList<sdk::encoding::KiEncodingDetectorPlugin *> KcTextDecoder::detectorList() const
+{
+    QReadLocker locker(&lock);
+    return detectors;
+}
+
+} // namespace encoding
