@@ -1,0 +1,63 @@
+#ifndef ICYTESTSERVER_H
+#define ICYTESTSERVER_H
+
+// A station on 127.0.0.1 for network tests, serving from its own thread:
+//   /stream      "ICY 200 OK", icy-br 128, icy-metaint 8192, the payload in a
+//                loop at bytesPerSecond, a StreamTitle in every block; the
+//                title number steps every titlePeriodMs; ends after
+//                stopAfterBytes audio bytes when that is set
+//   /http        the same with an "HTTP/1.0 200 OK" status line
+//   /redirect    302 to /stream          /list.pls, /list.m3u  playlists of /stream
+//   /silent      accepts and never answers
+//   /endless     a header line that never ends
+//   /metaint0, /metaintbig   icy-metaint 0 and 2147483648
+//   /cut         one audio block, then half a metadata block, then closes
+//   /stall       one second of audio, a pause of stallMs, then the stream
+// Every request's head is recorded (lastRequest) for proxy and agent checks.
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+
+class QTcpServer;
+class QTcpSocket;
+
+class IcyTestServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IcyTestServer(QByteArray payload = QByteArray(4096, 'a'));
+    ~IcyTestServer() override;
+
+    quint16 port() const { return m_port; }
+    QByteArray url(const QByteArray &path) const;
+    QByteArray lastRequest() const;
+    int connectionsOpen() const { return m_open.load(); }
+    int connectionsTotal() const { return m_total.load(); }
+
+    std::atomic<int> bytesPerSecond{0}; // 0: as fast as the client takes it
+    std::atomic<int> titlePeriodMs{0};  // 0: the title never changes
+    std::atomic<int> stallMs{3000};
+    std::atomic<qint64> stopAfterBytes{0};
+
+private:
+    void start();
+    void serve(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QByteArray &head);
+    void pump(QTcpSocket *socket);
+    QByteArray nextBlock(QTcpSocket *socket, qint64 audioBytes);
+
+    QThread m_thread;
+    QTcpServer *m_server = nullptr;
+    quint16 m_port = 0;
+    QByteArray m_payload;
+    mutable QMutex m_mutex;
+    QByteArray m_lastRequest;
+    std::atomic<int> m_open{0};
+    std::atomic<int> m_total{0};
+};
+
+#endif // ICYTESTSERVER_H
