@@ -1,0 +1,235 @@
+#include "common/kcxmlserializer.h"
+
+#include "common/kcblowfish.h"
+#include "common/kcpugixmlbytearraywriter.h"
+
+#include <QColor>
+#include <QDataStream>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QMetaType>
+#include <QSaveFile>
+#include <QtEndian>
+#include <QTime>
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace
+{
+
+const QString cipherKey = QStringLiteral("5d0c7e93a1f84b26c3e9d07a4b18f652");
+const quint32 zeroIv[2] = {0, 0};
+
+// A document larger than this is taken for damage, not allocated.
+constexpr qsizetype maxDocumentSize = 64 * 1024 * 1024;
+
+// Reverses qCompress (a 4-byte big-endian length, then a zlib stream)
+// without ever growing beyond maxDocumentSize. Damaged, truncated or
+// oversized input gives an empty array.
+QByteArray uncompress(const QByteArray &data)
+{
+    if (data.size() < 4)
+        return {};
+    const quint32 claimed = qFromBigEndian<quint32>(data.constData());
+    if (claimed > quint32(maxDocumentSize))
+        return {};
+
+    struct Stream {
+        z_stream z{};
+        ~Stream() { inflateEnd(&z); }
+    } stream;
+    if (inflateInit(&stream.z) != Z_OK)
+        return {};
+    stream.z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData() + 4));
+    stream.z.avail_in = uInt(data.size() - 4);
+
+    QByteArray out(std::max<qsizetype>(claimed, 4096), Qt::Uninitialized);
+    qsizetype produced = 0;
+    for (;;) {
+        if (produced == out.size()) {
+            if (out.size() >= maxDocumentSize)
+                return {};
+            out.resize(std::min(out.size() * 2, maxDocumentSize));
+        }
+        stream.z.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+        stream.z.avail_out = uInt(out.size() - produced);
+        const int result = inflate(&stream.z, Z_NO_FLUSH);
+        produced = out.size() - stream.z.avail_out;
+        if (result == Z_STREAM_END)
+            break;
+        if (result != Z_OK)
+            return {};
+    }
+    out.truncate(produced);
+    return out;
+}
+
+QByteArray encodeValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "true" : "false";
+    case QMetaType::Int:
+        return QByteArray::number(value.toInt());
+    case QMetaType::QString:
+        return value.toString().toUtf8();
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::TextDate).toUtf8();
+    case QMetaType::QTime:
+        return value.toTime().toString(Qt::TextDate).toUtf8();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(Qt::TextDate).toUtf8();
+    case QMetaType::QColor: {
+        const QColor color = value.value<QColor>();
+        return color.isValid() ? "true," + color.name().toUtf8() : "false";
+    }
+    default: {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_8);
+        stream << value;
+        return bytes.toBase64();
+    }
+    }
+}
+
+QVariant decodeValue(int typeId, const QByteArray &text)
+{
+    switch (typeId) {
+    case QMetaType::Bool:
+        return text.toLower() == "true";
+    case QMetaType::Int:
+    case QMetaType::QString:
+        return text;
+    case QMetaType::QDate:
+        return QDate::fromString(QString::fromUtf8(text), Qt::TextDate);
+    case QMetaType::QTime:
+        return QTime::fromString(QString::fromUtf8(text), Qt::TextDate);
+    case QMetaType::QDateTime:
+        return QDateTime::fromString(QString::fromUtf8(text), Qt::TextDate);
+    case QMetaType::QColor: {
+        const QList<QByteArray> parts = text.split(',');
+        if (parts.size() < 2)
+            return QColor();
+        return QColor(QString::fromUtf8(parts.at(1)));
+    }
+    default: {
+        QDataStream stream(QByteArray::fromBase64(text));
+        stream.setVersion(QDataStream::Qt_4_8);
+        QVariant value;
+        stream >> value;
+        return stream.status() == QDataStream::Ok ? value : QVariant();
+    }
+    }
+}
+
+} // namespace
+
+KcXmlSerializer::KcXmlSerializer(const QString &rootName, QObject *parent)
+    : QObject(parent), rootName(rootName)
+{
+    reset();
+}
+
+KcXmlSerializer::~KcXmlSerializer() = default;
+
+void KcXmlSerializer::reset()
+{
+    document.reset();
+    root = document.append_child(rootName.toUtf8().constData());
+    group = root.append_child("Default");
+}
+
+bool KcXmlSerializer::load(const QByteArray &data, bool encrypted)
+{
+    QByteArray text;
+    if (encrypted) {
+        text = uncompress(KcBlowfish(cipherKey, KcBlowfish::ECB, zeroIv).decryptData(data));
+    } else {
+        const qsizetype end = data.indexOf('\0');
+        text = end < 0 ? data : data.left(end);
+    }
+
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(text.constData(), size_t(text.size()), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed || !document.document_element()) {
+        reset();
+        return false;
+    }
+    root = document.document_element();
+    group = root.child("Default");
+    return true;
+}
+
+bool KcXmlSerializer::save(QByteArray &out, bool encrypted)
+{
+    QByteArray text;
+    KcPugiXmlByteArrayWriter writer(&text);
+    document.save(writer, "\t", pugi::format_indent, pugi::encoding_auto);
+    if (encrypted)
+        out = KcBlowfish(cipherKey, KcBlowfish::ECB, zeroIv).encryptData(qCompress(text, 9));
+    else
+        out = text;
+    return true;
+}
+
+bool KcXmlSerializer::loadFromFile(const QString &fileName, bool encrypted)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return load(file.readAll(), encrypted);
+}
+
+bool KcXmlSerializer::saveToFile(const QString &fileName, bool encrypted)
+{
+    QByteArray data;
+    save(data, encrypted);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(data);
+    return file.commit();
+}
+
+void KcXmlSerializer::setGroup(const QString &name)
+{
+    if (!root)
+        return;
+    const QByteArray groupName = name.toUtf8();
+    group = root.child(groupName.constData());
+    if (!group)
+        group = root.append_child(groupName.constData());
+}
+
+void KcXmlSerializer::setValue(const QString &key, const QVariant &value)
+{
+    if (!group)
+        return;
+    const QByteArray keyName = key.toUtf8();
+    pugi::xml_node element = group.child(keyName.constData());
+    if (!element)
+        element = group.append_child(keyName.constData());
+    while (element.first_child())
+        element.remove_child(element.first_child());
+    element.append_child(pugi::node_pcdata).set_value(encodeValue(value).constData());
+
+    pugi::xml_attribute type = element.attribute("type");
+    if (!type)
+        type = element.append_attribute("type");
+    type.set_value(value.typeName() ? value.typeName() : "");
+}
+
+QVariant KcXmlSerializer::value(const QString &key, const QVariant &defaultValue)
+{
+    if (!group)
+        return defaultValue;
+    const pugi::xml_node element = group.child(key.toUtf8().constData());
+    if (!element)
+        return defaultValue;
+    const int typeId = QMetaType::fromName(element.attribute("type").value()).id();
+    return decodeValue(typeId, QByteArray(element.first_child().value()));
+}

@@ -1,0 +1,253 @@
+#include "common/kcblowfish.h"
+#include "common/kcxmlserializer.h"
+
+#include <QColor>
+#include <QDate>
+#include <QRandomGenerator>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+const QString key = QStringLiteral("5d0c7e93a1f84b26c3e9d07a4b18f652");
+const quint32 zeroIv[2] = {0, 0};
+
+QByteArray plainText(KcXmlSerializer &serializer)
+{
+    QByteArray out;
+    serializer.save(out, false);
+    return out;
+}
+
+QByteArray encipher(const QByteArray &compressed)
+{
+    return KcBlowfish(key, KcBlowfish::ECB, zeroIv).encryptData(compressed);
+}
+
+// A fresh document: it has a "Default" group that keeps what is written.
+bool worksAsNew(KcXmlSerializer &serializer)
+{
+    serializer.setValue("Probe", 7);
+    return serializer.value("Probe").toInt() == 7 &&
+           plainText(serializer).startsWith("<?xml version=\"1.0\"?>\n<KestrellaSettings>\n\t<Default>");
+}
+} // namespace
+
+class TestKcXmlSerializer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newDocumentPlainForm();
+    void valuesRoundTrip_data();
+    void valuesRoundTrip();
+    void storedTextIsDecodedByType_data();
+    void storedTextIsDecodedByType();
+    void rewritingAKeyKeepsOneElement();
+    void encipheredForm();
+    void damagedDataGivesAFreshDocument_data();
+    void damagedDataGivesAFreshDocument();
+    void rootWithoutDefaultGroup();
+    void files();
+};
+
+void TestKcXmlSerializer::newDocumentPlainForm()
+{
+    KcXmlSerializer serializer("KestrellaSettings");
+    QCOMPARE(plainText(serializer).replace(" />", "/>"),
+             QByteArray("<?xml version=\"1.0\"?>\n<KestrellaSettings>\n\t<Default/>\n</KestrellaSettings>\n"));
+}
+
+void TestKcXmlSerializer::valuesRoundTrip_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QVariant>("expected");
+
+    const QString cyrillic = QString::fromUtf8("Рок-н-ролл ёЁ €");
+    QTest::newRow("bool") << QVariant(true) << QByteArray("bool") << QVariant(true);
+    QTest::newRow("int") << QVariant(-42) << QByteArray("int") << QVariant(QByteArray("-42"));
+    QTest::newRow("latin-1 string") << QVariant(QString::fromUtf8("Café"))
+                                    << QByteArray("QString") << QVariant(QString::fromUtf8("Café").toUtf8());
+    QTest::newRow("cyrillic string") << QVariant(cyrillic) << QByteArray("QString") << QVariant(cyrillic.toUtf8());
+    QTest::newRow("date") << QVariant(QDate(2012, 3, 4)) << QByteArray("QDate") << QVariant(QDate(2012, 3, 4));
+    QTest::newRow("time") << QVariant(QTime(1, 2, 3)) << QByteArray("QTime") << QVariant(QTime(1, 2, 3));
+    QTest::newRow("colour") << QVariant(QColor(0x12, 0x34, 0x56)) << QByteArray("QColor")
+                            << QVariant(QColor(0x12, 0x34, 0x56));
+    QTest::newRow("colour with alpha") << QVariant(QColor(1, 2, 3, 100)) << QByteArray("QColor")
+                                       << QVariant(QColor(1, 2, 3));
+    QTest::newRow("invalid colour") << QVariant(QColor()) << QByteArray("QColor") << QVariant(QColor());
+    QTest::newRow("string list") << QVariant(QStringList{cyrillic, "b"}) << QByteArray("QStringList")
+                                 << QVariant(QStringList{cyrillic, "b"});
+    QTest::newRow("rect") << QVariant(QRect(1, 2, 300, 400)) << QByteArray("QRect") << QVariant(QRect(1, 2, 300, 400));
+    QTest::newRow("null byte array") << QVariant(QByteArray()) << QByteArray("QByteArray") << QVariant(QByteArray());
+    QTest::newRow("byte array") << QVariant(QByteArray("\0\xff", 2)) << QByteArray("QByteArray")
+                                << QVariant(QByteArray("\0\xff", 2));
+    QTest::newRow("map") << QVariant(QVariantMap{{"k", 1.5}}) << QByteArray("QVariantMap")
+                         << QVariant(QVariantMap{{"k", 1.5}});
+}
+
+void TestKcXmlSerializer::valuesRoundTrip()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, type);
+    QFETCH(QVariant, expected);
+
+    for (const bool encrypted : {false, true}) {
+        KcXmlSerializer writer("KestrellaSettings");
+        writer.setGroup("Group");
+        writer.setValue("Key", value);
+        QByteArray data;
+        QVERIFY(writer.save(data, encrypted));
+        if (!encrypted)
+            QVERIFY(data.contains("<Key type=\"" + type + "\">"));
+
+        KcXmlSerializer reader("Other");
+        QVERIFY(reader.load(data, encrypted));
+        reader.setGroup("Group");
+        const QVariant read = reader.value("Key", "default");
+        QCOMPARE(read, expected);
+    }
+}
+
+void TestKcXmlSerializer::storedTextIsDecodedByType_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("bool in capitals") << QByteArray("<K type=\"bool\">TRUE</K>") << QVariant(true);
+    QTest::newRow("bool other word") << QByteArray("<K type=\"bool\">yes</K>") << QVariant(false);
+    QTest::newRow("bool without text") << QByteArray("<K type=\"bool\"/>") << QVariant(false);
+    QTest::newRow("int without text") << QByteArray("<K type=\"int\"/>") << QVariant(QByteArray(""));
+    QTest::newRow("old latin-1 text") << QByteArray("<K type=\"QString\">Caf\xc3\xa9</K>")
+                                      << QVariant(QByteArray("Caf\xc3\xa9"));
+    QTest::newRow("colour false") << QByteArray("<K type=\"QColor\">false</K>") << QVariant(QColor());
+    QTest::newRow("bad base64") << QByteArray("<K type=\"QRect\">@@@</K>") << QVariant();
+    QTest::newRow("no type") << QByteArray("<K>AAAA</K>") << QVariant();
+}
+
+void TestKcXmlSerializer::storedTextIsDecodedByType()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QVariant, expected);
+
+    KcXmlSerializer serializer("KestrellaSettings");
+    QVERIFY(serializer.load("<KestrellaSettings><Default>" + element + "</Default></KestrellaSettings>", false));
+    QCOMPARE(serializer.value("K", "default"), expected);
+    QCOMPARE(serializer.value("Missing", "default"), QVariant("default"));
+}
+
+void TestKcXmlSerializer::rewritingAKeyKeepsOneElement()
+{
+    KcXmlSerializer serializer("KestrellaSettings");
+    serializer.setValue("A", 5);
+    serializer.setValue("A", QStringLiteral("five"));
+    QCOMPARE(serializer.value("A").toString(), QStringLiteral("five"));
+    const QByteArray text = plainText(serializer);
+    QCOMPARE(text.count("<A "), 1);
+    QCOMPARE(text.count("type="), 1);
+    QVERIFY(text.contains("<A type=\"QString\">five</A>"));
+}
+
+void TestKcXmlSerializer::encipheredForm()
+{
+    KcXmlSerializer serializer("KestrellaSettings");
+    serializer.setGroup("Language");
+    serializer.setValue("LanguageCode", QString::fromUtf8("ру"));
+    QByteArray data;
+    serializer.save(data, true);
+    QCOMPARE(data.size() % 8, 0);
+    QVERIFY(!data.contains("KestrellaSettings"));
+
+    // Decipher by hand: ECB, the last byte counts the padding.
+    QByteArray deciphered(data.size(), '\0');
+    KcBlowfish(key, KcBlowfish::ECB, zeroIv).decrypt(data.constData(), deciphered.data(), uint(data.size()));
+    const int padding = deciphered.back();
+    QVERIFY(padding >= 1 && padding <= 8);
+    deciphered.chop(padding);
+    QCOMPARE(padding, 8 - deciphered.size() % 8);
+    QCOMPARE(qUncompress(deciphered), plainText(serializer));
+
+    // A 16-byte compressed text takes a whole block of padding.
+    const QByteArray sixteen = encipher(QByteArray(16, 'z'));
+    QCOMPARE(sixteen.size(), 24);
+    QByteArray last(8, '\0');
+    KcBlowfish(key, KcBlowfish::ECB, zeroIv).decrypt(sixteen.constData() + 16, last.data(), 8);
+    QCOMPARE(int(last.back()), 8);
+}
+
+void TestKcXmlSerializer::damagedDataGivesAFreshDocument_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("encrypted");
+
+    KcXmlSerializer source("KestrellaSettings");
+    source.setGroup("Sound");
+    source.setValue("Volume", 55);
+    QByteArray good;
+    source.save(good, true);
+
+    QByteArray flipped = good;
+    flipped[flipped.size() / 2] = char(flipped.at(flipped.size() / 2) ^ 0x10);
+    QByteArray random(512, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+    QByteArray giant(4, '\0');
+    qToBigEndian<quint32>(0x7fffffff, giant.data());
+    giant += qCompress("<KestrellaSettings/>").mid(4);
+
+    QTest::newRow("flipped byte") << flipped << true;
+    QTest::newRow("truncated") << good.left(good.size() - 8) << true;
+    QTest::newRow("not a block multiple") << good.left(good.size() - 3) << true;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("random bytes") << random << true;
+    QTest::newRow("giant claimed size") << encipher(giant) << true;
+    QTest::newRow("wrong key") << KcBlowfish("other", KcBlowfish::ECB, zeroIv).encryptData(qCompress("<a/>"))
+                               << true;
+    QTest::newRow("plain garbage") << QByteArray("<KestrellaSettings><Sound>") << false;
+    QTest::newRow("plain empty") << QByteArray() << false;
+    QTest::newRow("plain text") << QByteArray("just words") << false;
+}
+
+void TestKcXmlSerializer::damagedDataGivesAFreshDocument()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, encrypted);
+
+    KcXmlSerializer serializer("KestrellaSettings");
+    QVERIFY(serializer.load("<Previous><Default><Old type=\"int\">1</Old></Default></Previous>", false));
+    QVERIFY(!serializer.load(data, encrypted));
+    QVERIFY(serializer.value("Old").isNull());
+    QVERIFY(worksAsNew(serializer));
+}
+
+void TestKcXmlSerializer::rootWithoutDefaultGroup()
+{
+    KcXmlSerializer serializer("KestrellaSettings");
+    QVERIFY(serializer.load(QByteArray("<Skin><Window/></Skin>\0<ignored", 33), false));
+    serializer.setValue("Dropped", 1);
+    QCOMPARE(serializer.value("Dropped", 2).toInt(), 2);
+    serializer.setGroup("Window");
+    serializer.setValue("Kept", 1);
+    QCOMPARE(serializer.value("Kept").toInt(), 1);
+    QVERIFY(plainText(serializer).startsWith("<?xml version=\"1.0\"?>\n<Skin>\n\t<Window>"));
+}
+
+void TestKcXmlSerializer::files()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("global.data");
+    KcXmlSerializer serializer("KestrellaSettings");
+    serializer.setValue("Kept", 3);
+    QVERIFY(!serializer.loadFromFile(dir.filePath("missing"), true));
+    QCOMPARE(serializer.value("Kept").toInt(), 3);
+
+    QVERIFY(serializer.saveToFile(path, true));
+    QVERIFY(!serializer.saveToFile(dir.filePath("no/such/folder"), true));
+
+    KcXmlSerializer reader("KestrellaSettings");
+    QVERIFY(reader.loadFromFile(path, true));
+    QCOMPARE(reader.value("Kept").toInt(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestKcXmlSerializer)
+#include "tst_kcxmlserializer.moc"
