@@ -1,0 +1,66 @@
+#include "core/kckestrellaapplication.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace
+{
+// The self-pipe: the handler writes the signal number to [1], the event loop
+// reads [0]. Set once before the handlers are installed, never closed.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int number)
+{
+    const int saved = errno;
+    const char byte = char(number);
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+} // namespace
+
+KcKestrellaApplication::KcKestrellaApplication(const QString &id, int &argc, char **argv)
+    : KcSingleApplication(id, argc, argv)
+{
+}
+
+KcKestrellaApplication::~KcKestrellaApplication() = default;
+
+bool KcKestrellaApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange)
+        return true;
+    return KcSingleApplication::notify(receiver, event);
+}
+
+void KcKestrellaApplication::quitOnTerminationSignals()
+{
+    if (signalNotifier)
+        return;
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qWarning("KcKestrellaApplication::quitOnTerminationSignals: no pipe, signals keep their default action");
+        return;
+    }
+    signalNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(signalNotifier, &QSocketNotifier::activated, this, &KcKestrellaApplication::onTerminationSignal);
+
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(number, &action, nullptr);
+}
+
+void KcKestrellaApplication::onTerminationSignal()
+{
+    char byte = 0;
+    while (::read(signalPipe[0], &byte, 1) == 1)
+        qDebug("KcKestrellaApplication::onTerminationSignal: signal %d, quitting", int(byte));
+    quit();
+}

@@ -1,0 +1,35 @@
+#ifndef KCKESTRELLAAPPLICATION_H
+#define KCKESTRELLAAPPLICATION_H
+
+#include "platform/singleapplication/kcsingleapplication.h"
+
+class QSocketNotifier;
+
+// The player's application object: a single-instance application that drops
+// dynamic-property-change events and can end the event loop on termination
+// signals. GUI thread only; one per process.
+class KcKestrellaApplication : public KcSingleApplication
+{
+    Q_OBJECT
+public:
+    KcKestrellaApplication(const QString &id, int &argc, char **argv);
+    ~KcKestrellaApplication() override;
+
+    // Drops QEvent::DynamicPropertyChange: answers true without delivering it,
+    // so no receiver and no event filter sees it (the property still changes).
+    // Every other event goes to QApplication::notify.
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // From now on SIGTERM, SIGINT and SIGHUP end the event loop through
+    // quit(), so aboutToQuit() runs and state is saved at logout or kill.
+    // A signal handler only writes to a pipe; the loop reads it. Call once.
+    void quitOnTerminationSignals();
+
+private Q_SLOTS:
+    void onTerminationSignal();
+
+private:
+    QSocketNotifier *signalNotifier = nullptr;
+};
+
+#endif // KCKESTRELLAAPPLICATION_H

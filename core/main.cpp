@@ -1,0 +1,84 @@
+// The player's entry: prepares the process (data folder, log, single
+// instance, identity, look, quit handling), hands over to the start-up
+// sequence and runs the event loop. Exit codes: 0 when another instance was
+// running, 1 when the interface cannot be built, else the event loop's result.
+
+#include "core/cquitprocessor.h"
+#include "core/kckestrellaapplication.h"
+#include "platform/log/kclogger.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QPalette>
+#include <QPixmapCache>
+
+namespace
+{
+const QString ApplicationName = QStringLiteral("Kestrella");
+const QString GeneralLog = QStringLiteral("general");
+
+const char StyleSheet[] =
+    "QGroupBox {border: 1px solid gray;border-radius: 3px;margin-top: 6px;padding-top: 6px;}"
+    "QGroupBox::title {subcontrol-origin: margin;subcontrol-position: top center;margin-left: 5px;"
+    "margin-right: 5px;}"
+    "#buttonsFrame {background-image: url(:/Images/KestrellaButtonsBar.png);}";
+
+void setLook(QApplication &app)
+{
+    app.setQuitOnLastWindowClosed(false);
+    app.setStyleSheet(QString::fromLatin1(StyleSheet));
+    QPalette palette = app.palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        const auto g = QPalette::ColorGroup(group);
+        palette.setBrush(g, QPalette::Highlight, QBrush(QColor(255, 221, 126, 255)));
+        palette.setBrush(g, QPalette::HighlightedText, QBrush(Qt::black));
+    }
+    app.setPalette(palette);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The data folder is made before the log opens, so that the very first
+    // start is logged too. First run: no settings file yet.
+    const QString dataPath = QDir::homePath() + QDir::separator() + QLatin1Char('.') + ApplicationName;
+    [[maybe_unused]] const bool firstRun = !QFile::exists(dataPath + QDir::separator() + "global.data");
+    QDir::home().mkpath(QLatin1Char('.') + ApplicationName);
+
+    KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log");
+    KcLogger::info(GeneralLog, QStringLiteral("Starting ") + ApplicationName);
+
+    KcKestrellaApplication app(ApplicationName, argc, argv);
+    if (app.isRunning()) {
+        app.sendMessage(QStringLiteral("activate"), 5000);
+        return 0;
+    }
+    KcLogger::info(GeneralLog,
+                   QStringLiteral("Running with arguments: ") + QCoreApplication::arguments().join(QLatin1Char(' ')));
+
+    // PATH is left alone: the private library folder is found through the
+    // program's RPATH ($ORIGIN/libs).
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+
+    QCoreApplication::setApplicationName(ApplicationName);
+    QCoreApplication::setApplicationVersion(QStringLiteral("2012.1-1") + QStringLiteral(" build ") +
+                                            QString::number(80));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tormalin Software"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("kestrella.org"));
+    setLook(app);
+
+    CQuitProcessor quitProcessor;
+    QObject::connect(&app, SIGNAL(aboutToQuit()), &quitProcessor, SLOT(onAboutToQuit()));
+    app.quitOnTerminationSignals();
+
+    QPixmapCache::setCacheLimit(0);
+
+    // The start-up sequence (database, stores, engines, plug-ins, playlists,
+    // interface) runs here, given firstRun; when the interface cannot be
+    // built, main returns 1.
+
+    return app.exec();
+}

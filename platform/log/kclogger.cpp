@@ -1,0 +1,50 @@
+#include "platform/log/kclogger.h"
+
+#include <QDebug>
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
+
+namespace
+{
+std::shared_ptr<spdlog::logger> logger(const QString &name)
+{
+    return spdlog::get(name.toStdString());
+}
+} // namespace
+
+bool KcLogger::open(const QString &name, const QString &filePath)
+{
+    const std::string key = name.toStdString();
+    spdlog::drop(key);
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(filePath.toStdString(), false);
+        auto log = std::make_shared<spdlog::logger>(key, std::move(sink));
+        log->set_level(spdlog::level::info);
+        log->flush_on(spdlog::level::info);
+        spdlog::register_logger(log);
+    } catch (const spdlog::spdlog_ex &e) {
+        qWarning().noquote() << "KcLogger::open: cannot open" << filePath << ":" << e.what();
+        return false;
+    }
+    return true;
+}
+
+void KcLogger::info(const QString &name, const QString &text)
+{
+    if (auto log = logger(name))
+        log->info("{}", text.toStdString());
+}
+
+void KcLogger::warning(const QString &name, const QString &text)
+{
+    if (auto log = logger(name))
+        log->warn("{}", text.toStdString());
+}
+
+void KcLogger::close(const QString &name)
+{
+    if (auto log = logger(name))
+        log->flush();
+    spdlog::drop(name.toStdString());
+}

@@ -1,0 +1,30 @@
+#ifndef KCLOGGER_H
+#define KCLOGGER_H
+
+// Stand-in for the player's former file-logging library: named file loggers
+// over spdlog's basic file sink. The rest of the program uses only this class;
+// spdlog stays inside kclogger.cpp. The player registers one logger, "general",
+// on "application.log" in its data folder; other diagnostics go to Qt's debug
+// output.
+//
+// Lines are appended and flushed one by one, so several processes may share
+// one file and nothing is lost when a process is killed. Any thread.
+
+#include <QString>
+
+class KcLogger
+{
+public:
+    // Opens filePath for appending (created when missing, its folder must
+    // exist) and registers it under name, replacing a logger of that name.
+    // False when the file cannot be opened; lines for that name then go nowhere.
+    static bool open(const QString &name, const QString &filePath);
+    // Writes one line at information / warning level to the named logger;
+    // nothing when no logger of that name is open.
+    static void info(const QString &name, const QString &text);
+    static void warning(const QString &name, const QString &text);
+    // Flushes and forgets the named logger.
+    static void close(const QString &name);
+};
+
+#endif // KCLOGGER_H

@@ -1,0 +1,155 @@
+#include "platform/singleapplication/kcsingleapplication.h"
+
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcSingleApplication, "kestrella.singleapplication")
+
+namespace
+{
+// A message travels as a 32-bit big-endian length and its UTF-8 bytes; the
+// receiver answers one acknowledgement byte.
+constexpr char Ack = 0x06;
+constexpr quint32 MaxMessageBytes = 1 << 20;
+// Longest socket path that fits struct sockaddr_un with room to spare.
+constexpr int MaxSocketPath = 100;
+
+QString runtimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime;
+    return QDir::tempPath();
+}
+} // namespace
+
+KcSingleApplication::KcSingleApplication(const QString &id, int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    const QString base = QStringLiteral("%1-%2").arg(id).arg(::getuid());
+    const QString folder = runtimeFolder();
+    socketName = folder + QLatin1Char('/') + base + QStringLiteral(".socket");
+    if (socketName.size() > MaxSocketPath)
+        socketName = base; // QLocalServer puts a plain name into the temporary folder
+
+    lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + base + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0); // stale only when its process is gone, never by age
+    if (lock->tryLock(0)) {
+        startServer();
+    } else if (lock->error() == QLockFile::LockFailedError) {
+        otherRunning = true;
+    } else {
+        qCWarning(lcSingleApplication) << "KcSingleApplication: cannot take the instance lock, running alone";
+    }
+}
+
+KcSingleApplication::~KcSingleApplication() = default;
+
+void KcSingleApplication::startServer()
+{
+    QLocalServer::removeServer(socketName);
+    server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(socketName)) {
+        qCWarning(lcSingleApplication).noquote()
+            << "KcSingleApplication::startServer: cannot listen on" << socketName << ":" << server->errorString();
+        return;
+    }
+    connect(server, &QLocalServer::newConnection, this, &KcSingleApplication::onNewConnection);
+}
+
+bool KcSingleApplication::isRunning() const
+{
+    return otherRunning;
+}
+
+bool KcSingleApplication::sendMessage(const QString &message, int timeout)
+{
+    if (!otherRunning)
+        return false;
+    QDeadlineTimer deadline(timeout);
+    QLocalSocket socket;
+    // The running instance may still be starting its server: retry until the deadline.
+    for (;;) {
+        socket.connectToServer(socketName);
+        if (socket.waitForConnected(int(qMax<qint64>(deadline.remainingTime(), 0))))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    const QByteArray bytes = message.toUtf8();
+    QByteArray frame;
+    QDataStream(&frame, QIODevice::WriteOnly) << quint32(bytes.size());
+    frame += bytes;
+    socket.write(frame);
+    if (!socket.waitForBytesWritten(int(qMax<qint64>(deadline.remainingTime(), 0))))
+        return false;
+    while (socket.bytesAvailable() < 1) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+    char ack = 0;
+    return socket.getChar(&ack) && ack == Ack;
+}
+
+void KcSingleApplication::onNewConnection()
+{
+    while (QLocalSocket *socket = server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (socket->bytesAvailable() < 4)
+                return;
+            quint32 size = 0;
+            QDataStream(socket->peek(4)) >> size;
+            if (size > MaxMessageBytes) {
+                socket->abort();
+                return;
+            }
+            if (socket->bytesAvailable() < qint64(4 + size))
+                return;
+            socket->skip(4);
+            const QString message = QString::fromUtf8(socket->read(size));
+            socket->putChar(Ack);
+            socket->flush();
+            qCDebug(lcSingleApplication).noquote() << "KcSingleApplication: message received:" << message;
+            emit messageReceived(message);
+            if (activateOnMessage)
+                activateWindow();
+        });
+        if (socket->bytesAvailable() > 0)
+            emit socket->readyRead();
+    }
+}
+
+void KcSingleApplication::setActivationWindow(QWidget *w, bool activate)
+{
+    window = w;
+    activateOnMessage = activate;
+}
+
+QWidget *KcSingleApplication::activationWindow() const
+{
+    return window;
+}
+
+void KcSingleApplication::activateWindow()
+{
+    if (!window)
+        return;
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+    if (QWindow *handle = window->windowHandle())
+        handle->requestActivate();
+}

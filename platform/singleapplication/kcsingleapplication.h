@@ -1,0 +1,72 @@
+#ifndef KCSINGLEAPPLICATION_H
+#define KCSINGLEAPPLICATION_H
+
+// Stand-in for the single-instance application library the player used: one
+// running instance per application id and user, over QLockFile (who runs) and
+// QLocalServer/QLocalSocket (messages to the running instance). Shared by the
+// player and the update program. The rest of the program may use the public
+// API below and nothing else.
+//
+// Per user: the lock file and the socket live in $XDG_RUNTIME_DIR when it is
+// set, else in the temporary folder, and their names hold the user id. A lock
+// left by a crashed instance (kill -9) is recognised by its process id and
+// taken over; the stale socket is removed before listening.
+//
+// Failures: when the lock cannot be taken for another reason than a running
+// instance (for example an unwritable folder), the application runs as the
+// primary instance without a message server, and a warning is printed.
+// GUI thread only.
+
+#include <QApplication>
+#include <QPointer>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+class QWidget;
+
+class KcSingleApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    KcSingleApplication(const QString &id, int &argc, char **argv);
+    ~KcSingleApplication() override;
+
+    // Another instance with this id runs for this user.
+    bool isRunning() const;
+    // Sends text to the running instance and waits up to timeout ms for it to
+    // be received; false when nothing runs, nobody answers in time, or this is
+    // the running instance.
+    bool sendMessage(const QString &message, int timeout = 5000);
+
+    // The window activateWindow() brings to the front; with activateOnMessage
+    // every received message activates it. Not owned.
+    void setActivationWindow(QWidget *window, bool activateOnMessage = true);
+    QWidget *activationWindow() const;
+
+Q_SIGNALS:
+    // A message from another instance of this id.
+    void messageReceived(const QString &message);
+
+public Q_SLOTS:
+    // Shows the activation window normally (also when minimised), raises it
+    // and asks for focus; nothing without a window. The window manager may
+    // refuse the focus.
+    void activateWindow();
+
+private Q_SLOTS:
+    void onNewConnection();
+
+private:
+    void startServer();
+
+    QString socketName;
+    std::unique_ptr<QLockFile> lock;
+    bool otherRunning = false;
+    QLocalServer *server = nullptr;
+    QPointer<QWidget> window;
+    bool activateOnMessage = false;
+};
+
+#endif // KCSINGLEAPPLICATION_H
