@@ -1,0 +1,78 @@
+#include "library/audio/kcaudiotrack.h"
+
+namespace library::audio
+{
+
+KcAudioTrack::KcAudioTrack() = default;
+
+KcAudioTrack::~KcAudioTrack() = default;
+
+void KcAudioTrack::setStation(const QString &station)
+{
+    change(m_station, station);
+}
+
+void KcAudioTrack::setAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album)
+{
+    m_album = qSharedPointerDynamicCast<KcAudioAlbum>(album);
+}
+
+void KcAudioTrack::setArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist)
+{
+    m_artist = qSharedPointerDynamicCast<KcAudioArtist>(artist);
+}
+
+void KcAudioTrack::setComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer)
+{
+    m_composer = qSharedPointerDynamicCast<KcAudioComposer>(composer);
+}
+
+void KcAudioTrack::setGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre)
+{
+    m_genre = qSharedPointerDynamicCast<KcAudioGenre>(genre);
+}
+
+void KcAudioTrack::setComment(const QString &comment)
+{
+    change(m_comment, comment);
+}
+
+void KcAudioTrack::setTrackNumber(const int &trackNumber)
+{
+    change(m_trackNumber, trackNumber);
+}
+
+void KcAudioTrack::setBitRate(const int &bitRate)
+{
+    change(m_bitRate, bitRate);
+}
+
+void KcAudioTrack::setSampleRate(const int &sampleRate)
+{
+    change(m_sampleRate, sampleRate);
+}
+
+void KcAudioTrack::setChannels(const int &channels)
+{
+    change(m_channels, channels);
+}
+
+void KcAudioTrack::setDiskNumber(const int &diskNumber)
+{
+    change(m_diskNumber, diskNumber);
+}
+
+void KcAudioTrack::setLyrics(const QString &lyrics)
+{
+    change(m_lyrics, lyrics);
+}
+
+bool KcAudioTrack::matches(const QString &text) const
+{
+    return m_comment.contains(text, Qt::CaseInsensitive)
+           || (m_artist && m_artist->name().contains(text, Qt::CaseInsensitive))
+           || (m_album && m_album->title().contains(text, Qt::CaseInsensitive))
+           || (m_genre && m_genre->name().contains(text, Qt::CaseInsensitive));
+}
+
+} // namespace library::audio

@@ -1,0 +1,71 @@
+#ifndef KCAUDIOTRACK_H
+#define KCAUDIOTRACK_H
+
+#include "library/audio/kcaudioalbum.h"
+#include "library/audio/kcaudioartist.h"
+#include "library/audio/kcaudiocomposer.h"
+#include "library/audio/kcaudiogenre.h"
+#include "library/db/kcobjecttraits.h"
+#include "library/kclibraryentity.h"
+#include "sdk/library/audio/kiaudiotrack.h"
+
+#include <QSharedPointer>
+
+namespace library::audio
+{
+
+// The library's audio track. No meta-object of its own: className() is
+// "sdk::library::KiLibraryEntity". Created without a parent, held by
+// QSharedPointer. Threads: see KcLibraryEntity.
+class KcAudioTrack : public library::KcLibraryEntity, public sdk::library::audio::KiAudioTrack
+{
+public:
+    KcAudioTrack();
+    ~KcAudioTrack() override;
+
+    void setStation(const QString &station) override;
+    const QString &station() const override { return m_station; }
+    void setAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album) override;
+    QSharedPointer<sdk::library::audio::KiAudioAlbum> album() const override { return m_album; }
+    void setArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist) override;
+    QSharedPointer<sdk::library::audio::KiAudioArtist> artist() const override { return m_artist; }
+    void setComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer) override;
+    QSharedPointer<sdk::library::audio::KiAudioComposer> composer() const override { return m_composer; }
+    void setGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre) override;
+    QSharedPointer<sdk::library::audio::KiAudioGenre> genre() const override { return m_genre; }
+    void setComment(const QString &comment) override;
+    const QString &comment() const override { return m_comment; }
+    void setTrackNumber(const int &trackNumber) override;
+    const int &trackNumber() const override { return m_trackNumber; }
+    void setBitRate(const int &bitRate) override;
+    const int &bitRate() const override { return m_bitRate; }
+    void setSampleRate(const int &sampleRate) override;
+    const int &sampleRate() const override { return m_sampleRate; }
+    void setChannels(const int &channels) override;
+    const int &channels() const override { return m_channels; }
+    void setDiskNumber(const int &diskNumber) override;
+    const int &diskNumber() const override { return m_diskNumber; }
+    void setLyrics(const QString &lyrics) override;
+    const QString &lyrics() const override { return m_lyrics; }
+    bool matches(const QString &text) const override;
+
+private:
+    friend struct kdb::KcObjectTraits<KcAudioTrack>;
+
+    QString m_station;
+    QSharedPointer<KcAudioAlbum> m_album;
+    QSharedPointer<KcAudioArtist> m_artist;
+    QSharedPointer<KcAudioComposer> m_composer;
+    QSharedPointer<KcAudioGenre> m_genre;
+    QString m_comment;
+    int m_trackNumber = 0;
+    int m_bitRate = 0;
+    int m_sampleRate = 0;
+    int m_channels = 0;
+    int m_diskNumber = 0;
+    QString m_lyrics;
+};
+
+} // namespace library::audio
+
+#endif // KCAUDIOTRACK_H

@@ -1,0 +1,70 @@
+#include "library/db/kcconnection.h"
+
+#include "library/db/kexdbexception.h"
+
+#include <sqlite3.h>
+
+namespace kdb
+{
+
+KcConnection::KcConnection(const QString &path, bool wal)
+{
+    const QByteArray fileName = path.toUtf8();
+    const int code =
+        sqlite3_open_v2(fileName.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        const QByteArray message = fileName + ": " + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
+        sqlite3_close(m_db);
+        throw KexDbException(KeDbError::Database, code, message);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    try {
+        run("PRAGMA foreign_keys=ON");
+        if (wal)
+            run("PRAGMA synchronous=NORMAL");
+        run("PRAGMA cache_size=-16000");
+    } catch (...) {
+        m_statements.clear();
+        sqlite3_close(m_db);
+        throw;
+    }
+}
+
+KcConnection::~KcConnection()
+{
+    m_statements.clear(); // finalize every statement before closing
+    sqlite3_close(m_db);
+}
+
+KcStatement &KcConnection::statement(const char *sql)
+{
+    auto it = m_statements.constFind(sql);
+    if (it == m_statements.constEnd())
+        it = m_statements.insert(sql, std::make_shared<KcStatement>(m_db, QByteArray(sql)));
+    return **it;
+}
+
+std::unique_ptr<KcStatement> KcConnection::prepare(const QByteArray &sql)
+{
+    return std::make_unique<KcStatement>(m_db, sql);
+}
+
+void KcConnection::run(const char *sql)
+{
+    KcStatement &s = statement(sql);
+    KcStatement::Scope scope(s);
+    s.execute();
+}
+
+quint32 KcConnection::lastInsertId() const
+{
+    return quint32(quint64(sqlite3_last_insert_rowid(m_db)));
+}
+
+bool KcConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+} // namespace kdb

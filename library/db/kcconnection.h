@@ -1,0 +1,52 @@
+#ifndef KCCONNECTION_H
+#define KCCONNECTION_H
+
+#include "library/db/kcstatement.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace kdb
+{
+
+// One SQLite connection to the database file, owned, with its cache of
+// prepared statements. A connection is used by one thread at a time: the
+// database's pool lends it to a transaction for the transaction's life.
+//
+// Set up on open: extended result codes, a 5 s busy time-out, foreign keys on,
+// synchronous=NORMAL when the file is in WAL mode. Opening throws
+// KexDbException (KeDbError::Database) with the path and SQLite's message.
+class KcConnection
+{
+public:
+    KcConnection(const QString &path, bool wal);
+    ~KcConnection();
+    KcConnection(const KcConnection &) = delete;
+    KcConnection &operator=(const KcConnection &) = delete;
+
+    // The statement for sql, prepared at its first use on this connection and
+    // kept until the connection closes. sql must be a constant that lives as
+    // long as the program: it is the cache key.
+    KcStatement &statement(const char *sql);
+    // A statement prepared for one use (queries whose text depends on a condition).
+    std::unique_ptr<KcStatement> prepare(const QByteArray &sql);
+    // Runs one statement that returns no rows.
+    void run(const char *sql);
+    // The rowid of the last INSERT, as an unsigned 32-bit id.
+    quint32 lastInsertId() const;
+    // Whether an SQLite transaction is open on this connection.
+    bool inTransaction() const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    QHash<const char *, std::shared_ptr<KcStatement>> m_statements;
+};
+
+} // namespace kdb
+
+#endif // KCCONNECTION_H

@@ -1,0 +1,77 @@
+#include "library/db/kcdatabase.h"
+
+#include <QMutexLocker>
+
+namespace kdb
+{
+
+namespace
+{
+
+// Asks for WAL mode; answers whether the file is in it now.
+bool enableWal(KcConnection &connection)
+{
+    const std::unique_ptr<KcStatement> pragma = connection.prepare("PRAGMA journal_mode=WAL");
+    return pragma->step() && pragma->text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QSharedPointer<KcDatabase> KcDatabase::open(const QString &path)
+{
+    auto first = std::make_unique<KcConnection>(path, false);
+    const bool wal = enableWal(*first);
+    if (wal)
+        first->run("PRAGMA synchronous=NORMAL");
+    return QSharedPointer<KcDatabase>(new KcDatabase(path, std::move(first), wal));
+}
+
+KcDatabase::KcDatabase(const QString &path, std::unique_ptr<KcConnection> first, bool wal)
+    : m_path(path), m_wal(wal)
+{
+    m_idle.append(first.release());
+}
+
+KcDatabase::~KcDatabase()
+{
+    qDeleteAll(m_idle);
+}
+
+void KcDatabase::execute(const char *sql)
+{
+    const std::unique_ptr<KcStatement> statement = transaction().connection().prepare(sql);
+    statement->execute();
+}
+
+std::unique_ptr<KcConnection> KcDatabase::acquire()
+{
+    {
+        QMutexLocker locker(&m_poolMutex);
+        if (!m_idle.isEmpty())
+            return std::unique_ptr<KcConnection>(m_idle.takeLast());
+    }
+    return std::make_unique<KcConnection>(m_path, m_wal);
+}
+
+void KcDatabase::release(std::unique_ptr<KcConnection> connection) noexcept
+{
+    QMutexLocker locker(&m_poolMutex);
+    m_idle.append(connection.release());
+}
+
+KcTransaction &KcDatabase::transaction() const
+{
+    KcTransaction *tr = KcTransaction::current();
+    if (!tr || &tr->database() != this)
+        throw KexDbException(KeDbError::NotInTransaction);
+    return *tr;
+}
+
+KcTransaction &KcDatabase::writeTransaction() const
+{
+    KcTransaction &tr = transaction();
+    Q_ASSERT(tr.mode() == KcTransaction::Mode::Write);
+    return tr;
+}
+
+} // namespace kdb

@@ -1,0 +1,210 @@
+#ifndef KCDATABASE_H
+#define KCDATABASE_H
+
+#include "library/db/kcconnection.h"
+#include "library/db/kcobjecttraits.h"
+#include "library/db/kcquery.h"
+#include "library/db/kcqueryresult.h"
+#include "library/db/kcstatement.h"
+#include "library/db/kctransaction.h"
+#include "library/db/kexdbexception.h"
+
+#include <QList>
+#include <QMutex>
+#include <QSharedPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace kdb
+{
+
+// One SQLite database file, shared by every thread through a QSharedPointer.
+// It lends a connection of its pool to each transaction (KcTransaction) and
+// takes it back at the transaction's end; prepared statements stay with the
+// connection. It must outlive every transaction, result and lazy pointer on it
+// (they hold shared pointers to it).
+//
+// Opening sets WAL journal mode once; where the file system refuses it the
+// file stays in SQLite's default rollback mode.
+//
+// The object operations map persistent classes through KcObjectTraits. Each
+// needs a current transaction of this database on the calling thread
+// (KeDbError::NotInTransaction otherwise) and writes need a write transaction.
+// They keep no object cache: loading one row twice gives two objects. Every
+// failure is a KexDbException; none is caught here.
+class KcDatabase
+{
+public:
+    // Opens (and creates when missing) the file at path; throws
+    // KexDbException with the path and SQLite's message when it cannot.
+    static QSharedPointer<KcDatabase> open(const QString &path);
+    ~KcDatabase();
+    KcDatabase(const KcDatabase &) = delete;
+    KcDatabase &operator=(const KcDatabase &) = delete;
+
+    const QString &path() const noexcept { return m_path; }
+    bool isWal() const noexcept { return m_wal; }
+
+    // Runs one statement text (schema statements) in the current transaction.
+    void execute(const char *sql);
+
+    // Inserts object and writes the new row id into it; its relations are
+    // stored as their current ids (0 for an unsaved object, which fails the
+    // commit). Answers the id.
+    template <class T> quint32 persist(const QSharedPointer<T> &object);
+    // Rewrites every column but id; ObjectNotPersistent when no row has the id.
+    template <class T> void update(const QSharedPointer<T> &object);
+    // A new object for the row with id, its relations loaded the same way;
+    // ObjectNotPersistent when a row is missing.
+    template <class T> QSharedPointer<T> load(quint32 id);
+    // The rows matching the condition, in SQLite's order.
+    template <class T> KcQueryResult<T> query(const KcQuery &condition = KcQuery());
+    // Deletes the row with id and what the class stores with it;
+    // ObjectNotPersistent unless exactly one row went.
+    template <class T> void erase(quint32 id);
+    // Deletes the rows matching the condition; answers how many went.
+    template <class T> int eraseQuery(const KcQuery &condition);
+
+    // A related object by its stored id: null for none, loaded otherwise.
+    template <class T> QSharedPointer<T> loadRelation(const std::optional<quint32> &id)
+    {
+        return id ? load<T>(*id) : QSharedPointer<T>();
+    }
+
+private:
+    friend class KcTransaction;
+
+    KcDatabase(const QString &path, std::unique_ptr<KcConnection> first, bool wal);
+    std::unique_ptr<KcConnection> acquire();
+    void release(std::unique_ptr<KcConnection> connection) noexcept;
+    QMutex &writerMutex() noexcept { return m_writerMutex; }
+    KcTransaction &transaction() const;
+    KcTransaction &writeTransaction() const;
+
+    const QString m_path;
+    const bool m_wal;
+    QMutex m_poolMutex;
+    QList<KcConnection *> m_idle; // owned
+    QMutex m_writerMutex;
+};
+
+template <class T> quint32 KcDatabase::persist(const QSharedPointer<T> &object)
+{
+    using Traits = KcObjectTraits<T>;
+    KcTransaction &tr = writeTransaction();
+    KcConnection &connection = tr.connection();
+    KcStatement &insert = connection.statement(Traits::insertSql);
+    {
+        KcStatement::Scope scope(insert);
+        Traits::bind(insert, *object, KeBindMode::Insert);
+        if (insert.execute() == 0)
+            throw KexDbException(KeDbError::ObjectAlreadyPersistent);
+    }
+    const quint32 previous = Traits::id(*object);
+    const quint32 id = connection.lastInsertId();
+    Traits::id(*object) = id;
+    tr.onRollback([weak = object.toWeakRef(), previous] {
+        if (const QSharedPointer<T> strong = weak.toStrongRef())
+            Traits::id(*strong) = previous;
+    });
+    if constexpr (requires { Traits::persistContainers(connection, *object); })
+        Traits::persistContainers(connection, *object);
+    return id;
+}
+
+template <class T> void KcDatabase::update(const QSharedPointer<T> &object)
+{
+    using Traits = KcObjectTraits<T>;
+    KcConnection &connection = writeTransaction().connection();
+    KcStatement &update = connection.statement(Traits::updateSql);
+    {
+        KcStatement::Scope scope(update);
+        Traits::bind(update, *object, KeBindMode::Update);
+        update.bindId(Traits::id(*object));
+        if (update.execute() == 0)
+            throw KexDbException(KeDbError::ObjectNotPersistent);
+    }
+    if constexpr (requires { Traits::updateContainers(connection, *object); })
+        Traits::updateContainers(connection, *object);
+}
+
+template <class T> QSharedPointer<T> KcDatabase::load(quint32 id)
+{
+    using Traits = KcObjectTraits<T>;
+    KcConnection &connection = transaction().connection();
+    KcStatement &select = connection.statement(Traits::selectSql);
+    QSharedPointer<T> object;
+    typename Traits::Relations relations;
+    {
+        // The row is copied out and the statement reset before relations load:
+        // they may need this same statement again.
+        KcStatement::Scope scope(select);
+        select.bindId(id);
+        if (!select.step())
+            throw KexDbException(KeDbError::ObjectNotPersistent);
+        object = Traits::create();
+        relations = Traits::read(select, *object);
+    }
+    Traits::loadRelations(*this, *object, relations);
+    if constexpr (requires { Traits::loadContainers(*this, connection, *object); })
+        Traits::loadContainers(*this, connection, *object);
+    return object;
+}
+
+template <class T> KcQueryResult<T> KcDatabase::query(const KcQuery &condition)
+{
+    using Traits = KcObjectTraits<T>;
+    KcConnection &connection = transaction().connection();
+    QList<typename KcQueryResult<T>::Row> rows;
+    {
+        const std::unique_ptr<KcStatement> select =
+            connection.prepare(QByteArray(Traits::querySql) + condition.where());
+        condition.bind(*select);
+        while (select->step()) {
+            QSharedPointer<T> object = Traits::create();
+            typename Traits::Relations relations = Traits::read(*select, *object);
+            rows.append({object, relations});
+        }
+    }
+    return KcQueryResult<T>(*this, std::move(rows));
+}
+
+template <class T> void KcDatabase::erase(quint32 id)
+{
+    using Traits = KcObjectTraits<T>;
+    KcConnection &connection = writeTransaction().connection();
+    if constexpr (requires { Traits::eraseContainers(connection, id); })
+        Traits::eraseContainers(connection, id);
+    KcStatement &remove = connection.statement(Traits::deleteSql);
+    KcStatement::Scope scope(remove);
+    remove.bindId(id);
+    if (remove.execute() != 1)
+        throw KexDbException(KeDbError::ObjectNotPersistent);
+}
+
+template <class T> int KcDatabase::eraseQuery(const KcQuery &condition)
+{
+    using Traits = KcObjectTraits<T>;
+    KcConnection &connection = writeTransaction().connection();
+    const std::unique_ptr<KcStatement> remove =
+        connection.prepare(QByteArray(Traits::eraseQuerySql) + condition.where());
+    condition.bind(*remove);
+    return remove->execute();
+}
+
+template <class T> QSharedPointer<T> KcQueryResult<T>::next()
+{
+    if (atEnd())
+        return QSharedPointer<T>();
+    Row &row = m_rows[m_position++];
+    KcObjectTraits<T>::loadRelations(*m_db, *row.first, row.second);
+    if constexpr (requires(KcConnection &c) { KcObjectTraits<T>::loadContainers(*m_db, c, *row.first); })
+        KcObjectTraits<T>::loadContainers(*m_db, KcTransaction::current()->connection(), *row.first);
+    return std::exchange(row.first, QSharedPointer<T>());
+}
+
+} // namespace kdb
+
+#endif // KCDATABASE_H

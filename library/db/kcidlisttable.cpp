@@ -1,0 +1,40 @@
+#include "library/db/kcidlisttable.h"
+
+namespace kdb
+{
+
+void KcIdListTable::insertIds(KcConnection &connection, quint32 owner, const QList<quint32> &ids) const
+{
+    KcStatement &insert = connection.statement(m_insertSql);
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        KcStatement::Scope scope(insert);
+        insert.bindId(owner);
+        insert.bindInt(int(index));
+        insert.bindId(ids[index]);
+        insert.execute();
+    }
+}
+
+void KcIdListTable::erase(KcConnection &connection, quint32 owner) const
+{
+    KcStatement &remove = connection.statement(m_deleteSql);
+    KcStatement::Scope scope(remove);
+    remove.bindId(owner);
+    remove.execute();
+}
+
+QList<quint32> KcIdListTable::readIds(KcConnection &connection, quint32 owner) const
+{
+    KcStatement &select = connection.statement(m_selectSql);
+    KcStatement::Scope scope(select);
+    select.bindId(owner);
+    QList<quint32> ids;
+    while (select.step()) {
+        if (select.isNull(2))
+            throw KexDbException(KeDbError::NullPointer);
+        ids.append(select.id(2));
+    }
+    return ids;
+}
+
+} // namespace kdb

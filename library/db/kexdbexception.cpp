@@ -1,0 +1,40 @@
+#include "library/db/kexdbexception.h"
+
+namespace kdb
+{
+
+namespace
+{
+
+QByteArray describe(KeDbError error)
+{
+    switch (error) {
+    case KeDbError::NotInTransaction:
+        return "no current transaction";
+    case KeDbError::TransactionActive:
+        return "a transaction is already current on this thread";
+    case KeDbError::ObjectAlreadyPersistent:
+        return "object already persistent";
+    case KeDbError::ObjectNotPersistent:
+        return "object not persistent";
+    case KeDbError::NullPointer:
+        return "null pointer";
+    case KeDbError::Database:
+        break;
+    }
+    return "database error";
+}
+
+} // namespace
+
+KexDbException::KexDbException(KeDbError error, int sqliteCode, const QByteArray &message)
+    : m_error(error), m_sqliteCode(sqliteCode), m_message(message.isEmpty() ? describe(error) : message)
+{
+}
+
+const char *KexDbException::what() const noexcept
+{
+    return m_message.constData();
+}
+
+} // namespace kdb

@@ -1,0 +1,41 @@
+#ifndef KEXDBEXCEPTION_H
+#define KEXDBEXCEPTION_H
+
+#include <QByteArray>
+
+#include <exception>
+
+namespace kdb
+{
+
+// What went wrong in a database operation.
+enum class KeDbError {
+    NotInTransaction,        // no current transaction of this database on the calling thread
+    TransactionActive,       // a transaction was begun while another is current on the thread
+    ObjectAlreadyPersistent, // an INSERT added no row
+    ObjectNotPersistent,     // no row has the id (update, load, erase)
+    NullPointer,             // a null element in a stored list, or a NULL list value
+    Database                 // SQLite reported an error; sqliteCode() tells which
+};
+
+// The one exception of the persistence layer. Callers catch it by reference
+// around a whole transaction and turn it into a failed result.
+class KexDbException : public std::exception
+{
+public:
+    explicit KexDbException(KeDbError error, int sqliteCode = 0, const QByteArray &message = {});
+
+    KeDbError error() const noexcept { return m_error; }
+    // SQLite's extended result code for KeDbError::Database, 0 otherwise.
+    int sqliteCode() const noexcept { return m_sqliteCode; }
+    const char *what() const noexcept override;
+
+private:
+    KeDbError m_error;
+    int m_sqliteCode;
+    QByteArray m_message;
+};
+
+} // namespace kdb
+
+#endif // KEXDBEXCEPTION_H

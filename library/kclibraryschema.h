@@ -1,0 +1,32 @@
+#ifndef KCLIBRARYSCHEMA_H
+#define KCLIBRARYSCHEMA_H
+
+#include "library/db/kcdatabase.h"
+#include "library/db/kcschemacatalog.h"
+
+#include <QSharedPointer>
+
+namespace library
+{
+
+// The tables of "database.data": the library's six tables, the playlists,
+// their items and the ordered contents of each playlist, created in this order
+// by their registered statements, which SQLite keeps verbatim.
+class KcLibrarySchema
+{
+public:
+    // The schema entries of the eight stored classes in registration order:
+    // playlist, playlist item, album, artist, bitmap, composer, genre, track.
+    static const kdb::KcSchemaCatalog &catalog();
+
+    // Readies an open database in one write transaction: creates the schema
+    // when the file holds none of the nine tables (a new file, or one left
+    // empty by a crash during the first start); a file with tables is never
+    // changed, except that the lookup indexes are added when missing (on the
+    // searched "hash" and "name" columns). Throws kdb::KexDbException.
+    static void prepare(const QSharedPointer<kdb::KcDatabase> &db);
+};
+
+} // namespace library
+
+#endif // KCLIBRARYSCHEMA_H
