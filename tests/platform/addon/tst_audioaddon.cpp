@@ -1,0 +1,68 @@
+#include "platform/audio/addon/kcaudioaddon.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestAudioAddon : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadsAndFrees();
+    void refusesWhatIsNoAddon_data();
+    void refusesWhatIsNoAddon();
+};
+
+void TestAudioAddon::loadsAndFrees()
+{
+    const HPLUGIN plugin = BASS_PluginLoad(ADDON_TWO_FORMATS, 0);
+    QVERIFY(plugin != 0);
+    QCOMPARE(BASS_ErrorGetCode(), BASS_OK);
+    // The same library again answers the same handle.
+    QCOMPARE(BASS_PluginLoad(ADDON_TWO_FORMATS, 0), plugin);
+
+    const BASS_PLUGININFO *info = BASS_PluginGetInfo(plugin);
+    QVERIFY(info);
+    QCOMPARE(info->version, DWORD(0x02040a00));
+    QCOMPARE(info->formatc, DWORD(2));
+    QCOMPARE(QByteArray(info->formats[1].name), QByteArray("B"));
+    QCOMPARE(QByteArray(info->formats[1].exts), QByteArray("*.y;*.z"));
+
+    QVERIFY(BASS_PluginFree(plugin));
+    QVERIFY(!BASS_PluginGetInfo(plugin));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    QVERIFY(!BASS_PluginFree(plugin));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+
+    // Reloading after a free gives a new handle; handles are never reused.
+    const HPLUGIN again = BASS_PluginLoad(ADDON_TWO_FORMATS, 0);
+    QVERIFY(again != 0 && again != plugin);
+    QVERIFY(BASS_PluginFree(again));
+}
+
+void TestAudioAddon::refusesWhatIsNoAddon_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing") << QByteArray("/nonexistent/addon.so") << BASS_ERROR_FILEOPEN;
+    QTest::newRow("directory") << QByteArray("/tmp") << BASS_ERROR_FILEOPEN;
+    QTest::newRow("library without info") << QByteArray(ADDON_NONE) << BASS_ERROR_FILEFORM;
+    QTest::newRow("text file") << QByteArray("text") << BASS_ERROR_FILEFORM;
+    QTest::newRow("other api") << QByteArray(ADDON_OTHER_API) << BASS_ERROR_VERSION;
+}
+
+void TestAudioAddon::refusesWhatIsNoAddon()
+{
+    QFETCH(QByteArray, path);
+    QTemporaryDir dir;
+    if (path == "text") {
+        path = dir.filePath("fake.so").toUtf8();
+        QFile file(QString::fromUtf8(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a library");
+    }
+    QCOMPARE(BASS_PluginLoad(path.constData(), 0), HPLUGIN(0));
+    QTEST(BASS_ErrorGetCode(), "error");
+}
+
+QTEST_APPLESS_MAIN(TestAudioAddon)
+#include "tst_audioaddon.moc"
