@@ -1,0 +1,3 @@
+#include "platform/audio/kcaudiochainunit.h"
+
+KcAudioChainUnit::~KcAudioChainUnit() = default;

@@ -1,0 +1,32 @@
+#ifndef KCAUDIODEVICES_H
+#define KCAUDIODEVICES_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class KcAudioOutput;
+
+// The device table, built once per process: 0 "No sound" always, then, unless
+// KC_AUDIO_DEVICE=nosound, 1 "Default" (SDL's default output) and the SDL
+// outputs by name. Any thread.
+class KcAudioDevices
+{
+public:
+    struct Device {
+        std::string name;
+        std::string driver;
+    };
+
+    static const std::vector<Device> &list();
+    // The number -1 stands for: 0 when headless, else 1; -1 when neither
+    // the switch nor SDL offers a device.
+    static int defaultDevice();
+    // Opens an output for a device number of the table; null on failure.
+    static std::unique_ptr<KcAudioOutput> open(int device, int bufferMs);
+
+private:
+    static bool headless();
+};
+
+#endif // KCAUDIODEVICES_H

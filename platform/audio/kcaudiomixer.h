@@ -1,0 +1,42 @@
+#ifndef KCAUDIOMIXER_H
+#define KCAUDIOMIXER_H
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class KcAudioOutput;
+class KcAudioSystem;
+
+// The mixer thread of an initialised device: keeps the output's buffer
+// filled in blocks of 10 ms, pulling each playing stream (decode, chain,
+// history, volume and pan under the stream's lock) and adding them up; then
+// frees AUTOFREE streams whose last sample has been played out and stops the
+// others. Denormals are flushed to zero on this thread. Started by the
+// constructor, joined by the destructor (never call that from a procedure).
+class KcAudioMixer
+{
+public:
+    KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output);
+    ~KcAudioMixer();
+
+    KcAudioMixer(const KcAudioMixer &) = delete;
+    KcAudioMixer &operator=(const KcAudioMixer &) = delete;
+
+    std::int64_t consumedFrames() const;
+
+private:
+    void run();
+
+    KcAudioSystem &m_system;
+    std::unique_ptr<KcAudioOutput> m_output;
+    std::mutex m_waitLock; // only for sleeping and stopping
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+#endif // KCAUDIOMIXER_H

@@ -1,0 +1,3 @@
+#include "platform/audio/kcaudiooutput.h"
+
+KcAudioOutput::~KcAudioOutput() = default;

@@ -1,0 +1,223 @@
+#include "platform/audio/kcffmpegdecoder.h"
+
+#include "platform/audio/kcaudio.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr int kMaxChannels = 32;
+constexpr int kMaxConsecutiveErrors = 1000;
+} // namespace
+
+void KcFfmpegDecoder::Deleter::operator()(AVFormatContext *p) const
+{
+    avformat_close_input(&p);
+}
+void KcFfmpegDecoder::Deleter::operator()(AVCodecContext *p) const
+{
+    avcodec_free_context(&p);
+}
+void KcFfmpegDecoder::Deleter::operator()(AVFrame *p) const
+{
+    av_frame_free(&p);
+}
+void KcFfmpegDecoder::Deleter::operator()(AVPacket *p) const
+{
+    av_packet_free(&p);
+}
+void KcFfmpegDecoder::Deleter::operator()(SwrContext *p) const
+{
+    swr_free(&p);
+}
+
+std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(const std::string &path, int &error)
+{
+    error = BASS_ERROR_FILEOPEN;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(path.c_str(), R_OK) != 0)
+        return nullptr;
+
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_QUIET); // failures are reported as codes, not on stderr
+        return true;
+    }();
+    (void)quiet;
+    error = BASS_ERROR_FILEFORM;
+    std::unique_ptr<KcFfmpegDecoder> decoder(new KcFfmpegDecoder);
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVFormatContext *format = nullptr;
+    const int opened = avformat_open_input(&format, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        if (opened == AVERROR(ENOENT) || opened == AVERROR(EACCES) || opened == AVERROR(EISDIR))
+            error = BASS_ERROR_FILEOPEN;
+        return nullptr;
+    }
+    decoder->m_format.reset(format);
+    if (avformat_find_stream_info(format, nullptr) < 0)
+        return nullptr;
+    const AVCodec *codec = nullptr;
+    decoder->m_streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (decoder->m_streamIndex < 0 || !codec)
+        return nullptr;
+    AVStream *stream = format->streams[decoder->m_streamIndex];
+    decoder->m_codec.reset(avcodec_alloc_context3(codec));
+    if (!decoder->m_codec || avcodec_parameters_to_context(decoder->m_codec.get(), stream->codecpar) < 0
+        || avcodec_open2(decoder->m_codec.get(), codec, nullptr) < 0)
+        return nullptr;
+    AVCodecContext *context = decoder->m_codec.get();
+    if (context->sample_rate <= 0 || context->ch_layout.nb_channels <= 0
+        || context->ch_layout.nb_channels > kMaxChannels)
+        return nullptr;
+    decoder->m_rate = context->sample_rate;
+    decoder->m_channels = context->ch_layout.nb_channels;
+    decoder->m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
+                                                                 : stream->codecpar->bits_per_coded_sample;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        decoder->m_length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, decoder->m_rate});
+    else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        decoder->m_length = av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, decoder->m_rate});
+
+    decoder->m_frame.reset(av_frame_alloc());
+    decoder->m_packet.reset(av_packet_alloc());
+    if (!decoder->m_frame || !decoder->m_packet)
+        return nullptr;
+    error = BASS_OK;
+    return decoder;
+}
+
+KcFfmpegDecoder::~KcFfmpegDecoder() = default;
+
+bool KcFfmpegDecoder::convertFrame()
+{
+    AVFrame *frame = m_frame.get();
+    if (frame->nb_samples <= 0 || frame->ch_layout.nb_channels != m_channels)
+        return false;
+    if (!m_swr || frame->format != m_swrFormat) {
+        AVChannelLayout layout{};
+        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&layout, m_channels);
+        else
+            av_channel_layout_copy(&layout, &frame->ch_layout);
+        SwrContext *swr = nullptr;
+        const int made = swr_alloc_set_opts2(&swr, &layout, AV_SAMPLE_FMT_FLT, m_rate, &layout,
+                                             AVSampleFormat(frame->format), m_rate, 0, nullptr);
+        av_channel_layout_uninit(&layout);
+        m_swr.reset(swr);
+        if (made < 0 || swr_init(swr) < 0) {
+            m_swr.reset();
+            return false;
+        }
+        m_swrFormat = frame->format;
+    }
+    m_pending.resize(std::size_t(frame->nb_samples) * m_channels);
+    auto *out = reinterpret_cast<uint8_t *>(m_pending.data());
+    const int converted = swr_convert(m_swr.get(), &out, frame->nb_samples,
+                                      const_cast<const uint8_t **>(frame->extended_data), frame->nb_samples);
+    if (converted <= 0)
+        return false;
+    m_pending.resize(std::size_t(converted) * m_channels);
+    m_pendingOffset = 0;
+
+    if (m_skipTo >= 0) {
+        const std::int64_t pts = frame->best_effort_timestamp;
+        if (pts != AV_NOPTS_VALUE) {
+            const AVStream *stream = m_format->streams[m_streamIndex];
+            std::int64_t start = av_rescale_q(pts, stream->time_base, AVRational{1, m_rate});
+            if (stream->start_time != AV_NOPTS_VALUE)
+                start -= av_rescale_q(stream->start_time, stream->time_base, AVRational{1, m_rate});
+            const std::int64_t drop = m_skipTo - start;
+            if (drop >= converted)
+                return false;
+            if (drop > 0)
+                m_pendingOffset = std::size_t(drop) * m_channels;
+        }
+        m_skipTo = -1;
+    }
+    return true;
+}
+
+bool KcFfmpegDecoder::decodeFrame()
+{
+    int errors = 0;
+    while (!m_ended && errors < kMaxConsecutiveErrors) {
+        const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
+        if (received == 0) {
+            const bool converted = convertFrame();
+            av_frame_unref(m_frame.get());
+            if (converted)
+                return true;
+            continue;
+        }
+        if (received == AVERROR_EOF) {
+            m_ended = true;
+            break;
+        }
+        if (received != AVERROR(EAGAIN)) {
+            ++errors;
+            continue;
+        }
+        if (m_draining) {
+            m_ended = true;
+            break;
+        }
+        const int read = av_read_frame(m_format.get(), m_packet.get());
+        if (read < 0) {
+            m_draining = true;
+            avcodec_send_packet(m_codec.get(), nullptr);
+            continue;
+        }
+        if (m_packet->stream_index == m_streamIndex && avcodec_send_packet(m_codec.get(), m_packet.get()) < 0)
+            ++errors;
+        av_packet_unref(m_packet.get());
+    }
+    return false;
+}
+
+int KcFfmpegDecoder::read(float *out, int frames)
+{
+    int got = 0;
+    while (got < frames) {
+        if (m_pendingOffset >= m_pending.size()) {
+            if (!decodeFrame())
+                break;
+            continue;
+        }
+        const std::size_t available = (m_pending.size() - m_pendingOffset) / m_channels;
+        const std::size_t take = std::min<std::size_t>(available, std::size_t(frames - got));
+        std::memcpy(out + std::size_t(got) * m_channels, m_pending.data() + m_pendingOffset,
+                    take * m_channels * sizeof(float));
+        m_pendingOffset += take * m_channels;
+        got += int(take);
+    }
+    return got;
+}
+
+bool KcFfmpegDecoder::seek(std::int64_t frame)
+{
+    const AVStream *stream = m_format->streams[m_streamIndex];
+    std::int64_t target = av_rescale_q(frame, AVRational{1, m_rate}, stream->time_base);
+    if (stream->start_time != AV_NOPTS_VALUE)
+        target += stream->start_time;
+    if (avformat_seek_file(m_format.get(), m_streamIndex, INT64_MIN, target, target, 0) < 0)
+        return false;
+    avcodec_flush_buffers(m_codec.get());
+    m_pending.clear();
+    m_pendingOffset = 0;
+    m_draining = false;
+    m_ended = false;
+    m_skipTo = frame;
+    return true;
+}

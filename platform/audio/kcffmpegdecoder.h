@@ -1,0 +1,78 @@
+#ifndef KCFFMPEGDECODER_H
+#define KCFFMPEGDECODER_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwrContext;
+
+// Decodes the best audio stream of a local file into interleaved 32-bit
+// float at the file's own rate and channel count (FFmpeg: libavformat,
+// libavcodec, libswresample; the only file that sees their types besides the
+// output resampler). Only the "file" protocol is allowed, so a crafted file
+// cannot reach the network or other files.
+//
+// open() fails with BASS_ERROR_FILEOPEN (missing, not a regular file,
+// unreadable) or BASS_ERROR_FILEFORM (no format, no audio stream, no decoder).
+// Corrupt packets in the middle are skipped; a read error ends the stream.
+// Not thread-safe: one owner at a time (the stream, under its lock).
+class KcFfmpegDecoder
+{
+public:
+    static std::unique_ptr<KcFfmpegDecoder> open(const std::string &path, int &error);
+    ~KcFfmpegDecoder();
+
+    KcFfmpegDecoder(const KcFfmpegDecoder &) = delete;
+    KcFfmpegDecoder &operator=(const KcFfmpegDecoder &) = delete;
+
+    int rate() const { return m_rate; }
+    int channels() const { return m_channels; }
+    // Bits per sample of the source, 0 when the codec has none.
+    int bitsPerSample() const { return m_bits; }
+    // Length announced by the container, 0 when unknown.
+    std::int64_t lengthFrames() const { return m_length; }
+
+    // Decodes up to frames frames into out; fewer only at the end (0 then).
+    int read(float *out, int frames);
+    // Moves to a frame; the next read starts exactly there. False when the
+    // file cannot seek.
+    bool seek(std::int64_t frame);
+
+private:
+    struct Deleter {
+        void operator()(AVFormatContext *p) const;
+        void operator()(AVCodecContext *p) const;
+        void operator()(AVFrame *p) const;
+        void operator()(AVPacket *p) const;
+        void operator()(SwrContext *p) const;
+    };
+
+    KcFfmpegDecoder() = default;
+    bool decodeFrame();
+    bool convertFrame();
+
+    std::unique_ptr<AVFormatContext, Deleter> m_format;
+    std::unique_ptr<AVCodecContext, Deleter> m_codec;
+    std::unique_ptr<AVFrame, Deleter> m_frame;
+    std::unique_ptr<AVPacket, Deleter> m_packet;
+    std::unique_ptr<SwrContext, Deleter> m_swr;
+    int m_streamIndex = -1;
+    int m_swrFormat = -1; // sample format m_swr converts from
+    int m_rate = 0;
+    int m_channels = 0;
+    int m_bits = 0;
+    std::int64_t m_length = 0;
+    bool m_draining = false;
+    bool m_ended = false;
+    std::int64_t m_skipTo = -1; // after a seek: drop decoded frames before it
+    std::vector<float> m_pending; // converted samples of the last frame
+    std::size_t m_pendingOffset = 0; // in samples
+};
+
+#endif // KCFFMPEGDECODER_H

@@ -1,0 +1,90 @@
+#include "platform/audio/kcsdloutput.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+namespace
+{
+bool startSdlAudio()
+{
+    static const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return started;
+}
+} // namespace
+
+const std::vector<std::string> &KcSdlOutput::deviceNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        if (!startSdlAudio())
+            return list;
+        const int count = SDL_GetNumAudioDevices(0);
+        for (int i = 0; i < count; ++i) {
+            if (const char *name = SDL_GetAudioDeviceName(i, 0))
+                list.emplace_back(name);
+        }
+        return list;
+    }();
+    return names;
+}
+
+KcSdlOutput::KcSdlOutput(int bufferFrames)
+    : m_bufferFrames(bufferFrames), m_ring(std::size_t(bufferFrames + 8192) * kChannels)
+{
+}
+
+std::unique_ptr<KcSdlOutput> KcSdlOutput::open(const std::string &name, int bufferFrames)
+{
+    if (!startSdlAudio())
+        return nullptr;
+    std::unique_ptr<KcSdlOutput> output(new KcSdlOutput(bufferFrames));
+    SDL_AudioSpec wanted{};
+    wanted.freq = kRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = kChannels;
+    wanted.samples = 512;
+    wanted.callback = &KcSdlOutput::callback;
+    wanted.userdata = output.get();
+    SDL_AudioSpec obtained{};
+    output->m_device = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &wanted, &obtained, 0);
+    if (output->m_device == 0)
+        return nullptr;
+    SDL_PauseAudioDevice(output->m_device, 0);
+    return output;
+}
+
+KcSdlOutput::~KcSdlOutput()
+{
+    if (m_device != 0)
+        SDL_CloseAudioDevice(m_device);
+}
+
+void KcSdlOutput::callback(void *self, unsigned char *stream, int length) noexcept
+{
+    auto *output = static_cast<KcSdlOutput *>(self);
+    const std::size_t wanted = std::size_t(length) / sizeof(float);
+    auto *samples = reinterpret_cast<float *>(stream);
+    const std::size_t got = output->m_ring.read(samples, wanted);
+    if (got < wanted) {
+        std::memset(samples + got, 0, (wanted - got) * sizeof(float));
+        output->m_underruns.fetch_add(1, std::memory_order_relaxed);
+    }
+    output->m_consumed.fetch_add(std::int64_t(got / kChannels), std::memory_order_release);
+}
+
+std::int64_t KcSdlOutput::consumedFrames() const noexcept
+{
+    return m_consumed.load(std::memory_order_acquire);
+}
+
+int KcSdlOutput::writableFrames() noexcept
+{
+    const int queued = int(m_ring.readable() / kChannels);
+    return queued >= m_bufferFrames ? 0 : m_bufferFrames - queued;
+}
+
+void KcSdlOutput::write(const float *frames, int count)
+{
+    m_ring.write(frames, std::size_t(count) * kChannels);
+}

@@ -1,0 +1,380 @@
+// The audio library on the silent device: devices, stream creation errors,
+// playback clock and end of stream, seek, the DSP chain, volume and pan
+// (through the silent device's tap), channel data.
+
+#include "platform/audio/kcaudio.h"
+#include "tests/platform/audio/testwavfile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+struct CallLog {
+    std::vector<int> order;
+    std::atomic<int> calls{0};
+};
+
+struct Tagged {
+    CallLog *log;
+    int tag;
+};
+
+void recordCall(HDSP, DWORD, void *, DWORD, void *user)
+{
+    auto *tagged = static_cast<Tagged *>(user);
+    if (tagged->log->order.size() < 8)
+        tagged->log->order.push_back(tagged->tag);
+    ++tagged->log->calls;
+}
+
+void countCall(HDSP, DWORD, void *, DWORD, void *user)
+{
+    ++*static_cast<std::atomic<int> *>(user);
+}
+
+void constantLevel(HDSP, DWORD, void *buffer, DWORD length, void *)
+{
+    auto *samples = static_cast<float *>(buffer);
+    for (DWORD i = 0; i < length / sizeof(float); ++i)
+        samples[i] = 0.25f;
+}
+
+double seconds(HSTREAM stream)
+{
+    return BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
+}
+} // namespace
+
+class TestKcAudioLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void devicesAndInit();
+    void createErrors_data();
+    void createErrors();
+    void infoAndLength();
+    void unicodeFileName();
+    void playsOnTheClockAndFreesAtTheEnd();
+    void pauseFreezesAndSeekMoves();
+    void nonAutofreeStreamStaysAtItsEnd();
+    void chainOrderAndRemoval();
+    void chainChangesAreHeardQuickly();
+    void volumeSlideAndPanReachTheDevice();
+
+private:
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    std::vector<std::int16_t> tapSamples() const;
+
+    QTemporaryDir m_dir;
+};
+
+void TestKcAudioLibrary::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("KC_AUDIO_TAP", file("tap.wav").toUtf8());
+    QVERIFY(writeTestWav(file("tone.wav"), 0.5));
+    QVERIFY(writeTestWav(file("long.wav"), 3.9));
+    QVERIFY(writeTestWav(file("level.wav"), 1.5, 44100, 2, 0.0, 0.5));
+}
+
+void TestKcAudioLibrary::cleanupTestCase()
+{
+    BASS_Free();
+}
+
+void TestKcAudioLibrary::devicesAndInit()
+{
+    BASS_DEVICEINFO info{};
+    QVERIFY(BASS_GetDeviceInfo(0, &info));
+    QCOMPARE(QString::fromUtf8(info.name), QStringLiteral("No sound"));
+    QVERIFY(info.flags & BASS_DEVICE_ENABLED);
+    QVERIFY(!BASS_GetDeviceInfo(1, &info)); // headless: no SDL devices
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_DEVICE);
+
+    QVERIFY(!BASS_StreamCreateFile(0, file("tone.wav").toUtf8().constData(), 0, 0, 0));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_INIT);
+    QVERIFY(!BASS_Free());
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_INIT);
+    QCOMPARE(BASS_GetDevice(), DWORD(-1));
+
+    QVERIFY(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_OK);
+    QCOMPARE(BASS_GetDevice(), DWORD(0));
+    QVERIFY(!BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
+    QVERIFY(!BASS_SetDevice(1));
+    QVERIFY(BASS_SetDevice(0));
+
+    // The error code belongs to the calling thread.
+    int otherThreadCode = -2;
+    QThread *thread = QThread::create([&] {
+        BASS_StreamCreateFile(0, "/nonexistent/file.wav", 0, 0, 0);
+        otherThreadCode = BASS_ErrorGetCode();
+    });
+    thread->start();
+    thread->wait();
+    delete thread;
+    QCOMPARE(otherThreadCode, BASS_ERROR_FILEOPEN);
+    QCOMPARE(BASS_ErrorGetCode(), BASS_OK);
+
+    QVERIFY(!BASS_SetConfig(BASS_CONFIG_DEV_BUFFER, 0));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+    QCOMPARE(BASS_GetConfig(BASS_CONFIG_DEV_BUFFER), DWORD(40));
+    QCOMPARE(BASS_GetConfig(BASS_CONFIG_NET_PREBUF), DWORD(75));
+}
+
+void TestKcAudioLibrary::createErrors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("code");
+    QTest::newRow("missing") << "missing.wav" << QByteArray() << BASS_ERROR_FILEOPEN;
+    QTest::newRow("directory") << "folder.mp3" << QByteArray() << BASS_ERROR_FILEOPEN;
+    QTest::newRow("empty") << "empty.mp3" << QByteArray("") << BASS_ERROR_FILEFORM;
+    QTest::newRow("text") << "text.mp3" << QByteArray("This is not audio at all.\n").repeated(40)
+                          << BASS_ERROR_FILEFORM;
+    QByteArray noise(64 * 1024, 0);
+    quint32 seed = 12345;
+    for (char &byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = char(seed >> 24);
+    }
+    QTest::newRow("random bytes") << "noise.bin" << noise << BASS_ERROR_FILEFORM;
+}
+
+void TestKcAudioLibrary::createErrors()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, code);
+    const QString path = file(name);
+    if (name.startsWith("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (!name.startsWith("missing")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    QCOMPARE(BASS_StreamCreateFile(0, path.toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE), HSTREAM(0));
+    QCOMPARE(BASS_ErrorGetCode(), code);
+}
+
+void TestKcAudioLibrary::infoAndLength()
+{
+    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, 0);
+    QVERIFY(stream);
+    BASS_CHANNELINFO info{};
+    QVERIFY(BASS_ChannelGetInfo(stream, &info));
+    QCOMPARE(info.freq, DWORD(44100));
+    QCOMPARE(info.chans, DWORD(2));
+    QCOMPARE(info.origres, DWORD(16));
+    const QWORD length = BASS_ChannelGetLength(stream, BASS_POS_BYTE);
+    QCOMPARE(length, QWORD(171990) * 4);
+    QCOMPARE(int(BASS_ChannelBytes2Seconds(stream, length)), 3);
+    QCOMPARE(BASS_ChannelSeconds2Bytes(stream, 1.00001), QWORD(44100 * 4));
+    QCOMPARE(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(0));
+    QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
+    QVERIFY(BASS_StreamFree(stream));
+    QVERIFY(!BASS_StreamFree(stream));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    QCOMPARE(BASS_ChannelGetLength(stream, BASS_POS_BYTE), QWORD(-1));
+    QVERIFY(BASS_ChannelBytes2Seconds(stream, 0) < 0);
+    QVERIFY(!BASS_ChannelGetInfo(stream, &info));
+}
+
+void TestKcAudioLibrary::unicodeFileName()
+{
+    const QString path = file(QString::fromUtf8("Пісня ♫ 歌.wav"));
+    QVERIFY(QFile::copy(file("tone.wav"), path));
+    const HSTREAM stream = BASS_StreamCreateFile(0, path.utf16(), 0, 0, BASS_UNICODE);
+    QVERIFY(stream);
+    QVERIFY(BASS_StreamFree(stream));
+}
+
+void TestKcAudioLibrary::playsOnTheClockAndFreesAtTheEnd()
+{
+    const HSTREAM stream = BASS_StreamCreateFile(0, file("tone.wav").toUtf8().constData(), 0, 0,
+                                                 BASS_STREAM_AUTOFREE);
+    QVERIFY(stream);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
+    QTest::qWait(250);
+    const double halfway = seconds(stream);
+    QVERIFY2(halfway > 0.1 && halfway < 0.35, qPrintable(QString::number(halfway)));
+    while (BASS_ChannelGetPosition(stream, BASS_POS_BYTE) != QWORD(-1) && timer.elapsed() < 3000)
+        QTest::qWait(5);
+    const qint64 ended = timer.elapsed();
+    QVERIFY2(ended >= 450 && ended < 800, qPrintable(QString::number(ended)));
+    QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
+    QVERIFY(BASS_ChannelBytes2Seconds(stream, 0) < 0);
+    QVERIFY(!BASS_ChannelPlay(stream, 0));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+    float data[64];
+    QCOMPARE(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT), DWORD(-1));
+}
+
+void TestKcAudioLibrary::pauseFreezesAndSeekMoves()
+{
+    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
+                                                 BASS_STREAM_AUTOFREE);
+    QVERIFY(stream);
+    QVERIFY(!BASS_ChannelPause(stream));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_NOPLAY);
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTest::qWait(200);
+    QVERIFY(BASS_ChannelPause(stream));
+    QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PAUSED);
+    const QWORD paused = BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
+    QTest::qWait(150);
+    QCOMPARE(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), paused);
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTest::qWait(150);
+    QVERIFY(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > paused);
+
+    QVERIFY(BASS_ChannelSetPosition(stream, BASS_ChannelSeconds2Bytes(stream, 3.0), BASS_POS_BYTE));
+    QVERIFY(std::abs(seconds(stream) - 3.0) < 0.06);
+    QVERIFY(!BASS_ChannelSetPosition(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE) + 4, BASS_POS_BYTE));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_POSITION);
+    QTest::qWait(300);
+    const double after = seconds(stream);
+    QVERIFY2(after > 3.15 && after < 3.45, qPrintable(QString::number(after)));
+    QVERIFY(BASS_ChannelStop(stream)); // AUTOFREE: freed at once
+    QCOMPARE(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1));
+}
+
+void TestKcAudioLibrary::nonAutofreeStreamStaysAtItsEnd()
+{
+    const HSTREAM stream = BASS_StreamCreateFile(0, file("tone.wav").toUtf8().constData(), 0, 0, 0);
+    QVERIFY(stream);
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED, 2000);
+    QCOMPARE(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+    QVERIFY(BASS_StreamFree(stream));
+}
+
+void TestKcAudioLibrary::chainOrderAndRemoval()
+{
+    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
+                                                 BASS_STREAM_AUTOFREE);
+    const HSTREAM other = BASS_StreamCreateFile(0, file("tone.wav").toUtf8().constData(), 0, 0, 0);
+    QVERIFY(stream && other);
+    CallLog log;
+    Tagged low{&log, 1}, firstTie{&log, 2}, secondTie{&log, 3}, high{&log, 4};
+    const HDSP lowDsp = BASS_ChannelSetDSP(stream, &recordCall, &low, -5);
+    const HDSP tie1 = BASS_ChannelSetDSP(stream, &recordCall, &firstTie, 1);
+    const HDSP tie2 = BASS_ChannelSetDSP(stream, &recordCall, &secondTie, 1);
+    const HDSP highDsp = BASS_ChannelSetDSP(stream, &recordCall, &high, 10);
+    QVERIFY(lowDsp && tie1 && tie2 && highDsp);
+    QCOMPARE(QSet<HDSP>({lowDsp, tie1, tie2, highDsp}).size(), 4);
+    QVERIFY(!BASS_ChannelRemoveDSP(other, tie1)); // not on that channel
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTRY_VERIFY(log.order.size() >= 4);
+    QCOMPARE(std::vector<int>(log.order.begin(), log.order.begin() + 4), (std::vector<int>{4, 2, 3, 1}));
+
+    std::atomic<int> counted{0};
+    const HDSP counter = BASS_ChannelSetDSP(stream, &countCall, &counted, 0);
+    QTRY_VERIFY(counted > 0);
+    QVERIFY(BASS_ChannelRemoveDSP(stream, counter));
+    const int afterRemoval = counted;
+    QTest::qWait(100);
+    QCOMPARE(counted.load(), afterRemoval);
+    QVERIFY(!BASS_ChannelRemoveDSP(stream, counter));
+
+    QVERIFY(BASS_ChannelStop(stream));
+    const int afterStop = log.calls;
+    QTest::qWait(60);
+    QCOMPARE(log.calls.load(), afterStop);
+    QVERIFY(BASS_StreamFree(other));
+    // A freed handle stays dead: no later stream answers to it.
+    const HSTREAM next = BASS_StreamCreateFile(0, file("tone.wav").toUtf8().constData(), 0, 0, 0);
+    QVERIFY(next > highDsp && next != stream);
+    QVERIFY(BASS_StreamFree(next));
+}
+
+void TestKcAudioLibrary::chainChangesAreHeardQuickly()
+{
+    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
+                                                 BASS_STREAM_AUTOFREE);
+    QVERIFY(stream);
+    float data[256];
+    QCOMPARE(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT), DWORD(0));
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTest::qWait(200);
+    QCOMPARE(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT), DWORD(sizeof data));
+    float peak = 0;
+    for (float v : data)
+        peak = std::max(peak, std::abs(v));
+    QVERIFY(peak > 0.3f && peak < 0.55f); // the 0.5 sine, pre-volume
+    QVERIFY(BASS_ChannelSetAttribute(stream, BASS_ATTRIB_VOL, 0.1f)); // data is pre-volume
+
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(BASS_ChannelSetDSP(stream, &constantLevel, nullptr, 0));
+    auto allConstant = [&] {
+        std::int16_t samples[128];
+        if (BASS_ChannelGetData(stream, samples, sizeof samples) != sizeof samples)
+            return false;
+        return std::all_of(std::begin(samples), std::end(samples), [](std::int16_t v) { return v == 8192; });
+    };
+    while (!allConstant() && timer.elapsed() < 1000)
+        QTest::qWait(5);
+    QVERIFY2(timer.elapsed() < 120, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(BASS_ChannelStop(stream));
+}
+
+std::vector<std::int16_t> TestKcAudioLibrary::tapSamples() const
+{
+    QFile tap(m_dir.filePath("tap.wav"));
+    if (!tap.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = tap.readAll().mid(44);
+    std::vector<std::int16_t> samples(std::size_t(bytes.size()) / 2);
+    memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    return samples;
+}
+
+void TestKcAudioLibrary::volumeSlideAndPanReachTheDevice()
+{
+    const HSTREAM stream = BASS_StreamCreateFile(0, file("level.wav").toUtf8().constData(), 0, 0,
+                                                 BASS_STREAM_AUTOFREE);
+    QVERIFY(stream);
+    QVERIFY(BASS_ChannelSetAttribute(stream, BASS_ATTRIB_VOL, 0.0f));
+    QVERIFY(BASS_ChannelSetAttribute(stream, BASS_ATTRIB_PAN, -0.5f)); // left 1, right 0.5
+    QVERIFY(!BASS_ChannelSetAttribute(stream, 99, 0.5f));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_ILLTYPE);
+    const std::size_t start = tapSamples().size() / 2;
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QVERIFY(BASS_ChannelSlideAttribute(stream, BASS_ATTRIB_VOL, 1.0f, 500));
+    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1), 3000);
+
+    const std::vector<std::int16_t> samples = tapSamples();
+    // Frames of the stream in the tap: from the first non-silent one.
+    std::size_t first = start;
+    while (first < samples.size() / 2 && samples[2 * first] == 0)
+        ++first;
+    QVERIFY(first + 44100 < samples.size() / 2);
+    auto left = [&](double at) { return samples[2 * (first + std::size_t(at * 44100))] / 32767.0; };
+    auto right = [&](double at) { return samples[2 * (first + std::size_t(at * 44100)) + 1] / 32767.0; };
+    const double level = 0.5;
+    QVERIFY2(std::abs(left(0.25) - level * 0.5) < 0.05, qPrintable(QString::number(left(0.25))));
+    QVERIFY(std::abs(left(0.75) - level) < 0.01);
+    QVERIFY(std::abs(right(0.75) - level * 0.5) < 0.01);
+}
+
+QTEST_GUILESS_MAIN(TestKcAudioLibrary)
+#include "tst_kcaudiolibrary.moc"
