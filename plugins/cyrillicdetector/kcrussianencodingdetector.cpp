@@ -1,0 +1,67 @@
+#include "plugins/cyrillicdetector/kcrussianencodingdetector.h"
+
+#include "plugins/cyrillicdetector/kccyrillicscoring.h"
+#include "sdk/keplugintype.h"
+
+#include <climits>
+
+KcRussianEncodingDetector::KcRussianEncodingDetector()
+{
+    info.type = PluginTypeEncodingDetector;
+    info.uuid = QUuid(QStringLiteral("{60674D40-1590-4407-84E4-5EFC1E60105E}"));
+    info.name = QStringLiteral("Russian Encoding Detector");
+    info.description = QStringLiteral("Easily detect russian strings encoding");
+    info.version = QStringLiteral("2011.1");
+    info.vendor = QStringLiteral("Tormalin Software");
+}
+
+int KcRussianEncodingDetector::type() const
+{
+    return info.type;
+}
+
+const QUuid &KcRussianEncodingDetector::uuid() const
+{
+    return info.uuid;
+}
+
+const QString &KcRussianEncodingDetector::name() const
+{
+    return info.name;
+}
+
+const QString &KcRussianEncodingDetector::description() const
+{
+    return info.description;
+}
+
+const QString &KcRussianEncodingDetector::version() const
+{
+    return info.version;
+}
+
+const QString &KcRussianEncodingDetector::vendor() const
+{
+    return info.vendor;
+}
+
+const QPixmap &KcRussianEncodingDetector::icon() const
+{
+    return info.icon;
+}
+
+const QPixmap &KcRussianEncodingDetector::image() const
+{
+    return info.image;
+}
+
+QMap<QByteArray, int> KcRussianEncodingDetector::detect(const char *data, int length)
+{
+    if (!data || length < 0)
+        length = 0;
+    else if (length == 0)
+        length = static_cast<int>(qstrnlen(data, INT_MAX));
+    QMap<QByteArray, int> result;
+    result.insert(KcCyrillicScoring::codecName(data, length), 100);
+    return result;
+}

@@ -1,0 +1,38 @@
+#ifndef KCRUSSIANENCODINGDETECTOR_H
+#define KCRUSSIANENCODINGDETECTOR_H
+
+#include "sdk/encoding/kiencodingdetectorplugin.h"
+#include "sdk/kcplugininfo.h"
+
+#include <QObject>
+
+// The encoding-detector plug-in for Russian text. It names one codec for every
+// input: "UTF-16", "UTF-8", "Windows-1251", "KOI8-R" or "IBM 866", with the
+// score 100. detect keeps no state and may run on any thread at once.
+class KcRussianEncodingDetector : public QObject, public sdk::encoding::KiEncodingDetectorPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KiEncodingDetectorPlugin_iid)
+    Q_INTERFACES(sdk::encoding::KiEncodingDetectorPlugin)
+
+public:
+    KcRussianEncodingDetector();
+
+    int type() const override;
+    const QUuid &uuid() const override;
+    const QString &name() const override;
+    const QString &description() const override;
+    const QString &version() const override;
+    const QString &vendor() const override;
+    const QPixmap &icon() const override;
+    const QPixmap &image() const override;
+
+    // A length of 0 means the data end with a NUL byte. Null data or a
+    // negative length count as empty text.
+    QMap<QByteArray, int> detect(const char *data, int length) override;
+
+private:
+    KcPluginInfo info;
+};
+
+#endif // KCRUSSIANENCODINGDETECTOR_H
