@@ -1,0 +1,183 @@
+#include "library/audio/kcaudioalbum.h"
+#include "library/audio/kcaudioartist.h"
+#include "library/audio/kcaudiogenre.h"
+#include "library/audio/kcaudiotrack.h"
+#include "library/kclibraryentity.h"
+
+#include <QCryptographicHash>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace library::audio;
+namespace sla = sdk::library::audio;
+
+namespace
+{
+
+QString md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// An album of a class the library does not know.
+class ForeignAlbum : public sla::KiAudioAlbum
+{
+public:
+    const unsigned int &id() const override { return m_id; }
+    const QString &hash() const override { return m_text; }
+    void setTitle(const QString &) override {}
+    const QString &title() const override { return m_text; }
+    void setArtist(QSharedPointer<sla::KiAudioArtist>) override {}
+    QSharedPointer<sla::KiAudioArtist> artist() const override { return {}; }
+    void setCover(QSharedPointer<sla::KiAudioBitmap>) override {}
+    QSharedPointer<sla::KiAudioBitmap> cover() const override { return {}; }
+
+private:
+    unsigned int m_id = 0;
+    QString m_text = QStringLiteral("Foreign");
+};
+
+QSharedPointer<KcAudioArtist> artistNamed(const QString &name)
+{
+    auto artist = QSharedPointer<KcAudioArtist>::create();
+    artist->setName(name);
+    return artist;
+}
+
+} // namespace
+
+class TestKcLibraryEntity : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void trackHash_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("hashedText");
+        QTest::newRow("plain") << "C:/Music/a.mp3" << 0 << "C:/Music/a.mp3:0";
+        QTest::newRow("backslashes") << "C:\\Music\\a.mp3" << 0 << "C:/Music/a.mp3:0";
+        QTest::newRow("start") << "/music/a.ape" << 5000 << "/music/a.ape:5000";
+        QTest::newRow("stream") << "http://radio.example/live" << 0 << "http://radio.example/live:0";
+        QTest::newRow("cyrillic") << "/музыка/песня.mp3" << 0 << "/музыка/песня.mp3:0";
+        // Two chained substitutions: a "%1" in the path takes the start.
+        QTest::newRow("percent one") << "/a%1b" << 7 << "/a7b:%2";
+        QTest::newRow("percent two") << "/a%2b" << 7 << "/a7b:7";
+    }
+    void trackHash()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, start);
+        QFETCH(QString, hashedText);
+        QCOMPARE(library::KcLibraryEntity::makeHash(file, start), md5(hashedText));
+    }
+
+    void newTrackDefaults()
+    {
+        KcAudioTrack track;
+        QCOMPARE(track.id(), 0u);
+        QCOMPARE(track.type(), 1);
+        QVERIFY(track.hash().isNull());
+        QVERIFY(track.title().isNull());
+        QVERIFY(!track.lastPlays().isValid());
+        QVERIFY(!track.exists());
+        QCOMPARE(QString::fromLatin1(track.metaObject()->className()), QStringLiteral("sdk::library::KiLibraryEntity"));
+    }
+
+    void settersSignalOnlyChanges()
+    {
+        KcAudioTrack track;
+        QSignalSpy changed(&track, &sdk::library::KiLibraryEntity::signalChanged);
+        QSignalSpy rehashed(&track, &sdk::library::KiLibraryEntity::signalHashChanged);
+        track.setBitRate(320);
+        track.setBitRate(320);
+        track.setTitle(QStringLiteral("Song"));
+        track.setTitle(QStringLiteral("Song"));
+        track.setLastPlays(QDateTime(QDate(2012, 4, 28), QTime(9, 5, 7, 250)));
+        QCOMPARE(changed.count(), 3);
+        track.setAlbum(QSharedPointer<KcAudioAlbum>::create());
+        track.setGenre(QSharedPointer<KcAudioGenre>::create());
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(rehashed.count(), 0);
+    }
+
+    void fileAndStartRehash()
+    {
+        KcAudioTrack track;
+        track.setFile(QStringLiteral("C:\\Music\\a.ape"));
+        const QString first = track.hash();
+        QCOMPARE(first, md5(QStringLiteral("C:/Music/a.ape:0")));
+
+        QSignalSpy changed(&track, &sdk::library::KiLibraryEntity::signalChanged);
+        QSignalSpy rehashed(&track, &sdk::library::KiLibraryEntity::signalHashChanged);
+        track.setFile(QStringLiteral("C:/Music/a.ape")); // same hash, other separators
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(rehashed.count(), 0);
+
+        track.setStart(5000);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(rehashed.count(), 1);
+        QCOMPARE(rehashed.at(0).at(0).toString(), first);
+        QCOMPARE(rehashed.at(0).at(1).toString(), md5(QStringLiteral("C:/Music/a.ape:5000")));
+        QCOMPARE(track.hash(), md5(QStringLiteral("C:/Music/a.ape:5000")));
+    }
+
+    void relationsOfForeignClassesAreDropped()
+    {
+        KcAudioTrack track;
+        track.setAlbum(QSharedPointer<KcAudioAlbum>::create());
+        QVERIFY(track.album());
+        track.setAlbum(QSharedPointer<ForeignAlbum>::create());
+        QVERIFY(!track.album());
+
+        KcAudioAlbum album;
+        album.setTitle(QStringLiteral("Live"));
+        QCOMPARE(album.hash(), md5(QStringLiteral("NoArtist:Live")));
+        album.setArtist(artistNamed(QStringLiteral("Band")));
+        QCOMPARE(album.hash(), md5(QStringLiteral("Band:Live")));
+        album.setTitle(QStringLiteral("Live"));
+        QCOMPARE(album.hash(), md5(QStringLiteral("Band:Live")));
+        // Renaming the artist keeps the album's hash.
+        qSharedPointerDynamicCast<KcAudioArtist>(album.artist())->setName(QStringLiteral("Other"));
+        QCOMPARE(album.hash(), md5(QStringLiteral("Band:Live")));
+        QCOMPARE(KcAudioAlbum::makeHash(artistNamed(QString()), QStringLiteral("X")), md5(QStringLiteral(":X")));
+    }
+
+    void matches_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bare");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("empty") << "" << true << true;
+        QTest::newRow("comment") << "LIVE REC" << false << true;
+        QTest::newRow("artist") << "band" << false << true;
+        QTest::newRow("album") << "Greatest" << false << true;
+        QTest::newRow("genre") << "jAzZ" << false << true;
+        QTest::newRow("title is not searched") << "Song" << false << false;
+        QTest::newRow("file is not searched") << "music" << false << false;
+    }
+    void matches()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bare);
+        QFETCH(bool, full);
+        KcAudioTrack track;
+        track.setTitle(QStringLiteral("Song"));
+        track.setFile(QStringLiteral("/music/song.mp3"));
+        QCOMPARE(track.matches(text), bare);
+
+        track.setComment(QStringLiteral("live recording"));
+        track.setArtist(artistNamed(QStringLiteral("The Band")));
+        auto album = QSharedPointer<KcAudioAlbum>::create();
+        album->setTitle(QStringLiteral("Greatest Hits"));
+        track.setAlbum(album);
+        auto genre = QSharedPointer<KcAudioGenre>::create();
+        genre->setName(QStringLiteral("Jazz"));
+        track.setGenre(genre);
+        QCOMPARE(track.matches(text), full);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKcLibraryEntity)
+#include "tst_kclibraryentity.moc"
