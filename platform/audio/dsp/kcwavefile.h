@@ -1,0 +1,46 @@
+#ifndef KCWAVEFILE_H
+#define KCWAVEFILE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Writes a RIFF/WAVE file of 16-bit PCM. The header carries the sizes of what
+// was written once finish() has run (the destructor finishes too); a file is
+// valid after every finish(), also one cut short by a write error or by the
+// format's 4 GiB limit. One thread at a time.
+class KcWaveFile
+{
+public:
+    KcWaveFile() = default;
+    ~KcWaveFile();
+
+    KcWaveFile(const KcWaveFile &) = delete;
+    KcWaveFile &operator=(const KcWaveFile &) = delete;
+
+    // Creates or truncates path (UTF-8) and writes the header; false when the
+    // file cannot be created, a file is already open, or rate or channels are
+    // not positive.
+    bool open(const std::string &path, int rate, int channels);
+    // Appends frames of interleaved float samples; false when nothing is open,
+    // after a write error, or when the data would pass the 4 GiB limit (the
+    // frames that still fitted are written).
+    bool write(const float *interleaved, int frames);
+    // Writes the final sizes into the header and closes the file; false when
+    // any write failed. True when nothing is open.
+    bool finish();
+
+    bool isOpen() const { return m_file != nullptr; }
+    uint32_t dataBytes() const { return m_dataBytes; }
+
+private:
+    bool writeHeader();
+
+    std::FILE *m_file = nullptr;
+    int m_rate = 0;
+    int m_channels = 0;
+    uint32_t m_dataBytes = 0;
+    bool m_failed = false;
+};
+
+#endif // KCWAVEFILE_H
