@@ -1,0 +1,3 @@
+#include "common/qarchivenewfileinfo.h"
+
+QArchiveNewFileInfo::QArchiveNewFileInfo(QObject *parent) : QObject(parent) {}
