@@ -1,0 +1,232 @@
+#include "common/kcupdatesloader.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTemporaryFile>
+#include <QUrlQuery>
+
+#include "common/kcsystemfunctions.h"
+#include "common/kcupdatesreply.h"
+#include "common/kirequest.h"
+
+namespace {
+
+const qint64 maxReplySize = 1024 * 1024;
+const int transferTimeout = 30000;
+
+bool isConnectionError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+updater::KcUpdatesLoader::KcUpdatesLoader(QObject *parent)
+    : QObject(parent), network(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+updater::KcUpdatesLoader::~KcUpdatesLoader()
+{
+    for (QNetworkReply *reply : requests.keys())
+        reply->disconnect(this);
+    qDeleteAll(files);
+}
+
+void updater::KcUpdatesLoader::setUrl(const QUrl &url)
+{
+    this->url = url;
+}
+
+QNetworkReply *updater::KcUpdatesLoader::post(const KiRequest &request, QUuid *id)
+{
+    QMap<QString, QString> parameters = request.parameters();
+    parameters.insert(QStringLiteral("os"), osName());
+    QByteArrayList pairs;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        pairs << QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value());
+
+    QUrl target = url;
+    target.setPath(QLatin1Char('/') + request.name() + QLatin1Char('/'));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("format"), QStringLiteral("xml"));
+    target.setQuery(query);
+
+    QNetworkRequest networkRequest(target);
+    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    networkRequest.setTransferTimeout(transferTimeout);
+    QNetworkReply *reply = network->post(networkRequest, pairs.join('&'));
+    *id = QUuid::createUuid();
+    requests.insert(reply, *id);
+    return reply;
+}
+
+QUuid updater::KcUpdatesLoader::sendLastVersion(const KiRequest &request)
+{
+    QUuid id;
+    QNetworkReply *reply = post(request, &id);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maxReplySize)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, &KcUpdatesLoader::onFinishLastVersionReply);
+    return id;
+}
+
+QUuid updater::KcUpdatesLoader::sendCheckUpdates(const KiRequest &request)
+{
+    QUuid id;
+    QNetworkReply *reply = post(request, &id);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maxReplySize)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, &KcUpdatesLoader::onFinishCheckUpdatesReply);
+    return id;
+}
+
+QUuid updater::KcUpdatesLoader::sendDownloadFile(const KiRequest &request)
+{
+    auto *file = new QTemporaryFile();
+    if (!file->open()) {
+        qDebug() << file->errorString();
+        delete file;
+        return QUuid();
+    }
+    QUuid id;
+    QNetworkReply *reply = post(request, &id);
+    files.insert(reply, file);
+    connect(reply, &QNetworkReply::finished, this, &KcUpdatesLoader::onFinishDownloadFileReply);
+    connect(reply, &QNetworkReply::downloadProgress, this, &KcUpdatesLoader::onProgressReply);
+    connect(reply, &QNetworkReply::readyRead, this, &KcUpdatesLoader::onReadyReadReply);
+    return id;
+}
+
+std::unique_ptr<updater::KcUpdatesReply> updater::KcUpdatesLoader::checkReply(QNetworkReply *reply, QUuid *id)
+{
+    reply->deleteLater();
+    const auto it = requests.constFind(reply);
+    if (it == requests.constEnd())
+        return nullptr;
+    *id = it.value();
+    requests.remove(reply);
+
+    QByteArray body = reply->read(maxReplySize + 1);
+    if (body.size() > maxReplySize)
+        body.clear();
+    auto parsed = std::make_unique<KcUpdatesReply>(body);
+    if (parsed->hasError()) {
+        emit error(*id, parsed->errorCode());
+        return nullptr;
+    }
+    if (isConnectionError(reply->error())) {
+        emit error(*id, 50);
+        return nullptr;
+    }
+    return parsed;
+}
+
+void updater::KcUpdatesLoader::onFinishLastVersionReply()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply) {
+        qDebug("onFinishLastVersionReply: reply = 0");
+        return;
+    }
+    QUuid id;
+    const std::unique_ptr<KcUpdatesReply> parsed = checkReply(reply, &id);
+    if (!parsed)
+        return;
+    const QString version = parsed->lastVersion();
+    if (!version.isEmpty())
+        emit lastVersionReceived(id, version);
+}
+
+void updater::KcUpdatesLoader::onFinishCheckUpdatesReply()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply) {
+        qDebug("onFinishCheckUpdatesReply: reply = 0");
+        return;
+    }
+    QUuid id;
+    const std::unique_ptr<KcUpdatesReply> parsed = checkReply(reply, &id);
+    if (parsed)
+        emit checkFinished(id, parsed->response());
+}
+
+void updater::KcUpdatesLoader::onReadyReadReply()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply) {
+        qDebug("onReadyReadReply: reply = 0");
+        return;
+    }
+    QTemporaryFile *file = files.value(reply);
+    if (!file) {
+        qDebug("onReadyReadReply: temporary file not found");
+        return;
+    }
+    if (reply->bytesAvailable() > 0)
+        file->write(reply->readAll());
+}
+
+void updater::KcUpdatesLoader::onProgressReply(qint64 bytesReceived, qint64 bytesTotal)
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply) {
+        qDebug("onProgressReply: reply = 0");
+        return;
+    }
+    const auto it = requests.constFind(reply);
+    if (it == requests.constEnd()) {
+        qDebug("onProgressReply: reply not found in active request list");
+        return;
+    }
+    emit progress(it.value(), bytesReceived, bytesTotal);
+}
+
+void updater::KcUpdatesLoader::onFinishDownloadFileReply()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply) {
+        qDebug("onFinishDownloadFileReply: reply = 0");
+        return;
+    }
+    reply->deleteLater();
+    const auto it = requests.constFind(reply);
+    if (it == requests.constEnd()) {
+        qDebug("onFinishDownloadFileReply: request id not found.");
+        return;
+    }
+    const QUuid id = it.value();
+    requests.remove(reply);
+    QTemporaryFile *file = files.take(reply);
+    if (!file) {
+        qDebug("onFinishDownloadFileReply: temporary file not found");
+        return;
+    }
+    if (reply->bytesAvailable() > 0)
+        file->write(reply->readAll());
+    const bool failed = reply->error() != QNetworkReply::NoError || file->error() != QFileDevice::NoError;
+    file->close();
+    if (failed) {
+        delete file;
+        emit error(id, 50);
+        return;
+    }
+    emit loadFinished(id, file);
+}

@@ -1,0 +1,277 @@
+#include "common/kcupdatesmanager.h"
+
+#include <algorithm>
+#include <climits>
+#include <sstream>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <pugixml.hpp>
+
+#include "common/kccheckupdatesrequest.h"
+#include "common/kcdownloadfilerequest.h"
+#include "common/kclastversionrequest.h"
+#include "common/kcupdatefile.h"
+#include "common/kcupdatesloader.h"
+
+namespace {
+
+// True for a path given by the service that stays inside the folder it is
+// joined to: relative, and without ".." segments.
+bool isSafeRelativePath(const QString &path)
+{
+    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) || path.contains(QLatin1Char('\0')))
+        return false;
+    if (path.size() >= 2 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':'))
+        return false;
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    return !path.split(separators).contains(QLatin1String(".."));
+}
+
+QString childText(const pugi::xml_node &node, const char *name)
+{
+    return QString::fromUtf8(node.child(name).text().get());
+}
+
+void appendText(pugi::xml_node parent, const char *name, const QString &text)
+{
+    parent.append_child(name).text().set(text.toUtf8().constData());
+}
+
+} // namespace
+
+updater::KcUpdatesManager *updater::KcUpdatesManager::instance()
+{
+    static KcUpdatesManager *manager = new KcUpdatesManager();
+    return manager;
+}
+
+QUrl updater::KcUpdatesManager::serviceUrl()
+{
+    return QUrl(QStringLiteral("https://updates.kestrella.org/"));
+}
+
+updater::KcUpdatesManager::KcUpdatesManager(QObject *parent) : QObject(parent), loader(new KcUpdatesLoader(this))
+{
+    loader->setUrl(serviceUrl());
+    connect(loader, &KcUpdatesLoader::error, this, &KcUpdatesManager::onLoadError);
+    connect(loader, &KcUpdatesLoader::checkFinished, this, &KcUpdatesManager::onReceiveUpdateInfo);
+    connect(loader, &KcUpdatesLoader::loadFinished, this, &KcUpdatesManager::onReceiveFile);
+    connect(loader, &KcUpdatesLoader::lastVersionReceived, this, &KcUpdatesManager::onReceiveLastVersion);
+}
+
+updater::KcUpdatesManager::~KcUpdatesManager()
+{
+    for (KcUpdateFile *record : std::as_const(files))
+        delete record->file;
+    qDeleteAll(files);
+}
+
+void updater::KcUpdatesManager::setUrl(const QUrl &url)
+{
+    loader->setUrl(url);
+}
+
+void updater::KcUpdatesManager::setTargetFolders(const QString &bin, const QString &lib, const QString &settings)
+{
+    binFolder = bin;
+    libFolder = lib;
+    settingsFolder = settings;
+}
+
+void updater::KcUpdatesManager::setAutoCheck(bool enabled, int minutes)
+{
+    if (!enabled) {
+        if (autoCheckTimer)
+            autoCheckTimer->stop();
+        return;
+    }
+    if (!autoCheckTimer) {
+        autoCheckTimer = new QTimer(this);
+        connect(autoCheckTimer, &QTimer::timeout, this, &KcUpdatesManager::onAutoCheckTimerTimeout);
+    }
+    checkUpdates();
+    // At least a minute, and no more than a timer can hold.
+    const qint64 interval = std::clamp<qint64>(qint64(minutes) * 60000, 60000, INT_MAX);
+    autoCheckTimer->start(int(interval));
+}
+
+void updater::KcUpdatesManager::checkUpdates()
+{
+    switch (state) {
+    case StateCheck:
+        loader->sendLastVersion(KcLastVersionRequest());
+        break;
+    case StateDownload:
+        QTimer::singleShot(0, this, &KcUpdatesManager::onDownloadUpdates);
+        break;
+    case StateInstall:
+        onInstallUpdates();
+        break;
+    }
+}
+
+void updater::KcUpdatesManager::onAutoCheckTimerTimeout()
+{
+    checkUpdates();
+}
+
+void updater::KcUpdatesManager::onLoadError(const QUuid &requestId, int errorCode)
+{
+    qDebug() << "KcUpdatesManager::onLoadError:" << requestId.toString() << errorCode;
+    emit aborted();
+}
+
+void updater::KcUpdatesManager::onReceiveLastVersion(const QUuid &, const QString &last)
+{
+    if (QCoreApplication::applicationVersion() == last) {
+        emit notRequired();
+        return;
+    }
+    lastVersion = last;
+    version = QCoreApplication::applicationVersion();
+    updateInfo.clear();
+    visitedVersions.clear();
+    emit newVersionAvailable(lastVersion);
+}
+
+void updater::KcUpdatesManager::onReceiveUpdateInfo(const QUuid &, const QByteArray &data)
+{
+    pugi::xml_document document;
+    document.load_buffer(data.constData(), size_t(data.size()));
+    const QString next = childText(document.child("response").child("info"), "version");
+    if (next.isEmpty()) {
+        qDebug("onReceiveUpdateInfo: receive empty version");
+        emit aborted();
+        return;
+    }
+    if (next == version || visitedVersions.contains(next)) {
+        qDebug("onReceiveUpdateInfo: version %s was reached before", qPrintable(next));
+        emit aborted();
+        return;
+    }
+    visitedVersions.insert(next);
+    version = next;
+    updateInfo.append(data);
+    if (version == lastVersion)
+        prepareUpdatesInfo();
+    else
+        loader->sendCheckUpdates(KcCheckUpdatesRequest(version));
+}
+
+// Writes "updater.xml": the new version, the target folders and every file
+// of the update information, a later version's entry replacing an earlier
+// one for the same destination and name.
+void updater::KcUpdatesManager::prepareUpdatesInfo()
+{
+    if (settingsFolder.isEmpty()) {
+        qDebug("KcUpdatesManager::prepareUpdatesInfo: no settings folder");
+        emit aborted();
+        return;
+    }
+    pugi::xml_document document;
+    document.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
+    pugi::xml_node root = document.append_child("updater");
+    pugi::xml_node application = root.append_child("application");
+    appendText(application, "new_version", lastVersion);
+    appendText(application, "bin", binFolder);
+    appendText(application, "lib", libFolder);
+    appendText(application, "settings", settingsFolder);
+    pugi::xml_node list = root.append_child("files");
+
+    QSet<QString> keys;
+    for (auto info = updateInfo.crbegin(); info != updateInfo.crend(); ++info) {
+        pugi::xml_document entry;
+        entry.load_buffer(info->constData(), size_t(info->size()));
+        for (const pugi::xml_node file : entry.child("response").child("files").children("file")) {
+            const QString destination = childText(file, "destination");
+            const QString name = childText(file, "name");
+            if (name.isEmpty() || !isSafeRelativePath(destination) || !isSafeRelativePath(name)) {
+                qDebug("KcUpdatesManager::prepareUpdatesInfo: refused file \"%s\" in \"%s\"", qPrintable(name),
+                       qPrintable(destination));
+                emit aborted();
+                return;
+            }
+            const QString key = destination + name;
+            if (keys.contains(key))
+                continue;
+            keys.insert(key);
+            list.append_copy(file);
+        }
+    }
+
+    const QString path = settingsFolder + QLatin1String("/updater.xml");
+    std::ostringstream stream;
+    document.save(stream, "\t", pugi::format_default, pugi::encoding_utf8);
+    const std::string text = stream.str();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !file.commit()) {
+        qDebug() << "KcUpdatesManager::prepareUpdatesInfo" << file.errorString();
+        emit aborted();
+        return;
+    }
+    emit prepared(path);
+}
+
+void updater::KcUpdatesManager::onDownloadUpdates()
+{
+    if (current + 1 >= files.size()) {
+        emit downloaded();
+        state = StateInstall;
+        if (autoInstall)
+            QTimer::singleShot(5, this, &KcUpdatesManager::onInstallUpdates);
+        return;
+    }
+    ++current;
+    const KcUpdateFile *record = files.at(current);
+    if (loader->sendDownloadFile(KcDownloadFileRequest(record->fileId, record->version)).isNull())
+        emit aborted();
+}
+
+void updater::KcUpdatesManager::onReceiveFile(const QUuid &, QTemporaryFile *file)
+{
+    if (current < 0 || current >= files.size()) {
+        delete file;
+        return;
+    }
+    delete files.at(current)->file;
+    files.at(current)->file = file;
+    QTimer::singleShot(0, this, &KcUpdatesManager::onDownloadUpdates);
+}
+
+void updater::KcUpdatesManager::onInstallUpdates()
+{
+    for (const KcUpdateFile *record : std::as_const(files)) {
+        if (!record->file)
+            continue;
+        const QString folder = record->type == 2 ? libFolder : record->type == 3 ? settingsFolder : binFolder;
+        if (folder.isEmpty() || record->name.isEmpty() || !isSafeRelativePath(record->destination) ||
+            !isSafeRelativePath(record->name)) {
+            qDebug("KcUpdatesManager::onInstallUpdates: refused file \"%s\" in \"%s\"", qPrintable(record->name),
+                   qPrintable(record->destination));
+            emit aborted();
+            return;
+        }
+        const QString target = folder + QLatin1Char('/') + record->destination + QLatin1Char('/') + record->name;
+        // The old file is replaced only once the new one is completely copied.
+        const QString partial = target + QLatin1String(".part");
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(partial);
+        if (!QFile::copy(record->file->fileName(), partial) || (QFile::exists(target) && !QFile::remove(target)) ||
+            !QFile::rename(partial, target)) {
+            QFile::remove(partial);
+            qDebug().nospace() << "failed to copy file. source: " << record->file->fileName() << ". dest: " << target;
+            emit aborted();
+            return;
+        }
+    }
+    emit completed();
+}

@@ -1,0 +1,3 @@
+#include "common/kirequest.h"
+
+updater::KiRequest::~KiRequest() = default;
