@@ -34,7 +34,7 @@ namespace kdb
 // (KeDbError::NotInTransaction otherwise) and writes need a write transaction.
 // They keep no object cache: loading one row twice gives two objects. Every
 // failure is a KexDbException; none is caught here.
-class KcDatabase
+class KcDatabase : public QEnableSharedFromThis<KcDatabase>
 {
 public:
     // Opens (and creates when missing) the file at path; throws
@@ -66,6 +66,10 @@ public:
     template <class T> void erase(quint32 id);
     // Deletes the rows matching the condition; answers how many went.
     template <class T> int eraseQuery(const KcQuery &condition);
+
+    // Loads what a freshly read row refers to: its relations, then its stored
+    // lists. Used by load and by query results.
+    template <class T> void loadReferences(T &object, const typename KcObjectTraits<T>::Relations &relations);
 
     // A related object by its stored id: null for none, loaded otherwise.
     template <class T> QSharedPointer<T> loadRelation(const std::optional<quint32> &id)
@@ -147,10 +151,18 @@ template <class T> QSharedPointer<T> KcDatabase::load(quint32 id)
         object = Traits::create();
         relations = Traits::read(select, *object);
     }
-    Traits::loadRelations(*this, *object, relations);
-    if constexpr (requires { Traits::loadContainers(*this, connection, *object); })
-        Traits::loadContainers(*this, connection, *object);
+    loadReferences(*object, relations);
     return object;
+}
+
+template <class T>
+void KcDatabase::loadReferences(T &object, const typename KcObjectTraits<T>::Relations &relations)
+{
+    using Traits = KcObjectTraits<T>;
+    KcConnection &connection = transaction().connection();
+    Traits::loadRelations(*this, object, relations);
+    if constexpr (requires { Traits::loadContainers(*this, connection, object); })
+        Traits::loadContainers(*this, connection, object);
 }
 
 template <class T> KcQueryResult<T> KcDatabase::query(const KcQuery &condition)
@@ -199,9 +211,7 @@ template <class T> QSharedPointer<T> KcQueryResult<T>::next()
     if (atEnd())
         return QSharedPointer<T>();
     Row &row = m_rows[m_position++];
-    KcObjectTraits<T>::loadRelations(*m_db, *row.first, row.second);
-    if constexpr (requires(KcConnection &c) { KcObjectTraits<T>::loadContainers(*m_db, c, *row.first); })
-        KcObjectTraits<T>::loadContainers(*m_db, KcTransaction::current()->connection(), *row.first);
+    m_db->loadReferences(*row.first, row.second);
     return std::exchange(row.first, QSharedPointer<T>());
 }
 

@@ -45,12 +45,11 @@ public:
     // The stored list of owner as unloaded elements of db. A NULL value throws
     // KexDbException(KeDbError::NullPointer).
     template <class T>
-    QList<KcLazySharedPointer<T>> read(const QSharedPointer<KcDatabase> &db, KcConnection &connection,
-                                       quint32 owner) const
+    QList<KcLazySharedPointer<T>> read(KcDatabase &db, KcConnection &connection, quint32 owner) const
     {
         QList<KcLazySharedPointer<T>> list;
         for (quint32 id : readIds(connection, owner))
-            list.append(KcLazySharedPointer<T>(db, id));
+            list.append(KcLazySharedPointer<T>(db.sharedFromThis(), id));
         return list;
     }
 
