@@ -14,7 +14,8 @@
 // BASS_PluginFree give BASS_ERROR_HANDLE for an unknown handle.
 //
 // Threads: any thread. Loading the same library twice answers the handle it
-// already has; BASS_PluginFree unloads it (then the info pointer is gone).
+// already has and counts the load; BASS_PluginFree gives back one load and
+// unloads the library with the last one (then the info pointer is gone).
 
 #include "platform/audio/kcaudio.h"
 

@@ -24,9 +24,9 @@ HPLUGIN KcAudioAddonTable::load(const std::string &path)
     void *library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return KcAudioError::fail(BASS_ERROR_FILEFORM, HPLUGIN(0));
-    for (const auto &[handle, addon] : m_addons) {
+    for (auto &[handle, addon] : m_addons) {
         if (addon.library == library) {
-            dlclose(library); // drops the reference this call added
+            ++addon.references; // this call's dlopen reference, given back by a free
             return KcAudioError::ok(handle);
         }
     }
@@ -41,7 +41,7 @@ HPLUGIN KcAudioAddonTable::load(const std::string &path)
         return KcAudioError::fail(BASS_ERROR_VERSION, HPLUGIN(0));
     }
     const HPLUGIN handle = KcAudioSystem::instance().newHandle();
-    m_addons.emplace(handle, Addon{library, &addonInfo->info});
+    m_addons.emplace(handle, Addon{library, &addonInfo->info, 1});
     return KcAudioError::ok(handle);
 }
 
@@ -61,6 +61,7 @@ bool KcAudioAddonTable::free(HPLUGIN handle)
     if (found == m_addons.end())
         return KcAudioError::fail(BASS_ERROR_HANDLE, false);
     dlclose(found->second.library);
-    m_addons.erase(found);
+    if (--found->second.references == 0)
+        m_addons.erase(found);
     return KcAudioError::ok(true);
 }

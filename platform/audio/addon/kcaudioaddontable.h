@@ -7,7 +7,9 @@
 #include <mutex>
 #include <string>
 
-// The loaded add-ons: handle -> dlopen handle and the add-on's info. Any
+// The loaded add-ons: handle -> dlopen handle and the add-on's info. A
+// library loaded again answers the same handle and counts one more load; it
+// stays loaded until every load was freed. Any
 // thread; one lock guards the table, and dlopen/dlclose run under it, so a
 // load and a free of the same library never interleave. Errors are set here.
 class KcAudioAddonTable
@@ -23,6 +25,7 @@ private:
     struct Addon {
         void *library;
         const BASS_PLUGININFO *info;
+        int references; // loads not yet freed
     };
 
     KcAudioAddonTable() = default;

@@ -17,8 +17,10 @@ void TestAudioAddon::loadsAndFrees()
     const HPLUGIN plugin = BASS_PluginLoad(ADDON_TWO_FORMATS, 0);
     QVERIFY(plugin != 0);
     QCOMPARE(BASS_ErrorGetCode(), BASS_OK);
-    // The same library again answers the same handle.
+    // The same library again answers the same handle and counts the load:
+    // the first free leaves it loaded for the other holder.
     QCOMPARE(BASS_PluginLoad(ADDON_TWO_FORMATS, 0), plugin);
+    QVERIFY(BASS_PluginFree(plugin));
 
     const BASS_PLUGININFO *info = BASS_PluginGetInfo(plugin);
     QVERIFY(info);

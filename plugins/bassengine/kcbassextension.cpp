@@ -1,0 +1,126 @@
+#include "plugins/bassengine/kcbassextension.h"
+
+#include "platform/audio/addon/kcaudioaddon.h"
+#include "sdk/keplugintype.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QFileInfo>
+#include <QStringList>
+
+KcBassExtension::KcBassExtension(QObject *parent) : QObject(parent)
+{
+    m_info.type = PluginTypeSoundEngineExtension;
+    m_info.uuid = QUuid::createUuid();
+    m_info.name = tr("BASS plugin");
+    m_info.version = QStringLiteral("1.0");
+    m_info.vendor = QStringLiteral("un4seen");
+}
+
+KcBassExtension::~KcBassExtension() = default;
+
+int KcBassExtension::type() const
+{
+    return PluginTypeSoundEngineExtension;
+}
+
+const QUuid &KcBassExtension::uuid() const
+{
+    return m_info.uuid;
+}
+
+const QString &KcBassExtension::name() const
+{
+    return m_info.name;
+}
+
+const QString &KcBassExtension::description() const
+{
+    return m_info.description;
+}
+
+const QString &KcBassExtension::version() const
+{
+    return m_info.version;
+}
+
+const QString &KcBassExtension::vendor() const
+{
+    return m_info.vendor;
+}
+
+const QPixmap &KcBassExtension::icon() const
+{
+    return m_info.icon;
+}
+
+const QPixmap &KcBassExtension::image() const
+{
+    return m_info.image;
+}
+
+const QList<QPair<QString, QString>> &KcBassExtension::supportedFormats() const
+{
+    return m_formats;
+}
+
+QUuid KcBassExtension::uuidFromPath(const QString &path)
+{
+    const QByteArray d = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5);
+    const auto b = [&d](int i) { return uchar(d[i]); };
+    return QUuid(uint(b(0)) | uint(b(1)) << 8 | uint(b(2)) << 16 | uint(b(3)) << 24, ushort(b(4) | b(5) << 8),
+                 ushort(b(6) | b(7) << 8), b(8), b(9), b(10), b(11), b(12), b(13), b(14), b(15));
+}
+
+QString KcBassExtension::versionText(quint32 word)
+{
+    QStringList parts;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        parts << QString::number((word >> shift) & 0xff, 16);
+    return parts.join(QLatin1Char('.'));
+}
+
+bool KcBassExtension::load(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return false;
+    m_info.uuid = uuidFromPath(path);
+    m_plugin = BASS_PluginLoad(path.toLocal8Bit().constData(), 0);
+    if (!m_plugin) {
+        const int code = BASS_ErrorGetCode();
+        if (code == BASS_ERROR_FILEOPEN || code == BASS_ERROR_VERSION) {
+            qDebug().noquote().nospace()
+                << tr("BASS Plugin") << " " << path << " - "
+                << (code == BASS_ERROR_FILEOPEN ? tr("Error by open file!") : tr("Unsupported version!"));
+        }
+        return false;
+    }
+    m_info.name = file.baseName();
+    const BASS_PLUGININFO *info = BASS_PluginGetInfo(m_plugin);
+    m_formats.clear();
+    m_info.description.clear();
+    if (info) {
+        for (DWORD i = 0; i < info->formatc; ++i) {
+            const BASS_PLUGINFORM &format = info->formats[i];
+            const QString patterns = QString::fromLatin1(format.exts ? format.exts : "");
+            const QString formatName = QString::fromLatin1(format.name ? format.name : "");
+            m_formats.append({patterns, formatName});
+            if (i == 0)
+                m_info.name = formatName;
+            m_info.description += patterns;
+        }
+        m_info.version = versionText(info->version);
+    }
+    return true;
+}
+
+bool KcBassExtension::unload()
+{
+    if (!m_plugin)
+        return true;
+    if (!BASS_PluginFree(m_plugin))
+        return false;
+    m_plugin = 0;
+    return true;
+}
