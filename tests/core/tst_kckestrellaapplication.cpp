@@ -1,0 +1,87 @@
+// The application object: dynamic property changes reach nobody, and a
+// termination signal ends the event loop through quit(), so aboutToQuit()
+// runs and exec() answers 0.
+#include "core/kckestrellaapplication.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <signal.h>
+
+namespace
+{
+class EventRecorder : public QObject
+{
+public:
+    QList<QEvent::Type> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        seen.append(event->type());
+        return false;
+    }
+};
+} // namespace
+
+class TestKestrellaApplication : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void dynamicPropertyChangeIsDropped();
+    void terminationSignalQuits_data();
+    void terminationSignalQuits();
+};
+
+void TestKestrellaApplication::dynamicPropertyChangeIsDropped()
+{
+    QObject object;
+    EventRecorder onObject;
+    EventRecorder onApplication;
+    object.installEventFilter(&onObject);
+    qApp->installEventFilter(&onApplication);
+
+    object.setProperty("x", 1);
+    qApp->removeEventFilter(&onApplication);
+
+    QCOMPARE(object.property("x").toInt(), 1);
+    QVERIFY(!onObject.seen.contains(QEvent::DynamicPropertyChange));
+    QVERIFY(!onApplication.seen.contains(QEvent::DynamicPropertyChange));
+
+    // Other events still arrive.
+    QCoreApplication::sendEvent(&object, new QEvent(QEvent::User));
+    QVERIFY(onObject.seen.contains(QEvent::User));
+}
+
+void TestKestrellaApplication::terminationSignalQuits_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestKestrellaApplication::terminationSignalQuits()
+{
+    QFETCH(int, number);
+    auto *app = static_cast<KcKestrellaApplication *>(qApp);
+    app->quitOnTerminationSignals();
+    QSignalSpy aboutToQuit(app, &QCoreApplication::aboutToQuit);
+    QTimer::singleShot(0, [number] { ::raise(number); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, app, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    QCOMPARE(app->exec(), 0);
+    QCOMPARE(aboutToQuit.size(), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    KcKestrellaApplication app(QStringLiteral("KestrellaTest"), argc, argv);
+    TestKestrellaApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_kckestrellaapplication.moc"

@@ -1,0 +1,136 @@
+// The encoding vote: the table of cases, the codec names the detectors use,
+// and that a detector taken out of the list (its plug-in unloading) is never
+// called again, not even by a vote running on another thread.
+#include "host/kctextdecoder.h"
+#include "tests/fixtures/fakeencodingdetector.h"
+
+#include <QTextCodec>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using Answers = QList<QMap<QByteArray, int>>;
+Q_DECLARE_METATYPE(Answers)
+
+namespace
+{
+// "Привет" in KOI8-R; read as UTF-8 it is invalid.
+const QByteArray Koi8Text("\xf0\xd2\xc9\xd7\xc5\xd4");
+}
+
+class TestTextDecoder : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void vote_data();
+    void vote();
+    void emptyInputAsksNobody();
+    void codecsKnown_data();
+    void codecsKnown();
+    void removedDetectorIsNotCalled();
+    void removalWaitsForRunningVote();
+};
+
+void TestTextDecoder::vote_data()
+{
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<QByteArray>("codec");
+    const QByteArray a("KOI8-R"), b("Windows-1251");
+    QTest::newRow("no detectors") << Answers{} << QByteArray("UTF-8");
+    QTest::newRow("KOI8-R 100") << Answers{{{a, 100}}} << a;
+    QTest::newRow("A 50, then B 50: A first") << Answers{{{a, 50}}, {{b, 50}}} << a;
+    QTest::newRow("B 50, then A 50: B first") << Answers{{{b, 50}}, {{a, 50}}} << b;
+    QTest::newRow("A 60, then A -30 and B 50") << Answers{{{a, 60}}, {{a, -30}, {b, 50}}} << a;
+    QTest::newRow("scores add up") << Answers{{{a, 30}, {b, 40}}, {{a, 30}}} << a;
+    QTest::newRow("one detector, a tie: byte-wise smaller")
+        << Answers{{{b, 50}, {a, 50}}} << a; // "KOI8-R" < "Windows-1251"
+    QTest::newRow("unknown winner") << Answers{{{"No-Such-Codec", 100}}} << QByteArray("UTF-8");
+    QTest::newRow("only zero or negative") << Answers{{{a, 0}}, {{b, -5}}} << QByteArray("UTF-8");
+}
+
+void TestTextDecoder::vote()
+{
+    QFETCH(Answers, answers);
+    QFETCH(QByteArray, codec);
+
+    std::vector<std::unique_ptr<FakeEncodingDetector>> detectors;
+    encoding::KcTextDecoder decoder("UTF-8");
+    for (const auto &answer : answers) {
+        detectors.push_back(std::make_unique<FakeEncodingDetector>(answer));
+        decoder.addDetector(detectors.back().get());
+    }
+    const QString expected = QTextCodec::codecForName(codec)->toUnicode(Koi8Text);
+    QCOMPARE(decoder.decode(Koi8Text.constData(), int(Koi8Text.size())), expected);
+    for (const auto &detector : detectors)
+        QCOMPARE(detector->callCount.loadRelaxed(), 1);
+}
+
+void TestTextDecoder::emptyInputAsksNobody()
+{
+    FakeEncodingDetector detector({{"KOI8-R", 100}});
+    encoding::KcTextDecoder decoder("UTF-8");
+    decoder.addDetector(&detector);
+    QVERIFY(decoder.decode(nullptr, 5).isNull());
+    QVERIFY(decoder.decode(Koi8Text.constData(), 0).isNull());
+    QVERIFY(decoder.decode(Koi8Text.constData(), -1).isNull());
+    QCOMPARE(detector.callCount.loadRelaxed(), 0);
+}
+
+void TestTextDecoder::codecsKnown_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    for (const char *name : {"Windows-1251", "KOI8-R", "IBM 866", "UTF-8", "UTF-16"})
+        QTest::newRow(name) << QByteArray(name);
+}
+
+void TestTextDecoder::codecsKnown()
+{
+    QFETCH(QByteArray, name);
+    QVERIFY(QTextCodec::codecForName(name));
+}
+
+void TestTextDecoder::removedDetectorIsNotCalled()
+{
+    FakeEncodingDetector koi8({{"KOI8-R", 100}});
+    FakeEncodingDetector other({{"Windows-1251", 10}});
+    encoding::KcTextDecoder decoder("UTF-8");
+    decoder.setDetectors({&koi8, &other});
+    decoder.addDetector(&koi8); // already there: ignored
+    QCOMPARE(decoder.detectorList().size(), 2);
+
+    const QString koi8Result = QTextCodec::codecForName("KOI8-R")->toUnicode(Koi8Text);
+    QCOMPARE(decoder.decode(Koi8Text.constData(), int(Koi8Text.size())), koi8Result);
+    QCOMPARE(koi8.callCount.loadRelaxed(), 1);
+
+    decoder.removeDetector(&koi8);
+    const QString cp1251Result = QTextCodec::codecForName("Windows-1251")->toUnicode(Koi8Text);
+    QCOMPARE(decoder.decode(Koi8Text.constData(), int(Koi8Text.size())), cp1251Result);
+    QCOMPARE(koi8.callCount.loadRelaxed(), 1);
+    QCOMPARE(other.callCount.loadRelaxed(), 2);
+}
+
+void TestTextDecoder::removalWaitsForRunningVote()
+{
+    auto slow = std::make_unique<FakeEncodingDetector>(QMap<QByteArray, int>{{"KOI8-R", 100}});
+    slow->delayMs = 300;
+    encoding::KcTextDecoder decoder("UTF-8");
+    decoder.addDetector(slow.get());
+
+    QThread *worker = QThread::create([&decoder] { decoder.decode(Koi8Text.constData(), int(Koi8Text.size())); });
+    worker->start();
+    QTRY_COMPARE(slow->running.loadAcquire(), 1);
+
+    // The plug-in manager's unloading step: once this returns the library may go.
+    decoder.removeDetector(slow.get());
+    QCOMPARE(slow->running.loadAcquire(), 0);
+    slow.reset();
+
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    QCOMPARE(decoder.decode(Koi8Text.constData(), int(Koi8Text.size())), QString::fromUtf8(Koi8Text));
+}
+
+QTEST_MAIN(TestTextDecoder)
+#include "tst_kctextdecoder.moc"
