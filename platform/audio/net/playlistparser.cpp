@@ -19,7 +19,7 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix)
            strncasecmp(text.data() + text.size() - suffix.size(), suffix.data(), suffix.size()) == 0;
 }
 
-std::string_view trimmed(std::string_view text)
+std::string_view withoutBlanks(std::string_view text)
 {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
         text.remove_prefix(1);
@@ -32,7 +32,7 @@ std::string_view trimmed(std::string_view text)
 
 bool PlaylistParser::isPlaylist(std::string_view contentType, std::string_view target)
 {
-    const std::string_view type = trimmed(contentType.substr(0, contentType.find(';')));
+    const std::string_view type = withoutBlanks(contentType.substr(0, contentType.find(';')));
     for (std::string_view known :
          {"audio/x-scpls", "audio/scpls", "application/pls+xml", "audio/mpegurl", "audio/x-mpegurl",
           "application/x-mpegurl", "application/vnd.apple.mpegurl"}) {
@@ -49,10 +49,10 @@ std::optional<std::string> PlaylistParser::firstEntry(std::string_view body)
 {
     if (body.size() > maxBodyLength)
         body = body.substr(0, maxBodyLength);
-    const bool pls = startsWithNoCase(trimmed(body), "[playlist]");
+    const bool pls = startsWithNoCase(withoutBlanks(body), "[playlist]");
     while (!body.empty()) {
         const size_t end = body.find_first_of("\r\n");
-        const std::string_view line = trimmed(body.substr(0, end));
+        const std::string_view line = withoutBlanks(body.substr(0, end));
         body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
         if (line.empty())
             continue;
@@ -62,7 +62,7 @@ std::optional<std::string> PlaylistParser::firstEntry(std::string_view body)
             const size_t equals = line.find('=');
             if (equals == std::string_view::npos)
                 continue;
-            const std::string_view value = trimmed(line.substr(equals + 1));
+            const std::string_view value = withoutBlanks(line.substr(equals + 1));
             if (!value.empty())
                 return std::string(value);
         } else if (line.front() != '#') {
