@@ -1,0 +1,113 @@
+#include "core/kcplayersettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+
+constexpr int saveDelayMs = 1000;
+
+QString dataFolderName()
+{
+    return QStringLiteral(".Kestrella");
+}
+
+const QString &settingsFilePath()
+{
+    static const QString path = QDir::homePath() + "/" + dataFolderName() + "/global.data";
+    return path;
+}
+
+} // namespace
+
+KcPlayerSettings *KcPlayerSettings::instance(QObject *parent)
+{
+    static KcPlayerSettings *store = new KcPlayerSettings(parent);
+    return store;
+}
+
+KcPlayerSettings::KcPlayerSettings(QObject *parent)
+    : KcXmlSerializer(QStringLiteral("KestrellaSettings"), parent)
+{
+    QDir::home().mkpath(dataFolderName());
+
+    const QString &path = settingsFilePath();
+    const QFileInfo file(path);
+    if (file.isFile() && !loadFromFile(path, true)) {
+        const QString damagedPath = path + ".damaged";
+        QFile::remove(damagedPath);
+        if (QFile::rename(path, damagedPath))
+            qWarning().noquote()
+                << "KcPlayerSettings: settings file" << path
+                << "cannot be read; starting with default settings, the damaged file is kept as"
+                << damagedPath;
+        else
+            qWarning().noquote() << "KcPlayerSettings: settings file" << path
+                                 << "cannot be read; starting with default settings";
+    }
+
+    connect(&saveTimer, &QTimer::timeout, this, &KcPlayerSettings::saveAll);
+}
+
+KcPlayerSettings::~KcPlayerSettings()
+{
+    saveAll();
+}
+
+void KcPlayerSettings::beginChanges()
+{
+    if (batch++ == 0)
+        pending = 0;
+}
+
+void KcPlayerSettings::commitChanges()
+{
+    if (batch == 0 || --batch > 0)
+        return;
+    scheduleSave();
+    if (!silent)
+        emit settingsChanged(pending);
+}
+
+bool KcPlayerSettings::saveAll()
+{
+    saveTimer.stop();
+    if (saveToFile(settingsFilePath(), true))
+        return true;
+    qWarning().noquote() << "KcPlayerSettings::saveAll: cannot write" << settingsFilePath();
+    return false;
+}
+
+QString KcPlayerSettings::effectKey(const char *prefix, int effect)
+{
+    return QLatin1String(prefix) + QString::number(effect);
+}
+
+QVariant KcPlayerSettings::read(const char *groupName, const QString &key, const QVariant &defaultValue)
+{
+    setGroup(QLatin1String(groupName));
+    return value(key, defaultValue);
+}
+
+void KcPlayerSettings::write(const char *groupName, const QString &key, const QVariant &value, int part)
+{
+    setGroup(QLatin1String(groupName));
+    setValue(key, value);
+    if (batch > 0) {
+        pending |= part;
+        return;
+    }
+    scheduleSave();
+    if (!silent)
+        emit settingsChanged(part);
+}
+
+void KcPlayerSettings::scheduleSave()
+{
+    // A silent write (the playback position, many times a second) must not
+    // keep pushing back a save that a real change made due.
+    if (silent && saveTimer.isActive())
+        return;
+    saveTimer.start(saveDelayMs);
+}
