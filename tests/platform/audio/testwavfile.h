@@ -1,8 +1,9 @@
 #ifndef TESTWAVFILE_H
 #define TESTWAVFILE_H
 
-// Writes 16-bit PCM WAVE files for tests: a sine of the given frequency and
-// amplitude, or a constant level (frequency 0), on every channel.
+// Writes 16-bit PCM WAVE files for tests, from a function giving the value
+// (-1..1) of each frame and channel, or as a sine of the given frequency and
+// amplitude (a constant level for frequency 0) on every channel.
 
 #include <QFile>
 #include <QString>
@@ -10,9 +11,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
-inline bool writeTestWav(const QString &path, double seconds, int rate = 44100, int channels = 2,
-                         double frequency = 440.0, double amplitude = 0.5)
+inline bool writeTestWavWith(const QString &path, double seconds, int rate, int channels,
+                             const std::function<double(std::uint32_t frame, int channel)> &value)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -37,11 +39,18 @@ inline bool writeTestWav(const QString &path, double seconds, int rate = 44100, 
     QByteArray data(int(dataBytes), 0);
     auto *samples = reinterpret_cast<std::int16_t *>(data.data());
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const double value = frequency > 0 ? amplitude * std::sin(2 * M_PI * frequency * i / rate) : amplitude;
         for (int c = 0; c < channels; ++c)
-            samples[i * channels + c] = qToLittleEndian(std::int16_t(std::lrint(value * 32767)));
+            samples[i * channels + c] = qToLittleEndian(std::int16_t(std::lrint(value(i, c) * 32767)));
     }
     return file.write(header) == 44 && file.write(data) == data.size();
+}
+
+inline bool writeTestWav(const QString &path, double seconds, int rate = 44100, int channels = 2,
+                         double frequency = 440.0, double amplitude = 0.5)
+{
+    return writeTestWavWith(path, seconds, rate, channels, [&](std::uint32_t frame, int) {
+        return frequency > 0 ? amplitude * std::sin(2 * M_PI * frequency * frame / rate) : amplitude;
+    });
 }
 
 #endif // TESTWAVFILE_H

@@ -1,0 +1,600 @@
+#include "plugins/bassengine/kcbasssoundengine.h"
+
+#include "platform/audio/kcaudio.h"
+#include "plugins/bassengine/kccreatestreamthread.h"
+#include "plugins/bassengine/kcbassversion.h"
+#include "sdk/keplugintype.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QPixmap>
+
+#include <cmath>
+#include <utility>
+
+namespace
+{
+constexpr int kBands = 18;
+constexpr int kSmoothVolumeMs = 500;
+constexpr int kSupportedEffects = EffectChorus | EffectDistortion | EffectEcho | EffectFlanger | EffectReverb;
+constexpr unsigned long kCreationWaitMs = 1000;
+
+// The text the library reads as its proxy setting; empty means the system's.
+char proxyText[1024];
+
+float bandValueToDb(int value)
+{
+    return std::clamp(value * 1.5f / 10.0f, -15.0f, 15.0f);
+}
+
+int dbToBandValue(float db)
+{
+    return int(std::lround(db * 10.0f / 1.5f));
+}
+
+HSTREAM handleFrom(Qt::HANDLE stream)
+{
+    return HSTREAM(reinterpret_cast<quintptr>(stream));
+}
+} // namespace
+
+KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent)
+{
+    m_info.type = PluginTypeSoundEngine;
+    m_info.uuid = QUuid(QStringLiteral("6e4a1693-9b66-4d9d-8002-acb91caadef0"));
+    m_info.name = tr("Bass engine");
+    m_info.description = tr("The powerful sound engine from the un4seen");
+    m_info.version = QStringLiteral("1.0");
+    m_info.vendor = QStringLiteral("un4seen");
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        m_info.icon = QPixmap(QStringLiteral(":/BassLogo.png"));
+        m_info.image = m_info.icon;
+    }
+    if (const DWORD version = BASS_GetVersion())
+        m_info.version = bassVersionText(version);
+
+    m_formats << qMakePair(QStringLiteral("*.mp1"), QStringLiteral("MPEG-1 Audio Layer I"))
+              << qMakePair(QStringLiteral("*.mp2"), QStringLiteral("MPEG-1 Audio Layer II"))
+              << qMakePair(QStringLiteral("*.mp3"), QStringLiteral("MPEG-1 or MPEG-2 Audio Layer III"))
+              << qMakePair(QStringLiteral("*.ogg;*.ogv;*.oga;*.ogx"), QStringLiteral("Open Container Format"))
+              << qMakePair(QStringLiteral("*.wav"), QStringLiteral("Waveform Audio File Format"))
+              << qMakePair(QStringLiteral("*.aiff;*.aif;*.aifc"), QStringLiteral("Audio Interchange File Format"));
+    for (int i = 0; i < kBands; ++i)
+        gains << 0.0f;
+}
+
+KcBassSoundEngine::~KcBassSoundEngine() = default;
+
+int KcBassSoundEngine::type() const
+{
+    return m_info.type;
+}
+const QUuid &KcBassSoundEngine::uuid() const
+{
+    return m_info.uuid;
+}
+const QString &KcBassSoundEngine::name() const
+{
+    return m_info.name;
+}
+const QString &KcBassSoundEngine::description() const
+{
+    return m_info.description;
+}
+const QString &KcBassSoundEngine::version() const
+{
+    return m_info.version;
+}
+const QString &KcBassSoundEngine::vendor() const
+{
+    return m_info.vendor;
+}
+const QPixmap &KcBassSoundEngine::icon() const
+{
+    return m_info.icon;
+}
+const QPixmap &KcBassSoundEngine::image() const
+{
+    return m_info.image;
+}
+
+QWidget *KcBassSoundEngine::createSettingsWidget()
+{
+    return nullptr;
+}
+
+bool KcBassSoundEngine::restoreSettings(const QByteArray &)
+{
+    return true;
+}
+
+bool KcBassSoundEngine::applySettingsWidget(QWidget *)
+{
+    return false;
+}
+
+QByteArray KcBassSoundEngine::saveSettings()
+{
+    return QByteArray();
+}
+
+bool KcBassSoundEngine::resetSettingsWidget(QWidget *)
+{
+    return false;
+}
+
+void KcBassSoundEngine::logBassError()
+{
+    qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
+}
+
+bool KcBassSoundEngine::init()
+{
+    if (!BASS_Init(m_device, 44100, 0, nullptr, nullptr)) {
+        logBassError();
+        return false;
+    }
+    BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 1);
+    BASS_SetConfig(BASS_CONFIG_FLOATDSP, 1);
+    BASS_SetConfigPtr(BASS_CONFIG_NET_PROXY, proxyText);
+    bassInitialised = true;
+    return true;
+}
+
+bool KcBassSoundEngine::release()
+{
+    // A creation still running would otherwise outlive the library under it.
+    for (const QPointer<KcCreateStreamThread> &thread : std::as_const(m_streamThreads)) {
+        if (thread)
+            thread->wait(kCreationWaitMs);
+    }
+    if (bassInitialised && !BASS_Free())
+        logBassError();
+    bassInitialised = false;
+    return true;
+}
+
+QList<QPair<QString, int>> KcBassSoundEngine::devices()
+{
+    QList<QPair<QString, int>> list;
+    BASS_DEVICEINFO info{};
+    for (DWORD number = 0; BASS_GetDeviceInfo(number, &info); ++number) {
+        const QString deviceName = QString::fromLocal8Bit(info.name);
+        if ((info.flags & BASS_DEVICE_ENABLED) && deviceName != QLatin1String("No sound"))
+            list << qMakePair(deviceName, int(number));
+    }
+    return list;
+}
+
+bool KcBassSoundEngine::setDeviceByName(const QString &name)
+{
+    const QList<QPair<QString, int>> list = devices();
+    for (const auto &entry : list) {
+        if (entry.first == name)
+            return setDevice(entry.second);
+    }
+    return false;
+}
+
+bool KcBassSoundEngine::setDevice(int number)
+{
+    return BASS_SetDevice(DWORD(number));
+}
+
+int KcBassSoundEngine::device()
+{
+    return int(BASS_GetDevice());
+}
+
+QString KcBassSoundEngine::deviceName()
+{
+    BASS_DEVICEINFO info{};
+    if (!BASS_GetDeviceInfo(BASS_GetDevice(), &info))
+        return QString();
+    return QString::fromUtf8(info.name);
+}
+
+bool KcBassSoundEngine::open(const QString &location)
+{
+    m_location = location;
+    m_stream = 0;
+    ++m_generation;
+    auto *thread = new KcCreateStreamThread(location, &connector);
+    thread->setGeneration(m_generation);
+    connect(thread, &KcCreateStreamThread::signalStreamCreated, this, &KcBassSoundEngine::onStreamCreated);
+    connect(thread, &KcCreateStreamThread::signalError, this, &KcBassSoundEngine::onStreamError);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_streamThreads.removeAll(nullptr);
+    m_streamThreads << thread;
+    thread->start();
+    return true;
+}
+
+const QString &KcBassSoundEngine::url()
+{
+    return m_location;
+}
+
+bool KcBassSoundEngine::isCurrent(QObject *streamThread) const
+{
+    const auto *thread = qobject_cast<KcCreateStreamThread *>(streamThread);
+    return thread && thread->generation() == m_generation;
+}
+
+void KcBassSoundEngine::onStreamCreated(Qt::HANDLE stream, bool isUrl)
+{
+    if (!isCurrent(sender())) {
+        BASS_StreamFree(handleFrom(stream));
+        return;
+    }
+    m_stream = handleFrom(stream);
+    if (!m_stream) {
+        logBassError();
+        return;
+    }
+    setBalance(m_balance);
+    if (m_channelsInverted)
+        attachSwapDsp();
+    newTrackPending = true;
+    if (!isUrl)
+        Q_EMIT connector.readyToPlay();
+}
+
+void KcBassSoundEngine::onStreamError(int code)
+{
+    if (!isCurrent(sender()))
+        return;
+    qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(code);
+    errorCode = code;
+}
+
+bool KcBassSoundEngine::play()
+{
+    if (!m_stream)
+        return false;
+    bool fading = false;
+    if (m_fadeInEnabled && state() == StateStopped)
+        fading = BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, 0.0f);
+    if (!BASS_ChannelPlay(m_stream, 0))
+        return false;
+    const float target = m_muted ? 0.0f : m_volume;
+    if (fading)
+        BASS_ChannelSlideAttribute(m_stream, BASS_ATTRIB_VOL, target, DWORD(std::max(0, m_fadeInTime)));
+    else
+        BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, target);
+    Q_EMIT connector.stateChanged(StatePlaying);
+    if (newTrackPending) {
+        newTrackPending = false;
+        Q_EMIT connector.playNewTrack();
+    }
+    return true;
+}
+
+bool KcBassSoundEngine::pause()
+{
+    if (!m_stream || !BASS_ChannelPause(m_stream))
+        return false;
+    Q_EMIT connector.stateChanged(StatePaused);
+    return true;
+}
+
+bool KcBassSoundEngine::stop()
+{
+    // A stream still being created belongs to what is stopped now.
+    ++m_generation;
+    Q_EMIT connector.stateChanged(StateStopped);
+    // The handler may have stopped or opened again: act on the stream held now.
+    if (!m_stream)
+        return false;
+    const bool stopped = BASS_ChannelStop(m_stream);
+    m_stream = 0;
+    m_swapDsp = 0;
+    return stopped;
+}
+
+bool KcBassSoundEngine::isOpened()
+{
+    return m_stream != 0;
+}
+
+int KcBassSoundEngine::state()
+{
+    if (!m_stream)
+        return StateStopped;
+    switch (BASS_ChannelIsActive(m_stream)) {
+    case BASS_ACTIVE_PLAYING:
+        return StatePlaying;
+    case BASS_ACTIVE_STALLED:
+        return StateStalled;
+    case BASS_ACTIVE_PAUSED:
+        return StatePaused;
+    default:
+        return StateStopped;
+    }
+}
+
+int KcBassSoundEngine::bytesToUnit(quint64 bytes, int unit) const
+{
+    switch (unit) {
+    case UnitBytes:
+        return int(quint32(bytes));
+    case UnitSeconds:
+        return int(BASS_ChannelBytes2Seconds(m_stream, bytes));
+    case UnitMilliseconds:
+        return int(BASS_ChannelBytes2Seconds(m_stream, bytes) * 1000);
+    default:
+        return 0;
+    }
+}
+
+int KcBassSoundEngine::length(int unit)
+{
+    return m_stream ? bytesToUnit(BASS_ChannelGetLength(m_stream, BASS_POS_BYTE), unit) : 0;
+}
+
+int KcBassSoundEngine::position(int unit)
+{
+    return m_stream ? bytesToUnit(BASS_ChannelGetPosition(m_stream, BASS_POS_BYTE), unit) : 0;
+}
+
+bool KcBassSoundEngine::setPosition(int value, int unit)
+{
+    if (!m_stream)
+        return false;
+    const quint32 target = quint32(value);
+    QWORD bytes = 0;
+    switch (unit) {
+    case UnitBytes:
+        bytes = target;
+        break;
+    case UnitSeconds:
+        bytes = BASS_ChannelSeconds2Bytes(m_stream, target);
+        break;
+    case UnitMilliseconds:
+        bytes = BASS_ChannelSeconds2Bytes(m_stream, target / 1000.0);
+        break;
+    default:
+        return false;
+    }
+    return BASS_ChannelSetPosition(m_stream, bytes, BASS_POS_BYTE);
+}
+
+bool KcBassSoundEngine::applyVolume(float target)
+{
+    if (m_smoothVolume)
+        return BASS_ChannelSlideAttribute(m_stream, BASS_ATTRIB_VOL, target, kSmoothVolumeMs);
+    return BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, target);
+}
+
+bool KcBassSoundEngine::setMuted(bool muted)
+{
+    m_muted = muted;
+    return setVolume(m_volume);
+}
+
+bool KcBassSoundEngine::isMuted()
+{
+    return m_muted;
+}
+
+bool KcBassSoundEngine::setVolume(float volume)
+{
+    m_volume = volume;
+    if (!m_stream)
+        return false;
+    return applyVolume(m_muted ? 0.0f : m_volume);
+}
+
+float KcBassSoundEngine::volume()
+{
+    return m_volume;
+}
+
+bool KcBassSoundEngine::setBalance(float balance)
+{
+    m_balance = balance;
+    return m_stream && BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_PAN, balance);
+}
+
+float KcBassSoundEngine::balance()
+{
+    return m_balance;
+}
+
+void KcBassSoundEngine::setEqualizerEnabled(bool enabled)
+{
+    m_equalizerEnabled = enabled;
+}
+
+bool KcBassSoundEngine::isEqualizerEnabled()
+{
+    return m_equalizerEnabled;
+}
+
+bool KcBassSoundEngine::setEqualizer(const QList<int> &values)
+{
+    if (values.size() != kBands)
+        return false;
+    for (int band = 0; band < kBands; ++band)
+        gains[band] = bandValueToDb(values.at(band));
+    return true;
+}
+
+QList<int> KcBassSoundEngine::equalizer()
+{
+    QList<int> values;
+    for (float gain : std::as_const(gains))
+        values << dbToBandValue(gain);
+    return values;
+}
+
+void KcBassSoundEngine::setEqualizerBand(int band, int value)
+{
+    if (band >= 0 && band < kBands)
+        gains[band] = bandValueToDb(value);
+}
+
+int KcBassSoundEngine::equalizerBand(int band)
+{
+    return band >= 0 && band < kBands ? dbToBandValue(gains.at(band)) : 0;
+}
+
+void KcBassSoundEngine::resetEqualizer()
+{
+    gains.fill(0.0f);
+}
+
+bool KcBassSoundEngine::setEffectValue(int, int)
+{
+    return false;
+}
+
+int KcBassSoundEngine::defaultEffectValue(int)
+{
+    return 0;
+}
+
+bool KcBassSoundEngine::setEffectEnabled(int, bool)
+{
+    return false;
+}
+
+int KcBassSoundEngine::supportedEffects()
+{
+    return kSupportedEffects;
+}
+
+void KcBassSoundEngine::setSmoothVolumeChanging(bool smooth)
+{
+    m_smoothVolume = smooth;
+}
+
+void KcBassSoundEngine::setFadeIn(bool enabled, int milliseconds)
+{
+    m_fadeInEnabled = enabled;
+    m_fadeInTime = milliseconds;
+}
+
+int KcBassSoundEngine::preamp()
+{
+    return dbToBandValue(m_preamplification);
+}
+
+bool KcBassSoundEngine::setPreamp(int value)
+{
+    m_preamplification = bandValueToDb(value);
+    return true;
+}
+
+QPair<int, int> KcBassSoundEngine::levels()
+{
+    return qMakePair(0, 0);
+}
+
+bool KcBassSoundEngine::waveDataStereo16(int, short *, short *)
+{
+    return false;
+}
+
+bool KcBassSoundEngine::waveDataStereoFloat(int, float *, float *)
+{
+    return false;
+}
+
+bool KcBassSoundEngine::waveData16(int, short *)
+{
+    return false;
+}
+
+bool KcBassSoundEngine::waveDataFloat(int, float *)
+{
+    return false;
+}
+
+bool KcBassSoundEngine::spectrumStereo(int, float *, float *)
+{
+    return false;
+}
+
+bool KcBassSoundEngine::spectrum(int, float *)
+{
+    return false;
+}
+
+KiPluginLoader *KcBassSoundEngine::createExtensionLoader()
+{
+    return nullptr;
+}
+
+bool KcBassSoundEngine::startCapture(QIODevice *)
+{
+    return false;
+}
+
+bool KcBassSoundEngine::stopCapture()
+{
+    return false;
+}
+
+bool KcBassSoundEngine::isCapturing()
+{
+    return false;
+}
+
+sdk::library::audio::KiAudioTagReader *KcBassSoundEngine::tagReader()
+{
+    return &m_tagReader;
+}
+
+void KcBassSoundEngine::poll()
+{
+    if (errorCode == 0)
+        return;
+    const int code = std::exchange(errorCode, 0);
+    stop();
+    if (code == BASS_ERROR_FILEFORM)
+        Q_EMIT connector.error(tr("Unsupported file format"));
+}
+
+void KcBassSoundEngine::swapChannelsDsp(quint32, quint32, void *buffer, quint32 length, void *user)
+{
+    const auto channels = quintptr(user);
+    if (!buffer || length == 0 || channels < 2)
+        return;
+    auto *samples = static_cast<float *>(buffer);
+    const quint32 frames = length / sizeof(float) / channels;
+    for (quint32 frame = 0; frame < frames; ++frame)
+        std::swap(samples[frame * channels], samples[frame * channels + 1]);
+}
+
+void KcBassSoundEngine::attachSwapDsp()
+{
+    BASS_CHANNELINFO info{};
+    const quintptr channels = BASS_ChannelGetInfo(m_stream, &info) ? info.chans : 0;
+    m_swapDsp = BASS_ChannelSetDSP(m_stream, &KcBassSoundEngine::swapChannelsDsp, reinterpret_cast<void *>(channels), 1);
+}
+
+void KcBassSoundEngine::setChannelsInversion(bool inverted)
+{
+    if (inverted == m_channelsInverted)
+        return;
+    m_channelsInverted = inverted;
+    if (!m_stream)
+        return;
+    if (m_swapDsp) {
+        BASS_ChannelRemoveDSP(m_stream, m_swapDsp);
+        m_swapDsp = 0;
+    }
+    if (inverted)
+        attachSwapDsp();
+}
+
+const QList<QPair<QString, QString>> &KcBassSoundEngine::supportedFormats()
+{
+    return m_formats;
+}
+
+bool KcBassSoundEngine::setProxy(const KcProxySettings &)
+{
+    return false;
+}

@@ -1,0 +1,145 @@
+#ifndef KCBASSSOUNDENGINE_H
+#define KCBASSSOUNDENGINE_H
+
+#include "plugins/bassengine/kcbasstagreader.h"
+#include "sdk/kasoundengineplugin.h"
+#include "sdk/kcplugininfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class KcCreateStreamThread;
+
+// The sound engine over our audio library (platform/audio): files open on a
+// KcCreateStreamThread each and play on the library's output device.
+//
+// Threads: every operation and both slots run on the GUI thread. Stream
+// threads report through queued signals; each open() and stop() starts a new
+// generation, and a stream or error of an older generation is freed or
+// dropped, so a late result never replaces what the user chose since.
+class KcBassSoundEngine : public QObject, public KaSoundEnginePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KaSoundEnginePlugin_iid)
+    Q_INTERFACES(KaSoundEnginePlugin)
+
+public:
+    explicit KcBassSoundEngine(QObject *parent = nullptr);
+    ~KcBassSoundEngine() override;
+
+    int type() const override;
+    const QUuid &uuid() const override;
+    const QString &name() const override;
+    const QString &description() const override;
+    const QString &version() const override;
+    const QString &vendor() const override;
+    const QPixmap &icon() const override;
+    const QPixmap &image() const override;
+
+    QWidget *createSettingsWidget() override;
+    bool restoreSettings(const QByteArray &data) override;
+    bool applySettingsWidget(QWidget *widget) override;
+    QByteArray saveSettings() override;
+
+    bool init() override;
+    bool release() override;
+    bool resetSettingsWidget(QWidget *widget) override;
+
+    QList<QPair<QString, int>> devices() override;
+    bool setDeviceByName(const QString &name) override;
+    bool setDevice(int number) override;
+    int device() override;
+    QString deviceName() override;
+
+    bool open(const QString &location) override;
+    const QString &url() override;
+    bool play() override;
+    bool pause() override;
+    bool stop() override;
+    bool isOpened() override;
+    int state() override;
+    int length(int unit) override;
+    bool setPosition(int value, int unit) override;
+    int position(int unit) override;
+
+    bool setMuted(bool muted) override;
+    bool isMuted() override;
+    bool setVolume(float volume) override;
+    float volume() override;
+    bool setBalance(float balance) override;
+    float balance() override;
+
+    void setEqualizerEnabled(bool enabled) override;
+    bool isEqualizerEnabled() override;
+    bool setEqualizer(const QList<int> &values) override;
+    QList<int> equalizer() override;
+    void setEqualizerBand(int band, int value) override;
+    int equalizerBand(int band) override;
+    void resetEqualizer() override;
+
+    bool setEffectValue(int effect, int value) override;
+    int defaultEffectValue(int effect) override;
+    bool setEffectEnabled(int effect, bool enabled) override;
+    int supportedEffects() override;
+    void setSmoothVolumeChanging(bool smooth) override;
+    void setFadeIn(bool enabled, int milliseconds) override;
+    int preamp() override;
+    bool setPreamp(int value) override;
+
+    QPair<int, int> levels() override;
+    bool waveDataStereo16(int frames, short *left, short *right) override;
+    bool waveDataStereoFloat(int frames, float *left, float *right) override;
+    bool waveData16(int count, short *buffer) override;
+    bool waveDataFloat(int count, float *buffer) override;
+    bool spectrumStereo(int size, float *left, float *right) override;
+    bool spectrum(int size, float *buffer) override;
+
+    KiPluginLoader *createExtensionLoader() override;
+    bool startCapture(QIODevice *device) override;
+    bool stopCapture() override;
+    bool isCapturing() override;
+    sdk::library::audio::KiAudioTagReader *tagReader() override;
+    void poll() override;
+    void setChannelsInversion(bool inverted) override;
+    const QList<QPair<QString, QString>> &supportedFormats() override;
+    bool setProxy(const KcProxySettings &proxy) override;
+
+private Q_SLOTS:
+    void onStreamCreated(Qt::HANDLE stream, bool isUrl);
+    void onStreamError(int errorCode);
+
+private:
+    // The DSP procedure exchanging left and right; user is the channel count.
+    static void swapChannelsDsp(quint32 handle, quint32 channel, void *buffer, quint32 length, void *user);
+    static void logBassError();
+    int bytesToUnit(quint64 bytes, int unit) const;
+    bool applyVolume(float target);
+    void attachSwapDsp();
+    bool isCurrent(QObject *streamThread) const;
+
+    KcPluginInfo m_info;
+    KcBassTagReader m_tagReader;
+    QList<QPair<QString, QString>> m_formats;
+    int m_device = -1;
+    QString m_location;
+    quint32 m_stream = 0;
+    bool newTrackPending = false;
+    bool m_muted = false;
+    float m_volume = 0.8f;
+    float m_balance = 0.0f;
+    bool m_equalizerEnabled = false;
+    bool bassInitialised = true;
+    QList<float> gains;
+    float m_preamplification = 1.0f;
+    bool m_channelsInverted = false;
+    quint32 m_swapDsp = 0;
+    bool m_smoothVolume = false;
+    bool m_fadeInEnabled = false;
+    int m_fadeInTime = 0;
+    int errorCode = 0;
+    quint64 m_generation = 0;
+    QList<QPointer<KcCreateStreamThread>> m_streamThreads;
+};
+
+#endif // KCBASSSOUNDENGINE_H

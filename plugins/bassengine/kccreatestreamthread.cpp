@@ -1,0 +1,37 @@
+#include "plugins/bassengine/kccreatestreamthread.h"
+
+#include "platform/audio/kcaudio.h"
+#include "sdk/kasoundengineplugin.h"
+
+KcCreateStreamThread::KcCreateStreamThread(const QString &location, KcSoundEngineConnector *connector,
+                                           QObject *parent)
+    : QThread(parent), url(location), connector(connector)
+{
+}
+
+bool KcCreateStreamThread::isInternetAddress(const QString &location)
+{
+    return location.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
+        || location.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive);
+}
+
+void KcCreateStreamThread::run()
+{
+    const bool isUrl = isInternetAddress(url);
+    const QByteArray location = url.toLocal8Bit();
+    HSTREAM stream = 0;
+    if (isUrl) {
+        if (connector)
+            Q_EMIT connector->connecting();
+        stream = BASS_StreamCreateURL(location.constData(), 0,
+                                      BASS_STREAM_BLOCK | BASS_STREAM_STATUS | BASS_STREAM_AUTOFREE, nullptr,
+                                      nullptr);
+    } else {
+        stream = BASS_StreamCreateFile(0, location.constData(), 0, 0, BASS_STREAM_AUTOFREE);
+    }
+    if (stream)
+        Q_EMIT signalStreamCreated(reinterpret_cast<Qt::HANDLE>(quintptr(stream)), isUrl);
+    else
+        Q_EMIT signalError(BASS_ErrorGetCode());
+}

@@ -1,0 +1,39 @@
+#ifndef KCCREATESTREAMTHREAD_H
+#define KCCREATESTREAMTHREAD_H
+
+#include <QThread>
+
+class KcSoundEngineConnector;
+
+// Opens one location in the audio library on a thread of its own, so that a
+// slow file system or server never blocks the GUI thread. Internet addresses
+// ("http://", "https://", "ftp://", any letter case) are announced with the
+// connector's connecting() first. The result comes as signalStreamCreated
+// (stream handle, isUrl) or signalError(library error code, read on this
+// thread). The engine tags each thread with the generation of the open() that
+// started it and ignores results of older generations.
+class KcCreateStreamThread : public QThread
+{
+    Q_OBJECT
+public:
+    KcCreateStreamThread(const QString &location, KcSoundEngineConnector *connector, QObject *parent = nullptr);
+
+    static bool isInternetAddress(const QString &location);
+
+    quint64 generation() const { return m_generation; }
+    void setGeneration(quint64 generation) { m_generation = generation; }
+
+Q_SIGNALS:
+    void signalStreamCreated(Qt::HANDLE stream, bool isUrl);
+    void signalError(int errorCode);
+
+protected:
+    void run() override;
+
+private:
+    QString url;
+    KcSoundEngineConnector *connector; // not owned; may be null
+    quint64 m_generation = 0;
+};
+
+#endif // KCCREATESTREAMTHREAD_H
