@@ -1,5 +1,7 @@
 // Times one full save of the settings store ("global.data", compressed and
 // enciphered) holding every key of the catalogue and 60 equalizer presets.
+// settings_encode_ms is the in-memory part (print, compress, encipher); the
+// rest of a save is the atomic replacement of the file, flushed to disk.
 // Runs in a temporary HOME so that it never touches real settings.
 
 #include "core/kcplayersettings.h"
@@ -122,6 +124,17 @@ int main(int argc, char **argv)
     fillCatalogue(settings);
 
     constexpr int runs = 200;
+    std::vector<double> encodeTimes;
+    encodeTimes.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray out;
+        settings.save(out, true);
+        encodeTimes.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(encodeTimes.begin(), encodeTimes.end());
+
     std::vector<double> times;
     times.reserve(runs);
     for (int i = 0; i < runs; ++i) {
@@ -134,6 +147,7 @@ int main(int argc, char **argv)
     std::sort(times.begin(), times.end());
 
     std::printf("file_bytes: %lld\n", QFile(home.path() + "/.Kestrella/global.data").size());
+    std::printf("settings_encode_ms: %.3f\n", encodeTimes[runs / 2]);
     std::printf("settings_save_min_ms: %.3f\n", times.front());
     std::printf("settings_save_p90_ms: %.3f\n", times[runs * 9 / 10]);
     std::printf("settings_save_ms: %.3f\n", times[runs / 2]);
