@@ -43,7 +43,8 @@ void KcKestrellaApplication::quitOnTerminationSignals()
     if (signalNotifier)
         return;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        qWarning("KcKestrellaApplication::quitOnTerminationSignals: no pipe, signals keep their default action");
+        qWarning(
+            "KcKestrellaApplication::quitOnTerminationSignals: no pipe, signals keep their default action");
         return;
     }
     signalNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);

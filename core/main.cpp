@@ -55,8 +55,8 @@ int main(int argc, char *argv[])
         app.sendMessage(QStringLiteral("activate"), 5000);
         return 0;
     }
-    KcLogger::info(GeneralLog,
-                   QStringLiteral("Running with arguments: ") + QCoreApplication::arguments().join(QLatin1Char(' ')));
+    KcLogger::info(GeneralLog, QStringLiteral("Running with arguments: ") +
+                                   QCoreApplication::arguments().join(QLatin1Char(' ')));
 
     // PATH is left alone: the private library folder is found through the
     // program's RPATH ($ORIGIN/libs).

@@ -18,8 +18,8 @@
 
 namespace
 {
-const char *const Names[] = {"UTF-8",      "KOI8-R", "Windows-1251", "IBM 866",
-                             "UTF-16",     "",       "No-Such-Codec", "ISO-8859-5"};
+const char *const Names[] = {"UTF-8",  "KOI8-R", "Windows-1251",  "IBM 866",
+                             "UTF-16", "",       "No-Such-Codec", "ISO-8859-5"};
 
 class ScriptedDetector : public sdk::encoding::KiEncodingDetectorPlugin
 {

@@ -15,8 +15,8 @@
 // none answers false, 0 or nothing and changes nothing beyond the stored
 // setting. User-visible failures arrive as connector error(QString).
 
-#include "sdk/kicustomizableplugin.h"
 #include "sdk/ketagname.h"
+#include "sdk/kicustomizableplugin.h"
 
 #include <QList>
 #include <QMap>

@@ -33,8 +33,7 @@ QString runtimeFolder()
 }
 } // namespace
 
-KcSingleApplication::KcSingleApplication(const QString &id, int &argc, char **argv)
-    : QApplication(argc, argv)
+KcSingleApplication::KcSingleApplication(const QString &id, int &argc, char **argv) : QApplication(argc, argv)
 {
     const QString base = QStringLiteral("%1-%2").arg(id).arg(::getuid());
     const QString folder = runtimeFolder();
@@ -61,8 +60,8 @@ void KcSingleApplication::startServer()
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(socketName)) {
-        qCWarning(lcSingleApplication).noquote()
-            << "KcSingleApplication::startServer: cannot listen on" << socketName << ":" << server->errorString();
+        qCWarning(lcSingleApplication).noquote() << "KcSingleApplication::startServer: cannot listen on"
+                                                 << socketName << ":" << server->errorString();
         return;
     }
     connect(server, &QLocalServer::newConnection, this, &KcSingleApplication::onNewConnection);

@@ -43,10 +43,10 @@ void TestSoundEngineInterface::connectorSignalsInOrder()
 {
     const QMetaObject &mo = KcSoundEngineConnector::staticMetaObject;
     QCOMPARE(mo.className(), "KcSoundEngineConnector");
-    const QList<QByteArray> expected{"stateChanged(int)",   "playNewTrack()",
-                                     "streamInfoReceived(QMap<KeTagName,QString>)",
-                                     "connecting()",        "bufferingProgress(int)",
-                                     "readyToPlay()",       "error(QString)"};
+    const QList<QByteArray> expected{
+        "stateChanged(int)", "playNewTrack()",         "streamInfoReceived(QMap<KeTagName,QString>)",
+        "connecting()",      "bufferingProgress(int)", "readyToPlay()",
+        "error(QString)"};
     QCOMPARE(mo.methodCount() - mo.methodOffset(), int(expected.size()));
     for (int i = 0; i < expected.size(); ++i) {
         const QMetaMethod method = mo.method(mo.methodOffset() + i);
@@ -88,9 +88,10 @@ void TestSoundEngineInterface::streamInfoArrivesQueuedFromAnotherThread()
     FakeSoundEngine engine;
     received.clear();
     receivedOn = nullptr;
-    QVERIFY(connect(&engine.connector, SIGNAL(streamInfoReceived(QMap<KeTagName,QString>)), this,
-                    SLOT(onStreamInfo(QMap<KeTagName,QString>))));
-    const QMap<KeTagName, QString> tags{{TagArtist, QStringLiteral("Artist")}, {TagBitRate, QStringLiteral("128")}};
+    QVERIFY(connect(&engine.connector, SIGNAL(streamInfoReceived(QMap<KeTagName, QString>)), this,
+                    SLOT(onStreamInfo(QMap<KeTagName, QString>))));
+    const QMap<KeTagName, QString> tags{{TagArtist, QStringLiteral("Artist")},
+                                        {TagBitRate, QStringLiteral("128")}};
     QThread *worker = QThread::create([&engine, tags] { engine.announceStreamInfo(tags); });
     worker->start();
     QVERIFY(worker->wait(5000));

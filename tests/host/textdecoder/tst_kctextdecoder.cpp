@@ -18,7 +18,7 @@ namespace
 {
 // "Привет" in KOI8-R; read as UTF-8 it is invalid.
 const QByteArray Koi8Text("\xf0\xd2\xc9\xd7\xc5\xd4");
-}
+} // namespace
 
 class TestTextDecoder : public QObject
 {
@@ -118,7 +118,8 @@ void TestTextDecoder::removalWaitsForRunningVote()
     encoding::KcTextDecoder decoder("UTF-8");
     decoder.addDetector(slow.get());
 
-    QThread *worker = QThread::create([&decoder] { decoder.decode(Koi8Text.constData(), int(Koi8Text.size())); });
+    QThread *worker =
+        QThread::create([&decoder] { decoder.decode(Koi8Text.constData(), int(Koi8Text.size())); });
     worker->start();
     QTRY_COMPARE(slow->running.loadAcquire(), 1);
 
