@@ -1,0 +1,21 @@
+#include "plugins/apereader/kcapestreaminfo.h"
+
+#include <QFile>
+
+#include <taglib/apefile.h>
+#include <taglib/apeproperties.h>
+
+std::optional<KcApeStreamInfo> KcApeStreamInfo::read(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    TagLib::APE::File file(name.constData(), true, TagLib::AudioProperties::Average);
+    const TagLib::APE::Properties *properties = file.isValid() ? file.audioProperties() : nullptr;
+    if (!properties)
+        return std::nullopt;
+    KcApeStreamInfo info;
+    info.channels = properties->channels();
+    info.sampleRate = properties->sampleRate();
+    info.bitRate = properties->bitrate();
+    info.lengthMs = properties->lengthInMilliseconds();
+    return info;
+}
