@@ -105,3 +105,17 @@ bool KcAudioConfig::setText(DWORD option, const char *text)
     }
     return KcAudioError::fail(BASS_ERROR_ILLTYPE, false);
 }
+
+std::optional<std::string> KcAudioConfig::proxyText() const
+{
+    std::lock_guard lock(m_textLock);
+    if (!m_proxySet)
+        return std::nullopt;
+    return m_proxy;
+}
+
+std::string KcAudioConfig::agentText() const
+{
+    std::lock_guard lock(m_textLock);
+    return m_agent;
+}

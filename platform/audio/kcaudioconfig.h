@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 
 // The library's configuration: the BASS_CONFIG_* values with their defaults,
@@ -19,6 +20,10 @@ public:
     bool set(DWORD option, DWORD value);
     bool get(DWORD option, DWORD &value) const;
     bool setText(DWORD option, const char *text);
+    // Copies of the two texts for a stream being opened: the proxy (nullopt
+    // when set to null, i.e. no proxy) and the user agent.
+    std::optional<std::string> proxyText() const;
+    std::string agentText() const;
 
     // Device buffer in ms, read at BASS_Init.
     int deviceBufferMs() const { return int(m_values[slot(BASS_CONFIG_DEV_BUFFER)].load()); }

@@ -1,6 +1,7 @@
 #include "platform/audio/kcffmpegdecoder.h"
 
 #include "platform/audio/kcaudio.h"
+#include "platform/audio/net/kcbytesource.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,7 +18,19 @@ extern "C" {
 namespace
 {
 constexpr int kMaxChannels = 32;
+// Audio containers only: demuxers that follow playlists or open further
+// files (concat, HLS, image sequences) must not see a file's bytes.
+constexpr const char *kAudioFormats = "mp3,ogg,wav,w64,aiff,flac,mov,matroska,asf,aac,ac3,eac3,dts,wv,ape,mpc,mpc8,"
+                                      "tta,au,caf,amr,dsf,voc,loas,mpeg";
 constexpr int kMaxConsecutiveErrors = 1000;
+constexpr int kSourceBufferSize = 4096;
+constexpr int kSourceProbeSize = 65536;
+
+int readSource(void *opaque, uint8_t *buffer, int size)
+{
+    const int read = static_cast<KcByteSource *>(opaque)->read(buffer, size);
+    return read > 0 ? read : read == 0 ? AVERROR_EOF : AVERROR(EIO);
+}
 } // namespace
 
 void KcFfmpegDecoder::Deleter::operator()(AVFormatContext *p) const
@@ -40,6 +53,11 @@ void KcFfmpegDecoder::Deleter::operator()(SwrContext *p) const
 {
     swr_free(&p);
 }
+void KcFfmpegDecoder::Deleter::operator()(AVIOContext *p) const
+{
+    av_freep(&p->buffer);
+    avio_context_free(&p);
+}
 
 std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(const std::string &path, int &error)
 {
@@ -57,6 +75,7 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(const std::string &path, 
     std::unique_ptr<KcFfmpegDecoder> decoder(new KcFfmpegDecoder);
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kAudioFormats, 0);
     AVFormatContext *format = nullptr;
     const int opened = avformat_open_input(&format, path.c_str(), nullptr, &options);
     av_dict_free(&options);
@@ -66,39 +85,88 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(const std::string &path, 
         return nullptr;
     }
     decoder->m_format.reset(format);
-    if (avformat_find_stream_info(format, nullptr) < 0)
-        return nullptr;
-    const AVCodec *codec = nullptr;
-    decoder->m_streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (decoder->m_streamIndex < 0 || !codec)
-        return nullptr;
-    AVStream *stream = format->streams[decoder->m_streamIndex];
-    decoder->m_codec.reset(avcodec_alloc_context3(codec));
-    if (!decoder->m_codec || avcodec_parameters_to_context(decoder->m_codec.get(), stream->codecpar) < 0
-        || avcodec_open2(decoder->m_codec.get(), codec, nullptr) < 0)
-        return nullptr;
-    AVCodecContext *context = decoder->m_codec.get();
-    if (context->sample_rate <= 0 || context->ch_layout.nb_channels <= 0
-        || context->ch_layout.nb_channels > kMaxChannels)
-        return nullptr;
-    decoder->m_rate = context->sample_rate;
-    decoder->m_channels = context->ch_layout.nb_channels;
-    decoder->m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
-                                                                 : stream->codecpar->bits_per_coded_sample;
-    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-        decoder->m_length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, decoder->m_rate});
-    else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
-        decoder->m_length = av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, decoder->m_rate});
-
-    decoder->m_frame.reset(av_frame_alloc());
-    decoder->m_packet.reset(av_packet_alloc());
-    if (!decoder->m_frame || !decoder->m_packet)
+    if (!decoder->setUp())
         return nullptr;
     error = BASS_OK;
     return decoder;
 }
 
 KcFfmpegDecoder::~KcFfmpegDecoder() = default;
+
+bool KcFfmpegDecoder::setUp()
+{
+    if (avformat_find_stream_info(m_format.get(), nullptr) < 0)
+        return false;
+    const AVCodec *codec = nullptr;
+    m_streamIndex = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (m_streamIndex < 0 || !codec)
+        return false;
+    AVStream *stream = m_format->streams[m_streamIndex];
+    m_codec.reset(avcodec_alloc_context3(codec));
+    if (!m_codec || avcodec_parameters_to_context(m_codec.get(), stream->codecpar) < 0
+        || avcodec_open2(m_codec.get(), codec, nullptr) < 0)
+        return false;
+    AVCodecContext *context = m_codec.get();
+    if (context->sample_rate <= 0 || context->ch_layout.nb_channels <= 0
+        || context->ch_layout.nb_channels > kMaxChannels)
+        return false;
+    m_rate = context->sample_rate;
+    m_channels = context->ch_layout.nb_channels;
+    m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
+                                                                 : stream->codecpar->bits_per_coded_sample;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        m_length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, m_rate});
+    else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
+        m_length = av_rescale_q(m_format->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, m_rate});
+
+    m_frame.reset(av_frame_alloc());
+    m_packet.reset(av_packet_alloc());
+    if (!m_frame || !m_packet)
+        return false;
+    return true;
+}
+
+std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(std::shared_ptr<KcByteSource> source, int &error)
+{
+    error = BASS_ERROR_FILEFORM;
+    std::unique_ptr<KcFfmpegDecoder> decoder(new KcFfmpegDecoder);
+    decoder->m_source = std::move(source);
+    auto *buffer = static_cast<unsigned char *>(av_malloc(kSourceBufferSize));
+    if (!buffer)
+        return nullptr;
+    decoder->m_io.reset(
+        avio_alloc_context(buffer, kSourceBufferSize, 0, decoder->m_source.get(), &readSource, nullptr, nullptr));
+    if (!decoder->m_io) {
+        av_free(buffer);
+        return nullptr;
+    }
+    decoder->m_io->seekable = 0;
+    AVFormatContext *format = avformat_alloc_context();
+    if (!format)
+        return nullptr;
+    format->pb = decoder->m_io.get();
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format->probesize = kSourceProbeSize;
+    const char *hint = decoder->m_source->formatHint();
+    if (avformat_open_input(&format, nullptr, hint ? av_find_input_format(hint) : nullptr, nullptr) < 0)
+        return nullptr;
+    decoder->m_format.reset(format);
+    if (!decoder->setUp())
+        return nullptr;
+    error = BASS_OK;
+    return decoder;
+}
+
+bool KcFfmpegDecoder::ready() const
+{
+    return !m_source || m_source->ready();
+}
+
+void KcFfmpegDecoder::shutdownSource()
+{
+    if (m_source)
+        m_source->shutdown();
+}
 
 bool KcFfmpegDecoder::convertFrame()
 {
@@ -202,11 +270,14 @@ int KcFfmpegDecoder::read(float *out, int frames)
         m_pendingOffset += take * m_channels;
         got += int(take);
     }
+    m_sourceFrame += got;
     return got;
 }
 
 bool KcFfmpegDecoder::seek(std::int64_t frame)
 {
+    if (m_source)
+        return frame == m_sourceFrame;
     const AVStream *stream = m_format->streams[m_streamIndex];
     std::int64_t target = av_rescale_q(frame, AVRational{1, m_rate}, stream->time_base);
     if (stream->start_time != AV_NOPTS_VALUE)

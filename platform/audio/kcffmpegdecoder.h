@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+class KcByteSource;
 struct AVFormatContext;
+struct AVIOContext;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -15,17 +17,24 @@ struct SwrContext;
 // Decodes the best audio stream of a local file into interleaved 32-bit
 // float at the file's own rate and channel count (FFmpeg: libavformat,
 // libavcodec, libswresample; the only file that sees their types besides the
-// output resampler). Only the "file" protocol is allowed, so a crafted file
-// cannot reach the network or other files.
+// output resampler). Only the "file" protocol and audio containers are
+// allowed, so a crafted file cannot reach the network or other files.
 //
 // open() fails with BASS_ERROR_FILEOPEN (missing, not a regular file,
 // unreadable) or BASS_ERROR_FILEFORM (no format, no audio stream, no decoder).
 // Corrupt packets in the middle are skipped; a read error ends the stream.
-// Not thread-safe: one owner at a time (the stream, under its lock).
+// Not thread-safe: one owner at a time (the stream, under its lock), except
+// shutdownSource().
+//
+// A network stream's decoder reads a KcByteSource instead of a file: it
+// cannot seek (only to where it is), and ready() tells whether the next block
+// can be decoded without waiting for the network.
 class KcFfmpegDecoder
 {
 public:
     static std::unique_ptr<KcFfmpegDecoder> open(const std::string &path, int &error);
+    // Probes and opens the source's bytes; BASS_ERROR_FILEFORM on failure.
+    static std::unique_ptr<KcFfmpegDecoder> open(std::shared_ptr<KcByteSource> source, int &error);
     ~KcFfmpegDecoder();
 
     KcFfmpegDecoder(const KcFfmpegDecoder &) = delete;
@@ -43,6 +52,10 @@ public:
     // Moves to a frame; the next read starts exactly there. False when the
     // file cannot seek.
     bool seek(std::int64_t frame);
+    // False while a network source waits for data; always true for files.
+    bool ready() const;
+    // Ends the network source's waits and notifications; any thread.
+    void shutdownSource();
 
 private:
     struct Deleter {
@@ -51,12 +64,19 @@ private:
         void operator()(AVFrame *p) const;
         void operator()(AVPacket *p) const;
         void operator()(SwrContext *p) const;
+        void operator()(AVIOContext *p) const;
     };
 
     KcFfmpegDecoder() = default;
+    // Finds the audio stream and opens its codec once m_format is open.
+    bool setUp();
     bool decodeFrame();
     bool convertFrame();
 
+    // The source and its I/O context outlive the format context using them.
+    std::shared_ptr<KcByteSource> m_source;
+    std::unique_ptr<AVIOContext, Deleter> m_io;
+    std::int64_t m_sourceFrame = 0; // frames read from a source so far
     std::unique_ptr<AVFormatContext, Deleter> m_format;
     std::unique_ptr<AVCodecContext, Deleter> m_codec;
     std::unique_ptr<AVFrame, Deleter> m_frame;
