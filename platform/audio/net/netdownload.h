@@ -53,6 +53,7 @@ public:
     const NetAbort &abortFlag() const noexcept { return m_abort; }
 
     DownloadRing &ring() noexcept { return *m_ring; }
+    const DownloadRing &ring() const noexcept { return *m_ring; }
     // After open: the answer's lines, status line first, and whether the
     // status line was an ICY one.
     const std::vector<std::string> &headerLines() const noexcept { return m_response.head.lines(); }

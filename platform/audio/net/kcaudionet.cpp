@@ -1,0 +1,127 @@
+// The entry points of kcaudionet.h and the creation of network streams.
+
+#include "platform/audio/net/kcaudionet.h"
+
+#include "platform/audio/kcaudioerror.h"
+#include "platform/audio/kcaudiostream.h"
+#include "platform/audio/kcaudiosystem.h"
+#include "platform/audio/kcffmpegdecoder.h"
+#include "platform/audio/net/kcnetregistry.h"
+#include "platform/audio/net/kcnetsource.h"
+
+using namespace audio::net;
+
+namespace
+{
+
+DWORD config(DWORD option)
+{
+    DWORD value = 0;
+    KcAudioSystem::instance().config().get(option, value);
+    return value;
+}
+
+NetOptions currentOptions()
+{
+    KcAudioConfig &settings = KcAudioSystem::instance().config();
+    NetOptions options;
+    options.proxy = settings.proxyText();
+    options.agent = settings.agentText();
+    options.followPlaylists = config(BASS_CONFIG_NET_PLAYLIST) != 0;
+    options.connectTimeoutMs = int(config(BASS_CONFIG_NET_TIMEOUT));
+    options.readTimeoutMs = int(config(BASS_CONFIG_NET_READTIMEOUT));
+    options.bufferMs = int(config(BASS_CONFIG_NET_BUFFER));
+    return options;
+}
+
+int errorCode(NetError error)
+{
+    return error == NetError::Timeout ? BASS_ERROR_TIMEOUT : BASS_ERROR_FILEOPEN;
+}
+
+// A live network stream's source; null with the error set otherwise.
+std::shared_ptr<KcNetSource> netSource(DWORD handle)
+{
+    if (!KcAudioSystem::instance().stream(handle))
+        return nullptr;
+    auto source = KcNetRegistry::instance().find(handle);
+    if (!source)
+        KcAudioError::set(BASS_ERROR_NOTAVAIL);
+    return source;
+}
+
+} // namespace
+
+HSTREAM kcCreateUrlStream(const char *url, DWORD flags)
+{
+    if (!url)
+        return KcAudioError::fail(BASS_ERROR_ILLPARAM, HSTREAM(0));
+    KcAudioSystem &system = KcAudioSystem::instance();
+    if (!system.isInitialised())
+        return KcAudioError::fail(BASS_ERROR_INIT, HSTREAM(0));
+    auto source = std::make_shared<KcNetSource>(currentOptions(), int(config(BASS_CONFIG_NET_PREBUF)));
+    KcNetRegistry &registry = KcNetRegistry::instance();
+    registry.addPending(source);
+    const NetError opened = source->open(url);
+    if (opened != NetError::None) {
+        registry.removePending(source);
+        return KcAudioError::fail(errorCode(opened), HSTREAM(0));
+    }
+    source->start();
+    int error = BASS_OK;
+    std::unique_ptr<KcFfmpegDecoder> decoder = KcFfmpegDecoder::open(source, error);
+    registry.removePending(source);
+    if (!decoder) {
+        // A probe cut short by a silent server or by BASS_Free is no format error.
+        if (source->readFailure() != NetError::None)
+            error = errorCode(source->readFailure());
+        return KcAudioError::fail(error, HSTREAM(0));
+    }
+    source->probed();
+    const HSTREAM handle = system.newHandle();
+    source->attach(handle);
+    registry.attach(handle, source);
+    auto stream = std::make_shared<KcAudioStream>(handle, flags & BASS_STREAM_AUTOFREE, std::move(decoder));
+    if (!system.addStream(stream))
+        return 0;
+    return KcAudioError::ok(handle);
+}
+
+void kcAbortUrlCreations()
+{
+    KcNetRegistry::instance().abortPending();
+}
+
+bool kcIsStalled(DWORD handle)
+{
+    const auto source = KcNetRegistry::instance().find(handle);
+    return source && source->stalled();
+}
+
+HSYNC kcSetUrlSync(DWORD handle, DWORD type, SYNCPROC *proc, void *user)
+{
+    const auto source = KcNetRegistry::instance().find(handle);
+    return source ? source->addSync(type, proc, user) : 0;
+}
+
+const char *BASS_ChannelGetTags(DWORD handle, DWORD tags)
+{
+    const auto source = netSource(handle);
+    if (!source)
+        return nullptr;
+    const char *text = source->tags(tags);
+    if (!text)
+        return KcAudioError::fail(BASS_ERROR_NOTAVAIL, text);
+    return KcAudioError::ok(text);
+}
+
+QWORD BASS_StreamGetFilePosition(HSTREAM handle, DWORD mode)
+{
+    const auto source = netSource(handle);
+    if (!source)
+        return QWORD(-1);
+    const QWORD position = source->filePosition(mode);
+    if (position == QWORD(-1))
+        return KcAudioError::fail(BASS_ERROR_ILLTYPE, position);
+    return KcAudioError::ok(position);
+}

@@ -1,0 +1,3 @@
+#include "platform/audio/net/kcbytesource.h"
+
+KcByteSource::~KcByteSource() = default;
