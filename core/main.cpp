@@ -55,6 +55,8 @@ int main(int argc, char *argv[])
         app.sendMessage(QStringLiteral("activate"), 5000);
         return 0;
     }
+    // From here on SIGTERM, SIGINT and SIGHUP quit through aboutToQuit().
+    app.quitOnTerminationSignals();
     KcLogger::info(GeneralLog, QStringLiteral("Running with arguments: ") +
                                    QCoreApplication::arguments().join(QLatin1Char(' ')));
 
@@ -72,7 +74,6 @@ int main(int argc, char *argv[])
 
     CQuitProcessor quitProcessor;
     QObject::connect(&app, SIGNAL(aboutToQuit()), &quitProcessor, SLOT(onAboutToQuit()));
-    app.quitOnTerminationSignals();
 
     QPixmapCache::setCacheLimit(0);
 
