@@ -1,0 +1,32 @@
+// The Russian encoding detector's detect over arbitrary bytes, once with the
+// length given and once NUL-terminated with the length measured.
+#include "plugins/cyrillicdetector/kcrussianencodingdetector.h"
+
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+KcRussianEncodingDetector *detector = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // The plug-in's information record holds pixmaps, which need an application.
+    static QCoreApplication app(*argc, *argv);
+    detector = new KcRussianEncodingDetector;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QMap<QByteArray, int> given = detector->detect(bytes.constData(), int(bytes.size()));
+    const QMap<QByteArray, int> measured = detector->detect(bytes.constData(), 0);
+    if (given.size() != 1 || measured.size() != 1 || given.first() != 100)
+        std::abort();
+    return 0;
+}
