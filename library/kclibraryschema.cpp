@@ -6,139 +6,128 @@ namespace library
 namespace
 {
 
-const char playlistCreate[] =
-    "CREATE TABLE \"KcPlaylist\" (\n"
-    "  \"name\" TEXT,\n"
-    "  \"type\" INTEGER NOT NULL,\n"
-    "  \"temporary\" INTEGER NOT NULL,\n"
-    "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)";
+const char playlistCreate[] = "CREATE TABLE \"KcPlaylist\" (\n"
+                              "  \"name\" TEXT,\n"
+                              "  \"type\" INTEGER NOT NULL,\n"
+                              "  \"temporary\" INTEGER NOT NULL,\n"
+                              "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)";
 
-const char playlistItemsCreate[] =
-    "CREATE TABLE \"KcPlaylist_items\" (\n"
-    "  \"object_id\" INTEGER NOT NULL,\n"
-    "  \"index\" INTEGER NOT NULL,\n"
-    "  \"value\" INTEGER NOT NULL,\n"
-    "  CONSTRAINT \"object_id_fk\"\n"
-    "    FOREIGN KEY (\"object_id\")\n"
-    "    REFERENCES \"KcPlaylist\" (\"id\")\n"
-    "    ON DELETE CASCADE,\n"
-    "  CONSTRAINT \"value_fk\"\n"
-    "    FOREIGN KEY (\"value\")\n"
-    "    REFERENCES \"KcPlaylistItem\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED)";
+const char playlistItemsCreate[] = "CREATE TABLE \"KcPlaylist_items\" (\n"
+                                   "  \"object_id\" INTEGER NOT NULL,\n"
+                                   "  \"index\" INTEGER NOT NULL,\n"
+                                   "  \"value\" INTEGER NOT NULL,\n"
+                                   "  CONSTRAINT \"object_id_fk\"\n"
+                                   "    FOREIGN KEY (\"object_id\")\n"
+                                   "    REFERENCES \"KcPlaylist\" (\"id\")\n"
+                                   "    ON DELETE CASCADE,\n"
+                                   "  CONSTRAINT \"value_fk\"\n"
+                                   "    FOREIGN KEY (\"value\")\n"
+                                   "    REFERENCES \"KcPlaylistItem\" (\"id\")\n"
+                                   "    DEFERRABLE INITIALLY DEFERRED)";
 
-const char playlistItemsObjectIdIndex[] =
-    "CREATE INDEX \"KcPlaylist_items_object_id_i\"\n"
-    "  ON \"KcPlaylist_items\" (\"object_id\")";
+const char playlistItemsObjectIdIndex[] = "CREATE INDEX \"KcPlaylist_items_object_id_i\"\n"
+                                          "  ON \"KcPlaylist_items\" (\"object_id\")";
 
-const char playlistItemsIndexIndex[] =
-    "CREATE INDEX \"KcPlaylist_items_index_i\"\n"
-    "  ON \"KcPlaylist_items\" (\"index\")";
+const char playlistItemsIndexIndex[] = "CREATE INDEX \"KcPlaylist_items_index_i\"\n"
+                                       "  ON \"KcPlaylist_items\" (\"index\")";
 
-const char playlistItemCreate[] =
-    "CREATE TABLE \"KcPlaylistItem\" (\n"
-    "  \"enabled\" INTEGER NOT NULL,\n"
-    "  \"queue\" INTEGER NOT NULL,\n"
-    "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-    "  \"audioTrack\" INTEGER,\n"
-    "  CONSTRAINT \"audioTrack_fk\"\n"
-    "    FOREIGN KEY (\"audioTrack\")\n"
-    "    REFERENCES \"KcAudioTrack\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED)";
+const char playlistItemCreate[] = "CREATE TABLE \"KcPlaylistItem\" (\n"
+                                  "  \"enabled\" INTEGER NOT NULL,\n"
+                                  "  \"queue\" INTEGER NOT NULL,\n"
+                                  "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+                                  "  \"audioTrack\" INTEGER,\n"
+                                  "  CONSTRAINT \"audioTrack_fk\"\n"
+                                  "    FOREIGN KEY (\"audioTrack\")\n"
+                                  "    REFERENCES \"KcAudioTrack\" (\"id\")\n"
+                                  "    DEFERRABLE INITIALLY DEFERRED)";
 
-const char albumCreate[] =
-    "CREATE TABLE \"KcAudioAlbum\" (\n"
-    "  \"hash\" TEXT,\n"
-    "  \"title\" TEXT,\n"
-    "  \"artist\" INTEGER,\n"
-    "  \"cover\" INTEGER,\n"
-    "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-    "  CONSTRAINT \"artist_fk\"\n"
-    "    FOREIGN KEY (\"artist\")\n"
-    "    REFERENCES \"KcAudioArtist\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED,\n"
-    "  CONSTRAINT \"cover_fk\"\n"
-    "    FOREIGN KEY (\"cover\")\n"
-    "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED)";
+const char albumCreate[] = "CREATE TABLE \"KcAudioAlbum\" (\n"
+                           "  \"hash\" TEXT,\n"
+                           "  \"title\" TEXT,\n"
+                           "  \"artist\" INTEGER,\n"
+                           "  \"cover\" INTEGER,\n"
+                           "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+                           "  CONSTRAINT \"artist_fk\"\n"
+                           "    FOREIGN KEY (\"artist\")\n"
+                           "    REFERENCES \"KcAudioArtist\" (\"id\")\n"
+                           "    DEFERRABLE INITIALLY DEFERRED,\n"
+                           "  CONSTRAINT \"cover_fk\"\n"
+                           "    FOREIGN KEY (\"cover\")\n"
+                           "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
+                           "    DEFERRABLE INITIALLY DEFERRED)";
 
-const char artistCreate[] =
-    "CREATE TABLE \"KcAudioArtist\" (\n"
-    "  \"name\" TEXT,\n"
-    "  \"photo\" INTEGER,\n"
-    "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-    "  CONSTRAINT \"photo_fk\"\n"
-    "    FOREIGN KEY (\"photo\")\n"
-    "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED)";
+const char artistCreate[] = "CREATE TABLE \"KcAudioArtist\" (\n"
+                            "  \"name\" TEXT,\n"
+                            "  \"photo\" INTEGER,\n"
+                            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+                            "  CONSTRAINT \"photo_fk\"\n"
+                            "    FOREIGN KEY (\"photo\")\n"
+                            "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
+                            "    DEFERRABLE INITIALLY DEFERRED)";
 
-const char bitmapCreate[] =
-    "CREATE TABLE \"KcAudioBitmap\" (\n"
-    "  \"hash\" TEXT,\n"
-    "  \"smallHash\" TEXT,\n"
-    "  \"type\" INTEGER NOT NULL,\n"
-    "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)";
+const char bitmapCreate[] = "CREATE TABLE \"KcAudioBitmap\" (\n"
+                            "  \"hash\" TEXT,\n"
+                            "  \"smallHash\" TEXT,\n"
+                            "  \"type\" INTEGER NOT NULL,\n"
+                            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)";
 
-const char composerCreate[] =
-    "CREATE TABLE \"KcAudioComposer\" (\n"
-    "  \"name\" TEXT,\n"
-    "  \"photo\" INTEGER,\n"
-    "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-    "  CONSTRAINT \"photo_fk\"\n"
-    "    FOREIGN KEY (\"photo\")\n"
-    "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED)";
+const char composerCreate[] = "CREATE TABLE \"KcAudioComposer\" (\n"
+                              "  \"name\" TEXT,\n"
+                              "  \"photo\" INTEGER,\n"
+                              "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+                              "  CONSTRAINT \"photo_fk\"\n"
+                              "    FOREIGN KEY (\"photo\")\n"
+                              "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
+                              "    DEFERRABLE INITIALLY DEFERRED)";
 
-const char genreCreate[] =
-    "CREATE TABLE \"KcAudioGenre\" (\n"
-    "  \"name\" TEXT,\n"
-    "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)";
+const char genreCreate[] = "CREATE TABLE \"KcAudioGenre\" (\n"
+                           "  \"name\" TEXT,\n"
+                           "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)";
 
-const char trackCreate[] =
-    "CREATE TABLE \"KcAudioTrack\" (\n"
-    "  \"hash\" TEXT,\n"
-    "  \"type\" INTEGER NOT NULL,\n"
-    "  \"title\" TEXT,\n"
-    "  \"originalTitle\" TEXT,\n"
-    "  \"file\" TEXT,\n"
-    "  \"exists\" INTEGER NOT NULL,\n"
-    "  \"year\" INTEGER NOT NULL,\n"
-    "  \"length\" INTEGER NOT NULL,\n"
-    "  \"start\" INTEGER NOT NULL,\n"
-    "  \"rating\" INTEGER NOT NULL,\n"
-    "  \"fileSize\" INTEGER NOT NULL,\n"
-    "  \"fileExtension\" TEXT,\n"
-    "  \"playsCount\" INTEGER NOT NULL,\n"
-    "  \"lastPlays\" TEXT,\n"
-    "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-    "  \"station\" TEXT,\n"
-    "  \"album\" INTEGER,\n"
-    "  \"artist\" INTEGER,\n"
-    "  \"composer\" INTEGER,\n"
-    "  \"genre\" INTEGER,\n"
-    "  \"comment\" TEXT,\n"
-    "  \"trackNumber\" INTEGER NOT NULL,\n"
-    "  \"bitRate\" INTEGER NOT NULL,\n"
-    "  \"sampleRate\" INTEGER NOT NULL,\n"
-    "  \"channels\" INTEGER NOT NULL,\n"
-    "  \"diskNumber\" INTEGER NOT NULL,\n"
-    "  \"lyrics\" TEXT,\n"
-    "  CONSTRAINT \"album_fk\"\n"
-    "    FOREIGN KEY (\"album\")\n"
-    "    REFERENCES \"KcAudioAlbum\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED,\n"
-    "  CONSTRAINT \"artist_fk\"\n"
-    "    FOREIGN KEY (\"artist\")\n"
-    "    REFERENCES \"KcAudioArtist\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED,\n"
-    "  CONSTRAINT \"composer_fk\"\n"
-    "    FOREIGN KEY (\"composer\")\n"
-    "    REFERENCES \"KcAudioComposer\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED,\n"
-    "  CONSTRAINT \"genre_fk\"\n"
-    "    FOREIGN KEY (\"genre\")\n"
-    "    REFERENCES \"KcAudioGenre\" (\"id\")\n"
-    "    DEFERRABLE INITIALLY DEFERRED)";
+const char trackCreate[] = "CREATE TABLE \"KcAudioTrack\" (\n"
+                           "  \"hash\" TEXT,\n"
+                           "  \"type\" INTEGER NOT NULL,\n"
+                           "  \"title\" TEXT,\n"
+                           "  \"originalTitle\" TEXT,\n"
+                           "  \"file\" TEXT,\n"
+                           "  \"exists\" INTEGER NOT NULL,\n"
+                           "  \"year\" INTEGER NOT NULL,\n"
+                           "  \"length\" INTEGER NOT NULL,\n"
+                           "  \"start\" INTEGER NOT NULL,\n"
+                           "  \"rating\" INTEGER NOT NULL,\n"
+                           "  \"fileSize\" INTEGER NOT NULL,\n"
+                           "  \"fileExtension\" TEXT,\n"
+                           "  \"playsCount\" INTEGER NOT NULL,\n"
+                           "  \"lastPlays\" TEXT,\n"
+                           "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+                           "  \"station\" TEXT,\n"
+                           "  \"album\" INTEGER,\n"
+                           "  \"artist\" INTEGER,\n"
+                           "  \"composer\" INTEGER,\n"
+                           "  \"genre\" INTEGER,\n"
+                           "  \"comment\" TEXT,\n"
+                           "  \"trackNumber\" INTEGER NOT NULL,\n"
+                           "  \"bitRate\" INTEGER NOT NULL,\n"
+                           "  \"sampleRate\" INTEGER NOT NULL,\n"
+                           "  \"channels\" INTEGER NOT NULL,\n"
+                           "  \"diskNumber\" INTEGER NOT NULL,\n"
+                           "  \"lyrics\" TEXT,\n"
+                           "  CONSTRAINT \"album_fk\"\n"
+                           "    FOREIGN KEY (\"album\")\n"
+                           "    REFERENCES \"KcAudioAlbum\" (\"id\")\n"
+                           "    DEFERRABLE INITIALLY DEFERRED,\n"
+                           "  CONSTRAINT \"artist_fk\"\n"
+                           "    FOREIGN KEY (\"artist\")\n"
+                           "    REFERENCES \"KcAudioArtist\" (\"id\")\n"
+                           "    DEFERRABLE INITIALLY DEFERRED,\n"
+                           "  CONSTRAINT \"composer_fk\"\n"
+                           "    FOREIGN KEY (\"composer\")\n"
+                           "    REFERENCES \"KcAudioComposer\" (\"id\")\n"
+                           "    DEFERRABLE INITIALLY DEFERRED,\n"
+                           "  CONSTRAINT \"genre_fk\"\n"
+                           "    FOREIGN KEY (\"genre\")\n"
+                           "    REFERENCES \"KcAudioGenre\" (\"id\")\n"
+                           "    DEFERRABLE INITIALLY DEFERRED)";
 
 const char playlistItemsDrop[] = "DROP TABLE IF EXISTS \"KcPlaylist_items\"";
 
@@ -168,10 +157,12 @@ const char *const lookupIndexes[] = {
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_genre_name\" ON \"KcAudioGenre\" (\"name\")",
 };
 
-const char tableProbe[] = "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN (?,?,?,?,?,?,?,?,?)";
+const char tableProbe[] =
+    "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN (?,?,?,?,?,?,?,?,?)";
 
-const char *const tables[] = {"KcPlaylist",   "KcPlaylist_items", "KcPlaylistItem",  "KcAudioAlbum", "KcAudioArtist",
-                              "KcAudioBitmap", "KcAudioComposer", "KcAudioGenre", "KcAudioTrack"};
+const char *const tables[] = {"KcPlaylist",      "KcPlaylist_items", "KcPlaylistItem",
+                              "KcAudioAlbum",    "KcAudioArtist",    "KcAudioBitmap",
+                              "KcAudioComposer", "KcAudioGenre",     "KcAudioTrack"};
 
 kdb::KcSchemaCatalog makeCatalog()
 {

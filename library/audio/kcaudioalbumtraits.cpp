@@ -9,10 +9,20 @@ namespace kdb
 using library::audio::KcAudioAlbum;
 
 const char KcObjectTraits<KcAudioAlbum>::table[] = "KcAudioAlbum";
-const char KcObjectTraits<KcAudioAlbum>::insertSql[] = "INSERT INTO \"KcAudioAlbum\" (\"hash\",\"title\",\"artist\",\"cover\",\"id\") VALUES (?,?,?,?,?)";
-const char KcObjectTraits<KcAudioAlbum>::selectSql[] = "SELECT \"KcAudioAlbum\".\"hash\",\"KcAudioAlbum\".\"title\",\"KcAudioAlbum\".\"artist\",\"KcAudioAlbum\".\"cover\",\"KcAudioAlbum\".\"id\" FROM \"KcAudioAlbum\" WHERE \"KcAudioAlbum\".\"id\"=?";
-const char KcObjectTraits<KcAudioAlbum>::updateSql[] = "UPDATE \"KcAudioAlbum\" SET \"hash\"=?,\"title\"=?,\"artist\"=?,\"cover\"=? WHERE \"id\"=?";
-const char KcObjectTraits<KcAudioAlbum>::querySql[] = "SELECT \"KcAudioAlbum\".\"hash\",\"KcAudioAlbum\".\"title\",\"KcAudioAlbum\".\"artist\",\"KcAudioAlbum\".\"cover\",\"KcAudioAlbum\".\"id\" FROM \"KcAudioAlbum\" LEFT JOIN \"KcAudioArtist\" AS \"artist\" ON \"artist\".\"id\" = \"KcAudioAlbum\".\"artist\" LEFT JOIN \"KcAudioBitmap\" AS \"cover\" ON \"cover\".\"id\" = \"KcAudioAlbum\".\"cover\" ";
+const char KcObjectTraits<KcAudioAlbum>::insertSql[] =
+    "INSERT INTO \"KcAudioAlbum\" (\"hash\",\"title\",\"artist\",\"cover\",\"id\") VALUES (?,?,?,?,?)";
+const char KcObjectTraits<KcAudioAlbum>::selectSql[] =
+    "SELECT "
+    "\"KcAudioAlbum\".\"hash\",\"KcAudioAlbum\".\"title\",\"KcAudioAlbum\".\"artist\",\"KcAudioAlbum\"."
+    "\"cover\",\"KcAudioAlbum\".\"id\" FROM \"KcAudioAlbum\" WHERE \"KcAudioAlbum\".\"id\"=?";
+const char KcObjectTraits<KcAudioAlbum>::updateSql[] =
+    "UPDATE \"KcAudioAlbum\" SET \"hash\"=?,\"title\"=?,\"artist\"=?,\"cover\"=? WHERE \"id\"=?";
+const char KcObjectTraits<KcAudioAlbum>::querySql[] =
+    "SELECT "
+    "\"KcAudioAlbum\".\"hash\",\"KcAudioAlbum\".\"title\",\"KcAudioAlbum\".\"artist\",\"KcAudioAlbum\"."
+    "\"cover\",\"KcAudioAlbum\".\"id\" FROM \"KcAudioAlbum\" LEFT JOIN \"KcAudioArtist\" AS \"artist\" ON "
+    "\"artist\".\"id\" = \"KcAudioAlbum\".\"artist\" LEFT JOIN \"KcAudioBitmap\" AS \"cover\" ON "
+    "\"cover\".\"id\" = \"KcAudioAlbum\".\"cover\" ";
 
 void KcObjectTraits<KcAudioAlbum>::bind(KcStatement &statement, const Object &object, KeBindMode mode)
 {
@@ -24,7 +34,8 @@ void KcObjectTraits<KcAudioAlbum>::bind(KcStatement &statement, const Object &ob
         statement.bindNull();
 }
 
-KcObjectTraits<KcAudioAlbum>::Relations KcObjectTraits<KcAudioAlbum>::read(const KcStatement &statement, Object &object)
+KcObjectTraits<KcAudioAlbum>::Relations KcObjectTraits<KcAudioAlbum>::read(const KcStatement &statement,
+                                                                           Object &object)
 {
     Relations relations;
     object.m_hash = statement.text(0);

@@ -8,10 +8,17 @@ namespace kdb
 using library::audio::KcAudioArtist;
 
 const char KcObjectTraits<KcAudioArtist>::table[] = "KcAudioArtist";
-const char KcObjectTraits<KcAudioArtist>::insertSql[] = "INSERT INTO \"KcAudioArtist\" (\"name\",\"photo\",\"id\") VALUES (?,?,?)";
-const char KcObjectTraits<KcAudioArtist>::selectSql[] = "SELECT \"KcAudioArtist\".\"name\",\"KcAudioArtist\".\"photo\",\"KcAudioArtist\".\"id\" FROM \"KcAudioArtist\" WHERE \"KcAudioArtist\".\"id\"=?";
-const char KcObjectTraits<KcAudioArtist>::updateSql[] = "UPDATE \"KcAudioArtist\" SET \"name\"=?,\"photo\"=? WHERE \"id\"=?";
-const char KcObjectTraits<KcAudioArtist>::querySql[] = "SELECT \"KcAudioArtist\".\"name\",\"KcAudioArtist\".\"photo\",\"KcAudioArtist\".\"id\" FROM \"KcAudioArtist\" LEFT JOIN \"KcAudioBitmap\" AS \"photo\" ON \"photo\".\"id\" = \"KcAudioArtist\".\"photo\" ";
+const char KcObjectTraits<KcAudioArtist>::insertSql[] =
+    "INSERT INTO \"KcAudioArtist\" (\"name\",\"photo\",\"id\") VALUES (?,?,?)";
+const char KcObjectTraits<KcAudioArtist>::selectSql[] =
+    "SELECT \"KcAudioArtist\".\"name\",\"KcAudioArtist\".\"photo\",\"KcAudioArtist\".\"id\" FROM "
+    "\"KcAudioArtist\" WHERE \"KcAudioArtist\".\"id\"=?";
+const char KcObjectTraits<KcAudioArtist>::updateSql[] =
+    "UPDATE \"KcAudioArtist\" SET \"name\"=?,\"photo\"=? WHERE \"id\"=?";
+const char KcObjectTraits<KcAudioArtist>::querySql[] =
+    "SELECT \"KcAudioArtist\".\"name\",\"KcAudioArtist\".\"photo\",\"KcAudioArtist\".\"id\" FROM "
+    "\"KcAudioArtist\" LEFT JOIN \"KcAudioBitmap\" AS \"photo\" ON \"photo\".\"id\" = "
+    "\"KcAudioArtist\".\"photo\" ";
 
 void KcObjectTraits<KcAudioArtist>::bind(KcStatement &statement, const Object &object, KeBindMode mode)
 {
@@ -21,7 +28,8 @@ void KcObjectTraits<KcAudioArtist>::bind(KcStatement &statement, const Object &o
         statement.bindNull();
 }
 
-KcObjectTraits<KcAudioArtist>::Relations KcObjectTraits<KcAudioArtist>::read(const KcStatement &statement, Object &object)
+KcObjectTraits<KcAudioArtist>::Relations KcObjectTraits<KcAudioArtist>::read(const KcStatement &statement,
+                                                                             Object &object)
 {
     Relations relations;
     object.m_name = statement.text(0);

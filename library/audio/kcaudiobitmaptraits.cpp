@@ -6,10 +6,18 @@ namespace kdb
 using library::audio::KcAudioBitmap;
 
 const char KcObjectTraits<KcAudioBitmap>::table[] = "KcAudioBitmap";
-const char KcObjectTraits<KcAudioBitmap>::insertSql[] = "INSERT INTO \"KcAudioBitmap\" (\"hash\",\"smallHash\",\"type\",\"id\") VALUES (?,?,?,?)";
-const char KcObjectTraits<KcAudioBitmap>::selectSql[] = "SELECT \"KcAudioBitmap\".\"hash\",\"KcAudioBitmap\".\"smallHash\",\"KcAudioBitmap\".\"type\",\"KcAudioBitmap\".\"id\" FROM \"KcAudioBitmap\" WHERE \"KcAudioBitmap\".\"id\"=?";
-const char KcObjectTraits<KcAudioBitmap>::updateSql[] = "UPDATE \"KcAudioBitmap\" SET \"hash\"=?,\"smallHash\"=?,\"type\"=? WHERE \"id\"=?";
-const char KcObjectTraits<KcAudioBitmap>::querySql[] = "SELECT \"KcAudioBitmap\".\"hash\",\"KcAudioBitmap\".\"smallHash\",\"KcAudioBitmap\".\"type\",\"KcAudioBitmap\".\"id\" FROM \"KcAudioBitmap\" ";
+const char KcObjectTraits<KcAudioBitmap>::insertSql[] =
+    "INSERT INTO \"KcAudioBitmap\" (\"hash\",\"smallHash\",\"type\",\"id\") VALUES (?,?,?,?)";
+const char KcObjectTraits<KcAudioBitmap>::selectSql[] =
+    "SELECT "
+    "\"KcAudioBitmap\".\"hash\",\"KcAudioBitmap\".\"smallHash\",\"KcAudioBitmap\".\"type\",\"KcAudioBitmap\"."
+    "\"id\" FROM \"KcAudioBitmap\" WHERE \"KcAudioBitmap\".\"id\"=?";
+const char KcObjectTraits<KcAudioBitmap>::updateSql[] =
+    "UPDATE \"KcAudioBitmap\" SET \"hash\"=?,\"smallHash\"=?,\"type\"=? WHERE \"id\"=?";
+const char KcObjectTraits<KcAudioBitmap>::querySql[] =
+    "SELECT "
+    "\"KcAudioBitmap\".\"hash\",\"KcAudioBitmap\".\"smallHash\",\"KcAudioBitmap\".\"type\",\"KcAudioBitmap\"."
+    "\"id\" FROM \"KcAudioBitmap\" ";
 
 void KcObjectTraits<KcAudioBitmap>::bind(KcStatement &statement, const Object &object, KeBindMode mode)
 {
@@ -20,7 +28,8 @@ void KcObjectTraits<KcAudioBitmap>::bind(KcStatement &statement, const Object &o
         statement.bindNull();
 }
 
-KcObjectTraits<KcAudioBitmap>::Relations KcObjectTraits<KcAudioBitmap>::read(const KcStatement &statement, Object &object)
+KcObjectTraits<KcAudioBitmap>::Relations KcObjectTraits<KcAudioBitmap>::read(const KcStatement &statement,
+                                                                             Object &object)
 {
     Relations relations;
     object.m_hash = statement.text(0);

@@ -8,10 +8,17 @@ namespace kdb
 using library::audio::KcAudioComposer;
 
 const char KcObjectTraits<KcAudioComposer>::table[] = "KcAudioComposer";
-const char KcObjectTraits<KcAudioComposer>::insertSql[] = "INSERT INTO \"KcAudioComposer\" (\"name\",\"photo\",\"id\") VALUES (?,?,?)";
-const char KcObjectTraits<KcAudioComposer>::selectSql[] = "SELECT \"KcAudioComposer\".\"name\",\"KcAudioComposer\".\"photo\",\"KcAudioComposer\".\"id\" FROM \"KcAudioComposer\" WHERE \"KcAudioComposer\".\"id\"=?";
-const char KcObjectTraits<KcAudioComposer>::updateSql[] = "UPDATE \"KcAudioComposer\" SET \"name\"=?,\"photo\"=? WHERE \"id\"=?";
-const char KcObjectTraits<KcAudioComposer>::querySql[] = "SELECT \"KcAudioComposer\".\"name\",\"KcAudioComposer\".\"photo\",\"KcAudioComposer\".\"id\" FROM \"KcAudioComposer\" LEFT JOIN \"KcAudioBitmap\" AS \"photo\" ON \"photo\".\"id\" = \"KcAudioComposer\".\"photo\" ";
+const char KcObjectTraits<KcAudioComposer>::insertSql[] =
+    "INSERT INTO \"KcAudioComposer\" (\"name\",\"photo\",\"id\") VALUES (?,?,?)";
+const char KcObjectTraits<KcAudioComposer>::selectSql[] =
+    "SELECT \"KcAudioComposer\".\"name\",\"KcAudioComposer\".\"photo\",\"KcAudioComposer\".\"id\" FROM "
+    "\"KcAudioComposer\" WHERE \"KcAudioComposer\".\"id\"=?";
+const char KcObjectTraits<KcAudioComposer>::updateSql[] =
+    "UPDATE \"KcAudioComposer\" SET \"name\"=?,\"photo\"=? WHERE \"id\"=?";
+const char KcObjectTraits<KcAudioComposer>::querySql[] =
+    "SELECT \"KcAudioComposer\".\"name\",\"KcAudioComposer\".\"photo\",\"KcAudioComposer\".\"id\" FROM "
+    "\"KcAudioComposer\" LEFT JOIN \"KcAudioBitmap\" AS \"photo\" ON \"photo\".\"id\" = "
+    "\"KcAudioComposer\".\"photo\" ";
 
 void KcObjectTraits<KcAudioComposer>::bind(KcStatement &statement, const Object &object, KeBindMode mode)
 {
@@ -21,7 +28,8 @@ void KcObjectTraits<KcAudioComposer>::bind(KcStatement &statement, const Object 
         statement.bindNull();
 }
 
-KcObjectTraits<KcAudioComposer>::Relations KcObjectTraits<KcAudioComposer>::read(const KcStatement &statement, Object &object)
+KcObjectTraits<KcAudioComposer>::Relations KcObjectTraits<KcAudioComposer>::read(const KcStatement &statement,
+                                                                                 Object &object)
 {
     Relations relations;
     object.m_name = statement.text(0);
@@ -30,7 +38,8 @@ KcObjectTraits<KcAudioComposer>::Relations KcObjectTraits<KcAudioComposer>::read
     return relations;
 }
 
-void KcObjectTraits<KcAudioComposer>::loadRelations(KcDatabase &db, Object &object, const Relations &relations)
+void KcObjectTraits<KcAudioComposer>::loadRelations(KcDatabase &db, Object &object,
+                                                    const Relations &relations)
 {
     object.m_photo = db.loadRelation<library::audio::KcAudioBitmap>(relations.photo);
 }

@@ -6,10 +6,15 @@ namespace kdb
 using library::audio::KcAudioGenre;
 
 const char KcObjectTraits<KcAudioGenre>::table[] = "KcAudioGenre";
-const char KcObjectTraits<KcAudioGenre>::insertSql[] = "INSERT INTO \"KcAudioGenre\" (\"name\",\"id\") VALUES (?,?)";
-const char KcObjectTraits<KcAudioGenre>::selectSql[] = "SELECT \"KcAudioGenre\".\"name\",\"KcAudioGenre\".\"id\" FROM \"KcAudioGenre\" WHERE \"KcAudioGenre\".\"id\"=?";
-const char KcObjectTraits<KcAudioGenre>::updateSql[] = "UPDATE \"KcAudioGenre\" SET \"name\"=? WHERE \"id\"=?";
-const char KcObjectTraits<KcAudioGenre>::querySql[] = "SELECT \"KcAudioGenre\".\"name\",\"KcAudioGenre\".\"id\" FROM \"KcAudioGenre\" ";
+const char KcObjectTraits<KcAudioGenre>::insertSql[] =
+    "INSERT INTO \"KcAudioGenre\" (\"name\",\"id\") VALUES (?,?)";
+const char KcObjectTraits<KcAudioGenre>::selectSql[] =
+    "SELECT \"KcAudioGenre\".\"name\",\"KcAudioGenre\".\"id\" FROM \"KcAudioGenre\" WHERE "
+    "\"KcAudioGenre\".\"id\"=?";
+const char KcObjectTraits<KcAudioGenre>::updateSql[] =
+    "UPDATE \"KcAudioGenre\" SET \"name\"=? WHERE \"id\"=?";
+const char KcObjectTraits<KcAudioGenre>::querySql[] =
+    "SELECT \"KcAudioGenre\".\"name\",\"KcAudioGenre\".\"id\" FROM \"KcAudioGenre\" ";
 
 void KcObjectTraits<KcAudioGenre>::bind(KcStatement &statement, const Object &object, KeBindMode mode)
 {
@@ -18,7 +23,8 @@ void KcObjectTraits<KcAudioGenre>::bind(KcStatement &statement, const Object &ob
         statement.bindNull();
 }
 
-KcObjectTraits<KcAudioGenre>::Relations KcObjectTraits<KcAudioGenre>::read(const KcStatement &statement, Object &object)
+KcObjectTraits<KcAudioGenre>::Relations KcObjectTraits<KcAudioGenre>::read(const KcStatement &statement,
+                                                                           Object &object)
 {
     Relations relations;
     object.m_name = statement.text(0);

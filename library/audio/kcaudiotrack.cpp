@@ -69,10 +69,10 @@ void KcAudioTrack::setLyrics(const QString &lyrics)
 
 bool KcAudioTrack::matches(const QString &text) const
 {
-    return m_comment.contains(text, Qt::CaseInsensitive)
-           || (m_artist && m_artist->name().contains(text, Qt::CaseInsensitive))
-           || (m_album && m_album->title().contains(text, Qt::CaseInsensitive))
-           || (m_genre && m_genre->name().contains(text, Qt::CaseInsensitive));
+    return m_comment.contains(text, Qt::CaseInsensitive) ||
+           (m_artist && m_artist->name().contains(text, Qt::CaseInsensitive)) ||
+           (m_album && m_album->title().contains(text, Qt::CaseInsensitive)) ||
+           (m_genre && m_genre->name().contains(text, Qt::CaseInsensitive));
 }
 
 } // namespace library::audio

@@ -11,10 +11,44 @@ namespace kdb
 using library::audio::KcAudioTrack;
 
 const char KcObjectTraits<KcAudioTrack>::table[] = "KcAudioTrack";
-const char KcObjectTraits<KcAudioTrack>::insertSql[] = "INSERT INTO \"KcAudioTrack\" (\"hash\",\"type\",\"title\",\"originalTitle\",\"file\",\"exists\",\"year\",\"length\",\"start\",\"rating\",\"fileSize\",\"fileExtension\",\"playsCount\",\"lastPlays\",\"id\",\"station\",\"album\",\"artist\",\"composer\",\"genre\",\"comment\",\"trackNumber\",\"bitRate\",\"sampleRate\",\"channels\",\"diskNumber\",\"lyrics\") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-const char KcObjectTraits<KcAudioTrack>::selectSql[] = "SELECT \"KcAudioTrack\".\"hash\",\"KcAudioTrack\".\"type\",\"KcAudioTrack\".\"title\",\"KcAudioTrack\".\"originalTitle\",\"KcAudioTrack\".\"file\",\"KcAudioTrack\".\"exists\",\"KcAudioTrack\".\"year\",\"KcAudioTrack\".\"length\",\"KcAudioTrack\".\"start\",\"KcAudioTrack\".\"rating\",\"KcAudioTrack\".\"fileSize\",\"KcAudioTrack\".\"fileExtension\",\"KcAudioTrack\".\"playsCount\",\"KcAudioTrack\".\"lastPlays\",\"KcAudioTrack\".\"id\",\"KcAudioTrack\".\"station\",\"KcAudioTrack\".\"album\",\"KcAudioTrack\".\"artist\",\"KcAudioTrack\".\"composer\",\"KcAudioTrack\".\"genre\",\"KcAudioTrack\".\"comment\",\"KcAudioTrack\".\"trackNumber\",\"KcAudioTrack\".\"bitRate\",\"KcAudioTrack\".\"sampleRate\",\"KcAudioTrack\".\"channels\",\"KcAudioTrack\".\"diskNumber\",\"KcAudioTrack\".\"lyrics\" FROM \"KcAudioTrack\" WHERE \"KcAudioTrack\".\"id\"=?";
-const char KcObjectTraits<KcAudioTrack>::updateSql[] = "UPDATE \"KcAudioTrack\" SET \"hash\"=?,\"type\"=?,\"title\"=?,\"originalTitle\"=?,\"file\"=?,\"exists\"=?,\"year\"=?,\"length\"=?,\"start\"=?,\"rating\"=?,\"fileSize\"=?,\"fileExtension\"=?,\"playsCount\"=?,\"lastPlays\"=?,\"station\"=?,\"album\"=?,\"artist\"=?,\"composer\"=?,\"genre\"=?,\"comment\"=?,\"trackNumber\"=?,\"bitRate\"=?,\"sampleRate\"=?,\"channels\"=?,\"diskNumber\"=?,\"lyrics\"=? WHERE \"id\"=?";
-const char KcObjectTraits<KcAudioTrack>::querySql[] = "SELECT \"KcAudioTrack\".\"hash\",\"KcAudioTrack\".\"type\",\"KcAudioTrack\".\"title\",\"KcAudioTrack\".\"originalTitle\",\"KcAudioTrack\".\"file\",\"KcAudioTrack\".\"exists\",\"KcAudioTrack\".\"year\",\"KcAudioTrack\".\"length\",\"KcAudioTrack\".\"start\",\"KcAudioTrack\".\"rating\",\"KcAudioTrack\".\"fileSize\",\"KcAudioTrack\".\"fileExtension\",\"KcAudioTrack\".\"playsCount\",\"KcAudioTrack\".\"lastPlays\",\"KcAudioTrack\".\"id\",\"KcAudioTrack\".\"station\",\"KcAudioTrack\".\"album\",\"KcAudioTrack\".\"artist\",\"KcAudioTrack\".\"composer\",\"KcAudioTrack\".\"genre\",\"KcAudioTrack\".\"comment\",\"KcAudioTrack\".\"trackNumber\",\"KcAudioTrack\".\"bitRate\",\"KcAudioTrack\".\"sampleRate\",\"KcAudioTrack\".\"channels\",\"KcAudioTrack\".\"diskNumber\",\"KcAudioTrack\".\"lyrics\" FROM \"KcAudioTrack\" LEFT JOIN \"KcAudioAlbum\" AS \"album\" ON \"album\".\"id\" = \"KcAudioTrack\".\"album\" LEFT JOIN \"KcAudioArtist\" AS \"artist\" ON \"artist\".\"id\" = \"KcAudioTrack\".\"artist\" LEFT JOIN \"KcAudioComposer\" AS \"composer\" ON \"composer\".\"id\" = \"KcAudioTrack\".\"composer\" LEFT JOIN \"KcAudioGenre\" AS \"genre\" ON \"genre\".\"id\" = \"KcAudioTrack\".\"genre\" ";
+const char KcObjectTraits<KcAudioTrack>::insertSql[] =
+    "INSERT INTO \"KcAudioTrack\" "
+    "(\"hash\",\"type\",\"title\",\"originalTitle\",\"file\",\"exists\",\"year\",\"length\",\"start\","
+    "\"rating\",\"fileSize\",\"fileExtension\",\"playsCount\",\"lastPlays\",\"id\",\"station\",\"album\","
+    "\"artist\",\"composer\",\"genre\",\"comment\",\"trackNumber\",\"bitRate\",\"sampleRate\",\"channels\","
+    "\"diskNumber\",\"lyrics\") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+const char KcObjectTraits<KcAudioTrack>::selectSql[] =
+    "SELECT "
+    "\"KcAudioTrack\".\"hash\",\"KcAudioTrack\".\"type\",\"KcAudioTrack\".\"title\",\"KcAudioTrack\"."
+    "\"originalTitle\",\"KcAudioTrack\".\"file\",\"KcAudioTrack\".\"exists\",\"KcAudioTrack\".\"year\","
+    "\"KcAudioTrack\".\"length\",\"KcAudioTrack\".\"start\",\"KcAudioTrack\".\"rating\",\"KcAudioTrack\"."
+    "\"fileSize\",\"KcAudioTrack\".\"fileExtension\",\"KcAudioTrack\".\"playsCount\",\"KcAudioTrack\"."
+    "\"lastPlays\",\"KcAudioTrack\".\"id\",\"KcAudioTrack\".\"station\",\"KcAudioTrack\".\"album\","
+    "\"KcAudioTrack\".\"artist\",\"KcAudioTrack\".\"composer\",\"KcAudioTrack\".\"genre\",\"KcAudioTrack\"."
+    "\"comment\",\"KcAudioTrack\".\"trackNumber\",\"KcAudioTrack\".\"bitRate\",\"KcAudioTrack\"."
+    "\"sampleRate\",\"KcAudioTrack\".\"channels\",\"KcAudioTrack\".\"diskNumber\",\"KcAudioTrack\"."
+    "\"lyrics\" FROM \"KcAudioTrack\" WHERE \"KcAudioTrack\".\"id\"=?";
+const char KcObjectTraits<KcAudioTrack>::updateSql[] =
+    "UPDATE \"KcAudioTrack\" SET "
+    "\"hash\"=?,\"type\"=?,\"title\"=?,\"originalTitle\"=?,\"file\"=?,\"exists\"=?,\"year\"=?,\"length\"=?,"
+    "\"start\"=?,\"rating\"=?,\"fileSize\"=?,\"fileExtension\"=?,\"playsCount\"=?,\"lastPlays\"=?,"
+    "\"station\"=?,\"album\"=?,\"artist\"=?,\"composer\"=?,\"genre\"=?,\"comment\"=?,\"trackNumber\"=?,"
+    "\"bitRate\"=?,\"sampleRate\"=?,\"channels\"=?,\"diskNumber\"=?,\"lyrics\"=? WHERE \"id\"=?";
+const char KcObjectTraits<KcAudioTrack>::querySql[] =
+    "SELECT "
+    "\"KcAudioTrack\".\"hash\",\"KcAudioTrack\".\"type\",\"KcAudioTrack\".\"title\",\"KcAudioTrack\"."
+    "\"originalTitle\",\"KcAudioTrack\".\"file\",\"KcAudioTrack\".\"exists\",\"KcAudioTrack\".\"year\","
+    "\"KcAudioTrack\".\"length\",\"KcAudioTrack\".\"start\",\"KcAudioTrack\".\"rating\",\"KcAudioTrack\"."
+    "\"fileSize\",\"KcAudioTrack\".\"fileExtension\",\"KcAudioTrack\".\"playsCount\",\"KcAudioTrack\"."
+    "\"lastPlays\",\"KcAudioTrack\".\"id\",\"KcAudioTrack\".\"station\",\"KcAudioTrack\".\"album\","
+    "\"KcAudioTrack\".\"artist\",\"KcAudioTrack\".\"composer\",\"KcAudioTrack\".\"genre\",\"KcAudioTrack\"."
+    "\"comment\",\"KcAudioTrack\".\"trackNumber\",\"KcAudioTrack\".\"bitRate\",\"KcAudioTrack\"."
+    "\"sampleRate\",\"KcAudioTrack\".\"channels\",\"KcAudioTrack\".\"diskNumber\",\"KcAudioTrack\"."
+    "\"lyrics\" FROM \"KcAudioTrack\" LEFT JOIN \"KcAudioAlbum\" AS \"album\" ON \"album\".\"id\" = "
+    "\"KcAudioTrack\".\"album\" LEFT JOIN \"KcAudioArtist\" AS \"artist\" ON \"artist\".\"id\" = "
+    "\"KcAudioTrack\".\"artist\" LEFT JOIN \"KcAudioComposer\" AS \"composer\" ON \"composer\".\"id\" = "
+    "\"KcAudioTrack\".\"composer\" LEFT JOIN \"KcAudioGenre\" AS \"genre\" ON \"genre\".\"id\" = "
+    "\"KcAudioTrack\".\"genre\" ";
 
 void KcObjectTraits<KcAudioTrack>::bind(KcStatement &statement, const Object &object, KeBindMode mode)
 {
@@ -48,7 +82,8 @@ void KcObjectTraits<KcAudioTrack>::bind(KcStatement &statement, const Object &ob
     statement.bindText(object.m_lyrics);
 }
 
-KcObjectTraits<KcAudioTrack>::Relations KcObjectTraits<KcAudioTrack>::read(const KcStatement &statement, Object &object)
+KcObjectTraits<KcAudioTrack>::Relations KcObjectTraits<KcAudioTrack>::read(const KcStatement &statement,
+                                                                           Object &object)
 {
     Relations relations;
     object.m_hash = statement.text(0);

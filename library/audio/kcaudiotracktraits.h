@@ -11,7 +11,9 @@
 namespace kdb
 {
 
-// Table "KcAudioTrack": hash, type, title, originalTitle, file, exists, year, length, start, rating, fileSize, fileExtension, playsCount, lastPlays, id, station, album, artist, composer, genre, comment, trackNumber, bitRate, sampleRate, channels, diskNumber, lyrics.
+// Table "KcAudioTrack": hash, type, title, originalTitle, file, exists, year, length, start, rating,
+// fileSize, fileExtension, playsCount, lastPlays, id, station, album, artist, composer, genre, comment,
+// trackNumber, bitRate, sampleRate, channels, diskNumber, lyrics.
 template <> struct KcObjectTraits<library::audio::KcAudioTrack> {
     using Object = library::audio::KcAudioTrack;
     struct Relations {

@@ -24,10 +24,10 @@ KcConnection::KcConnection(const QString &path, bool wal)
         if (wal)
             run("PRAGMA synchronous=NORMAL");
         run("PRAGMA cache_size=-16000");
-    } catch (...) {
+    } catch (const KexDbException &e) {
         m_statements.clear();
         sqlite3_close(m_db);
-        throw;
+        throw KexDbException(e.error(), e.sqliteCode(), fileName + ": " + e.what());
     }
 }
 

@@ -1,3 +1,7 @@
+// Locking: m_poolMutex guards only the list of idle connections and is held
+// for a list operation, never around SQL. m_writerMutex is taken by a write
+// transaction before it borrows a connection and released after it gave the
+// connection back; the pool mutex is never held while waiting for it.
 #include "library/db/kcdatabase.h"
 
 #include <QMutexLocker>
@@ -20,9 +24,15 @@ bool enableWal(KcConnection &connection)
 QSharedPointer<KcDatabase> KcDatabase::open(const QString &path)
 {
     auto first = std::make_unique<KcConnection>(path, false);
-    const bool wal = enableWal(*first);
-    if (wal)
-        first->run("PRAGMA synchronous=NORMAL");
+    bool wal = false;
+    try {
+        wal = enableWal(*first);
+        if (wal)
+            first->run("PRAGMA synchronous=NORMAL");
+    } catch (const KexDbException &e) {
+        // Not a database, or unreadable: name the file.
+        throw KexDbException(e.error(), e.sqliteCode(), path.toUtf8() + ": " + e.what());
+    }
     return QSharedPointer<KcDatabase>(new KcDatabase(path, std::move(first), wal));
 }
 

@@ -62,11 +62,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("hash");
         QTest::addColumn<QString>("relative");
-        QTest::newRow("short") << "abc" << "abc/abc";
-        QTest::newRow("parent folder") << "../../etc/passwd" << "";
-        QTest::newRow("slash") << "abcd/ef" << "";
-        QTest::newRow("upper case") << "ABCDEF" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("short") << "abc"
+                               << "abc/abc";
+        QTest::newRow("parent folder") << "../../etc/passwd"
+                                       << "";
+        QTest::newRow("slash") << "abcd/ef"
+                               << "";
+        QTest::newRow("upper case") << "ABCDEF"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void pathOfShortAndForeignHashes()
     {
@@ -82,7 +87,8 @@ private Q_SLOTS:
     {
         KcHashFilesStorage *storage = KcHashFilesStorage::instance();
         const QByteArray data(4096, 'x');
-        const QString hash = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+        const QString hash =
+            QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
         QVERIFY(QDir().mkpath(m_root + "/files/" + hash.left(4)));
         QFile partial(storage->path(hash));
         QVERIFY(partial.open(QIODevice::WriteOnly));
@@ -100,7 +106,8 @@ private Q_SLOTS:
 
         // The hash folder cannot be made: a file stands in its place.
         const QByteArray data("unstorable");
-        const QString hash = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+        const QString hash =
+            QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
         QFile blocker(m_root + "/files/" + hash.left(4));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();

@@ -83,130 +83,130 @@ struct ExpectedRow {
 };
 
 const ExpectedRow expectedSchema[] = {
-        {"table", "KcPlaylist",
-            "CREATE TABLE \"KcPlaylist\" (\n"
-            "  \"name\" TEXT,\n"
-            "  \"type\" INTEGER NOT NULL,\n"
-            "  \"temporary\" INTEGER NOT NULL,\n"
-            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)"},
-        {"table", "sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
-        {"table", "KcPlaylist_items",
-            "CREATE TABLE \"KcPlaylist_items\" (\n"
-            "  \"object_id\" INTEGER NOT NULL,\n"
-            "  \"index\" INTEGER NOT NULL,\n"
-            "  \"value\" INTEGER NOT NULL,\n"
-            "  CONSTRAINT \"object_id_fk\"\n"
-            "    FOREIGN KEY (\"object_id\")\n"
-            "    REFERENCES \"KcPlaylist\" (\"id\")\n"
-            "    ON DELETE CASCADE,\n"
-            "  CONSTRAINT \"value_fk\"\n"
-            "    FOREIGN KEY (\"value\")\n"
-            "    REFERENCES \"KcPlaylistItem\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED)"},
-        {"index", "KcPlaylist_items_object_id_i",
-            "CREATE INDEX \"KcPlaylist_items_object_id_i\"\n"
-            "  ON \"KcPlaylist_items\" (\"object_id\")"},
-        {"index", "KcPlaylist_items_index_i",
-            "CREATE INDEX \"KcPlaylist_items_index_i\"\n"
-            "  ON \"KcPlaylist_items\" (\"index\")"},
-        {"table", "KcPlaylistItem",
-            "CREATE TABLE \"KcPlaylistItem\" (\n"
-            "  \"enabled\" INTEGER NOT NULL,\n"
-            "  \"queue\" INTEGER NOT NULL,\n"
-            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-            "  \"audioTrack\" INTEGER,\n"
-            "  CONSTRAINT \"audioTrack_fk\"\n"
-            "    FOREIGN KEY (\"audioTrack\")\n"
-            "    REFERENCES \"KcAudioTrack\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED)"},
-        {"table", "KcAudioAlbum",
-            "CREATE TABLE \"KcAudioAlbum\" (\n"
-            "  \"hash\" TEXT,\n"
-            "  \"title\" TEXT,\n"
-            "  \"artist\" INTEGER,\n"
-            "  \"cover\" INTEGER,\n"
-            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-            "  CONSTRAINT \"artist_fk\"\n"
-            "    FOREIGN KEY (\"artist\")\n"
-            "    REFERENCES \"KcAudioArtist\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED,\n"
-            "  CONSTRAINT \"cover_fk\"\n"
-            "    FOREIGN KEY (\"cover\")\n"
-            "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED)"},
-        {"table", "KcAudioArtist",
-            "CREATE TABLE \"KcAudioArtist\" (\n"
-            "  \"name\" TEXT,\n"
-            "  \"photo\" INTEGER,\n"
-            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-            "  CONSTRAINT \"photo_fk\"\n"
-            "    FOREIGN KEY (\"photo\")\n"
-            "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED)"},
-        {"table", "KcAudioBitmap",
-            "CREATE TABLE \"KcAudioBitmap\" (\n"
-            "  \"hash\" TEXT,\n"
-            "  \"smallHash\" TEXT,\n"
-            "  \"type\" INTEGER NOT NULL,\n"
-            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)"},
-        {"table", "KcAudioComposer",
-            "CREATE TABLE \"KcAudioComposer\" (\n"
-            "  \"name\" TEXT,\n"
-            "  \"photo\" INTEGER,\n"
-            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-            "  CONSTRAINT \"photo_fk\"\n"
-            "    FOREIGN KEY (\"photo\")\n"
-            "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED)"},
-        {"table", "KcAudioGenre",
-            "CREATE TABLE \"KcAudioGenre\" (\n"
-            "  \"name\" TEXT,\n"
-            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)"},
-        {"table", "KcAudioTrack",
-            "CREATE TABLE \"KcAudioTrack\" (\n"
-            "  \"hash\" TEXT,\n"
-            "  \"type\" INTEGER NOT NULL,\n"
-            "  \"title\" TEXT,\n"
-            "  \"originalTitle\" TEXT,\n"
-            "  \"file\" TEXT,\n"
-            "  \"exists\" INTEGER NOT NULL,\n"
-            "  \"year\" INTEGER NOT NULL,\n"
-            "  \"length\" INTEGER NOT NULL,\n"
-            "  \"start\" INTEGER NOT NULL,\n"
-            "  \"rating\" INTEGER NOT NULL,\n"
-            "  \"fileSize\" INTEGER NOT NULL,\n"
-            "  \"fileExtension\" TEXT,\n"
-            "  \"playsCount\" INTEGER NOT NULL,\n"
-            "  \"lastPlays\" TEXT,\n"
-            "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
-            "  \"station\" TEXT,\n"
-            "  \"album\" INTEGER,\n"
-            "  \"artist\" INTEGER,\n"
-            "  \"composer\" INTEGER,\n"
-            "  \"genre\" INTEGER,\n"
-            "  \"comment\" TEXT,\n"
-            "  \"trackNumber\" INTEGER NOT NULL,\n"
-            "  \"bitRate\" INTEGER NOT NULL,\n"
-            "  \"sampleRate\" INTEGER NOT NULL,\n"
-            "  \"channels\" INTEGER NOT NULL,\n"
-            "  \"diskNumber\" INTEGER NOT NULL,\n"
-            "  \"lyrics\" TEXT,\n"
-            "  CONSTRAINT \"album_fk\"\n"
-            "    FOREIGN KEY (\"album\")\n"
-            "    REFERENCES \"KcAudioAlbum\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED,\n"
-            "  CONSTRAINT \"artist_fk\"\n"
-            "    FOREIGN KEY (\"artist\")\n"
-            "    REFERENCES \"KcAudioArtist\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED,\n"
-            "  CONSTRAINT \"composer_fk\"\n"
-            "    FOREIGN KEY (\"composer\")\n"
-            "    REFERENCES \"KcAudioComposer\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED,\n"
-            "  CONSTRAINT \"genre_fk\"\n"
-            "    FOREIGN KEY (\"genre\")\n"
-            "    REFERENCES \"KcAudioGenre\" (\"id\")\n"
-            "    DEFERRABLE INITIALLY DEFERRED)"},
+    {"table", "KcPlaylist",
+     "CREATE TABLE \"KcPlaylist\" (\n"
+     "  \"name\" TEXT,\n"
+     "  \"type\" INTEGER NOT NULL,\n"
+     "  \"temporary\" INTEGER NOT NULL,\n"
+     "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)"},
+    {"table", "sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
+    {"table", "KcPlaylist_items",
+     "CREATE TABLE \"KcPlaylist_items\" (\n"
+     "  \"object_id\" INTEGER NOT NULL,\n"
+     "  \"index\" INTEGER NOT NULL,\n"
+     "  \"value\" INTEGER NOT NULL,\n"
+     "  CONSTRAINT \"object_id_fk\"\n"
+     "    FOREIGN KEY (\"object_id\")\n"
+     "    REFERENCES \"KcPlaylist\" (\"id\")\n"
+     "    ON DELETE CASCADE,\n"
+     "  CONSTRAINT \"value_fk\"\n"
+     "    FOREIGN KEY (\"value\")\n"
+     "    REFERENCES \"KcPlaylistItem\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED)"},
+    {"index", "KcPlaylist_items_object_id_i",
+     "CREATE INDEX \"KcPlaylist_items_object_id_i\"\n"
+     "  ON \"KcPlaylist_items\" (\"object_id\")"},
+    {"index", "KcPlaylist_items_index_i",
+     "CREATE INDEX \"KcPlaylist_items_index_i\"\n"
+     "  ON \"KcPlaylist_items\" (\"index\")"},
+    {"table", "KcPlaylistItem",
+     "CREATE TABLE \"KcPlaylistItem\" (\n"
+     "  \"enabled\" INTEGER NOT NULL,\n"
+     "  \"queue\" INTEGER NOT NULL,\n"
+     "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+     "  \"audioTrack\" INTEGER,\n"
+     "  CONSTRAINT \"audioTrack_fk\"\n"
+     "    FOREIGN KEY (\"audioTrack\")\n"
+     "    REFERENCES \"KcAudioTrack\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED)"},
+    {"table", "KcAudioAlbum",
+     "CREATE TABLE \"KcAudioAlbum\" (\n"
+     "  \"hash\" TEXT,\n"
+     "  \"title\" TEXT,\n"
+     "  \"artist\" INTEGER,\n"
+     "  \"cover\" INTEGER,\n"
+     "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+     "  CONSTRAINT \"artist_fk\"\n"
+     "    FOREIGN KEY (\"artist\")\n"
+     "    REFERENCES \"KcAudioArtist\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED,\n"
+     "  CONSTRAINT \"cover_fk\"\n"
+     "    FOREIGN KEY (\"cover\")\n"
+     "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED)"},
+    {"table", "KcAudioArtist",
+     "CREATE TABLE \"KcAudioArtist\" (\n"
+     "  \"name\" TEXT,\n"
+     "  \"photo\" INTEGER,\n"
+     "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+     "  CONSTRAINT \"photo_fk\"\n"
+     "    FOREIGN KEY (\"photo\")\n"
+     "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED)"},
+    {"table", "KcAudioBitmap",
+     "CREATE TABLE \"KcAudioBitmap\" (\n"
+     "  \"hash\" TEXT,\n"
+     "  \"smallHash\" TEXT,\n"
+     "  \"type\" INTEGER NOT NULL,\n"
+     "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)"},
+    {"table", "KcAudioComposer",
+     "CREATE TABLE \"KcAudioComposer\" (\n"
+     "  \"name\" TEXT,\n"
+     "  \"photo\" INTEGER,\n"
+     "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+     "  CONSTRAINT \"photo_fk\"\n"
+     "    FOREIGN KEY (\"photo\")\n"
+     "    REFERENCES \"KcAudioBitmap\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED)"},
+    {"table", "KcAudioGenre",
+     "CREATE TABLE \"KcAudioGenre\" (\n"
+     "  \"name\" TEXT,\n"
+     "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT)"},
+    {"table", "KcAudioTrack",
+     "CREATE TABLE \"KcAudioTrack\" (\n"
+     "  \"hash\" TEXT,\n"
+     "  \"type\" INTEGER NOT NULL,\n"
+     "  \"title\" TEXT,\n"
+     "  \"originalTitle\" TEXT,\n"
+     "  \"file\" TEXT,\n"
+     "  \"exists\" INTEGER NOT NULL,\n"
+     "  \"year\" INTEGER NOT NULL,\n"
+     "  \"length\" INTEGER NOT NULL,\n"
+     "  \"start\" INTEGER NOT NULL,\n"
+     "  \"rating\" INTEGER NOT NULL,\n"
+     "  \"fileSize\" INTEGER NOT NULL,\n"
+     "  \"fileExtension\" TEXT,\n"
+     "  \"playsCount\" INTEGER NOT NULL,\n"
+     "  \"lastPlays\" TEXT,\n"
+     "  \"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,\n"
+     "  \"station\" TEXT,\n"
+     "  \"album\" INTEGER,\n"
+     "  \"artist\" INTEGER,\n"
+     "  \"composer\" INTEGER,\n"
+     "  \"genre\" INTEGER,\n"
+     "  \"comment\" TEXT,\n"
+     "  \"trackNumber\" INTEGER NOT NULL,\n"
+     "  \"bitRate\" INTEGER NOT NULL,\n"
+     "  \"sampleRate\" INTEGER NOT NULL,\n"
+     "  \"channels\" INTEGER NOT NULL,\n"
+     "  \"diskNumber\" INTEGER NOT NULL,\n"
+     "  \"lyrics\" TEXT,\n"
+     "  CONSTRAINT \"album_fk\"\n"
+     "    FOREIGN KEY (\"album\")\n"
+     "    REFERENCES \"KcAudioAlbum\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED,\n"
+     "  CONSTRAINT \"artist_fk\"\n"
+     "    FOREIGN KEY (\"artist\")\n"
+     "    REFERENCES \"KcAudioArtist\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED,\n"
+     "  CONSTRAINT \"composer_fk\"\n"
+     "    FOREIGN KEY (\"composer\")\n"
+     "    REFERENCES \"KcAudioComposer\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED,\n"
+     "  CONSTRAINT \"genre_fk\"\n"
+     "    FOREIGN KEY (\"genre\")\n"
+     "    REFERENCES \"KcAudioGenre\" (\"id\")\n"
+     "    DEFERRABLE INITIALLY DEFERRED)"},
 };
 
 } // namespace
@@ -273,17 +273,20 @@ private Q_SLOTS:
         QCOMPARE(single(db, "SELECT name FROM \"KcAudioGenre\""), QStringLiteral("Rock"));
         QCOMPARE(single(db, "SELECT count(*) FROM sqlite_master WHERE name='kc_lookup_genre_name'"),
                  QStringLiteral("1"));
-        QCOMPARE(single(db, "SELECT count(*) FROM sqlite_master"), QString::number(std::size(expectedSchema) + 6));
+        QCOMPARE(single(db, "SELECT count(*) FROM sqlite_master"),
+                 QString::number(std::size(expectedSchema) + 6));
     }
 
     void lookupsUseTheIndexes()
     {
         const auto plan =
-            select(m_db, "EXPLAIN QUERY PLAN SELECT \"KcAudioTrack\".\"id\" FROM \"KcAudioTrack\" WHERE "
-                         "\"KcAudioTrack\".\"hash\"='x'",
+            select(m_db,
+                   "EXPLAIN QUERY PLAN SELECT \"KcAudioTrack\".\"id\" FROM \"KcAudioTrack\" WHERE "
+                   "\"KcAudioTrack\".\"hash\"='x'",
                    4);
         QVERIFY(!plan.isEmpty());
-        QVERIFY2(plan.first()[3].contains(QStringLiteral("kc_lookup_track_hash")), qPrintable(plan.first()[3]));
+        QVERIFY2(plan.first()[3].contains(QStringLiteral("kc_lookup_track_hash")),
+                 qPrintable(plan.first()[3]));
     }
 
     void openFailures_data()
@@ -309,7 +312,7 @@ private Q_SLOTS:
         } catch (const KexDbException &e) {
             QCOMPARE(e.error(), KeDbError::Database);
             QVERIFY(e.sqliteCode() != 0);
-            QVERIFY(!QByteArray(e.what()).isEmpty());
+            QVERIFY2(QByteArray(e.what()).startsWith(path.toUtf8() + ": "), e.what());
         }
         if (!content.isEmpty()) {
             QFile file(path);
@@ -341,11 +344,13 @@ private Q_SLOTS:
             m_db->persist(full);
             transaction.commit();
         }
-        QCOMPARE(select(m_db, "SELECT title,typeof(title),originalTitle,lastPlays,rating,year FROM \"KcAudioTrack\" "
-                              "ORDER BY id",
-                        6),
-                 (QList<QStringList>{{"", "text", "NULL", "NULL", "-1", "-1"},
-                                     {"Песня", "text", "NULL", "2012-04-28T09:05:07.007", "0", "0"}}));
+        QCOMPARE(
+            select(m_db,
+                   "SELECT title,typeof(title),originalTitle,lastPlays,rating,year FROM \"KcAudioTrack\" "
+                   "ORDER BY id",
+                   6),
+            (QList<QStringList>{{"", "text", "NULL", "NULL", "-1", "-1"},
+                                {"Песня", "text", "NULL", "2012-04-28T09:05:07.007", "0", "0"}}));
 
         KcTransaction transaction(m_db, KcTransaction::Mode::Read);
         const auto loadedEmpty = m_db->load<KcAudioTrack>(empty->id());
@@ -528,8 +533,8 @@ private Q_SLOTS:
         QFETCH(int, found);
         {
             KcTransaction transaction(m_db);
-            for (const QString &name : {QStringLiteral("Rock"), QString(), QStringLiteral(""),
-                                        QStringLiteral("Rock'n'Roll\"")})
+            for (const QString &name :
+                 {QStringLiteral("Rock"), QString(), QStringLiteral(""), QStringLiteral("Rock'n'Roll\"")})
                 m_db->persist(named<KcAudioGenre>(name));
             transaction.commit();
         }
@@ -555,7 +560,8 @@ private Q_SLOTS:
             transaction.commit();
         }
         KcTransaction transaction(m_db, KcTransaction::Mode::Read);
-        auto result = m_db->query<KcAudioTrack>(KcObjectTraits<KcAudioTrack>::byKey(QStringLiteral("stored")));
+        auto result =
+            m_db->query<KcAudioTrack>(KcObjectTraits<KcAudioTrack>::byKey(QStringLiteral("stored")));
         const auto loaded = result.next();
         QVERIFY(loaded);
         QCOMPARE(loaded->hash(), QStringLiteral("stored"));

@@ -35,7 +35,8 @@ struct Playlist {
 
 const KcIdListTable contents(
     "INSERT INTO \"KcPlaylist_items\" (\"object_id\",\"index\",\"value\") VALUES (?,?,?)",
-    "SELECT \"KcPlaylist_items\".\"object_id\",\"KcPlaylist_items\".\"index\",\"KcPlaylist_items\".\"value\" FROM "
+    "SELECT \"KcPlaylist_items\".\"object_id\",\"KcPlaylist_items\".\"index\",\"KcPlaylist_items\".\"value\" "
+    "FROM "
     "\"KcPlaylist_items\" WHERE \"KcPlaylist_items\".\"object_id\"=? ORDER BY \"KcPlaylist_items\".\"index\"",
     "DELETE FROM \"KcPlaylist_items\" WHERE \"object_id\"=?");
 
@@ -133,12 +134,14 @@ template <> struct KcObjectTraits<Playlist> {
 const char KcObjectTraits<Playlist>::insertSql[] =
     "INSERT INTO \"KcPlaylist\" (\"name\",\"type\",\"temporary\",\"id\") VALUES (?,?,?,?)";
 const char KcObjectTraits<Playlist>::selectSql[] =
-    "SELECT \"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" FROM "
+    "SELECT "
+    "\"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" FROM "
     "\"KcPlaylist\" WHERE \"KcPlaylist\".\"id\"=?";
 const char KcObjectTraits<Playlist>::updateSql[] =
     "UPDATE \"KcPlaylist\" SET \"name\"=?,\"type\"=?,\"temporary\"=? WHERE \"id\"=?";
 const char KcObjectTraits<Playlist>::querySql[] =
-    "SELECT \"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" FROM "
+    "SELECT "
+    "\"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" FROM "
     "\"KcPlaylist\" ";
 const char KcObjectTraits<Playlist>::deleteSql[] = "DELETE FROM \"KcPlaylist\" WHERE \"id\"=?";
 
@@ -219,7 +222,8 @@ private Q_SLOTS:
             transaction.commit();
         }
         const auto [a, b, c] = std::tuple(m_items[0], m_items[1], m_items[2]);
-        QCOMPARE(contentRows(), (QList<QStringList>{row(playlist, 0, a), row(playlist, 1, b), row(playlist, 2, c)}));
+        QCOMPARE(contentRows(),
+                 (QList<QStringList>{row(playlist, 0, a), row(playlist, 1, b), row(playlist, 2, c)}));
 
         playlist->items.move(2, 0);
         {
@@ -227,7 +231,8 @@ private Q_SLOTS:
             m_db->update(playlist);
             transaction.commit();
         }
-        QCOMPARE(contentRows(), (QList<QStringList>{row(playlist, 0, c), row(playlist, 1, a), row(playlist, 2, b)}));
+        QCOMPARE(contentRows(),
+                 (QList<QStringList>{row(playlist, 0, c), row(playlist, 1, a), row(playlist, 2, b)}));
 
         playlist->items.clear();
         {
@@ -301,7 +306,8 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { m_db->erase<Playlist>(playlist->m_id); }), KeDbError::ObjectNotPersistent);
         QCOMPARE(failureOf([&] { m_db->update(playlist); }), KeDbError::ObjectNotPersistent);
         QCOMPARE(m_db->eraseQuery<Item>(KcQuery::idIn("KcPlaylistItem", {})), 0);
-        QCOMPARE(m_db->eraseQuery<Item>(KcQuery::idIn("KcPlaylistItem", {m_items[0]->m_id, 999, m_items[2]->m_id})),
+        QCOMPARE(m_db->eraseQuery<Item>(
+                     KcQuery::idIn("KcPlaylistItem", {m_items[0]->m_id, 999, m_items[2]->m_id})),
                  2);
         transaction.commit();
         QCOMPARE(contentRows(), QList<QStringList>());

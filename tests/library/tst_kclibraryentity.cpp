@@ -82,7 +82,8 @@ private Q_SLOTS:
         QVERIFY(track.title().isNull());
         QVERIFY(!track.lastPlays().isValid());
         QVERIFY(!track.exists());
-        QCOMPARE(QString::fromLatin1(track.metaObject()->className()), QStringLiteral("sdk::library::KiLibraryEntity"));
+        QCOMPARE(QString::fromLatin1(track.metaObject()->className()),
+                 QStringLiteral("sdk::library::KiLibraryEntity"));
     }
 
     void settersSignalOnlyChanges()
@@ -141,7 +142,8 @@ private Q_SLOTS:
         // Renaming the artist keeps the album's hash.
         qSharedPointerDynamicCast<KcAudioArtist>(album.artist())->setName(QStringLiteral("Other"));
         QCOMPARE(album.hash(), md5(QStringLiteral("Band:Live")));
-        QCOMPARE(KcAudioAlbum::makeHash(artistNamed(QString()), QStringLiteral("X")), md5(QStringLiteral(":X")));
+        QCOMPARE(KcAudioAlbum::makeHash(artistNamed(QString()), QStringLiteral("X")),
+                 md5(QStringLiteral(":X")));
     }
 
     void matches_data()
