@@ -44,7 +44,6 @@ public:
     KcDatabase(const KcDatabase &) = delete;
     KcDatabase &operator=(const KcDatabase &) = delete;
 
-    const QString &path() const noexcept { return m_path; }
     bool isWal() const noexcept { return m_wal; }
 
     // Runs one statement text (schema statements) in the current transaction.

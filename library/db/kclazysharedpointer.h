@@ -35,8 +35,6 @@ public:
         }
         return m_object;
     }
-    // The object when loaded, null otherwise.
-    QSharedPointer<T> get() const noexcept { return m_object; }
 
 private:
     QSharedPointer<T> m_object;
