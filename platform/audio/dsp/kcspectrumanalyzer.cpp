@@ -59,33 +59,33 @@ void KcSpectrumAnalyzer::transform(int sizeIndex, float *out, int stride) noexce
         out[k * stride] = std::abs(m_output[k]) * scale;
 }
 
-bool KcSpectrumAnalyzer::compute(int sizeIndex, const KcRecentSamples &recent, bool individual,
+bool KcSpectrumAnalyzer::compute(int sizeIndex, const float *frames, int count, int channels, bool individual,
                                  float *out) noexcept
 {
     const int size = transformSize(sizeIndex);
-    if (size == 0 || recent.channels <= 0 || !out)
+    if (size == 0 || channels <= 0 || !out)
         return false;
-    const int taken = std::min(recent.frames(), size);
+    const int taken = std::clamp(count, 0, size);
     const int padding = size - taken;
-    const int first = recent.frames() - taken;
+    const float *first = frames + static_cast<size_t>(count - taken) * channels;
     if (!individual) {
         std::fill(m_input.begin(), m_input.begin() + padding, 0.0f);
-        const float share = 1.0f / recent.channels;
+        const float share = 1.0f / channels;
         for (int j = 0; j < taken; ++j) {
-            const float *frame = recent.frame(first + j);
+            const float *frame = first + static_cast<size_t>(j) * channels;
             float sum = 0.0f;
-            for (int c = 0; c < recent.channels; ++c)
+            for (int c = 0; c < channels; ++c)
                 sum += frame[c];
             m_input[padding + j] = sum * share;
         }
         transform(sizeIndex, out, 1);
         return true;
     }
-    for (int c = 0; c < recent.channels; ++c) {
+    for (int c = 0; c < channels; ++c) {
         std::fill(m_input.begin(), m_input.begin() + padding, 0.0f);
         for (int j = 0; j < taken; ++j)
-            m_input[padding + j] = recent.frame(first + j)[c];
-        transform(sizeIndex, out + c, recent.channels);
+            m_input[padding + j] = first[static_cast<size_t>(j) * channels + c];
+        transform(sizeIndex, out + c, channels);
     }
     return true;
 }

@@ -1,8 +1,6 @@
 #ifndef KCSPECTRUMANALYZER_H
 #define KCSPECTRUMANALYZER_H
 
-#include "platform/audio/dsp/kcrecentsamples.h"
-
 #include <array>
 #include <complex>
 #include <vector>
@@ -33,13 +31,14 @@ public:
     // individual; 0 for a size index outside 0 .. 6.
     static int valueCount(int sizeIndex, int channels, bool individual) noexcept;
 
-    // Transforms the last transformSize() frames of recent, zero-padded in
-    // front when fewer are there. Combined: one transform of the mean of the
-    // channels. Individual: one per channel, interleaved (bin k of channel c at
-    // k * channels + c). Writes exactly valueCount() floats to out; answers
-    // false and writes nothing for a size index outside 0 .. 6 or a view
-    // without channels.
-    bool compute(int sizeIndex, const KcRecentSamples &recent, bool individual, float *out) noexcept;
+    // Transforms the last transformSize() of `count` interleaved frames,
+    // zero-padded in front when fewer are given. Combined: one transform of
+    // the mean of the channels. Individual: one per channel, interleaved (bin
+    // k of channel c at k * channels + c). Writes exactly valueCount() floats
+    // to out; answers false and writes nothing for a size index outside
+    // 0 .. 6 or fewer than one channel.
+    bool compute(int sizeIndex, const float *frames, int count, int channels, bool individual,
+                 float *out) noexcept;
 
 private:
     void transform(int sizeIndex, float *out, int stride) noexcept;

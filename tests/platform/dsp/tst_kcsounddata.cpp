@@ -1,4 +1,4 @@
-// Spectra, levels and sample data over the most recent frames of a channel.
+// Spectra and levels over the most recent frames of a channel.
 
 #include "platform/audio/dsp/kcsounddata.h"
 #include "platform/audio/dsp/kcspectrumanalyzer.h"
@@ -28,9 +28,9 @@ std::vector<float> tones(int frames, const std::vector<double> &frequencies,
     return out;
 }
 
-KcRecentSamples view(const std::vector<float> &data, int channels)
+int framesOf(const std::vector<float> &data, int channels)
 {
-    return {data.data(), static_cast<int>(data.size()) / channels, nullptr, 0, channels};
+    return static_cast<int>(data.size()) / channels;
 }
 
 int loudest(const float *values, int count, int stride = 1)
@@ -54,11 +54,9 @@ private slots:
     void spectrumRefusesBadSizes_data();
     void spectrumRefusesBadSizes();
     void individualSpectraStayInBuffer();
-    void spectrumAcrossRingWrap();
     void spectrumZeroPadsShortHistory();
     void levels_data();
     void levels();
-    void copyRecentTakesNewestWholeFrames();
 
 private:
     KcSpectrumAnalyzer m_analyzer;
@@ -78,7 +76,7 @@ void TestKcSoundData::spectrumPeakForEverySize()
     const int bin = size / 16 + 3;
     const auto data = tones(20000, {double(bin) * Rate / size, double(bin) * Rate / size}, {0.8, 0.8});
     std::vector<float> out(size / 2 + 1, Canary);
-    QVERIFY(m_analyzer.compute(sizeIndex, view(data, 2), false, out.data()));
+    QVERIFY(m_analyzer.compute(sizeIndex, data.data(), framesOf(data, 2), 2, false, out.data()));
     QCOMPARE(KcSpectrumAnalyzer::valueCount(sizeIndex, 2, false), size / 2);
     QCOMPARE(loudest(out.data(), size / 2), bin);
     QVERIFY(std::abs(out[bin] - 0.8f) < 0.01f);
@@ -90,14 +88,14 @@ void TestKcSoundData::spectrumOfTheDisplayTone()
     // 1033.59375 Hz is bin 48 of a 2048-sample transform at 44100 Hz.
     const auto data = tones(Rate, {1033.59375, 1033.59375}, {0.5, 0.5});
     std::vector<float> out(1024);
-    QVERIFY(m_analyzer.compute(3, view(data, 2), false, out.data()));
+    QVERIFY(m_analyzer.compute(3, data.data(), framesOf(data, 2), 2, false, out.data()));
     QCOMPARE(loudest(out.data(), 1024), 48);
     QVERIFY(std::abs(out[48] - 0.5f) < 0.05f);
     for (int k = 0; k < 1024; ++k)
         if (std::abs(k - 48) >= 3)
             QVERIFY2(out[k] < 0.005f, qPrintable(QString::number(k)));
     const auto thousand = tones(Rate, {1000, 1000}, {0.5, 0.5});
-    QVERIFY(m_analyzer.compute(3, view(thousand, 2), false, out.data()));
+    QVERIFY(m_analyzer.compute(3, thousand.data(), framesOf(thousand, 2), 2, false, out.data()));
     QVERIFY(loudest(out.data(), 1024) == 46 || loudest(out.data(), 1024) == 47);
 }
 
@@ -118,10 +116,10 @@ void TestKcSoundData::spectrumRefusesBadSizes()
     QFETCH(bool, individual);
     const auto data = tones(4096, {440, 880}, {0.5, 0.5});
     std::vector<float> out(64, Canary);
-    QVERIFY(!m_analyzer.compute(sizeIndex, view(data, 2), individual, out.data()));
+    QVERIFY(!m_analyzer.compute(sizeIndex, data.data(), framesOf(data, 2), 2, individual, out.data()));
     QCOMPARE(KcSpectrumAnalyzer::valueCount(sizeIndex, 2, individual), 0);
     QVERIFY(std::all_of(out.begin(), out.end(), [](float v) { return v == Canary; }));
-    QVERIFY(!m_analyzer.compute(0, KcRecentSamples{}, individual, out.data()));
+    QVERIFY(!m_analyzer.compute(0, data.data(), 4096, 0, individual, out.data()));
     QVERIFY(std::all_of(out.begin(), out.end(), [](float v) { return v == Canary; }));
 }
 
@@ -137,7 +135,7 @@ void TestKcSoundData::individualSpectraStayInBuffer()
     }
     const auto data = tones(4096, frequencies, amplitudes);
     std::vector<float> out(128 * 6 + 16, Canary);
-    QVERIFY(m_analyzer.compute(0, view(data, 6), true, out.data()));
+    QVERIFY(m_analyzer.compute(0, data.data(), framesOf(data, 6), 6, true, out.data()));
     QCOMPARE(KcSpectrumAnalyzer::valueCount(0, 6, true), 128 * 6);
     for (int c = 0; c < 6; ++c) {
         QCOMPARE(loudest(out.data() + c, 128, 6), 10 + 7 * c);
@@ -146,25 +144,14 @@ void TestKcSoundData::individualSpectraStayInBuffer()
     QVERIFY(std::all_of(out.begin() + 128 * 6, out.end(), [](float v) { return v == Canary; }));
 }
 
-void TestKcSoundData::spectrumAcrossRingWrap()
-{
-    const auto data = tones(5000, {440, 880}, {0.5, 0.25});
-    std::vector<float> whole(1024 * 2), split(1024 * 2);
-    QVERIFY(m_analyzer.compute(3, view(data, 2), true, whole.data()));
-    const KcRecentSamples wrapped{data.data(), 3000, data.data() + 3000 * 2, 2000, 2};
-    QVERIFY(m_analyzer.compute(3, wrapped, true, split.data()));
-    QCOMPARE(whole, split);
-}
-
 void TestKcSoundData::spectrumZeroPadsShortHistory()
 {
     const auto data = tones(100, {440}, {0.5});
     std::vector<float> out(8192, Canary);
-    QVERIFY(m_analyzer.compute(6, view(data, 1), false, out.data()));
+    QVERIFY(m_analyzer.compute(6, data.data(), framesOf(data, 1), 1, false, out.data()));
     QVERIFY(
         std::all_of(out.begin(), out.end(), [](float v) { return std::isfinite(v) && v >= 0 && v < 0.05f; }));
-    const KcRecentSamples empty{nullptr, 0, nullptr, 0, 2};
-    QVERIFY(m_analyzer.compute(0, empty, false, out.data()));
+    QVERIFY(m_analyzer.compute(0, nullptr, 0, 2, false, out.data()));
     QVERIFY(std::all_of(out.begin(), out.begin() + 128, [](float v) { return v == 0.0f; }));
 }
 
@@ -188,42 +175,14 @@ void TestKcSoundData::levels()
     QFETCH(int, right);
     // 441 Hz peaks exactly at sample 25 of each 100.
     const auto data = tones(Rate, std::vector<double>(amplitudes.size(), 441.0), amplitudes);
-    const uint32_t level = KcSoundData::peakLevels(view(data, int(amplitudes.size())), Rate / 50);
+    const int channels = int(amplitudes.size());
+    // The last 20 ms, as the library reads them.
+    const uint32_t level =
+        KcSoundData::peakLevels(data.data() + (data.size() - Rate / 50 * channels), Rate / 50, channels);
     QCOMPARE(int(level & 0xFFFF), left);
     QCOMPARE(int(level >> 16), right);
-    // Only the last frames count.
-    std::vector<float> fading(2 * 2000, 0.0f);
-    fading[0] = 1.0f;
-    fading[2 * 1999 + 1] = 0.25f;
-    QCOMPARE(KcSoundData::peakLevels(view(fading, 2), 882), uint32_t(8192) << 16);
-    QCOMPARE(KcSoundData::peakLevels(KcRecentSamples{}, 882), 0u);
-}
-
-void TestKcSoundData::copyRecentTakesNewestWholeFrames()
-{
-    std::vector<float> data;
-    for (int i = 0; i < 10; ++i) {
-        data.push_back(i / 32768.0f);
-        data.push_back(-i / 32768.0f);
-    }
-    const KcRecentSamples wrapped{data.data(), 6, data.data() + 12, 4, 2};
-    short shorts[9];
-    std::fill(std::begin(shorts), std::end(shorts), short(99));
-    // 18 bytes hold four whole stereo frames of 16-bit samples.
-    QCOMPARE(KcSoundData::copyRecent(wrapped, shorts, 18, false), 16);
-    const short expected[] = {6, -6, 7, -7, 8, -8, 9, -9, 99};
-    QVERIFY(std::equal(std::begin(shorts), std::end(shorts), expected));
-    float floats[40];
-    QCOMPARE(KcSoundData::copyRecent(wrapped, floats, sizeof floats, true), 80);
-    QCOMPARE(floats[0], 0.0f);
-    QCOMPARE(floats[19], -9 / 32768.0f);
-    QCOMPARE(KcSoundData::copyRecent(wrapped, floats, 7, true), 0);
-    std::vector<float> loud = {2.0f, -2.0f, NAN, 0.5f};
-    QCOMPARE(KcSoundData::copyRecent(view(loud, 2), shorts, 8, false), 8);
-    QCOMPARE(shorts[0], short(32767));
-    QCOMPARE(shorts[1], short(-32768));
-    QCOMPARE(shorts[2], short(0));
-    QCOMPARE(shorts[3], short(16384));
+    QCOMPARE(KcSoundData::peakLevels(data.data(), 0, channels), 0u);
+    QCOMPARE(KcSoundData::peakLevels(nullptr, 10, channels), 0u);
 }
 
 QTEST_GUILESS_MAIN(TestKcSoundData)
