@@ -3,6 +3,7 @@
 
 #include "platform/audio/kcaudio.h"
 
+#include "platform/audio/dsp/kcaudiodata.h"
 #include "platform/audio/kcaudioerror.h"
 #include "platform/audio/kcaudiostream.h"
 #include "platform/audio/kcaudiosystem.h"
@@ -300,6 +301,8 @@ BOOL BASS_ChannelSlideAttribute(DWORD handle, DWORD attrib, float value, DWORD m
 
 DWORD BASS_ChannelGetData(DWORD handle, void *buffer, DWORD length)
 {
+    if (length & BASS_DATA_FFT256)
+        return KcAudioSpectrumData::fetch(handle, buffer, length);
     const auto stream = findStream(handle);
     if (!stream)
         return DWORD(-1);

@@ -295,6 +295,11 @@ std::vector<DWORD> KcAudioStream::release()
 {
     std::lock_guard lock(m_lock);
     m_freed = true;
+    // The units go first, so that an encoder's file is complete before the
+    // stream can be seen stopped.
+    const std::vector<DWORD> handles = m_chain.handles();
+    for (const DWORD unit : handles)
+        m_chain.remove(unit);
     m_state = State::Stopped;
-    return m_chain.handles();
+    return handles;
 }

@@ -114,10 +114,19 @@ bool KcAudioSystem::freeStream(DWORD handle)
         const auto it = m_streams.find(handle);
         if (it == m_streams.end())
             return KcAudioError::fail(BASS_ERROR_HANDLE, false);
-        stream = std::move(it->second);
+        stream = it->second;
+    }
+    // Released while the handle still answers: an encoder's file is complete
+    // before anyone can see the stream gone.
+    const std::vector<DWORD> entries = stream->release();
+    {
+        std::lock_guard lock(m_lock);
+        const auto it = m_streams.find(handle);
+        if (it == m_streams.end() || it->second != stream)
+            return KcAudioError::fail(BASS_ERROR_HANDLE, false);
         m_streams.erase(it);
     }
-    unregisterChainEntryList(stream->release());
+    unregisterChainEntryList(entries);
     return KcAudioError::ok(true);
 }
 
