@@ -3,7 +3,8 @@
 
 #include "common/kirequest.h"
 
-namespace updater {
+namespace updater
+{
 
 // "checkUpdates": asks for the update information that leads on from
 // version ("application", "version").

@@ -3,7 +3,8 @@
 
 #include "common/kirequest.h"
 
-namespace updater {
+namespace updater
+{
 
 // "downloadFile": asks for one file of an update ("fileId", "version",
 // "application").

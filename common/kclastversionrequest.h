@@ -3,7 +3,8 @@
 
 #include "common/kirequest.h"
 
-namespace updater {
+namespace updater
+{
 
 // "lastVersion": asks for the newest version of this application
 // ("software_name" = the application name).

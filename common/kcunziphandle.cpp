@@ -9,7 +9,10 @@ KcUnzipHandle::~KcUnzipHandle()
     close();
 }
 
-KcUnzipHandle::KcUnzipHandle(KcUnzipHandle &&other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+KcUnzipHandle::KcUnzipHandle(KcUnzipHandle &&other) noexcept
+    : m_handle(std::exchange(other.m_handle, nullptr))
+{
+}
 
 KcUnzipHandle &KcUnzipHandle::operator=(KcUnzipHandle &&other) noexcept
 {

@@ -5,7 +5,8 @@
 
 class QTemporaryFile;
 
-namespace updater {
+namespace updater
+{
 
 // One file of an update: what to ask the service for and where it goes.
 // type 2 installs into the library folder, 3 into the settings folder, any

@@ -10,7 +10,8 @@
 #include "common/kcupdatesreply.h"
 #include "common/kirequest.h"
 
-namespace {
+namespace
+{
 
 const qint64 maxReplySize = 1024 * 1024;
 const int transferTimeout = 30000;
@@ -66,7 +67,8 @@ QNetworkReply *updater::KcUpdatesLoader::post(const KiRequest &request, QUuid *i
     target.setQuery(query);
 
     QNetworkRequest networkRequest(target);
-    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
+                             QStringLiteral("application/x-www-form-urlencoded"));
     networkRequest.setTransferTimeout(transferTimeout);
     QNetworkReply *reply = network->post(networkRequest, pairs.join('&'));
     *id = QUuid::createUuid();

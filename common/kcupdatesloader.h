@@ -12,7 +12,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QTemporaryFile;
 
-namespace updater {
+namespace updater
+{
 
 class KiRequest;
 class KcUpdatesReply;

@@ -21,13 +21,15 @@
 #include "common/kcupdatefile.h"
 #include "common/kcupdatesloader.h"
 
-namespace {
+namespace
+{
 
 // True for a path given by the service that stays inside the folder it is
 // joined to: relative, and without ".." segments.
 bool isSafeRelativePath(const QString &path)
 {
-    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) || path.contains(QLatin1Char('\0')))
+    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||
+        path.contains(QLatin1Char('\0')))
         return false;
     if (path.size() >= 2 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':'))
         return false;
@@ -58,7 +60,8 @@ QUrl updater::KcUpdatesManager::serviceUrl()
     return QUrl(QStringLiteral("https://updates.kestrella.org/"));
 }
 
-updater::KcUpdatesManager::KcUpdatesManager(QObject *parent) : QObject(parent), loader(new KcUpdatesLoader(this))
+updater::KcUpdatesManager::KcUpdatesManager(QObject *parent)
+    : QObject(parent), loader(new KcUpdatesLoader(this))
 {
     loader->setUrl(serviceUrl());
     connect(loader, &KcUpdatesLoader::error, this, &KcUpdatesManager::onLoadError);
@@ -79,7 +82,8 @@ void updater::KcUpdatesManager::setUrl(const QUrl &url)
     loader->setUrl(url);
 }
 
-void updater::KcUpdatesManager::setTargetFolders(const QString &bin, const QString &lib, const QString &settings)
+void updater::KcUpdatesManager::setTargetFolders(const QString &bin, const QString &lib,
+                                                 const QString &settings)
 {
     binFolder = bin;
     libFolder = lib;
@@ -194,8 +198,8 @@ void updater::KcUpdatesManager::prepareUpdatesInfo()
             const QString destination = childText(file, "destination");
             const QString name = childText(file, "name");
             if (name.isEmpty() || !isSafeRelativePath(destination) || !isSafeRelativePath(name)) {
-                qDebug("KcUpdatesManager::prepareUpdatesInfo: refused file \"%s\" in \"%s\"", qPrintable(name),
-                       qPrintable(destination));
+                qDebug("KcUpdatesManager::prepareUpdatesInfo: refused file \"%s\" in \"%s\"",
+                       qPrintable(name), qPrintable(destination));
                 emit aborted();
                 return;
             }
@@ -212,8 +216,8 @@ void updater::KcUpdatesManager::prepareUpdatesInfo()
     document.save(stream, "\t", pugi::format_default, pugi::encoding_utf8);
     const std::string text = stream.str();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
         qDebug() << "KcUpdatesManager::prepareUpdatesInfo" << file.errorString();
         emit aborted();
         return;
@@ -255,20 +259,22 @@ void updater::KcUpdatesManager::onInstallUpdates()
         const QString folder = record->type == 2 ? libFolder : record->type == 3 ? settingsFolder : binFolder;
         if (folder.isEmpty() || record->name.isEmpty() || !isSafeRelativePath(record->destination) ||
             !isSafeRelativePath(record->name)) {
-            qDebug("KcUpdatesManager::onInstallUpdates: refused file \"%s\" in \"%s\"", qPrintable(record->name),
-                   qPrintable(record->destination));
+            qDebug("KcUpdatesManager::onInstallUpdates: refused file \"%s\" in \"%s\"",
+                   qPrintable(record->name), qPrintable(record->destination));
             emit aborted();
             return;
         }
-        const QString target = folder + QLatin1Char('/') + record->destination + QLatin1Char('/') + record->name;
+        const QString target =
+            folder + QLatin1Char('/') + record->destination + QLatin1Char('/') + record->name;
         // The old file is replaced only once the new one is completely copied.
         const QString partial = target + QLatin1String(".part");
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(partial);
-        if (!QFile::copy(record->file->fileName(), partial) || (QFile::exists(target) && !QFile::remove(target)) ||
-            !QFile::rename(partial, target)) {
+        if (!QFile::copy(record->file->fileName(), partial) ||
+            (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(partial, target)) {
             QFile::remove(partial);
-            qDebug().nospace() << "failed to copy file. source: " << record->file->fileName() << ". dest: " << target;
+            qDebug().nospace() << "failed to copy file. source: " << record->file->fileName()
+                               << ". dest: " << target;
             emit aborted();
             return;
         }

@@ -11,7 +11,8 @@
 class QTemporaryFile;
 class QTimer;
 
-namespace updater {
+namespace updater
+{
 
 class KcUpdatesLoader;
 struct KcUpdateFile;

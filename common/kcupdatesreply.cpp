@@ -4,7 +4,8 @@
 
 #include <pugixml.hpp>
 
-updater::KcUpdatesReply::KcUpdatesReply(const QByteArray &body) : document(std::make_unique<pugi::xml_document>())
+updater::KcUpdatesReply::KcUpdatesReply(const QByteArray &body)
+    : document(std::make_unique<pugi::xml_document>())
 {
     if (body.isEmpty())
         return;

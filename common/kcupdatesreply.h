@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QString>
 
-namespace pugi {
+namespace pugi
+{
 class xml_document;
 }
 
-namespace updater {
+namespace updater
+{
 
 // The body of one reply of the update service, parsed and checked. Bodies
 // are untrusted: an empty body, one that is not well-formed XML or has no

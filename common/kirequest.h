@@ -4,7 +4,8 @@
 #include <QMap>
 #include <QString>
 
-namespace updater {
+namespace updater
+{
 
 // One request to the update service: its name becomes the URL path and its
 // parameters the form body.

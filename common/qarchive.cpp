@@ -2,7 +2,8 @@
 
 #include <QTextCodec>
 
-namespace {
+namespace
+{
 
 const int maxLookupNameLength = 256;
 
@@ -19,8 +20,8 @@ QByteArray encode(QTextCodec *codec, const QString &text)
 } // namespace
 
 QArchive::QArchive(const QString &archiveName, QObject *parent)
-    : QObject(parent), fileNameCodec(QTextCodec::codecForLocale()), commentCodec(QTextCodec::codecForLocale()),
-      archiveName(archiveName)
+    : QObject(parent), fileNameCodec(QTextCodec::codecForLocale()),
+      commentCodec(QTextCodec::codecForLocale()), archiveName(archiveName)
 {
 }
 

@@ -8,7 +8,8 @@
 
 #include "common/qarchivefileinfo.h"
 
-namespace {
+namespace
+{
 
 // True for a name that would leave the folder it is unpacked into.
 bool isUnsafeEntryName(const QString &name)
@@ -250,10 +251,9 @@ bool QZipArchive::getCurrentFileInfo(QArchiveFileInfo *info)
     info->versionNeeded = quint16(raw.version_needed);
     info->flags = quint16(raw.flag);
     info->method = quint16(raw.compression_method);
-    info->dateTime = QDateTime(QDate(int(raw.tmu_date.tm_year), int(raw.tmu_date.tm_mon) + 1,
-                                     int(raw.tmu_date.tm_mday)),
-                               QTime(int(raw.tmu_date.tm_hour), int(raw.tmu_date.tm_min),
-                                     int(raw.tmu_date.tm_sec)));
+    info->dateTime =
+        QDateTime(QDate(int(raw.tmu_date.tm_year), int(raw.tmu_date.tm_mon) + 1, int(raw.tmu_date.tm_mday)),
+                  QTime(int(raw.tmu_date.tm_hour), int(raw.tmu_date.tm_min), int(raw.tmu_date.tm_sec)));
     info->crc = quint32(raw.crc);
     info->compressedSize = raw.compressed_size;
     info->uncompressedSize = raw.uncompressed_size;

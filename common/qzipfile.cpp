@@ -86,8 +86,8 @@ bool QZipFile::open(OpenMode mode, int *method, int *level, bool raw, const char
     return true;
 }
 
-bool QZipFile::open(OpenMode mode, const QArchiveNewFileInfo &info, const char *password, ulong crc, int method,
-                    int level, bool raw, int windowBits, int memLevel, int strategy)
+bool QZipFile::open(OpenMode mode, const QArchiveNewFileInfo &info, const char *password, ulong crc,
+                    int method, int level, bool raw, int windowBits, int memLevel, int strategy)
 {
     setLastError(0);
     if (isOpen()) {
@@ -107,8 +107,10 @@ bool QZipFile::open(OpenMode mode, const QArchiveNewFileInfo &info, const char *
         return false;
     }
     const int archiveMode = archive->getMode();
-    if (archiveMode != QArchive::mdCreate && archiveMode != QArchive::mdAppend && archiveMode != QArchive::mdAdd) {
-        qWarning("QZipFile::open(): file open mode %d incompatible with ZIP open mode %d", int(mode), archiveMode);
+    if (archiveMode != QArchive::mdCreate && archiveMode != QArchive::mdAppend &&
+        archiveMode != QArchive::mdAdd) {
+        qWarning("QZipFile::open(): file open mode %d incompatible with ZIP open mode %d", int(mode),
+                 archiveMode);
         return false;
     }
     const auto *zipInfo = qobject_cast<const QZipNewFileInfo *>(&info);
@@ -219,7 +221,8 @@ qint64 QZipFile::compressedSize()
     if (!archive || archive->getMode() != QArchive::mdUnpack)
         return -1;
     unz_file_info64 info;
-    const int result = unzGetCurrentFileInfo64(archive->reader.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    const int result =
+        unzGetCurrentFileInfo64(archive->reader.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0);
     if (result != UNZ_OK) {
         setLastError(QZipArchive::fromLibraryCode(result));
         return -1;
@@ -232,7 +235,8 @@ qint64 QZipFile::uncompressedSize()
     if (!archive || archive->getMode() != QArchive::mdUnpack)
         return -1;
     unz_file_info64 info;
-    const int result = unzGetCurrentFileInfo64(archive->reader.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    const int result =
+        unzGetCurrentFileInfo64(archive->reader.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0);
     if (result != UNZ_OK) {
         setLastError(QZipArchive::fromLibraryCode(result));
         return -1;
@@ -244,7 +248,8 @@ qint64 QZipFile::readData(char *data, qint64 maxSize)
 {
     if (!archive || archive->getMode() != QArchive::mdUnpack)
         return -1;
-    const int result = unzReadCurrentFile(archive->reader.get(), data, unsigned(qMin<qint64>(maxSize, INT_MAX)));
+    const int result =
+        unzReadCurrentFile(archive->reader.get(), data, unsigned(qMin<qint64>(maxSize, INT_MAX)));
     if (result < 0) {
         setLastError(QZipArchive::fromLibraryCode(result));
         qWarning("QZipFile::readData(): %s", qPrintable(errorString()));

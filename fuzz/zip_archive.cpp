@@ -13,7 +13,8 @@
 #include "common/qziparchive.h"
 #include "common/qzipfile.h"
 
-namespace {
+namespace
+{
 
 struct Memory {
     const uint8_t *data;

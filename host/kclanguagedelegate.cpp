@@ -19,7 +19,8 @@ QSize KcLanguageDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     return size;
 }
 
-void KcLanguageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void KcLanguageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
     const QRect rect = option.rect;
@@ -45,8 +46,8 @@ void KcLanguageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int textWidth = width + 1 - (height - 1) - 10;
     const int baseline = ((height - 5) / 2 + fontSize) >> 1;
     painter->drawText(textLeft, baseline,
-                      option.fontMetrics.elidedText(index.data(KcLanguageModel::NameRole).toString(), Qt::ElideMiddle,
-                                                    textWidth));
+                      option.fontMetrics.elidedText(index.data(KcLanguageModel::NameRole).toString(),
+                                                    Qt::ElideMiddle, textWidth));
     painter->setOpacity(0.5);
     painter->drawText(textLeft, baseline + (height - 5) / 2,
                       option.fontMetrics.elidedText(index.data(KcLanguageModel::DescriptionRole).toString(),

@@ -5,7 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace {
+namespace
+{
 
 const char *const mainTranslation = "kestrella.qm";
 // Each translation describes itself by translating this text.
@@ -47,15 +48,17 @@ void KcLanguageManager::scanLanguages()
 
     const QDir dir(languagesFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1String("/lang")
                                              : languagesFolder);
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList folders =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &code : folders) {
         KcLanguageEntry entry;
         entry.folder = dir.path() + QLatin1Char('/') + code;
         entry.code = code;
         // An unknown code gives the C locale, whose name says nothing.
         const QLocale::Language language = QLocale(code).language();
-        entry.name = language == QLocale::C || language == QLocale::AnyLanguage ? QString()
-                                                                                 : QLocale::languageToString(language);
+        entry.name = language == QLocale::C || language == QLocale::AnyLanguage
+                         ? QString()
+                         : QLocale::languageToString(language);
         if (entry.name.isEmpty())
             entry.name = code;
         entry.flag = QPixmap(entry.folder + QLatin1String("/flag.png"));
@@ -109,7 +112,8 @@ bool KcLanguageManager::apply()
         return true;
 
     const QDir dir(languages.at(selected).folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     bool mainLoaded = false;
     for (const QString &file : files) {
         auto *translator = new QTranslator(this);

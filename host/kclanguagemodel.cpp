@@ -4,7 +4,8 @@
 
 KcLanguageModel::KcLanguageModel(QObject *parent) : QAbstractItemModel(parent)
 {
-    connect(KcLanguageManager::instance(), &KcLanguageManager::selectedChanged, this, &KcLanguageModel::onChanged);
+    connect(KcLanguageManager::instance(), &KcLanguageManager::selectedChanged, this,
+            &KcLanguageModel::onChanged);
 }
 
 QModelIndex KcLanguageModel::index(int row, int column, const QModelIndex &parent) const

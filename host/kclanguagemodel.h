@@ -12,7 +12,14 @@ class KcLanguageModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
-    enum Role { NameRole = 33, FolderRole = 34, CodeRole = 35, FlagRole = 37, SelectedRole = 38, DescriptionRole = 39 };
+    enum Role {
+        NameRole = 33,
+        FolderRole = 34,
+        CodeRole = 35,
+        FlagRole = 37,
+        SelectedRole = 38,
+        DescriptionRole = 39
+    };
 
     explicit KcLanguageModel(QObject *parent = nullptr);
 

@@ -47,7 +47,8 @@ void TestKcSystemFunctions::marginsFromRect_data()
     QTest::addColumn<QMargins>("margins");
     QTest::newRow("null") << QRect() << QMargins(0, 0, 0, 0);
     QTest::newRow("corners as they stand") << QRect(QPoint(1, 2), QPoint(3, 4)) << QMargins(1, 2, 3, 4);
-    QTest::newRow("not a geometric difference") << QRect(QPoint(10, 5), QPoint(2, 1)) << QMargins(10, 5, 2, 1);
+    QTest::newRow("not a geometric difference")
+        << QRect(QPoint(10, 5), QPoint(2, 1)) << QMargins(10, 5, 2, 1);
 }
 
 void TestKcSystemFunctions::marginsFromRect()

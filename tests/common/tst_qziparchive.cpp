@@ -78,8 +78,8 @@ void TestQZipArchive::writtenArchiveReadsBack()
 {
     const QString path = dir.filePath("package.skin");
     const QByteArray big(200000, 'x');
-    QVERIFY(writeZip(path, {{"SKIN.XML", "<skin/>"}, {"images/Фон.png", big}, {"empty", QByteArray()}}, "IBM 866",
-                     "packed"));
+    QVERIFY(writeZip(path, {{"SKIN.XML", "<skin/>"}, {"images/Фон.png", big}, {"empty", QByteArray()}},
+                     "IBM 866", "packed"));
 
     QZipArchive archive(path);
     archive.fileNameCodec = QTextCodec::codecForName("IBM 866");
@@ -212,7 +212,8 @@ void TestQZipArchive::wrongModes()
     QVERIFY(!archive.open(QArchive::mdUnpack));
 
     QZipFile reader(&archive);
-    QTest::ignoreMessage(QtWarningMsg, "QZipFile::open(): file open mode 1 incompatible with ZIP open mode 2");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "QZipFile::open(): file open mode 1 incompatible with ZIP open mode 2");
     QVERIFY(!reader.open(QIODevice::ReadOnly));
     QArchiveNewFileInfo plain;
     QTest::ignoreMessage(QtWarningMsg, "QZipFile::open(): incomplete zip info to create file");
@@ -223,7 +224,8 @@ void TestQZipArchive::wrongModes()
 
     QZipFile internal(path, "x", 0);
     QZipNewFileInfo info("x");
-    QTest::ignoreMessage(QtWarningMsg, "QZipFile::open(): write mode is incompatible with internal QZipFile approach");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "QZipFile::open(): write mode is incompatible with internal QZipFile approach");
     QVERIFY(!internal.open(QIODevice::WriteOnly, info));
 
     QVERIFY(writeZip(path, {{"only", "1"}}));
@@ -240,14 +242,22 @@ void TestQZipArchive::damagedInputRefused_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("directoryRefused");
-    QTest::newRow("truncated") << "truncate" << "skin.xml" << true;
-    QTest::newRow("garbage after PK") << "garbage" << "skin.xml" << true;
-    QTest::newRow("directory overwritten") << "directory" << "skin.xml" << true;
-    QTest::newRow("compressed data overwritten") << "data" << "skin.xml" << false;
-    QTest::newRow("parent folder entry") << "none" << "../escape.xml" << true;
-    QTest::newRow("nested parent folder entry") << "none" << "images/../../escape.xml" << true;
-    QTest::newRow("absolute entry") << "none" << "/etc/escape.xml" << true;
-    QTest::newRow("backslash parent entry") << "none" << "images\\..\\..\\escape.xml" << true;
+    QTest::newRow("truncated") << "truncate"
+                               << "skin.xml" << true;
+    QTest::newRow("garbage after PK") << "garbage"
+                                      << "skin.xml" << true;
+    QTest::newRow("directory overwritten") << "directory"
+                                           << "skin.xml" << true;
+    QTest::newRow("compressed data overwritten") << "data"
+                                                 << "skin.xml" << false;
+    QTest::newRow("parent folder entry") << "none"
+                                         << "../escape.xml" << true;
+    QTest::newRow("nested parent folder entry") << "none"
+                                                << "images/../../escape.xml" << true;
+    QTest::newRow("absolute entry") << "none"
+                                    << "/etc/escape.xml" << true;
+    QTest::newRow("backslash parent entry") << "none"
+                                            << "images\\..\\..\\escape.xml" << true;
 }
 
 void TestQZipArchive::damagedInputRefused()

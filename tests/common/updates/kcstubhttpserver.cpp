@@ -37,7 +37,8 @@ void KcStubHttpServer::onReadyRead(QTcpSocket *socket)
     for (int i = 1; i < lines.size(); ++i) {
         const int colon = int(lines[i].indexOf(':'));
         if (colon > 0)
-            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                   lines[i].mid(colon + 1).trimmed());
     }
     const int length = request.headers.value("content-length").toInt();
     if (buffer.size() < headerEnd + 4 + length)
@@ -48,7 +49,8 @@ void KcStubHttpServer::onReadyRead(QTcpSocket *socket)
     const QByteArray path = request.target.split('?').value(0);
     const Reply reply = replies.value(path, defaultReply);
     requests << request;
-    QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " Stub\r\nContent-Type: text/xml\r\n" +
+    QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) +
+                        " Stub\r\nContent-Type: text/xml\r\n" +
                         "Content-Length: " + QByteArray::number(reply.body.size() + reply.missingBytes) +
                         "\r\nConnection: close\r\n\r\n" + reply.body;
     socket->write(answer);

@@ -53,8 +53,8 @@ void TestKcUpdatesLoader::requestShape()
     loader.sendCheckUpdates(updater::KcCheckUpdatesRequest("2012.1-1 build 80&x=y"));
     QTRY_COMPARE(server.requests.size(), 2);
     QCOMPARE(server.requests.last().target, QByteArray("/checkUpdates/?format=xml"));
-    QCOMPARE(server.requests.last().body,
-             "application=Kestrella%20Test&os=" + osName().toUtf8() + "&version=2012.1-1%20build%2080%26x%3Dy");
+    QCOMPARE(server.requests.last().body, "application=Kestrella%20Test&os=" + osName().toUtf8() +
+                                              "&version=2012.1-1%20build%2080%26x%3Dy");
 }
 
 void TestKcUpdatesLoader::lastVersionReply_data()
@@ -68,15 +68,15 @@ void TestKcUpdatesLoader::lastVersionReply_data()
     QTest::newRow("good") << 200 << good << 0 << "2012.1-1 build 80" << -1;
     QTest::newRow("empty") << 200 << QByteArray() << 0 << "" << 100;
     QTest::newRow("garbage") << 200 << QByteArray("\x01\x02 not xml at all") << 0 << "" << 100;
-    QTest::newRow("unterminated") << 200 << QByteArray("<reply><name>2012.1-1</name><build>80</build>") << 0 << ""
-                                  << 100;
+    QTest::newRow("unterminated") << 200 << QByteArray("<reply><name>2012.1-1</name><build>80</build>") << 0
+                                  << "" << 100;
     QTest::newRow("failed status") << 200 << QByteArray("<reply status=\"failed\"/>") << 0 << "" << 100;
-    QTest::newRow("failed with error") << 200
-                                       << QByteArray("<reply status=\"failed\"><a/><error code=\"12\"/></reply>") << 0
-                                       << "" << 12;
-    QTest::newRow("only an error") << 200 << QByteArray("<reply>\n\t<error code=\"7\"/>\n</reply>") << 0 << "" << 7;
-    QTest::newRow("error code not a number") << 200 << QByteArray("<reply><error code=\"0x10\"/></reply>") << 0 << ""
-                                             << 0;
+    QTest::newRow("failed with error")
+        << 200 << QByteArray("<reply status=\"failed\"><a/><error code=\"12\"/></reply>") << 0 << "" << 12;
+    QTest::newRow("only an error") << 200 << QByteArray("<reply>\n\t<error code=\"7\"/>\n</reply>") << 0 << ""
+                                   << 7;
+    QTest::newRow("error code not a number")
+        << 200 << QByteArray("<reply><error code=\"0x10\"/></reply>") << 0 << "" << 0;
     QTest::newRow("error beside others")
         << 200 << QByteArray("<reply><error code=\"7\"/><name>2012.1-1</name><build>81</build></reply>") << 0
         << "2012.1-1 build 81" << -1;
@@ -84,7 +84,8 @@ void TestKcUpdatesLoader::lastVersionReply_data()
     QTest::newRow("not found with a good body") << 404 << good << 0 << "2012.1-1 build 80" << -1;
     QTest::newRow("dropped mid-body") << 200 << good.left(20) << 100 << "" << 100;
     QTest::newRow("dropped after a whole body") << 200 << good << 100 << "" << 50;
-    QTest::newRow("oversized") << 200 << "<reply>" + QByteArray(2 * 1024 * 1024, 'x') + "</reply>" << 0 << "" << 100;
+    QTest::newRow("oversized") << 200 << "<reply>" + QByteArray(2 * 1024 * 1024, 'x') + "</reply>" << 0 << ""
+                               << 100;
 }
 
 void TestKcUpdatesLoader::lastVersionReply()
@@ -157,9 +158,8 @@ void TestKcUpdatesLoader::download()
     loader.setUrl(server.url());
     QSignalSpy loaded(&loader, &KcUpdatesLoader::loadFinished);
     QTemporaryFile *received = nullptr;
-    connect(&loader, &KcUpdatesLoader::loadFinished, this, [&received](const QUuid &, QTemporaryFile *file) {
-        received = file;
-    });
+    connect(&loader, &KcUpdatesLoader::loadFinished, this,
+            [&received](const QUuid &, QTemporaryFile *file) { received = file; });
     QSignalSpy failed(&loader, &KcUpdatesLoader::error);
     QSignalSpy progress(&loader, &KcUpdatesLoader::progress);
     const QUuid id = loader.sendDownloadFile(updater::KcDownloadFileRequest("7", "1"));

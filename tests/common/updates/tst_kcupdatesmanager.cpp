@@ -7,7 +7,8 @@
 
 using updater::KcUpdatesManager;
 
-namespace {
+namespace
+{
 
 QByteArray lastVersionReply(const QByteArray &build)
 {
@@ -21,7 +22,8 @@ QByteArray updateInfo(const QByteArray &version, const QByteArray &files)
 
 QByteArray fileElement(const QByteArray &destination, const QByteArray &name, const QByteArray &id)
 {
-    return "<file><id>" + id + "</id><destination>" + destination + "</destination><name>" + name + "</name></file>";
+    return "<file><id>" + id + "</id><destination>" + destination + "</destination><name>" + name +
+           "</name></file>";
 }
 
 } // namespace
@@ -128,16 +130,17 @@ void TestKcUpdatesManager::updateDescription()
 
     // The first information leads to an intermediate version, whose
     // information the manager then asks for and receives from the service.
-    server.setReply("/checkUpdates/", {200, "<reply>" +
-                                                updateInfo("2012.1-1 build 81", fileElement("skins", "a.skin", "new") +
-                                                                                    fileElement("", "b.so", "b")) +
-                                                "</reply>"});
+    server.setReply("/checkUpdates/",
+                    {200, "<reply>" +
+                              updateInfo("2012.1-1 build 81", fileElement("skins", "a.skin", "new") +
+                                                                  fileElement("", "b.so", "b")) +
+                              "</reply>"});
     QSignalSpy prepared(&manager, qOverload<const QString &>(&KcUpdatesManager::prepared));
     QSignalSpy aborted(&manager, &KcUpdatesManager::aborted);
     QVERIFY(QMetaObject::invokeMethod(
         &manager, "onReceiveUpdateInfo", Q_ARG(QUuid, QUuid()),
-        Q_ARG(QByteArray, updateInfo("2012.1-1 build 80.5",
-                                     fileElement("skins", "a.skin", "old") + fileElement("docs", "c.txt", "c")))));
+        Q_ARG(QByteArray, updateInfo("2012.1-1 build 80.5", fileElement("skins", "a.skin", "old") +
+                                                                fileElement("docs", "c.txt", "c")))));
     QVERIFY(prepared.wait());
     QCOMPARE(aborted.size(), 0);
     QCOMPARE(server.requests.last().target, QByteArray("/checkUpdates/?format=xml"));
@@ -148,9 +151,10 @@ void TestKcUpdatesManager::updateDescription()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    QVERIFY2(text.startsWith("<?xml version=\"1.0\"?>\n<updater>\n\t<application>\n"
-                             "\t\t<new_version>2012.1-1 build 81</new_version>\n\t\t<bin>/opt/kestrella</bin>\n"),
-             text.constData());
+    QVERIFY2(
+        text.startsWith("<?xml version=\"1.0\"?>\n<updater>\n\t<application>\n"
+                        "\t\t<new_version>2012.1-1 build 81</new_version>\n\t\t<bin>/opt/kestrella</bin>\n"),
+        text.constData());
     QVERIFY(text.contains("<settings>" + settings.path().toUtf8() + "</settings>"));
     const int newer = int(text.indexOf("<id>new</id>"));
     QVERIFY(newer > 0);
@@ -165,10 +169,12 @@ void TestKcUpdatesManager::refusedUpdateInformation_data()
     QTest::addColumn<bool>("withSettingsFolder");
     QTest::newRow("parent folder destination")
         << updateInfo("2012.1-1 build 81", fileElement("../../outside", "x.so", "1")) << true;
-    QTest::newRow("absolute destination") << updateInfo("2012.1-1 build 81", fileElement("/usr/lib", "x.so", "1"))
-                                          << true;
-    QTest::newRow("parent folder name") << updateInfo("2012.1-1 build 81", fileElement("lib", "../x.so", "1")) << true;
-    QTest::newRow("no settings folder") << updateInfo("2012.1-1 build 81", fileElement("lib", "x.so", "1")) << false;
+    QTest::newRow("absolute destination")
+        << updateInfo("2012.1-1 build 81", fileElement("/usr/lib", "x.so", "1")) << true;
+    QTest::newRow("parent folder name")
+        << updateInfo("2012.1-1 build 81", fileElement("lib", "../x.so", "1")) << true;
+    QTest::newRow("no settings folder")
+        << updateInfo("2012.1-1 build 81", fileElement("lib", "x.so", "1")) << false;
     QTest::newRow("empty version") << updateInfo("", fileElement("lib", "x.so", "1")) << true;
     QTest::newRow("version goes back to the start")
         << updateInfo("2012.1-1 build 80", fileElement("lib", "x.so", "1")) << true;
