@@ -84,6 +84,12 @@ private Q_SLOTS:
         QVERIFY(!track.exists());
         QCOMPARE(QString::fromLatin1(track.metaObject()->className()),
                  QStringLiteral("sdk::library::KiLibraryEntity"));
+        const QMetaObject &meta = sdk::library::KiLibraryEntity::staticMetaObject;
+        QCOMPARE(meta.methodCount() - meta.methodOffset(), 2);
+        QCOMPARE(meta.method(meta.methodOffset()).methodSignature(), QByteArray("signalChanged()"));
+        const QMetaMethod rehashed = meta.method(meta.methodOffset() + 1);
+        QCOMPARE(rehashed.methodSignature(), QByteArray("signalHashChanged(QString,QString)"));
+        QCOMPARE(rehashed.parameterNames(), (QList<QByteArray>{"oldHash", "newHash"}));
     }
 
     void settersSignalOnlyChanges()
