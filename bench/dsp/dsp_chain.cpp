@@ -1,5 +1,5 @@
-// Pushes stereo 44.1 kHz float audio through the effect chain in 10 ms
-// blocks, as the mixer thread does, and prints how many seconds of audio one
+// Pushes stereo 44.1 kHz float audio through the audio library's effect chain
+// in 10 ms blocks, as the mixer thread does, and prints how many seconds of audio one
 // second of CPU processes:
 //   sox_eq_x_realtime       sox applying 18 "equalizer" stages to the same
 //                           audio (for comparison; 0 when sox is missing)
@@ -9,13 +9,10 @@
 //   chain_x_realtime        the same with all five effects on
 // Usage: dsp_chain [SECONDS of audio per measurement, default 60]
 
+#include "platform/audio/dsp/kcaudiofx.h"
 #include "platform/audio/dsp/kcdenormalguard.h"
-#include "platform/audio/dsp/kcdistortioneffect.h"
-#include "platform/audio/dsp/kcechoeffect.h"
-#include "platform/audio/dsp/kcmodulateddelayeffect.h"
-#include "platform/audio/dsp/kcpeakequalizer.h"
-#include "platform/audio/dsp/kcreverbeffect.h"
-#include "platform/audio/dsp/kcvolumeeffect.h"
+#include "platform/audio/dsp/kceffectunit.h"
+#include "platform/audio/kcaudiochain.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -62,49 +59,46 @@ std::vector<float> music()
     return out;
 }
 
-// The units in the order the engine's priorities give: pre-amplification,
-// reverb, flanger, echo, distortion, chorus, equalizer.
-std::vector<std::unique_ptr<KcDspUnit>> makeChain(bool effects)
+// The library's chain as the engine builds it: pre-amplification (priority
+// 100), reverb 64, flanger 8, echo 4, distortion 2, chorus 1, equalizer 0,
+// the effects at the engine's default strengths.
+std::unique_ptr<KcAudioChain> makeChain(bool effects)
 {
-    std::vector<std::unique_ptr<KcDspUnit>> chain;
-    auto preamp = std::make_unique<KcVolumeEffect>();
-    preamp->prepare(Rate, Channels, Block);
-    preamp->setParameters({0, std::pow(10.0f, 1.0f / 20)});
-    chain.push_back(std::move(preamp));
+    auto chain = std::make_unique<KcAudioChain>(Rate, Channels, Block);
+    DWORD handle = 1;
+    const auto add = [&](DWORD type, int priority, const void *block) {
+        auto unit = KcEffectUnit::create(type);
+        KcEffectUnit *effect = unit.get();
+        chain->add(handle++, priority, std::move(unit));
+        return effect->setParameters(block);
+    };
+    const BASS_BFX_VOLUME preamp{0, std::pow(10.0f, 1.0f / 20)};
+    add(BASS_FX_BFX_VOLUME, 100, &preamp);
     if (effects) {
-        auto reverb = std::make_unique<KcReverbEffect>();
-        reverb->prepare(Rate, Channels, Block);
-        reverb->setParameters({0, 0, 990, 0.001f});
-        chain.push_back(std::move(reverb));
-        auto flanger = std::make_unique<KcModulatedDelayEffect>(KcModulatedDelayEffect::Kind::Flanger);
-        flanger->prepare(Rate, Channels, Block);
-        chain.push_back(std::move(flanger));
-        auto echo = std::make_unique<KcEchoEffect>();
-        echo->prepare(Rate, Channels, Block);
-        chain.push_back(std::move(echo));
-        auto distortion = std::make_unique<KcDistortionEffect>();
-        distortion->prepare(Rate, Channels, Block);
-        chain.push_back(std::move(distortion));
-        auto chorus = std::make_unique<KcModulatedDelayEffect>(KcModulatedDelayEffect::Kind::Chorus);
-        chorus->prepare(Rate, Channels, Block);
-        chain.push_back(std::move(chorus));
+        const BASS_DX8_REVERB reverb{0, 0, 990, 0.001f};
+        add(BASS_FX_DX8_REVERB, 64, &reverb);
+        const BASS_DX8_FLANGER flanger{50, 100, -50, 0.25f, 1, 2, 2};
+        add(BASS_FX_DX8_FLANGER, 8, &flanger);
+        const BASS_DX8_ECHO echo{50, 50, 500, 500, 0};
+        add(BASS_FX_DX8_ECHO, 4, &echo);
+        const BASS_DX8_DISTORTION distortion{-18, 15, 2400, 2400, 8000};
+        add(BASS_FX_DX8_DISTORTION, 2, &distortion);
+        const BASS_DX8_CHORUS chorus{50, 10, 25, 1.1f, 1, 16, 3};
+        add(BASS_FX_DX8_CHORUS, 1, &chorus);
     }
-    auto eq = std::make_unique<KcPeakEqualizer>();
-    eq->prepare(Rate, Channels, Block);
+    auto eq = KcEffectUnit::create(BASS_FX_BFX_PEAKEQ);
+    KcEffectUnit *bands = eq.get();
+    chain->add(handle++, 0, std::move(eq));
     for (int b = 0; b < 18; ++b) {
-        KcPeakEqBand band;
-        band.band = b;
-        band.bandwidth = 0.6f;
-        band.centre = Centres[b];
-        band.gain = (b % 2 ? 3.0f : -3.0f) + b * 0.25f;
-        eq->setBand(band);
+        const BASS_BFX_PEAKEQ band{
+            b, 0.6f, 0.0f, Centres[b], (b % 2 ? 3.0f : -3.0f) + b * 0.25f, BASS_BFX_CHANALL};
+        bands->setParameters(&band);
     }
-    chain.push_back(std::move(eq));
     return chain;
 }
 
 // CPU seconds to push `seconds` of source (looped) through the chain.
-double push(std::vector<std::unique_ptr<KcDspUnit>> &chain, const std::vector<float> &source, double seconds)
+double push(KcAudioChain &chain, const std::vector<float> &source, double seconds)
 {
     std::vector<float> block(Block * Channels);
     const size_t sourceFrames = source.size() / Channels;
@@ -115,8 +109,7 @@ double push(std::vector<std::unique_ptr<KcDspUnit>> &chain, const std::vector<fl
         for (int i = 0; i < Block * Channels; ++i)
             block[i] = source[(at * Channels + i) % source.size()];
         at = (at + Block) % sourceFrames;
-        for (auto &unit : chain)
-            unit->process(block.data(), Block);
+        chain.process(block.data(), Block);
     }
     return threadSeconds() - start;
 }
@@ -176,17 +169,17 @@ int main(int argc, char **argv)
     std::printf("sox_eq_x_realtime: %.1f\n", soxRealtime(source, seconds));
 
     // Five seconds of a loud tone, then five of silence, through everything.
-    auto tailChain = makeChain(true);
+    const auto tailChain = makeChain(true);
     std::vector<float> loud(static_cast<size_t>(5) * Rate * Channels), silence(loud.size(), 0.0f);
     for (size_t i = 0; i < loud.size(); ++i)
         loud[i] = static_cast<float>(0.9 * std::sin(2 * std::numbers::pi * 440 * double(i / 2) / Rate));
-    const double loudCost = push(tailChain, loud, 5);
-    const double silenceCost = push(tailChain, silence, 5);
+    const double loudCost = push(*tailChain, loud, 5);
+    const double silenceCost = push(*tailChain, silence, 5);
     std::printf("silence_over_loud_cost: %.2f\n", silenceCost / loudCost);
 
-    auto eq = makeChain(false);
-    std::printf("eq_x_realtime: %.1f\n", seconds / push(eq, source, seconds));
-    auto chain = makeChain(true);
-    std::printf("chain_x_realtime: %.1f\n", seconds / push(chain, source, seconds));
+    const auto eq = makeChain(false);
+    std::printf("eq_x_realtime: %.1f\n", seconds / push(*eq, source, seconds));
+    const auto chain = makeChain(true);
+    std::printf("chain_x_realtime: %.1f\n", seconds / push(*chain, source, seconds));
     return 0;
 }
