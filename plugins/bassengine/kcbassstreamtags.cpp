@@ -1,0 +1,94 @@
+#include "plugins/bassengine/kcbassstreamtags.h"
+
+#include "platform/audio/net/kcaudionet.h"
+#include "sdk/kasoundengineplugin.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <cstring>
+
+namespace
+{
+
+void collectHeaders(const char *lines, QHash<QString, QString> &headers)
+{
+    if (!lines)
+        return;
+    for (const char *line = lines; *line; line += std::strlen(line) + 1) {
+        const QStringList parts = QString::fromLocal8Bit(line).split(QLatin1Char(':'));
+        if (parts.size() == 2)
+            headers.insert(parts.at(0), parts.at(1));
+    }
+}
+
+// The whole list, its closing empty line included; null for none.
+QByteArray copyLines(const char *lines)
+{
+    if (!lines)
+        return QByteArray();
+    const char *end = lines;
+    while (*end)
+        end += std::strlen(end) + 1;
+    return QByteArray(lines, end - lines + 1);
+}
+
+} // namespace
+
+bool KcBassStreamTags::parse(const char *httpLines, const char *icyLines, const QString &metadata,
+                             quint32 rate, quint32 channels, QMap<KeTagName, QString> &tags)
+{
+    if (metadata.isEmpty())
+        return false;
+    static const QString titleStart = QStringLiteral("StreamTitle='");
+    const qsizetype start = metadata.indexOf(titleStart);
+    if (start < 0)
+        return false;
+    const qsizetype from = start + titleStart.size();
+    const qsizetype end = metadata.indexOf(QLatin1String("';"), from);
+    if (end < 0)
+        return false;
+    const QString title = metadata.mid(from, end - from);
+
+    QHash<QString, QString> headers;
+    collectHeaders(httpLines, headers);
+    collectHeaders(icyLines, headers);
+
+    QMap<KeTagName, QString> found;
+    const qsizetype separator = title.indexOf(QLatin1String(" - "));
+    if (separator < 0) {
+        found.insert(TagTitle, title);
+    } else {
+        const QString artist = title.left(separator);
+        const QString song = title.mid(separator + 3);
+        if (!artist.isEmpty())
+            found.insert(TagArtist, artist);
+        if (!song.isEmpty())
+            found.insert(TagTitle, song);
+    }
+    found.insert(TagBitRate, headers.value(QStringLiteral("icy-br")));
+    found.insert(TagSampleRate, QString::number(rate));
+    found.insert(TagChannels, QString::number(channels));
+    tags = found;
+    return true;
+}
+
+void KcBassStreamTags::readStreamTags(quint32, quint32 channel, quint32, void *user)
+{
+    if (!user)
+        return;
+    // Copies: a tag answer is only valid until this thread's next call.
+    const QByteArray httpLines = copyLines(BASS_ChannelGetTags(channel, BASS_TAG_HTTP));
+    const QByteArray icyLines = copyLines(BASS_ChannelGetTags(channel, BASS_TAG_ICY));
+    const QString metadata = QString::fromLocal8Bit(BASS_ChannelGetTags(channel, BASS_TAG_META));
+    BASS_CHANNELINFO info{};
+    if (!BASS_ChannelGetInfo(channel, &info))
+        return;
+    QMap<KeTagName, QString> tags;
+    if (!parse(httpLines.isNull() ? nullptr : httpLines.constData(),
+               icyLines.isNull() ? nullptr : icyLines.constData(), metadata, info.freq, info.chans, tags))
+        return;
+    Q_EMIT static_cast<KaSoundEnginePlugin *>(user)->connector.streamInfoReceived(tags);
+}
+
+void KcBassStreamTags::downloadEnded(quint32, quint32, quint32, void *) {}

@@ -1,0 +1,32 @@
+#ifndef KCBASSSTREAMTAGS_H
+#define KCBASSSTREAMTAGS_H
+
+#include "sdk/ketagname.h"
+
+#include <QMap>
+#include <QString>
+
+// The station tags of a network stream: artist and title from the ICY
+// metadata's StreamTitle, the bit rate from the "icy-br" header, sample rate
+// and channel count from the stream.
+class KcBassStreamTags
+{
+public:
+    // Builds the tag map from the header lists (each a run of zero-ended
+    // lines ended by an empty one, or null; ICY lines replace HTTP lines of
+    // the same name), the metadata text and the stream's format. False, and
+    // tags untouched, when the metadata holds no complete StreamTitle.
+    static bool parse(const char *httpLines, const char *icyLines, const QString &metadata, quint32 rate,
+                      quint32 channels, QMap<KeTagName, QString> &tags);
+
+    // A sync procedure of the library: reads the tags of channel and emits
+    // them as streamInfoReceived on the connector of user, a
+    // KaSoundEnginePlugin*; nothing when user is null or the channel has no
+    // stream title. Runs on the library's notification thread, or on the
+    // GUI thread from the engine's poll; it reads only the channel.
+    static void readStreamTags(quint32 handle, quint32 channel, quint32 data, void *user);
+    // The procedure of the download-end sync: nothing to do.
+    static void downloadEnded(quint32 handle, quint32 channel, quint32 data, void *user);
+};
+
+#endif // KCBASSSTREAMTAGS_H
