@@ -1,10 +1,17 @@
 #include "plugins/bassengine/kcbasssoundengine.h"
 
 #include "platform/audio/kcaudio.h"
+#include "plugins/bassengine/kcbassbuffering.h"
+#include "plugins/bassengine/kcbassextensionloader.h"
+#include "plugins/bassengine/kcbasssettings.h"
+#include "plugins/bassengine/kcbasssettingswidget.h"
+#include "plugins/bassengine/kcbassstreamtags.h"
 #include "plugins/bassengine/kccreatestreamthread.h"
 #include "plugins/bassengine/kcbassversion.h"
 #include "sdk/keplugintype.h"
 
+#include <QIODevice>
+#include <QDataStream>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -18,9 +25,6 @@ constexpr int kBands = 18;
 constexpr int kSmoothVolumeMs = 500;
 constexpr int kSupportedEffects = EffectChorus | EffectDistortion | EffectEcho | EffectFlanger | EffectReverb;
 constexpr unsigned long kCreationWaitMs = 1000;
-
-// The text the library reads as its proxy setting; empty means the system's.
-char proxyText[1024];
 
 float bandValueToDb(int value)
 {
@@ -38,8 +42,9 @@ HSTREAM handleFrom(Qt::HANDLE stream)
 }
 } // namespace
 
-KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent)
+KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent), m_settings(new KcBassSettings)
 {
+    m_settings->loadDefaults();
     m_info.type = PluginTypeSoundEngine;
     m_info.uuid = QUuid(QStringLiteral("6e4a1693-9b66-4d9d-8002-acb91caadef0"));
     m_info.name = tr("Bass engine");
@@ -63,7 +68,10 @@ KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent)
         gains << 0.0f;
 }
 
-KcBassSoundEngine::~KcBassSoundEngine() = default;
+KcBassSoundEngine::~KcBassSoundEngine()
+{
+    delete m_settings;
+}
 
 int KcBassSoundEngine::type() const
 {
@@ -100,27 +108,40 @@ const QPixmap &KcBassSoundEngine::image() const
 
 QWidget *KcBassSoundEngine::createSettingsWidget()
 {
-    return nullptr;
+    return new KcBassSettingsWidget(m_settings);
 }
 
-bool KcBassSoundEngine::restoreSettings(const QByteArray &)
+bool KcBassSoundEngine::restoreSettings(const QByteArray &data)
 {
+    QDataStream stream(data);
+    m_settings->load(stream);
+    m_settings->apply();
     return true;
 }
 
-bool KcBassSoundEngine::applySettingsWidget(QWidget *)
+bool KcBassSoundEngine::applySettingsWidget(QWidget *widget)
 {
+    // The values reach the library with the next restoreSettings.
+    if (auto *page = qobject_cast<KcBassSettingsWidget *>(widget))
+        page->saveToSettings();
     return false;
 }
 
 QByteArray KcBassSoundEngine::saveSettings()
 {
-    return QByteArray();
+    QByteArray data;
+    QDataStream stream(&data, QIODevice::WriteOnly);
+    m_settings->save(stream);
+    return data;
 }
 
-bool KcBassSoundEngine::resetSettingsWidget(QWidget *)
+bool KcBassSoundEngine::resetSettingsWidget(QWidget *widget)
 {
-    return false;
+    auto *page = qobject_cast<KcBassSettingsWidget *>(widget);
+    if (!page)
+        return false;
+    page->resetToDefaults();
+    return true;
 }
 
 void KcBassSoundEngine::logBassError()
@@ -136,7 +157,7 @@ bool KcBassSoundEngine::init()
     }
     BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 1);
     BASS_SetConfig(BASS_CONFIG_FLOATDSP, 1);
-    BASS_SetConfigPtr(BASS_CONFIG_NET_PROXY, proxyText);
+    BASS_SetConfigPtr(BASS_CONFIG_NET_PROXY, KcBassSettings::proxyBuffer());
     bassInitialised = true;
     return true;
 }
@@ -231,6 +252,12 @@ void KcBassSoundEngine::onStreamCreated(Qt::HANDLE stream, bool isUrl)
     if (!m_stream) {
         logBassError();
         return;
+    }
+    if (isUrl) {
+        BASS_ChannelSetSync(m_stream, BASS_SYNC_META, 0, &KcBassStreamTags::readStreamTags,
+                            static_cast<KaSoundEnginePlugin *>(this));
+        BASS_ChannelSetSync(m_stream, BASS_SYNC_DOWNLOAD, 0, &KcBassStreamTags::downloadEnded, nullptr);
+        tagsPending = true;
     }
     setBalance(m_balance);
     if (m_channelsInverted)
@@ -523,7 +550,7 @@ bool KcBassSoundEngine::spectrum(int, float *)
 
 KiPluginLoader *KcBassSoundEngine::createExtensionLoader()
 {
-    return nullptr;
+    return new KcBassExtensionLoader;
 }
 
 bool KcBassSoundEngine::startCapture(QIODevice *)
@@ -548,12 +575,21 @@ sdk::library::audio::KiAudioTagReader *KcBassSoundEngine::tagReader()
 
 void KcBassSoundEngine::poll()
 {
-    if (errorCode == 0)
-        return;
-    const int code = std::exchange(errorCode, 0);
-    stop();
-    if (code == BASS_ERROR_FILEFORM)
-        Q_EMIT connector.error(tr("Unsupported file format"));
+    if (errorCode != 0) {
+        const int code = std::exchange(errorCode, 0);
+        stop();
+        if (code == BASS_ERROR_FILEFORM)
+            Q_EMIT connector.error(tr("Unsupported file format"));
+    }
+    if (m_stream && KcCreateStreamThread::isInternetAddress(m_location)) {
+        const int current = state();
+        if (current != StatePlaying && current != StatePaused)
+            KcBassBuffering::report(m_stream, connector);
+    }
+    if (tagsPending) {
+        KcBassStreamTags::readStreamTags(0, m_stream, 0, static_cast<KaSoundEnginePlugin *>(this));
+        tagsPending = false;
+    }
 }
 
 void KcBassSoundEngine::swapChannelsDsp(quint32, quint32, void *buffer, quint32 length, void *user)
@@ -594,7 +630,7 @@ const QList<QPair<QString, QString>> &KcBassSoundEngine::supportedFormats()
     return m_formats;
 }
 
-bool KcBassSoundEngine::setProxy(const KcProxySettings &)
+bool KcBassSoundEngine::setProxy(const KcProxySettings &proxy)
 {
-    return false;
+    return m_settings->setProxy(proxy);
 }

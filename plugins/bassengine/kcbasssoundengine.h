@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+class KcBassSettings;
 class KcCreateStreamThread;
 
 // The sound engine over our audio library (platform/audio): files open on a
@@ -119,6 +120,7 @@ private:
     bool isCurrent(QObject *streamThread) const;
 
     KcPluginInfo m_info;
+    KcBassSettings *m_settings; // owned
     KcBassTagReader m_tagReader;
     QList<QPair<QString, QString>> m_formats;
     int m_device = -1;
@@ -138,6 +140,7 @@ private:
     bool m_fadeInEnabled = false;
     int m_fadeInTime = 0;
     int errorCode = 0;
+    bool tagsPending = false;
     quint64 m_generation = 0;
     QList<QPointer<KcCreateStreamThread>> m_streamThreads;
 };
