@@ -55,10 +55,14 @@ int runSaver(const QString &path, const QString &round)
     }
 }
 
-QString single(const QSharedPointer<KcDatabase> &db, const QByteArray &sql)
+// The first column of the first row, with an optional text parameter.
+QString single(const QSharedPointer<KcDatabase> &db, const QByteArray &sql,
+               const QString &parameter = QString())
 {
     KcTransaction transaction(db, KcTransaction::Mode::Read);
     const auto statement = transaction.connection().prepare(sql);
+    if (!parameter.isNull())
+        statement->bindText(parameter);
     const QString value = statement->step() ? statement->text(0) : QStringLiteral("<no row>");
     transaction.commit();
     return value;
@@ -107,8 +111,8 @@ private Q_SLOTS:
             QCOMPARE(single(db, "PRAGMA foreign_key_check"), QStringLiteral("<no row>"));
             QCOMPARE(single(db, "SELECT count(*) % 10 FROM \"KcAudioTrack\""), QStringLiteral("0"));
             for (int batch : committed) {
-                const QByteArray like = QStringLiteral("/r%1/b%2/%").arg(round).arg(batch).toUtf8();
-                QCOMPARE(single(db, "SELECT count(*) FROM \"KcAudioTrack\" WHERE file LIKE '" + like + "'"),
+                const QString like = QStringLiteral("/r%1/b%2/%").arg(round).arg(batch);
+                QCOMPARE(single(db, "SELECT count(*) FROM \"KcAudioTrack\" WHERE file LIKE ?", like),
                          QStringLiteral("10"));
             }
         }
