@@ -8,6 +8,7 @@
 #include "platform/audio/kcaudiostream.h"
 #include "platform/audio/kcaudiosystem.h"
 #include "platform/audio/kcdspprocunit.h"
+#include "platform/audio/net/kcaudionet.h"
 
 #include <algorithm>
 #include <climits>
@@ -76,6 +77,7 @@ BOOL BASS_Init(int device, DWORD freq, DWORD, void *, void *)
 
 BOOL BASS_Free()
 {
+    kcAbortUrlCreations();
     return KcAudioSystem::instance().free() ? 1 : 0;
 }
 
@@ -142,9 +144,9 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void *file, QWORD offset, QWORD le
     return KcAudioError::ok(handle);
 }
 
-HSTREAM BASS_StreamCreateURL(const char *, DWORD, DWORD, void *, void *)
+HSTREAM BASS_StreamCreateURL(const char *url, DWORD, DWORD flags, void *, void *)
 {
-    return KcAudioError::fail(BASS_ERROR_NOTAVAIL, HSTREAM(0));
+    return kcCreateUrlStream(url, flags);
 }
 
 BOOL BASS_StreamFree(HSTREAM handle)
@@ -193,7 +195,7 @@ DWORD BASS_ChannelIsActive(DWORD handle)
     KcAudioError::set(BASS_OK);
     switch (stream->state()) {
     case KcAudioStream::State::Playing:
-        return BASS_ACTIVE_PLAYING;
+        return kcIsStalled(handle) ? BASS_ACTIVE_STALLED : BASS_ACTIVE_PLAYING;
     case KcAudioStream::State::Paused:
         return BASS_ACTIVE_PAUSED;
     default:
@@ -360,6 +362,8 @@ HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD, SYNCPROC *proc, void 
         return KcAudioError::fail(BASS_ERROR_ILLTYPE, HSYNC(0));
     if (!proc)
         return KcAudioError::fail(BASS_ERROR_ILLPARAM, HSYNC(0));
+    if (const HSYNC sync = kcSetUrlSync(handle, type, proc, user))
+        return KcAudioError::ok(sync);
     const HSYNC sync = stream->addSync(type, proc, user);
     if (!sync)
         return KcAudioError::fail(BASS_ERROR_HANDLE, HSYNC(0));

@@ -142,7 +142,7 @@ BOOL BASS_SetConfigPtr(DWORD option, const void *value);
 // file). Errors: BASS_ERROR_INIT, BASS_ERROR_FILEOPEN (missing, unreadable,
 // not a regular file), BASS_ERROR_FILEFORM (no decodable audio).
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void *file, QWORD offset, QWORD length, DWORD flags);
-// Internet streams are not available yet: answers 0 with BASS_ERROR_NOTAVAIL.
+// Network streams: see platform/audio/net/kcaudionet.h.
 HSTREAM BASS_StreamCreateURL(const char *url, DWORD offset, DWORD flags, void *proc, void *user);
 BOOL BASS_StreamFree(HSTREAM handle);
 

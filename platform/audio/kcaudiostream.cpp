@@ -231,7 +231,7 @@ HSYNC KcAudioStream::addSync(DWORD type, SYNCPROC *proc, void *user)
 void KcAudioStream::refill(int deviceFrames)
 {
     const int capacity = int(m_out.size() / KcAudioOutput::kChannels);
-    while (m_outFrames < deviceFrames && !m_drained) {
+    while (m_outFrames < deviceFrames && !m_drained && m_decoder->ready()) {
         float *free = m_out.data() + std::size_t(m_outFrames) * KcAudioOutput::kChannels;
         const int decoded = m_decoder->read(m_block.data(), m_blockFrames);
         if (decoded > 0) {
@@ -293,6 +293,8 @@ bool KcAudioStream::finished(std::int64_t consumedDeviceFrames) const
 
 std::vector<DWORD> KcAudioStream::release()
 {
+    // A network source may hold the mixer in a read under the lock: end it first.
+    m_decoder->shutdownSource();
     std::lock_guard lock(m_lock);
     m_freed = true;
     // The units go first, so that an encoder's file is complete before the
