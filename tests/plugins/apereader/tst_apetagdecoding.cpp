@@ -1,0 +1,247 @@
+// Russian tags of APE files read by the APE provider and decoded by the
+// encoding vote over the Russian detector, both loaded as the plug-ins the
+// player ships.
+#include "host/kctextdecoder.h"
+#include "library/audio/kcaudioalbum.h"
+#include "library/audio/kcaudioartist.h"
+#include "library/audio/kcaudiobitmap.h"
+#include "library/audio/kcaudiocomposer.h"
+#include "library/audio/kcaudiogenre.h"
+#include "library/audio/kcaudiotrack.h"
+#include "sdk/encoding/kiencodingdetectorplugin.h"
+#include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+
+#include <QPluginLoader>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+using namespace sdk::library::audio;
+
+namespace
+{
+
+void appendLE(QByteArray &out, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+QByteArray apeFile(const QList<QPair<QByteArray, QByteArray>> &items, const QByteArray &id3v1 = {})
+{
+    QByteArray out("MAC ");
+    for (quint32 v : {3990u, 0u})
+        appendLE(out, v, 2);
+    for (quint32 v : {52u, 24u, 0u, 0u, 0u, 0u, 0u})
+        appendLE(out, v, 4);
+    out.append(16, '\0');
+    for (auto [v, size] :
+         {std::pair{2000u, 2}, {0u, 2}, {73728u, 4}, {44100u, 4}, {1u, 4}, {16u, 2}, {2u, 2}, {44100u, 4}})
+        appendLE(out, v, size);
+    if (!items.isEmpty()) {
+        QByteArray body;
+        for (const auto &[key, value] : items) {
+            appendLE(body, quint32(value.size()), 4);
+            appendLE(body, 0, 4);
+            body += key + '\0' + value;
+        }
+        out += body + "APETAGEX";
+        for (quint32 v : {2000u, quint32(body.size() + 32), quint32(items.size()), 0u})
+            appendLE(out, v, 4);
+        out.append(8, '\0');
+    }
+    return out + id3v1;
+}
+
+// The library's entities, with raw text decoded by the encoding vote.
+class DecodingCreator final : public KiAudioTrackCreator
+{
+public:
+    explicit DecodingCreator(const encoding::KcTextDecoder &decoder) : decoder(decoder) {}
+
+    QList<QByteArray> bitmaps;
+
+    QSharedPointer<KiAudioTrack> createTrack(const QString &file, int start) override
+    {
+        auto track = QSharedPointer<library::audio::KcAudioTrack>::create();
+        track->setFile(file);
+        track->setStart(start);
+        return track;
+    }
+    QSharedPointer<KiAudioAlbum> albumFromRawText(QSharedPointer<KiAudioArtist> artist, const char *text,
+                                                  int length) override
+    {
+        return album(artist, decoder.decode(text, length));
+    }
+    QSharedPointer<KiAudioAlbum> album(QSharedPointer<KiAudioArtist> artist, const QString &title) override
+    {
+        auto album = QSharedPointer<library::audio::KcAudioAlbum>::create();
+        album->setArtist(artist);
+        album->setTitle(title);
+        return album;
+    }
+    QSharedPointer<KiAudioArtist> artistFromRawText(const char *text, int length) override
+    {
+        return artist(decoder.decode(text, length));
+    }
+    QSharedPointer<KiAudioArtist> artist(const QString &name) override
+    {
+        auto artist = QSharedPointer<library::audio::KcAudioArtist>::create();
+        artist->setName(name);
+        return artist;
+    }
+    QSharedPointer<KiAudioComposer> composerFromRawText(const char *text, int length) override
+    {
+        return composer(decoder.decode(text, length));
+    }
+    QSharedPointer<KiAudioComposer> composer(const QString &name) override
+    {
+        auto composer = QSharedPointer<library::audio::KcAudioComposer>::create();
+        composer->setName(name);
+        return composer;
+    }
+    QSharedPointer<KiAudioGenre> genreFromRawText(const char *text, int length) override
+    {
+        return genre(decoder.decode(text, length));
+    }
+    QSharedPointer<KiAudioGenre> genre(const QString &name) override
+    {
+        auto genre = QSharedPointer<library::audio::KcAudioGenre>::create();
+        genre->setName(name);
+        return genre;
+    }
+    QSharedPointer<KiAudioBitmap> bitmapFromPixmap(const QPixmap &) override { return {}; }
+    QSharedPointer<KiAudioBitmap> bitmap(const QByteArray &data) override
+    {
+        bitmaps.append(data);
+        return QSharedPointer<library::audio::KcAudioBitmap>::create();
+    }
+    void setTrackRawText(QSharedPointer<KiAudioTrack> track, int field, const char *text, int length) override
+    {
+        if (field == RawTextTitle)
+            track->setTitle(decoder.decode(text, length));
+        else if (field == RawTextComment)
+            track->setComment(decoder.decode(text, length));
+    }
+
+private:
+    const encoding::KcTextDecoder &decoder;
+};
+
+} // namespace
+
+class TestApeTagDecoding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void decodesRussianTags_data();
+    void decodesRussianTags();
+    void decodesId3v1InWindows1251();
+
+private:
+    QPluginLoader detectorLoader{QStringLiteral(KC_BIN_DIR "/plugins/cyrillicdetector.so")};
+    QPluginLoader providerLoader{QStringLiteral(KC_BIN_DIR "/plugins/apereader.so")};
+    KiAudioTrackProviderPlugin *provider = nullptr;
+    encoding::KcTextDecoder decoder{"UTF-8"};
+    DecodingCreator creator{decoder};
+    QTemporaryDir dir;
+};
+
+void TestApeTagDecoding::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY2(detectorLoader.load(), qPrintable(detectorLoader.errorString()));
+    QVERIFY2(providerLoader.load(), qPrintable(providerLoader.errorString()));
+    auto *detector = qobject_cast<sdk::encoding::KiEncodingDetectorPlugin *>(detectorLoader.instance());
+    provider = qobject_cast<KiAudioTrackProviderPlugin *>(providerLoader.instance());
+    QVERIFY(detector && provider);
+    decoder.setDetectors({detector});
+    provider->setTrackCreator(&creator, {});
+}
+
+void TestApeTagDecoding::cleanupTestCase()
+{
+    decoder.setDetectors({});
+    providerLoader.unload();
+    detectorLoader.unload();
+}
+
+void TestApeTagDecoding::decodesRussianTags_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QStringList>("tags"); // title, artist, album, genre, comment
+
+    const QStringList kino = {QStringLiteral("Звезда по имени Солнце"), QStringLiteral("Кино"),
+                              QStringLiteral("Звезда по имени Солнце"), QStringLiteral("Рок"),
+                              QStringLiteral("Записано в Москве")};
+    const QStringList ddt = {QStringLiteral("Город золотой"), QStringLiteral("Аквариум"),
+                             QStringLiteral("Десять стрел"), QStringLiteral("Русский рок"),
+                             QStringLiteral("Лучшая песня")};
+    for (const char *codec : {"Windows-1251", "UTF-8", "KOI8-R"}) {
+        QTest::addRow("%s, Kino", codec) << QByteArray(codec) << kino;
+        QTest::addRow("%s, Akvarium", codec) << QByteArray(codec) << ddt;
+    }
+}
+
+void TestApeTagDecoding::decodesRussianTags()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QStringList, tags);
+
+    QTextCodec *textCodec = QTextCodec::codecForName(codec);
+    QList<QPair<QByteArray, QByteArray>> items;
+    const char *const keys[] = {"Title", "Artist", "Album", "Genre", "Comment"};
+    for (int i = 0; i < tags.size(); ++i)
+        items.append({keys[i], textCodec->fromUnicode(tags[i])});
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
+    items.append({"Cover Art (Front)", QStringLiteral("обложка.jpg").toUtf8() + '\0' + jpeg});
+
+    QFile file(dir.filePath(QStringLiteral("трек.ape")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(apeFile(items));
+    file.close();
+
+    const KdAudioTracks tracks = provider->createTracks(file.fileName());
+    QCOMPARE(tracks.size(), 1);
+    const QSharedPointer<KiAudioTrack> track = tracks.first();
+    QCOMPARE(track->title(), tags[0]);
+    QCOMPARE(track->artist()->name(), tags[1]);
+    QCOMPARE(track->album()->title(), tags[2]);
+    QCOMPARE(track->album()->artist(), track->artist());
+    QCOMPARE(track->genre()->name(), tags[3]);
+    QCOMPARE(track->comment(), tags[4]);
+
+    creator.bitmaps.clear();
+    QVERIFY(provider->readCover(track));
+    QCOMPARE(creator.bitmaps, QList<QByteArray>{jpeg});
+}
+
+void TestApeTagDecoding::decodesId3v1InWindows1251()
+{
+    QTextCodec *cp1251 = QTextCodec::codecForName("Windows-1251");
+    auto field = [&](const QString &text, int size) {
+        return cp1251->fromUnicode(text).leftJustified(size, '\0');
+    };
+    const QByteArray id3 = "TAG" + field(QStringLiteral("Последний герой"), 30) +
+                           field(QStringLiteral("Кино"), 30) + field(QStringLiteral("Ночь"), 30) + "1986" +
+                           field(QString(), 28) + '\0' + '\x05' + '\x11';
+    QFile file(dir.filePath(QStringLiteral("id3.ape")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(apeFile({}, id3));
+    file.close();
+
+    const QSharedPointer<KiAudioTrack> track = provider->createTracks(file.fileName()).value(0);
+    QVERIFY(track);
+    QCOMPARE(track->title(), QStringLiteral("Последний герой"));
+    QCOMPARE(track->artist()->name(), QStringLiteral("Кино"));
+    QCOMPARE(track->album()->title(), QStringLiteral("Ночь"));
+    QCOMPARE(track->genre()->name(), QStringLiteral("Rock"));
+    QCOMPARE(track->trackNumber(), 5);
+    QCOMPARE(track->year(), 1986);
+}
+
+QTEST_MAIN(TestApeTagDecoding)
+#include "tst_apetagdecoding.moc"
