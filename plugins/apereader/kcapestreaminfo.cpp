@@ -10,7 +10,8 @@ std::optional<KcApeStreamInfo> KcApeStreamInfo::read(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     TagLib::APE::File file(name.constData(), true, TagLib::AudioProperties::Average);
     const TagLib::APE::Properties *properties = file.isValid() ? file.audioProperties() : nullptr;
-    if (!properties)
+    // The version stays 0 when no "MAC " descriptor was found.
+    if (!properties || properties->version() <= 0)
         return std::nullopt;
     KcApeStreamInfo info;
     info.channels = properties->channels();

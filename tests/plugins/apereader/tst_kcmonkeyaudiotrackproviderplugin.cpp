@@ -454,6 +454,11 @@ void TestMonkeyAudioTrackProvider::coverNeedsItemAndAlbum()
         "noalbum.ape", apeHeader(2, 44100, 44100) + apeTag({{"Cover Art (front)", "a.jpg\0\xFF\xD8"}})));
     QVERIFY(!provider->readCover(withoutAlbum));
 
+    const QSharedPointer<KiAudioTrack> notApe =
+        create(write("notape.ape", QByteArray(100, 'x') + apeTag({{"Cover Art (front)", "a.jpg\0\xFF\xD8"}})));
+    notApe->setAlbum(creator->album({}, QStringLiteral("A")));
+    QVERIFY(!provider->readCover(notApe));
+
     const QSharedPointer<KiAudioTrack> noTag = create(write("notag.ape", apeHeader(2, 44100, 44100)));
     noTag->setAlbum(creator->album({}, QStringLiteral("A")));
     QVERIFY(!provider->readCover(noTag));
