@@ -18,7 +18,9 @@ void TestUpdateTimer::cadence()
     KcUpdateTimer timer;
     timer.addTimer(1);
     timer.addTimer(3);
-    QSignalSpy spy(&timer, &KcUpdateTimer::timeout);
+    // The core engine connects by the text "timeout(unsigned long)".
+    QSignalSpy spy(&timer, SIGNAL(timeout(unsigned long)));
+    QVERIFY(spy.isValid());
     timer.start(QThread::InheritPriority);
     QTest::qWait(1000);
     timer.interrupt();
