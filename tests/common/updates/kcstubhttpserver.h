@@ -43,10 +43,11 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
 
-    QTcpServer server;
     Reply defaultReply;
     QMap<QByteArray, Reply> replies;
     QMap<QTcpSocket *, QByteArray> buffers;
+    // Last, so that its sockets go before the buffers they may still touch.
+    QTcpServer server;
 };
 
 #endif // KCSTUBHTTPSERVER_H
