@@ -5,6 +5,7 @@
 #include "plugins/bassengine/kcbassextensionloader.h"
 #include "plugins/bassengine/kcbasssettings.h"
 #include "plugins/bassengine/kcbasssettingswidget.h"
+#include "plugins/bassengine/kcbasssounddata.h"
 #include "plugins/bassengine/kcbassstreamtags.h"
 #include "plugins/bassengine/kccreatestreamthread.h"
 #include "plugins/bassengine/kcbassversion.h"
@@ -21,20 +22,8 @@
 
 namespace
 {
-constexpr int kBands = 18;
 constexpr int kSmoothVolumeMs = 500;
-constexpr int kSupportedEffects = EffectChorus | EffectDistortion | EffectEcho | EffectFlanger | EffectReverb;
 constexpr unsigned long kCreationWaitMs = 1000;
-
-float bandValueToDb(int value)
-{
-    return std::clamp(value * 1.5f / 10.0f, -15.0f, 15.0f);
-}
-
-int dbToBandValue(float db)
-{
-    return int(std::lround(db * 10.0f / 1.5f));
-}
 
 HSTREAM handleFrom(Qt::HANDLE stream)
 {
@@ -64,8 +53,6 @@ KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent), m_setti
               << qMakePair(QStringLiteral("*.ogg;*.ogv;*.oga;*.ogx"), QStringLiteral("Open Container Format"))
               << qMakePair(QStringLiteral("*.wav"), QStringLiteral("Waveform Audio File Format"))
               << qMakePair(QStringLiteral("*.aiff;*.aif;*.aifc"), QStringLiteral("Audio Interchange File Format"));
-    for (int i = 0; i < kBands; ++i)
-        gains << 0.0f;
 }
 
 KcBassSoundEngine::~KcBassSoundEngine()
@@ -219,6 +206,7 @@ bool KcBassSoundEngine::open(const QString &location)
 {
     m_location = location;
     m_stream = 0;
+    m_equalizer.forgetHandles();
     ++m_generation;
     auto *thread = new KcCreateStreamThread(location, &connector);
     thread->setGeneration(m_generation);
@@ -260,6 +248,9 @@ void KcBassSoundEngine::onStreamCreated(Qt::HANDLE stream, bool isUrl)
         tagsPending = true;
     }
     setBalance(m_balance);
+    m_equalizer.applyEqualizer(m_stream);
+    m_effects.reapplyEffects(m_stream);
+    m_equalizer.applyPreamp(m_stream);
     if (m_channelsInverted)
         attachSwapDsp();
     newTrackPending = true;
@@ -430,65 +421,58 @@ float KcBassSoundEngine::balance()
 
 void KcBassSoundEngine::setEqualizerEnabled(bool enabled)
 {
-    m_equalizerEnabled = enabled;
+    m_equalizer.setEnabled(enabled, m_stream);
 }
 
 bool KcBassSoundEngine::isEqualizerEnabled()
 {
-    return m_equalizerEnabled;
+    return m_equalizer.isEnabled();
 }
 
 bool KcBassSoundEngine::setEqualizer(const QList<int> &values)
 {
-    if (values.size() != kBands)
-        return false;
-    for (int band = 0; band < kBands; ++band)
-        gains[band] = bandValueToDb(values.at(band));
-    return true;
+    return m_equalizer.setEqualizer(values, m_stream);
 }
 
 QList<int> KcBassSoundEngine::equalizer()
 {
-    QList<int> values;
-    for (float gain : std::as_const(gains))
-        values << dbToBandValue(gain);
-    return values;
+    return m_equalizer.equalizer();
 }
 
 void KcBassSoundEngine::setEqualizerBand(int band, int value)
 {
-    if (band >= 0 && band < kBands)
-        gains[band] = bandValueToDb(value);
+    m_equalizer.setBand(band, value, m_stream);
 }
 
 int KcBassSoundEngine::equalizerBand(int band)
 {
-    return band >= 0 && band < kBands ? dbToBandValue(gains.at(band)) : 0;
+    return m_equalizer.band(band);
 }
 
 void KcBassSoundEngine::resetEqualizer()
 {
-    gains.fill(0.0f);
+    for (int band = 0; band < KcBassEqualizer::BandCount; ++band)
+        setEqualizerBand(band, 0);
 }
 
-bool KcBassSoundEngine::setEffectValue(int, int)
+bool KcBassSoundEngine::setEffectValue(int effect, int value)
 {
-    return false;
+    return m_effects.setEffectValue(effect, value, m_stream);
 }
 
-int KcBassSoundEngine::defaultEffectValue(int)
+int KcBassSoundEngine::defaultEffectValue(int effect)
 {
-    return 0;
+    return m_effects.defaultEffectValue(effect);
 }
 
-bool KcBassSoundEngine::setEffectEnabled(int, bool)
+bool KcBassSoundEngine::setEffectEnabled(int effect, bool enabled)
 {
-    return false;
+    return m_effects.setEffectEnabled(effect, enabled, m_stream);
 }
 
 int KcBassSoundEngine::supportedEffects()
 {
-    return kSupportedEffects;
+    return KcBassEffects::Supported;
 }
 
 void KcBassSoundEngine::setSmoothVolumeChanging(bool smooth)
@@ -504,48 +488,47 @@ void KcBassSoundEngine::setFadeIn(bool enabled, int milliseconds)
 
 int KcBassSoundEngine::preamp()
 {
-    return dbToBandValue(m_preamplification);
+    return m_equalizer.preamp();
 }
 
 bool KcBassSoundEngine::setPreamp(int value)
 {
-    m_preamplification = bandValueToDb(value);
-    return true;
+    return m_equalizer.setPreamp(value, m_stream);
 }
 
 QPair<int, int> KcBassSoundEngine::levels()
 {
-    return qMakePair(0, 0);
+    return KcBassSoundData::levels(m_stream);
 }
 
-bool KcBassSoundEngine::waveDataStereo16(int, short *, short *)
+bool KcBassSoundEngine::waveDataStereo16(int frames, short *left, short *right)
 {
-    return false;
+    return KcBassSoundData::waveDataStereo16(m_stream, frames, left, right);
 }
 
-bool KcBassSoundEngine::waveDataStereoFloat(int, float *, float *)
+bool KcBassSoundEngine::waveDataStereoFloat(int frames, float *left, float *right)
 {
-    return false;
+    return KcBassSoundData::waveDataStereoFloat(m_stream, frames, left, right);
 }
 
-bool KcBassSoundEngine::waveData16(int, short *)
+bool KcBassSoundEngine::waveData16(int count, short *buffer)
 {
-    return false;
+    return KcBassSoundData::waveData16(m_stream, count, buffer);
 }
 
-bool KcBassSoundEngine::waveDataFloat(int, float *)
+bool KcBassSoundEngine::waveDataFloat(int count, float *buffer)
 {
-    return false;
+    return KcBassSoundData::waveDataFloat(m_stream, count, buffer);
 }
 
-bool KcBassSoundEngine::spectrumStereo(int, float *, float *)
+bool KcBassSoundEngine::spectrumStereo(int size, float *left, float *right)
 {
-    return false;
+    return KcBassSoundData::spectrumStereo(m_stream, size, left, right);
 }
 
-bool KcBassSoundEngine::spectrum(int, float *)
+bool KcBassSoundEngine::spectrum(int size, float *buffer)
 {
-    return false;
+    return KcBassSoundData::spectrum(m_stream, size, buffer);
 }
 
 KiPluginLoader *KcBassSoundEngine::createExtensionLoader()
@@ -553,19 +536,19 @@ KiPluginLoader *KcBassSoundEngine::createExtensionLoader()
     return new KcBassExtensionLoader;
 }
 
-bool KcBassSoundEngine::startCapture(QIODevice *)
+bool KcBassSoundEngine::startCapture(QIODevice *device)
 {
-    return false;
+    return m_capture.start(device, m_stream, bassInitialised);
 }
 
 bool KcBassSoundEngine::stopCapture()
 {
-    return false;
+    return m_capture.stop(m_stream);
 }
 
 bool KcBassSoundEngine::isCapturing()
 {
-    return false;
+    return m_capture.isCapturing();
 }
 
 sdk::library::audio::KiAudioTagReader *KcBassSoundEngine::tagReader()

@@ -1,6 +1,9 @@
 #ifndef KCBASSSOUNDENGINE_H
 #define KCBASSSOUNDENGINE_H
 
+#include "plugins/bassengine/kcbasscapture.h"
+#include "plugins/bassengine/kcbasseffects.h"
+#include "plugins/bassengine/kcbassequalizer.h"
 #include "plugins/bassengine/kcbasstagreader.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/kcplugininfo.h"
@@ -130,10 +133,10 @@ private:
     bool m_muted = false;
     float m_volume = 0.8f;
     float m_balance = 0.0f;
-    bool m_equalizerEnabled = false;
     bool bassInitialised = true;
-    QList<float> gains;
-    float m_preamplification = 1.0f;
+    KcBassEqualizer m_equalizer;
+    KcBassEffects m_effects;
+    KcBassCapture m_capture;
     bool m_channelsInverted = false;
     quint32 m_swapDsp = 0;
     bool m_smoothVolume = false;
