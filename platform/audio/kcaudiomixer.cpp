@@ -15,7 +15,6 @@
 namespace
 {
 constexpr int kBlockFrames = KcAudioOutput::kRate / 100;
-constexpr auto kPeriod = std::chrono::milliseconds(5);
 
 void flushDenormals()
 {
@@ -25,8 +24,9 @@ void flushDenormals()
 }
 } // namespace
 
-KcAudioMixer::KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output)
-    : m_system(system), m_output(std::move(output)), m_thread(&KcAudioMixer::run, this)
+KcAudioMixer::KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output, int bufferMs)
+    : m_system(system), m_output(std::move(output)), m_period(std::clamp(bufferMs / 2, 5, 50)),
+      m_thread(&KcAudioMixer::run, this)
 {
 }
 
@@ -79,6 +79,6 @@ void KcAudioMixer::run()
         }
         streams.clear();
         waitLock.lock();
-        m_wake.wait_for(waitLock, kPeriod, [this] { return m_stopping; });
+        m_wake.wait_for(waitLock, m_period, [this] { return m_stopping; });
     }
 }

@@ -2,6 +2,7 @@
 #define KCAUDIOMIXER_H
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -11,8 +12,8 @@
 class KcAudioOutput;
 class KcAudioSystem;
 
-// The mixer thread of an initialised device: keeps the output's buffer
-// filled in blocks of 10 ms, pulling each playing stream (decode, chain,
+// The mixer thread of an initialised device: wakes every half device buffer
+// (5 to 50 ms) and fills the output's buffer in blocks of 10 ms, pulling each playing stream (decode, chain,
 // history, volume and pan under the stream's lock) and adding them up; then
 // frees AUTOFREE streams whose last sample has been played out and stops the
 // others. Denormals are flushed to zero on this thread. Started by the
@@ -20,7 +21,7 @@ class KcAudioSystem;
 class KcAudioMixer
 {
 public:
-    KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output);
+    KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output, int bufferMs);
     ~KcAudioMixer();
 
     KcAudioMixer(const KcAudioMixer &) = delete;
@@ -36,6 +37,7 @@ private:
     std::mutex m_waitLock; // only for sleeping and stopping
     std::condition_variable m_wake;
     bool m_stopping = false;
+    const std::chrono::milliseconds m_period;
     std::thread m_thread;
 };
 

@@ -21,10 +21,11 @@ bool KcAudioSystem::init(int device)
     std::lock_guard lock(m_lock);
     if (m_mixer)
         return KcAudioError::fail(BASS_ERROR_ALREADY, false);
-    std::unique_ptr<KcAudioOutput> output = KcAudioDevices::open(device, m_config.deviceBufferMs());
+    const int bufferMs = m_config.deviceBufferMs();
+    std::unique_ptr<KcAudioOutput> output = KcAudioDevices::open(device, bufferMs);
     if (!output)
         return KcAudioError::fail(BASS_ERROR_DRIVER, false);
-    m_mixer = std::make_shared<KcAudioMixer>(*this, std::move(output));
+    m_mixer = std::make_shared<KcAudioMixer>(*this, std::move(output), bufferMs);
     m_device = device;
     return KcAudioError::ok(true);
 }

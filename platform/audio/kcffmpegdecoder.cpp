@@ -93,9 +93,22 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(const std::string &path, 
 
 KcFfmpegDecoder::~KcFfmpegDecoder() = default;
 
+bool KcFfmpegDecoder::headerIsComplete() const
+{
+    if (m_format->nb_streams != 1)
+        return false;
+    const AVStream *stream = m_format->streams[0];
+    const AVCodecParameters *parameters = stream->codecpar;
+    return parameters->codec_type == AVMEDIA_TYPE_AUDIO && parameters->sample_rate > 0
+        && parameters->ch_layout.nb_channels > 0 && stream->duration != AV_NOPTS_VALUE && stream->duration > 0;
+}
+
 bool KcFfmpegDecoder::setUp()
 {
-    if (avformat_find_stream_info(m_format.get(), nullptr) < 0)
+    // Reading packets to learn the format is the slow part of opening; a
+    // single audio stream whose header gave rate, channels and length (WAVE,
+    // AIFF, Ogg) needs none of it.
+    if (!headerIsComplete() && avformat_find_stream_info(m_format.get(), nullptr) < 0)
         return false;
     const AVCodec *codec = nullptr;
     m_streamIndex = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);

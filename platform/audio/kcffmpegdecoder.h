@@ -70,6 +70,8 @@ private:
     KcFfmpegDecoder() = default;
     // Finds the audio stream and opens its codec once m_format is open.
     bool setUp();
+    // True when the container's header alone describes its one audio stream.
+    bool headerIsComplete() const;
     bool decodeFrame();
     bool convertFrame();
 
