@@ -3,6 +3,8 @@
 #include "plugins/cyrillicdetector/kcletterpairdata.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace
 {
