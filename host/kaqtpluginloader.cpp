@@ -84,10 +84,13 @@ bool KaQtPluginLoader::loadFile(const QString &fileName)
     if (plugin && qtLoader->fileName() == fileName)
         return true;
     unload();
-    // Qt looks for relative names along the library paths only; a relative
-    // name of an existing file means that file.
-    const QFileInfo file(fileName);
-    qtLoader->setFileName(file.isRelative() && file.isFile() ? file.absoluteFilePath() : fileName);
+    // Qt would look for a relative name along the library paths; here it
+    // means the file relative to the current directory. A file that cannot
+    // be a whole library is not even handed to Qt, which would map it.
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (!isCompleteLibrary(path))
+        return false;
+    qtLoader->setFileName(path);
     return load();
 }
 
@@ -95,12 +98,13 @@ bool KaQtPluginLoader::load()
 {
     if (plugin)
         return true;
-    if (!isCompleteLibrary(qtLoader->fileName()))
+    // load() counts this loader as a user of the library even when another
+    // loader opened it already; instance() alone would not.
+    if (!isCompleteLibrary(qtLoader->fileName()) || !qtLoader->load())
         return false;
     plugin = cast(qtLoader->instance());
     if (!plugin) {
-        if (qtLoader->isLoaded())
-            qtLoader->unload();
+        qtLoader->unload();
         return false;
     }
     pluginLoaded(plugin);

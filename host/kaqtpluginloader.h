@@ -29,7 +29,8 @@ public:
     KiPlugin *instance() override;
     QStringList nameFilters() const override;
     // A no-op when a plug-in is held and fileName is exactly fileName()
-    // (Qt keeps the canonical path); otherwise unloads and loads fileName.
+    // (Qt keeps the canonical path); otherwise unloads and loads fileName,
+    // taken relative to the current directory.
     bool loadFile(const QString &fileName) override;
     bool load() override;
     bool unload() override;

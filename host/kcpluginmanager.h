@@ -1,0 +1,205 @@
+#ifndef KCPLUGINMANAGER_H
+#define KCPLUGINMANAGER_H
+
+#include "host/kcpluginentry.h"
+#include "host/kcpluginsettings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMultiMap>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QReadWriteLock>
+#include <QStringList>
+#include <QUuid>
+
+class KaSoundEnginePlugin;
+class KiPlugin;
+class KiPluginLoader;
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace sdk::encoding
+{
+class KiEncodingDetectorPlugin;
+}
+
+namespace encoding
+{
+class KcTextDecoder;
+}
+
+// Finds plug-in libraries ("*.so") in the "plugins" folder of the current
+// directory and loads them through one prototype loader per kind; keeps a
+// record and a saved-settings entry per plug-in id, the active sound engine,
+// and the actions add-ons place in the GUI's menus.
+//
+// Threads and locking:
+// - Everything runs on the GUI thread, except isLoaded(), plugin(),
+//   plugins() and allPlugins(), which library jobs call on their worker
+//   threads. `tableLock` guards the table of loaded plug-ins: those readers
+//   take it for reading, the GUI thread takes it for writing whenever it
+//   changes the table. No signal is emitted and no plug-in is called while
+//   it is held.
+// - A library job calls beginPluginUse() before it asks for plug-ins and
+//   endPluginUse() when it ends; `useLock` is held for reading in between.
+//   Unloading a track provider or an encoding detector takes it for writing,
+//   so it waits for running jobs; a job must not wait for the GUI thread
+//   while it holds the plug-ins.
+// - Encoding detectors are added to and taken out of the text decoder given
+//   to setTextDecoder() as they load and unload.
+class KcPluginManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The one manager, created without a parent on first use.
+    static KcPluginManager *instance();
+    // Releases the sound engine and unloads every plug-in; writes no
+    // settings entries.
+    ~KcPluginManager() override;
+
+    // Takes ownership of prototype and registers it for kind under a new
+    // random owner id.
+    void registerLoader(int kind, KiPluginLoader *prototype);
+
+    // Offers the plug-in files of the kinds in kindMask to the loader of
+    // each matching owner in turn; a file one loader takes is offered to no
+    // other. Each library is opened once per call.
+    void loadPlugins(int kindMask);
+    QStringList findPluginFiles(int kindMask) const;
+    // Loads what it can of files; loaded files leave the list.
+    void loadPluginFiles(const QUuid &ownerId, QStringList &files);
+    QList<QUuid> loaderOwnerIds(int kindMask) const;
+    // A new loader made from the prototype of ownerId, owned by the caller;
+    // null when there is none.
+    KiPluginLoader *createLoader(const QUuid &ownerId);
+    KiPlugin *loadPlugin(const QUuid &ownerId, const QString &path);
+    KiPlugin *loadPlugin(KcPluginEntry *entry);
+
+    // Marks the plug-in enabled (its stored blob kept) and loads it again.
+    bool enablePlugin(const QUuid &id);
+    // Unloads a loaded plug-in and stores it as disabled. The active sound
+    // engine is switched off first.
+    bool unloadPlugin(const QUuid &id);
+    // Unloads the plug-in and forgets its record and settings entry.
+    bool removePlugin(const QUuid &id);
+    // Stores the loader's plug-in as disabled (unless destroying), unloads
+    // and deletes the loader.
+    bool releaseLoader(KiPluginLoader *loader);
+    bool unloadVisualizations(const QUuid &engineId);
+    void unloadAll();
+
+    // Any thread.
+    bool isLoaded(const QUuid &id) const;
+    KiPlugin *plugin(const QUuid &id) const;
+    // The loaded plug-ins whose loader has exactly this kind.
+    QList<KiPlugin *> plugins(int kind) const;
+    QList<KiPlugin *> allPlugins() const;
+
+    QList<QUuid> pluginIds(int kind, bool loadedOnly) const;
+    QList<QPair<QUuid, QString>> visualizations() const;
+    QList<sdk::encoding::KiEncodingDetectorPlugin *> encodingDetectors() const;
+    // Records in the order they were first loaded: the rows of the list model.
+    QList<KcPluginEntry *> entries() const;
+    KcPluginEntry *entryAt(int row) const;
+
+    KaSoundEnginePlugin *soundEngine() const;
+    // Hands the playback state over from the active engine to engine, which
+    // becomes active if its init() succeeds. Null switches the engine off.
+    bool setSoundEngine(KaSoundEnginePlugin *engine);
+
+    // Reads "PluginsData" entries (a damaged tail is dropped), then applies
+    // them to the loaded plug-ins: disabled ones are unloaded.
+    void restoreSettings(const QByteArray &pluginsData);
+    // The settings entries as "PluginsData"; refresh collects the loaded
+    // plug-ins' settings first.
+    QByteArray saveSettings(bool refresh);
+    void collectSettings();
+    void applySettingsWidgets(const QMap<QUuid, QWidget *> &widgets);
+
+    // The decoder whose detector list follows the loaded detectors; not owned.
+    void setTextDecoder(encoding::KcTextDecoder *decoder);
+
+    // Any thread: library jobs hold the plug-ins between these calls.
+    void beginPluginUse();
+    void endPluginUse();
+
+    // Menus for add-on actions; not owned.
+    void setAddonMenus(QMenu *miscMenu, QMenu *trayMenu);
+    bool addAction(const QUuid &addonId, QWidget *target, QAction *action);
+    bool removeAction(const QUuid &addonId, QWidget *target, QAction *action);
+    bool addMiscMenuAction(const QUuid &addonId, QAction *action);
+    bool addTrayMenuAction(const QUuid &addonId, QAction *action);
+    bool removeMiscMenuAction(const QUuid &addonId, QAction *action);
+    bool removeTrayMenuAction(const QUuid &addonId, QAction *action);
+    QAction *addMiscMenu(const QUuid &addonId, QMenu *menu);
+    QWidget *menuOfAction(QAction *action) const;
+
+public slots:
+    // True when that plug-in is already the active engine (also when both are
+    // null); otherwise switches to it, or to no engine when it is no loaded
+    // sound engine.
+    bool setActiveSoundEngine(QUuid engineId);
+
+signals:
+    void changed();
+    void aboutToBeChanged();
+    void unloading(QUuid id);
+    void loaded(QUuid id);
+    void soundEngineChanged(QUuid id);
+
+private slots:
+    void onApplySettings();
+
+private:
+    enum State { Idle = 1, Loading = 2, Destroying = 4 };
+
+    // A row of the loaded-plug-ins table; the kind and plug-in are copied so
+    // that readers on other threads never call into a loader.
+    struct LoadedPlugin {
+        QUuid id;
+        KiPluginLoader *loader;
+        int type;
+        KiPlugin *plugin;
+    };
+
+    KcPluginManager();
+
+    // Only the outermost pair of a nested batch announces.
+    void beginChange();
+    void endChange();
+    void waitForPluginUsers();
+    KiPluginLoader *loaderOf(const QUuid &id) const;
+    KcPluginEntry *record(const QUuid &id) const;
+    KcPluginSettings *settingsEntry(const QUuid &id);
+    void storeSettings(const KcPluginSettings &entry);
+    KcPluginSettings currentSettings(KiPlugin *plugin, bool enabled) const;
+    void refreshRecord(KcPluginEntry *entry, KiPluginLoader *loader, KiPlugin *plugin);
+    void addLoaded(const QUuid &id, KiPluginLoader *loader);
+    KiPluginLoader *takeLoaded(const QUuid &id);
+    void loadVisualizations(KiPlugin *plugin);
+
+    static KcPluginManager *self;
+
+    QMap<QUuid, KiPluginLoader *> prototypes;
+    QMap<int, QUuid> kindOwners;
+    QList<LoadedPlugin> loadedPlugins;
+    QList<KcPluginEntry *> records;
+    QList<KcPluginSettings> pluginSettings;
+    QMultiMap<QUuid, QAction *> addonActions;
+    KaSoundEnginePlugin *activeEngine = nullptr;
+    const QString folder = QStringLiteral("plugins");
+    int state = Idle;
+    int changeDepth = 0;
+    QPointer<QMenu> miscMenu;
+    QPointer<QMenu> trayMenu;
+    encoding::KcTextDecoder *textDecoder = nullptr;
+    mutable QReadWriteLock tableLock;
+    QReadWriteLock useLock{QReadWriteLock::Recursive};
+};
+
+#endif // KCPLUGINMANAGER_H

@@ -1,0 +1,342 @@
+#include "core/kcplayersettings.h"
+#include "host/kcaddonpluginloader.h"
+#include "host/kcaudiotrackproviderpluginloader.h"
+#include "host/kcencodingdetectorpluginloader.h"
+#include "host/kcenginepluginloader.h"
+#include "host/kcpluginmanager.h"
+#include "host/kctextdecoder.h"
+#include "host/kcvisualizationenginepluginloader.h"
+#include "sdk/kiaddonplugin.h"
+#include "tests/fixtures/fakesoundengine.h"
+#include "tests/host/pluginmanager/testpluginfolder.h"
+
+#include <QAction>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using namespace testplugins;
+
+namespace {
+
+QStringList messages;
+void collectMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    messages << QString::number(type) + ":" + message;
+}
+
+KcPluginManager *newManager()
+{
+    KcPluginManager *manager = KcPluginManager::instance();
+    manager->registerLoader(PluginTypeSoundEngine, new KcEnginePluginLoader);
+    manager->registerLoader(PluginTypeVisualizationEngine, new KcVisualizationEnginePluginLoader);
+    manager->registerLoader(PluginTypeAddon, new KcAddonPluginLoader);
+    manager->registerLoader(PluginTypeTrackProvider, new library::audio::KcAudioTrackProviderPluginLoader);
+    manager->registerLoader(PluginTypeEncodingDetector, new encoding::KcEncodingDetectorPluginLoader);
+    return manager;
+}
+
+QByteArray entryBytes(const QUuid &id, bool enabled, const QByteArray &settings)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << id << enabled << settings;
+    return bytes;
+}
+
+QByteArray readLog(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestKcPluginManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void mask110LoadsEverythingButAddons();
+    void pluginsDataSurvivesARestartByteForByte();
+    void disabledAddonStaysUnloadedAfterRestart();
+    void damagedPluginsDataDropsOnlyThePartialEntry();
+    void engineSwitch();
+    void unloadingTheActiveEngine();
+    void detectorsFollowTheTextDecoder();
+    void unloadWaitsForRunningLibraryJobs();
+    void addonActionsLeaveTheMenus();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    KcPluginManager *manager = nullptr;
+};
+
+void TestKcPluginManager::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(preparePluginFolder(*dir, QTest::currentTestFunction() == QLatin1String("mask110LoadsEverythingButAddons")));
+    qputenv("KC_FAKE_ADDON_LOG", dir->filePath("addon.log").toLocal8Bit());
+    manager = newManager();
+}
+
+void TestKcPluginManager::cleanup()
+{
+    delete KcPluginManager::instance();
+    manager = nullptr;
+}
+
+void TestKcPluginManager::mask110LoadsEverythingButAddons()
+{
+    QSignalSpy loaded(manager, &KcPluginManager::loaded);
+    QSignalSpy changed(manager, &KcPluginManager::changed);
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+    manager->loadPlugins(110);
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(messages, QStringList{QString::number(QtWarningMsg) + ":Duplicate plugin id!"});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(loaded.size(), 3);
+    QVERIFY(manager->isLoaded(engineId));
+    QVERIFY(manager->isLoaded(detectorId));
+    QVERIFY(manager->isLoaded(providerId));
+    QVERIFY(!manager->isLoaded(addonId));
+    QCOMPARE(manager->plugins(PluginTypeSoundEngine).size(), 1);
+    QCOMPARE(manager->plugins(PluginTypeAddon).size(), 0);
+    QCOMPARE(manager->entries().size(), 3);
+    QCOMPARE(manager->encodingDetectors().size(), 1);
+    QCOMPARE(QFileInfo(manager->entryAt(0)->filePath).dir().dirName(), QStringLiteral("plugins"));
+
+    // A second pass finds nothing new and loads nothing twice.
+    manager->loadPlugins(-1);
+    QCOMPARE(manager->allPlugins().size(), 4);
+    QCOMPARE(manager->findPluginFiles(110).contains("fake_soundengine.so"), false);
+}
+
+void TestKcPluginManager::pluginsDataSurvivesARestartByteForByte()
+{
+    manager->loadPlugins(110 | PluginTypeAddon);
+    const QByteArray blob = manager->saveSettings(true);
+
+    // One enabled entry per plug-in, in the Qt 4.8 stream format.
+    QDataStream stream(blob);
+    stream.setVersion(QDataStream::Qt_4_8);
+    QSet<QUuid> ids;
+    while (!stream.atEnd()) {
+        QUuid id;
+        bool enabled = false;
+        QByteArray settings;
+        stream >> id >> enabled >> settings;
+        QCOMPARE(stream.status(), QDataStream::Ok);
+        QVERIFY(enabled);
+        ids << id;
+        if (id == engineId)
+            QCOMPARE(settings, QByteArray("fake-settings"));
+    }
+    QCOMPARE(ids, (QSet<QUuid>{engineId, detectorId, providerId, addonId}));
+    QVERIFY(ids.contains(QUuid::fromRfc4122(blob.left(16))));
+    QCOMPARE(blob.at(16), '\1');
+    QVERIFY(blob.contains(entryBytes(engineId, true, "fake-settings")));
+
+    {
+        KcPlayerSettings settings;
+        settings.setPluginsData(blob);
+    }
+    const QByteArray stored = KcPlayerSettings().pluginsData();
+    QCOMPARE(stored, blob);
+
+    cleanup();
+    manager = newManager();
+    manager->restoreSettings(stored);
+    QCOMPARE(manager->saveSettings(false), blob);
+    QCOMPARE(manager->saveSettings(false), manager->saveSettings(true));
+}
+
+void TestKcPluginManager::disabledAddonStaysUnloadedAfterRestart()
+{
+    const QString log = dir->filePath("addon.log");
+    manager->loadPlugins(110);
+    manager->loadPlugins(PluginTypeAddon);
+    QVERIFY(manager->isLoaded(addonId));
+    auto *addon = dynamic_cast<KiAddonPlugin *>(manager->plugin(addonId));
+    QVERIFY(addon);
+    addon->restoreSettings("stored-blob");
+    QVERIFY(manager->unloadPlugin(addonId));
+    const QByteArray blob = manager->saveSettings(true);
+    QVERIFY(blob.contains(entryBytes(addonId, false, "stored-blob")));
+
+    cleanup();
+    QFile::remove(log);
+    manager = newManager();
+    manager->loadPlugins(110);
+    manager->restoreSettings(blob);
+    manager->loadPlugins(PluginTypeAddon);
+    QCOMPARE(readLog(log), QByteArray("init null\nrelease\n"));
+    QVERIFY(!manager->isLoaded(addonId));
+    QCOMPARE(manager->pluginIds(PluginTypeAddon, false), QList<QUuid>{addonId});
+    QVERIFY(manager->pluginIds(PluginTypeAddon, true).isEmpty());
+
+    QVERIFY(manager->enablePlugin(addonId));
+    addon = dynamic_cast<KiAddonPlugin *>(manager->plugin(addonId));
+    QVERIFY(addon);
+    QCOMPARE(addon->saveSettings(), QByteArray("stored-blob"));
+}
+
+void TestKcPluginManager::damagedPluginsDataDropsOnlyThePartialEntry()
+{
+    const QByteArray first = entryBytes(QUuid::createUuid(), true, "first");
+    const QByteArray second = entryBytes(QUuid::createUuid(), false, QByteArray(40, 's'));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged plug-in settings"));
+    manager->restoreSettings(first + second.left(second.size() - 10));
+    QCOMPARE(manager->saveSettings(false), first);
+
+    manager->restoreSettings(QByteArray());
+    QCOMPARE(manager->saveSettings(false), first);
+}
+
+void TestKcPluginManager::engineSwitch()
+{
+    FakeSoundEngine first;
+    FakeSoundEngine second;
+    const auto noEngineAtExit = qScopeGuard([this] { manager->setSoundEngine(nullptr); });
+    QSignalSpy engineChanged(manager, &KcPluginManager::soundEngineChanged);
+
+    // The first engine starts from the default hand-over record.
+    QVERIFY(manager->setSoundEngine(&first));
+    QCOMPARE(engineChanged.size(), 1);
+    QCOMPARE(first.calls.first(), QStringLiteral("init()"));
+    QCOMPARE(first.transferState(), KcEngineTransferState());
+    first.setTransferState({"station", "title", 3, 4, 0.25f});
+    int heard = 0;
+    connect(&first.connector, &KcSoundEngineConnector::stateChanged, this, [&] { ++heard; });
+
+    first.calls.clear();
+    QVERIFY(manager->setSoundEngine(&second));
+    QCOMPARE(manager->soundEngine(), &second);
+    QCOMPARE(second.transferState(), (KcEngineTransferState{"station", "title", 3, 4, 0.25f}));
+    QCOMPARE(first.calls.last(), QStringLiteral("release()"));
+    QVERIFY(second.calls.contains("init()"));
+    emit first.connector.stateChanged(2);
+    QCOMPARE(heard, 0);
+    QCOMPARE(engineChanged.size(), 2);
+
+    FakeSoundEngine failing;
+    failing.initResult = false;
+    QVERIFY(!manager->setSoundEngine(&failing));
+    QVERIFY(!manager->soundEngine());
+    QCOMPARE(engineChanged.size(), 2);
+    QVERIFY(second.calls.contains("release()"));
+
+    // With the loaded plug-ins: the active id again changes nothing; an
+    // unknown id leaves no engine.
+    manager->loadPlugins(110);
+    QVERIFY(manager->setActiveSoundEngine(QUuid()));
+    QVERIFY(manager->setActiveSoundEngine(engineId));
+    QCOMPARE(engineChanged.size(), 3);
+    QVERIFY(manager->setActiveSoundEngine(engineId));
+    QCOMPARE(engineChanged.size(), 3);
+    QVERIFY(!manager->setActiveSoundEngine(detectorId));
+    QVERIFY(!manager->soundEngine());
+    QVERIFY(manager->setActiveSoundEngine(engineId));
+    QVERIFY(!manager->setActiveSoundEngine(QUuid::createUuid()));
+    QVERIFY(!manager->soundEngine());
+    QCOMPARE(engineChanged.size(), 4);
+}
+
+void TestKcPluginManager::unloadingTheActiveEngine()
+{
+    manager->loadPlugins(110);
+    QVERIFY(manager->setActiveSoundEngine(engineId));
+    QVERIFY(manager->soundEngine());
+    QVERIFY(manager->unloadPlugin(engineId));
+    QVERIFY(!manager->soundEngine());
+    QVERIFY(!manager->isLoaded(engineId));
+
+    // Stored as disabled: restoring the settings unloads it the same way.
+    QVERIFY(manager->enablePlugin(engineId));
+    QVERIFY(manager->setActiveSoundEngine(engineId));
+    manager->restoreSettings(entryBytes(engineId, false, {}));
+    QVERIFY(!manager->soundEngine());
+    QVERIFY(!manager->isLoaded(engineId));
+}
+
+void TestKcPluginManager::detectorsFollowTheTextDecoder()
+{
+    manager->loadPlugins(110);
+    encoding::KcTextDecoder decoder("UTF-8");
+    manager->setTextDecoder(&decoder);
+    QCOMPARE(decoder.detectorList().size(), 1);
+    QCOMPARE(decoder.decode("\xf0\xd2\xc9", 3), QString::fromUtf8("При"));
+
+    QVERIFY(manager->unloadPlugin(detectorId));
+    QVERIFY(decoder.detectorList().isEmpty());
+    QCOMPARE(decoder.decode("abc", 3), QStringLiteral("abc"));
+
+    QVERIFY(manager->enablePlugin(detectorId));
+    QCOMPARE(decoder.detectorList().size(), 1);
+    manager->setTextDecoder(nullptr);
+}
+
+void TestKcPluginManager::unloadWaitsForRunningLibraryJobs()
+{
+    manager->loadPlugins(110);
+    std::atomic<bool> started = false;
+    std::atomic<bool> providerGone = false;
+    bool goneDuringJob = true;
+    std::thread job([&] {
+        manager->beginPluginUse();
+        const QList<KiPlugin *> providers = manager->plugins(PluginTypeTrackProvider);
+        started = true;
+        QThread::msleep(300);
+        goneDuringJob = providerGone || providers.size() != 1 || providers.first()->name().isEmpty();
+        manager->endPluginUse();
+    });
+    while (!started)
+        QThread::msleep(1);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(manager->unloadPlugin(providerId));
+    providerGone = true;
+    job.join();
+    QVERIFY(clock.elapsed() >= 200);
+    QVERIFY(!goneDuringJob);
+    QVERIFY(manager->plugins(PluginTypeTrackProvider).isEmpty());
+}
+
+void TestKcPluginManager::addonActionsLeaveTheMenus()
+{
+    QMenu misc;
+    QMenu tray;
+    QMenu sub("Sub");
+    QAction action("Add-on action");
+    manager->setAddonMenus(&misc, &tray);
+    manager->loadPlugins(PluginTypeAddon);
+    QVERIFY(manager->isLoaded(addonId));
+
+    QVERIFY(manager->addMiscMenuAction(addonId, &action));
+    QVERIFY(manager->addTrayMenuAction(addonId, &action));
+    QAction *subAction = manager->addMiscMenu(addonId, &sub);
+    QVERIFY(subAction);
+    QVERIFY(!manager->addMiscMenuAction(QUuid(), &action));
+    QVERIFY(!manager->removeTrayMenuAction(QUuid::createUuid(), &action));
+    QCOMPARE(manager->menuOfAction(&action), &misc);
+
+    QVERIFY(manager->unloadPlugin(addonId));
+    QVERIFY(misc.actions().isEmpty());
+    QVERIFY(tray.actions().isEmpty());
+    QVERIFY(!manager->menuOfAction(&action));
+}
+
+QTEST_MAIN(TestKcPluginManager)
+#include "tst_kcpluginmanager.moc"
