@@ -18,13 +18,16 @@ extern "C" {
 namespace
 {
 constexpr int kMaxChannels = 32;
+// Rates outside these make the output converter build absurd filters.
+constexpr int kMinRate = 1000;
+constexpr int kMaxRate = 768000;
 // Audio containers only: demuxers that follow playlists or open further
 // files (concat, HLS, image sequences) must not see a file's bytes.
 constexpr const char *kAudioFormats = "mp3,ogg,wav,w64,aiff,flac,mov,matroska,asf,aac,ac3,eac3,dts,wv,ape,mpc,mpc8,"
                                       "tta,au,caf,amr,dsf,voc,loas,mpeg";
 constexpr int kMaxConsecutiveErrors = 1000;
 constexpr int kSourceBufferSize = 4096;
-constexpr int kSourceProbeSize = 65536;
+constexpr int kSourceProbeSize = 16384;
 
 int readSource(void *opaque, uint8_t *buffer, int size)
 {
@@ -120,7 +123,7 @@ bool KcFfmpegDecoder::setUp()
         || avcodec_open2(m_codec.get(), codec, nullptr) < 0)
         return false;
     AVCodecContext *context = m_codec.get();
-    if (context->sample_rate <= 0 || context->ch_layout.nb_channels <= 0
+    if (context->sample_rate < kMinRate || context->sample_rate > kMaxRate || context->ch_layout.nb_channels <= 0
         || context->ch_layout.nb_channels > kMaxChannels)
         return false;
     m_rate = context->sample_rate;

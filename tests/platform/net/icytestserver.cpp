@@ -107,6 +107,11 @@ void IcyTestServer::answer(QTcpSocket *socket, const QByteArray &head)
                                "icy-metaint:8192\r\nContent-Type: audio/mpeg\r\n\r\n";
     if (c.mode.startsWith("http://"))
         c.mode = c.mode.mid(c.mode.indexOf('/', 7));
+    if (c.mode == "/slow") {
+        c.mode = "/stream";
+        QTimer::singleShot(slowMs.load(), socket, [this, socket] { answer(socket, "GET /stream "); });
+        return;
+    }
     if (c.mode == "/stream" || c.mode == "/cut" || c.mode == "/stall") {
         socket->write("ICY 200 OK\r\n" + icyHead);
     } else if (c.mode == "/http") {
@@ -202,12 +207,13 @@ void IcyTestServer::pump(QTcpSocket *socket)
         qint64 elapsed = c.clock.elapsed();
         if (c.mode == "/stall") {
             const int pause = stallMs.load();
-            if (elapsed >= 1000 && elapsed < 1000 + pause)
+            const int after = stallAfterMs.load();
+            if (elapsed >= after && elapsed < after + pause)
                 return;
-            if (elapsed >= 1000 + pause)
+            if (elapsed >= after + pause)
                 elapsed -= pause;
         }
-        due = elapsed * rate / 1000 + rate / 10 - c.audioSent;
+        due = elapsed * rate / 1000 + std::max(rate / 10, burstBytes.load()) - c.audioSent;
     }
     if (stop > 0)
         due = std::min(due, stop - c.audioSent);

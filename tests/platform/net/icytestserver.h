@@ -12,7 +12,9 @@
 //   /endless     a header line that never ends
 //   /metaint0, /metaintbig   icy-metaint 0 and 2147483648
 //   /cut         one audio block, then half a metadata block, then closes
-//   /stall       one second of audio, a pause of stallMs, then the stream
+//   /stall       stallAfterMs of audio, a pause of stallMs, then the stream
+//   /slow        the /stream answer, but only after slowMs
+// Timed streams send burstBytes at once, as stations do on connect.
 // Every request's head is recorded (lastRequest) for proxy and agent checks.
 
 #include <QByteArray>
@@ -41,6 +43,9 @@ public:
     std::atomic<int> bytesPerSecond{0}; // 0: as fast as the client takes it
     std::atomic<int> titlePeriodMs{0};  // 0: the title never changes
     std::atomic<int> stallMs{3000};
+    std::atomic<int> stallAfterMs{1000};
+    std::atomic<int> slowMs{1000};
+    std::atomic<int> burstBytes{0};
     std::atomic<qint64> stopAfterBytes{0};
 
 private:

@@ -1,0 +1,342 @@
+// Internet radio through the sound-engine plug-in as the player drives it:
+// open, poll every 33 ms, play on readyToPlay. The station is an in-test ICY
+// server on 127.0.0.1 streaming MP2 made by FFmpeg, a StreamTitle in every
+// 8192-byte block. Also the engine's settings and extension operations.
+
+#include "tests/platform/net/icytestserver.h"
+
+#include "sdk/kasoundengineplugin.h"
+#include "sdk/kipluginloader.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace
+{
+
+struct Event {
+    QString name;
+    qint64 at;
+    int value = 0;
+};
+
+// Blob of the engine's settings with the network values a test needs.
+QByteArray settingsBlob(int netBuffer, int netTimeout, int prebuffer = 75)
+{
+    QByteArray blob;
+    QDataStream stream(&blob, QIODevice::WriteOnly);
+    stream << 1 << 500 << 40 << 2000 << netBuffer << prebuffer << true << 100 << 1 << 0 << netTimeout << false
+           << false;
+    return blob;
+}
+
+} // namespace
+
+class TestBassRadio : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void playsAStation();
+    void stallAndRecovery();
+    void pausedStationReportsNoBuffering();
+    void serverEndingTheStreamEndsTheTrack();
+    void silentServerStopsWithinTheTimeOut();
+    void lateStationNeverReplacesTheCurrent();
+    void settingsOperations();
+    void extensionLoaders();
+
+private:
+    // Polls like the player's tick for ms, or until done() is true; keeps
+    // the longest poll in m_longestCall.
+    bool drive(int ms, const std::function<bool()> &done = {});
+    int count(const QString &name) const;
+    QList<QMap<KeTagName, QString>> m_tags;
+
+    QPluginLoader m_loader;
+    KaSoundEnginePlugin *m_engine = nullptr;
+    QByteArray m_payload;
+    QElapsedTimer m_clock;
+    QList<Event> m_events;
+    QList<QThread *> m_tagThreads;
+    qint64 m_longestCall = 0; // longest engine call on the GUI thread, ms
+    QList<QMetaObject::Connection> m_connections;
+};
+
+void TestBassRadio::initTestCase()
+{
+    registerSoundEngineMetaTypes();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tone.mp2");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=20",
+                  "-ac", "2", "-c:a", "mp2", "-b:a", "128k", "-f", "mp2", file});
+    QVERIFY(ffmpeg.waitForFinished(60000));
+    QCOMPARE(ffmpeg.exitCode(), 0);
+    QFile tone(file);
+    QVERIFY(tone.open(QIODevice::ReadOnly));
+    m_payload = tone.readAll();
+    QVERIFY(m_payload.size() > 300000);
+
+    m_loader.setFileName(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
+    QVERIFY2(m_loader.load(), qPrintable(m_loader.errorString()));
+    m_engine = dynamic_cast<KaSoundEnginePlugin *>(m_loader.instance());
+    QVERIFY(m_engine);
+    QVERIFY(m_engine->init());
+}
+
+void TestBassRadio::cleanupTestCase()
+{
+    if (m_engine)
+        m_engine->release();
+}
+
+void TestBassRadio::init()
+{
+    m_events.clear();
+    m_tags.clear();
+    m_tagThreads.clear();
+    m_clock.start();
+    KcSoundEngineConnector *c = &m_engine->connector;
+    const auto record = [this](const QString &name, int value = 0) {
+        m_events << Event{name, m_clock.elapsed(), value};
+    };
+    m_connections << connect(c, &KcSoundEngineConnector::connecting, this,
+                             [this, record] { record("connecting"); });
+    m_connections << connect(c, &KcSoundEngineConnector::bufferingProgress, this,
+                             [this, record](int p) { record("buffering", p); });
+    m_connections << connect(c, &KcSoundEngineConnector::stateChanged, this,
+                             [this, record](int s) { record("state", s); });
+    m_connections << connect(c, &KcSoundEngineConnector::error, this, [this, record] { record("error"); });
+    m_connections << connect(c, &KcSoundEngineConnector::streamInfoReceived, this,
+                             [this, record](const QMap<KeTagName, QString> &tags) {
+                                 m_tags << tags;
+                                 m_tagThreads << QThread::currentThread();
+                                 record("tags");
+                             });
+    // The player's play slot: seek to the start, then play.
+    m_connections << connect(c, &KcSoundEngineConnector::readyToPlay, this, [this, record] {
+        record("ready");
+        m_engine->setPosition(0, UnitMilliseconds);
+        m_engine->play();
+    });
+    QVERIFY(m_engine->restoreSettings(settingsBlob(5000, 5000)));
+}
+
+void TestBassRadio::cleanup()
+{
+    m_engine->stop();
+    for (const auto &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+}
+
+bool TestBassRadio::drive(int ms, const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QElapsedTimer call;
+        call.start();
+        m_engine->poll();
+        m_longestCall = std::max(m_longestCall, call.elapsed());
+        if (done && done())
+            return true;
+        QTest::qWait(33);
+    }
+    return !done || done();
+}
+
+int TestBassRadio::count(const QString &name) const
+{
+    return int(
+        std::count_if(m_events.begin(), m_events.end(), [&](const Event &e) { return e.name == name; }));
+}
+
+void TestBassRadio::playsAStation()
+{
+    IcyTestServer server(m_payload);
+    server.bytesPerSecond = 16000;
+    server.burstBytes = 64000;
+    server.titlePeriodMs = 1000;
+    QVERIFY(m_engine->open(server.url("/stream")));
+    QVERIFY(drive(2000, [this] { return count("ready") > 0; }));
+    QCOMPARE(m_events.first().name, QStringLiteral("connecting"));
+    const auto ready =
+        std::find_if(m_events.begin(), m_events.end(), [](const Event &e) { return e.name == "ready"; });
+    QVERIFY(ready->at < 2000);
+    // Buffering rose up to the pre-buffer before the first readyToPlay.
+    int lastProgress = -1;
+    for (auto e = m_events.begin(); e != ready; ++e) {
+        if (e->name == "buffering") {
+            QVERIFY(e->value >= lastProgress || e->value > 0);
+            lastProgress = e->value;
+        }
+    }
+    QVERIFY(lastProgress >= 75);
+
+    QVERIFY(drive(2000, [this] { return m_engine->state() == StatePlaying && !m_tags.isEmpty(); }));
+    const QMap<KeTagName, QString> first = m_tags.first();
+    QCOMPARE(first.value(TagArtist), QStringLiteral("Artist"));
+    QVERIFY(first.value(TagTitle).startsWith("Song "));
+    QCOMPARE(first.value(TagBitRate), QStringLiteral("128"));
+    QCOMPARE(first.value(TagSampleRate), QStringLiteral("44100"));
+    QCOMPARE(first.value(TagChannels), QStringLiteral("2"));
+    QVERIFY(!first.contains(TagGenre));
+    for (QThread *thread : std::as_const(m_tagThreads))
+        QCOMPARE(thread, QThread::currentThread());
+
+    // The next title arrives within two seconds.
+    const QString firstTitle = first.value(TagTitle);
+    QVERIFY(drive(2500, [&] { return m_tags.last().value(TagTitle) != firstTitle; }));
+    QVERIFY(m_engine->position(UnitMilliseconds) > 0);
+}
+
+void TestBassRadio::stallAndRecovery()
+{
+    QVERIFY(m_engine->restoreSettings(settingsBlob(2000, 5000)));
+    IcyTestServer server(m_payload);
+    server.bytesPerSecond = 16000;
+    server.burstBytes = 32000;
+    server.stallAfterMs = 2000;
+    server.stallMs = 3000;
+    QVERIFY(m_engine->open(server.url("/stall")));
+    QVERIFY(drive(3000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(drive(5000, [this] { return m_engine->state() == StateStalled; }));
+    const int reportsBefore = count("buffering");
+    QVERIFY(drive(6000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(count("buffering") > reportsBefore);
+    const int position = m_engine->position(UnitMilliseconds);
+    QVERIFY(drive(1000));
+    QVERIFY(m_engine->position(UnitMilliseconds) > position);
+}
+
+void TestBassRadio::pausedStationReportsNoBuffering()
+{
+    IcyTestServer server(m_payload);
+    server.bytesPerSecond = 16000;
+    server.burstBytes = 64000;
+    QVERIFY(m_engine->open(server.url("/stream")));
+    QVERIFY(drive(3000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(m_engine->pause());
+    const int reports = count("buffering");
+    QVERIFY(drive(500));
+    QCOMPARE(m_engine->state(), int(StatePaused));
+    QCOMPARE(count("buffering"), reports);
+}
+
+void TestBassRadio::serverEndingTheStreamEndsTheTrack()
+{
+    IcyTestServer server(m_payload);
+    server.burstBytes = 64000;
+    server.bytesPerSecond = 48000;
+    server.stopAfterBytes = 150000;
+    QVERIFY(m_engine->open(server.url("/stream")));
+    QVERIFY(drive(3000, [this] { return m_engine->state() == StatePlaying; }));
+    QTRY_COMPARE(server.connectionsOpen(), 0);
+    // What was buffered plays out, then the library frees the stream and
+    // the buffering reports end with it.
+    QVERIFY(drive(10000, [this] { return m_engine->position(UnitSeconds) == -1; }));
+    const int reports = count("buffering");
+    QVERIFY(drive(300));
+    QCOMPARE(count("buffering"), reports);
+}
+
+void TestBassRadio::silentServerStopsWithinTheTimeOut()
+{
+    QVERIFY(m_engine->restoreSettings(settingsBlob(5000, 1000)));
+    IcyTestServer server;
+    m_longestCall = 0;
+    QElapsedTimer call;
+    call.start();
+    QVERIFY(m_engine->open(server.url("/silent")));
+    m_longestCall = call.elapsed();
+    QVERIFY(drive(2500, [this] { return count("state") > 0; }));
+    const auto stopped =
+        std::find_if(m_events.begin(), m_events.end(), [](const Event &e) { return e.name == "state"; });
+    QCOMPARE(stopped->value, int(StateStopped));
+    QVERIFY2(stopped->at < 1500, qPrintable(QString::number(stopped->at)));
+    QCOMPARE(count("error"), 0);
+    QCOMPARE(count("ready"), 0);
+    QVERIFY2(m_longestCall <= 50, qPrintable(QString::number(m_longestCall)));
+    QTRY_COMPARE(server.connectionsOpen(), 0);
+}
+
+void TestBassRadio::lateStationNeverReplacesTheCurrent()
+{
+    IcyTestServer server(m_payload);
+    server.bytesPerSecond = 16000;
+    server.burstBytes = 64000;
+    server.slowMs = 700;
+
+    // Stopped while connecting: the late answer is dropped and closed.
+    QVERIFY(m_engine->open(server.url("/slow")));
+    QVERIFY(drive(100));
+    m_engine->stop();
+    m_events.clear();
+    QVERIFY(drive(1500));
+    QCOMPARE(count("ready"), 0);
+    QCOMPARE(count("buffering"), 0);
+    QVERIFY(!m_engine->isOpened());
+    QTRY_COMPARE(server.connectionsOpen(), 0);
+
+    // Another open meanwhile: the later station stays.
+    QVERIFY(m_engine->open(server.url("/slow")));
+    QVERIFY(drive(100));
+    server.slowMs = 0;
+    QVERIFY(m_engine->open(server.url("/http")));
+    QVERIFY(drive(3000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(drive(1200));
+    QCOMPARE(m_engine->url(), QString::fromLatin1(server.url("/http")));
+    QCOMPARE(m_engine->state(), int(StatePlaying));
+    QTRY_COMPARE(server.connectionsOpen(), 1);
+}
+
+void TestBassRadio::settingsOperations()
+{
+    const QByteArray blob = settingsBlob(7000, 3000, 60);
+    QVERIFY(m_engine->restoreSettings(blob));
+    QCOMPARE(m_engine->saveSettings(), blob);
+    QVERIFY(m_engine->restoreSettings(QByteArray("foreign")));
+    QCOMPARE(m_engine->saveSettings(), blob);
+
+    std::unique_ptr<QWidget> page(m_engine->createSettingsWidget());
+    QVERIFY(page && !page->parent());
+    QCOMPARE(page->metaObject()->className(), "KcBassSettingsWidget");
+    auto *download = page->findChild<QSpinBox *>("spinBoxDownloadBuffer");
+    QCOMPARE(download->value(), 7000);
+    download->setValue(9000);
+    QVERIFY(!m_engine->applySettingsWidget(page.get()));
+    QCOMPARE(m_engine->saveSettings().mid(16, 4), QByteArray::fromHex("00002328"));
+
+    QVERIFY(m_engine->resetSettingsWidget(page.get()));
+    QCOMPARE(download->value(), 5000);
+    QLabel foreign;
+    QVERIFY(!m_engine->resetSettingsWidget(&foreign));
+    QVERIFY(!m_engine->applySettingsWidget(&foreign));
+    QCOMPARE(m_engine->saveSettings().mid(16, 4), QByteArray::fromHex("00002328"));
+}
+
+void TestBassRadio::extensionLoaders()
+{
+    std::unique_ptr<KiPluginLoader> first(m_engine->createExtensionLoader());
+    std::unique_ptr<KiPluginLoader> second(m_engine->createExtensionLoader());
+    QVERIFY(first && second && first.get() != second.get());
+    QCOMPARE(first->type(), 16);
+    QCOMPARE(first->nameFilters(), QStringList{"*.so"});
+}
+
+QTEST_MAIN(TestBassRadio)
+#include "tst_bassradio.moc"
