@@ -151,6 +151,14 @@ void TestKcAudioLibrary::createErrors_data()
         byte = char(seed >> 24);
     }
     QTest::newRow("random bytes") << "noise.bin" << noise << BASS_ERROR_FILEFORM;
+    // A WAVE header claiming 469 MHz once made opening build a filter for
+    // minutes.
+    QByteArray absurdRate = QByteArray::fromHex("52494646340000005741564566"
+                                                "6d74201000000001000100"
+                                                "44ac001c8858012002001000"
+                                                "6461746110000000");
+    absurdRate.append(16, '\0');
+    QTest::newRow("absurd sample rate") << "absurd.wav" << absurdRate << BASS_ERROR_FILEFORM;
 }
 
 void TestKcAudioLibrary::createErrors()
