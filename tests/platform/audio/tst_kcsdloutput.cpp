@@ -1,0 +1,81 @@
+// The SDL output path: SDL's dummy driver stands in for sound hardware, so
+// the callback, the lock-free ring and the device clock run as on a real
+// device.
+
+#include "platform/audio/kcaudio.h"
+#include "platform/audio/kcspscring.h"
+#include "tests/platform/audio/testwavfile.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <numeric>
+#include <vector>
+
+class TestKcSdlOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ringKeepsOrderAcrossTheWrap();
+    void playsThroughSdl();
+};
+
+void TestKcSdlOutput::ringKeepsOrderAcrossTheWrap()
+{
+    KcSpscRing ring(10);
+    float written = 0;
+    float read = 0;
+    auto write = [&](std::size_t count) {
+        std::vector<float> in(count);
+        std::iota(in.begin(), in.end(), written);
+        const std::size_t taken = ring.write(in.data(), count);
+        written += float(taken);
+        return taken;
+    };
+    auto readAndCheck = [&](std::size_t count) {
+        std::vector<float> out(count);
+        const std::size_t got = ring.read(out.data(), count);
+        for (std::size_t i = 0; i < got; ++i) {
+            if (out[i] != read++)
+                return std::size_t(-1);
+        }
+        return got;
+    };
+    for (int round = 0; round < 5; ++round) {
+        QCOMPARE(write(7), std::size_t(7));
+        QCOMPARE(ring.writable(), std::size_t(3));
+        QCOMPARE(write(7), std::size_t(3)); // only what fits
+        QCOMPARE(readAndCheck(4), std::size_t(4));
+        QCOMPARE(write(2), std::size_t(2));
+        QCOMPARE(readAndCheck(20), std::size_t(8));
+        QCOMPARE(ring.readable(), std::size_t(0));
+    }
+}
+
+void TestKcSdlOutput::playsThroughSdl()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tone.wav");
+    QVERIFY(writeTestWav(file, 0.5, 48000, 1)); // resampled and spread to stereo on the way
+    BASS_DEVICEINFO info{};
+    QVERIFY(BASS_GetDeviceInfo(1, &info));
+    QCOMPARE(QString::fromUtf8(info.name), QStringLiteral("Default"));
+    QVERIFY(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    QCOMPARE(BASS_GetDevice(), DWORD(1));
+    const HSTREAM stream = BASS_StreamCreateFile(0, file.toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
+    QVERIFY(stream);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTest::qWait(250);
+    const double halfway = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
+    QVERIFY2(halfway > 0.05 && halfway < 0.4, qPrintable(QString::number(halfway)));
+    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1), 3000);
+    QVERIFY2(timer.elapsed() >= 450, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(BASS_Free());
+}
+
+QTEST_GUILESS_MAIN(TestKcSdlOutput)
+#include "tst_kcsdloutput.moc"
