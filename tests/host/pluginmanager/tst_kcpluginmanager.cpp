@@ -1,4 +1,4 @@
-#include "core/kcplayersettings.h"
+#include "common/kcxmlserializer.h"
 #include "host/kcaddonpluginloader.h"
 #include "host/kcaudiotrackproviderpluginloader.h"
 #include "host/kcencodingdetectorpluginloader.h"
@@ -149,11 +149,18 @@ void TestKcPluginManager::pluginsDataSurvivesARestartByteForByte()
     QCOMPARE(blob.at(16), '\1');
     QVERIFY(blob.contains(entryBytes(engineId, true, "fake-settings")));
 
+    // Stored as the settings file keeps it.
+    const QString file = dir->filePath("global.data");
     {
-        KcPlayerSettings settings;
-        settings.setPluginsData(blob);
+        KcXmlSerializer settings("KestrellaSettings");
+        settings.setGroup("Plugins");
+        settings.setValue("PluginsData", blob);
+        QVERIFY(settings.saveToFile(file, true));
     }
-    const QByteArray stored = KcPlayerSettings().pluginsData();
+    KcXmlSerializer settings("KestrellaSettings");
+    QVERIFY(settings.loadFromFile(file, true));
+    settings.setGroup("Plugins");
+    const QByteArray stored = settings.value("PluginsData").toByteArray();
     QCOMPARE(stored, blob);
 
     cleanup();
