@@ -9,6 +9,7 @@
 #include "sdk/library/audio/kiaudiotrack.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QString>
@@ -57,5 +58,8 @@ protected:
 };
 
 } // namespace sdk::library::audio
+
+// Lets qobject_cast and qt_metacast find the creator part of the library.
+Q_DECLARE_INTERFACE(sdk::library::audio::KiAudioTrackCreator, "sdk::library::audio::KiAudioTrackCreator")
 
 #endif // KIAUDIOTRACKCREATOR_H

@@ -1,0 +1,560 @@
+#include "library/audio/kcaudiolibrary.h"
+
+#include "library/audio/kcaudioalbumtraits.h"
+#include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiobitmaptraits.h"
+#include "library/audio/kcaudiocomposertraits.h"
+#include "library/audio/kcaudiogenretraits.h"
+#include "library/audio/kcaudiolibraryworker.h"
+#include "library/audio/kcaudiotracktraits.h"
+#include "library/audio/kcaudiotrackvalues.h"
+#include "sdk/library/ketracktype.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+using namespace sdk::library::audio;
+
+namespace library::audio
+{
+
+namespace
+{
+
+KcAudioLibrary *self = nullptr;
+
+bool isStream(const QString &file)
+{
+    for (const char *prefix : {"http://", "https://", "ftp://"}) {
+        if (file.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QSharedPointer<kdb::KcDatabase> KcAudioLibrary::db;
+
+KcAudioLibrary *KcAudioLibrary::instance(QObject *parent)
+{
+    if (!self)
+        self = new KcAudioLibrary(parent);
+    else
+        self->setParent(parent);
+    return self;
+}
+
+KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<KdAudioTracks>("QList<QSharedPointer<sdk::library::audio::KiAudioTrack>>");
+    qRegisterMetaType<KdAudioTracks>("sdk::library::audio::KdAudioTracks");
+    connect(&updateTimer, SIGNAL(timeout()), this, SLOT(onUpdateTimerTimeout()));
+    updateTimer.start(5000);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &KcAudioLibrary::stopAllThreads);
+}
+
+void KcAudioLibrary::setDatabase(const QSharedPointer<kdb::KcDatabase> &database)
+{
+    db = database;
+}
+
+void KcAudioLibrary::setTextDecoder(const TextDecoder &decoder)
+{
+    textDecoder = decoder;
+}
+
+void KcAudioLibrary::setTrackProviders(const ProviderAcquire &acquire, const ProviderRelease &release)
+{
+    providerAcquire = acquire;
+    providerRelease = release;
+}
+
+QList<KiPlugin *> KcAudioLibrary::acquireTrackProviders()
+{
+    return providerAcquire ? providerAcquire() : QList<KiPlugin *>();
+}
+
+void KcAudioLibrary::releaseTrackProviders()
+{
+    if (providerRelease)
+        providerRelease();
+}
+
+// Storing --------------------------------------------------------------------
+
+template <class Concrete, class Interface> bool KcAudioLibrary::store(const QSharedPointer<Interface> &entity)
+{
+    const QSharedPointer<Concrete> object = qSharedPointerDynamicCast<Concrete>(entity);
+    if (!object)
+        return false;
+    kdb::KcTransaction *transaction = kdb::KcTransaction::current();
+    if (!transaction)
+        throw kdb::KexDbException(kdb::KeDbError::NotInTransaction);
+    if (object->id() == 0)
+        transaction->database().persist(object);
+    else
+        transaction->database().update(object);
+    return true;
+}
+
+template <class Step> bool KcAudioLibrary::inTransaction(Step step)
+{
+    if (!db)
+        return false;
+    try {
+        kdb::KcTransaction transaction(db);
+        const bool result = step();
+        transaction.commit();
+        return result;
+    } catch (const kdb::KexDbException &) {
+        return false;
+    }
+}
+
+bool KcAudioLibrary::storeAlbum(const QSharedPointer<KiAudioAlbum> &album)
+{
+    if (const QSharedPointer<KiAudioArtist> artist = album->artist()) {
+        store<KcAudioBitmap>(artist->photo());
+        store<KcAudioArtist>(artist);
+    }
+    store<KcAudioBitmap>(album->cover());
+    return store<KcAudioAlbum>(album);
+}
+
+bool KcAudioLibrary::storeTrack(const QSharedPointer<KiAudioTrack> &track)
+{
+    if (const QSharedPointer<KiAudioArtist> artist = track->artist()) {
+        store<KcAudioBitmap>(artist->photo());
+        store<KcAudioArtist>(artist);
+    }
+    if (const QSharedPointer<KiAudioComposer> composer = track->composer()) {
+        store<KcAudioBitmap>(composer->photo());
+        store<KcAudioComposer>(composer);
+    }
+    if (const QSharedPointer<KiAudioAlbum> album = track->album())
+        storeAlbum(album);
+    store<KcAudioGenre>(track->genre());
+    return store<KcAudioTrack>(track);
+}
+
+bool KcAudioLibrary::saveTags(QSharedPointer<KiAudioTrack>)
+{
+    return false;
+}
+
+bool KcAudioLibrary::saveTrack(QSharedPointer<KiAudioTrack> track)
+{
+    return track && inTransaction([&] { return storeTrack(track); });
+}
+
+bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
+{
+    return inTransaction([&] {
+        for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
+            if (track)
+                storeTrack(track);
+        }
+        return true;
+    });
+}
+
+bool KcAudioLibrary::saveAlbum(QSharedPointer<KiAudioAlbum> album)
+{
+    return album && inTransaction([&] { return storeAlbum(album); });
+}
+
+bool KcAudioLibrary::saveArtist(QSharedPointer<KiAudioArtist> artist)
+{
+    return artist && inTransaction([&] {
+               store<KcAudioBitmap>(artist->photo());
+               return store<KcAudioArtist>(artist);
+           });
+}
+
+bool KcAudioLibrary::saveComposer(QSharedPointer<KiAudioComposer> composer)
+{
+    return composer && inTransaction([&] {
+               store<KcAudioBitmap>(composer->photo());
+               return store<KcAudioComposer>(composer);
+           });
+}
+
+bool KcAudioLibrary::saveGenre(QSharedPointer<KiAudioGenre> genre)
+{
+    return inTransaction([&] { return store<KcAudioGenre>(genre); });
+}
+
+bool KcAudioLibrary::saveBitmap(QSharedPointer<KiAudioBitmap> bitmap)
+{
+    return inTransaction([&] { return store<KcAudioBitmap>(bitmap); });
+}
+
+QSharedPointer<KiAudioTrack> KcAudioLibrary::createStreamTrack(const QString &station, const QString &url)
+{
+    auto track = QSharedPointer<KcAudioTrack>::create();
+    track->setExists(true);
+    track->setStation(station);
+    track->setFile(url);
+    track->setFileExtension(QStringLiteral("STREAM"));
+    track->setType(TrackTypeStream);
+    return saveTrack(track) ? track : QSharedPointer<KiAudioTrack>();
+}
+
+// Track creator --------------------------------------------------------------
+
+template <class Concrete> QSharedPointer<Concrete> KcAudioLibrary::find(const QString &key) const
+{
+    if (!db || key.isNull())
+        return QSharedPointer<Concrete>();
+    try {
+        kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+        kdb::KcQueryResult<Concrete> result = db->query<Concrete>(kdb::KcObjectTraits<Concrete>::byKey(key));
+        const QSharedPointer<Concrete> object = result.next();
+        transaction.commit();
+        return object;
+    } catch (const kdb::KexDbException &) {
+        return QSharedPointer<Concrete>();
+    }
+}
+
+QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, int start)
+{
+    const QString location = isStream(file) ? file : QDir::toNativeSeparators(file);
+    const QString hash = KcLibraryEntity::makeHash(location, start);
+    QSharedPointer<KiAudioTrack> track;
+    {
+        QMutexLocker locker(&mutex);
+        track = trackCache.value(hash);
+        if (!track)
+            track = find<KcAudioTrack>(hash);
+        if (!track) {
+            auto created = QSharedPointer<KcAudioTrack>::create();
+            created->setFile(location);
+            if (isStream(location))
+                created->setType(TrackTypeStream);
+            created->setStart(start);
+            trackCache.insert(created->hash(), created);
+            connect(created.data(), &sdk::library::KiLibraryEntity::signalHashChanged, this,
+                    &KcAudioLibrary::onTrackHashChanged);
+            track = created;
+        }
+    }
+    track->setExists(QFileInfo::exists(track->file()));
+    return track;
+}
+
+QSharedPointer<KiAudioAlbum> KcAudioLibrary::album(QSharedPointer<KiAudioArtist> artist, const QString &title)
+{
+    const QString hash = KcAudioAlbum::makeHash(artist, title);
+    QMutexLocker locker(&mutex);
+    QSharedPointer<KiAudioAlbum> result = albumCache.value(hash);
+    if (!result)
+        result = find<KcAudioAlbum>(hash);
+    if (!result) {
+        auto created = QSharedPointer<KcAudioAlbum>::create();
+        created->setTitle(title);
+        created->setArtist(artist);
+        albumCache.insert(created->hash(), created);
+        result = created;
+    }
+    return result;
+}
+
+QSharedPointer<KiAudioArtist> KcAudioLibrary::artist(const QString &name)
+{
+    QMutexLocker locker(&mutex);
+    QSharedPointer<KiAudioArtist> result = artistCache.value(name);
+    if (!result)
+        result = find<KcAudioArtist>(name);
+    if (!result) {
+        result = QSharedPointer<KcAudioArtist>::create();
+        result->setName(name);
+        artistCache.insert(name, result);
+    }
+    return result;
+}
+
+QSharedPointer<KiAudioComposer> KcAudioLibrary::composer(const QString &name)
+{
+    QMutexLocker locker(&mutex);
+    QSharedPointer<KiAudioComposer> result = composerCache.value(name);
+    if (!result)
+        result = find<KcAudioComposer>(name);
+    if (!result) {
+        result = QSharedPointer<KcAudioComposer>::create();
+        result->setName(name);
+        composerCache.insert(name, result);
+    }
+    return result;
+}
+
+QSharedPointer<KiAudioGenre> KcAudioLibrary::genre(const QString &name)
+{
+    QMutexLocker locker(&mutex);
+    QSharedPointer<KiAudioGenre> result = genreCache.value(name);
+    if (!result)
+        result = find<KcAudioGenre>(name);
+    if (!result) {
+        result = QSharedPointer<KcAudioGenre>::create();
+        result->setName(name);
+        genreCache.insert(name, result);
+    }
+    return result;
+}
+
+QSharedPointer<KiAudioBitmap> KcAudioLibrary::bitmap(const QByteArray &data)
+{
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+    QMutexLocker locker(&mutex);
+    QSharedPointer<KiAudioBitmap> result = bitmapCache.value(hash);
+    if (!result)
+        result = find<KcAudioBitmap>(hash);
+    if (!result) {
+        result = QSharedPointer<KcAudioBitmap>::create();
+        result->setData(data);
+        bitmapCache.insert(result->hash(), result);
+    }
+    return result;
+}
+
+QSharedPointer<KiAudioBitmap> KcAudioLibrary::bitmapFromPixmap(const QPixmap &pixmap)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, "PNG");
+    buffer.close();
+    return bitmap(bytes);
+}
+
+QString KcAudioLibrary::decode(const char *text, int length) const
+{
+    if (!text || length <= 0)
+        return QString();
+    return textDecoder ? textDecoder(text, length) : QString::fromUtf8(text, length);
+}
+
+QSharedPointer<KiAudioAlbum> KcAudioLibrary::albumFromRawText(QSharedPointer<KiAudioArtist> artist,
+                                                              const char *text, int length)
+{
+    return album(artist, decode(text, length));
+}
+
+QSharedPointer<KiAudioArtist> KcAudioLibrary::artistFromRawText(const char *text, int length)
+{
+    return artist(decode(text, length));
+}
+
+QSharedPointer<KiAudioComposer> KcAudioLibrary::composerFromRawText(const char *text, int length)
+{
+    return composer(decode(text, length));
+}
+
+QSharedPointer<KiAudioGenre> KcAudioLibrary::genreFromRawText(const char *text, int length)
+{
+    return genre(decode(text, length));
+}
+
+void KcAudioLibrary::setTrackRawText(QSharedPointer<KiAudioTrack> track, int field, const char *text,
+                                     int length)
+{
+    if (!track)
+        return;
+    switch (field) {
+    case RawTextTitle:
+        track->setTitle(decode(text, length));
+        break;
+    case RawTextComment:
+        track->setComment(decode(text, length));
+        break;
+    case RawTextLyrics:
+        track->setLyrics(decode(text, length));
+        break;
+    default:
+        break;
+    }
+}
+
+void KcAudioLibrary::onTrackHashChanged(QString oldHash, QString newHash)
+{
+    QMutexLocker locker(&mutex);
+    if (const QSharedPointer<KiAudioTrack> track = trackCache.value(oldHash))
+        trackCache.insert(newHash, track);
+}
+
+void KcAudioLibrary::cleanCaches()
+{
+    const auto clean = [](auto &cache) {
+        cache.removeIf([](const auto &entry) { return entry.value()->id() != 0; });
+    };
+    QMutexLocker locker(&mutex);
+    clean(genreCache);
+    clean(bitmapCache);
+    clean(artistCache);
+    clean(composerCache);
+    clean(albumCache);
+    clean(trackCache);
+}
+
+void KcAudioLibrary::onUpdateTimerTimeout()
+{
+    const QList<QThread *> running = workers;
+    for (QThread *worker : running) {
+        if (worker->isFinished()) {
+            worker->deleteLater();
+            workers.removeOne(worker);
+        }
+    }
+    cleanCaches();
+}
+
+// Jobs -----------------------------------------------------------------------
+
+Qt::HANDLE KcAudioLibrary::startJob(KcAudioLibraryWorker *worker)
+{
+    connect(worker, &KcAudioLibraryWorker::progress, this, &KcAudioLibrary::progress);
+    workers.append(worker);
+    return worker;
+}
+
+Qt::HANDLE KcAudioLibrary::startAddition(KcAudioLibraryWorker *worker)
+{
+    connect(worker, &KcAudioLibraryWorker::newTracksAvailable, this, &KcAudioLibrary::onNewTracksAvailable);
+    connect(worker, &KcAudioLibraryWorker::additionFinished, this, &KcAudioLibrary::onAdditionFinished);
+    connect(worker, &KcAudioLibraryWorker::playlistTracksNeedToBeUpdate, this,
+            &KcAudioLibrary::onPlaylistTracksNeedToBeUpdated);
+    const Qt::HANDLE handle = startJob(worker);
+    worker->start(QThread::InheritPriority);
+    return handle;
+}
+
+Qt::HANDLE KcAudioLibrary::addFiles(const QStringList &files)
+{
+    return startAddition(new KcAudioLibraryWorker(files, tagReader));
+}
+
+Qt::HANDLE KcAudioLibrary::addFile(const QString &file)
+{
+    return addFiles(QStringList{file});
+}
+
+Qt::HANDLE KcAudioLibrary::addDirs(const QStringList &dirs, bool recursive)
+{
+    return startAddition(new KcAudioLibraryWorker(dirs, recursive, tagReader));
+}
+
+Qt::HANDLE KcAudioLibrary::updateTracksTags(const KdAudioTracks &tracks)
+{
+    auto *worker = new KcAudioLibraryWorker(tracks, KcAudioLibraryWorker::UpdateTagsPartial, tagReader);
+    connect(worker, &KcAudioLibraryWorker::updateTagsFinished, this, &KcAudioLibrary::updateTagsFinished);
+    const Qt::HANDLE handle = startJob(worker);
+    worker->start(QThread::InheritPriority);
+    return handle;
+}
+
+Qt::HANDLE KcAudioLibrary::updateTrackTags(QSharedPointer<KiAudioTrack> track)
+{
+    return updateTracksTags(KdAudioTracks{track});
+}
+
+void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track)
+{
+    auto *worker = new KcAudioLibraryWorker(track, KcAudioLibraryWorker::SaveFirst);
+    workers.append(worker);
+    worker->start(QThread::InheritPriority);
+}
+
+void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tracks, Qt::HANDLE threadId)
+{
+    pendingTracks[threadId].append(tracks);
+    Q_EMIT newTracksAvailable(tracks, threadId);
+}
+
+void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
+{
+    if (!pendingTracks.contains(threadId)) {
+        Q_EMIT signalEndOfProcessing(threadId);
+        return;
+    }
+    auto *worker =
+        new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save, tagReader);
+    connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::saveFinished);
+    connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
+    const Qt::HANDLE handle = startJob(worker);
+    Q_EMIT additionFinished(threadId);
+    Q_EMIT saveStarted(threadId, handle);
+    worker->start(QThread::InheritPriority);
+    pendingTracks.insert(handle, pendingTracks.take(threadId));
+}
+
+void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
+{
+    if (!pendingTracks.contains(threadId)) {
+        Q_EMIT signalEndOfProcessing(threadId);
+        return;
+    }
+    auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::UpdateCovers,
+                                            tagReader);
+    connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this, &KcAudioLibrary::updateCoversFinished);
+    const Qt::HANDLE handle = startJob(worker);
+    Q_EMIT updateStarted(threadId, handle);
+    worker->start(QThread::InheritPriority);
+    pendingTracks.remove(threadId);
+    cleanCaches();
+}
+
+void KcAudioLibrary::onPlaylistTracksNeedToBeUpdated(QList<QSharedPointer<KiAudioTrack>> tracks,
+                                                     Qt::HANDLE threadId)
+{
+    if (tracks.isEmpty()) {
+        Q_EMIT signalEndOfProcessing(threadId);
+        return;
+    }
+    auto *worker = new KcAudioLibraryWorker(tracks, KcAudioLibraryWorker::UpdateTagsFull, tagReader);
+    connect(worker, &KcAudioLibraryWorker::updateTagsFinished, this, &KcAudioLibrary::updateTagsFinished);
+    const Qt::HANDLE handle = startJob(worker);
+    Q_EMIT updateStarted(threadId, handle);
+    worker->start(QThread::InheritPriority);
+}
+
+bool KcAudioLibrary::stopThread(QThread *worker)
+{
+    if (!worker || !workers.contains(worker))
+        return false;
+    static_cast<KcAudioLibraryWorker *>(worker)->interruption.ref();
+    worker->wait();
+    return true;
+}
+
+void KcAudioLibrary::stopAllThreads()
+{
+    for (QThread *worker : std::as_const(workers))
+        static_cast<KcAudioLibraryWorker *>(worker)->interruption.ref();
+    for (QThread *worker : std::as_const(workers))
+        worker->wait();
+}
+
+void KcAudioLibrary::applyTrackValues(const KdAudioTracks &originals, const KdAudioTracks &copies)
+{
+    for (qsizetype i = 0; i < originals.size(); ++i)
+        KcAudioTrackValues::assign(copies.at(i), originals.at(i));
+    saveTracks(originals);
+}
+
+void KcAudioLibrary::applyCovers(const KdAudioTracks &originals, const KdAudioTracks &copies)
+{
+    for (qsizetype i = 0; i < originals.size(); ++i) {
+        const QSharedPointer<KiAudioAlbum> album = originals.at(i)->album();
+        if (album && copies.at(i)->album())
+            album->setCover(copies.at(i)->album()->cover());
+    }
+    saveTracks(originals);
+}
+
+} // namespace library::audio

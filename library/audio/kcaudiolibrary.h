@@ -1,0 +1,200 @@
+#ifndef KCAUDIOLIBRARY_H
+#define KCAUDIOLIBRARY_H
+
+#include "library/db/kcdatabase.h"
+#include "sdk/library/audio/kdaudiotracks.h"
+#include "sdk/library/audio/kiaudiotagreader.h"
+#include "sdk/library/audio/kiaudiotrackcreator.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+
+class KiPlugin;
+
+namespace library::audio
+{
+
+class KcAudioLibraryWorker;
+
+// The media library service: finds or creates tracks, albums, artists,
+// composers, genres and pictures (the track creator of the providers),
+// stores them, and runs the long library jobs on worker threads.
+//
+// Entities that are created and not yet stored are kept in six caches, one
+// per kind, so that repeated requests give one object; each timer tick (5 s)
+// drops the entries that have been stored since, and collects finished jobs.
+//
+// Locking protocol:
+// - `mutex` guards the six caches. It is held across each whole
+//   find-or-create (cache, database lookup, creation, insertion), in
+//   onTrackHashChanged and in the cleaning, so that concurrent jobs never
+//   create two entities for one key. No signal is emitted, no plug-in is
+//   called and no setter of a connected track runs while it is held; the
+//   database lookups under it use read transactions only.
+// - Saves run on the calling thread in a write transaction; the database's
+//   writer mutex orders them and the ids they assign.
+// - `workers`, `pendingTracks` and the job slots belong to the GUI thread.
+// - The text decoder and the provider source are set once at start-up,
+//   before the first job.
+//
+// Entities and threads: a job owns the tracks it creates until it reports
+// them; the GUI thread owns them afterwards. The save job reads them and
+// writes their ids inside its write transaction. The tag and cover jobs read
+// into copies made on the GUI thread and hand the copies back, and the GUI
+// thread assigns and stores the values read.
+class KcAudioLibrary : public QObject, public sdk::library::audio::KiAudioTrackCreator
+{
+    Q_OBJECT
+    Q_INTERFACES(sdk::library::audio::KiAudioTrackCreator)
+public:
+    using TextDecoder = std::function<QString(const char *, int)>;
+    using ProviderAcquire = std::function<QList<KiPlugin *>()>;
+    using ProviderRelease = std::function<void()>;
+
+    // The one library, created on the first call; a later call re-parents it.
+    static KcAudioLibrary *instance(QObject *parent = nullptr);
+    // The database of every lookup and save; set at start-up.
+    static void setDatabase(const QSharedPointer<kdb::KcDatabase> &database);
+
+    // The encoding vote for raw tag text. Without one, raw text is UTF-8.
+    void setTextDecoder(const TextDecoder &decoder);
+    // How jobs reach the loaded track providers (kind 32): acquire answers
+    // them and keeps them loaded until the matching release. Without a
+    // source, jobs find no provider.
+    void setTrackProviders(const ProviderAcquire &acquire, const ProviderRelease &release);
+
+    // Creates and stores a radio-station track; null when it cannot be stored.
+    QSharedPointer<sdk::library::audio::KiAudioTrack> createStreamTrack(const QString &station,
+                                                                        const QString &url);
+
+    QSharedPointer<sdk::library::audio::KiAudioTrack> createTrack(const QString &file, int start) override;
+    QSharedPointer<sdk::library::audio::KiAudioAlbum>
+    albumFromRawText(QSharedPointer<sdk::library::audio::KiAudioArtist> artist, const char *text,
+                     int length) override;
+    QSharedPointer<sdk::library::audio::KiAudioAlbum>
+    album(QSharedPointer<sdk::library::audio::KiAudioArtist> artist, const QString &title) override;
+    QSharedPointer<sdk::library::audio::KiAudioArtist> artistFromRawText(const char *text,
+                                                                         int length) override;
+    QSharedPointer<sdk::library::audio::KiAudioArtist> artist(const QString &name) override;
+    QSharedPointer<sdk::library::audio::KiAudioComposer> composerFromRawText(const char *text,
+                                                                             int length) override;
+    QSharedPointer<sdk::library::audio::KiAudioComposer> composer(const QString &name) override;
+    QSharedPointer<sdk::library::audio::KiAudioGenre> genreFromRawText(const char *text, int length) override;
+    QSharedPointer<sdk::library::audio::KiAudioGenre> genre(const QString &name) override;
+    QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmapFromPixmap(const QPixmap &pixmap) override;
+    QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap(const QByteArray &data) override;
+    void setTrackRawText(QSharedPointer<sdk::library::audio::KiAudioTrack> track, int field, const char *text,
+                         int length) override;
+
+    // Jobs (GUI thread). Each answers the job's handle, which every signal
+    // of the job carries.
+    Qt::HANDLE addFiles(const QStringList &files);
+    Qt::HANDLE addFile(const QString &file);
+    Qt::HANDLE addDirs(const QStringList &dirs, bool recursive);
+    Qt::HANDLE updateTracksTags(const sdk::library::audio::KdAudioTracks &tracks);
+    Qt::HANDLE updateTrackTags(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
+    // Interrupts a running job and waits for its end; false for a thread
+    // the library does not know.
+    bool stopThread(QThread *worker);
+    // Interrupts every job and waits for all of them; runs when the
+    // application is about to quit.
+    void stopAllThreads();
+
+    // The sound engine's tag reader, handed to every job; set by the core
+    // engine, not owned, may be null.
+    sdk::library::audio::KiAudioTagReader *tagReader = nullptr;
+
+Q_SIGNALS:
+    void newTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
+    void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
+    void additionFinished(Qt::HANDLE threadId);
+    void saveStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId);
+    void saveFinished(Qt::HANDLE threadId);
+    void updateStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId);
+    void updateTagsFinished(Qt::HANDLE threadId);
+    void updateCoversFinished(Qt::HANDLE threadId);
+    void signalEndOfProcessing(Qt::HANDLE threadId);
+
+public Q_SLOTS:
+    // The save slots run on the calling thread and answer false on a
+    // database error (the transaction rolls back) or for an entity of a
+    // foreign class.
+    bool saveTags(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
+    bool saveTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
+    bool saveTracks(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks);
+    bool saveAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album);
+    bool saveArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist);
+    bool saveComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer);
+    bool saveGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre);
+    bool saveBitmap(QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap);
+    // Stores the track on a job thread of its own; the result is not reported.
+    void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
+
+private Q_SLOTS:
+    void onNewTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
+                              Qt::HANDLE threadId);
+    void onAdditionFinished(Qt::HANDLE threadId);
+    void onSaveFinished(Qt::HANDLE threadId);
+    void onPlaylistTracksNeedToBeUpdated(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
+                                         Qt::HANDLE threadId);
+    void onTrackHashChanged(QString oldHash, QString newHash);
+    void onUpdateTimerTimeout();
+
+private:
+    friend class KcAudioLibraryWorker;
+
+    explicit KcAudioLibrary(QObject *parent);
+
+    // Worker side of the jobs.
+    QList<KiPlugin *> acquireTrackProviders();
+    void releaseTrackProviders();
+    // GUI thread: the values a tag job read into copies go to the
+    // library's tracks, which are then stored.
+    void applyTrackValues(const sdk::library::audio::KdAudioTracks &originals,
+                          const sdk::library::audio::KdAudioTracks &copies);
+    // GUI thread: the covers a cover job read go to the albums of the
+    // library's tracks, which are then stored.
+    void applyCovers(const sdk::library::audio::KdAudioTracks &originals,
+                     const sdk::library::audio::KdAudioTracks &copies);
+
+    QString decode(const char *text, int length) const;
+    Qt::HANDLE startAddition(KcAudioLibraryWorker *worker);
+    Qt::HANDLE startJob(KcAudioLibraryWorker *worker);
+    void cleanCaches();
+    // Stores a track's artist, composer, album (with its own artist) and
+    // genre, with their pictures, then the track; needs a write transaction.
+    bool storeTrack(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
+    bool storeAlbum(const QSharedPointer<sdk::library::audio::KiAudioAlbum> &album);
+    template <class Concrete, class Interface> bool store(const QSharedPointer<Interface> &entity);
+    template <class Concrete> QSharedPointer<Concrete> find(const QString &key) const;
+    template <class Step> bool inTransaction(Step step);
+
+    static QSharedPointer<kdb::KcDatabase> db;
+
+    QList<QThread *> workers;
+    QMap<Qt::HANDLE, sdk::library::audio::KdAudioTracks> pendingTracks;
+    QTimer updateTimer;
+    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioGenre>> genreCache;
+    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioBitmap>> bitmapCache;
+    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioArtist>> artistCache;
+    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioComposer>> composerCache;
+    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioAlbum>> albumCache;
+    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioTrack>> trackCache;
+    mutable QMutex mutex;
+    TextDecoder textDecoder;
+    ProviderAcquire providerAcquire;
+    ProviderRelease providerRelease;
+};
+
+} // namespace library::audio
+
+#endif // KCAUDIOLIBRARY_H

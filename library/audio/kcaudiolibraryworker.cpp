@@ -1,0 +1,446 @@
+#include "library/audio/kcaudiolibraryworker.h"
+
+#include "common/kexthreadinterruption.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcaudiotrack.h"
+#include "library/audio/kcaudiotrackvalues.h"
+#include "sdk/library/ketracktype.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+using namespace sdk::library::audio;
+
+namespace library::audio
+{
+
+namespace
+{
+
+constexpr int batchSize = 10;
+
+QMutex tagReaderMutex;
+
+// Runs one provider call; an exception it lets out costs only the file at hand.
+template <class Call> void guarded(const char *operation, const QString &file, Call call)
+{
+    try {
+        call();
+    } catch (...) {
+        qDebug() << "KcAudioLibraryWorker:" << operation << "failed on" << file;
+    }
+}
+
+bool isComplete(const QSharedPointer<KiAudioTrack> &track)
+{
+    return track->length() != 0 && track->sampleRate() != 0 && track->bitRate() != 0 &&
+           track->channels() != 0;
+}
+
+} // namespace
+
+KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &folders, bool recursive,
+                                           KiAudioTagReader *reader)
+    : folders(folders), recursive(recursive), tagReader(reader)
+{
+}
+
+KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &files, KiAudioTagReader *reader)
+    : files(files), tagReader(reader)
+{
+}
+
+KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &tracks, int operation,
+                                           KiAudioTagReader *reader)
+    : operation(operation), tagReader(reader)
+{
+    if (operation == UpdateTagsPartial || operation == UpdateTagsFull || operation == UpdateCovers) {
+        for (const QSharedPointer<KiAudioTrack> &track : tracks) {
+            const QSharedPointer<KiAudioTrack> copy =
+                KcAudioTrackValues::copy(track, operation == UpdateCovers);
+            this->tracks.append(copy);
+            originals.insert(copy.data(), track);
+        }
+    } else {
+        this->tracks = tracks;
+    }
+}
+
+KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &track, int operation)
+    : tracks{track}, operation(operation)
+{
+}
+
+void KcAudioLibraryWorker::interrupt()
+{
+    interruption.ref();
+}
+
+void KcAudioLibraryWorker::check()
+{
+    checkThreadInterruption(interruption);
+}
+
+void KcAudioLibraryWorker::run()
+{
+    setPriority(QThread::IdlePriority);
+    switch (operation) {
+    case Add:
+        addJob();
+        break;
+    case Save:
+        saveJob();
+        break;
+    case UpdateTagsPartial:
+        updateTagsJob(false);
+        break;
+    case UpdateCovers:
+        updateCoversJob();
+        break;
+    case UpdateTagsFull:
+        updateTagsJob(true);
+        break;
+    case SaveFirst:
+        if (!tracks.isEmpty())
+            KcAudioLibrary::instance()->saveTrack(tracks.first());
+        break;
+    default:
+        break;
+    }
+}
+
+// Providers ------------------------------------------------------------------
+
+void KcAudioLibraryWorker::prepareProviders()
+{
+    QList<KiPlugin *> plugins = KcAudioLibrary::instance()->acquireTrackProviders();
+    providers.clear();
+    for (KiPlugin *plugin : std::as_const(plugins)) {
+        Provider provider;
+        provider.plugin = dynamic_cast<KiAudioTrackProviderPlugin *>(plugin);
+        if (provider.plugin) {
+            guarded("isContainerProvider", QString(),
+                    [&] { provider.container = provider.plugin->isContainerProvider(); });
+            guarded("supportedFormats", QString(), [&] {
+                for (const QPair<QString, QString> &format : provider.plugin->supportedFormats())
+                    provider.suffixes.append(format.first.mid(2));
+            });
+        }
+        providers.append(provider);
+    }
+    // Containers first, then the providers with fewer patterns.
+    QList<int> order(providers.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const Provider &first = providers.at(a);
+        const Provider &second = providers.at(b);
+        if (first.container != second.container)
+            return first.container;
+        return !first.container && first.suffixes.size() < second.suffixes.size();
+    });
+    QList<Provider> sorted;
+    QList<KiPlugin *> sortedPlugins;
+    for (int index : std::as_const(order)) {
+        sorted.append(providers.at(index));
+        sortedPlugins.append(plugins.at(index));
+    }
+    providers = sorted;
+    for (const Provider &provider : std::as_const(providers)) {
+        if (provider.plugin)
+            guarded("setTrackCreator", QString(),
+                    [&] { provider.plugin->setTrackCreator(KcAudioLibrary::instance(), sortedPlugins); });
+    }
+}
+
+void KcAudioLibraryWorker::finishProviders()
+{
+    for (const Provider &provider : std::as_const(providers)) {
+        if (provider.plugin)
+            guarded("finishProcessing", QString(), [&] { provider.plugin->finishProcessing(); });
+    }
+    providers.clear();
+    KcAudioLibrary::instance()->releaseTrackProviders();
+}
+
+bool KcAudioLibraryWorker::matches(const Provider &provider, const QString &file)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    for (const QString &pattern : provider.suffixes) {
+        check();
+        if (pattern == suffix)
+            return true;
+    }
+    return false;
+}
+
+// Add job --------------------------------------------------------------------
+
+void KcAudioLibraryWorker::addJob()
+{
+    if (!folders.isEmpty()) {
+        Q_EMIT progress(100, 0, tr("Search for files..."), handle());
+        try {
+            searchFolders(folders);
+        } catch (const KexThreadInterruption &) {
+            return;
+        }
+        Q_EMIT progress(100, 100, tr("Search for files..."), handle());
+    }
+    Q_EMIT progress(int(files.size()), 0, tr("Reading..."), handle());
+    prepareProviders();
+    try {
+        readFiles();
+    } catch (const KexThreadInterruption &) {
+        finishProviders();
+        return;
+    }
+}
+
+void KcAudioLibraryWorker::searchFolders(const QStringList &list)
+{
+    for (const QString &folder : list) {
+        check();
+        const QDir dir(folder);
+        if (!dir.exists())
+            continue;
+        const QString canonical = dir.canonicalPath();
+        if (visitedFolders.contains(canonical))
+            continue;
+        visitedFolders.insert(canonical);
+        const QFileInfoList entries =
+            dir.entryInfoList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            check();
+            if (entry.isDir()) {
+                if (recursive)
+                    searchFolders(QStringList{entry.absoluteFilePath()});
+            } else {
+                files.append(entry.absoluteFilePath());
+            }
+        }
+    }
+}
+
+void KcAudioLibraryWorker::readFiles()
+{
+    const int total = int(files.size());
+    KdAudioTracks containerTracks;
+    QSet<QString> knownFiles;
+    QSet<QString> processed;
+    for (qsizetype p = 0; p < providers.size(); ++p) {
+        check();
+        const Provider &provider = providers.at(p);
+        if (!provider.plugin)
+            continue;
+        const bool last = p == providers.size() - 1;
+        for (const QString &file : std::as_const(files)) {
+            const QString path = QDir::toNativeSeparators(file);
+            check();
+            KdAudioTracks current;
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            for (const QString &pattern : provider.suffixes) {
+                check();
+                if (pattern != suffix)
+                    continue;
+                if (!provider.container && knownFiles.contains(path))
+                    continue;
+                KdAudioTracks made;
+                guarded("createTracks", path, [&] { made = provider.plugin->createTracks(path); });
+                for (const QSharedPointer<KiAudioTrack> &track : std::as_const(made)) {
+                    if (!track)
+                        continue;
+                    if (provider.container ? QFileInfo::exists(track->file()) : track->length() != 0) {
+                        current.append(track);
+                        knownFiles.insert(track->file());
+                    }
+                }
+                if (provider.container)
+                    containerTracks.append(current);
+                break;
+            }
+            if (!last && (processed.contains(path) || current.isEmpty()))
+                continue;
+            processed.insert(path);
+            Q_EMIT progress(total, int(processed.size()), tr("Reading..."), handle());
+            if (current.isEmpty())
+                continue;
+            for (const QSharedPointer<KiAudioTrack> &track : std::as_const(current)) {
+                check();
+                const int type = track->type();
+                if (((type == TrackTypeFile || type == 2) && QFileInfo::exists(track->file())) ||
+                    type == TrackTypeStream)
+                    track->setExists(true);
+                if (track->thread() == QThread::currentThread())
+                    track->moveToThread(KcAudioLibrary::instance()->thread());
+            }
+            Q_EMIT newTracksAvailable(current, handle());
+        }
+    }
+    Q_EMIT progress(total, total, tr("Reading..."), handle());
+    finishProviders();
+    Q_EMIT additionFinished(handle());
+    if (!containerTracks.isEmpty())
+        Q_EMIT playlistTracksNeedToBeUpdate(containerTracks, handle());
+}
+
+// Track jobs -----------------------------------------------------------------
+
+void KcAudioLibraryWorker::saveJob()
+{
+    const int total = int(tracks.size());
+    KdAudioTracks batch;
+    try {
+        for (int i = 0; i < total; ++i) {
+            check();
+            batch.append(tracks.at(i));
+            if (batch.size() == batchSize || i == total - 1) {
+                KcAudioLibrary::instance()->saveTracks(batch);
+                batch.clear();
+            }
+            Q_EMIT progress(total, i + 1, tr("Saving..."), handle());
+        }
+    } catch (const KexThreadInterruption &) {
+        return;
+    }
+    Q_EMIT saveFinished(handle());
+}
+
+void KcAudioLibraryWorker::completeFromReader(const QSharedPointer<KiAudioTrack> &track)
+{
+    if (!tagReader || isComplete(track))
+        return;
+    QMutexLocker locker(&tagReaderMutex);
+    tagReader->setFileName(track->file());
+    if (track->length() == 0)
+        track->setLength(tagReader->length());
+    if (track->sampleRate() == 0)
+        track->setSampleRate(tagReader->sampleRate());
+    if (track->channels() == 0)
+        track->setChannels(tagReader->channels());
+    if (track->bitRate() == 0)
+        track->setBitRate(tagReader->bitRate());
+    if (track->bitRate() == 0 && track->length() > 0)
+        track->setBitRate(int(std::trunc(qint64(track->fileSize()) * 8 / 1024.0 / track->length())));
+    tagReader->close();
+}
+
+void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
+{
+    if (copies.isEmpty())
+        return;
+    KdAudioTracks own;
+    for (const QSharedPointer<KiAudioTrack> &copy : copies)
+        own.append(originals.value(copy.data()));
+    KcAudioLibrary *library = KcAudioLibrary::instance();
+    const bool covers = operation == UpdateCovers;
+    QMetaObject::invokeMethod(
+        library,
+        [library, own, copies, covers] {
+            if (covers)
+                library->applyCovers(own, copies);
+            else
+                library->applyTrackValues(own, copies);
+        },
+        Qt::QueuedConnection);
+}
+
+void KcAudioLibraryWorker::updateTagsJob(bool full)
+{
+    const int total = int(tracks.size());
+    Q_EMIT progress(total, 0, tr("Updating..."), handle());
+    prepareProviders();
+    KdAudioTracks read;
+    try {
+        for (int i = 0; i < total; ++i) {
+            check();
+            const QSharedPointer<KiAudioTrack> &track = tracks.at(i);
+            for (const Provider &provider : std::as_const(providers)) {
+                check();
+                if (!provider.plugin || (full && provider.container) || !matches(provider, track->file()))
+                    continue;
+                if (full) {
+                    auto fresh = QSharedPointer<KcAudioTrack>::create();
+                    fresh->setFile(track->file());
+                    guarded("readTrackInfo", track->file(), [&] { provider.plugin->readTrackInfo(fresh); });
+                    completeFromReader(fresh);
+                    KcAudioTrackValues::merge(fresh, track);
+                } else {
+                    guarded("readTrackInfo", track->file(), [&] { provider.plugin->readTrackInfo(track); });
+                }
+                if (isComplete(track))
+                    break;
+            }
+            if (track->length() == 0)
+                completeFromReader(track);
+            if (track->length() != 0)
+                read.append(track);
+            if (read.size() == batchSize || i == total - 1) {
+                handOver(read);
+                read.clear();
+            }
+            Q_EMIT progress(total, i + 1, tr("Updating..."), handle());
+        }
+    } catch (const KexThreadInterruption &) {
+        finishProviders();
+        return;
+    }
+    finishProviders();
+    Q_EMIT updateTagsFinished(handle());
+}
+
+void KcAudioLibraryWorker::updateCoversJob()
+{
+    const int total = int(tracks.size());
+    Q_EMIT progress(total, 0, tr("Update covers..."), handle());
+    prepareProviders();
+    KdAudioTracks order = tracks;
+    std::sort(order.begin(), order.end(),
+              [](const QSharedPointer<KiAudioTrack> &a, const QSharedPointer<KiAudioTrack> &b) {
+                  return a->file() < b->file();
+              });
+    QSharedPointer<KiAudioTrack> previous;
+    KdAudioTracks updated;
+    try {
+        for (int i = 0; i < total; ++i) {
+            check();
+            const QSharedPointer<KiAudioTrack> &track = order.at(i);
+            for (const Provider &provider : std::as_const(providers)) {
+                check();
+                if (!provider.plugin || !track->album() || !matches(provider, track->file()))
+                    continue;
+                if (previous && previous->file() == track->file()) {
+                    track->album()->setCover(previous->album()->cover());
+                    updated.append(track);
+                    break;
+                }
+                bool found = false;
+                guarded("readCover", track->file(), [&] { found = provider.plugin->readCover(track); });
+                if (found) {
+                    previous = track;
+                    updated.append(track);
+                    break;
+                }
+            }
+            if (updated.size() >= batchSize || i == total - 1) {
+                handOver(updated);
+                updated.clear();
+            }
+            Q_EMIT progress(total, i + 1, tr("Update covers..."), handle());
+        }
+    } catch (const KexThreadInterruption &) {
+        finishProviders();
+        return;
+    }
+    finishProviders();
+    Q_EMIT updateCoversFinished(handle());
+}
+
+} // namespace library::audio

@@ -1,0 +1,112 @@
+#ifndef KCAUDIOLIBRARYWORKER_H
+#define KCAUDIOLIBRARYWORKER_H
+
+#include "sdk/library/audio/kdaudiotracks.h"
+#include "sdk/library/audio/kiaudiotagreader.h"
+#include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+
+#include <QAtomicInt>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QThread>
+
+namespace library::audio
+{
+
+// The thread of one library job: adds files or folders through the track
+// providers, saves tracks in batches, re-reads tags or covers, or saves one
+// track. Created parentless on the GUI thread by the library, which connects
+// its signals (they arrive queued) and starts it. Every signal carries the
+// worker itself as the job's handle.
+//
+// Threads: run() and the job functions run on the worker's thread; the
+// constructors on the GUI thread. A tag or cover job works on copies of the
+// tracks made by its constructor and hands the copies it filled back to the
+// library on the GUI thread. Only `interruption` is shared: any number of
+// stop requests (interrupt(), or an increment) ends the job at its next step
+// without a finished signal; finishProcessing still reaches the providers.
+//
+// One mutex, shared by all workers, guards the tag reader from setFileName
+// to close. A provider that throws costs the file at hand only.
+class KcAudioLibraryWorker : public QThread
+{
+    Q_OBJECT
+public:
+    enum Operation {
+        Add = 0,
+        Save = 1,
+        UpdateTagsPartial = 2,
+        UpdateCovers = 3,
+        UpdateTagsFull = 4,
+        SaveFirst = 5
+    };
+
+    KcAudioLibraryWorker(const QStringList &folders, bool recursive,
+                         sdk::library::audio::KiAudioTagReader *reader);
+    KcAudioLibraryWorker(const QStringList &files, sdk::library::audio::KiAudioTagReader *reader);
+    KcAudioLibraryWorker(const sdk::library::audio::KdAudioTracks &tracks, int operation,
+                         sdk::library::audio::KiAudioTagReader *reader);
+    KcAudioLibraryWorker(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track, int operation);
+
+    // Stop requests pending; 0 when none.
+    QAtomicInt interruption;
+
+Q_SIGNALS:
+    void newTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
+                            Qt::HANDLE threadId);
+    void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
+    void additionFinished(Qt::HANDLE threadId);
+    void saveFinished(Qt::HANDLE threadId);
+    void updateTagsFinished(Qt::HANDLE threadId);
+    void updateCoversFinished(Qt::HANDLE threadId);
+    void playlistTracksNeedToBeUpdate(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
+                                      Qt::HANDLE threadId);
+
+public Q_SLOTS:
+    // Requests a stop; any thread.
+    void interrupt();
+
+protected:
+    void run() override;
+
+private:
+    // A track provider of the job with what the job asks of it more than once.
+    struct Provider {
+        sdk::library::audio::KiAudioTrackProviderPlugin *plugin = nullptr;
+        bool container = false;
+        QStringList suffixes; // the patterns from their third character on
+    };
+
+    Qt::HANDLE handle() { return this; }
+    void check();
+    void addJob();
+    void searchFolders(const QStringList &list);
+    void readFiles();
+    void saveJob();
+    void updateTagsJob(bool full);
+    void updateCoversJob();
+    void prepareProviders();
+    void finishProviders();
+    bool matches(const Provider &provider, const QString &file);
+    void completeFromReader(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
+    void handOver(const sdk::library::audio::KdAudioTracks &tracks);
+
+    QStringList folders;
+    bool recursive = false;
+    QStringList files;
+    sdk::library::audio::KdAudioTracks tracks;
+    int operation = Add;
+    sdk::library::audio::KiAudioTagReader *tagReader = nullptr;
+    // The library's own tracks of a tag or cover job by their copies in `tracks`.
+    QHash<const sdk::library::audio::KiAudioTrack *, QSharedPointer<sdk::library::audio::KiAudioTrack>>
+        originals;
+    QList<Provider> providers;
+    QSet<QString> visitedFolders; // canonical paths, against link loops
+};
+
+} // namespace library::audio
+
+#endif // KCAUDIOLIBRARYWORKER_H
