@@ -161,7 +161,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
         return 0;
     if (restart && !stream->seek(0))
         return KcAudioError::fail(BASS_ERROR_POSITION, 0);
-    if (!stream->play(consumed()))
+    if (!stream->play())
         return KcAudioError::fail(BASS_ERROR_HANDLE, 0);
     return KcAudioError::ok(1);
 }

@@ -82,7 +82,7 @@ void KcAudioStream::allocateForPlay()
     m_out.resize(std::size_t(outCapacity) * KcAudioOutput::kChannels);
 }
 
-bool KcAudioStream::play(std::int64_t)
+bool KcAudioStream::play()
 {
     std::lock_guard lock(m_lock);
     if (m_freed)

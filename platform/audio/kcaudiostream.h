@@ -47,7 +47,7 @@ public:
     std::int64_t heardFrame(std::int64_t consumedDeviceFrames) const;
 
     // Transport; errors are set by the callers in kcaudio.cpp.
-    bool play(std::int64_t consumedDeviceFrames);
+    bool play();
     bool pause(std::int64_t consumedDeviceFrames);
     void stop();
     bool seek(std::int64_t frame);
