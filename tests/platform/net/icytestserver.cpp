@@ -129,6 +129,11 @@ void IcyTestServer::answer(QTcpSocket *socket, const QByteArray &head)
                       body);
         socket->disconnectFromHost();
         return;
+    } else if (c.mode == "/text") {
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" +
+                      QByteArray("<html><body>No station here.</body></html>\n").repeated(2000));
+        socket->disconnectFromHost();
+        return;
     } else if (c.mode == "/silent") {
         return;
     } else if (c.mode == "/endless") {

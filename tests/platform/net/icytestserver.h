@@ -11,6 +11,7 @@
 //   /silent      accepts and never answers
 //   /endless     a header line that never ends
 //   /metaint0, /metaintbig   icy-metaint 0 and 2147483648
+//   /text        a web page, no audio
 //   /cut         one audio block, then half a metadata block, then closes
 //   /stall       stallAfterMs of audio, a pause of stallMs, then the stream
 //   /slow        the /stream answer, but only after slowMs

@@ -1,0 +1,231 @@
+// Network streams through the audio library's calls, on the silent device:
+// the station's tags and download state, syncs against freeing, failures,
+// and BASS_Free ending a creation that waits for a server.
+
+#include "icytestserver.h"
+
+#include "platform/audio/kcaudio.h"
+#include "platform/audio/net/kcaudionet.h"
+#include "tests/platform/audio/testwavfile.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+struct SyncProbe {
+    std::atomic<int> calls{0};
+    std::atomic<bool> running{false};
+    int sleepMs = 0;
+    bool freeItself = false;
+};
+
+void probeSync(HSYNC, DWORD channel, DWORD, void *user)
+{
+    auto *probe = static_cast<SyncProbe *>(user);
+    probe->running = true;
+    ++probe->calls;
+    // The text stays readable for the whole procedure.
+    const char *meta = BASS_ChannelGetTags(channel, BASS_TAG_META);
+    if (!meta || std::strncmp(meta, "StreamTitle='", 13) != 0)
+        qFatal("metadata text missing in the sync procedure");
+    std::this_thread::sleep_for(std::chrono::milliseconds(probe->sleepMs));
+    if (probe->freeItself)
+        BASS_StreamFree(channel);
+    probe->running = false;
+}
+
+} // namespace
+
+class TestNetStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void stationTagsAndDownloadState();
+    void freeWaitsForARunningSync();
+    void freeFromInsideItsOwnSync();
+    void failures_data();
+    void failures();
+    void fileStreamsHaveNoNetworkState();
+    void freeEndsAPendingCreation();
+
+private:
+    QByteArray m_payload;
+    QTemporaryDir m_dir;
+};
+
+void TestNetStream::initTestCase()
+{
+    const QString file = m_dir.filePath("tone.mp2");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=10",
+                  "-ac", "2", "-c:a", "mp2", "-b:a", "128k", "-f", "mp2", file});
+    QVERIFY(ffmpeg.waitForFinished(60000));
+    QCOMPARE(ffmpeg.exitCode(), 0);
+    QFile tone(file);
+    QVERIFY(tone.open(QIODevice::ReadOnly));
+    m_payload = tone.readAll();
+    QVERIFY(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 2000));
+}
+
+void TestNetStream::cleanupTestCase()
+{
+    BASS_Free();
+}
+
+void TestNetStream::stationTagsAndDownloadState()
+{
+    IcyTestServer server(m_payload);
+    server.bytesPerSecond = 16000;
+    server.burstBytes = 64000;
+    const HSTREAM stream =
+        BASS_StreamCreateURL(server.url("/stream").constData(), 0,
+                             BASS_STREAM_BLOCK | BASS_STREAM_STATUS | BASS_STREAM_AUTOFREE, nullptr, nullptr);
+    QVERIFY2(stream, qPrintable(QString::number(BASS_ErrorGetCode())));
+
+    const char *icy = BASS_ChannelGetTags(stream, BASS_TAG_ICY);
+    QVERIFY(icy);
+    QCOMPARE(QByteArray(icy), QByteArray("ICY 200 OK"));
+    QCOMPARE(QByteArray(icy + std::strlen(icy) + 1), QByteArray("icy-br:128"));
+    QVERIFY(!BASS_ChannelGetTags(stream, BASS_TAG_HTTP));
+    QTRY_VERIFY(BASS_ChannelGetTags(stream, BASS_TAG_META));
+    QCOMPARE(QByteArray(BASS_ChannelGetTags(stream, BASS_TAG_META)),
+             QByteArray("StreamTitle='Artist - Song 0';StreamUrl='';"));
+
+    QCOMPARE(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END), QWORD(80000));
+    QCOMPARE(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_CONNECTED), QWORD(1));
+    QTRY_VERIFY(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_BUFFER) >= 60000);
+    QVERIFY(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_BUFFER) <= 80000);
+    BASS_CHANNELINFO info{};
+    QVERIFY(BASS_ChannelGetInfo(stream, &info));
+    QCOMPARE(info.freq, DWORD(44100));
+    QCOMPARE(info.chans, DWORD(2));
+
+    QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
+    // Seeking a fresh station to where it is keeps the pre-buffer.
+    const QWORD buffered = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_BUFFER);
+    QVERIFY(BASS_ChannelSetPosition(stream, 0, BASS_POS_BYTE));
+    QVERIFY(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_BUFFER) >= buffered);
+    QVERIFY(!BASS_ChannelSetPosition(stream, 44100 * 4, BASS_POS_BYTE));
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTRY_COMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
+    QTRY_VERIFY(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0);
+    QVERIFY(BASS_ChannelPause(stream));
+    QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PAUSED);
+
+    QVERIFY(BASS_ChannelStop(stream));
+    QVERIFY(!BASS_ChannelGetTags(stream, BASS_TAG_ICY));
+    QVERIFY(!BASS_ChannelGetTags(stream, BASS_TAG_META));
+    QCOMPARE(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_BUFFER), QWORD(-1));
+    QCOMPARE(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END), QWORD(-1));
+    QTRY_COMPARE(server.connectionsOpen(), 0);
+}
+
+void TestNetStream::freeWaitsForARunningSync()
+{
+    IcyTestServer server(m_payload);
+    server.bytesPerSecond = 32000;
+    server.burstBytes = 64000;
+    const HSTREAM stream =
+        BASS_StreamCreateURL(server.url("/stream").constData(), 0, BASS_STREAM_AUTOFREE, nullptr, nullptr);
+    QVERIFY(stream);
+    SyncProbe probe;
+    probe.sleepMs = 300;
+    QVERIFY(BASS_ChannelSetSync(stream, BASS_SYNC_META, 0, &probeSync, &probe));
+    QVERIFY(BASS_ChannelSetSync(stream, BASS_SYNC_DOWNLOAD, 0, &probeSync, nullptr) != 0);
+    QTRY_VERIFY(probe.running.load());
+    QVERIFY(BASS_StreamFree(stream));
+    QVERIFY(!probe.running.load());
+    const int calls = probe.calls.load();
+    QTest::qWait(1000); // metadata keeps coming from the server meanwhile
+    QCOMPARE(probe.calls.load(), calls);
+    QVERIFY(!BASS_StreamFree(stream));
+}
+
+void TestNetStream::freeFromInsideItsOwnSync()
+{
+    IcyTestServer server(m_payload);
+    server.bytesPerSecond = 32000;
+    server.burstBytes = 64000;
+    const HSTREAM stream = BASS_StreamCreateURL(server.url("/stream").constData(), 0, 0, nullptr, nullptr);
+    QVERIFY(stream);
+    SyncProbe probe;
+    probe.freeItself = true;
+    QVERIFY(BASS_ChannelSetSync(stream, BASS_SYNC_META, 0, &probeSync, &probe));
+    QTRY_COMPARE(probe.calls.load(), 1);
+    QTRY_VERIFY(!BASS_ChannelGetTags(stream, BASS_TAG_ICY));
+    QTRY_COMPARE(server.connectionsOpen(), 0);
+}
+
+void TestNetStream::failures_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("error");
+    QTest::newRow("not found") << QByteArray("/missing") << BASS_ERROR_FILEOPEN;
+    QTest::newRow("silent") << QByteArray("/silent") << BASS_ERROR_TIMEOUT;
+    QTest::newRow("icy-metaint 0") << QByteArray("/metaint0") << BASS_ERROR_FILEOPEN;
+    QTest::newRow("endless header") << QByteArray("/endless") << BASS_ERROR_FILEOPEN;
+    QTest::newRow("web page") << QByteArray("/text") << BASS_ERROR_FILEFORM;
+    QTest::newRow("bad address") << QByteArray("http//x") << BASS_ERROR_FILEOPEN;
+}
+
+void TestNetStream::failures()
+{
+    QFETCH(QByteArray, path);
+    IcyTestServer server;
+    QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 500));
+    const QByteArray url = path.startsWith('/') ? server.url(path) : path;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(BASS_StreamCreateURL(url.constData(), 0, BASS_STREAM_AUTOFREE, nullptr, nullptr), HSTREAM(0));
+    QTEST(BASS_ErrorGetCode(), "error");
+    QVERIFY(clock.elapsed() < 1500);
+    QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 2000));
+    QTRY_COMPARE(server.connectionsOpen(), 0);
+}
+
+void TestNetStream::fileStreamsHaveNoNetworkState()
+{
+    const QString wav = m_dir.filePath("tone.wav");
+    QVERIFY(writeTestWav(wav, 1.0, 44100, 2, 440.0, 0.5));
+    const HSTREAM stream = BASS_StreamCreateFile(0, wav.toUtf8().constData(), 0, 0, 0);
+    QVERIFY(stream);
+    QCOMPARE(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_BUFFER), QWORD(-1));
+    QVERIFY(!BASS_ChannelGetTags(stream, BASS_TAG_META));
+    QVERIFY(!BASS_ChannelGetTags(stream, BASS_TAG_HTTP));
+    QVERIFY(BASS_StreamFree(stream));
+}
+
+void TestNetStream::freeEndsAPendingCreation()
+{
+    IcyTestServer server;
+    QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 30000));
+    std::atomic<HSTREAM> result{1};
+    QElapsedTimer clock;
+    std::thread creation(
+        [&] { result = BASS_StreamCreateURL(server.url("/silent").constData(), 0, 0, nullptr, nullptr); });
+    QTRY_COMPARE(server.connectionsTotal(), 1);
+    clock.start();
+    QVERIFY(BASS_Free());
+    creation.join();
+    QVERIFY(clock.elapsed() < 500);
+    QCOMPARE(result.load(), HSTREAM(0));
+    QVERIFY(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 2000));
+}
+
+QTEST_GUILESS_MAIN(TestNetStream)
+#include "tst_netstream.moc"
