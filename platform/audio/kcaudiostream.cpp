@@ -51,11 +51,11 @@ BASS_CHANNELINFO KcAudioStream::info() const
 
 std::int64_t KcAudioStream::lengthFrames() const
 {
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(m_positionLock);
     return m_length;
 }
 
-std::int64_t KcAudioStream::heardFrameLocked(std::int64_t consumedDeviceFrames) const
+std::int64_t KcAudioStream::heardFrameOf(std::int64_t consumedDeviceFrames) const
 {
     if (m_state == State::Paused)
         return m_pausedFrame;
@@ -66,8 +66,8 @@ std::int64_t KcAudioStream::heardFrameLocked(std::int64_t consumedDeviceFrames) 
 
 std::int64_t KcAudioStream::heardFrame(std::int64_t consumedDeviceFrames) const
 {
-    std::lock_guard lock(m_lock);
-    return heardFrameLocked(consumedDeviceFrames);
+    std::lock_guard lock(m_positionLock);
+    return heardFrameOf(consumedDeviceFrames);
 }
 
 void KcAudioStream::allocateForPlay()
@@ -99,7 +99,8 @@ bool KcAudioStream::pause(std::int64_t consumedDeviceFrames)
     std::lock_guard lock(m_lock);
     if (m_freed || m_state != State::Playing)
         return false;
-    m_pausedFrame = heardFrameLocked(consumedDeviceFrames);
+    std::lock_guard positionLock(m_positionLock);
+    m_pausedFrame = heardFrameOf(consumedDeviceFrames);
     m_state = State::Paused;
     return true;
 }
@@ -113,7 +114,10 @@ void KcAudioStream::stop()
 bool KcAudioStream::seek(std::int64_t frame)
 {
     std::lock_guard lock(m_lock);
-    if (m_freed || frame < 0 || (m_length > 0 && frame > m_length))
+    if (m_freed || frame < 0)
+        return false;
+    const std::int64_t length = lengthFrames();
+    if (length > 0 && frame > length)
         return false;
     if (!m_decoder->seek(frame))
         return false;
@@ -123,7 +127,9 @@ bool KcAudioStream::seek(std::int64_t frame)
         m_resampler = KcOutputResampler::create(m_rate, m_channels);
     }
     m_outFrames = 0;
-    m_chainFrame = m_mixedFrame = m_pausedFrame = frame;
+    m_chainFrame = frame;
+    std::lock_guard positionLock(m_positionLock);
+    m_mixedFrame = m_pausedFrame = frame;
     m_mixedDevice = 0;
     m_drained = m_ended = false;
     return true;
@@ -173,7 +179,7 @@ int KcAudioStream::history(float *out, int count, std::int64_t consumedDeviceFra
         std::memset(out, 0, std::size_t(count) * m_channels * sizeof(float));
         return 0;
     }
-    return m_history->read(out, count, heardFrameLocked(consumedDeviceFrames));
+    return m_history->read(out, count, heardFrame(consumedDeviceFrames));
 }
 
 bool KcAudioStream::addUnit(DWORD handle, int priority, std::unique_ptr<KcAudioChainUnit> unit)
@@ -242,6 +248,7 @@ void KcAudioStream::refill(int deviceFrames)
         } else {
             m_outFrames += m_resampler->convert(nullptr, 0, free, capacity - m_outFrames);
             m_drained = true;
+            std::lock_guard positionLock(m_positionLock);
             m_length = m_chainFrame;
         }
     }
@@ -276,10 +283,14 @@ void KcAudioStream::mix(float *out, int frames, std::int64_t deviceFrame, bool l
     std::memmove(m_out.data(), m_out.data() + std::size_t(take) * KcAudioOutput::kChannels,
                  std::size_t(m_outFrames) * KcAudioOutput::kChannels * sizeof(float));
     const std::int64_t pending = m_outFrames + m_resampler->delayFrames();
-    m_mixedFrame = std::max<std::int64_t>(0, m_chainFrame - pending * m_rate / KcAudioOutput::kRate);
-    m_mixedDevice = deviceFrame + take;
-    if (m_drained && m_outFrames == 0) {
-        m_mixedFrame = m_chainFrame;
+    const bool ended = m_drained && m_outFrames == 0;
+    {
+        std::lock_guard positionLock(m_positionLock);
+        m_mixedFrame = ended ? m_chainFrame
+                             : std::max<std::int64_t>(0, m_chainFrame - pending * m_rate / KcAudioOutput::kRate);
+        m_mixedDevice = deviceFrame + take;
+    }
+    if (ended) {
         m_ended = true;
         m_endDevice = deviceFrame + take;
     }

@@ -19,12 +19,17 @@
 // frames of the stream's own rate; the byte units of the call surface are
 // 16-bit samples of its channel count.
 //
-// Locking: one recursive lock per stream guards everything below. API calls
-// take it; the mixer holds it while it decodes and processes a block, so a
-// call that frees the stream or removes a chain entry waits for a running
-// procedure and none runs after it returns. It is recursive so that a
-// procedure may call the library on its own stream. Lock order: the system's
-// table lock is never taken while a stream lock is held.
+// Locking: two locks per stream.
+// - m_lock (recursive) guards the decoder, chain, history, attributes and
+//   transport. API calls take it; the mixer holds it while it decodes and
+//   processes a block, so a call that frees the stream or removes a chain
+//   entry waits for a running procedure and none runs after it returns. It
+//   is recursive so that a procedure may call the library on its own stream.
+// - m_positionLock guards only the position and length figures and is held
+//   for a few instructions, never while decoding: the player's periodic
+//   position and length queries never wait for a slow file read.
+// Order: m_lock, then m_positionLock; the system's table lock is never taken
+// while either is held.
 class KcAudioStream
 {
 public:
@@ -91,7 +96,8 @@ private:
 
     void allocateForPlay();
     void refill(int deviceFrames);
-    std::int64_t heardFrameLocked(std::int64_t consumedDeviceFrames) const;
+    // Needs m_positionLock.
+    std::int64_t heardFrameOf(std::int64_t consumedDeviceFrames) const;
 
     mutable std::recursive_mutex m_lock;
     const HSTREAM m_handle;
@@ -103,8 +109,10 @@ private:
     std::atomic<State> m_state{State::Stopped};
     bool m_freed = false;
 
-    std::int64_t m_length;
     std::int64_t m_chainFrame = 0;   // next frame to decode
+
+    mutable std::mutex m_positionLock;
+    std::int64_t m_length;
     std::int64_t m_mixedFrame = 0;   // stream frame at the end of what was mixed
     std::int64_t m_mixedDevice = 0;  // device frame where that mix ends
     std::int64_t m_pausedFrame = 0;  // heard frame frozen by pause

@@ -47,6 +47,22 @@ void constantLevel(HDSP, DWORD, void *buffer, DWORD length, void *)
         samples[i] = 0.25f;
 }
 
+struct SlowBlock {
+    std::atomic<bool> armed{false};
+    std::atomic<bool> inside{false};
+};
+
+// Stands for a block whose file read hangs: sleeps once, when armed.
+void slowOnce(HDSP, DWORD, void *, DWORD, void *user)
+{
+    auto *slow = static_cast<SlowBlock *>(user);
+    if (!slow->armed.exchange(false))
+        return;
+    slow->inside = true;
+    QThread::msleep(400);
+    slow->inside = false;
+}
+
 double seconds(HSTREAM stream)
 {
     return BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
@@ -70,6 +86,7 @@ private slots:
     void nonAutofreeStreamStaysAtItsEnd();
     void chainOrderAndRemoval();
     void chainChangesAreHeardQuickly();
+    void positionDoesNotWaitForASlowBlock();
     void volumeSlideAndPanReachTheDevice();
 
 private:
@@ -343,6 +360,28 @@ void TestKcAudioLibrary::chainChangesAreHeardQuickly()
         QTest::qWait(5);
     QVERIFY2(timer.elapsed() < 120, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(BASS_ChannelStop(stream));
+}
+
+void TestKcAudioLibrary::positionDoesNotWaitForASlowBlock()
+{
+    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
+                                                 BASS_STREAM_AUTOFREE);
+    QVERIFY(stream);
+    SlowBlock slow;
+    QVERIFY(BASS_ChannelSetDSP(stream, &slowOnce, &slow, 0));
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTest::qWait(100);
+    slow.armed = true;
+    QTRY_VERIFY(slow.inside);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0);
+    QVERIFY(BASS_ChannelGetLength(stream, BASS_POS_BYTE) > 0);
+    QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
+    QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(slow.inside);
+    QVERIFY(BASS_ChannelStop(stream)); // waits for the block, then frees
+    QVERIFY(!slow.inside);
 }
 
 std::vector<std::int16_t> TestKcAudioLibrary::tapSamples() const
