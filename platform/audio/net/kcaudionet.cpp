@@ -59,10 +59,10 @@ HSTREAM kcCreateUrlStream(const char *url, DWORD flags)
     KcAudioSystem &system = KcAudioSystem::instance();
     if (!system.isInitialised())
         return KcAudioError::fail(BASS_ERROR_INIT, HSTREAM(0));
-    auto source = std::make_shared<KcNetSource>(currentOptions(), int(config(BASS_CONFIG_NET_PREBUF)));
+    auto source = std::make_shared<KcNetSource>(url, currentOptions(), int(config(BASS_CONFIG_NET_PREBUF)));
     KcNetRegistry &registry = KcNetRegistry::instance();
     registry.addPending(source);
-    const NetError opened = source->open(url);
+    const NetError opened = source->open();
     if (opened != NetError::None) {
         registry.removePending(source);
         return KcAudioError::fail(errorCode(opened), HSTREAM(0));

@@ -15,8 +15,10 @@
 // percent again or the download ended. Errors: BASS_ERROR_INIT,
 // BASS_ERROR_FILEOPEN (bad address, refused, HTTP error, bytes that break the
 // protocol or our bounds, creation aborted by BASS_Free), BASS_ERROR_TIMEOUT,
-// BASS_ERROR_FILEFORM (no decodable audio). Other schemes than http:// give
-// BASS_ERROR_FILEOPEN.
+// BASS_ERROR_FILEFORM (no decodable audio). https:// and ftp:// go through
+// FFmpeg's own protocols: the same calls, but the header lines are rebuilt
+// (a plain status line and the "icy-" headers) and a metadata text is only
+// reported when it changed. Other schemes give BASS_ERROR_FILEOPEN.
 //
 // Threads: any thread. Sync procedures run on the notification thread; once
 // BASS_StreamFree, BASS_ChannelStop or BASS_Free returned, none of the

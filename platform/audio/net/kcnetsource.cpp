@@ -1,6 +1,8 @@
 #include "platform/audio/net/kcnetsource.h"
 
 #include "platform/audio/kcaudiosystem.h"
+#include "platform/audio/net/aviodownload.h"
+#include "platform/audio/net/icydownload.h"
 #include "platform/audio/net/kcaudionet.h"
 #include "platform/audio/net/kcsyncnotifier.h"
 
@@ -36,10 +38,18 @@ const char *demuxerFor(std::string_view contentType)
     return nullptr;
 }
 
+std::unique_ptr<NetDownload> downloadFor(const std::string &url, NetOptions options)
+{
+    if (strncasecmp(url.c_str(), "http://", 7) == 0)
+        return std::make_unique<IcyDownload>(std::move(options));
+    return std::make_unique<AvioDownload>(std::move(options));
+}
+
 } // namespace
 
-KcNetSource::KcNetSource(NetOptions options, int prebufferPercent)
-    : m_download(options), m_prebufferPercent(std::clamp(prebufferPercent, 0, 100)),
+KcNetSource::KcNetSource(const std::string &url, NetOptions options, int prebufferPercent)
+    : m_url(url), m_download(downloadFor(url, options)),
+      m_prebufferPercent(std::clamp(prebufferPercent, 0, 100)),
       m_probeWaitMs(std::max(options.connectTimeoutMs, 1))
 {
 }
@@ -49,24 +59,24 @@ KcNetSource::~KcNetSource()
     shutdown();
 }
 
-NetError KcNetSource::open(const std::string &url)
+NetError KcNetSource::open()
 {
-    const NetError error = m_download.open(url);
+    const NetError error = m_download->open(m_url);
     if (error != NetError::None)
         return error;
-    for (const std::string &line : m_download.headerLines()) {
+    for (const std::string &line : m_download->headerLines()) {
         m_headerTags += line;
         m_headerTags += '\0';
     }
     m_headerTags += '\0';
-    if (const char *hint = demuxerFor(m_download.headerValue("Content-Type").value_or("")))
+    if (const char *hint = demuxerFor(m_download->headerValue("Content-Type").value_or("")))
         m_formatHint = hint;
     return NetError::None;
 }
 
 void KcNetSource::start()
 {
-    m_download.start({[this] { notify(BASS_SYNC_META); }, [this] { notify(BASS_SYNC_DOWNLOAD); }});
+    m_download->start({[this] { notify(BASS_SYNC_META); }, [this] { notify(BASS_SYNC_DOWNLOAD); }});
 }
 
 void KcNetSource::attach(HSTREAM handle)
@@ -76,15 +86,15 @@ void KcNetSource::attach(HSTREAM handle)
 
 void KcNetSource::abort() noexcept
 {
-    m_download.abort();
+    m_download->abort();
 }
 
 int KcNetSource::read(std::uint8_t *data, int length)
 {
     const int waitMs = m_probing.load(std::memory_order_acquire) ? m_probeWaitMs : playingWaitMs;
     size_t taken = 0;
-    switch (m_download.ring().read(data, size_t(std::max(length, 0)), taken,
-                                   std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs))) {
+    switch (m_download->ring().read(data, size_t(std::max(length, 0)), taken,
+                                    std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs))) {
     case DownloadRing::ReadResult::Data:
         return int(taken);
     case DownloadRing::ReadResult::End:
@@ -101,12 +111,12 @@ int KcNetSource::read(std::uint8_t *data, int length)
 
 size_t KcNetSource::decodeReserve() const
 {
-    return std::min(maxDecodeReserve, m_download.ring().capacity() / 2);
+    return std::min(maxDecodeReserve, m_download->ring().capacity() / 2);
 }
 
 bool KcNetSource::ready()
 {
-    DownloadRing &ring = m_download.ring();
+    DownloadRing &ring = m_download->ring();
     if (ring.finished()) {
         m_stalled.store(false, std::memory_order_release);
         return true;
@@ -137,7 +147,7 @@ void KcNetSource::shutdown()
         std::lock_guard lock(m_syncLock);
         m_shut = true;
     }
-    m_download.abort();
+    m_download->abort();
     if (const HSTREAM handle = m_handle.load(std::memory_order_acquire))
         KcSyncNotifier::instance().cancel(handle);
 }
@@ -146,13 +156,13 @@ QWORD KcNetSource::filePosition(DWORD mode) const
 {
     switch (mode) {
     case BASS_FILEPOS_CURRENT:
-        return m_download.receivedBytes();
+        return m_download->receivedBytes();
     case BASS_FILEPOS_END:
-        return m_download.ring().capacity();
+        return m_download->ring().capacity();
     case BASS_FILEPOS_CONNECTED:
-        return m_download.connected() ? 1 : 0;
+        return m_download->connected() ? 1 : 0;
     case BASS_FILEPOS_BUFFER:
-        return m_download.ring().size();
+        return m_download->ring().size();
     default:
         return QWORD(-1);
     }
@@ -162,10 +172,10 @@ const char *KcNetSource::tags(DWORD kind) const
 {
     thread_local std::string copy;
     if (kind == BASS_TAG_META) {
-        copy = m_download.metadata();
+        copy = m_download->metadata();
         return copy.empty() ? nullptr : copy.c_str();
     }
-    if ((kind == BASS_TAG_ICY) != m_download.isIcy() || (kind != BASS_TAG_ICY && kind != BASS_TAG_HTTP))
+    if ((kind == BASS_TAG_ICY) != m_download->isIcy() || (kind != BASS_TAG_ICY && kind != BASS_TAG_HTTP))
         return nullptr;
     copy = m_headerTags;
     return copy.c_str();

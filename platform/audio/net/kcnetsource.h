@@ -6,6 +6,7 @@
 #include "platform/audio/net/netdownload.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,10 +22,12 @@
 class KcNetSource : public KcByteSource
 {
 public:
-    KcNetSource(audio::net::NetOptions options, int prebufferPercent);
+    // http:// goes through our own HTTP/ICY client, https:// and ftp://
+    // through FFmpeg's protocols.
+    KcNetSource(const std::string &url, audio::net::NetOptions options, int prebufferPercent);
     ~KcNetSource() override;
 
-    audio::net::NetError open(const std::string &url);
+    audio::net::NetError open();
     // Starts the download thread; after a successful open().
     void start();
     // The stream handle the notifications name; set once the stream exists.
@@ -60,7 +63,8 @@ private:
     void notify(DWORD type);
     size_t decodeReserve() const;
 
-    audio::net::NetDownload m_download;
+    const std::string m_url;
+    const std::unique_ptr<audio::net::NetDownload> m_download;
     const int m_prebufferPercent;
     const int m_probeWaitMs;
     std::string m_headerTags; // zero-separated lines, ended by an empty one

@@ -1,50 +1,34 @@
 #include "platform/audio/net/netdownload.h"
 
-#include "platform/audio/net/icydemuxer.h"
-
 #include <algorithm>
 #include <charconv>
+#include <strings.h>
 
 namespace audio::net
 {
 
-// Routes the demuxer's output into the ring and the metadata text.
-class NetDownload::Splitter : public IcyDemuxer::Sink
+namespace
 {
-public:
-    Splitter(NetDownload &download, const Callbacks &callbacks) : m_download(download), m_callbacks(callbacks)
-    {
-    }
 
-    void audio(const uint8_t *data, size_t length) override
-    {
-        if (!m_ok)
-            return;
-        m_download.m_received.fetch_add(length, std::memory_order_relaxed);
-        m_ok = m_download.m_ring->write(data, length);
-    }
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
 
-    void metadata(std::string_view text) override
-    {
-        {
-            std::lock_guard lock(m_download.m_mutex);
-            m_download.m_metadata.assign(text);
-        }
-        if (m_callbacks.metadata)
-            m_callbacks.metadata();
-    }
-
-    bool ok() const { return m_ok; }
-
-private:
-    NetDownload &m_download;
-    const Callbacks &m_callbacks;
-    bool m_ok = true;
-};
+} // namespace
 
 NetDownload::NetDownload(NetOptions options) : m_options(std::move(options)) {}
 
 NetDownload::~NetDownload()
+{
+    stopThread();
+}
+
+void NetDownload::stopThread() noexcept
 {
     abort();
     if (m_thread.joinable())
@@ -58,15 +42,27 @@ size_t NetDownload::capacityFor(int bufferMs, int kbps)
     return size_t(std::clamp<uint64_t>(bytes, minCapacity, maxCapacity));
 }
 
+std::optional<std::string_view> NetDownload::headerValue(std::string_view name) const
+{
+    for (size_t i = 1; i < m_headerLines.size(); ++i) {
+        const std::string_view line = m_headerLines[i];
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string_view key = trimmed(line.substr(0, colon));
+        if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0)
+            return trimmed(line.substr(colon + 1));
+    }
+    return std::nullopt;
+}
+
 NetError NetDownload::open(const std::string &url)
 {
-    const NetError error = IcyConnector::open(url, m_options, m_abort, m_response);
-    if (error != NetError::None) {
-        m_response.socket.close();
+    const NetError error = connect(url);
+    if (error != NetError::None)
         return error;
-    }
     int kbps = defaultKbps;
-    if (const auto bitRate = m_response.head.value("icy-br")) {
+    if (const auto bitRate = headerValue("icy-br")) {
         int value = 0;
         const auto [end, ec] = std::from_chars(bitRate->data(), bitRate->data() + bitRate->size(), value);
         if (ec == std::errc() && end == bitRate->data() + bitRate->size() && value > 0 && value <= 100000)
@@ -79,7 +75,8 @@ NetError NetDownload::open(const std::string &url)
 
 void NetDownload::start(Callbacks callbacks)
 {
-    m_thread = std::thread([this, callbacks = std::move(callbacks)] { run(callbacks); });
+    m_callbacks = std::move(callbacks);
+    m_thread = std::thread([this] { run(); });
 }
 
 void NetDownload::abort() noexcept
@@ -95,31 +92,30 @@ std::string NetDownload::metadata() const
     return m_metadata;
 }
 
-void NetDownload::run(Callbacks callbacks)
+bool NetDownload::deliverAudio(const uint8_t *data, size_t length)
 {
-    IcyDemuxer demuxer(m_response.metaInterval);
-    Splitter splitter(*this, callbacks);
-    demuxer.feed(reinterpret_cast<const uint8_t *>(m_response.leftover.data()), m_response.leftover.size(),
-                 splitter);
-    m_response.leftover = std::string();
-    std::vector<char> buffer(16384);
-    while (splitter.ok()) {
-        const auto deadline =
-            m_options.readTimeoutMs > 0
-                ? std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.readTimeoutMs)
-                : HttpSocket::Deadline::max();
-        size_t received = 0;
-        const NetError error =
-            m_response.socket.receive(buffer.data(), buffer.size(), received, deadline, m_abort);
-        if (error != NetError::None || received == 0)
-            break;
-        demuxer.feed(reinterpret_cast<const uint8_t *>(buffer.data()), received, splitter);
+    m_received.fetch_add(length, std::memory_order_relaxed);
+    return m_ring->write(data, length);
+}
+
+void NetDownload::deliverMetadata(std::string_view text)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_metadata.assign(text);
     }
-    m_response.socket.close();
+    if (m_callbacks.metadata)
+        m_callbacks.metadata();
+}
+
+void NetDownload::run()
+{
+    transfer();
+    disconnect();
     m_connected.store(false, std::memory_order_release);
     m_ring->finish();
-    if (callbacks.ended)
-        callbacks.ended();
+    if (m_callbacks.ended)
+        m_callbacks.ended();
 }
 
 } // namespace audio::net

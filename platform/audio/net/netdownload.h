@@ -1,24 +1,30 @@
 #ifndef NETDOWNLOAD_H
 #define NETDOWNLOAD_H
 
-// One network stream's download: open() connects on the calling thread, then
-// start() runs a download thread that splits the body into audio and ICY
-// metadata and writes the audio into the download ring, which the decoder
-// reads. The ring's capacity is the configured buffer length at the station's
-// bit rate ("icy-br", else 128 kbit/s).
+// One network stream's download, the part every protocol shares: open()
+// connects on the calling thread, start() runs a download thread that writes
+// the stream's audio bytes into the download ring (which the decoder reads)
+// and keeps the latest metadata text. The ring's capacity is the configured
+// buffer length at the station's bit rate ("icy-br", else 128 kbit/s).
+// IcyDownload speaks HTTP/ICY itself; AvioDownload uses FFmpeg's protocols.
 //
 // Locking: m_mutex guards the metadata text only; the ring has its own lock.
 // Callbacks run on the download thread with no lock held. abort() from any
-// thread ends every wait; the destructor aborts and joins the thread.
+// thread ends every wait. A subclass's destructor calls stopThread() first,
+// so the thread never runs into a half-destroyed object.
 
 #include "platform/audio/net/downloadring.h"
-#include "platform/audio/net/icyconnector.h"
+#include "platform/audio/net/netabort.h"
+#include "platform/audio/net/neterror.h"
+#include "platform/audio/net/netoptions.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -40,7 +46,7 @@ public:
     static constexpr int defaultKbps = 128;
 
     explicit NetDownload(NetOptions options);
-    ~NetDownload();
+    virtual ~NetDownload();
     NetDownload(const NetDownload &) = delete;
     NetDownload &operator=(const NetDownload &) = delete;
 
@@ -50,18 +56,15 @@ public:
     // Starts the download thread after a successful open; once.
     void start(Callbacks callbacks);
     void abort() noexcept;
-    const NetAbort &abortFlag() const noexcept { return m_abort; }
 
     DownloadRing &ring() noexcept { return *m_ring; }
     const DownloadRing &ring() const noexcept { return *m_ring; }
     // After open: the answer's lines, status line first, and whether the
     // status line was an ICY one.
-    const std::vector<std::string> &headerLines() const noexcept { return m_response.head.lines(); }
-    bool isIcy() const noexcept { return m_response.head.isIcy(); }
-    std::optional<std::string_view> headerValue(std::string_view name) const
-    {
-        return m_response.head.value(name);
-    }
+    const std::vector<std::string> &headerLines() const noexcept { return m_headerLines; }
+    bool isIcy() const noexcept { return m_icy; }
+    // The value of the first header of that name (any case), trimmed.
+    std::optional<std::string_view> headerValue(std::string_view name) const;
     // The latest non-empty metadata text; empty before the first.
     std::string metadata() const;
     // True from a successful open until the connection closed.
@@ -72,13 +75,29 @@ public:
     // The ring capacity for a buffer length at a bit rate; bounded.
     static size_t capacityFor(int bufferMs, int kbps);
 
-private:
-    class Splitter;
-    void run(Callbacks callbacks);
+protected:
+    // Connects and fills m_headerLines and m_icy; creation thread.
+    virtual NetError connect(const std::string &url) = 0;
+    // Moves the body until the end, an error or an abort; download thread.
+    virtual void transfer() = 0;
+    // Closes the connection; download thread, after transfer().
+    virtual void disconnect() = 0;
+
+    // For transfer(): audio into the ring (false once aborted), and a new
+    // metadata text.
+    bool deliverAudio(const uint8_t *data, size_t length);
+    void deliverMetadata(std::string_view text);
+    void stopThread() noexcept;
 
     const NetOptions m_options;
     NetAbort m_abort;
-    IcyResponse m_response;
+    std::vector<std::string> m_headerLines;
+    bool m_icy = false;
+
+private:
+    void run();
+
+    Callbacks m_callbacks;
     std::unique_ptr<DownloadRing> m_ring;
     std::atomic<bool> m_connected{false};
     std::atomic<uint64_t> m_received{0};

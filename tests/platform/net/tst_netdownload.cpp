@@ -1,6 +1,7 @@
 #include "icytestserver.h"
 
-#include "platform/audio/net/netdownload.h"
+#include "platform/audio/net/aviodownload.h"
+#include "platform/audio/net/icydownload.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -64,13 +65,14 @@ private slots:
     void readTimeoutEndsStalledDownload();
     void proxyAndAgent();
     void fullRingHoldsConnectionUntilClosed();
+    void ffmpegProtocolsGiveTheSameStream();
 };
 
 void TestNetDownload::streamsAudioAndMetadata()
 {
     const QByteArray payload = countingPayload();
     IcyTestServer server(payload);
-    NetDownload download(quickOptions());
+    IcyDownload download(quickOptions());
     QCOMPARE(download.open(server.url("/stream").toStdString()), NetError::None);
     QVERIFY(download.isIcy());
     QCOMPARE(QByteArray::fromStdString(download.headerLines().front()), QByteArray("ICY 200 OK"));
@@ -105,7 +107,7 @@ void TestNetDownload::followsRedirectsAndPlaylists()
 {
     QFETCH(QByteArray, path);
     IcyTestServer server;
-    NetDownload download(quickOptions());
+    IcyDownload download(quickOptions());
     QCOMPARE(download.open(server.url(path).toStdString()), NetError::None);
     QCOMPARE(download.isIcy(), path != "/http");
     QVERIFY(download.headerValue("icy-metaint"));
@@ -137,7 +139,7 @@ void TestNetDownload::refusesBadServers()
     }
     NetOptions options = quickOptions();
     options.connectTimeoutMs = 400;
-    NetDownload download(options);
+    IcyDownload download(options);
     QElapsedTimer clock;
     clock.start();
     QTEST(int(download.open(url.toStdString())), "error");
@@ -150,7 +152,7 @@ void TestNetDownload::abortEndsConnectAtOnce()
     IcyTestServer server;
     NetOptions options = quickOptions();
     options.connectTimeoutMs = 30000;
-    NetDownload download(options);
+    IcyDownload download(options);
     std::thread aborter([&] {
         std::this_thread::sleep_for(100ms);
         download.abort();
@@ -166,7 +168,7 @@ void TestNetDownload::abortEndsConnectAtOnce()
 void TestNetDownload::serverCutInMetadataEndsCleanly()
 {
     IcyTestServer server;
-    NetDownload download(quickOptions());
+    IcyDownload download(quickOptions());
     QCOMPARE(download.open(server.url("/cut").toStdString()), NetError::None);
     std::atomic<bool> ended{false};
     std::atomic<int> metadataCalls{0};
@@ -185,7 +187,7 @@ void TestNetDownload::readTimeoutEndsStalledDownload()
     server.stallMs = 5000;
     NetOptions options = quickOptions();
     options.readTimeoutMs = 300;
-    NetDownload download(options);
+    IcyDownload download(options);
     QCOMPARE(download.open(server.url("/stall").toStdString()), NetError::None);
     std::atomic<bool> ended{false};
     download.start({{}, [&] { ended = true; }});
@@ -201,7 +203,7 @@ void TestNetDownload::proxyAndAgent()
     NetOptions options = quickOptions();
     options.proxy = "user:pw@127.0.0.1:" + std::to_string(proxy.port());
     options.agent = "Test Agent";
-    NetDownload download(options);
+    IcyDownload download(options);
     QCOMPARE(download.open("http://radio.invalid:8000/stream"), NetError::None);
     const QByteArray request = proxy.lastRequest();
     QVERIFY2(request.startsWith("GET http://radio.invalid:8000/stream HTTP/1.0\r\n"), request.constData());
@@ -217,7 +219,7 @@ void TestNetDownload::fullRingHoldsConnectionUntilClosed()
     options.bufferMs = 100;
     QElapsedTimer clock;
     {
-        NetDownload download(options);
+        IcyDownload download(options);
         QCOMPARE(download.open(server.url("/stream").toStdString()), NetError::None);
         download.start({});
         QTRY_COMPARE(download.ring().size(), download.ring().capacity());
@@ -228,6 +230,33 @@ void TestNetDownload::fullRingHoldsConnectionUntilClosed()
     }
     QVERIFY(clock.elapsed() < 200);
     QTRY_COMPARE(server.connectionsOpen(), 0);
+}
+
+void TestNetDownload::ffmpegProtocolsGiveTheSameStream()
+{
+    // The download used for https:// and ftp://, here over plain http.
+    const QByteArray payload = countingPayload();
+    IcyTestServer server(payload);
+    AvioDownload download(quickOptions());
+    QCOMPARE(download.open(server.url("/stream").toStdString()), NetError::None);
+    QVERIFY(!download.isIcy());
+    QCOMPARE(QByteArray(download.headerValue("icy-br")->data(), 3), QByteArray("128"));
+    QVERIFY(std::find(download.headerLines().begin(), download.headerLines().end(), "icy-br:128") !=
+            download.headerLines().end());
+    std::atomic<int> metadataCalls{0};
+    download.start({[&] { ++metadataCalls; }, {}});
+    const QByteArray audio = readBytes(download.ring(), 50000);
+    QCOMPARE(audio.size(), 50000);
+    QVERIFY(audio == payload.repeated(6).left(50000));
+    QTRY_VERIFY(metadataCalls.load() >= 1);
+    QCOMPARE(QByteArray::fromStdString(download.metadata()),
+             QByteArray("StreamTitle='Artist - Song 0';StreamUrl='';"));
+
+    AvioDownload silent(quickOptions());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(silent.open(server.url("/silent").toStdString()), NetError::Timeout);
+    QVERIFY(clock.elapsed() < 2000);
 }
 
 QTEST_GUILESS_MAIN(TestNetDownload)

@@ -1,0 +1,43 @@
+#ifndef AVIODOWNLOAD_H
+#define AVIODOWNLOAD_H
+
+#include "platform/audio/net/netdownload.h"
+
+#include <chrono>
+#include <string>
+
+struct AVIOContext;
+
+namespace audio::net
+{
+
+// The download of an https:// or ftp:// stream through FFmpeg's own
+// protocols, which also take the ICY metadata out of the body. Less exact
+// than IcyDownload: the status line is a plain "HTTP/1.1 200 OK" and only the
+// "icy-" headers are known (as "name:value"). The connection time-out bounds
+// the connect, the read time-out (when set) each read; an abort interrupts
+// both. Threads as NetDownload.
+class AvioDownload : public NetDownload
+{
+public:
+    explicit AvioDownload(NetOptions options);
+    ~AvioDownload() override;
+
+protected:
+    NetError connect(const std::string &url) override;
+    void transfer() override;
+    void disconnect() override;
+
+private:
+    static int interrupted(void *opaque);
+    std::string proxyOption() const;
+
+    AVIOContext *m_io = nullptr;
+    std::chrono::steady_clock::time_point m_connectDeadline;
+    std::atomic<bool> m_connecting{false};
+    std::atomic<bool> m_timedOut{false};
+};
+
+} // namespace audio::net
+
+#endif // AVIODOWNLOAD_H
