@@ -1,0 +1,81 @@
+#ifndef KCPLAYLIST_H
+#define KCPLAYLIST_H
+
+#include "library/db/kclazysharedpointer.h"
+#include "library/db/kcobjecttraits.h"
+#include "library/playlist/kcplaylistitem.h"
+#include "sdk/playlist/kiplaylist.h"
+
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QSharedPointer>
+
+namespace playlist
+{
+
+// The playlist stored in "KcPlaylist", with its items in "KcPlaylist_items".
+// Items read from the database stay unloaded (an id only) until items() asks
+// for them; items added in memory are held loaded. An item of another class
+// than KcPlaylistItem is held as a null entry, which the next save rejects.
+//
+// Threads: the GUI thread changes the playlist while its save worker appends
+// items and stores it; one mutex guards the fields and the item list, and
+// saving works on a copy taken under it. It is never held while waiting for
+// anything but the list itself.
+class KcPlaylist : public sdk::playlist::KiPlaylist
+{
+    Q_OBJECT
+public:
+    KcPlaylist();
+    ~KcPlaylist() override;
+
+    const unsigned int &id() const override { return m_id; }
+    void setName(const QString &name) override;
+    const QString &name() const override { return m_name; }
+    void setType(const int &type) override;
+    const int &type() const override { return m_type; }
+    void setTemporary(const bool &temporary) override;
+    const bool &temporary() const override { return m_temporary; }
+    // Reads the unloaded items in the calling thread's current transaction
+    // (kdb::KexDbException NotInTransaction without one) in one pass, sharing
+    // albums, artists, composers and genres among the tracks read.
+    QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items() override;
+    QList<uint> itemIds() const override;
+    void setItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items) override;
+    void addItem(QSharedPointer<sdk::playlist::KiPlaylistItem> item) override;
+    void addItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items) override;
+    void removeItem(QSharedPointer<sdk::playlist::KiPlaylistItem> item) override;
+    void removeItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items) override;
+    void insertItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items, int index) override;
+    void clearItems() override;
+
+    // Whether the list holds item although the item was not stored when it
+    // was put there (an unsaved item moved by the user). The save worker uses
+    // it so that such an item is stored in place instead of appended twice.
+    bool holdsUnsaved(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item) const;
+
+private:
+    friend struct kdb::KcObjectTraits<KcPlaylist>;
+    using Element = kdb::KcLazySharedPointer<KcPlaylistItem>;
+
+    // Callers hold m_mutex.
+    Element element(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
+    void removeFirst(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
+
+    mutable QMutex m_mutex;
+    QString m_name;
+    int m_type = 0; // KePlaylistType
+    bool m_temporary = false;
+    unsigned int m_id = 0;
+    QList<Element> m_items;
+    // Items that were put into the list while their id was 0.
+    QSet<const KcPlaylistItem *> m_unsaved;
+    // The item ids of the stored contents rows in order, as last written or
+    // read; lets a save append only the new tail.
+    QList<quint32> m_storedIds;
+};
+
+} // namespace playlist
+
+#endif // KCPLAYLIST_H

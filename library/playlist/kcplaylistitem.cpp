@@ -1,0 +1,82 @@
+#include "library/playlist/kcplaylistitem.h"
+
+namespace playlist
+{
+
+namespace
+{
+
+// What the forwarders answer for an item without a track; never changed.
+const int defaultType = 1;
+const QString defaultText;
+const int defaultNumber = 0;
+const bool defaultFlag = false;
+const QDateTime defaultDate;
+
+} // namespace
+
+KcPlaylistItem::KcPlaylistItem() = default;
+
+KcPlaylistItem::~KcPlaylistItem() = default;
+
+void KcPlaylistItem::setEntity(QSharedPointer<sdk::library::KiLibraryEntity> entity)
+{
+    m_track = qSharedPointerDynamicCast<library::audio::KcAudioTrack>(entity);
+    if (entity)
+        connect(entity.data(), &sdk::library::KiLibraryEntity::signalChanged, this,
+                &sdk::playlist::KiPlaylistItem::signalChanged);
+}
+
+QSharedPointer<sdk::library::KiLibraryEntity> KcPlaylistItem::entity() const
+{
+    return m_track;
+}
+
+void KcPlaylistItem::setEnabled(const bool &enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    Q_EMIT signalChanged();
+}
+
+void KcPlaylistItem::setQueue(const int &queue)
+{
+    if (m_queue == queue)
+        return;
+    m_queue = queue;
+    Q_EMIT signalChanged();
+}
+
+#define KC_FORWARD(Type, setter, getter, fallback)                                                         \
+    void KcPlaylistItem::setter(const Type &value)                                                          \
+    {                                                                                                       \
+        if (m_track)                                                                                        \
+            m_track->setter(value);                                                                         \
+    }                                                                                                       \
+    const Type &KcPlaylistItem::getter() const                                                              \
+    {                                                                                                       \
+        return m_track ? m_track->getter() : fallback;                                                      \
+    }
+
+KC_FORWARD(int, setType, type, defaultType)
+KC_FORWARD(QString, setTitle, title, defaultText)
+KC_FORWARD(QString, setFile, file, defaultText)
+KC_FORWARD(bool, setExists, exists, defaultFlag)
+KC_FORWARD(int, setYear, year, defaultNumber)
+KC_FORWARD(int, setLength, length, defaultNumber)
+KC_FORWARD(int, setStart, start, defaultNumber)
+KC_FORWARD(int, setRating, rating, defaultNumber)
+KC_FORWARD(int, setFileSize, fileSize, defaultNumber)
+KC_FORWARD(QString, setFileExtension, fileExtension, defaultText)
+KC_FORWARD(int, setPlaysCount, playsCount, defaultNumber)
+KC_FORWARD(QDateTime, setLastPlays, lastPlays, defaultDate)
+
+#undef KC_FORWARD
+
+bool KcPlaylistItem::extraFlag(int) const
+{
+    return false;
+}
+
+} // namespace playlist

@@ -1,0 +1,81 @@
+#include "library/playlist/kcplaylistitemloader.h"
+
+#include "library/audio/kcaudioalbumtraits.h"
+#include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiocomposertraits.h"
+#include "library/audio/kcaudiogenretraits.h"
+#include "library/audio/kcaudiotracktraits.h"
+#include "library/playlist/kcplaylistitemtraits.h"
+
+namespace playlist
+{
+
+namespace
+{
+
+using TrackTraits = kdb::KcObjectTraits<library::audio::KcAudioTrack>;
+using ItemTraits = kdb::KcObjectTraits<KcPlaylistItem>;
+
+// The track's columns first, in the order the track mapping reads them, then
+// the item's; a missing track row leaves the track columns NULL.
+const char selectItemWithTrack[] =
+    "SELECT \"t\".\"hash\",\"t\".\"type\",\"t\".\"title\",\"t\".\"originalTitle\",\"t\".\"file\","
+    "\"t\".\"exists\",\"t\".\"year\",\"t\".\"length\",\"t\".\"start\",\"t\".\"rating\",\"t\".\"fileSize\","
+    "\"t\".\"fileExtension\",\"t\".\"playsCount\",\"t\".\"lastPlays\",\"t\".\"id\",\"t\".\"station\","
+    "\"t\".\"album\",\"t\".\"artist\",\"t\".\"composer\",\"t\".\"genre\",\"t\".\"comment\","
+    "\"t\".\"trackNumber\",\"t\".\"bitRate\",\"t\".\"sampleRate\",\"t\".\"channels\",\"t\".\"diskNumber\","
+    "\"t\".\"lyrics\",\"KcPlaylistItem\".\"enabled\",\"KcPlaylistItem\".\"queue\",\"KcPlaylistItem\".\"id\","
+    "\"KcPlaylistItem\".\"audioTrack\" FROM \"KcPlaylistItem\" LEFT JOIN \"KcAudioTrack\" AS \"t\" ON "
+    "\"t\".\"id\"=\"KcPlaylistItem\".\"audioTrack\" WHERE \"KcPlaylistItem\".\"id\"=?";
+const int trackIdColumn = 14;
+const int firstItemColumn = 27;
+
+} // namespace
+
+KcPlaylistItemLoader::KcPlaylistItemLoader(kdb::KcDatabase &db) : m_db(db) {}
+
+QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::load(quint32 id)
+{
+    kdb::KcTransaction *transaction = kdb::KcTransaction::current();
+    if (!transaction || &transaction->database() != &m_db)
+        throw kdb::KexDbException(kdb::KeDbError::NotInTransaction);
+    kdb::KcStatement &select = transaction->connection().statement(selectItemWithTrack);
+    const QSharedPointer<KcPlaylistItem> item = ItemTraits::create();
+    QSharedPointer<library::audio::KcAudioTrack> track;
+    TrackTraits::Relations relations;
+    {
+        kdb::KcStatement::Scope scope(select);
+        select.bindId(id);
+        if (!select.step())
+            throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
+        const ItemTraits::Relations itemRelations = ItemTraits::readAt(select, *item, firstItemColumn);
+        if (itemRelations.track) {
+            if (select.isNull(trackIdColumn))
+                throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
+            track = TrackTraits::create();
+            relations = TrackTraits::read(select, *track);
+        }
+    }
+    if (track) {
+        track->setAlbum(related(m_albums, relations.album));
+        track->setArtist(related(m_artists, relations.artist));
+        track->setComposer(related(m_composers, relations.composer));
+        track->setGenre(related(m_genres, relations.genre));
+        ItemTraits::setTrack(*item, track);
+    }
+    return item;
+}
+
+template <class T>
+QSharedPointer<T> KcPlaylistItemLoader::related(QHash<quint32, QSharedPointer<T>> &known,
+                                                const std::optional<quint32> &id)
+{
+    if (!id)
+        return {};
+    QSharedPointer<T> &object = known[*id];
+    if (!object)
+        object = m_db.load<T>(*id);
+    return object;
+}
+
+} // namespace playlist

@@ -1,0 +1,51 @@
+#ifndef KCPLAYLISTITEMLOADER_H
+#define KCPLAYLISTITEMLOADER_H
+
+#include "library/audio/kcaudioalbum.h"
+#include "library/audio/kcaudioartist.h"
+#include "library/audio/kcaudiocomposer.h"
+#include "library/audio/kcaudiogenre.h"
+#include "library/playlist/kcplaylistitem.h"
+
+#include <QHash>
+#include <QSharedPointer>
+
+#include <optional>
+
+namespace kdb
+{
+class KcDatabase;
+}
+
+namespace playlist
+{
+
+// Reads playlist items with their tracks, one statement per item, in the
+// calling thread's current transaction of db. Every call gives new item and
+// track objects; the albums, artists, composers and genres of the tracks are
+// read once per loader and shared by the tracks it reads, which keeps a
+// large playlist's memory in bounds.
+//
+// Errors (kdb::KexDbException): NotInTransaction, ObjectNotPersistent when
+// the item or its track has no row, Database for SQLite errors.
+class KcPlaylistItemLoader
+{
+public:
+    explicit KcPlaylistItemLoader(kdb::KcDatabase &db);
+
+    QSharedPointer<KcPlaylistItem> load(quint32 id);
+
+private:
+    template <class T>
+    QSharedPointer<T> related(QHash<quint32, QSharedPointer<T>> &known, const std::optional<quint32> &id);
+
+    kdb::KcDatabase &m_db;
+    QHash<quint32, QSharedPointer<library::audio::KcAudioAlbum>> m_albums;
+    QHash<quint32, QSharedPointer<library::audio::KcAudioArtist>> m_artists;
+    QHash<quint32, QSharedPointer<library::audio::KcAudioComposer>> m_composers;
+    QHash<quint32, QSharedPointer<library::audio::KcAudioGenre>> m_genres;
+};
+
+} // namespace playlist
+
+#endif // KCPLAYLISTITEMLOADER_H

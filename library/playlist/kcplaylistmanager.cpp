@@ -1,0 +1,899 @@
+#include "library/playlist/kcplaylistmanager.h"
+
+#include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylist.h"
+#include "library/playlist/kcplaylistitem.h"
+#include "library/playlist/kcplaylistmanagerworker.h"
+#include "library/playlist/kcplayliststorage.h"
+#include "library/playlist/kcplaylisttraits.h"
+#include "sdk/playlist/keplaylisttype.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QUrl>
+
+namespace playlist
+{
+
+namespace
+{
+
+KcPlaylistManager *self = nullptr;
+
+const ulong none = ulong(-1);
+
+// Runs step in one write transaction on db; false on a database error.
+template <class Step> bool inTransaction(const QSharedPointer<kdb::KcDatabase> &db, Step step)
+{
+    if (!db)
+        return false;
+    try {
+        kdb::KcTransaction transaction(db);
+        const bool result = step();
+        transaction.commit();
+        return result;
+    } catch (const kdb::KexDbException &) {
+        return false;
+    }
+}
+
+qsizetype firstIndex(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &list,
+                     const sdk::playlist::KiPlaylistItem *item)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].data() == item)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QSharedPointer<kdb::KcDatabase> KcPlaylistManager::database;
+
+KcPlaylistManager *KcPlaylistManager::instance(QObject *parent)
+{
+    if (!self)
+        self = new KcPlaylistManager(parent);
+    return self;
+}
+
+KcPlaylistManager::KcPlaylistManager(QObject *parent)
+    : QObject(parent), history(new KcPlaylistHistory(this)), random(quint32(QDateTime::currentSecsSinceEpoch()))
+{
+    qRegisterMetaType<Qt::HANDLE>("Qt::HANDLE");
+    qRegisterMetaType<QList<sdk::playlist::KiPlaylistItem *>>("QList<KiPlaylistItem*>");
+    qRegisterMetaType<sdk::library::audio::KdAudioTracks>("sdk::library::audio::KdAudioTracks");
+    using library::audio::KcAudioLibrary;
+    KcAudioLibrary *library = KcAudioLibrary::instance();
+    connect(library, &KcAudioLibrary::newTracksAvailable, this, &KcPlaylistManager::onNewAudioTracksAvailable);
+    connect(library, &KcAudioLibrary::progress, this, &KcPlaylistManager::onProgress);
+    connect(library, &KcAudioLibrary::additionFinished, this, &KcPlaylistManager::onTracksAdditionFinished);
+    connect(library, &KcAudioLibrary::saveStarted, this, &KcPlaylistManager::onTracksSaveStarted);
+    connect(library, &KcAudioLibrary::saveFinished, this, &KcPlaylistManager::onTracksSaveFinished);
+    connect(library, &KcAudioLibrary::updateStarted, this, &KcPlaylistManager::onTracksUpdateStarted);
+    connect(library, &KcAudioLibrary::updateTagsFinished, this, &KcPlaylistManager::onTracksUpdateFinished);
+    connect(library, &KcAudioLibrary::updateCoversFinished, this, &KcPlaylistManager::onTracksUpdateFinished);
+    connect(library, &KcAudioLibrary::signalEndOfProcessing, this, &KcPlaylistManager::onEndOfProcessing);
+}
+
+KcPlaylistManager::~KcPlaylistManager()
+{
+    for (ulong id : m_playlists.keys())
+        stopPlaylistThreads(id);
+    // Jobs of playlists that are gone.
+    for (const Qt::HANDLE handle : jobPlaylists.keys())
+        stopThread(handle);
+    jobPlaylists.clear();
+    for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers)) {
+        worker->interrupt();
+        worker->wait();
+        delete worker;
+    }
+    saveWorkers.clear();
+    for (auto it = playlistItems.begin(); it != playlistItems.end(); ++it) {
+        it->clear();
+        Q_EMIT playlistDataChanged(it.key());
+    }
+    playlistItems.clear();
+    m_playlists.clear();
+    if (self == this)
+        self = nullptr;
+}
+
+void KcPlaylistManager::setDatabase(QSharedPointer<kdb::KcDatabase> db)
+{
+    database = std::move(db);
+}
+
+QSharedPointer<sdk::library::audio::KiAudioTrack> KcPlaylistManager::currentAudioTrack() const
+{
+    if (!m_currentItem)
+        return {};
+    return qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(m_currentItem->entity());
+}
+
+bool KcPlaylistManager::isProcessing() const
+{
+    return !processing.isEmpty();
+}
+
+QMap<ulong, QString> KcPlaylistManager::playlists() const
+{
+    QMap<ulong, QString> names;
+    for (auto it = m_playlists.cbegin(); it != m_playlists.cend(); ++it)
+        names.insert(it.key(), it.value()->name());
+    return names;
+}
+
+QSharedPointer<sdk::playlist::KiPlaylist> KcPlaylistManager::playlist(ulong id) const
+{
+    return m_playlists.value(id);
+}
+
+QList<KcPlaylistManager::Item> KcPlaylistManager::items(ulong playlistId) const
+{
+    return playlistItems.value(playlistId);
+}
+
+int KcPlaylistManager::itemCount(ulong playlistId) const
+{
+    const auto found = playlistItems.constFind(playlistId);
+    return found == playlistItems.cend() ? 0 : int(found->size());
+}
+
+KcPlaylistManager::Item KcPlaylistManager::item(ulong playlistId, int index) const
+{
+    if (playlistId == 0)
+        return {};
+    const auto found = playlistItems.constFind(playlistId);
+    if (found == playlistItems.cend() || index < 0 || index >= found->size())
+        return {};
+    return found->at(index);
+}
+
+QList<KcPlaylistManager::Item> KcPlaylistManager::itemsAt(ulong playlistId, QList<int> indexes) const
+{
+    const auto found = playlistItems.constFind(playlistId);
+    if (found == playlistItems.cend())
+        return {};
+    QList<Item> result;
+    for (int index : indexes)
+        result.append(index >= 0 && index < found->size() ? found->at(index) : Item());
+    return result;
+}
+
+int KcPlaylistManager::indexOf(ulong playlistId, Item item) const
+{
+    const auto found = playlistItems.constFind(playlistId);
+    return found == playlistItems.cend() || !item ? -1 : int(firstIndex(*found, item.data()));
+}
+
+int KcPlaylistManager::playlistLength(ulong playlistId) const
+{
+    int length = 0;
+    for (const Item &entry : playlistItems.value(playlistId))
+        if (entry && entry->entity())
+            length += entry->length();
+    return length;
+}
+
+qint64 KcPlaylistManager::playlistFileSize(ulong playlistId) const
+{
+    qint64 size = 0;
+    for (const Item &entry : playlistItems.value(playlistId))
+        if (entry && entry->entity())
+            size += quint32(entry->fileSize());
+    return size;
+}
+
+bool KcPlaylistManager::knows(ulong playlistId) const
+{
+    return m_playlists.contains(playlistId) && playlistItems.contains(playlistId);
+}
+
+// Playlists --------------------------------------------------------------
+
+ulong KcPlaylistManager::createPlaylist(QString name, int type, bool temporary)
+{
+    const auto created = QSharedPointer<KcPlaylist>::create();
+    created->setName(name);
+    created->setType(type);
+    created->setTemporary(temporary);
+    if (!savePlaylist(created))
+        return none;
+    const ulong id = created->id();
+    m_playlists.insert(id, created);
+    playlistItems.insert(id, {});
+    if (activePlaylistId == none) {
+        activePlaylistId = id;
+        m_currentIndex = -1;
+    }
+    selectedPlaylistId = id;
+    Q_EMIT playlistsChanged(playlists());
+    Q_EMIT selectedPlaylistChanged(id);
+    return id;
+}
+
+ulong KcPlaylistManager::createPlaylist(QString name, int type)
+{
+    return createPlaylist(name, type, false);
+}
+
+ulong KcPlaylistManager::createAudioPlaylist(QString name, bool temporary)
+{
+    return createPlaylist(name, PlaylistTypeAudio, temporary);
+}
+
+ulong KcPlaylistManager::createAudioPlaylist(QString name)
+{
+    return createAudioPlaylist(name, false);
+}
+
+ulong KcPlaylistManager::createFilesystemPlaylist(QString name, bool temporary)
+{
+    return createPlaylist(name, PlaylistTypeFilesystem, temporary);
+}
+
+ulong KcPlaylistManager::createFilesystemPlaylist(QString name)
+{
+    return createFilesystemPlaylist(name, false);
+}
+
+bool KcPlaylistManager::removePlaylist(ulong id)
+{
+    if (!knows(id))
+        return false;
+    stopPlaylistThreads(id);
+    const QList<Item> removed = playlistItems.value(id);
+    if (!inTransaction(database, [&] {
+            KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
+            database->erase<KcPlaylist>(quint32(id));
+            return true;
+        }))
+        return false;
+
+    const QList<ulong> ids = m_playlists.keys();
+    const qsizetype at = ids.indexOf(id);
+    const ulong neighbour = at > 0 ? ids[at - 1] : (at + 1 < ids.size() ? ids[at + 1] : id);
+    const bool last = neighbour == id;
+    if (activePlaylistId == id) {
+        // With no playlist left, "Default" below becomes the active one.
+        activePlaylistId = last ? none : neighbour;
+        m_currentIndex = -1;
+        if (!last)
+            Q_EMIT activePlaylistChanged(neighbour);
+    }
+    if (selectedPlaylistId == id) {
+        selectedPlaylistId = last ? none : neighbour;
+        if (!last)
+            Q_EMIT selectedPlaylistChanged(neighbour);
+    }
+    playlistItems.remove(id);
+    m_playlists.remove(id);
+    history->clear(id);
+    Q_EMIT playlistsChanged(playlists());
+    if (m_playlists.isEmpty()) {
+        const ulong created = createPlaylist(tr("Default"), PlaylistTypeAudio, false);
+        if (created != none && created == activePlaylistId)
+            Q_EMIT activePlaylistChanged(created);
+    }
+    Q_EMIT playlistRemoved(id);
+    return true;
+}
+
+bool KcPlaylistManager::renamePlaylist(ulong id, QString name)
+{
+    const QSharedPointer<sdk::playlist::KiPlaylist> renamed = m_playlists.value(id);
+    if (!renamed || name.isEmpty())
+        return false;
+    renamed->setName(name);
+    if (!savePlaylist(renamed))
+        return false;
+    Q_EMIT playlistsChanged(playlists());
+    return true;
+}
+
+bool KcPlaylistManager::setActivePlaylist(ulong id)
+{
+    if (!m_playlists.contains(id))
+        return false;
+    activePlaylistId = id;
+    Q_EMIT activePlaylistChanged(id);
+    return true;
+}
+
+bool KcPlaylistManager::setSelectedPlaylist(ulong id)
+{
+    if (!m_playlists.contains(id))
+        return false;
+    selectedPlaylistId = id;
+    Q_EMIT selectedPlaylistChanged(id);
+    return true;
+}
+
+ulong KcPlaylistManager::nextSelectedPlaylist()
+{
+    const QList<ulong> ids = m_playlists.keys();
+    if (ids.isEmpty())
+        return none;
+    const qsizetype at = ids.indexOf(selectedPlaylistId);
+    if (at < 0)
+        return ids.first();
+    return at + 1 < ids.size() ? ids[at + 1] : ids[at];
+}
+
+ulong KcPlaylistManager::previousSelectedPlaylist()
+{
+    const QList<ulong> ids = m_playlists.keys();
+    if (ids.isEmpty())
+        return none;
+    const qsizetype at = ids.indexOf(selectedPlaylistId);
+    if (at < 0)
+        return ids.first();
+    return at > 0 ? ids[at - 1] : ids[at];
+}
+
+// Items -------------------------------------------------------------------
+
+bool KcPlaylistManager::addStation(ulong playlistId, QString name, QString url)
+{
+    if (!playlistItems.contains(playlistId) || !m_playlists.contains(playlistId) || !QUrl(url).isValid())
+        return false;
+    const QSharedPointer<sdk::library::audio::KiAudioTrack> track =
+        library::audio::KcAudioLibrary::instance()->createStreamTrack(name, url);
+    if (!track)
+        return false;
+    const Item station = QSharedPointer<KcPlaylistItem>::create();
+    station->setEntity(track);
+    if (!savePlaylistItem(station))
+        return false;
+    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
+    target->addItem(station);
+    if (!savePlaylist(target))
+        return false;
+    playlistItems[playlistId].append(station);
+    Q_EMIT playlistDataChanged(playlistId);
+    updateToolTips();
+    return true;
+}
+
+bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
+{
+    if (!knows(playlistId))
+        return false;
+    QList<Item> &list = playlistItems[playlistId];
+    QList<Item> removed;
+    for (int index : indexes) {
+        if (index < 0 || index >= list.size())
+            return false;
+        removed.append(list[index]);
+    }
+    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
+    const bool stored = inTransaction(database, [&] {
+        discardPending(playlistId, removed);
+        KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
+        for (const Item &entry : removed) {
+            list.removeAt(firstIndex(list, entry.data()));
+            history->remove(playlistId, entry);
+        }
+        target->removeItems(removed);
+        return KcPlaylistStorage::persistPlaylist(*database, target);
+    });
+    if (!stored)
+        return false;
+    if (playlistId == activePlaylistId) {
+        for (int index : indexes) {
+            if (m_currentIndex >= index)
+                --m_currentIndex;
+        }
+    }
+    Q_EMIT playlistDataChanged(playlistId);
+    updateToolTips();
+    return true;
+}
+
+bool KcPlaylistManager::removeItem(ulong playlistId, int index)
+{
+    return removeItems(playlistId, {index});
+}
+
+bool KcPlaylistManager::clearPlaylist(ulong playlistId)
+{
+    if (!knows(playlistId))
+        return false;
+    stopPlaylistThreads(playlistId);
+    QList<Item> &list = playlistItems[playlistId];
+    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
+    const bool stored = inTransaction(database, [&] {
+        KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(list));
+        target->clearItems();
+        KcPlaylistStorage::persistPlaylist(*database, target);
+        list.clear();
+        return true;
+    });
+    if (!stored)
+        return false;
+    if (playlistId == activePlaylistId)
+        m_currentIndex = -1;
+    history->clear(playlistId);
+    Q_EMIT playlistDataChanged(playlistId);
+    updateToolTips();
+    return true;
+}
+
+bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toIndex)
+{
+    if (!knows(playlistId))
+        return false;
+    QList<Item> &list = playlistItems[playlistId];
+    for (const Item &entry : moved) {
+        const qsizetype at = firstIndex(list, entry.data());
+        if (at >= 0)
+            list.removeAt(at);
+    }
+    qsizetype at = qBound(qsizetype(0), qsizetype(toIndex), list.size());
+    for (const Item &entry : moved)
+        list.insert(at++, entry);
+    Q_EMIT playlistDataChanged(playlistId);
+    updateToolTips();
+    // The stored list follows the whole run-time order, items still waiting
+    // for their save included: they are written in place once stored.
+    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
+    return inTransaction(database, [&] {
+        target->clearItems();
+        target->insertItems(list, 0);
+        return KcPlaylistStorage::persistPlaylist(*database, target);
+    });
+}
+
+bool KcPlaylistManager::setCurrentIndex(int index)
+{
+    const int old = m_currentIndex;
+    m_currentIndex = index;
+    const Item current = item(activePlaylistId, index);
+    if (current) {
+        history->add(activePlaylistId, current);
+        m_currentItem = current;
+        Q_EMIT currentItemChanged(old, index);
+        updateToolTips();
+        return true;
+    }
+    m_currentIndex = -1;
+    m_currentItem.reset();
+    Q_EMIT currentItemChanged(old, -1);
+    updateToolTips();
+    return false;
+}
+
+bool KcPlaylistManager::setCurrentItem(Item entry)
+{
+    if (activePlaylistId == 0 || !entry)
+        return false;
+    const int at = indexOf(activePlaylistId, entry);
+    return at >= 0 && setCurrentIndex(at);
+}
+
+void KcPlaylistManager::slotItemChanged()
+{
+    const auto *changed = qobject_cast<sdk::playlist::KiPlaylistItem *>(sender());
+    if (!changed)
+        return;
+    const qsizetype selected = firstIndex(playlistItems.value(selectedPlaylistId), changed);
+    if (selected >= 0)
+        Q_EMIT signalItemsChanged({int(selected)});
+    const QList<Item> active = playlistItems.value(activePlaylistId);
+    if (m_currentIndex >= 0 && m_currentIndex < active.size() && active[m_currentIndex].data() == changed)
+        Q_EMIT currentItemDataChanged();
+}
+
+// Storage -----------------------------------------------------------------
+
+bool KcPlaylistManager::persistPlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
+{
+    return KcPlaylistStorage::persistPlaylist(*database, target);
+}
+
+bool KcPlaylistManager::persistItem(QSharedPointer<sdk::playlist::KiPlaylistItem> entry)
+{
+    return KcPlaylistStorage::persistItem(*database, entry);
+}
+
+bool KcPlaylistManager::savePlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
+{
+    return inTransaction(database, [&] { return persistPlaylist(target); });
+}
+
+bool KcPlaylistManager::savePlaylistItem(Item entry)
+{
+    return inTransaction(database, [&] { return persistItem(entry); });
+}
+
+bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlist::KiPlaylist> target)
+{
+    return inTransaction(database, [&] {
+        persistItem(entry);
+        target->addItem(entry);
+        return persistPlaylist(target);
+    });
+}
+
+int KcPlaylistManager::loadPlaylists()
+{
+    m_playlists.clear();
+    playlistItems.clear();
+    int count = 0;
+    inTransaction(database, [&] {
+        kdb::KcQueryResult<KcPlaylist> result = database->query<KcPlaylist>();
+        while (const QSharedPointer<KcPlaylist> loaded = result.next()) {
+            if (loaded->temporary()) {
+                QList<quint32> ids;
+                for (uint id : loaded->itemIds())
+                    ids.append(id);
+                KcPlaylistStorage::eraseItems(*database, ids);
+                database->erase<KcPlaylist>(loaded->id());
+                continue;
+            }
+            QList<Item> list = loaded->items();
+            for (const Item &entry : std::as_const(list)) {
+                entry->setEntity(entry->entity());
+                connect(entry.data(), &sdk::playlist::KiPlaylistItem::signalChanged, this,
+                        &KcPlaylistManager::slotItemChanged);
+            }
+            m_playlists.insert(loaded->id(), loaded);
+            playlistItems.insert(loaded->id(), std::move(list));
+            if (activePlaylistId == none) {
+                activePlaylistId = loaded->id();
+                m_currentIndex = -1;
+            }
+            ++count;
+        }
+        return true;
+    });
+    Q_EMIT playlistsChanged(playlists());
+    if (count == 0) {
+        createPlaylist(tr("Default"), PlaylistTypeAudio, false);
+        return 1;
+    }
+    return count;
+}
+
+// Jobs --------------------------------------------------------------------
+
+bool KcPlaylistManager::addFile(ulong playlistId, QString file)
+{
+    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
+    if (!target)
+        return false;
+    if (target->type() == PlaylistTypeAudio || target->type() == PlaylistTypeFilesystem) {
+        ++processing[playlistId];
+        recordJob(library::audio::KcAudioLibrary::instance()->addFile(file), playlistId);
+    }
+    return true;
+}
+
+bool KcPlaylistManager::addFiles(ulong playlistId, QStringList files)
+{
+    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
+    if (!target)
+        return false;
+    if (target->type() == PlaylistTypeAudio) {
+        ++processing[playlistId];
+        recordJob(library::audio::KcAudioLibrary::instance()->addFiles(files), playlistId);
+    }
+    return true;
+}
+
+bool KcPlaylistManager::addDirs(ulong playlistId, QStringList dirs, bool recursive)
+{
+    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
+    if (!target)
+        return false;
+    if (target->type() == PlaylistTypeAudio) {
+        ++processing[playlistId];
+        recordJob(library::audio::KcAudioLibrary::instance()->addDirs(dirs, recursive), playlistId);
+    }
+    return true;
+}
+
+ulong KcPlaylistManager::jobPlaylist(Qt::HANDLE handle) const
+{
+    return jobPlaylists.value(handle, 0);
+}
+
+void KcPlaylistManager::recordJob(Qt::HANDLE handle, ulong playlistId)
+{
+    if (handle)
+        jobPlaylists.insert(handle, playlistId);
+}
+
+void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId)
+{
+    if (tracks.isEmpty())
+        return;
+    const ulong id = jobPlaylist(threadId);
+    QList<Item> &list = playlistItems[id];
+    QList<Item> &pending = pendingItems[threadId];
+    for (const QSharedPointer<sdk::library::audio::KiAudioTrack> &track : std::as_const(tracks)) {
+        const Item added = QSharedPointer<KcPlaylistItem>::create();
+        added->setEntity(track);
+        connect(added.data(), &sdk::playlist::KiPlaylistItem::signalChanged, this,
+                &KcPlaylistManager::slotItemChanged);
+        list.append(added);
+        pending.append(added);
+        Q_EMIT playlistItemAdded(id, added);
+    }
+    Q_EMIT playlistDataChanged(id);
+    updateToolTips();
+}
+
+void KcPlaylistManager::onTracksAdditionFinished(Qt::HANDLE threadId)
+{
+    Q_EMIT tracksAdditionFinished(jobPlaylist(threadId), threadId);
+}
+
+void KcPlaylistManager::onTracksSaveStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId)
+{
+    if (jobPlaylists.contains(additionThreadId))
+        jobPlaylists.insert(threadId, jobPlaylists.value(additionThreadId));
+    if (pendingItems.contains(additionThreadId))
+        pendingItems[threadId].append(pendingItems.take(additionThreadId));
+}
+
+void KcPlaylistManager::onTracksSaveFinished(Qt::HANDLE threadId)
+{
+    const ulong id = jobPlaylist(threadId);
+    Q_EMIT tracksSaveFinished(id, threadId);
+    if (!pendingItems.contains(threadId))
+        return;
+    const QList<Item> saved = pendingItems.take(threadId);
+    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(id);
+    if (!target || !database)
+        return;
+    auto *worker = new KcPlaylistManagerWorker(database, saved, target);
+    jobPlaylists.insert(worker, id);
+    connect(worker, &KcPlaylistManagerWorker::progress, this, &KcPlaylistManager::onProgress);
+    connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
+    saveWorkers.append(worker);
+    worker->start();
+}
+
+void KcPlaylistManager::onTracksUpdateStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId)
+{
+    if (!jobPlaylists.contains(additionThreadId))
+        return;
+    const ulong id = jobPlaylists.value(additionThreadId);
+    jobPlaylists.insert(threadId, id);
+    ++processing[id];
+}
+
+void KcPlaylistManager::onTracksUpdateFinished(Qt::HANDLE threadId)
+{
+    finishJob(threadId);
+}
+
+void KcPlaylistManager::onProgress(int totalFiles, int processedFiles, QString comment, Qt::HANDLE threadId)
+{
+    Q_EMIT progress(jobPlaylist(threadId), totalFiles, processedFiles, comment, threadId);
+}
+
+void KcPlaylistManager::onItemsSaveFinished(Qt::HANDLE threadId)
+{
+    Q_EMIT itemsSaveFinished(jobPlaylist(threadId), threadId);
+    finishJob(threadId);
+}
+
+void KcPlaylistManager::onEndOfProcessing(Qt::HANDLE threadId)
+{
+    finishJob(threadId);
+}
+
+void KcPlaylistManager::finishJob(Qt::HANDLE handle)
+{
+    if (!jobPlaylists.contains(handle)) {
+        qDebug() << "Wrong handle" << handle;
+        return;
+    }
+    const ulong id = jobPlaylists.value(handle);
+    if (--processing[id] <= 0)
+        stopPlaylistThreads(id);
+}
+
+void KcPlaylistManager::stopPlaylistThreads(ulong playlistId)
+{
+    processing.remove(playlistId);
+    for (const Qt::HANDLE handle : jobPlaylists.keys(playlistId)) {
+        jobPlaylists.remove(handle);
+        stopThread(handle);
+    }
+}
+
+void KcPlaylistManager::stopThread(Qt::HANDLE handle)
+{
+    for (qsizetype i = 0; i < saveWorkers.size(); ++i) {
+        KcPlaylistManagerWorker *worker = saveWorkers[i];
+        if (worker != handle)
+            continue;
+        worker->interrupt();
+        worker->wait();
+        saveWorkers.removeAt(i);
+        worker->deleteLater();
+        return;
+    }
+    library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
+}
+
+void KcPlaylistManager::discardPending(ulong playlistId, const QList<Item> &removed)
+{
+    for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers))
+        if (jobPlaylist(worker) == playlistId)
+            worker->discard(removed);
+    for (auto it = pendingItems.begin(); it != pendingItems.end(); ++it)
+        for (const Item &entry : removed)
+            it->removeAll(entry);
+}
+
+// Play order --------------------------------------------------------------
+
+QList<KcPlaylistManager::Item> KcPlaylistManager::enabledItems(int *position) const
+{
+    const QList<Item> all = playlistItems.value(activePlaylistId);
+    QList<Item> enabled;
+    int disabledBefore = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i]->enabled())
+            enabled.append(all[i]);
+        else if (i < m_currentIndex)
+            ++disabledBefore;
+    }
+    *position = m_currentIndex < 0 ? -1 : m_currentIndex - disabledBefore;
+    return enabled;
+}
+
+KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit)
+{
+    if (activePlaylistId == none || !playlistItems.contains(activePlaylistId))
+        return {};
+    Item queued;
+    for (const Item &entry : playlistItems.value(activePlaylistId)) {
+        if (entry->queue() == 1)
+            queued = entry;
+        if (commit && entry->queue() > 0)
+            entry->setQueue(entry->queue() - 1);
+    }
+    if (queued)
+        return queued;
+    if (history->hasNext(activePlaylistId)) {
+        if (!commit)
+            history->savePosition(activePlaylistId);
+        Item walked = history->next(activePlaylistId);
+        while (walked && !walked->enabled())
+            walked = history->next(activePlaylistId);
+        // A walk past the end of the history answers from the play mode: the
+        // history has no next item any more.
+        const Item result = walked ? walked : nextItem(commit);
+        if (!commit)
+            history->restorePosition(activePlaylistId);
+        return result;
+    }
+    return pickNext(commit);
+}
+
+KcPlaylistManager::Item KcPlaylistManager::pickNext(bool commit)
+{
+    int position;
+    const QList<Item> enabled = enabledItems(&position);
+    if (enabled.isEmpty())
+        return {};
+    const int count = int(enabled.size());
+    switch (playbackMode) {
+    case 2:
+        position = position + 1 < count ? position + 1 : 0;
+        break;
+    case 3:
+        if (pendingNextIndex == -1)
+            pendingNextIndex = int(random.bounded(quint32(count)));
+        position = qMin(pendingNextIndex, count - 1);
+        if (commit)
+            pendingNextIndex = -1;
+        break;
+    default:
+        if (position + 1 >= count)
+            return {};
+        ++position;
+        break;
+    }
+    if (commit)
+        history->next(activePlaylistId);
+    return enabled[position];
+}
+
+KcPlaylistManager::Item KcPlaylistManager::previousItem(bool commit)
+{
+    if (activePlaylistId == none || !playlistItems.contains(activePlaylistId))
+        return {};
+    if (history->hasPrevious(activePlaylistId)) {
+        if (!commit)
+            history->savePosition(activePlaylistId);
+        Item walked = history->previous(activePlaylistId);
+        while (walked && !walked->enabled())
+            walked = history->previous(activePlaylistId);
+        const Item result = walked ? walked : previousItem(commit);
+        if (!commit)
+            history->restorePosition(activePlaylistId);
+        return result;
+    }
+    return pickPrevious(commit);
+}
+
+KcPlaylistManager::Item KcPlaylistManager::pickPrevious(bool commit)
+{
+    int position;
+    const QList<Item> enabled = enabledItems(&position);
+    if (enabled.isEmpty())
+        return {};
+    const int count = int(enabled.size());
+    switch (playbackMode) {
+    case 2:
+        position = position - 1 >= 0 ? position - 1 : count - 1;
+        break;
+    case 3:
+        if (pendingPreviousIndex == -1)
+            pendingPreviousIndex = int(random.bounded(quint32(count)));
+        position = qMin(pendingPreviousIndex, count - 1);
+        if (commit)
+            pendingPreviousIndex = -1;
+        break;
+    default:
+        if (position - 1 < 0)
+            return enabled[0];
+        --position;
+        break;
+    }
+    if (commit)
+        history->previous(activePlaylistId);
+    return enabled[position];
+}
+
+void KcPlaylistManager::setPlaybackMode(int mode)
+{
+    playbackMode = mode == 2 || mode == 3 ? mode : 1;
+    for (ulong id : m_playlists.keys())
+        history->clear(id);
+    updateToolTips();
+}
+
+bool KcPlaylistManager::enqueueItem(int index)
+{
+    const Item queued = item(activePlaylistId, index);
+    if (!queued)
+        return false;
+    int number = 1;
+    for (const Item &entry : playlistItems.value(activePlaylistId))
+        if (entry->queue() > 0)
+            ++number;
+    queued->setQueue(number);
+    updateToolTips();
+    return true;
+}
+
+QString KcPlaylistManager::toolTipText(const Item &entry)
+{
+    if (!entry)
+        return QString();
+    QString text = QStringLiteral("\n\"") + entry->title();
+    const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(entry->entity());
+    if (track && track->artist())
+        text += QStringLiteral(" - ") + track->artist()->name();
+    return text + QLatin1Char('"');
+}
+
+void KcPlaylistManager::updateToolTips()
+{
+    const Item previous = previousItem(false);
+    const Item next = nextItem(false);
+    Q_EMIT signalPreviousToolTipChanged(tr("Previous track") + toolTipText(previous));
+    Q_EMIT signalNextToolTipChanged(tr("Next track") + toolTipText(next));
+}
+
+} // namespace playlist

@@ -1,0 +1,192 @@
+#ifndef KCPLAYLISTMANAGER_H
+#define KCPLAYLISTMANAGER_H
+
+#include "library/db/kcdatabase.h"
+#include "library/playlist/kcplaylisthistory.h"
+#include "sdk/library/audio/kdaudiotracks.h"
+#include "sdk/playlist/kiplaylist.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QThread>
+
+namespace playlist
+{
+
+class KcPlaylistManagerWorker;
+
+// Every playlist of the player and their items while the program runs: the
+// active playlist (which playback walks) and the selected one (which the
+// playlist window shows), the current item, the play order, the storage of
+// playlists and items, and the library jobs that add tracks to a playlist.
+//
+// Threads: everything runs on the GUI thread except the save workers, which
+// store new items on their own threads (KcPlaylistManagerWorker). Library
+// and worker signals arrive queued. The manager stops a playlist's jobs
+// before it clears or removes it, and every job before it is destroyed.
+//
+// Database errors turn an operation's result into false (-1 for
+// createPlaylist); what was changed in memory before the error stays.
+// Playlist ids are database ids; -1 (all bits set) means none.
+class KcPlaylistManager : public QObject
+{
+    Q_OBJECT
+public:
+    // The manager of the program, created with parent on the first call.
+    static KcPlaylistManager *instance(QObject *parent = nullptr);
+    // A manager of its own (tests and the instance above): connects the
+    // library service's job signals.
+    explicit KcPlaylistManager(QObject *parent = nullptr);
+    // Stops every job and waits for it, then empties the lists.
+    ~KcPlaylistManager() override;
+
+    // The database of every playlist; set once before loadPlaylists().
+    static void setDatabase(QSharedPointer<kdb::KcDatabase> database);
+
+    ulong activePlaylist() const { return activePlaylistId; }
+    ulong selectedPlaylist() const { return selectedPlaylistId; }
+    int currentIndex() const { return m_currentIndex; }
+    QSharedPointer<sdk::playlist::KiPlaylistItem> currentItem() const { return m_currentItem; }
+    QSharedPointer<sdk::library::audio::KiAudioTrack> currentAudioTrack() const;
+    // Whether any playlist has an addition chain running.
+    bool isProcessing() const;
+    // Job handle -> playlist id of every recorded library job and save worker.
+    const QMap<Qt::HANDLE, ulong> &jobs() const { return jobPlaylists; }
+    QMap<ulong, QString> playlists() const;
+    // The playlist with id, or null.
+    QSharedPointer<sdk::playlist::KiPlaylist> playlist(ulong id) const;
+
+    QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items(ulong playlistId) const;
+    int itemCount(ulong playlistId) const;
+    // Null for id 0 or an index outside the list.
+    QSharedPointer<sdk::playlist::KiPlaylistItem> item(ulong playlistId, int index) const;
+    QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> itemsAt(ulong playlistId, QList<int> indexes) const;
+    int indexOf(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item) const;
+    // Sum of the lengths (seconds) of the items with a track.
+    int playlistLength(ulong playlistId) const;
+    // Sum of the file sizes of the items with a track, each read as unsigned 32-bit.
+    qint64 playlistFileSize(ulong playlistId) const;
+
+    // Start a library job for the playlist. False only for an unknown id; a
+    // playlist of a type that takes no such addition is left alone (true).
+    bool addFile(ulong playlistId, QString file);
+    bool addFiles(ulong playlistId, QStringList files);
+    bool addDirs(ulong playlistId, QStringList dirs, bool recursive);
+    bool addStation(ulong playlistId, QString name, QString url);
+    // False for an unknown id or an index outside the list (nothing removed).
+    bool removeItems(ulong playlistId, QList<int> indexes);
+    bool removeItem(ulong playlistId, int index);
+    bool clearPlaylist(ulong playlistId);
+    bool moveItems(ulong playlistId, QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items, int toIndex);
+    bool setCurrentIndex(int index);
+    bool setCurrentItem(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+    // Stops every job recorded for the playlist and waits for them (blocks).
+    void stopPlaylistThreads(ulong playlistId);
+
+    // The item to play after / before the current one; commit false looks
+    // ahead without changing the history, the queue or the shuffle draw.
+    QSharedPointer<sdk::playlist::KiPlaylistItem> nextItem(bool commit);
+    QSharedPointer<sdk::playlist::KiPlaylistItem> previousItem(bool commit);
+    // 1 sequential, 2 repeat playlist, 3 shuffle; another value acts as 1.
+    void setPlaybackMode(int mode);
+    bool enqueueItem(int index);
+    void updateToolTips();
+
+    // Reads every playlist and its items, dropping the temporary ones;
+    // answers the count, or 1 when "Default" had to be created.
+    int loadPlaylists();
+    bool persistPlaylist(QSharedPointer<sdk::playlist::KiPlaylist> playlist);
+    bool persistItem(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+
+Q_SIGNALS:
+    void tracksAdditionFinished(ulong playlistId, Qt::HANDLE threadId);
+    void tracksSaveFinished(ulong playlistId, Qt::HANDLE threadId);
+    void tracksUpdateFinished(ulong playlistId, Qt::HANDLE threadId);
+    void itemsSaveFinished(ulong playlistId, Qt::HANDLE threadId);
+    void progress(ulong playlistId, int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
+    void signalItemsChanged(QSet<int> items);
+    void currentItemChanged(int previousItem, int currentItem);
+    void currentItemDataChanged();
+    void playlistDataChanged(ulong id);
+    void playlistItemAdded(ulong id, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+    void activePlaylistChanged(ulong id);
+    void selectedPlaylistChanged(ulong id);
+    void playlistsChanged(QMap<ulong, QString> playlists);
+    void signalPreviousToolTipChanged(QString);
+    void signalNextToolTipChanged(QString);
+    void playlistRemoved(ulong id);
+
+public Q_SLOTS:
+    ulong createPlaylist(QString name, int type, bool temporary);
+    ulong createPlaylist(QString name, int type);
+    ulong createAudioPlaylist(QString name, bool temporary);
+    ulong createAudioPlaylist(QString name);
+    ulong createFilesystemPlaylist(QString name, bool temporary);
+    ulong createFilesystemPlaylist(QString name);
+    bool removePlaylist(ulong id);
+    bool renamePlaylist(ulong id, QString name);
+    bool setActivePlaylist(ulong id);
+    bool setSelectedPlaylist(ulong id);
+    ulong nextSelectedPlaylist();
+    ulong previousSelectedPlaylist();
+    bool savePlaylist(QSharedPointer<sdk::playlist::KiPlaylist> playlist);
+    bool savePlaylistItem(QSharedPointer<sdk::playlist::KiPlaylistItem> playlistItem);
+    bool savePlaylistItem(QSharedPointer<sdk::playlist::KiPlaylistItem> playlistItem,
+                          QSharedPointer<sdk::playlist::KiPlaylist> playlist);
+
+private Q_SLOTS:
+    void onNewAudioTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
+    void onTracksAdditionFinished(Qt::HANDLE threadId);
+    void onTracksSaveStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId);
+    void onTracksSaveFinished(Qt::HANDLE threadId);
+    void onTracksUpdateStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId);
+    void onTracksUpdateFinished(Qt::HANDLE threadId);
+    void onProgress(int totalFiles, int processedFiles, QString comment, Qt::HANDLE threadId);
+    void onItemsSaveFinished(Qt::HANDLE threadId);
+    void onEndOfProcessing(Qt::HANDLE threadId);
+    void slotItemChanged();
+
+private:
+    using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+
+    bool knows(ulong playlistId) const;
+    ulong jobPlaylist(Qt::HANDLE handle) const;
+    void recordJob(Qt::HANDLE handle, ulong playlistId);
+    void finishJob(Qt::HANDLE handle);
+    void stopThread(Qt::HANDLE handle);
+    // Closes what the save workers and pending jobs would still do with items
+    // being removed; called inside the removing write transaction.
+    void discardPending(ulong playlistId, const QList<Item> &removed);
+    // The enabled items of the active list and the current position among them.
+    QList<Item> enabledItems(int *position) const;
+    Item pickNext(bool commit);
+    Item pickPrevious(bool commit);
+    static QString toolTipText(const Item &item);
+
+    ulong activePlaylistId = ulong(-1);
+    ulong selectedPlaylistId = ulong(-1);
+    int m_currentIndex = -1;
+    Item m_currentItem;
+    QMap<ulong, QSharedPointer<sdk::playlist::KiPlaylist>> m_playlists;
+    QMap<ulong, QList<Item>> playlistItems;
+    QMap<Qt::HANDLE, QList<Item>> pendingItems;
+    QList<KcPlaylistManagerWorker *> saveWorkers;
+    QMap<Qt::HANDLE, ulong> jobPlaylists;
+    int playbackMode = 1;
+    KcPlaylistHistory *history;
+    QMap<ulong, int> processing;
+    int pendingNextIndex = -1;
+    int pendingPreviousIndex = -1;
+    QRandomGenerator random;
+
+    static QSharedPointer<kdb::KcDatabase> database;
+};
+
+} // namespace playlist
+
+#endif // KCPLAYLISTMANAGER_H

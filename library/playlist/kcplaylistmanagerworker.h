@@ -1,0 +1,76 @@
+#ifndef KCPLAYLISTMANAGERWORKER_H
+#define KCPLAYLISTMANAGERWORKER_H
+
+#include "library/db/kcdatabase.h"
+#include "sdk/playlist/kiplaylist.h"
+
+#include <QAtomicInt>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QSharedPointer>
+#include <QThread>
+
+namespace playlist
+{
+
+// Stores the items made for newly added tracks, once the library has stored
+// the tracks, and appends them to their playlist's stored list: at idle
+// priority, in transactions of up to batchSize items, each writing only the
+// new tail of the list. Reports progress(total, done, "Saving items...",
+// this) per item after its transaction committed, then saveFinished(this).
+//
+// A batch that fails to commit is retried item by item, so one bad item
+// (its track never stored) costs only itself. An item already held by the
+// playlist (moved there by the user while unsaved) is stored in place
+// rather than appended. Items discarded by the GUI thread are skipped.
+//
+// interrupt() (any thread) stops the worker at the next item: what it has
+// done so far is committed, no saveFinished follows.
+//
+// Locking: the GUI thread calls discard() inside its own write transaction,
+// and the worker reads the discarded set inside its write transaction, so
+// the database's writer mutex orders the two; m_mutex only guards the set.
+class KcPlaylistManagerWorker : public QThread
+{
+    Q_OBJECT
+public:
+    static constexpr int batchSize = 100;
+
+    KcPlaylistManagerWorker(QSharedPointer<kdb::KcDatabase> db,
+                            QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items,
+                            QSharedPointer<sdk::playlist::KiPlaylist> playlist, QObject *parent = nullptr);
+    ~KcPlaylistManagerWorker() override;
+
+    QSharedPointer<sdk::playlist::KiPlaylist> targetPlaylist() const { return playlist; }
+    // Makes the worker leave these items alone: they were removed from the
+    // playlist. Call inside a write transaction on the worker's database.
+    void discard(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &removed);
+
+Q_SIGNALS:
+    void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
+    void saveFinished(Qt::HANDLE threadId);
+
+public Q_SLOTS:
+    void interrupt();
+
+protected:
+    void run() override;
+
+private:
+    // Stores items [from, from + count) in one transaction; false when it
+    // did not commit.
+    bool saveBatch(qsizetype from, qsizetype count);
+    bool isDiscarded(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item) const;
+
+    QAtomicInt interruption;
+    const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items;
+    const QSharedPointer<sdk::playlist::KiPlaylist> playlist;
+    const QSharedPointer<kdb::KcDatabase> m_db;
+    mutable QMutex m_mutex;
+    QSet<const sdk::playlist::KiPlaylistItem *> m_discarded;
+};
+
+} // namespace playlist
+
+#endif // KCPLAYLISTMANAGERWORKER_H
