@@ -150,6 +150,13 @@ NetError IcyConnector::open(const std::string &address, const NetOptions &option
 {
     auto url = NetUrl::parse(address);
     for (int hop = 0; hop <= maxHops; ++hop) {
+        if (url && hop > 0 && (url->scheme == "https" || url->scheme == "ftp")) {
+            response = IcyResponse();
+            response.handOver = url->scheme + "://" +
+                                (url->user.empty() ? std::string() : url->user + ":" + url->password + "@") +
+                                url->hostHeader() + url->target;
+            return NetError::Open;
+        }
         if (!url || url->scheme != "http")
             return NetError::Open;
         if (options.proxy && !options.proxy->empty() && !NetUrl::parseProxy(*options.proxy))

@@ -28,6 +28,9 @@ struct IcyResponse {
     HttpResponseHead head;
     std::string leftover;
     uint32_t metaInterval = 0;
+    // Set (with NetError::Open) when a redirect or playlist entry leads to an
+    // https:// or ftp:// address, which another client must open.
+    std::string handOver;
 };
 
 class IcyConnector

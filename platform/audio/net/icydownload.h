@@ -17,6 +17,10 @@ public:
     explicit IcyDownload(NetOptions options);
     ~IcyDownload() override;
 
+    // After a failed open: the https:// or ftp:// address the station sent
+    // us on to, or empty.
+    const std::string &handOver() const noexcept { return m_response.handOver; }
+
 protected:
     NetError connect(const std::string &url) override;
     void transfer() override;

@@ -61,7 +61,18 @@ KcNetSource::~KcNetSource()
 
 NetError KcNetSource::open()
 {
-    const NetError error = m_download->open(m_url);
+    NetError error = m_download->open(m_url);
+    const auto *icy = dynamic_cast<const IcyDownload *>(m_download.get());
+    if (error != NetError::None && icy && !icy->handOver().empty()) {
+        const std::string next = icy->handOver();
+        {
+            std::lock_guard lock(m_downloadLock);
+            if (m_aborted)
+                return NetError::Aborted;
+            m_download = std::make_unique<AvioDownload>(m_options);
+        }
+        error = m_download->open(next);
+    }
     if (error != NetError::None)
         return error;
     for (const std::string &line : m_download->headerLines()) {
@@ -86,6 +97,8 @@ void KcNetSource::attach(HSTREAM handle)
 
 void KcNetSource::abort() noexcept
 {
+    std::lock_guard lock(m_downloadLock);
+    m_aborted = true;
     m_download->abort();
 }
 
@@ -147,7 +160,7 @@ void KcNetSource::shutdown()
         std::lock_guard lock(m_syncLock);
         m_shut = true;
     }
-    m_download->abort();
+    abort();
     if (const HSTREAM handle = m_handle.load(std::memory_order_acquire))
         KcSyncNotifier::instance().cancel(handle);
 }

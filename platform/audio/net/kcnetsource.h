@@ -14,8 +14,9 @@
 // One network stream's bytes for the decoder: the download, the stall gate,
 // the tags and the stream's META and DOWNLOAD syncs.
 //
-// Threads: open() on the creation thread; read() and ready() on the decoding
-// thread; the queries from any thread. m_syncLock guards the sync list and
+// Threads: open() on the creation thread (it may replace the download once,
+// when an http:// station sends us on to https://); read() and ready() on the
+// decoding thread; the queries from any thread. m_syncLock guards the sync list and
 // the shut-down flag; it is never held while a procedure runs (those run on
 // the notification thread). shutdown() aborts the download, stops new
 // notifications and waits for a running one.
@@ -64,7 +65,10 @@ private:
     size_t decodeReserve() const;
 
     const std::string m_url;
-    const std::unique_ptr<audio::net::NetDownload> m_download;
+    const audio::net::NetOptions m_options;
+    std::mutex m_downloadLock; // guards replacing m_download against abort()
+    bool m_aborted = false;
+    std::unique_ptr<audio::net::NetDownload> m_download;
     const int m_prebufferPercent;
     const int m_probeWaitMs;
     std::string m_headerTags; // zero-separated lines, ended by an empty one

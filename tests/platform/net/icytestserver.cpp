@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMutexLocker>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -29,7 +30,8 @@ Connection &state(QTcpSocket *socket)
 
 } // namespace
 
-IcyTestServer::IcyTestServer(QByteArray payload) : m_payload(std::move(payload))
+IcyTestServer::IcyTestServer(QByteArray payload, const QSslConfiguration &tls)
+    : m_payload(std::move(payload)), m_tls(tls)
 {
     m_thread.start();
     auto *context = new QObject;
@@ -53,10 +55,16 @@ IcyTestServer::~IcyTestServer()
 
 void IcyTestServer::start()
 {
-    m_server = new QTcpServer;
+    if (m_tls.localCertificate().isNull()) {
+        m_server = new QTcpServer;
+    } else {
+        auto *server = new QSslServer;
+        server->setSslConfiguration(m_tls);
+        m_server = server;
+    }
     m_server->listen(QHostAddress::LocalHost);
     m_port = m_server->serverPort();
-    connect(m_server, &QTcpServer::newConnection, m_server, [this] {
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, m_server, [this] {
         while (QTcpSocket *socket = m_server->nextPendingConnection())
             serve(socket);
     });
@@ -64,7 +72,14 @@ void IcyTestServer::start()
 
 QByteArray IcyTestServer::url(const QByteArray &path) const
 {
-    return "http://127.0.0.1:" + QByteArray::number(m_port) + path;
+    const QByteArray scheme = m_tls.localCertificate().isNull() ? "http" : "https";
+    return scheme + "://127.0.0.1:" + QByteArray::number(m_port) + path;
+}
+
+void IcyTestServer::redirectElsewhere(const QByteArray &url)
+{
+    QMutexLocker lock(&m_mutex);
+    m_elsewhere = url;
 }
 
 QByteArray IcyTestServer::lastRequest() const
@@ -127,6 +142,11 @@ void IcyTestServer::answer(QTcpSocket *socket, const QByteArray &head)
         socket->write("HTTP/1.0 200 OK\r\nContent-Type: " +
                       QByteArray(c.mode == "/list.pls" ? "audio/x-scpls" : "audio/x-mpegurl") + "\r\n\r\n" +
                       body);
+        socket->disconnectFromHost();
+        return;
+    } else if (c.mode == "/elsewhere") {
+        QMutexLocker lock(&m_mutex);
+        socket->write("HTTP/1.1 302 Found\r\nLocation: " + m_elsewhere + "\r\n\r\n");
         socket->disconnectFromHost();
         return;
     } else if (c.mode == "/text") {

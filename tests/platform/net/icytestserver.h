@@ -12,15 +12,18 @@
 //   /endless     a header line that never ends
 //   /metaint0, /metaintbig   icy-metaint 0 and 2147483648
 //   /text        a web page, no audio
+//   /elsewhere   302 to the address given to redirectElsewhere()
 //   /cut         one audio block, then half a metadata block, then closes
 //   /stall       stallAfterMs of audio, a pause of stallMs, then the stream
 //   /slow        the /stream answer, but only after slowMs
 // Timed streams send burstBytes at once, as stations do on connect.
 // Every request's head is recorded (lastRequest) for proxy and agent checks.
+// With a TLS configuration the server speaks https only.
 
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QThread>
 
 #include <atomic>
@@ -32,12 +35,14 @@ class IcyTestServer : public QObject
 {
     Q_OBJECT
 public:
-    explicit IcyTestServer(QByteArray payload = QByteArray(4096, 'a'));
+    explicit IcyTestServer(QByteArray payload = QByteArray(4096, 'a'), const QSslConfiguration &tls = {});
     ~IcyTestServer() override;
 
     quint16 port() const { return m_port; }
+    // The address of path on this server (https:// when it speaks TLS).
     QByteArray url(const QByteArray &path) const;
     QByteArray lastRequest() const;
+    void redirectElsewhere(const QByteArray &url);
     int connectionsOpen() const { return m_open.load(); }
     int connectionsTotal() const { return m_total.load(); }
 
@@ -62,6 +67,8 @@ private:
     QByteArray m_payload;
     mutable QMutex m_mutex;
     QByteArray m_lastRequest;
+    QByteArray m_elsewhere;
+    QSslConfiguration m_tls;
     std::atomic<int> m_open{0};
     std::atomic<int> m_total{0};
 };

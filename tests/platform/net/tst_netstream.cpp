@@ -10,6 +10,8 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +61,7 @@ private slots:
     void failures();
     void fileStreamsHaveNoNetworkState();
     void freeEndsAPendingCreation();
+    void httpsStationAndHandOver();
 
 private:
     QByteArray m_payload;
@@ -225,6 +228,49 @@ void TestNetStream::freeEndsAPendingCreation()
     QCOMPARE(result.load(), HSTREAM(0));
     QVERIFY(BASS_Init(-1, 44100, 0, nullptr, nullptr));
     QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 2000));
+}
+
+void TestNetStream::httpsStationAndHandOver()
+{
+    const QString key = m_dir.filePath("key.pem");
+    const QString certificate = m_dir.filePath("cert.pem");
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                              certificate, "-subj", "/CN=127.0.0.1", "-days", "2"});
+    QVERIFY(openssl.waitForFinished(60000));
+    QCOMPARE(openssl.exitCode(), 0);
+    QFile keyFile(key), certificateFile(certificate);
+    QVERIFY(keyFile.open(QIODevice::ReadOnly) && certificateFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(&certificateFile));
+    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+    IcyTestServer secure(m_payload, tls);
+    secure.bytesPerSecond = 16000;
+    secure.burstBytes = 64000;
+    const HSTREAM stream =
+        BASS_StreamCreateURL(secure.url("/stream").constData(), 0, BASS_STREAM_AUTOFREE, nullptr, nullptr);
+    QVERIFY2(stream, qPrintable(QString::number(BASS_ErrorGetCode())));
+    const char *http = BASS_ChannelGetTags(stream, BASS_TAG_HTTP);
+    QVERIFY(http);
+    QCOMPARE(QByteArray(http), QByteArray("HTTP/1.1 200 OK"));
+    QVERIFY(!BASS_ChannelGetTags(stream, BASS_TAG_ICY));
+    QTRY_COMPARE(QByteArray(BASS_ChannelGetTags(stream, BASS_TAG_META)),
+                 QByteArray("StreamTitle='Artist - Song 0';StreamUrl='';"));
+    QCOMPARE(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END), QWORD(80000));
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTRY_COMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
+    QVERIFY(BASS_StreamFree(stream));
+
+    // An http:// station that sends us on to https:// still opens.
+    IcyTestServer plain;
+    plain.redirectElsewhere(secure.url("/stream"));
+    const HSTREAM handedOver =
+        BASS_StreamCreateURL(plain.url("/elsewhere").constData(), 0, 0, nullptr, nullptr);
+    QVERIFY2(handedOver, qPrintable(QString::number(BASS_ErrorGetCode())));
+    QVERIFY(BASS_StreamFree(handedOver));
+    QTRY_COMPARE(secure.connectionsOpen(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestNetStream)
