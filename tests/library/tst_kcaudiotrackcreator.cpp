@@ -1,0 +1,232 @@
+// The library service as track creator and store: find-or-create through the
+// caches and the database, saves with their related entities, concurrent
+// requests for one key, and radio-station tracks.
+#include "common/kchashfilesstorage.h"
+#include "library/audio/kcaudioalbumtraits.h"
+#include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcaudiotracktraits.h"
+#include "library/kclibraryschema.h"
+#include "sdk/library/ketracktype.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace library::audio;
+using namespace sdk::library::audio;
+using kdb::KcDatabase;
+using kdb::KcTransaction;
+
+namespace
+{
+
+int count(const QSharedPointer<KcDatabase> &db, const QByteArray &sql, const QString &parameter = QString())
+{
+    KcTransaction transaction(db, KcTransaction::Mode::Read);
+    const auto statement = transaction.connection().prepare(sql);
+    if (!parameter.isNull())
+        statement->bindText(parameter);
+    const int value = statement->step() ? statement->integer(0) : -1;
+    transaction.commit();
+    return value;
+}
+
+} // namespace
+
+class TestKcAudioTrackCreator : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QSharedPointer<KcDatabase> db;
+    KcAudioLibrary *library = nullptr;
+
+    void clean() { QMetaObject::invokeMethod(library, "onUpdateTimerTimeout"); }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        core::KcHashFilesStorage::instance()->setRoot(dir.filePath(QStringLiteral("files")));
+        db = KcDatabase::open(dir.filePath(QStringLiteral("%1.data").arg(QTest::currentTestFunction())));
+        library::KcLibrarySchema::prepare(db);
+        KcAudioLibrary::setDatabase(db);
+        library = KcAudioLibrary::instance();
+        library->setTextDecoder(KcAudioLibrary::TextDecoder());
+    }
+
+    void metaObject()
+    {
+        QCOMPARE(library->metaObject()->className(), "library::audio::KcAudioLibrary");
+        KiAudioTrackCreator *creator = library;
+        QCOMPARE(library->qt_metacast("sdk::library::audio::KiAudioTrackCreator"), static_cast<void *>(creator));
+        QCOMPARE(library->metaObject()->method(library->metaObject()->methodOffset() + 11).methodSignature(),
+                 QByteArray("saveTracks(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>>)"));
+        QCOMPARE(library->metaObject()->method(library->metaObject()->methodOffset() + 23).methodSignature(),
+                 QByteArray("onUpdateTimerTimeout()"));
+    }
+
+    void createTrack_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("exists");
+        const QString existing = dir.filePath(QStringLiteral("there.mp3"));
+        QFile(existing).open(QIODevice::WriteOnly);
+        QTest::newRow("stream, capital prefix") << "HTTP://radio.example/stream" << int(TrackTypeStream) << false;
+        QTest::newRow("ftp stream") << "ftp://host/a.mp3" << int(TrackTypeStream) << false;
+        QTest::newRow("existing file") << existing << int(TrackTypeFile) << true;
+        QTest::newRow("missing file") << dir.filePath(QStringLiteral("gone.mp3")) << int(TrackTypeFile) << false;
+    }
+
+    void createTrack()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, type);
+        QFETCH(bool, exists);
+        const QSharedPointer<KiAudioTrack> track = library->createTrack(file, 0);
+        QVERIFY(track);
+        QCOMPARE(track->file(), file);
+        QCOMPARE(track->type(), type);
+        QCOMPARE(track->exists(), exists);
+        QCOMPARE(library->createTrack(file, 0), track);
+        QVERIFY(library->createTrack(file, 1000) != track);
+    }
+
+    // Before storing every request gives the one object; after storing and
+    // the cleaning, the stored row as a new object.
+    void sameObjectUntilStored()
+    {
+        const QString file = dir.filePath(QStringLiteral("stored.mp3"));
+        const QSharedPointer<KiAudioTrack> track = library->createTrack(file, 0);
+        const QSharedPointer<KiAudioArtist> artist = library->artist(QStringLiteral("Stored Artist"));
+        QCOMPARE(library->artist(QStringLiteral("Stored Artist")), artist);
+        QVERIFY(library->artist(QStringLiteral("stored artist")) != artist);
+        track->setArtist(artist);
+        track->setAlbum(library->album(artist, QStringLiteral("Stored Album")));
+        QCOMPARE(library->album(artist, QStringLiteral("Stored Album")), track->album());
+        track->setGenre(library->genre(QStringLiteral("Stored Genre")));
+        QVERIFY(library->saveTrack(track));
+        QVERIFY(track->id() != 0);
+
+        QCOMPARE(library->createTrack(file, 0), track);
+        clean();
+        const QSharedPointer<KiAudioTrack> loaded = library->createTrack(file, 0);
+        QVERIFY(loaded != track);
+        QCOMPARE(loaded->id(), track->id());
+        QCOMPARE(loaded->artist()->name(), QStringLiteral("Stored Artist"));
+        QCOMPARE(library->artist(QStringLiteral("Stored Artist"))->id(), artist->id());
+        QCOMPARE(library->album(loaded->artist(), QStringLiteral("Stored Album"))->id(), track->album()->id());
+    }
+
+    void bitmapsAreStoredOnce()
+    {
+        const QByteArray data("not really a picture");
+        const QSharedPointer<KiAudioBitmap> first = library->bitmap(data);
+        QCOMPARE(library->bitmap(data), first);
+        QCOMPARE(first->hash(), QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex()));
+        QVERIFY(library->saveBitmap(first));
+        clean();
+        QCOMPARE(library->bitmap(data)->id(), first->id());
+    }
+
+    void rawText()
+    {
+        library->setTextDecoder([](const char *text, int length) {
+            return QString::fromLatin1(text, length).toUpper();
+        });
+        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("raw.mp3")), 0);
+        library->setTrackRawText(track, KiAudioTrackCreator::RawTextTitle, "title", 5);
+        library->setTrackRawText(track, KiAudioTrackCreator::RawTextLyrics, "la la", 5);
+        library->setTrackRawText(track, 2, "ignored", 7);
+        QCOMPARE(track->title(), QStringLiteral("TITLE"));
+        QCOMPARE(track->lyrics(), QStringLiteral("LA LA"));
+        QCOMPARE(library->artistFromRawText("abc", 3)->name(), QStringLiteral("ABC"));
+        QVERIFY(library->artistFromRawText("abc", 0)->name().isNull());
+        QCOMPARE(library->album(QSharedPointer<KiAudioArtist>(), QStringLiteral("Live"))->hash(),
+                 QString::fromLatin1(QCryptographicHash::hash("NoArtist:Live", QCryptographicHash::Md5).toHex()));
+    }
+
+    // An album whose own artist differs from the track's, both new: the
+    // album's artist is stored first, so the batch commits.
+    void albumArtistIsStored()
+    {
+        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("va.mp3")), 0);
+        track->setArtist(library->artist(QStringLiteral("Singer")));
+        const QSharedPointer<KiAudioArtist> albumArtist = library->artist(QStringLiteral("Various Artists"));
+        track->setAlbum(library->album(albumArtist, QStringLiteral("Compilation")));
+        QVERIFY(library->saveTracks({track}));
+        QVERIFY(albumArtist->id() != 0);
+        QCOMPARE(count(db, "SELECT \"artist\" FROM \"KcAudioAlbum\" WHERE \"title\"=?", QStringLiteral("Compilation")),
+                 int(albumArtist->id()));
+        QCOMPARE(count(db, "PRAGMA foreign_key_check"), -1);
+    }
+
+    void saveSlots()
+    {
+        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("t.mp3")), 0);
+        QVERIFY(!library->saveTags(track));
+        QVERIFY(!library->saveTrack(QSharedPointer<KiAudioTrack>()));
+        QVERIFY(library->saveGenre(library->genre(QStringLiteral("Solo Genre"))));
+        QVERIFY(library->saveComposer(library->composer(QStringLiteral("Solo Composer"))));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioGenre\""), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioComposer\""), 1);
+    }
+
+    void streamTracks()
+    {
+        const QString url = QStringLiteral("http://radio.example/live");
+        const QSharedPointer<KiAudioTrack> first = library->createStreamTrack(QStringLiteral("Radio"), url);
+        const QSharedPointer<KiAudioTrack> second = library->createStreamTrack(QStringLiteral("Radio"), url);
+        QVERIFY(first && second);
+        QVERIFY(first->id() != 0 && second->id() != first->id());
+        QVERIFY(first->exists());
+        QCOMPARE(first->type(), int(TrackTypeStream));
+        QCOMPARE(first->fileExtension(), QStringLiteral("STREAM"));
+        QCOMPARE(first->station(), QStringLiteral("Radio"));
+        KcAudioLibrary::setDatabase(QSharedPointer<KcDatabase>());
+        QVERIFY(!library->createStreamTrack(QStringLiteral("Radio"), url));
+    }
+
+    // Threads asking for the same keys get one object each; saving tracks
+    // that share new artists, albums and genres at the same time stores one
+    // row for each of those.
+    void concurrentRequests()
+    {
+        constexpr int threads = 8;
+        constexpr int perThread = 50;
+        QList<QSharedPointer<KiAudioTrack>> results[threads];
+        QList<QThread *> running;
+        for (int t = 0; t < threads; ++t) {
+            running.append(QThread::create([&, t] {
+                for (int i = 0; i < perThread; ++i) {
+                    results[t].append(library->createTrack(QStringLiteral("/concurrent/%1.mp3").arg(i), 0));
+                    const QSharedPointer<KiAudioArtist> artist = library->artist(QStringLiteral("Shared %1").arg(i % 5));
+                    const QSharedPointer<KiAudioTrack> own =
+                        library->createTrack(QStringLiteral("/concurrent/%1/%2.mp3").arg(t).arg(i), 0);
+                    own->setArtist(artist);
+                    own->setAlbum(library->album(artist, QStringLiteral("Shared")));
+                    own->setGenre(library->genre(QStringLiteral("Shared")));
+                    QVERIFY(library->saveTrack(own));
+                }
+            }));
+            running.last()->start();
+        }
+        for (QThread *thread : running) {
+            QVERIFY(thread->wait(30000));
+            delete thread;
+        }
+        for (int t = 1; t < threads; ++t)
+            QCOMPARE(results[t], results[0]);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), threads * perThread);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioArtist\""), 5);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\""), 5);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioGenre\""), 1);
+    }
+};
+
+QTEST_MAIN(TestKcAudioTrackCreator)
+#include "tst_kcaudiotrackcreator.moc"
