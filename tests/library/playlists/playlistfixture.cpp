@@ -1,0 +1,54 @@
+#include "playlistfixture.h"
+
+#include "library/audio/kcaudiotracktraits.h"
+#include "library/kclibraryschema.h"
+#include "library/playlist/kcplaylistitemtraits.h"
+
+PlaylistFixture::PlaylistFixture(const QString &path) : db(kdb::KcDatabase::open(path))
+{
+    library::KcLibrarySchema::prepare(db);
+}
+
+QSharedPointer<library::audio::KcAudioTrack> PlaylistFixture::track(const QString &file, const QString &title)
+{
+    auto created = QSharedPointer<library::audio::KcAudioTrack>::create();
+    created->setFile(file);
+    created->setTitle(title);
+    kdb::KcTransaction transaction(db);
+    db->persist(created);
+    transaction.commit();
+    return created;
+}
+
+QSharedPointer<playlist::KcPlaylistItem> PlaylistFixture::item(const QString &file)
+{
+    auto created = QSharedPointer<playlist::KcPlaylistItem>::create();
+    created->setEntity(track(file));
+    kdb::KcTransaction transaction(db);
+    db->persist(created);
+    transaction.commit();
+    return created;
+}
+
+QList<quint32> PlaylistFixture::contents(quint32 id)
+{
+    kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+    const auto select = transaction.connection().prepare(
+        "SELECT \"index\",value FROM \"KcPlaylist_items\" WHERE object_id=" + QByteArray::number(id)
+        + " ORDER BY \"index\"");
+    QList<quint32> ids;
+    while (select->step())
+        ids.append(select->integer(0) == ids.size() ? select->id(1) : 0);
+    transaction.commit();
+    return ids;
+}
+
+int PlaylistFixture::count(const char *sql)
+{
+    kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+    const auto select = transaction.connection().prepare(sql);
+    select->step();
+    const int result = select->integer(0);
+    transaction.commit();
+    return result;
+}

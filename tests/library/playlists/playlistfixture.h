@@ -1,0 +1,31 @@
+#ifndef PLAYLISTFIXTURE_H
+#define PLAYLISTFIXTURE_H
+
+#include "library/audio/kcaudiotrack.h"
+#include "library/db/kcdatabase.h"
+#include "library/playlist/kcplaylistitem.h"
+
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+// A fresh "database.data" with the player's schema, and helpers to store
+// tracks and items in it and to read the stored playlist rows.
+class PlaylistFixture
+{
+public:
+    explicit PlaylistFixture(const QString &path);
+
+    QSharedPointer<kdb::KcDatabase> db;
+
+    // A stored track for file, with title (null for none).
+    QSharedPointer<library::audio::KcAudioTrack> track(const QString &file, const QString &title = QString());
+    // A stored item over a new stored track.
+    QSharedPointer<playlist::KcPlaylistItem> item(const QString &file);
+    // The item ids of playlist id in stored position order; every position
+    // must be 0..n-1 (a gap fails the returned list with a 0 entry).
+    QList<quint32> contents(quint32 id);
+    int count(const char *sql);
+};
+
+#endif // PLAYLISTFIXTURE_H
