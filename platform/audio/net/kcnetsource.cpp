@@ -161,7 +161,8 @@ void KcNetSource::shutdown()
         m_shut = true;
     }
     abort();
-    if (const HSTREAM handle = m_handle.load(std::memory_order_acquire))
+    const HSTREAM handle = m_handle.load(std::memory_order_acquire);
+    if (handle && KcSyncNotifier::available())
         KcSyncNotifier::instance().cancel(handle);
 }
 
@@ -213,7 +214,7 @@ void KcNetSource::notify(DWORD type)
     if (m_shut)
         return;
     for (const Sync &sync : m_syncs) {
-        if (sync.type == type)
+        if (sync.type == type && KcSyncNotifier::available())
             KcSyncNotifier::instance().post(channel, sync.handle, sync.proc, sync.user);
     }
 }

@@ -1,6 +1,13 @@
 #include "platform/audio/net/kcsyncnotifier.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace
+{
+// Constant-initialised, so it stays readable during static destruction.
+std::atomic<bool> destroyed{false};
+} // namespace
 
 KcSyncNotifier &KcSyncNotifier::instance()
 {
@@ -8,8 +15,14 @@ KcSyncNotifier &KcSyncNotifier::instance()
     return notifier;
 }
 
+bool KcSyncNotifier::available() noexcept
+{
+    return !destroyed.load();
+}
+
 KcSyncNotifier::~KcSyncNotifier()
 {
+    destroyed = true;
     {
         std::lock_guard lock(m_lock);
         m_stopping = true;

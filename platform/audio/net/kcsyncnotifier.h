@@ -18,6 +18,9 @@ class KcSyncNotifier
 {
 public:
     static KcSyncNotifier &instance();
+    // False once the notifier was destroyed at exit (streams still alive in
+    // other static objects then skip it).
+    static bool available() noexcept;
     ~KcSyncNotifier();
 
     void post(HSTREAM channel, HSYNC sync, SYNCPROC *proc, void *user);

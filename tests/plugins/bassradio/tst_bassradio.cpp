@@ -7,6 +7,7 @@
 
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/kipluginloader.h"
+#include "tests/platform/audio/testwavfile.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ private slots:
     void serverEndingTheStreamEndsTheTrack();
     void silentServerStopsWithinTheTimeOut();
     void lateStationNeverReplacesTheCurrent();
+    void fileReportsNothingOfRadio();
     void settingsOperations();
     void extensionLoaders();
 
@@ -302,6 +304,19 @@ void TestBassRadio::lateStationNeverReplacesTheCurrent()
     QCOMPARE(m_engine->url(), QString::fromLatin1(server.url("/http")));
     QCOMPARE(m_engine->state(), int(StatePlaying));
     QTRY_COMPARE(server.connectionsOpen(), 1);
+}
+
+void TestBassRadio::fileReportsNothingOfRadio()
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("tone.wav");
+    QVERIFY(writeTestWav(wav, 1.0));
+    QVERIFY(m_engine->open(wav));
+    QVERIFY(drive(2000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(drive(300));
+    QCOMPARE(count("connecting"), 0);
+    QCOMPARE(count("buffering"), 0);
+    QCOMPARE(count("tags"), 0);
 }
 
 void TestBassRadio::settingsOperations()
