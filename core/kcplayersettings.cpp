@@ -21,10 +21,13 @@ const QString &settingsFilePath()
 
 } // namespace
 
+KcPlayerSettings *KcPlayerSettings::self = nullptr;
+
 KcPlayerSettings *KcPlayerSettings::instance(QObject *parent)
 {
-    static KcPlayerSettings *store = new KcPlayerSettings(parent);
-    return store;
+    if (!self)
+        self = new KcPlayerSettings(parent);
+    return self;
 }
 
 KcPlayerSettings::KcPlayerSettings(QObject *parent)
@@ -53,6 +56,8 @@ KcPlayerSettings::KcPlayerSettings(QObject *parent)
 KcPlayerSettings::~KcPlayerSettings()
 {
     saveAll();
+    if (self == this)
+        self = nullptr;
 }
 
 void KcPlayerSettings::beginChanges()

@@ -26,7 +26,8 @@ class KcPlayerSettings : public KcXmlSerializer
     Q_OBJECT
 
 public:
-    // The one store, created without a parent on the first call.
+    // The one store, created without a parent on the first call (and again
+    // after it was destroyed).
     static KcPlayerSettings *instance(QObject *parent = nullptr);
 
     explicit KcPlayerSettings(QObject *parent = nullptr);
@@ -424,6 +425,8 @@ private:
     QVariant read(const char *groupName, const QString &key, const QVariant &defaultValue = QVariant());
     void write(const char *groupName, const QString &key, const QVariant &value, int part);
     void scheduleSave();
+
+    static KcPlayerSettings *self;
 
     QTimer saveTimer;
     int pending = 0;

@@ -7,15 +7,18 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 template <typename Header, typename ProgramHeader> bool elfFitsInFile(QFile &file, qint64 size)
 {
     Header header;
-    if (!file.seek(0) || file.read(reinterpret_cast<char *>(&header), sizeof(header)) != qint64(sizeof(header)))
+    if (!file.seek(0) ||
+        file.read(reinterpret_cast<char *>(&header), sizeof(header)) != qint64(sizeof(header)))
         return false;
     const auto tableEnd = [&](quint64 offset, quint64 count, quint64 entrySize) {
-        return count == 0 || (entrySize > 0 && offset <= quint64(size) && count <= (quint64(size) - offset) / entrySize);
+        return count == 0 ||
+               (entrySize > 0 && offset <= quint64(size) && count <= (quint64(size) - offset) / entrySize);
     };
     if (!tableEnd(header.e_phoff, header.e_phnum, header.e_phentsize) ||
         !tableEnd(header.e_shoff, header.e_shnum, header.e_shentsize) ||
@@ -42,7 +45,8 @@ bool KaQtPluginLoader::isCompleteLibrary(const QString &path)
         return false;
     const qint64 size = file.size();
     unsigned char ident[EI_NIDENT];
-    if (file.read(reinterpret_cast<char *>(ident), EI_NIDENT) != EI_NIDENT || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
+    if (file.read(reinterpret_cast<char *>(ident), EI_NIDENT) != EI_NIDENT ||
+        std::memcmp(ident, ELFMAG, SELFMAG) != 0)
         return false;
     if (ident[EI_CLASS] == ELFCLASS64)
         return elfFitsInFile<Elf64_Ehdr, Elf64_Phdr>(file, size);

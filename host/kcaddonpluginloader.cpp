@@ -4,7 +4,10 @@
 
 #include <QObject>
 
-KcAddonPluginLoader::KcAddonPluginLoader(FacadeFactory facadeFactory) : facadeFactory(std::move(facadeFactory)) {}
+KcAddonPluginLoader::KcAddonPluginLoader(FacadeFactory facadeFactory)
+    : facadeFactory(std::move(facadeFactory))
+{
+}
 
 KcAddonPluginLoader::~KcAddonPluginLoader()
 {

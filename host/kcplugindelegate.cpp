@@ -24,7 +24,8 @@ QSize KcPluginDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     return size;
 }
 
-void KcPluginDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void KcPluginDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
     const QRect rect = option.rect;
@@ -46,7 +47,8 @@ void KcPluginDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     }
 
     painter->setFont(option.font);
-    const QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    const QPalette::ColorGroup group =
+        option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     painter->setPen(option.palette.color(group, QPalette::ButtonText));
     const QFontMetrics metrics(option.font);
     const int fontSize = option.font.pixelSize() == -1 ? metrics.height() : option.font.pixelSize();
@@ -54,8 +56,8 @@ void KcPluginDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const int available = w + 1 - (h + 1) - 10;
 
     const int firstBaseline = (fontSize + (h - 3) / 2) / 2;
-    const QString firstLine = index.data(KcPluginModel::DisplayNameRole).toString() + " (" + tr("version") + " " +
-                              index.data(KcPluginModel::VersionRole).toString() + ")";
+    const QString firstLine = index.data(KcPluginModel::DisplayNameRole).toString() + " (" + tr("version") +
+                              " " + index.data(KcPluginModel::VersionRole).toString() + ")";
     painter->drawText(x, firstBaseline, metrics.elidedText(firstLine, Qt::ElideMiddle, available));
 
     painter->setOpacity(0.5);

@@ -16,7 +16,7 @@ struct KcPluginEntry {
     QString vendor;
     QString filePath;
     bool customizable = false;
-    int type = 0; // KePluginType
+    int type = 0;  // KePluginType
     QUuid ownerId; // the prototype loader that loaded it
     QPixmap icon;
     QPixmap image;

@@ -706,8 +706,8 @@ KiPluginLoader *KcPluginManager::takeLoaded(const QUuid &id)
     LoadedPlugin row{};
     {
         QWriteLocker locker(&tableLock);
-        const auto found =
-            std::find_if(loadedPlugins.begin(), loadedPlugins.end(), [&](const auto &loaded) { return loaded.id == id; });
+        const auto found = std::find_if(loadedPlugins.begin(), loadedPlugins.end(),
+                                        [&](const auto &loaded) { return loaded.id == id; });
         if (found == loadedPlugins.end())
             return nullptr;
         row = *found;

@@ -22,7 +22,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 QStringList libraries(const QString &folder)
 {

@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 void fillCatalogue(KcPlayerSettings &s)
 {

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 const quint32 zeroIv[2] = {0, 0};
 
 QString keyFromHex(const char *hex)

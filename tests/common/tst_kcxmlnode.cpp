@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 const QByteArray document = "<?xml version=\"1.0\"?>\n"
                             "<update>\n"
                             "  <files>\n"
@@ -41,16 +42,26 @@ void TestKcXmlNode::queries_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("found");
-    QTest::newRow("direct child") << "files" << "" << true;
-    QTest::newRow("grandchild by one word") << "file" << "" << false;
-    QTest::newRow("slash path") << "files/file" << "" << false;
-    QTest::newRow("attribute hit") << "files/file name=a" << "first" << true;
-    QTest::newRow("cdata text") << "files/file name=b" << "second <raw>" << true;
-    QTest::newRow("hit in second group") << "files/file name=c" << "third" << true;
-    QTest::newRow("case-sensitive miss") << "files/file name=A" << "" << false;
-    QTest::newRow("missing value") << "files/file name" << "" << false;
-    QTest::newRow("element children only") << "note" << "" << true;
-    QTest::newRow("invalid xpath") << "files/[[ name=a" << "" << false;
+    QTest::newRow("direct child") << "files"
+                                  << "" << true;
+    QTest::newRow("grandchild by one word") << "file"
+                                            << "" << false;
+    QTest::newRow("slash path") << "files/file"
+                                << "" << false;
+    QTest::newRow("attribute hit") << "files/file name=a"
+                                   << "first" << true;
+    QTest::newRow("cdata text") << "files/file name=b"
+                                << "second <raw>" << true;
+    QTest::newRow("hit in second group") << "files/file name=c"
+                                         << "third" << true;
+    QTest::newRow("case-sensitive miss") << "files/file name=A"
+                                         << "" << false;
+    QTest::newRow("missing value") << "files/file name"
+                                   << "" << false;
+    QTest::newRow("element children only") << "note"
+                                           << "" << true;
+    QTest::newRow("invalid xpath") << "files/[[ name=a"
+                                   << "" << false;
 }
 
 void TestKcXmlNode::queries()

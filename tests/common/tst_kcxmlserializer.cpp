@@ -6,10 +6,11 @@
 #include <QRandomGenerator>
 #include <QRect>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QtEndian>
+#include <QTest>
 
-namespace {
+namespace
+{
 const QString key = QStringLiteral("5d0c7e93a1f84b26c3e9d07a4b18f652");
 const quint32 zeroIv[2] = {0, 0};
 
@@ -55,8 +56,9 @@ private slots:
 void TestKcXmlSerializer::newDocumentPlainForm()
 {
     KcXmlSerializer serializer("KestrellaSettings");
-    QCOMPARE(plainText(serializer).replace(" />", "/>"),
-             QByteArray("<?xml version=\"1.0\"?>\n<KestrellaSettings>\n\t<Default/>\n</KestrellaSettings>\n"));
+    QCOMPARE(
+        plainText(serializer).replace(" />", "/>"),
+        QByteArray("<?xml version=\"1.0\"?>\n<KestrellaSettings>\n\t<Default/>\n</KestrellaSettings>\n"));
 }
 
 void TestKcXmlSerializer::valuesRoundTrip_data()
@@ -68,20 +70,24 @@ void TestKcXmlSerializer::valuesRoundTrip_data()
     const QString cyrillic = QString::fromUtf8("Рок-н-ролл ёЁ €");
     QTest::newRow("bool") << QVariant(true) << QByteArray("bool") << QVariant(true);
     QTest::newRow("int") << QVariant(-42) << QByteArray("int") << QVariant(QByteArray("-42"));
-    QTest::newRow("latin-1 string") << QVariant(QString::fromUtf8("Café"))
-                                    << QByteArray("QString") << QVariant(QString::fromUtf8("Café").toUtf8());
-    QTest::newRow("cyrillic string") << QVariant(cyrillic) << QByteArray("QString") << QVariant(cyrillic.toUtf8());
-    QTest::newRow("date") << QVariant(QDate(2012, 3, 4)) << QByteArray("QDate") << QVariant(QDate(2012, 3, 4));
+    QTest::newRow("latin-1 string") << QVariant(QString::fromUtf8("Café")) << QByteArray("QString")
+                                    << QVariant(QString::fromUtf8("Café").toUtf8());
+    QTest::newRow("cyrillic string") << QVariant(cyrillic) << QByteArray("QString")
+                                     << QVariant(cyrillic.toUtf8());
+    QTest::newRow("date") << QVariant(QDate(2012, 3, 4)) << QByteArray("QDate")
+                          << QVariant(QDate(2012, 3, 4));
     QTest::newRow("time") << QVariant(QTime(1, 2, 3)) << QByteArray("QTime") << QVariant(QTime(1, 2, 3));
     QTest::newRow("colour") << QVariant(QColor(0x12, 0x34, 0x56)) << QByteArray("QColor")
                             << QVariant(QColor(0x12, 0x34, 0x56));
-    QTest::newRow("colour with alpha") << QVariant(QColor(1, 2, 3, 100)) << QByteArray("QColor")
-                                       << QVariant(QColor(1, 2, 3));
+    QTest::newRow("colour with alpha")
+        << QVariant(QColor(1, 2, 3, 100)) << QByteArray("QColor") << QVariant(QColor(1, 2, 3));
     QTest::newRow("invalid colour") << QVariant(QColor()) << QByteArray("QColor") << QVariant(QColor());
     QTest::newRow("string list") << QVariant(QStringList{cyrillic, "b"}) << QByteArray("QStringList")
                                  << QVariant(QStringList{cyrillic, "b"});
-    QTest::newRow("rect") << QVariant(QRect(1, 2, 300, 400)) << QByteArray("QRect") << QVariant(QRect(1, 2, 300, 400));
-    QTest::newRow("null byte array") << QVariant(QByteArray()) << QByteArray("QByteArray") << QVariant(QByteArray());
+    QTest::newRow("rect") << QVariant(QRect(1, 2, 300, 400)) << QByteArray("QRect")
+                          << QVariant(QRect(1, 2, 300, 400));
+    QTest::newRow("null byte array") << QVariant(QByteArray()) << QByteArray("QByteArray")
+                                     << QVariant(QByteArray());
     QTest::newRow("byte array") << QVariant(QByteArray("\0\xff", 2)) << QByteArray("QByteArray")
                                 << QVariant(QByteArray("\0\xff", 2));
     QTest::newRow("map") << QVariant(QVariantMap{{"k", 1.5}}) << QByteArray("QVariantMap")
@@ -119,8 +125,8 @@ void TestKcXmlSerializer::storedTextIsDecodedByType_data()
     QTest::newRow("bool other word") << QByteArray("<K type=\"bool\">yes</K>") << QVariant(false);
     QTest::newRow("bool without text") << QByteArray("<K type=\"bool\"/>") << QVariant(false);
     QTest::newRow("int without text") << QByteArray("<K type=\"int\"/>") << QVariant(QByteArray(""));
-    QTest::newRow("old latin-1 text") << QByteArray("<K type=\"QString\">Caf\xc3\xa9</K>")
-                                      << QVariant(QByteArray("Caf\xc3\xa9"));
+    QTest::newRow("old latin-1 text")
+        << QByteArray("<K type=\"QString\">Caf\xc3\xa9</K>") << QVariant(QByteArray("Caf\xc3\xa9"));
     QTest::newRow("colour false") << QByteArray("<K type=\"QColor\">false</K>") << QVariant(QColor());
     QTest::newRow("bad base64") << QByteArray("<K type=\"QRect\">@@@</K>") << QVariant();
     QTest::newRow("no type") << QByteArray("<K>AAAA</K>") << QVariant();
@@ -132,7 +138,8 @@ void TestKcXmlSerializer::storedTextIsDecodedByType()
     QFETCH(QVariant, expected);
 
     KcXmlSerializer serializer("KestrellaSettings");
-    QVERIFY(serializer.load("<KestrellaSettings><Default>" + element + "</Default></KestrellaSettings>", false));
+    QVERIFY(
+        serializer.load("<KestrellaSettings><Default>" + element + "</Default></KestrellaSettings>", false));
     QCOMPARE(serializer.value("K", "default"), expected);
     QCOMPARE(serializer.value("Missing", "default"), QVariant("default"));
 }

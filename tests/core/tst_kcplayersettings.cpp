@@ -11,7 +11,8 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace
+{
 
 QString settingsPath()
 {
@@ -158,7 +159,8 @@ void TestKcPlayerSettings::defaults()
     QCOMPARE(settings.currentTrack(), -1);
     QCOMPARE(settings.currentSkinName(), QStringLiteral("Default"));
     QCOMPARE(settings.currentPreset(), QStringLiteral("Custom"));
-    QCOMPARE(settings.creeplineStreamTrackTemplate(), QStringLiteral(".:: {ST} :: {AT} - {TL} :: {SR} :: {BT} ::."));
+    QCOMPARE(settings.creeplineStreamTrackTemplate(),
+             QStringLiteral(".:: {ST} :: {AT} - {TL} :: {SR} :: {BT} ::."));
     QCOMPARE(settings.playlistItemSecondLineTemplate(), QStringLiteral("{FS} :: {SR}, {BT}"));
     QCOMPARE(settings.trayDoubleClickAction(), 3);
     QVERIFY(settings.fadeInVolumeAtTrackBegin());

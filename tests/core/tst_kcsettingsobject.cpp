@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Writes the volume while it applies the sound part, as the core engine
 // writes settings of groups it also reads.

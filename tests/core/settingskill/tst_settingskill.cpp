@@ -7,7 +7,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const char writerArgument[] = "--write-settings-forever";
 

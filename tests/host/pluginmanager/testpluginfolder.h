@@ -36,8 +36,8 @@ inline bool preparePluginFolder(const QTemporaryDir &dir, bool duplicate = false
     QDir root(dir.path());
     if (!root.mkpath("plugins") || !QDir::setCurrent(dir.path()))
         return false;
-    const QStringList plugins{"fake_soundengine.so", "fake_detector.so", "fake_trackprovider.so", "fake_addon.so",
-                              "fake_plain.so"};
+    const QStringList plugins{"fake_soundengine.so", "fake_detector.so", "fake_trackprovider.so",
+                              "fake_addon.so", "fake_plain.so"};
     for (const QString &name : plugins) {
         if (!QFile::copy(fixture(name), "plugins/" + name))
             return false;

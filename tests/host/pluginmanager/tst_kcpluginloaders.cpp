@@ -12,7 +12,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<KiPluginLoader> loaderOfKind(int kind)
 {

@@ -24,7 +24,8 @@
 
 using namespace testplugins;
 
-namespace {
+namespace
+{
 
 QStringList messages;
 void collectMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
@@ -85,7 +86,8 @@ private:
 void TestKcPluginManager::init()
 {
     dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(preparePluginFolder(*dir, QTest::currentTestFunction() == QLatin1String("mask110LoadsEverythingButAddons")));
+    QVERIFY(preparePluginFolder(*dir, QTest::currentTestFunction() ==
+                                          QLatin1String("mask110LoadsEverythingButAddons")));
     qputenv("KC_FAKE_ADDON_LOG", dir->filePath("addon.log").toLocal8Bit());
     manager = newManager();
 }

@@ -20,7 +20,8 @@
 
 using namespace testplugins;
 
-namespace {
+namespace
+{
 
 class FakeVisualization : public QObject, public FakePluginBase<KiVisualizationPlugin>
 {
@@ -156,7 +157,8 @@ void TestKcPluginModel::roles()
     const QUuid visualizationId = QUuid::createUuidV5(QUuid(), dir.filePath("plugins/spectrum.bars.vis"));
     const QModelIndex visualization = model->index(rowOf(visualizationId), 0);
     QVERIFY(visualization.isValid());
-    QCOMPARE(visualization.data(KcPluginModel::DisplayNameRole).toString(), QStringLiteral("Bars (spectrum)"));
+    QCOMPARE(visualization.data(KcPluginModel::DisplayNameRole).toString(),
+             QStringLiteral("Bars (spectrum)"));
     QVERIFY(!visualization.data(KcPluginModel::CustomizableRole).toBool());
     QVERIFY(!model->index(model->rowCount(), 0).data(KcPluginModel::NameRole).isValid());
 }
