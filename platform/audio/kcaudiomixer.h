@@ -18,6 +18,10 @@ class KcAudioSystem;
 // frees AUTOFREE streams whose last sample has been played out and stops the
 // others. Denormals are flushed to zero on this thread. Started by the
 // constructor, joined by the destructor (never call that from a procedure).
+//
+// Each stream's DSP procedures and effects run here, inside the stream's
+// mix, just before the block enters the history ring (channel data, spectra)
+// and the output; KcAudioChain tells how an entry is added to that chain.
 class KcAudioMixer
 {
 public:
