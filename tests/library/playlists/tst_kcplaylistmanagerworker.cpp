@@ -1,0 +1,131 @@
+// The worker that stores the items of newly added tracks.
+#include "playlistfixture.h"
+
+#include "library/playlist/kcplaylist.h"
+#include "library/playlist/kcplaylistitemtraits.h"
+#include "library/playlist/kcplaylistmanagerworker.h"
+#include "library/playlist/kcplaylisttraits.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace playlist;
+using ItemPointer = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+
+class TestKcPlaylistManagerWorker : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    std::unique_ptr<PlaylistFixture> m_fixture;
+    QSharedPointer<KcPlaylist> m_playlist;
+    QSharedPointer<KcPlaylistItem> m_first; // stored before the worker runs
+
+    // New unsaved items over stored tracks.
+    QList<ItemPointer> newItems(int count)
+    {
+        QList<ItemPointer> items;
+        for (int i = 0; i < count; ++i) {
+            auto item = QSharedPointer<KcPlaylistItem>::create();
+            item->setEntity(m_fixture->track(QStringLiteral("/music/%1.mp3").arg(i)));
+            items << item;
+        }
+        return items;
+    }
+    static QList<quint32> ids(const QList<ItemPointer> &items)
+    {
+        QList<quint32> result;
+        for (const auto &item : items)
+            result.append(item->id());
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<Qt::HANDLE>("Qt::HANDLE"); }
+    void init()
+    {
+        m_fixture.reset(new PlaylistFixture(m_dir.filePath(QStringLiteral("db%1").arg(++m_files))));
+        m_first = m_fixture->item(QStringLiteral("/music/first.mp3"));
+        m_playlist = QSharedPointer<KcPlaylist>::create();
+        m_playlist->setItems({m_first});
+        kdb::KcTransaction transaction(m_fixture->db);
+        m_fixture->db->persist(m_playlist);
+        transaction.commit();
+    }
+    void cleanup()
+    {
+        m_playlist.reset();
+        m_first.reset();
+        m_fixture.reset();
+    }
+
+    void storesEveryItemInOrder()
+    {
+        const QList<ItemPointer> items = newItems(230);
+        KcPlaylistManagerWorker worker(m_fixture->db, items, m_playlist);
+        QSignalSpy progress(&worker, &KcPlaylistManagerWorker::progress);
+        QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
+        worker.start();
+        QVERIFY(worker.wait(20000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].value<Qt::HANDLE>(), Qt::HANDLE(&worker));
+        QCOMPARE(progress.count(), 230);
+        QCOMPARE(progress[229][0].toInt(), 230);
+        QCOMPARE(progress[229][1].toInt(), 230);
+        QCOMPARE(progress[0][2].toString(), QStringLiteral("Saving items..."));
+        QCOMPARE(m_fixture->contents(m_playlist->id()), QList<quint32>{m_first->id()} + ids(items));
+    }
+
+    // Interrupted once the first batch is reported: that batch is stored,
+    // nothing after it, and no end is announced.
+    void interruptionKeepsWhatWasCommitted()
+    {
+        const QList<ItemPointer> items = newItems(250);
+        KcPlaylistManagerWorker worker(m_fixture->db, items, m_playlist);
+        QSignalSpy progress(&worker, &KcPlaylistManagerWorker::progress);
+        QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
+        connect(
+            &worker, &KcPlaylistManagerWorker::progress, &worker,
+            [&worker](int, int done) {
+                if (done == KcPlaylistManagerWorker::batchSize)
+                    worker.interrupt();
+            },
+            Qt::DirectConnection);
+        worker.start();
+        QVERIFY(worker.wait(20000));
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(progress.count(), KcPlaylistManagerWorker::batchSize);
+        QCOMPARE(progress.last()[0].toInt(), 250);
+        QCOMPARE(m_fixture->contents(m_playlist->id()),
+                 QList<quint32>{m_first->id()} + ids(items.mid(0, KcPlaylistManagerWorker::batchSize)));
+        QCOMPARE(items[KcPlaylistManagerWorker::batchSize]->id(), 0u);
+    }
+
+    // An item whose track never reached the database fails only itself;
+    // a discarded item is skipped; an unsaved item the user moved into the
+    // list is stored where it stands.
+    void badDiscardedAndMovedItems()
+    {
+        QList<ItemPointer> items = newItems(5);
+        auto orphan = QSharedPointer<KcPlaylistItem>::create();
+        orphan->setEntity(QSharedPointer<library::audio::KcAudioTrack>::create());
+        items.insert(2, orphan);
+        m_playlist->insertItems({items[4]}, 0);
+        KcPlaylistManagerWorker worker(m_fixture->db, items, m_playlist);
+        QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
+        worker.discard({items[1]});
+        worker.start();
+        QVERIFY(worker.wait(20000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(orphan->id(), 0u);
+        QCOMPARE(items[1]->id(), 0u);
+        QCOMPARE(m_fixture->contents(m_playlist->id()),
+                 (QList<quint32>{items[4]->id(), m_first->id(), items[0]->id(), items[3]->id(), items[5]->id()}));
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKcPlaylistManagerWorker)
+#include "tst_kcplaylistmanagerworker.moc"
