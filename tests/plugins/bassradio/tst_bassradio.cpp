@@ -202,7 +202,7 @@ void TestBassRadio::playsAStation()
 
     // The next title arrives within two seconds.
     const QString firstTitle = first.value(TagTitle);
-    QVERIFY(drive(2500, [&] { return m_tags.last().value(TagTitle) != firstTitle; }));
+    QVERIFY(drive(2000, [&] { return m_tags.last().value(TagTitle) != firstTitle; }));
     QVERIFY(m_engine->position(UnitMilliseconds) > 0);
 }
 
