@@ -53,6 +53,7 @@ KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<KdAudioTracks>("QList<QSharedPointer<sdk::library::audio::KiAudioTrack>>");
     qRegisterMetaType<KdAudioTracks>("sdk::library::audio::KdAudioTracks");
+    qRegisterMetaType<Qt::HANDLE>("Qt::HANDLE");
     connect(&updateTimer, SIGNAL(timeout()), this, SLOT(onUpdateTimerTimeout()));
     updateTimer.start(5000);
     if (QCoreApplication *application = QCoreApplication::instance())

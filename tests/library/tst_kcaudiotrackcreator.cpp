@@ -62,7 +62,8 @@ private Q_SLOTS:
     {
         QCOMPARE(library->metaObject()->className(), "library::audio::KcAudioLibrary");
         KiAudioTrackCreator *creator = library;
-        QCOMPARE(library->qt_metacast("sdk::library::audio::KiAudioTrackCreator"), static_cast<void *>(creator));
+        QCOMPARE(library->qt_metacast("sdk::library::audio::KiAudioTrackCreator"),
+                 static_cast<void *>(creator));
         QCOMPARE(library->metaObject()->method(library->metaObject()->methodOffset() + 11).methodSignature(),
                  QByteArray("saveTracks(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>>)"));
         QCOMPARE(library->metaObject()->method(library->metaObject()->methodOffset() + 23).methodSignature(),
@@ -76,10 +77,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("exists");
         const QString existing = dir.filePath(QStringLiteral("there.mp3"));
         QFile(existing).open(QIODevice::WriteOnly);
-        QTest::newRow("stream, capital prefix") << "HTTP://radio.example/stream" << int(TrackTypeStream) << false;
+        QTest::newRow("stream, capital prefix")
+            << "HTTP://radio.example/stream" << int(TrackTypeStream) << false;
         QTest::newRow("ftp stream") << "ftp://host/a.mp3" << int(TrackTypeStream) << false;
         QTest::newRow("existing file") << existing << int(TrackTypeFile) << true;
-        QTest::newRow("missing file") << dir.filePath(QStringLiteral("gone.mp3")) << int(TrackTypeFile) << false;
+        QTest::newRow("missing file")
+            << dir.filePath(QStringLiteral("gone.mp3")) << int(TrackTypeFile) << false;
     }
 
     void createTrack()
@@ -119,7 +122,8 @@ private Q_SLOTS:
         QCOMPARE(loaded->id(), track->id());
         QCOMPARE(loaded->artist()->name(), QStringLiteral("Stored Artist"));
         QCOMPARE(library->artist(QStringLiteral("Stored Artist"))->id(), artist->id());
-        QCOMPARE(library->album(loaded->artist(), QStringLiteral("Stored Album"))->id(), track->album()->id());
+        QCOMPARE(library->album(loaded->artist(), QStringLiteral("Stored Album"))->id(),
+                 track->album()->id());
     }
 
     void bitmapsAreStoredOnce()
@@ -127,7 +131,8 @@ private Q_SLOTS:
         const QByteArray data("not really a picture");
         const QSharedPointer<KiAudioBitmap> first = library->bitmap(data);
         QCOMPARE(library->bitmap(data), first);
-        QCOMPARE(first->hash(), QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex()));
+        QCOMPARE(first->hash(),
+                 QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex()));
         QVERIFY(library->saveBitmap(first));
         clean();
         QCOMPARE(library->bitmap(data)->id(), first->id());
@@ -135,10 +140,10 @@ private Q_SLOTS:
 
     void rawText()
     {
-        library->setTextDecoder([](const char *text, int length) {
-            return QString::fromLatin1(text, length).toUpper();
-        });
-        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("raw.mp3")), 0);
+        library->setTextDecoder(
+            [](const char *text, int length) { return QString::fromLatin1(text, length).toUpper(); });
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("raw.mp3")), 0);
         library->setTrackRawText(track, KiAudioTrackCreator::RawTextTitle, "title", 5);
         library->setTrackRawText(track, KiAudioTrackCreator::RawTextLyrics, "la la", 5);
         library->setTrackRawText(track, 2, "ignored", 7);
@@ -146,28 +151,32 @@ private Q_SLOTS:
         QCOMPARE(track->lyrics(), QStringLiteral("LA LA"));
         QCOMPARE(library->artistFromRawText("abc", 3)->name(), QStringLiteral("ABC"));
         QVERIFY(library->artistFromRawText("abc", 0)->name().isNull());
-        QCOMPARE(library->album(QSharedPointer<KiAudioArtist>(), QStringLiteral("Live"))->hash(),
-                 QString::fromLatin1(QCryptographicHash::hash("NoArtist:Live", QCryptographicHash::Md5).toHex()));
+        QCOMPARE(
+            library->album(QSharedPointer<KiAudioArtist>(), QStringLiteral("Live"))->hash(),
+            QString::fromLatin1(QCryptographicHash::hash("NoArtist:Live", QCryptographicHash::Md5).toHex()));
     }
 
     // An album whose own artist differs from the track's, both new: the
     // album's artist is stored first, so the batch commits.
     void albumArtistIsStored()
     {
-        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("va.mp3")), 0);
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("va.mp3")), 0);
         track->setArtist(library->artist(QStringLiteral("Singer")));
         const QSharedPointer<KiAudioArtist> albumArtist = library->artist(QStringLiteral("Various Artists"));
         track->setAlbum(library->album(albumArtist, QStringLiteral("Compilation")));
         QVERIFY(library->saveTracks({track}));
         QVERIFY(albumArtist->id() != 0);
-        QCOMPARE(count(db, "SELECT \"artist\" FROM \"KcAudioAlbum\" WHERE \"title\"=?", QStringLiteral("Compilation")),
+        QCOMPARE(count(db, "SELECT \"artist\" FROM \"KcAudioAlbum\" WHERE \"title\"=?",
+                       QStringLiteral("Compilation")),
                  int(albumArtist->id()));
         QCOMPARE(count(db, "PRAGMA foreign_key_check"), -1);
     }
 
     void saveSlots()
     {
-        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("t.mp3")), 0);
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("t.mp3")), 0);
         QVERIFY(!library->saveTags(track));
         QVERIFY(!library->saveTrack(QSharedPointer<KiAudioTrack>()));
         QVERIFY(library->saveGenre(library->genre(QStringLiteral("Solo Genre"))));
@@ -204,7 +213,8 @@ private Q_SLOTS:
             running.append(QThread::create([&, t] {
                 for (int i = 0; i < perThread; ++i) {
                     results[t].append(library->createTrack(QStringLiteral("/concurrent/%1.mp3").arg(i), 0));
-                    const QSharedPointer<KiAudioArtist> artist = library->artist(QStringLiteral("Shared %1").arg(i % 5));
+                    const QSharedPointer<KiAudioArtist> artist =
+                        library->artist(QStringLiteral("Shared %1").arg(i % 5));
                     const QSharedPointer<KiAudioTrack> own =
                         library->createTrack(QStringLiteral("/concurrent/%1/%2.mp3").arg(t).arg(i), 0);
                     own->setArtist(artist);

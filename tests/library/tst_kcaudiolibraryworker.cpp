@@ -1,0 +1,465 @@
+// The library jobs on their worker threads, driven through the library with
+// in-process track providers: provider order and patterns, the addition
+// chain, tag and cover jobs on copies, completion of technical values, and
+// stopping jobs.
+#include "common/kchashfilesstorage.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcaudiolibraryworker.h"
+#include "library/audio/kcaudiotrackvalues.h"
+#include "library/kclibraryschema.h"
+#include "sdk/keplugintype.h"
+#include "tests/fixtures/fakepluginbase.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace library::audio;
+using namespace sdk::library::audio;
+using kdb::KcDatabase;
+using kdb::KcTransaction;
+
+namespace
+{
+
+// A track provider for the given patterns. By default every file gives one
+// track of length 1 whose album ("Album" by "Artist") is shared; readCover
+// makes the file's bytes the album's cover. Records what it was asked.
+class FakeProvider : public FakePluginBase<KiAudioTrackProviderPlugin>
+{
+public:
+    explicit FakeProvider(const QStringList &patterns, bool container = false)
+        : FakePluginBase(PluginTypeTrackProvider, QUuid::createUuid(), QStringLiteral("fake"), QString()),
+          patterns(patterns), container(container)
+    {
+    }
+
+    bool reservedFlag() override { return false; }
+    bool isContainerProvider() override { return container; }
+    QList<QPair<QString, QString>> supportedFormats() override
+    {
+        QList<QPair<QString, QString>> formats;
+        for (const QString &pattern : patterns)
+            formats.append({pattern, QStringLiteral("Fake")});
+        return formats;
+    }
+    void setTrackCreator(KiAudioTrackCreator *c, const QList<KiPlugin *> &) override { creator = c; }
+    void finishProcessing() override { finished.ref(); }
+    QList<int> reservedList(int, int) override { return {}; }
+    KdAudioTracks createTracks(const QString &file) override
+    {
+        record(file);
+        if (delayMs)
+            QThread::msleep(delayMs);
+        if (file.endsWith(QLatin1String("bad.ape")))
+            throw std::runtime_error("damaged file");
+        const QSharedPointer<KiAudioTrack> track = creator->createTrack(file, 0);
+        track->setLength(1);
+        const QSharedPointer<KiAudioArtist> artist = creator->artist(QStringLiteral("Artist"));
+        track->setArtist(artist);
+        track->setAlbum(creator->album(artist, QStringLiteral("Album")));
+        return {track};
+    }
+    void readTrackInfo(QSharedPointer<KiAudioTrack> track) override
+    {
+        QMutexLocker locker(&mutex);
+        seen.insert(track.data());
+        if (info)
+            info(track);
+    }
+    bool readCover(QSharedPointer<KiAudioTrack> track) override
+    {
+        {
+            QMutexLocker locker(&mutex);
+            seen.insert(track.data());
+        }
+        QFile file(track->file());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        track->album()->setCover(creator->bitmap(file.readAll()));
+        return true;
+    }
+    bool reservedTrackOperation(QSharedPointer<KiAudioTrack>) override { return false; }
+    bool reservedOperation(int, int) override { return false; }
+
+    QStringList readFiles()
+    {
+        QMutexLocker locker(&mutex);
+        return read;
+    }
+
+    const QStringList patterns;
+    const bool container;
+    int delayMs = 0;
+    std::function<void(const QSharedPointer<KiAudioTrack> &)> info;
+    QAtomicInt finished;
+    QSet<const KiAudioTrack *> seen;
+
+private:
+    void record(const QString &file)
+    {
+        QMutexLocker locker(&mutex);
+        read.append(QFileInfo(file).fileName());
+    }
+
+    KiAudioTrackCreator *creator = nullptr;
+    QMutex mutex;
+    QStringList read;
+};
+
+// A tag reader that knows only a length, the same for every file.
+class LengthTagReader : public KiAudioTagReader
+{
+public:
+    const QString &fileName() const override { return name; }
+    void setFileName(const QString &file) override { name = file; }
+    QString textTag1() override { return QString(); }
+    QString textTag2() override { return QString(); }
+    int length() override { return lengthValue; }
+    int bitRate() override { return 0; }
+    int sampleRate() override { return 0; }
+    int channels() override { return 0; }
+    void close() override {}
+
+    int lengthValue = 0;
+
+private:
+    QString name;
+};
+
+int count(const QSharedPointer<KcDatabase> &db, const QByteArray &sql)
+{
+    KcTransaction transaction(db, KcTransaction::Mode::Read);
+    const auto statement = transaction.connection().prepare(sql);
+    const int value = statement->step() ? statement->integer(0) : -1;
+    transaction.commit();
+    return value;
+}
+
+QList<Qt::HANDLE> handles(const QSignalSpy &spy, int argument = 0)
+{
+    QList<Qt::HANDLE> result;
+    for (const QList<QVariant> &call : spy)
+        result.append(call.at(argument).value<Qt::HANDLE>());
+    return result;
+}
+
+} // namespace
+
+class TestKcAudioLibraryWorker : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QSharedPointer<KcDatabase> db;
+    KcAudioLibrary *library = nullptr;
+    QList<KiPlugin *> providers;
+    LengthTagReader reader;
+
+    // Empty files named names in a new folder; answers their paths.
+    QStringList makeFiles(const QString &folder, const QStringList &names)
+    {
+        QDir(dir.path()).mkpath(folder);
+        QStringList paths;
+        for (const QString &name : names) {
+            const QString path = dir.filePath(folder + QLatin1Char('/') + name);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(path.toUtf8());
+            paths.append(path);
+        }
+        return paths;
+    }
+
+    void use(const QList<FakeProvider *> &list)
+    {
+        providers.clear();
+        for (FakeProvider *provider : list)
+            providers.append(provider);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        core::KcHashFilesStorage::instance()->setRoot(dir.filePath(QStringLiteral("files")));
+        library = KcAudioLibrary::instance();
+        library->setTrackProviders([this] { return providers; }, [] {});
+        library->tagReader = &reader;
+    }
+
+    void init()
+    {
+        db = KcDatabase::open(dir.filePath(
+            QStringLiteral("%1-%2.data").arg(QTest::currentTestFunction(), QTest::currentDataTag())));
+        library::KcLibrarySchema::prepare(db);
+        KcAudioLibrary::setDatabase(db);
+        providers.clear();
+    }
+
+    void cleanup() { library->stopAllThreads(); }
+
+    void emptyAddition()
+    {
+        QSignalSpy progress(library, &KcAudioLibrary::progress);
+        QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        const Qt::HANDLE handle = library->addFiles({});
+        QVERIFY(end.wait());
+        QCOMPARE(handles(end), QList<Qt::HANDLE>{handle});
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(progress.count(), 2);
+        for (const QList<QVariant> &call : progress) {
+            QCOMPARE(call.at(0).toInt(), 0);
+            QCOMPARE(call.at(1).toInt(), 0);
+            QCOMPARE(call.at(2).toString(), QStringLiteral("Reading..."));
+        }
+    }
+
+    // The provider with fewer patterns reads first; suffixes compare in
+    // lower case; a file named twice is read once; a provider that throws
+    // costs one file.
+    void providerOrder()
+    {
+        FakeProvider three({QStringLiteral("*.x"), QStringLiteral("*.ape"), QStringLiteral("*.y")});
+        FakeProvider one({QStringLiteral("*.ape")});
+        use({&three, &one});
+        QStringList files =
+            makeFiles(QStringLiteral("order"),
+                      {QStringLiteral("a.ape"), QStringLiteral("B.APE"), QStringLiteral("a.ape2"),
+                       QStringLiteral("c.x"), QStringLiteral("bad.ape")});
+        files.append(files.first());
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        library->addFiles(files);
+        QVERIFY(added.wait());
+        QCOMPARE(one.readFiles(), (QStringList{"a.ape", "B.APE", "bad.ape"}));
+        QCOMPARE(three.readFiles(), (QStringList{"c.x", "bad.ape"}));
+        QCOMPARE(reported.count(), 3);
+        QCOMPARE(one.finished.loadRelaxed(), 1);
+        QCOMPARE(three.finished.loadRelaxed(), 1);
+    }
+
+    // Addition, save and cover jobs follow one another; the tracks, their
+    // shared album and its cover are stored once.
+    void additionChain()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 25; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i, 2, 10, QLatin1Char('0')));
+        makeFiles(QStringLiteral("chain"), names);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        QSignalSpy saveStarted(library, &KcAudioLibrary::saveStarted);
+        QSignalSpy saved(library, &KcAudioLibrary::saveFinished);
+        QSignalSpy updateStarted(library, &KcAudioLibrary::updateStarted);
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        QSignalSpy progress(library, &KcAudioLibrary::progress);
+        const Qt::HANDLE addition = library->addDirs({dir.filePath(QStringLiteral("chain"))}, true);
+        QVERIFY(covers.wait());
+
+        QCOMPARE(reported.count(), 25);
+        QCOMPARE(handles(added), QList<Qt::HANDLE>{addition});
+        QCOMPARE(handles(saveStarted), QList<Qt::HANDLE>{addition});
+        const Qt::HANDLE save = saveStarted.first().at(1).value<Qt::HANDLE>();
+        QCOMPARE(handles(saved), QList<Qt::HANDLE>{save});
+        QCOMPARE(handles(updateStarted), QList<Qt::HANDLE>{save});
+        QCOMPARE(handles(covers), QList<Qt::HANDLE>{updateStarted.first().at(1).value<Qt::HANDLE>()});
+        int saving = 0;
+        for (const QList<QVariant> &call : progress)
+            saving += call.at(2).toString() == QLatin1String("Saving...");
+        QCOMPARE(saving, 25);
+
+        const QSharedPointer<KiAudioTrack> track = reported.first().first().value<KdAudioTracks>().first();
+        QVERIFY(track->id() != 0);
+        QVERIFY(track->album()->cover());
+        QVERIFY(!ape.seen.contains(track.data()));
+        QCOMPARE(track->thread(), library->thread());
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 25);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\" WHERE \"cover\" IS NOT NULL"), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioArtist\""), 1);
+
+        // The same folder again finds every entity stored.
+        QSignalSpy coversAgain(library, &KcAudioLibrary::updateCoversFinished);
+        library->addDirs({dir.filePath(QStringLiteral("chain"))}, true);
+        QVERIFY(coversAgain.wait());
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 25);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\""), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) - COUNT(DISTINCT \"hash\") FROM \"KcAudioBitmap\""), 0);
+    }
+
+    void folderWithoutAudio()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        makeFiles(QStringLiteral("text"), {QStringLiteral("readme.txt")});
+        QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
+        QSignalSpy saveStarted(library, &KcAudioLibrary::saveStarted);
+        const Qt::HANDLE handle = library->addDirs(
+            {dir.filePath(QStringLiteral("text")), dir.filePath(QStringLiteral("missing"))}, true);
+        QVERIFY(end.wait());
+        QCOMPARE(handles(end), QList<Qt::HANDLE>{handle});
+        QCOMPARE(saveStarted.count(), 0);
+    }
+
+    // A link back to an enclosing folder is searched once.
+    void linkLoop()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        makeFiles(QStringLiteral("loop/a"), {QStringLiteral("one.ape")});
+        QVERIFY(
+            QFile::link(dir.filePath(QStringLiteral("loop")), dir.filePath(QStringLiteral("loop/a/back"))));
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        library->addDirs({dir.filePath(QStringLiteral("loop"))}, true);
+        QVERIFY(added.wait());
+        QCOMPARE(ape.readFiles(), QStringList{"one.ape"});
+    }
+
+    // Tag jobs read into copies; the values reach the library's track on
+    // this thread and are stored. Missing bit rates come from size and
+    // length in 64 bits.
+    void updateTags_data()
+    {
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("bitRate");
+        QTest::newRow("small") << 4000000 << 200 << 156;
+        QTest::newRow("over 512 MiB") << 1000000000 << 1000 << 7812;
+    }
+
+    void updateTags()
+    {
+        QFETCH(int, fileSize);
+        QFETCH(int, length);
+        QFETCH(int, bitRate);
+        FakeProvider ape({QStringLiteral("*.ape")});
+        ape.info = [&](const QSharedPointer<KiAudioTrack> &track) {
+            track->setTitle(QStringLiteral("Read"));
+            track->setFileSize(fileSize);
+        };
+        reader.lengthValue = length;
+        use({&ape});
+        const QString file =
+            makeFiles(QStringLiteral("tags"), {QStringLiteral("%1.ape").arg(QTest::currentDataTag())})
+                .first();
+        const QSharedPointer<KiAudioTrack> track = library->createTrack(file, 0);
+        track->setRating(4);
+        QSignalSpy finished(library, &KcAudioLibrary::updateTagsFinished);
+        const Qt::HANDLE handle = library->updateTrackTags(track);
+        QVERIFY(finished.wait());
+        QCOMPARE(handles(finished), QList<Qt::HANDLE>{handle});
+        QVERIFY(!ape.seen.contains(track.data()));
+        QCOMPARE(track->title(), QStringLiteral("Read"));
+        QCOMPARE(track->length(), length);
+        QCOMPARE(track->bitRate(), bitRate);
+        QCOMPARE(track->rating(), 4);
+        QVERIFY(track->id() != 0);
+    }
+
+    void merge_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("targetLength");
+        QTest::addColumn<int>("sourceLength");
+        QTest::addColumn<int>("length");
+        QTest::newRow("from start") << 60000 << 0 << 300 << 240;
+        QTest::newRow("longer source keeps") << 0 << 100 << 300 << 100;
+        QTest::newRow("start past the end") << 400000 << 0 << 300 << 0;
+    }
+
+    void merge()
+    {
+        QFETCH(int, start);
+        QFETCH(int, targetLength);
+        QFETCH(int, sourceLength);
+        QFETCH(int, length);
+        auto target = QSharedPointer<KcAudioTrack>::create();
+        target->setStart(start);
+        target->setLength(targetLength);
+        target->setTitle(QStringLiteral("Kept"));
+        auto source = QSharedPointer<KcAudioTrack>::create();
+        source->setLength(sourceLength);
+        source->setTitle(QStringLiteral("Read"));
+        source->setComment(QStringLiteral("Filled"));
+        source->setChannels(2);
+        KcAudioTrackValues::merge(source, target);
+        QCOMPARE(target->length(), length);
+        QCOMPARE(target->title(), QStringLiteral("Kept"));
+        QCOMPARE(target->comment(), QStringLiteral("Filled"));
+        QCOMPARE(target->channels(), 0);
+    }
+
+    void stopDuringReading()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        ape.delayMs = 20;
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 500; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        const QStringList files = makeFiles(QStringLiteral("slow"), names);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
+        const Qt::HANDLE handle = library->addFiles(files);
+        QVERIFY(reported.wait());
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(library->stopThread(static_cast<QThread *>(handle)));
+        QVERIFY(timer.elapsed() < 1000);
+        QCOMPARE(ape.finished.loadRelaxed(), 1);
+        QTest::qWait(100);
+        QCOMPARE(added.count() + end.count(), 0);
+        QVERIFY(!library->stopThread(nullptr));
+        QVERIFY(!library->stopThread(QThread::currentThread()));
+    }
+
+    // Every running job ends when the application quits.
+    void stopAll()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        ape.delayMs = 20;
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 200; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        const QStringList files = makeFiles(QStringLiteral("quit"), names);
+        const auto first = static_cast<QThread *>(library->addFiles(files));
+        const auto second = static_cast<QThread *>(library->addDirs({dir.path()}, true));
+        QTest::qWait(50);
+        QElapsedTimer timer;
+        timer.start();
+        library->stopAllThreads();
+        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(first->isFinished());
+        QVERIFY(second->isFinished());
+    }
+
+    void saveInThread()
+    {
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("one.ape")), 0);
+        library->saveTrackInThread(track);
+        QTRY_VERIFY(track->id() != 0);
+    }
+
+    void updateEmptyListFinishes()
+    {
+        QSignalSpy finished(library, &KcAudioLibrary::updateTagsFinished);
+        library->updateTracksTags({});
+        QVERIFY(finished.wait());
+    }
+};
+
+QTEST_MAIN(TestKcAudioLibraryWorker)
+#include "tst_kcaudiolibraryworker.moc"
