@@ -1,5 +1,7 @@
 #include "core/kcplayersettings.h"
 
+#include "platform/log/kclogger.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,14 +42,12 @@ KcPlayerSettings::KcPlayerSettings(QObject *parent)
     if (file.isFile() && !loadFromFile(path, true)) {
         const QString damagedPath = path + ".damaged";
         QFile::remove(damagedPath);
+        QString message =
+            "KcPlayerSettings: settings file " + path + " cannot be read; starting with default settings";
         if (QFile::rename(path, damagedPath))
-            qWarning().noquote()
-                << "KcPlayerSettings: settings file" << path
-                << "cannot be read; starting with default settings, the damaged file is kept as"
-                << damagedPath;
-        else
-            qWarning().noquote() << "KcPlayerSettings: settings file" << path
-                                 << "cannot be read; starting with default settings";
+            message += ", the damaged file is kept as " + damagedPath;
+        qWarning().noquote() << message;
+        KcLogger::warning(QStringLiteral("general"), message);
     }
 
     connect(&saveTimer, &QTimer::timeout, this, &KcPlayerSettings::saveAll);

@@ -1,5 +1,6 @@
 #include "common/kcblowfish.h"
 #include "core/kcplayersettings.h"
+#include "platform/log/kclogger.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -294,12 +295,19 @@ void TestKcPlayerSettings::damagedFileIsSetAside()
     QFETCH(QByteArray, damaged);
     writeFile(settingsPath(), damaged);
 
+    const QString logPath = QDir::homePath() + "/application.log";
+    QFile::remove(logPath);
+    QVERIFY(KcLogger::open("general", logPath));
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
     auto settings = std::make_unique<KcPlayerSettings>();
     qInstallMessageHandler(previous);
+    KcLogger::close("general");
     QCOMPARE(warnings.size(), 1);
     QVERIFY(warnings.first().contains(settingsPath()));
+    const QList<QByteArray> logLines = readFile(logPath).trimmed().split('\n');
+    QCOMPARE(logLines.size(), 1);
+    QVERIFY(logLines.first().contains(settingsPath().toUtf8()));
 
     QCOMPARE(readFile(settingsPath() + ".damaged"), damaged);
     QVERIFY(QFile::exists(settingsPath() + ".damaged"));
