@@ -1,0 +1,375 @@
+// The playlist manager: playlists, items, storage across restarts, the play
+// order and the track model over it.
+#include "playlistfixture.h"
+
+#include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiotracktraits.h"
+#include "library/playlist/kcplaylist.h"
+#include "library/playlist/kcplaylistitemtraits.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/kcplaylisttraits.h"
+#include "library/playlist/kctrackmodel.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace playlist;
+using ItemPointer = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+
+namespace
+{
+
+const ulong none = ulong(-1);
+
+} // namespace
+
+class TestKcPlaylistManager : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    std::unique_ptr<PlaylistFixture> m_fixture;
+    std::unique_ptr<KcPlaylistManager> m_manager;
+
+    // Stores a playlist whose items have the given titles (a title ending
+    // in "-" gives a disabled item) by artist "Nina".
+    quint32 storePlaylist(const QString &name, const QStringList &titles, bool temporary = false)
+    {
+        auto stored = QSharedPointer<KcPlaylist>::create();
+        stored->setName(name);
+        stored->setType(1);
+        stored->setTemporary(temporary);
+        auto artist = QSharedPointer<library::audio::KcAudioArtist>::create();
+        artist->setName(QStringLiteral("Nina"));
+        kdb::KcTransaction transaction(m_fixture->db);
+        m_fixture->db->persist(artist);
+        for (QString title : titles) {
+            auto item = QSharedPointer<KcPlaylistItem>::create();
+            if (title.endsWith(QLatin1Char('-'))) {
+                title.chop(1);
+                item->setEnabled(false);
+            }
+            auto track = QSharedPointer<library::audio::KcAudioTrack>::create();
+            track->setTitle(title);
+            track->setFile(QStringLiteral("/music/%1.mp3").arg(title));
+            track->setExists(true);
+            track->setArtist(artist);
+            m_fixture->db->persist(track);
+            item->setEntity(track);
+            m_fixture->db->persist(item);
+            stored->addItem(item);
+        }
+        m_fixture->db->persist(stored);
+        transaction.commit();
+        return stored->id();
+    }
+    // A new manager over the same database, as after a restart.
+    void restart()
+    {
+        m_manager.reset();
+        m_manager.reset(new KcPlaylistManager);
+    }
+    ItemPointer byTitle(const QString &title)
+    {
+        for (const ItemPointer &item : m_manager->items(m_manager->activePlaylist()))
+            if (item->title() == title)
+                return item;
+        return {};
+    }
+    static QString titleOf(const ItemPointer &item) { return item ? item->title() : QStringLiteral("-"); }
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<Qt::HANDLE>("Qt::HANDLE"); }
+    void init()
+    {
+        m_fixture.reset(new PlaylistFixture(m_dir.filePath(QStringLiteral("db%1").arg(++m_files))));
+        KcPlaylistManager::setDatabase(m_fixture->db);
+        library::audio::KcAudioLibrary::setDatabase(m_fixture->db);
+        m_manager.reset(new KcPlaylistManager);
+    }
+    void cleanup()
+    {
+        m_manager.reset();
+        m_fixture.reset();
+    }
+
+    void emptyDatabaseGetsDefaultAndTemporaryPlaylistsGo()
+    {
+        QCOMPARE(m_manager->nextSelectedPlaylist(), none);
+        storePlaylist(QStringLiteral("Scratch"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                      true);
+        QCOMPARE(m_manager->loadPlaylists(), 1);
+        QCOMPARE(m_manager->playlists().values(), QStringList{QStringLiteral("Default")});
+        QCOMPARE(m_manager->activePlaylist(), m_manager->playlists().firstKey());
+        QCOMPARE(m_manager->selectedPlaylist(), m_manager->activePlaylist());
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 0);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylist_items\""), 0);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylist\" WHERE type=1 AND name='Default'"), 1);
+    }
+
+    void createSelectAndRemove()
+    {
+        const ulong a = m_manager->createAudioPlaylist(QStringLiteral("A"));
+        const ulong b = m_manager->createAudioPlaylist(QStringLiteral("B"));
+        const ulong c = m_manager->createFilesystemPlaylist(QStringLiteral("C"));
+        QCOMPARE(m_manager->activePlaylist(), a);
+        QCOMPARE(m_manager->selectedPlaylist(), c);
+        QCOMPARE(m_manager->nextSelectedPlaylist(), c);
+        QCOMPARE(m_manager->previousSelectedPlaylist(), b);
+        QVERIFY(!m_manager->renamePlaylist(b, QString()));
+        QVERIFY(m_manager->renamePlaylist(b, QStringLiteral("Bee")));
+        QVERIFY(m_manager->setActivePlaylist(b));
+        QVERIFY(m_manager->setSelectedPlaylist(b));
+        QVERIFY(!m_manager->setSelectedPlaylist(4242));
+
+        QStringList order;
+        connect(m_manager.get(), &KcPlaylistManager::activePlaylistChanged, this,
+                [&](ulong id) { order << QStringLiteral("active %1").arg(id == a); });
+        connect(m_manager.get(), &KcPlaylistManager::selectedPlaylistChanged, this,
+                [&](ulong id) { order << QStringLiteral("selected %1").arg(id == a); });
+        connect(m_manager.get(), &KcPlaylistManager::playlistsChanged, this,
+                [&](QMap<ulong, QString> names) { order << QStringLiteral("playlists %1").arg(names.size()); });
+        connect(m_manager.get(), &KcPlaylistManager::playlistRemoved, this,
+                [&](ulong id) { order << QStringLiteral("removed %1").arg(id == b); });
+        QVERIFY(m_manager->removePlaylist(b));
+        QCOMPARE(order, (QStringList{"active 1", "selected 1", "playlists 2", "removed 1"}));
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylist\""), 2);
+    }
+
+    // The last playlist removed: "Default" takes its place as the active and
+    // selected playlist, so playback has a playlist to walk.
+    void removingTheLastPlaylist()
+    {
+        storePlaylist(QStringLiteral("P"), {QStringLiteral("a"), QStringLiteral("b")});
+        m_manager->loadPlaylists();
+        const ulong only = m_manager->activePlaylist();
+        QSignalSpy active(m_manager.get(), &KcPlaylistManager::activePlaylistChanged);
+        QVERIFY(m_manager->removePlaylist(only));
+        const ulong created = m_manager->playlists().firstKey();
+        QCOMPARE(m_manager->playlists().value(created), QStringLiteral("Default"));
+        QCOMPARE(m_manager->activePlaylist(), created);
+        QCOMPARE(m_manager->selectedPlaylist(), created);
+        QCOMPARE(active.count(), 1);
+        QCOMPARE(active[0][0].value<ulong>(), created);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 0);
+    }
+
+    void removeItemsMovesTheCurrentIndex_data()
+    {
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::addColumn<int>("current");
+        QTest::newRow("5, 4") << QList<int>{5, 4} << 3;
+        QTest::newRow("4, 5") << QList<int>{4, 5} << 4;
+        QTest::newRow("after current") << QList<int>{6} << 5;
+    }
+    void removeItemsMovesTheCurrentIndex()
+    {
+        QFETCH(QList<int>, indexes);
+        QFETCH(int, current);
+        const QStringList titles{"a", "b", "c", "d", "e", "f", "g"};
+        storePlaylist(QStringLiteral("P"), titles);
+        storePlaylist(QStringLiteral("Q"), titles);
+        m_manager->loadPlaylists();
+        const ulong p = m_manager->activePlaylist();
+        const ulong q = m_manager->playlists().lastKey();
+        QVERIFY(m_manager->setCurrentIndex(5));
+        QVERIFY(!m_manager->removeItems(p, {1, 7}));
+        QVERIFY(m_manager->removeItems(q, indexes));
+        QCOMPARE(m_manager->currentIndex(), 5);
+        QVERIFY(m_manager->removeItems(p, indexes));
+        QCOMPARE(m_manager->currentIndex(), current);
+        QCOMPARE(m_manager->itemCount(p), 7 - int(indexes.size()));
+        restart();
+        m_manager->loadPlaylists();
+        QCOMPARE(m_manager->itemCount(p), 7 - int(indexes.size()));
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 2 * (7 - int(indexes.size())));
+    }
+
+    void setCurrentIndexOutOfRange()
+    {
+        storePlaylist(QStringLiteral("P"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        m_manager->loadPlaylists();
+        QVERIFY(m_manager->setCurrentIndex(1));
+        QSignalSpy changed(m_manager.get(), &KcPlaylistManager::currentItemChanged);
+        QVERIFY(!m_manager->setCurrentIndex(7));
+        QCOMPARE(m_manager->currentIndex(), -1);
+        QVERIFY(!m_manager->currentItem());
+        QCOMPARE(changed.takeFirst(), (QList<QVariant>{1, -1}));
+    }
+
+    // Order, enabled flags, queue numbers and the active playlist survive a
+    // restart.
+    void saveAndReload()
+    {
+        storePlaylist(QStringLiteral("P"), {"1", "2", "3", "4", "5"});
+        m_manager->loadPlaylists();
+        const ulong p = m_manager->activePlaylist();
+        const QList<ItemPointer> items = m_manager->items(p);
+        items[1]->setEnabled(false);
+        QVERIFY(m_manager->savePlaylistItem(items[1]));
+        QVERIFY(m_manager->enqueueItem(3));
+        items[3]->setEnabled(false);
+        QVERIFY(m_manager->savePlaylistItem(items[3]));
+        items[3]->setEnabled(true);
+        QVERIFY(m_manager->savePlaylistItem(items[3]));
+        QVERIFY(m_manager->moveItems(p, {items[4]}, 0));
+        QVERIFY(m_manager->moveItems(p, {items[0]}, 99));
+        QVERIFY(m_manager->moveItems(p, {items[0]}, 1));
+
+        restart();
+        QCOMPARE(m_manager->loadPlaylists(), 1);
+        QCOMPARE(m_manager->activePlaylist(), p);
+        QStringList titles;
+        for (const ItemPointer &item : m_manager->items(p))
+            titles << item->title();
+        QCOMPARE(titles, (QStringList{"5", "1", "2", "3", "4"}));
+        QVERIFY(!m_manager->item(p, 2)->enabled());
+        QCOMPARE(m_manager->item(p, 4)->queue(), 1);
+        QList<uint> ids;
+        for (const ItemPointer &item : m_manager->items(p))
+            ids << item->id();
+        QCOMPARE(m_manager->playlist(p)->itemIds(), ids);
+        QCOMPARE(m_fixture->contents(quint32(p)).size(), 5);
+    }
+
+    // Steps: "S:X" makes X current; "N:X"/"P:X" commit next/previous and
+    // make the answer current ("-" for none); "n:X"/"p:X" look ahead;
+    // "Q:X2" checks a queue number; "M:2" sets the play mode.
+    void playOrder_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("steps");
+        const QStringList abc{"A", "B", "C"};
+        QTest::newRow("sequential") << abc << 1 << "S:A N:B N:C N:-";
+        QTest::newRow("sequential previous at the start") << abc << 1 << "S:A P:A p:A";
+        QTest::newRow("repeat wraps") << abc << 2 << "S:C N:A S:A P:C";
+        QTest::newRow("disabled skipped") << QStringList{"A", "B-", "C"} << 1 << "S:A N:C P:A";
+        QTest::newRow("queue first, disabled too")
+            << QStringList{"A", "B-", "C"} << 1 << "S:A E:C E:B n:C Q:C1 Q:B2 N:C Q:C0 Q:B1 N:B Q:B0";
+        QTest::newRow("history walk") << abc << 1 << "S:A N:B N:C P:B P:A n:B N:B N:C";
+        QTest::newRow("history skips disabled items")
+            << QStringList{"A", "B", "C"} << 1 << "S:A S:B S:C D:B p:A p:A P:A";
+        QTest::newRow("play mode clears the history") << abc << 1 << "S:C S:A p:C M:1 P:A";
+        QTest::newRow("nothing enabled") << QStringList{"A-", "B-"} << 2 << "n:- N:- p:- P:-";
+    }
+    void playOrder()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(int, mode);
+        QFETCH(QString, steps);
+        storePlaylist(QStringLiteral("P"), titles);
+        m_manager->loadPlaylists();
+        m_manager->setPlaybackMode(mode);
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            const QString what = step.mid(2);
+            switch (step[0].toLatin1()) {
+            case 'S':
+                QVERIFY(m_manager->setCurrentItem(byTitle(what)));
+                break;
+            case 'E':
+                QVERIFY(m_manager->enqueueItem(m_manager->indexOf(m_manager->activePlaylist(), byTitle(what))));
+                break;
+            case 'D':
+                byTitle(what)->setEnabled(false);
+                break;
+            case 'M':
+                m_manager->setPlaybackMode(what.toInt());
+                break;
+            case 'Q':
+                QCOMPARE(byTitle(what.left(1))->queue(), what.mid(1).toInt());
+                break;
+            case 'n':
+                QCOMPARE(titleOf(m_manager->nextItem(false)), what);
+                break;
+            case 'p':
+                QCOMPARE(titleOf(m_manager->previousItem(false)), what);
+                break;
+            default: {
+                const ItemPointer answer = step[0] == QLatin1Char('N') ? m_manager->nextItem(true)
+                                                                       : m_manager->previousItem(true);
+                QVERIFY2(titleOf(answer) == what, qPrintable(step + " gave " + titleOf(answer)));
+                if (answer)
+                    m_manager->setCurrentItem(answer);
+            }
+            }
+        }
+    }
+
+    // A look-ahead and the following committed call agree in shuffle, and
+    // the tooltips neither walk the history nor change queue numbers.
+    void shuffleLookAheadAndTooltips()
+    {
+        storePlaylist(QStringLiteral("P"), {"A", "B", "C", "D", "E", "F", "G"});
+        m_manager->loadPlaylists();
+        m_manager->setPlaybackMode(3);
+        QVERIFY(m_manager->setCurrentIndex(0));
+        for (int round = 0; round < 30; ++round) {
+            const ItemPointer peeked = m_manager->nextItem(false);
+            m_manager->updateToolTips();
+            const ItemPointer committed = m_manager->nextItem(true);
+            QCOMPARE(committed, peeked);
+            m_manager->setCurrentItem(committed);
+        }
+        QVERIFY(m_manager->enqueueItem(2));
+        QSignalSpy next(m_manager.get(), &KcPlaylistManager::signalNextToolTipChanged);
+        m_manager->updateToolTips();
+        m_manager->updateToolTips();
+        QCOMPARE(next.count(), 2);
+        QCOMPARE(next[1][0].toString(), QStringLiteral("Next track\n\"C - Nina\""));
+        QCOMPARE(m_manager->item(m_manager->activePlaylist(), 2)->queue(), 1);
+    }
+
+    void enqueueNumbering()
+    {
+        storePlaylist(QStringLiteral("P"), {"A", "B", "C"});
+        m_manager->loadPlaylists();
+        QVERIFY(!m_manager->enqueueItem(3));
+        QVERIFY(m_manager->enqueueItem(0));
+        QVERIFY(m_manager->enqueueItem(1));
+        QVERIFY(m_manager->enqueueItem(1));
+        QCOMPARE(byTitle("A")->queue(), 1);
+        QCOMPARE(byTitle("B")->queue(), 3);
+    }
+
+    void trackModel()
+    {
+        storePlaylist(QStringLiteral("P"), {"A", "B"});
+        storePlaylist(QStringLiteral("Q"), {"X"});
+        m_manager->loadPlaylists();
+        const ulong p = m_manager->activePlaylist();
+        const ulong q = m_manager->playlists().lastKey();
+        QVERIFY(m_manager->setSelectedPlaylist(p));
+        QVERIFY(m_manager->addStation(p, QStringLiteral("Radio One"), QStringLiteral("http://radio.example/one")));
+        KcTrackModel model(m_manager.get());
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.data(model.index(0, 0), 49).toString(), QStringLiteral("A - Nina"));
+        QCOMPARE(model.data(model.index(2, 0), 49).toString(), QStringLiteral("Radio One"));
+        QVERIFY(!model.data(model.index(0, 0), Qt::DisplayRole).isValid());
+        QVERIFY(!model.data(model.index(7, 0), 33).isValid());
+        m_manager->item(p, 1)->setExists(false);
+        QCOMPARE(model.data(model.index(1, 0), 50).toString(), QStringLiteral("[ not found ]"));
+        QCOMPARE(model.data(model.index(0, 0), 35).toString(), QStringLiteral("Nina"));
+        QVERIFY(!model.data(model.index(2, 0), 35).isValid());
+        m_manager->setCurrentIndex(1);
+        QVERIFY(model.data(model.index(1, 0), 51).toBool());
+
+        QStringList emitted;
+        connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, this, [&] { emitted << "about"; });
+        connect(&model, &QAbstractItemModel::layoutChanged, this, [&] { emitted << "changed"; });
+        QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+        model.relayout();
+        QCOMPARE(emitted, (QStringList{"about", "changed"}));
+        QVERIFY(m_manager->removeItem(q, 0));
+        QCOMPARE(emitted.size(), 2);
+        m_manager->item(p, 0)->setEnabled(false);
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(data[0][0].value<QModelIndex>().row(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKcPlaylistManager)
+#include "tst_kcplaylistmanager.moc"
