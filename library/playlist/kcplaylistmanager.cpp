@@ -614,6 +614,7 @@ void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTr
     const ulong id = jobPlaylist(threadId);
     QList<Item> &list = playlistItems[id];
     QList<Item> &pending = pendingItems[threadId];
+    QList<Item> created;
     for (const QSharedPointer<sdk::library::audio::KiAudioTrack> &track : std::as_const(tracks)) {
         const Item added = QSharedPointer<KcPlaylistItem>::create();
         added->setEntity(track);
@@ -621,8 +622,14 @@ void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTr
                 &KcPlaylistManager::slotItemChanged);
         list.append(added);
         pending.append(added);
+        created.append(added);
         Q_EMIT playlistItemAdded(id, added);
     }
+    // The playlist's stored list takes the new items at once, in the order
+    // shown; they are written only once their save worker has stored them,
+    // so concurrent additions keep the order the user saw.
+    if (const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(id))
+        target->addItems(created);
     Q_EMIT playlistDataChanged(id);
     updateToolTips();
 }

@@ -1,0 +1,196 @@
+// Additions into playlists through the library jobs: the chain from files to
+// stored items, concurrent additions, stops, and edits while items are
+// still waiting for their save.
+#include "faketagprovider.h"
+#include "playlistfixture.h"
+
+#include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylistmanager.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace playlist;
+using ItemPointer = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+
+class TestKcPlaylistJobs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    FakeTagProvider m_provider;
+    std::unique_ptr<PlaylistFixture> m_fixture;
+    std::unique_ptr<KcPlaylistManager> m_manager;
+
+    QString folder(const QString &name) { return m_dir.filePath(QStringLiteral("%1-%2").arg(m_files).arg(name)); }
+    bool waitIdle(int ms = 30000)
+    {
+        return QTest::qWaitFor([this] { return !m_manager->isProcessing(); }, ms);
+    }
+    QStringList titles(ulong id)
+    {
+        QStringList result;
+        for (const ItemPointer &item : m_manager->items(id))
+            result << item->title();
+        return result;
+    }
+    QList<quint32> ids(ulong id)
+    {
+        QList<quint32> result;
+        for (const ItemPointer &item : m_manager->items(id))
+            result << item->id();
+        return result;
+    }
+    void restart()
+    {
+        m_manager.reset(new KcPlaylistManager);
+        m_manager->loadPlaylists();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        library::audio::KcAudioLibrary::instance()->setTrackProviders(
+            [this] { return QList<KiPlugin *>{&m_provider}; }, [] {});
+    }
+    void init()
+    {
+        m_fixture.reset(new PlaylistFixture(m_dir.filePath(QStringLiteral("db%1").arg(++m_files))));
+        KcPlaylistManager::setDatabase(m_fixture->db);
+        library::audio::KcAudioLibrary::setDatabase(m_fixture->db);
+        m_provider.sleepMs = 0;
+        m_manager.reset(new KcPlaylistManager);
+    }
+    void cleanup()
+    {
+        m_manager.reset();
+        library::audio::KcAudioLibrary::instance()->stopAllThreads();
+        m_fixture.reset();
+    }
+
+    void additionChain()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        const QStringList files = FakeTagProvider::makeFiles(folder("a"), QStringLiteral("a"), 25);
+        QSignalSpy added(m_manager.get(), &KcPlaylistManager::playlistItemAdded);
+        QSignalSpy additionFinished(m_manager.get(), &KcPlaylistManager::tracksAdditionFinished);
+        QSignalSpy itemsSaved(m_manager.get(), &KcPlaylistManager::itemsSaveFinished);
+        QSignalSpy progress(m_manager.get(), &KcPlaylistManager::progress);
+        QVERIFY(m_manager->addFiles(p, files));
+        QVERIFY(m_manager->isProcessing());
+        QVERIFY(waitIdle());
+        QCOMPARE(added.count(), 25);
+        QCOMPARE(additionFinished.count(), 1);
+        QCOMPARE(itemsSaved.count(), 1);
+        QCOMPARE(itemsSaved[0][0].value<ulong>(), p);
+        bool savingReported = false;
+        for (const QList<QVariant> &call : progress) {
+            QCOMPARE(call[0].value<ulong>(), p);
+            savingReported |= call[3].toString() == QLatin1String("Saving items...");
+        }
+        QVERIFY(savingReported);
+        QCOMPARE(m_fixture->contents(quint32(p)), ids(p));
+        QVERIFY(!ids(p).contains(0));
+        QVERIFY(m_manager->jobs().isEmpty());
+
+        const QStringList before = titles(p);
+        restart();
+        QCOMPARE(titles(p), before);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcAudioArtist\""), 1);
+    }
+
+    // Two additions into each of two playlists at once: every chain keeps
+    // its playlist busy until it has stored its items.
+    void concurrentAdditions()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        const ulong q = m_manager->createAudioPlaylist(QStringLiteral("Q"));
+        m_provider.sleepMs = 2;
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("p1"), QStringLiteral("p1-"), 40)));
+        QVERIFY(m_manager->addFiles(q, FakeTagProvider::makeFiles(folder("q1"), QStringLiteral("q1-"), 40)));
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("p2"), QStringLiteral("p2-"), 40)));
+        QVERIFY(m_manager->addFiles(q, FakeTagProvider::makeFiles(folder("q2"), QStringLiteral("q2-"), 40)));
+        QVERIFY(waitIdle());
+        QCOMPARE(m_manager->itemCount(p), 80);
+        QCOMPARE(m_manager->itemCount(q), 80);
+        QVERIFY(!ids(p).contains(0));
+        QVERIFY(!ids(q).contains(0));
+        QCOMPARE(m_fixture->contents(quint32(p)), ids(p));
+        QCOMPARE(m_fixture->contents(quint32(q)), ids(q));
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 160);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcAudioArtist\""), 1);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcAudioAlbum\""), 10);
+    }
+
+    void playlistTypes()
+    {
+        const ulong folders = m_manager->createFilesystemPlaylist(QStringLiteral("F"));
+        const QStringList files = FakeTagProvider::makeFiles(folder("f"), QStringLiteral("f"), 2);
+        QVERIFY(m_manager->addDirs(folders, {folder("f")}, true));
+        QVERIFY(m_manager->addFiles(folders, files));
+        QVERIFY(!m_manager->isProcessing());
+        QVERIFY(!m_manager->addFiles(4242, files));
+        QVERIFY(m_manager->addFile(folders, files[0]));
+        QVERIFY(m_manager->isProcessing());
+        QVERIFY(waitIdle());
+        QCOMPARE(m_fixture->contents(quint32(folders)), ids(folders));
+        QCOMPARE(ids(folders).size(), 1);
+    }
+
+    // Items removed or moved while they wait for their save: removed ones
+    // never reach the database, and the stored order ends as shown.
+    void editsDuringAnAddition()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        m_provider.sleepMs = 5;
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("e"), QStringLiteral("e"), 60)));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 10; }, 10000));
+        const ItemPointer moved = m_manager->item(p, 5);
+        QVERIFY(m_manager->removeItems(p, {0, 1}));
+        QVERIFY(m_manager->moveItems(p, {moved}, 0));
+        QVERIFY(waitIdle());
+        QCOMPARE(m_manager->itemCount(p), 58);
+        QCOMPARE(m_manager->item(p, 0), moved);
+        QVERIFY(!ids(p).contains(0));
+        QCOMPARE(m_fixture->contents(quint32(p)), ids(p));
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 58);
+        const QStringList shown = titles(p);
+        restart();
+        QCOMPARE(titles(p), shown);
+    }
+
+    // Removing a playlist in the middle of an addition stops its jobs and
+    // leaves nothing of it behind.
+    void removeDuringAnAddition()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        const ulong q = m_manager->createAudioPlaylist(QStringLiteral("Q"));
+        m_provider.sleepMs = 5;
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("r"), QStringLiteral("r"), 200)));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 20; }, 10000));
+        QVERIFY(m_manager->removePlaylist(p));
+        QVERIFY(!m_manager->isProcessing());
+        QVERIFY(m_manager->jobs().isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 0);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylist_items\""), 0);
+        QCOMPARE(m_manager->playlists().keys(), QList<ulong>{q});
+    }
+
+    // Destroying the manager while a chain runs stops and waits for it.
+    void destroyDuringAnAddition()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("d"), QStringLiteral("d"), 300)));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 1; }, 10000));
+        m_manager.reset();
+        QTest::qWait(50);
+        restart();
+        QCOMPARE(m_fixture->contents(quint32(p)), ids(p));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKcPlaylistJobs)
+#include "tst_kcplaylistjobs.moc"
