@@ -191,6 +191,7 @@ private slots:
     void numbers();
     void technicalValues_data();
     void technicalValues();
+    void fileSizePastIntIsCapped();
     void readsId3v1WhenThereIsNoApeTag();
     void apeTagBeforeId3v1Wins();
     void fileNotStartingWithMacGetsNoValues();
@@ -367,6 +368,20 @@ void TestMonkeyAudioTrackProvider::technicalValues()
     QVERIFY(track->bitRate() >= 0);
 }
 
+// The library keeps the size in an int: a larger file gets the largest int,
+// not a negative size.
+void TestMonkeyAudioTrackProvider::fileSizePastIntIsCapped()
+{
+    QFile file(write("huge.ape", apeHeader(2, 44100, 44100)));
+    if (!file.resize(qint64(3) << 30))
+        QSKIP("no sparse file of 3 GiB here");
+    const QSharedPointer<KiAudioTrack> track = create(file.fileName());
+    file.remove();
+    QVERIFY(track);
+    QCOMPARE(track->fileSize(), INT_MAX);
+    QCOMPARE(track->channels(), 2);
+}
+
 void TestMonkeyAudioTrackProvider::readsId3v1WhenThereIsNoApeTag()
 {
     const QByteArray title = cp1251(QStringLiteral("Звезда по имени Солнце"));
@@ -454,8 +469,8 @@ void TestMonkeyAudioTrackProvider::coverNeedsItemAndAlbum()
         "noalbum.ape", apeHeader(2, 44100, 44100) + apeTag({{"Cover Art (front)", "a.jpg\0\xFF\xD8"}})));
     QVERIFY(!provider->readCover(withoutAlbum));
 
-    const QSharedPointer<KiAudioTrack> notApe =
-        create(write("notape.ape", QByteArray(100, 'x') + apeTag({{"Cover Art (front)", "a.jpg\0\xFF\xD8"}})));
+    const QSharedPointer<KiAudioTrack> notApe = create(
+        write("notape.ape", QByteArray(100, 'x') + apeTag({{"Cover Art (front)", "a.jpg\0\xFF\xD8"}})));
     notApe->setAlbum(creator->album({}, QStringLiteral("A")));
     QVERIFY(!provider->readCover(notApe));
 
