@@ -11,11 +11,6 @@ constexpr float MaxQ = 100.0f;
 
 } // namespace
 
-KcPeakEqualizer::KcPeakEqualizer()
-{
-    m_state.fill(BandState{});
-}
-
 std::optional<KcPeakEqualizer::Coefficients> KcPeakEqualizer::design(const KcPeakEqBand &band, int rate)
 {
     if (band.gain == 0.0f)

@@ -32,8 +32,6 @@ public:
     static constexpr int MaxBands = 32;
     static constexpr float MaxGain = 15.0f;
 
-    KcPeakEqualizer();
-
     // Checks and applies a band; false (previous band kept) when a field is out
     // of range, the centre is not below half the sample rate, or prepare() has
     // not run.
