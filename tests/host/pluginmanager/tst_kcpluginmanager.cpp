@@ -69,6 +69,7 @@ private slots:
     void init();
     void cleanup();
     void mask110LoadsEverythingButAddons();
+    void aLoadPassCreatesEachPluginOnce();
     void pluginsDataSurvivesARestartByteForByte();
     void disabledAddonStaysUnloadedAfterRestart();
     void damagedPluginsDataDropsOnlyThePartialEntry();
@@ -124,6 +125,26 @@ void TestKcPluginManager::mask110LoadsEverythingButAddons()
     manager->loadPlugins(-1);
     QCOMPARE(manager->allPlugins().size(), 4);
     QCOMPARE(manager->findPluginFiles(110).contains("fake_soundengine.so"), false);
+}
+
+void TestKcPluginManager::aLoadPassCreatesEachPluginOnce()
+{
+    QVERIFY(QFile::copy(fixture("counting_detector.so"), "plugins/counting_detector.so"));
+    const QString log = dir->filePath("counting.log");
+    qputenv("KC_COUNTING_LOG", log.toLocal8Bit());
+
+    // The kinds take their turns in a random order; however many loaders try
+    // the library before the detector loader takes it, it is made once.
+    constexpr int passes = 8;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (pass > 0) {
+            cleanup();
+            manager = newManager();
+        }
+        manager->loadPlugins(110);
+        QCOMPARE(manager->plugins(PluginTypeEncodingDetector).size(), 2);
+    }
+    QCOMPARE(readLog(log).count("created\n"), passes);
 }
 
 void TestKcPluginManager::pluginsDataSurvivesARestartByteForByte()
