@@ -1,3 +1,8 @@
+// Locking protocol (details in kcpluginmanager.h): `tableLock` guards only
+// the loaded-plug-ins table and is never held while a signal is emitted or a
+// plug-in or loader is called; `useLock` is held for reading by library jobs,
+// and the GUI thread only takes and drops it for writing (a barrier) after a
+// track provider or detector left the table and before its library goes.
 #include "host/kcpluginmanager.h"
 
 #include "host/kaqtpluginloader.h"
