@@ -1,0 +1,310 @@
+// A folder tree of tagged MP3, Ogg and WAVE files (Cyrillic tags in UTF-8 and
+// in Windows-1251 ID3v1, a hidden folder, a link loop, empty, unreadable and
+// fake files, a large folder) imported through the real plug-ins: the
+// counts of tracks, albums, artists and genres, a second import without
+// duplicates, and stops in every phase that leave a sound database.
+#include "common/kchashfilesstorage.h"
+#include "host/kctextdecoder.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/kclibraryschema.h"
+#include "sdk/encoding/kiencodingdetectorplugin.h"
+#include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPluginLoader>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCodec>
+
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+
+using namespace library::audio;
+using namespace sdk::library::audio;
+using kdb::KcDatabase;
+using kdb::KcTransaction;
+
+namespace
+{
+
+TagLib::String utf8(const QString &text)
+{
+    return TagLib::String(text.toStdString(), TagLib::String::UTF8);
+}
+
+// Text whose bytes are Windows-1251, for an ID3v1 tag (written byte for byte).
+TagLib::String cp1251(const QString &text)
+{
+    const QByteArray bytes = QTextCodec::codecForName("Windows-1251")->fromUnicode(text);
+    return TagLib::String(bytes.toStdString(), TagLib::String::Latin1);
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+void tagMp3(const QString &file, const QString &title, const QString &artist, const QString &album,
+            const QString &genre, const QString &albumArtist = QString())
+{
+    TagLib::MPEG::File mp3(QFile::encodeName(file).constData());
+    TagLib::ID3v2::Tag *tag = mp3.ID3v2Tag(true);
+    tag->setTitle(utf8(title));
+    tag->setArtist(utf8(artist));
+    tag->setAlbum(utf8(album));
+    tag->setGenre(utf8(genre));
+    if (!albumArtist.isNull()) {
+        auto *frame = new TagLib::ID3v2::TextIdentificationFrame("TPE2", TagLib::String::UTF8);
+        frame->setText(utf8(albumArtist));
+        tag->addFrame(frame);
+    }
+    mp3.save(TagLib::MPEG::File::ID3v2);
+}
+
+void tagMp3Id3v1(const QString &file, const QString &title, const QString &artist, const QString &album)
+{
+    TagLib::MPEG::File mp3(QFile::encodeName(file).constData());
+    TagLib::ID3v1::Tag *tag = mp3.ID3v1Tag(true);
+    tag->setTitle(cp1251(title));
+    tag->setArtist(cp1251(artist));
+    tag->setAlbum(cp1251(album));
+    tag->setGenreNumber(9); // Metal
+    mp3.save(TagLib::MPEG::File::ID3v1);
+}
+
+QStringList column(const QSharedPointer<KcDatabase> &db, const QByteArray &sql)
+{
+    KcTransaction transaction(db, KcTransaction::Mode::Read);
+    const auto statement = transaction.connection().prepare(sql);
+    QStringList values;
+    while (statement->step())
+        values.append(statement->text(0));
+    transaction.commit();
+    return values;
+}
+
+int number(const QSharedPointer<KcDatabase> &db, const QByteArray &sql)
+{
+    return column(db, sql).value(0, QStringLiteral("-1")).toInt();
+}
+
+} // namespace
+
+class TestKcLibraryImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString root;
+    QString many;
+    QSharedPointer<KcDatabase> db;
+    KcAudioLibrary *library = nullptr;
+    encoding::KcTextDecoder decoder{"UTF-8"};
+    QList<KiPlugin *> providers;
+    bool lockedReadable = false;
+
+    QString path(const QString &relative) const { return root + QLatin1Char('/') + relative; }
+
+    void copy(const QString &from, const QString &to)
+    {
+        QDir().mkpath(QFileInfo(to).path());
+        QVERIFY(QFile::copy(from, to));
+    }
+
+    // Adds folder and waits until the whole chain has ended.
+    void importFolder(const QString &folder)
+    {
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
+        library->addDirs({folder}, true);
+        QTRY_VERIFY_WITH_TIMEOUT(covers.count() + end.count() > 0, 60000);
+    }
+
+    void checkDatabase()
+    {
+        QCOMPARE(column(db, "PRAGMA integrity_check"), QStringList{"ok"});
+        QCOMPARE(column(db, "PRAGMA foreign_key_check"), QStringList());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        root = dir.filePath(QStringLiteral("music"));
+        const QString templates = dir.filePath(QStringLiteral("templates"));
+        QDir().mkpath(templates);
+        const QString mp3 = templates + QStringLiteral("/tone.mp3");
+        const QString ogg = templates + QStringLiteral("/tone.ogg");
+        const QString wav = templates + QStringLiteral("/tone.wav");
+        const QStringList tone{"-v", "quiet", "-f", "lavfi", "-i", "sine=frequency=440:duration=2"};
+        QVERIFY(run(QStringLiteral("ffmpeg"), tone + QStringList{"-c:a", "libmp3lame", "-b:a", "64k", mp3}));
+        QVERIFY(run(QStringLiteral("ffmpeg"), tone + QStringList{"-c:a", "libvorbis", ogg}));
+        QVERIFY(
+            run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "2", "sine", "440"}));
+
+        for (int i = 1; i <= 4; ++i) {
+            const QString file = path(QStringLiteral("kino/%1.mp3").arg(i));
+            copy(mp3, file);
+            tagMp3(file, QStringLiteral("Песня %1").arg(i), QStringLiteral("Кино"),
+                   QStringLiteral("Группа крови"), QStringLiteral("Русский рок"));
+        }
+        copy(mp3, path(QStringLiteral("kino/5.mp3")));
+        tagMp3(path(QStringLiteral("kino/5.mp3")), QStringLiteral("Звезда"), QStringLiteral("Кино"),
+               QStringLiteral("Лучшее"), QStringLiteral("Русский рок"), QStringLiteral("Сборник"));
+        for (int i = 1; i <= 2; ++i) {
+            const QString file = path(QStringLiteral("aria/%1.mp3").arg(i));
+            copy(mp3, file);
+            tagMp3Id3v1(file, QStringLiteral("Беспечный ангел %1").arg(i), QStringLiteral("Ария"),
+                        QStringLiteral("Химера"));
+        }
+        copy(ogg, path(QStringLiteral("mix/a.ogg")));
+        {
+            TagLib::Ogg::Vorbis::File file(QFile::encodeName(path(QStringLiteral("mix/a.ogg"))).constData());
+            file.tag()->setTitle("Vorbis");
+            file.tag()->setArtist("Alpha");
+            file.tag()->setAlbum("Beta");
+            file.tag()->setGenre("Jazz");
+            QVERIFY(file.save());
+        }
+        copy(wav, path(QStringLiteral("mix/b.wav")));
+        {
+            TagLib::RIFF::WAV::File file(QFile::encodeName(path(QStringLiteral("mix/b.wav"))).constData());
+            file.InfoTag()->setTitle("Wave");
+            file.InfoTag()->setArtist("Alpha");
+            file.InfoTag()->setAlbum("Beta");
+            file.InfoTag()->setGenre("Jazz");
+            QVERIFY(file.save(TagLib::RIFF::WAV::File::Info));
+        }
+        copy(path(QStringLiteral("kino/1.mp3")), path(QStringLiteral(".hidden/hidden.mp3")));
+        QDir().mkpath(path(QStringLiteral("bad")));
+        QFile(path(QStringLiteral("bad/zero.mp3"))).open(QIODevice::WriteOnly);
+        QFile text(path(QStringLiteral("bad/text.mp3")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("This is a text, not a sound.\n");
+        text.close();
+        copy(path(QStringLiteral("kino/1.mp3")), path(QStringLiteral("bad/locked.mp3")));
+        QFile::setPermissions(path(QStringLiteral("bad/locked.mp3")), QFileDevice::Permissions());
+        lockedReadable = QFile(path(QStringLiteral("bad/locked.mp3"))).open(QIODevice::ReadOnly);
+        QDir().mkpath(path(QStringLiteral("loop")));
+        QVERIFY(QFile::link(root, path(QStringLiteral("loop/back"))));
+        QDir().mkpath(path(QStringLiteral("huge")));
+        for (int i = 0; i < 5000; ++i)
+            QFile(path(QStringLiteral("huge/%1.txt").arg(i))).open(QIODevice::WriteOnly);
+
+        // Many copies of one song, for the stops.
+        many = dir.filePath(QStringLiteral("many"));
+        for (int i = 0; i < 400; ++i)
+            copy(path(QStringLiteral("kino/1.mp3")), many + QStringLiteral("/%1/%2.mp3").arg(i % 20).arg(i));
+
+        for (const char *name : {"tagprovider.so", "cyrillicdetector.so"}) {
+            QPluginLoader loader(QStringLiteral(KC_BIN_DIR "/plugins/") + QLatin1String(name));
+            QObject *instance = loader.instance();
+            QVERIFY2(instance, qPrintable(loader.errorString()));
+            if (auto *provider = qobject_cast<KiAudioTrackProviderPlugin *>(instance))
+                providers.append(provider);
+            if (auto *detector = qobject_cast<sdk::encoding::KiEncodingDetectorPlugin *>(instance))
+                decoder.setDetectors({detector});
+        }
+        QCOMPARE(providers.size(), 1);
+
+        core::KcHashFilesStorage::instance()->setRoot(dir.filePath(QStringLiteral("files")));
+        library = KcAudioLibrary::instance();
+        library->setTextDecoder(
+            [this](const char *text, int length) { return decoder.decode(text, length); });
+        library->setTrackProviders([this] { return providers; }, [] {});
+    }
+
+    void init()
+    {
+        db = KcDatabase::open(dir.filePath(QStringLiteral("%1.data").arg(QTest::currentTestFunction())));
+        library::KcLibrarySchema::prepare(db);
+        KcAudioLibrary::setDatabase(db);
+    }
+
+    void cleanup()
+    {
+        library->stopAllThreads();
+        QMetaObject::invokeMethod(library, "onUpdateTimerTimeout");
+    }
+
+    void importTree()
+    {
+        importFolder(root);
+        const int kinoTracks = 5 + (lockedReadable ? 1 : 0);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), kinoTracks + 2 + 2);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%hidden%'"), 0);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"length\"=2"), kinoTracks + 2 + 2);
+        QStringList artists = column(db, "SELECT \"name\" FROM \"KcAudioArtist\"");
+        artists.sort();
+        QCOMPARE(artists, (QStringList{"Alpha", "Ария", "Кино", "Сборник"}));
+        QStringList albums =
+            column(db, "SELECT \"KcAudioAlbum\".\"title\" || '/' || \"KcAudioArtist\".\"name\" FROM "
+                       "\"KcAudioAlbum\" JOIN \"KcAudioArtist\" ON \"KcAudioArtist\".\"id\" = "
+                       "\"KcAudioAlbum\".\"artist\"");
+        albums.sort();
+        QCOMPARE(albums, (QStringList{"Beta/Alpha", "Группа крови/Кино", "Лучшее/Сборник", "Химера/Ария"}));
+        QStringList genres = column(db, "SELECT \"name\" FROM \"KcAudioGenre\"");
+        genres.sort();
+        QCOMPARE(genres, (QStringList{"Jazz", "Metal", "Русский рок"}));
+        QCOMPARE(column(db, "SELECT \"title\" FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%aria/1.mp3'"),
+                 QStringList{"Беспечный ангел 1"});
+        checkDatabase();
+
+        importFolder(root);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), kinoTracks + 2 + 2);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioArtist\""), 4);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\""), 4);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioGenre\""), 3);
+    }
+
+    // A stop during the search, the reading or the saving, or a quit, returns
+    // within a second and leaves a sound database.
+    void stops_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("search") << "search";
+        QTest::newRow("reading") << "reading";
+        QTest::newRow("saving") << "saving";
+        QTest::newRow("quit") << "quit";
+    }
+
+    void stops()
+    {
+        QFETCH(QString, phase);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy saveStarted(library, &KcAudioLibrary::saveStarted);
+        auto job = static_cast<QThread *>(library->addDirs({many, root}, true));
+        if (phase == QLatin1String("reading") || phase == QLatin1String("quit"))
+            QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 30000);
+        if (phase == QLatin1String("saving")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!saveStarted.isEmpty(), 60000);
+            job = static_cast<QThread *>(saveStarted.first().at(1).value<Qt::HANDLE>());
+        }
+        QElapsedTimer timer;
+        timer.start();
+        if (phase == QLatin1String("quit"))
+            library->stopAllThreads();
+        else
+            QVERIFY(library->stopThread(job));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(job->isFinished());
+        checkDatabase();
+    }
+};
+
+QTEST_MAIN(TestKcLibraryImport)
+#include "tst_kclibraryimport.moc"
