@@ -131,6 +131,11 @@ void TestKcAudioFx::initTestCase()
                0.063 * std::sin(2 * std::numbers::pi * 1200 * i / Rate);
     });
     writeWave(file("bin48.wav"), 3.0, tone(1033.59375, 0.5));
+    KcWaveFile low;
+    QVERIFY(low.open(file("low.wav").toStdString(), 22050, 2));
+    const std::vector<float> silence(2 * 22050, 0.0f);
+    QVERIFY(low.write(silence.data(), 22050));
+    QVERIFY(low.finish());
 }
 
 void TestKcAudioFx::cleanupTestCase()
@@ -226,6 +231,18 @@ void TestKcAudioFx::equalizerBandRules()
     QCOMPARE(read.centre, 1200.0f);
     QCOMPARE(read.gain, 12.0f);
     QVERIFY(BASS_StreamFree(stream));
+
+    // At 22050 Hz the two top bands (14 and 20 kHz) lie above half the rate:
+    // they are refused and stay flat, the others are taken.
+    const HSTREAM low = open("low.wav");
+    const HFX lowEq = BASS_ChannelSetFX(low, BASS_FX_BFX_PEAKEQ, 0);
+    const float centres[18] = {55,   77,   110,  156,  220,  311,  440,   622,   880,
+                               1200, 1800, 2500, 3500, 5000, 7000, 10000, 14000, 20000};
+    for (int b = 0; b < 18; ++b) {
+        const BASS_BFX_PEAKEQ lowBand{b, 0.6f, 0.0f, centres[b], 15.0f, BASS_BFX_CHANALL};
+        QCOMPARE(bool(BASS_FXSetParameters(lowEq, &lowBand)), b < 16);
+    }
+    QVERIFY(BASS_StreamFree(low));
 }
 
 void TestKcAudioFx::captureWholeTrack()
