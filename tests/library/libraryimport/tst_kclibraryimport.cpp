@@ -10,9 +10,11 @@
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QSignalSpy>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QTextCodec>
 
+#include <taglib/attachedpictureframe.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
@@ -71,6 +74,27 @@ void tagMp3(const QString &file, const QString &title, const QString &artist, co
         frame->setText(utf8(albumArtist));
         tag->addFrame(frame);
     }
+    mp3.save(TagLib::MPEG::File::ID3v2);
+}
+
+// An ID3v2 tag whose text frames are ISO-8859-1 frames holding Windows-1251
+// bytes, with a front cover.
+void tagMp3Latin1(const QString &file, const QString &title, const QString &artist, const QString &album,
+                  const QByteArray &cover)
+{
+    TagLib::MPEG::File mp3(QFile::encodeName(file).constData());
+    TagLib::ID3v2::Tag *tag = mp3.ID3v2Tag(true);
+    for (const auto &[id, text] :
+         {std::pair{"TIT2", title}, std::pair{"TPE1", artist}, std::pair{"TALB", album}}) {
+        auto *frame = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::Latin1);
+        frame->setText(cp1251(text));
+        tag->addFrame(frame);
+    }
+    auto *picture = new TagLib::ID3v2::AttachedPictureFrame;
+    picture->setMimeType("image/png");
+    picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    picture->setPicture(TagLib::ByteVector(cover.constData(), uint(cover.size())));
+    tag->addFrame(picture);
     mp3.save(TagLib::MPEG::File::ID3v2);
 }
 
@@ -171,6 +195,17 @@ private Q_SLOTS:
             tagMp3Id3v1(file, QStringLiteral("Беспечный ангел %1").arg(i), QStringLiteral("Ария"),
                         QStringLiteral("Химера"));
         }
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            image.save(&buffer, "PNG");
+        }
+        copy(mp3, path(QStringLiteral("kino/6.mp3")));
+        tagMp3Latin1(path(QStringLiteral("kino/6.mp3")), QStringLiteral("Последний герой"),
+                     QStringLiteral("Кино"), QStringLiteral("Группа крови"), png);
         copy(ogg, path(QStringLiteral("mix/a.ogg")));
         {
             TagLib::Ogg::Vorbis::File file(QFile::encodeName(path(QStringLiteral("mix/a.ogg"))).constData());
@@ -244,7 +279,7 @@ private Q_SLOTS:
     void importTree()
     {
         importFolder(root);
-        const int kinoTracks = 5 + (lockedReadable ? 1 : 0);
+        const int kinoTracks = 6 + (lockedReadable ? 1 : 0);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), kinoTracks + 2 + 2);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%hidden%'"), 0);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"length\"=2"), kinoTracks + 2 + 2);
@@ -262,6 +297,10 @@ private Q_SLOTS:
         QCOMPARE(genres, (QStringList{"Jazz", "Metal", "Русский рок"}));
         QCOMPARE(column(db, "SELECT \"title\" FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%aria/1.mp3'"),
                  QStringList{"Беспечный ангел 1"});
+        QCOMPARE(column(db, "SELECT \"title\" FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%kino/6.mp3'"),
+                 QStringList{"Последний герой"});
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioBitmap\""), 1);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\" WHERE \"cover\" IS NOT NULL"), 1);
         checkDatabase();
 
         importFolder(root);
