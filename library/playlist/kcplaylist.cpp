@@ -3,6 +3,10 @@
 #include "library/playlist/kcplaylistitemloader.h"
 #include "library/playlist/kcplaylistitemtraits.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace playlist
 {
 
@@ -46,20 +50,38 @@ void KcPlaylist::setTemporary(const bool &temporary)
 QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> KcPlaylist::items()
 {
     QMutexLocker locker(&m_mutex);
+    const bool unloaded = std::any_of(m_items.cbegin(), m_items.cend(),
+                                      [](const Element &element) { return !element.isNull() && !element.isLoaded(); });
+    if (unloaded) {
+        kdb::KcTransaction *transaction = kdb::KcTransaction::current();
+        if (!transaction)
+            throw kdb::KexDbException(kdb::KeDbError::NotInTransaction);
+        KcPlaylistItemLoader loader(transaction->database());
+        // The stored rows in one pass. They normally match the unloaded
+        // entries one by one; others are matched by id (an id listed twice
+        // has two rows), and an entry without a row is read alone.
+        const QList<QSharedPointer<KcPlaylistItem>> rows =
+            m_id != 0 ? loader.loadContents(m_id) : QList<QSharedPointer<KcPlaylistItem>>();
+        qsizetype next = 0;
+        QHash<quint32, QList<QSharedPointer<KcPlaylistItem>>> unmatched;
+        for (Element &element : m_items) {
+            if (element.isNull() || element.isLoaded())
+                continue;
+            const quint32 id = element.objectId();
+            if (unmatched.isEmpty() && next < rows.size() && rows[next]->id() == id) {
+                element = Element(rows[next++]);
+                continue;
+            }
+            for (; next < rows.size(); ++next)
+                unmatched[rows[next]->id()].append(rows[next]);
+            QList<QSharedPointer<KcPlaylistItem>> &candidates = unmatched[id];
+            element = Element(candidates.isEmpty() ? loader.load(id) : candidates.takeFirst());
+        }
+    }
     QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> result;
     result.reserve(m_items.size());
-    std::optional<KcPlaylistItemLoader> loader;
-    for (Element &element : m_items) {
-        if (!element.isNull() && !element.isLoaded()) {
-            kdb::KcTransaction *transaction = kdb::KcTransaction::current();
-            if (!transaction)
-                throw kdb::KexDbException(kdb::KeDbError::NotInTransaction);
-            if (!loader)
-                loader.emplace(transaction->database());
-            element = Element(loader->load(element.objectId()));
-        }
+    for (Element &element : m_items)
         result.append(element.load());
-    }
     return result;
 }
 

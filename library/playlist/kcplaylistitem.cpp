@@ -1,5 +1,7 @@
 #include "library/playlist/kcplaylistitem.h"
 
+#include <QMetaMethod>
+
 namespace playlist
 {
 
@@ -22,9 +24,12 @@ KcPlaylistItem::~KcPlaylistItem() = default;
 void KcPlaylistItem::setEntity(QSharedPointer<sdk::library::KiLibraryEntity> entity)
 {
     m_track = qSharedPointerDynamicCast<library::audio::KcAudioTrack>(entity);
+    // Connected through the meta-methods: a large playlist makes one relay
+    // per item at start-up, and this form allocates least.
+    static const QMetaMethod trackChanged = QMetaMethod::fromSignal(&sdk::library::KiLibraryEntity::signalChanged);
+    static const QMetaMethod itemChanged = QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
     if (entity)
-        connect(entity.data(), &sdk::library::KiLibraryEntity::signalChanged, this,
-                &sdk::playlist::KiPlaylistItem::signalChanged);
+        connect(entity.data(), trackChanged, this, itemChanged);
 }
 
 QSharedPointer<sdk::library::KiLibraryEntity> KcPlaylistItem::entity() const

@@ -18,15 +18,26 @@ using ItemTraits = kdb::KcObjectTraits<KcPlaylistItem>;
 
 // The track's columns first, in the order the track mapping reads them, then
 // the item's; a missing track row leaves the track columns NULL.
-const char selectItemWithTrack[] =
-    "SELECT \"t\".\"hash\",\"t\".\"type\",\"t\".\"title\",\"t\".\"originalTitle\",\"t\".\"file\","
-    "\"t\".\"exists\",\"t\".\"year\",\"t\".\"length\",\"t\".\"start\",\"t\".\"rating\",\"t\".\"fileSize\","
-    "\"t\".\"fileExtension\",\"t\".\"playsCount\",\"t\".\"lastPlays\",\"t\".\"id\",\"t\".\"station\","
-    "\"t\".\"album\",\"t\".\"artist\",\"t\".\"composer\",\"t\".\"genre\",\"t\".\"comment\","
-    "\"t\".\"trackNumber\",\"t\".\"bitRate\",\"t\".\"sampleRate\",\"t\".\"channels\",\"t\".\"diskNumber\","
-    "\"t\".\"lyrics\",\"KcPlaylistItem\".\"enabled\",\"KcPlaylistItem\".\"queue\",\"KcPlaylistItem\".\"id\","
-    "\"KcPlaylistItem\".\"audioTrack\" FROM \"KcPlaylistItem\" LEFT JOIN \"KcAudioTrack\" AS \"t\" ON "
-    "\"t\".\"id\"=\"KcPlaylistItem\".\"audioTrack\" WHERE \"KcPlaylistItem\".\"id\"=?";
+#define KC_ITEM_WITH_TRACK_COLUMNS                                                                         \
+    "SELECT \"t\".\"hash\",\"t\".\"type\",\"t\".\"title\",\"t\".\"originalTitle\",\"t\".\"file\","        \
+    "\"t\".\"exists\",\"t\".\"year\",\"t\".\"length\",\"t\".\"start\",\"t\".\"rating\",\"t\".\"fileSize\","  \
+    "\"t\".\"fileExtension\",\"t\".\"playsCount\",\"t\".\"lastPlays\",\"t\".\"id\",\"t\".\"station\","     \
+    "\"t\".\"album\",\"t\".\"artist\",\"t\".\"composer\",\"t\".\"genre\",\"t\".\"comment\","               \
+    "\"t\".\"trackNumber\",\"t\".\"bitRate\",\"t\".\"sampleRate\",\"t\".\"channels\",\"t\".\"diskNumber\","  \
+    "\"t\".\"lyrics\",\"KcPlaylistItem\".\"enabled\",\"KcPlaylistItem\".\"queue\",\"KcPlaylistItem\".\"id\","     \
+    "\"KcPlaylistItem\".\"audioTrack\" "
+#define KC_TRACK_JOIN "LEFT JOIN \"KcAudioTrack\" AS \"t\" ON \"t\".\"id\"=\"KcPlaylistItem\".\"audioTrack\" "
+
+const char selectItemWithTrack[] = KC_ITEM_WITH_TRACK_COLUMNS "FROM \"KcPlaylistItem\" " KC_TRACK_JOIN
+                                                              "WHERE \"KcPlaylistItem\".\"id\"=?";
+const char selectContentsWithTracks[] =
+    KC_ITEM_WITH_TRACK_COLUMNS "FROM \"KcPlaylist_items\" AS \"c\" JOIN \"KcPlaylistItem\" ON "
+                               "\"KcPlaylistItem\".\"id\"=\"c\".\"value\" " KC_TRACK_JOIN
+                               "WHERE \"c\".\"object_id\"=? ORDER BY \"c\".\"index\"";
+
+#undef KC_TRACK_JOIN
+#undef KC_ITEM_WITH_TRACK_COLUMNS
+
 const int trackIdColumn = 14;
 const int firstItemColumn = 27;
 
@@ -34,35 +45,50 @@ const int firstItemColumn = 27;
 
 KcPlaylistItemLoader::KcPlaylistItemLoader(kdb::KcDatabase &db) : m_db(db) {}
 
-QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::load(quint32 id)
+kdb::KcConnection &KcPlaylistItemLoader::connection() const
 {
     kdb::KcTransaction *transaction = kdb::KcTransaction::current();
     if (!transaction || &transaction->database() != &m_db)
         throw kdb::KexDbException(kdb::KeDbError::NotInTransaction);
-    kdb::KcStatement &select = transaction->connection().statement(selectItemWithTrack);
+    return transaction->connection();
+}
+
+QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::load(quint32 id)
+{
+    kdb::KcStatement &select = connection().statement(selectItemWithTrack);
+    kdb::KcStatement::Scope scope(select);
+    select.bindId(id);
+    if (!select.step())
+        throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
+    return read(select);
+}
+
+QList<QSharedPointer<KcPlaylistItem>> KcPlaylistItemLoader::loadContents(quint32 playlistId)
+{
+    kdb::KcStatement &select = connection().statement(selectContentsWithTracks);
+    kdb::KcStatement::Scope scope(select);
+    select.bindId(playlistId);
+    QList<QSharedPointer<KcPlaylistItem>> items;
+    while (select.step())
+        items.append(read(select));
+    return items;
+}
+
+QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::read(kdb::KcStatement &select)
+{
     const QSharedPointer<KcPlaylistItem> item = ItemTraits::create();
-    QSharedPointer<library::audio::KcAudioTrack> track;
-    TrackTraits::Relations relations;
-    {
-        kdb::KcStatement::Scope scope(select);
-        select.bindId(id);
-        if (!select.step())
-            throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
-        const ItemTraits::Relations itemRelations = ItemTraits::readAt(select, *item, firstItemColumn);
-        if (itemRelations.track) {
-            if (select.isNull(trackIdColumn))
-                throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
-            track = TrackTraits::create();
-            relations = TrackTraits::read(select, *track);
-        }
-    }
-    if (track) {
-        track->setAlbum(related(m_albums, relations.album));
-        track->setArtist(related(m_artists, relations.artist));
-        track->setComposer(related(m_composers, relations.composer));
-        track->setGenre(related(m_genres, relations.genre));
-        ItemTraits::setTrack(*item, track);
-    }
+    const ItemTraits::Relations itemRelations = ItemTraits::readAt(select, *item, firstItemColumn);
+    if (!itemRelations.track)
+        return item;
+    if (select.isNull(trackIdColumn))
+        throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
+    const QSharedPointer<library::audio::KcAudioTrack> track = TrackTraits::create();
+    const TrackTraits::Relations relations = TrackTraits::read(select, *track);
+    track->setAlbum(related(m_albums, relations.album));
+    track->setArtist(related(m_artists, relations.artist));
+    track->setComposer(related(m_composers, relations.composer));
+    track->setGenre(related(m_genres, relations.genre));
+    ItemTraits::setTrack(*item, track);
     return item;
 }
 

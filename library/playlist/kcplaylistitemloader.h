@@ -8,14 +8,17 @@
 #include "library/playlist/kcplaylistitem.h"
 
 #include <QHash>
+#include <QList>
 #include <QSharedPointer>
 
 #include <optional>
 
 namespace kdb
 {
+class KcConnection;
 class KcDatabase;
-}
+class KcStatement;
+} // namespace kdb
 
 namespace playlist
 {
@@ -34,8 +37,16 @@ public:
     explicit KcPlaylistItemLoader(kdb::KcDatabase &db);
 
     QSharedPointer<KcPlaylistItem> load(quint32 id);
+    // Every stored item of the playlist with id in position order, read in
+    // one statement, with its item id; a contents row whose item is missing
+    // is left out (loading it by id reports it).
+    QList<QSharedPointer<KcPlaylistItem>> loadContents(quint32 playlistId);
 
 private:
+    // The item of the current row of select; its track columns come first.
+    QSharedPointer<KcPlaylistItem> read(kdb::KcStatement &select);
+    kdb::KcConnection &connection() const;
+
     template <class T>
     QSharedPointer<T> related(QHash<quint32, QSharedPointer<T>> &known, const std::optional<quint32> &id);
 

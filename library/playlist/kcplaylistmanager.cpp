@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QMetaMethod>
 #include <QUrl>
 
 namespace playlist
@@ -61,6 +62,9 @@ KcPlaylistManager *KcPlaylistManager::instance(QObject *parent)
 KcPlaylistManager::KcPlaylistManager(QObject *parent)
     : QObject(parent), history(new KcPlaylistHistory(this)), random(quint32(QDateTime::currentSecsSinceEpoch()))
 {
+    toolTipTimer.setSingleShot(true);
+    toolTipTimer.setInterval(100);
+    connect(&toolTipTimer, &QTimer::timeout, this, &KcPlaylistManager::updateToolTips);
     qRegisterMetaType<Qt::HANDLE>("Qt::HANDLE");
     qRegisterMetaType<QList<sdk::playlist::KiPlaylistItem *>>("QList<KiPlaylistItem*>");
     qRegisterMetaType<sdk::library::audio::KdAudioTracks>("sdk::library::audio::KdAudioTracks");
@@ -523,6 +527,8 @@ int KcPlaylistManager::loadPlaylists()
     m_playlists.clear();
     playlistItems.clear();
     int count = 0;
+    static const QMetaMethod itemChanged = QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
+    const QMetaMethod itemSlot = metaObject()->method(metaObject()->indexOfSlot("slotItemChanged()"));
     inTransaction(database, [&] {
         kdb::KcQueryResult<KcPlaylist> result = database->query<KcPlaylist>();
         while (const QSharedPointer<KcPlaylist> loaded = result.next()) {
@@ -537,8 +543,7 @@ int KcPlaylistManager::loadPlaylists()
             QList<Item> list = loaded->items();
             for (const Item &entry : std::as_const(list)) {
                 entry->setEntity(entry->entity());
-                connect(entry.data(), &sdk::playlist::KiPlaylistItem::signalChanged, this,
-                        &KcPlaylistManager::slotItemChanged);
+                connect(entry.data(), itemChanged, this, itemSlot);
             }
             m_playlists.insert(loaded->id(), loaded);
             playlistItems.insert(loaded->id(), std::move(list));
@@ -631,7 +636,8 @@ void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTr
     if (const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(id))
         target->addItems(created);
     Q_EMIT playlistDataChanged(id);
-    updateToolTips();
+    if (!toolTipTimer.isActive())
+        toolTipTimer.start();
 }
 
 void KcPlaylistManager::onTracksAdditionFinished(Qt::HANDLE threadId)

@@ -14,6 +14,7 @@
 #include <QSharedPointer>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 namespace playlist
 {
@@ -183,6 +184,9 @@ private:
     int pendingNextIndex = -1;
     int pendingPreviousIndex = -1;
     QRandomGenerator random;
+    // Coalesces the tooltip refreshes of an addition's reports: each one
+    // looks over the whole active list.
+    QTimer toolTipTimer;
 
     static QSharedPointer<kdb::KcDatabase> database;
 };

@@ -35,7 +35,7 @@ class KcPlaylistManagerWorker : public QThread
 {
     Q_OBJECT
 public:
-    static constexpr int batchSize = 100;
+    static constexpr int batchSize = 500;
 
     KcPlaylistManagerWorker(QSharedPointer<kdb::KcDatabase> db,
                             QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items,

@@ -82,7 +82,8 @@ private Q_SLOTS:
     // nothing after it, and no end is announced.
     void interruptionKeepsWhatWasCommitted()
     {
-        const QList<ItemPointer> items = newItems(250);
+        const int total = 2 * KcPlaylistManagerWorker::batchSize + 50;
+        const QList<ItemPointer> items = newItems(total);
         KcPlaylistManagerWorker worker(m_fixture->db, items, m_playlist);
         QSignalSpy progress(&worker, &KcPlaylistManagerWorker::progress);
         QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
@@ -97,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(worker.wait(20000));
         QCOMPARE(finished.count(), 0);
         QCOMPARE(progress.count(), KcPlaylistManagerWorker::batchSize);
-        QCOMPARE(progress.last()[0].toInt(), 250);
+        QCOMPARE(progress.last()[0].toInt(), total);
         QCOMPARE(m_fixture->contents(m_playlist->id()),
                  QList<quint32>{m_first->id()} + ids(items.mid(0, KcPlaylistManagerWorker::batchSize)));
         QCOMPARE(items[KcPlaylistManagerWorker::batchSize]->id(), 0u);
