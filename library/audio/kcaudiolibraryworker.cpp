@@ -35,7 +35,7 @@ template <class Call> void guarded(const char *operation, const QString &file, C
     try {
         call();
     } catch (...) {
-        qDebug() << "KcAudioLibraryWorker:" << operation << "failed on" << file;
+        qDebug().nospace() << "KcAudioLibraryWorker::" << operation << ": the provider failed on " << file;
     }
 }
 
@@ -49,18 +49,18 @@ bool isComplete(const QSharedPointer<KiAudioTrack> &track)
 
 KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &folders, bool recursive,
                                            KiAudioTagReader *reader)
-    : folders(folders), recursive(recursive), tagReader(reader)
+    : folders(folders), recursive(recursive), tagReader(reader), library(KcAudioLibrary::instance())
 {
 }
 
 KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &files, KiAudioTagReader *reader)
-    : files(files), tagReader(reader)
+    : files(files), tagReader(reader), library(KcAudioLibrary::instance())
 {
 }
 
 KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &tracks, int operation,
                                            KiAudioTagReader *reader)
-    : operation(operation), tagReader(reader)
+    : operation(operation), tagReader(reader), library(KcAudioLibrary::instance())
 {
     if (operation == UpdateTagsPartial || operation == UpdateTagsFull || operation == UpdateCovers) {
         for (const QSharedPointer<KiAudioTrack> &track : tracks) {
@@ -75,7 +75,7 @@ KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &tracks, int oper
 }
 
 KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &track, int operation)
-    : tracks{track}, operation(operation)
+    : tracks{track}, operation(operation), library(KcAudioLibrary::instance())
 {
 }
 
@@ -110,7 +110,7 @@ void KcAudioLibraryWorker::run()
         break;
     case SaveFirst:
         if (!tracks.isEmpty())
-            KcAudioLibrary::instance()->saveTrack(tracks.first());
+            library->saveTrack(tracks.first());
         break;
     default:
         break;
@@ -121,7 +121,7 @@ void KcAudioLibraryWorker::run()
 
 void KcAudioLibraryWorker::prepareProviders()
 {
-    QList<KiPlugin *> plugins = KcAudioLibrary::instance()->acquireTrackProviders();
+    QList<KiPlugin *> plugins = library->acquireTrackProviders();
     providers.clear();
     for (KiPlugin *plugin : std::as_const(plugins)) {
         Provider provider;
@@ -156,7 +156,7 @@ void KcAudioLibraryWorker::prepareProviders()
     for (const Provider &provider : std::as_const(providers)) {
         if (provider.plugin)
             guarded("setTrackCreator", QString(),
-                    [&] { provider.plugin->setTrackCreator(KcAudioLibrary::instance(), sortedPlugins); });
+                    [&] { provider.plugin->setTrackCreator(library, sortedPlugins); });
     }
 }
 
@@ -167,7 +167,7 @@ void KcAudioLibraryWorker::finishProviders()
             guarded("finishProcessing", QString(), [&] { provider.plugin->finishProcessing(); });
     }
     providers.clear();
-    KcAudioLibrary::instance()->releaseTrackProviders();
+    library->releaseTrackProviders();
 }
 
 bool KcAudioLibraryWorker::matches(const Provider &provider, const QString &file)
@@ -279,7 +279,7 @@ void KcAudioLibraryWorker::readFiles()
                     type == TrackTypeStream)
                     track->setExists(true);
                 if (track->thread() == QThread::currentThread())
-                    track->moveToThread(KcAudioLibrary::instance()->thread());
+                    track->moveToThread(library->thread());
             }
             Q_EMIT newTracksAvailable(current, handle());
         }
@@ -302,7 +302,7 @@ void KcAudioLibraryWorker::saveJob()
             check();
             batch.append(tracks.at(i));
             if (batch.size() == batchSize || i == total - 1) {
-                KcAudioLibrary::instance()->saveTracks(batch);
+                library->saveTracks(batch);
                 batch.clear();
             }
             Q_EMIT progress(total, i + 1, tr("Saving..."), handle());
@@ -339,7 +339,7 @@ void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
     KdAudioTracks own;
     for (const QSharedPointer<KiAudioTrack> &copy : copies)
         own.append(originals.value(copy.data()));
-    KcAudioLibrary *library = KcAudioLibrary::instance();
+    KcAudioLibrary *library = this->library;
     const bool covers = operation == UpdateCovers;
     QMetaObject::invokeMethod(
         library,

@@ -16,6 +16,8 @@
 namespace library::audio
 {
 
+class KcAudioLibrary;
+
 // The thread of one library job: adds files or folders through the track
 // providers, saves tracks in batches, re-reads tags or covers, or saves one
 // track. Created parentless on the GUI thread by the library, which connects
@@ -103,6 +105,8 @@ private:
     // The library's own tracks of a tag or cover job by their copies in `tracks`.
     QHash<const sdk::library::audio::KiAudioTrack *, QSharedPointer<sdk::library::audio::KiAudioTrack>>
         originals;
+    // The library that made the job (on the GUI thread, like the constructors).
+    KcAudioLibrary *library;
     QList<Provider> providers;
     QSet<QString> visitedFolders; // canonical paths, against link loops
 };

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextCodec>
 
+#include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
@@ -146,7 +147,7 @@ private:
     void copy(const QString &from, const QString &to)
     {
         QDir().mkpath(QFileInfo(to).path());
-        QVERIFY(QFile::copy(from, to));
+        QVERIFY2(QFile::copy(from, to), qPrintable(from + QStringLiteral(" -> ") + to));
     }
 
     // Adds folder and waits until the whole chain has ended.
@@ -174,11 +175,14 @@ private Q_SLOTS:
         const QString mp3 = templates + QStringLiteral("/tone.mp3");
         const QString ogg = templates + QStringLiteral("/tone.ogg");
         const QString wav = templates + QStringLiteral("/tone.wav");
+        const QString aiff = templates + QStringLiteral("/tone.aiff");
         const QStringList tone{"-v", "quiet", "-f", "lavfi", "-i", "sine=frequency=440:duration=2"};
         QVERIFY(run(QStringLiteral("ffmpeg"), tone + QStringList{"-c:a", "libmp3lame", "-b:a", "64k", mp3}));
         QVERIFY(run(QStringLiteral("ffmpeg"), tone + QStringList{"-c:a", "libvorbis", ogg}));
         QVERIFY(
             run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "2", "sine", "440"}));
+        QVERIFY(
+            run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "2", aiff, "synth", "2", "sine", "440"}));
 
         for (int i = 1; i <= 4; ++i) {
             const QString file = path(QStringLiteral("kino/%1.mp3").arg(i));
@@ -223,6 +227,15 @@ private Q_SLOTS:
             file.InfoTag()->setAlbum("Beta");
             file.InfoTag()->setGenre("Jazz");
             QVERIFY(file.save(TagLib::RIFF::WAV::File::Info));
+        }
+        copy(aiff, path(QStringLiteral("mix/c.AIFF")));
+        {
+            TagLib::RIFF::AIFF::File file(QFile::encodeName(path(QStringLiteral("mix/c.AIFF"))).constData());
+            file.tag()->setTitle("Interchange");
+            file.tag()->setArtist("Alpha");
+            file.tag()->setAlbum("Beta");
+            file.tag()->setGenre("Jazz");
+            QVERIFY(file.save());
         }
         copy(path(QStringLiteral("kino/1.mp3")), path(QStringLiteral(".hidden/hidden.mp3")));
         QDir().mkpath(path(QStringLiteral("bad")));
@@ -280,9 +293,9 @@ private Q_SLOTS:
     {
         importFolder(root);
         const int kinoTracks = 6 + (lockedReadable ? 1 : 0);
-        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), kinoTracks + 2 + 2);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), kinoTracks + 2 + 3);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%hidden%'"), 0);
-        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"length\"=2"), kinoTracks + 2 + 2);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"length\"=2"), kinoTracks + 2 + 3);
         QStringList artists = column(db, "SELECT \"name\" FROM \"KcAudioArtist\"");
         artists.sort();
         QCOMPARE(artists, (QStringList{"Alpha", "Ария", "Кино", "Сборник"}));
@@ -304,7 +317,7 @@ private Q_SLOTS:
         checkDatabase();
 
         importFolder(root);
-        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), kinoTracks + 2 + 2);
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), kinoTracks + 2 + 3);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioArtist\""), 4);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\""), 4);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioGenre\""), 3);
