@@ -530,6 +530,9 @@ bool KcAudioLibrary::stopThread(QThread *worker)
         return false;
     static_cast<KcAudioLibraryWorker *>(worker)->interruption.ref();
     worker->wait();
+    // A stopped job starts no save job: its reported tracks are dropped, so
+    // that no entry outlives the worker whose address names it.
+    pendingTracks.remove(worker);
     return true;
 }
 

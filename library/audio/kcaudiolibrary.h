@@ -102,8 +102,9 @@ public:
     Qt::HANDLE addDirs(const QStringList &dirs, bool recursive);
     Qt::HANDLE updateTracksTags(const sdk::library::audio::KdAudioTracks &tracks);
     Qt::HANDLE updateTrackTags(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
-    // Interrupts a running job and waits for its end; false for a thread
-    // the library does not know.
+    // Interrupts a running job and waits for its end; the tracks a stopped
+    // addition reported are not saved. False for a thread the library does
+    // not know.
     bool stopThread(QThread *worker);
     // Interrupts every job and waits for all of them; runs when the
     // application is about to quit.

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -458,6 +459,24 @@ private Q_SLOTS:
         QSignalSpy finished(library, &KcAudioLibrary::updateTagsFinished);
         library->updateTracksTags({});
         QVERIFY(finished.wait());
+    }
+
+    // Last: the application's event loop ends here, and with it every job.
+    void quitStopsJobs()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        ape.delayMs = 20;
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 200; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        const auto job = static_cast<QThread *>(library->addFiles(makeFiles(QStringLiteral("exit"), names)));
+        QTimer::singleShot(50, qApp, &QCoreApplication::quit);
+        QElapsedTimer timer;
+        timer.start();
+        qApp->exec();
+        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(job->isFinished());
     }
 };
 
