@@ -1,0 +1,98 @@
+// Killing the player (SIGKILL) while it adds files to a playlist never
+// damages the database, and the next start shows exactly what was stored.
+#include "faketagprovider.h"
+#include "playlistfixture.h"
+
+#include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylistmanager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestKcPlaylistCrash : public QObject
+{
+    Q_OBJECT
+
+    QStringList pragma(PlaylistFixture &fixture, const char *sql)
+    {
+        kdb::KcTransaction transaction(fixture.db, kdb::KcTransaction::Mode::Read);
+        const auto statement = transaction.connection().prepare(sql);
+        QStringList rows;
+        while (statement->step())
+            rows << statement->text(0);
+        transaction.commit();
+        return rows;
+    }
+
+private Q_SLOTS:
+    void killDuringAdditions()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("database.data"));
+        int tracks = 0;
+        // A first run that is not killed tells how long an addition takes.
+        int duration = 0;
+        for (int round = -1; round < 10; ++round) {
+            // New files every round, so that every phase has work to do.
+            const QString folder = dir.filePath(QStringLiteral("music%1").arg(round));
+            QCOMPARE(FakeTagProvider::makeFiles(folder, QStringLiteral("song"), 95).size(), 95);
+            QProcess driver;
+            driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QElapsedTimer timer;
+            timer.start();
+            driver.start(QStringLiteral(PLAYLIST_DRIVER), {path, folder, QStringLiteral("8")});
+            QVERIFY(driver.waitForStarted());
+            // Rounds aim at the reading, the storing of tracks and the
+            // storing of items in turn: a random moment after the mark.
+            const QByteArray marks[] = {QByteArray(), "read", "tracks stored"};
+            const QByteArray mark = round < 0 ? QByteArray() : marks[round % 3];
+            while (!mark.isEmpty() && !driver.readAll().contains(mark) && driver.waitForReadyRead(10000)) {
+            }
+            int delay = 60000;
+            if (round >= 0)
+                delay = int(QRandomGenerator::global()->bounded(mark.isEmpty() ? duration : 60));
+            const bool killed = !driver.waitForFinished(delay);
+            if (killed) {
+                driver.kill();
+                QVERIFY(driver.waitForFinished());
+            }
+            if (round < 0) {
+                QVERIFY(!killed);
+                duration = int(timer.elapsed());
+            }
+
+            PlaylistFixture fixture(path);
+            QCOMPARE(pragma(fixture, "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
+            QCOMPARE(pragma(fixture, "PRAGMA foreign_key_check"), QStringList());
+            QCOMPARE(fixture.count("SELECT count(*) FROM \"KcPlaylist_items\" WHERE value NOT IN "
+                                   "(SELECT id FROM \"KcPlaylistItem\")"),
+                     0);
+            const quint32 id = quint32(fixture.count("SELECT min(id) FROM \"KcPlaylist\""));
+            const QList<quint32> stored = fixture.contents(id);
+            QVERIFY2(!stored.contains(0), "positions are not 0..n-1");
+            QCOMPARE(fixture.count("SELECT count(*) FROM \"KcPlaylist_items\""), int(stored.size()));
+
+            playlist::KcPlaylistManager::setDatabase(fixture.db);
+            library::audio::KcAudioLibrary::setDatabase(fixture.db);
+            playlist::KcPlaylistManager manager;
+            QCOMPARE(manager.loadPlaylists(), 1);
+            QList<quint32> loaded;
+            for (const auto &item : manager.items(id))
+                loaded << item->id();
+            QCOMPARE(loaded, stored);
+            // The library stores tracks in atomic batches of ten.
+            const int added = fixture.count("SELECT count(*) FROM \"KcAudioTrack\"") - tracks;
+            QVERIFY2(added % 10 == 0 || added == 95, qPrintable(QString::number(added)));
+            tracks += added;
+            qInfo("round %d: %s %d ms after \"%s\", %d tracks and %d items stored", round,
+                  killed ? "killed" : "finished", delay, mark.constData(), tracks, int(stored.size()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKcPlaylistCrash)
+#include "tst_kcplaylistcrash.moc"
