@@ -155,27 +155,27 @@ bool KcTagTrackProviderPlugin::reservedOperation(int, int)
 void KcTagTrackProviderPlugin::fill(KiAudioTrackCreator *creator, const QSharedPointer<KiAudioTrack> &track,
                                     const KcTagValues &values)
 {
-    if (!values.title.isNull())
+    if (!values.title.isEmpty())
         creator->setTrackRawText(track, KiAudioTrackCreator::RawTextTitle, values.title.constData(),
                                  size(values.title));
     QSharedPointer<KiAudioArtist> artist;
-    if (!values.artist.isNull()) {
+    if (!values.artist.isEmpty()) {
         artist = creator->artistFromRawText(values.artist.constData(), size(values.artist));
         track->setArtist(artist);
     }
     QSharedPointer<KiAudioArtist> albumArtist = artist;
-    if (!values.albumArtist.isNull())
+    if (!values.albumArtist.isEmpty())
         albumArtist = creator->artistFromRawText(values.albumArtist.constData(), size(values.albumArtist));
-    if (!values.album.isNull())
+    if (!values.album.isEmpty())
         track->setAlbum(creator->albumFromRawText(albumArtist, values.album.constData(), size(values.album)));
-    if (!values.composer.isNull())
+    if (!values.composer.isEmpty())
         track->setComposer(creator->composerFromRawText(values.composer.constData(), size(values.composer)));
-    if (!values.genre.isNull())
+    if (!values.genre.isEmpty())
         track->setGenre(creator->genreFromRawText(values.genre.constData(), size(values.genre)));
-    if (!values.comment.isNull())
+    if (!values.comment.isEmpty())
         creator->setTrackRawText(track, KiAudioTrackCreator::RawTextComment, values.comment.constData(),
                                  size(values.comment));
-    if (!values.lyrics.isNull())
+    if (!values.lyrics.isEmpty())
         creator->setTrackRawText(track, KiAudioTrackCreator::RawTextLyrics, values.lyrics.constData(),
                                  size(values.lyrics));
     if (values.trackNumber > 0)

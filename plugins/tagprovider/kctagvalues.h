@@ -5,7 +5,8 @@
 
 // What the tag provider reads from one audio file. Texts are raw: the bytes
 // of a single-byte code page exactly as the file stores them, or UTF-8 for
-// text the file stores as Unicode; null when the file has no such field.
+// text the file stores as Unicode; empty when the file has no such field
+// or leaves it empty (an empty name would make a nameless artist).
 struct KcTagValues {
     QByteArray title;
     QByteArray artist;
