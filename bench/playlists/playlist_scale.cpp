@@ -1,4 +1,4 @@
-// playlist_scale: builds a database with one playlist of 100,000 tracks
+// playlist_scale [build DATABASE | measure DATABASE FOLDER]: builds a database with one playlist of 100,000 tracks
 // (titles, files, sizes and technical values; 10,000 albums by 2,000
 // artists, 500 composers, 40 genres), then runs itself again on it as a
 // fresh process, which measures what a start-up and a large addition cost:
@@ -191,6 +191,10 @@ int main(int argc, char **argv)
     const QStringList arguments = application.arguments();
     if (arguments.size() == 4 && arguments[1] == QLatin1String("measure"))
         return measure(arguments[2], arguments[3]);
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("build")) {
+        build(arguments[2]);
+        return 0;
+    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("database.data"));

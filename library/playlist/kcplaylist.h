@@ -51,7 +51,7 @@ public:
     void clearItems() override;
 
     // Whether the list holds item although the item was not stored when it
-    // was put there (an unsaved item moved by the user). The save worker uses
+    // was put there (a new item waiting for its save). The save worker uses
     // it so that such an item is stored in place instead of appended twice.
     bool holdsUnsaved(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item) const;
 

@@ -21,9 +21,10 @@ namespace playlist
 // this) per item after its transaction committed, then saveFinished(this).
 //
 // A batch that fails to commit is retried item by item, so one bad item
-// (its track never stored) costs only itself. An item already held by the
-// playlist (moved there by the user while unsaved) is stored in place
-// rather than appended. Items discarded by the GUI thread are skipped.
+// (its track never stored) costs only itself. An item the playlist already
+// holds (the manager puts new items there at once, in the order shown) is
+// stored where it stands; others are appended. Items discarded by the GUI
+// thread are skipped.
 //
 // interrupt() (any thread) stops the worker at the next item: what it has
 // done so far is committed, no saveFinished follows.
