@@ -2,10 +2,14 @@
 
 #include <QDebug>
 
-CQuitProcessor::CQuitProcessor(QObject *parent) : QObject(parent) {}
+CQuitProcessor::CQuitProcessor(std::function<void()> shutdownSteps, QObject *parent)
+    : QObject(parent), shutdown(std::move(shutdownSteps))
+{
+}
 
 void CQuitProcessor::onAboutToQuit()
 {
-    // The subsystems' disposal joins here as they are built, in shutdown order.
     qDebug("CQuitProcessor::onAboutToQuit: shutting down");
+    if (shutdown)
+        shutdown();
 }

@@ -1,10 +1,13 @@
 // The player's entry: prepares the process (data folder, log, single
 // instance, identity, look, quit handling), hands over to the start-up
 // sequence and runs the event loop. Exit codes: 0 when another instance was
-// running, 1 when the interface cannot be built, else the event loop's result.
+// running, 1 when the interface cannot be built, 3 when the database cannot
+// be opened, else the event loop's result.
 
 #include "core/cquitprocessor.h"
 #include "core/kckestrellaapplication.h"
+#include "core/kcmodalboxrecorder.h"
+#include "dialogs/kcstartupsequence.h"
 #include "platform/log/kclogger.h"
 
 #include <QBrush>
@@ -44,7 +47,7 @@ int main(int argc, char *argv[])
     // The data folder is made before the log opens, so that the very first
     // start is logged too. First run: no settings file yet.
     const QString dataPath = QDir::homePath() + QDir::separator() + QLatin1Char('.') + ApplicationName;
-    [[maybe_unused]] const bool firstRun = !QFile::exists(dataPath + QDir::separator() + "global.data");
+    const bool firstRun = !QFile::exists(dataPath + QDir::separator() + "global.data");
     QDir::home().mkpath(QLatin1Char('.') + ApplicationName);
 
     KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log");
@@ -55,11 +58,17 @@ int main(int argc, char *argv[])
         app.sendMessage(QStringLiteral("activate"), 5000);
         return 0;
     }
+    const QString modalBoxLog = qEnvironmentVariable("KESTRELLA_MODAL_BOX_LOG");
+    if (!modalBoxLog.isEmpty())
+        KcModalBoxRecorder::install(modalBoxLog);
     // From here on SIGTERM, SIGINT and SIGHUP quit through aboutToQuit().
     app.quitOnTerminationSignals();
     KcLogger::info(GeneralLog, QStringLiteral("Running with arguments: ") +
                                    QCoreApplication::arguments().join(QLatin1Char(' ')));
 
+    // Relative paths on the command line name files of the folder the
+    // player was started from.
+    const QString launchDirectory = QDir::currentPath();
     // PATH is left alone: the private library folder is found through the
     // program's RPATH ($ORIGIN/libs).
     QDir::setCurrent(QCoreApplication::applicationDirPath());
@@ -72,14 +81,14 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationDomain(QStringLiteral("kestrella.org"));
     setLook(app);
 
-    CQuitProcessor quitProcessor;
+    CQuitProcessor quitProcessor(&KcStartupSequence::shutdown);
     QObject::connect(&app, SIGNAL(aboutToQuit()), &quitProcessor, SLOT(onAboutToQuit()));
 
     QPixmapCache::setCacheLimit(0);
 
-    // The start-up sequence (database, stores, engines, plug-ins, playlists,
-    // interface) runs here, given firstRun; when the interface cannot be
-    // built, main returns 1.
+    if (const int failure = KcStartupSequence::buildInterface(dataPath))
+        return failure;
+    KcStartupSequence::startPlayback(firstRun, launchDirectory);
 
     return app.exec();
 }

@@ -1,0 +1,676 @@
+#include "core/kccoreengine.h"
+
+#include "common/kcsystemfunctions.h"
+#include "common/kcupdatesmanager.h"
+#include "common/kcupdatetimer.h"
+#include "core/kcplayersettings.h"
+#include "core/kifileassociations.h"
+#include "host/kclanguagemanager.h"
+#include "host/kcpluginmanager.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kasoundengineplugin.h"
+#include "sdk/keplugintype.h"
+#include "sdk/kisoundengineextension.h"
+#include "sdk/library/audio/kiaudiotrack.h"
+#include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+#include "sdk/library/ketracktype.h"
+#include "sdk/playlist/kiplaylistitem.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+#include <array>
+
+using library::audio::KcAudioLibrary;
+using playlist::KcPlaylistManager;
+using sdk::library::audio::KiAudioTrack;
+using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+
+namespace
+{
+constexpr int SpectrumSize = 1024;
+constexpr int StreamTrack = 3;
+const ulong NoPlaylist = ulong(-1);
+
+KaSoundEnginePlugin *soundEngine()
+{
+    return KcPluginManager::instance()->soundEngine();
+}
+
+QSharedPointer<KiAudioTrack> audioTrackOf(const Item &item)
+{
+    return item ? item->entity().dynamicCast<KiAudioTrack>() : QSharedPointer<KiAudioTrack>();
+}
+
+// The patterns of (patterns separated by ";", description) pairs.
+QStringList patternsOf(const QList<QPair<QString, QString>> &formats)
+{
+    QStringList patterns;
+    for (const auto &format : formats)
+        patterns << format.first.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return patterns;
+}
+
+KcCoreEngine *self = nullptr;
+} // namespace
+
+QString KcCoreEngine::lastStreamInfo;
+
+KcCoreEngine *KcCoreEngine::instance()
+{
+    if (!self)
+        self = new KcCoreEngine;
+    return self;
+}
+
+KcCoreEngine::KcCoreEngine(QObject *parent) : KcSettingsObject(parent)
+{
+    registerSoundEngineMetaTypes();
+}
+
+KcCoreEngine::~KcCoreEngine()
+{
+    if (updateTimer) {
+        updateTimer->interrupt();
+        updateTimer->wait();
+        delete updateTimer;
+    }
+    if (self == this)
+        self = nullptr;
+}
+
+void KcCoreEngine::init()
+{
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    connect(playlists, &KcPlaylistManager::activePlaylistChanged, this, &KcCoreEngine::onActivePlaylistChanged);
+    connect(playlists, &KcPlaylistManager::selectedPlaylistChanged, this,
+            &KcCoreEngine::onSelectedPlaylistChanged);
+    connect(playlists, &KcPlaylistManager::currentItemChanged, this, &KcCoreEngine::onCurrentTrackChanged);
+    connect(playlists, &KcPlaylistManager::playlistItemAdded, this, &KcCoreEngine::onPlaylistItemAdded);
+    KcPluginManager *plugins = KcPluginManager::instance();
+    connect(plugins, &KcPluginManager::soundEngineChanged, this, &KcCoreEngine::onSoundEngineChanged);
+    connect(plugins, &KcPluginManager::loaded, this, &KcCoreEngine::onPluginLoaded);
+    connect(plugins, &KcPluginManager::unloading, this, &KcCoreEngine::onPluginUnloading);
+}
+
+bool KcCoreEngine::start()
+{
+    updateTimer = new KcUpdateTimer;
+    updateTimer->addTimer(1);
+    connect(updateTimer, &KcUpdateTimer::timeout, this, &KcCoreEngine::slotTimeout);
+    updateTimer->start(QThread::InheritPriority);
+    if (!applying) {
+        applying = true;
+        applySettings(AllParts);
+        applying = false;
+    }
+    processCommandLine();
+    return true;
+}
+
+void KcCoreEngine::setLaunchDirectory(const QString &folder)
+{
+    launchDirectory = folder;
+}
+
+void KcCoreEngine::setFileAssociations(KiFileAssociations *fileAssociations)
+{
+    associations = fileAssociations;
+}
+
+ulong KcCoreEngine::prepareTargetPlaylist(KeAddConcreateAction action)
+{
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    ulong target = playlists->selectedPlaylist();
+    int targetSetting = 0;
+    bool startPlay = false;
+    if (action == ActionAdd) {
+        targetSetting = settings->trackAdditionAction();
+        startPlay = settings->startPlayOnTrackAdd();
+    } else if (action == ActionOpen) {
+        targetSetting = settings->trackOpenAction();
+        startPlay = settings->startPlayOnTrackOpen();
+    } else {
+        return target;
+    }
+    if (targetSetting == 2) {
+        target = playlists->createAudioPlaylist(tr("Temp"), true);
+        playlists->setActivePlaylist(target);
+    }
+    if (startPlay) {
+        startPlaylistId = target;
+        restorePosition = false;
+    } else {
+        startPlaylistId = NoPlaylist;
+    }
+    return target;
+}
+
+void KcCoreEngine::processCommandLine()
+{
+    const QDir base(launchDirectory.isEmpty() ? QDir::currentPath() : launchDirectory);
+    QStringList folders;
+    QStringList files;
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (const QString &argument : arguments) {
+        const QFileInfo info(base.filePath(argument));
+        if (info.isDir())
+            folders << info.absoluteFilePath();
+        else if (info.isFile())
+            files << info.absoluteFilePath();
+    }
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    if (!folders.isEmpty())
+        playlists->addDirs(prepareTargetPlaylist(ActionOpen), folders, true);
+    if (!files.isEmpty())
+        playlists->addFiles(prepareTargetPlaylist(ActionOpen), files);
+}
+
+bool KcCoreEngine::checkItemFile(Item item)
+{
+    if (!item)
+        return false;
+    if (item->type() == StreamTrack)
+        return true;
+    const bool fileExists = QFileInfo::exists(item->file());
+    if (item->exists() && !fileExists) {
+        item->setExists(false);
+        if (const auto track = audioTrackOf(item))
+            KcAudioLibrary::instance()->saveTrackInThread(track);
+        return false;
+    }
+    if (!item->exists() && fileExists) {
+        item->setExists(true);
+        if (const auto track = audioTrackOf(item))
+            KcAudioLibrary::instance()->updateTrackTags(track);
+    }
+    return item->exists();
+}
+
+void KcCoreEngine::seek(int milliseconds)
+{
+    KaSoundEnginePlugin *engine = soundEngine();
+    const Item item = KcPlaylistManager::instance()->currentItem();
+    if (engine && item)
+        engine->setPosition(item->start() + milliseconds, UnitMilliseconds);
+}
+
+bool KcCoreEngine::slotPlayTrack(Item item)
+{
+    KaSoundEnginePlugin *engine = soundEngine();
+    if (!item || !engine)
+        return false;
+    slotStop();
+    if (!checkItemFile(item))
+        return false;
+    // Counted before the engine tries the location: a location it cannot
+    // play still counts as played.
+    item->setLastPlays(QDateTime::currentDateTime());
+    item->setPlaysCount(item->playsCount() + 1);
+    if (const auto track = audioTrackOf(item))
+        KcAudioLibrary::instance()->saveTrackInThread(track);
+    KcPlaylistManager::instance()->setCurrentItem(item);
+    return engine->open(item->file());
+}
+
+void KcCoreEngine::slotPause()
+{
+    KaSoundEnginePlugin *engine = soundEngine();
+    if (!engine)
+        return;
+    if (engine->isOpened()) {
+        const int state = engine->state();
+        if (state == StateStopped || state == StatePaused) {
+            playing = true;
+            engine->play();
+        } else if (state == StatePlaying) {
+            playing = false;
+            engine->pause();
+        }
+        return;
+    }
+    if (const Item item = KcPlaylistManager::instance()->currentItem())
+        slotPlayTrack(item);
+    else
+        slotPlayNext();
+}
+
+void KcCoreEngine::slotAddFiles(QStringList files, bool clear, KeAddConcreateAction action)
+{
+    if (files.isEmpty())
+        return;
+    const ulong target = prepareTargetPlaylist(action);
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    if (clear)
+        playlists->clearPlaylist(target);
+    playlists->addFiles(target, files);
+}
+
+void KcCoreEngine::slotAddFiles(QStringList files, bool clear)
+{
+    slotAddFiles(files, clear, ActionNone);
+}
+
+void KcCoreEngine::slotAddDirs(QStringList dirs, bool clear, bool recursive, KeAddConcreateAction action)
+{
+    if (dirs.isEmpty())
+        return;
+    const ulong target = prepareTargetPlaylist(action);
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    if (clear)
+        playlists->clearPlaylist(target);
+    playlists->addDirs(target, dirs, recursive);
+}
+
+void KcCoreEngine::slotAddDirs(QStringList dirs, bool clear, bool recursive)
+{
+    slotAddDirs(dirs, clear, recursive, ActionNone);
+}
+
+bool KcCoreEngine::slotPlayNext()
+{
+    if (const Item item = KcPlaylistManager::instance()->nextItem(true))
+        return slotPlayTrack(item);
+    slotStop();
+    return false;
+}
+
+bool KcCoreEngine::slotPlayPrev()
+{
+    if (const Item item = KcPlaylistManager::instance()->previousItem(true))
+        return slotPlayTrack(item);
+    slotStop();
+    return false;
+}
+
+bool KcCoreEngine::slotPlay()
+{
+    KaSoundEnginePlugin *engine = soundEngine();
+    if (!engine)
+        return false;
+    const Item item = KcPlaylistManager::instance()->currentItem();
+    if (!checkItemFile(item))
+        return false;
+    if (!engine->isOpened())
+        return slotPlayTrack(item);
+    const int state = engine->state();
+    const bool atStart = engine->position(UnitSeconds) == 0;
+    if (state == StatePaused || (state == StateStopped && !atStart)) {
+        playing = true;
+        return engine->play();
+    }
+    if (state == StatePlaying || state == StateStopped) {
+        playing = true;
+        if (restorePosition) {
+            restorePosition = false;
+            seek(KcPlayerSettings::instance()->currentTrackPosition());
+        } else {
+            seek(0);
+        }
+        if (startPaused) {
+            startPaused = false;
+            engine->pause();
+            return false;
+        }
+        return engine->play();
+    }
+    return false;
+}
+
+bool KcCoreEngine::slotPlayPause()
+{
+    KaSoundEnginePlugin *engine = soundEngine();
+    if (!engine)
+        return false;
+    const int state = engine->state();
+    if (state == StatePaused)
+        return slotPlay();
+    if (state == StatePlaying)
+        slotPause();
+    return false;
+}
+
+void KcCoreEngine::slotStop()
+{
+    KaSoundEnginePlugin *engine = soundEngine();
+    if (engine && engine->state() != StateStopped) {
+        playing = false;
+        engine->stop();
+    }
+}
+
+void KcCoreEngine::slotMute(bool mute)
+{
+    if (KaSoundEnginePlugin *engine = soundEngine())
+        engine->setMuted(mute);
+}
+
+void KcCoreEngine::slotCopyFileToClipboard()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const Item item = KcPlaylistManager::instance()->currentItem();
+    if (!clipboard || !item)
+        return;
+    const QUrl url = QUrl::fromLocalFile(item->file());
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
+    data->setText(QString::fromUtf8(url.toEncoded()));
+    data->setUrls({url});
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+}
+
+void KcCoreEngine::slotTimeout(ulong)
+{
+    emit signalUpdate();
+    KaSoundEnginePlugin *engine = soundEngine();
+    if (!engine)
+        return;
+    engine->poll();
+    if (!playing)
+        return;
+    const Item item = KcPlaylistManager::instance()->currentItem();
+    if (!item)
+        return;
+    if (item->type() == StreamTrack) {
+        if (streamTime.isValid())
+            emit signalProgressChanged(int(streamTime.elapsed() / 1000));
+    } else {
+        const int enginePosition = engine->position(UnitSeconds);
+        const int position = enginePosition - item->start() / 1000;
+        // A length of 0 is unknown (tracks of container files): such a
+        // track ends only when the engine reports its stream freed.
+        if (enginePosition == -1 || (item->length() > 0 && position >= item->length())) {
+            engine->stop();
+            return;
+        }
+        emit signalProgressChanged(position);
+        KcPlayerSettings *settings = KcPlayerSettings::instance();
+        settings->silent = true;
+        settings->setCurrentTrackPosition(position * 1000);
+        settings->silent = false;
+    }
+    if (engine->state() == StatePlaying) {
+        std::array<float, SpectrumSize> buffer{};
+        engine->spectrum(FftSize1024, buffer.data());
+        emit signalSpectrumChanged(buffer.data());
+    }
+}
+
+void KcCoreEngine::emitSilentSpectrum()
+{
+    std::array<float, SpectrumSize> buffer{};
+    emit signalSpectrumChanged(buffer.data());
+}
+
+void KcCoreEngine::onPlaybackStateChanged(int state)
+{
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    if (state == StateStopped && playing) {
+        // The end of a track.
+        const bool moved = KcPlayerSettings::instance()->repeat() ? slotPlayTrack(playlists->currentItem())
+                                                                  : slotPlayNext();
+        if (moved)
+            return;
+        // Nothing follows: show the player stopped, the current item kept.
+        playing = false;
+    } else if (state == StateStopped) {
+        playlists->setCurrentIndex(-1);
+        emitSilentSpectrum();
+    }
+    emit signalPlaybackStateChanged(state);
+    storePlaybackStatus(state);
+}
+
+void KcCoreEngine::storePlaybackStatus(int state)
+{
+    if (applying)
+        return;
+    applying = true;
+    KcPlayerSettings::instance()->setPlaybackStatus(state);
+    applying = false;
+}
+
+void KcCoreEngine::onPlaylistItemAdded(ulong playlistId, Item item)
+{
+    if (startPlaylistId != playlistId)
+        return;
+    startPlaylistId = NoPlaylist;
+    slotPlayTrack(item);
+}
+
+void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
+{
+    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
+    if (!track || track->type() != StreamTrack)
+        return;
+    QString text;
+    for (const QString &value : std::as_const(data))
+        text += value;
+    if (text == lastStreamInfo)
+        return;
+    lastStreamInfo = text;
+    KcAudioLibrary *library = KcAudioLibrary::instance();
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        switch (it.key()) {
+        case TagArtist:
+            track->setArtist(library->artist(it.value()));
+            break;
+        case TagTitle:
+            track->setTitle(it.value());
+            break;
+        case TagGenre:
+            track->setGenre(library->genre(it.value()));
+            break;
+        case TagBitRate:
+            track->setBitRate(it.value().toInt());
+            break;
+        case TagSampleRate:
+            track->setSampleRate(it.value().toInt());
+            break;
+        case TagChannels:
+            track->setChannels(it.value().toInt());
+            break;
+        }
+    }
+    streamTime.start();
+    emit signalPlayNewTrack();
+}
+
+void KcCoreEngine::onSoundEngineChanged(QUuid)
+{
+    KaSoundEnginePlugin *engine = soundEngine();
+    if (!engine)
+        return;
+    KcAudioLibrary::instance()->tagReader = engine->tagReader();
+    const KcSoundEngineConnector *connector = &engine->connector;
+    connect(connector, &KcSoundEngineConnector::playNewTrack, this, &KcCoreEngine::signalPlayNewTrack,
+            Qt::UniqueConnection);
+    connect(connector, &KcSoundEngineConnector::stateChanged, this, &KcCoreEngine::onPlaybackStateChanged,
+            Qt::UniqueConnection);
+    connect(connector, &KcSoundEngineConnector::connecting, this, &KcCoreEngine::signalConnecting,
+            Qt::UniqueConnection);
+    connect(connector, &KcSoundEngineConnector::bufferingProgress, this, &KcCoreEngine::bufferingProgress,
+            Qt::UniqueConnection);
+    connect(connector, &KcSoundEngineConnector::error, this, &KcCoreEngine::signalError, Qt::UniqueConnection);
+    connect(connector, &KcSoundEngineConnector::streamInfoReceived, this, &KcCoreEngine::onStreamInfoReceived,
+            Qt::UniqueConnection);
+    connect(connector, &KcSoundEngineConnector::readyToPlay, this, &KcCoreEngine::slotPlay,
+            Qt::UniqueConnection);
+}
+
+void KcCoreEngine::onPluginLoaded(QUuid pluginUuid)
+{
+    reportFormats(pluginUuid, true);
+}
+
+void KcCoreEngine::onPluginUnloading(QUuid pluginUuid)
+{
+    reportFormats(pluginUuid, false);
+}
+
+void KcCoreEngine::reportFormats(const QUuid &pluginUuid, bool loaded)
+{
+    KiPlugin *plugin = KcPluginManager::instance()->plugin(pluginUuid);
+    if (!plugin || !associations)
+        return;
+    QList<QPair<QString, QString>> formats;
+    if (auto *engine = dynamic_cast<KaSoundEnginePlugin *>(plugin))
+        formats = engine->supportedFormats();
+    else if (auto *extension = dynamic_cast<KiSoundEngineExtension *>(plugin))
+        formats = extension->supportedFormats();
+    else if (auto *provider = dynamic_cast<sdk::library::audio::KiAudioTrackProviderPlugin *>(plugin);
+             provider && provider->isContainerProvider())
+        formats = provider->supportedFormats();
+    for (const auto &format : std::as_const(formats)) {
+        const QStringList patterns = patternsOf({format});
+        if (loaded)
+            associations->addSupportedFormats(patterns);
+        else
+            associations->removeSupportedFormats(patterns);
+    }
+}
+
+void KcCoreEngine::onActivePlaylistChanged(ulong id)
+{
+    if (applying)
+        return;
+    applying = true;
+    KcPlayerSettings::instance()->setActivePlaylist(int(id));
+    applying = false;
+}
+
+void KcCoreEngine::onSelectedPlaylistChanged(ulong id)
+{
+    if (applying)
+        return;
+    applying = true;
+    KcPlayerSettings::instance()->setCurrentPlaylist(int(id));
+    applying = false;
+}
+
+void KcCoreEngine::onCurrentTrackChanged(int, int currentTrack)
+{
+    if (applying)
+        return;
+    applying = true;
+    KcPlayerSettings::instance()->setCurrentTrack(currentTrack);
+    applying = false;
+}
+
+void KcCoreEngine::applySettings(int parts)
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    KcPluginManager *plugins = KcPluginManager::instance();
+    if (parts & GeneralPart) {
+        setAutoStartEntry(settings->launchOnStartup());
+        updater::KcUpdatesManager::instance()->setAutoCheck(settings->checkUpdatesDaily(), 1440);
+    }
+    if (parts & SoundPart)
+        applySoundSettings();
+    KaSoundEnginePlugin *engine = soundEngine();
+    if ((parts & SoundEffectsPart) && engine) {
+        static const int effects[] = {EffectChorus, EffectDistortion, EffectEcho,
+                                      EffectFlanger, EffectPitch,      EffectReverb};
+        for (int effect : effects)
+            engine->setEffectValue(effect, settings->effectValue(effect));
+        for (int effect : effects)
+            engine->setEffectEnabled(effect, settings->effectEnabled(effect));
+    }
+    if (parts & PlaylistPart) {
+        KcPlaylistManager *playlists = KcPlaylistManager::instance();
+        playlists->setActivePlaylist(ulong(settings->activePlaylist()));
+        playlists->setSelectedPlaylist(ulong(settings->currentPlaylist()));
+        playlists->setPlaybackMode(settings->shuffle() ? 3 : 1);
+    }
+    if (parts == AllParts)
+        applyStartupBehavior();
+    if (parts & PluginsPart) {
+        const QByteArray data = settings->pluginsData();
+        if (!data.isNull())
+            plugins->restoreSettings(data);
+    }
+    if (parts & LanguagePart) {
+        KcLanguageManager *languages = KcLanguageManager::instance();
+        languages->selectByCode(settings->languageCode());
+        languages->apply();
+        if (associations)
+            associations->reloadLibrary();
+    }
+    engine = soundEngine();
+    if ((parts & EqualizerPart) && engine) {
+        engine->setEqualizerEnabled(settings->equalizerEnabled());
+        engine->setPreamp(settings->preamp());
+    }
+    if ((parts & InternetPart) && engine) {
+        KcProxySettings proxy;
+        proxy.enabled = settings->internetConnectionType() != 0;
+        proxy.server = settings->internetProxyServer();
+        proxy.port = settings->internetProxyPort();
+        proxy.userName = settings->internetProxyUsername();
+        proxy.password = settings->internetProxyPassword();
+        proxy.userAgent = settings->internetUserAgent();
+        engine->setProxy(proxy);
+    }
+}
+
+void KcCoreEngine::applySoundSettings()
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    KcPluginManager *plugins = KcPluginManager::instance();
+    // An id that names no loaded engine (removed or replaced plug-in) falls
+    // back to the first loaded one, as a missing id does; the stored id is
+    // kept for when its engine comes back.
+    const QUuid id = settings->soundEngine();
+    const QList<QUuid> loaded = plugins->pluginIds(PluginTypeSoundEngine, true);
+    if (!id.isNull() && loaded.contains(id))
+        plugins->setActiveSoundEngine(id);
+    else if (!loaded.isEmpty())
+        plugins->setActiveSoundEngine(loaded.first());
+    KaSoundEnginePlugin *engine = soundEngine();
+    if (!engine)
+        return;
+    engine->setSmoothVolumeChanging(settings->smoothVolumeChanging());
+    engine->setFadeIn(settings->fadeInVolumeAtTrackBegin(), settings->fadeInVolumeAtTrackBeginInterval());
+    engine->setDevice(settings->outputDriver());
+    engine->setMuted(settings->mute());
+    engine->setVolume(float(settings->volume() / 100.0));
+    engine->setBalance(float(settings->balance() / 100.0));
+    engine->setChannelsInversion(settings->channelsInversion());
+}
+
+void KcCoreEngine::applyStartupBehavior()
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    const int behavior = settings->startupBehavior();
+    if (behavior == 2) {
+        playlists->setCurrentIndex(0);
+        slotPlay();
+    } else if (behavior == 3) {
+        if (playlists->setCurrentIndex(settings->currentTrack()))
+            restorePosition = true;
+        switch (settings->playbackStatus()) {
+        case StateStopped:
+            restorePosition = false;
+            break;
+        case StatePlaying:
+            slotPlay();
+            break;
+        case StatePaused:
+            startPaused = true;
+            slotPause();
+            break;
+        }
+    }
+    KaSoundEnginePlugin *engine = soundEngine();
+    if (settings->startupVolumeBehavior() == 1 && engine)
+        engine->setVolume(float(settings->startupVolume() / 100.0));
+}

@@ -1,0 +1,129 @@
+#ifndef KCCOREENGINE_H
+#define KCCOREENGINE_H
+
+#include "core/kcsettingsobject.h"
+#include "sdk/ketagname.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+class KcUpdateTimer;
+class KiFileAssociations;
+
+namespace sdk::playlist
+{
+class KiPlaylistItem;
+}
+
+// The player's playback controller between the playlist manager (active
+// playlist, current item), the active sound engine (reached through the
+// plug-in manager at each call), the media library (play statistics) and the
+// settings. It plays, pauses, stops and steps, follows the position on a
+// 33 ms tick and moves on at the end of a track, adds files and folders to
+// the playlist the settings choose, takes over stream titles and applies the
+// settings of the engine, playlists, start-up, plug-ins, language,
+// equalizer, proxy, login start and update check.
+//
+// Without a sound engine every playback slot does nothing (false where it
+// answers); the tick still emits signalUpdate(). A missing file is flagged
+// and not played; a location the engine cannot decode comes as
+// signalError() and playback does not move on.
+//
+// GUI thread only. The tick thread only emits; its ticks arrive queued.
+class KcCoreEngine : public KcSettingsObject
+{
+    Q_OBJECT
+public:
+    enum KeAddConcreateAction { ActionNone = 0, ActionAdd = 1, ActionOpen = 2 };
+    Q_ENUM(KeAddConcreateAction)
+
+    static KcCoreEngine *instance();
+
+    explicit KcCoreEngine(QObject *parent = nullptr);
+    // Stops and joins the tick thread.
+    ~KcCoreEngine() override;
+
+    // Connects to the playlist and plug-in managers; once, at start-up.
+    void init();
+    // Starts the tick, applies every setting, then takes the files and
+    // folders of the command line. Always true.
+    bool start();
+    // Relative command-line paths resolve against this folder (the one the
+    // player was started from); the current folder when never set.
+    void setLaunchDirectory(const QString &folder);
+    // Where supported formats and language changes are reported; not owned.
+    void setFileAssociations(KiFileAssociations *associations);
+
+    ulong prepareTargetPlaylist(KeAddConcreateAction action);
+    void processCommandLine();
+    // Keeps the item's "exists" flag in step with the file system; true when
+    // it can be played (streams always).
+    bool checkItemFile(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+    // Moves to milliseconds after the current item's start.
+    void seek(int milliseconds);
+
+    void applySettings(int parts) override;
+
+Q_SIGNALS:
+    void signalUpdate();
+    void signalProgressChanged(int);
+    void signalSpectrumChanged(float *fftData);
+    void signalPlaybackStateChanged(int);
+    void signalPlayNewTrack();
+    void bufferingProgress(int);
+    void signalConnecting();
+    void signalError(QString);
+
+public Q_SLOTS:
+    bool slotPlayTrack(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+    // Play/pause toggle; with nothing open it plays the current item, or
+    // the next one when there is none.
+    void slotPause();
+    void slotAddFiles(QStringList files, bool clear, KeAddConcreateAction action);
+    void slotAddFiles(QStringList files, bool clear);
+    void slotAddDirs(QStringList dirs, bool clear, bool recursive, KeAddConcreateAction action);
+    void slotAddDirs(QStringList dirs, bool clear, bool recursive);
+    bool slotPlayNext();
+    bool slotPlayPrev();
+    bool slotPlay();
+    bool slotPlayPause();
+    void slotStop();
+    void slotMute(bool mute);
+    void slotCopyFileToClipboard();
+
+private Q_SLOTS:
+    void slotTimeout(ulong ival);
+    void onActivePlaylistChanged(ulong id);
+    void onSelectedPlaylistChanged(ulong id);
+    void onCurrentTrackChanged(int prevTrack, int currentTrack);
+    void onSoundEngineChanged(QUuid engineUuid);
+    void onPluginLoaded(QUuid pluginUuid);
+    void onPluginUnloading(QUuid pluginUuid);
+    void onStreamInfoReceived(QMap<KeTagName, QString> data);
+    void onPlaybackStateChanged(int state);
+    void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+
+private:
+    void applySoundSettings();
+    void applyStartupBehavior();
+    void reportFormats(const QUuid &pluginUuid, bool loaded);
+    void storePlaybackStatus(int state);
+    void emitSilentSpectrum();
+
+    KcUpdateTimer *updateTimer = nullptr;
+    QElapsedTimer streamTime;
+    bool playing = false;
+    ulong startPlaylistId = ulong(-1);
+    bool restorePosition = false;
+    bool startPaused = false;
+    QString launchDirectory;
+    KiFileAssociations *associations = nullptr;
+
+    static QString lastStreamInfo;
+};
+
+#endif // KCCOREENGINE_H

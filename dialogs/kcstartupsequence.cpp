@@ -1,0 +1,168 @@
+#include "dialogs/kcstartupsequence.h"
+
+#include "common/kchashfilesstorage.h"
+#include "common/kcupdatesmanager.h"
+#include "core/kccoreengine.h"
+#include "core/kcequalizermanager.h"
+#include "core/kcplayersettings.h"
+#include "core/kcvisualizationmanager.h"
+#include "dialogs/kcassociationlibrary.h"
+#include "dialogs/kcassociationmanager.h"
+#include "gui/kcguiengine.h"
+#include "gui/kchotkeymanager.h"
+#include "gui/kcsafeenginewrapper.h"
+#include "host/kcaddonpluginloader.h"
+#include "host/kcaudiotrackproviderpluginloader.h"
+#include "host/kcencodingdetectorpluginloader.h"
+#include "host/kcenginepluginloader.h"
+#include "host/kclanguagemanager.h"
+#include "host/kcpluginmanager.h"
+#include "host/kctextdecoder.h"
+#include "host/kcvisualizationenginepluginloader.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/kclibraryschema.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "platform/log/kclogger.h"
+#include "sdk/keplugintype.h"
+#include "skins/kcaudioplayerskinfactory.h"
+#include "skins/kcskinmanager.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+using library::audio::KcAudioLibrary;
+using playlist::KcPlaylistManager;
+
+namespace
+{
+// Opens "database.data" in the data folder, creating it and its tables when
+// they are missing. Null when it cannot; the user and the log are told.
+QSharedPointer<kdb::KcDatabase> openDatabase(const QString &dataPath)
+{
+    const QString path = QDir(dataPath).filePath(QStringLiteral("database.data"));
+    try {
+        QSharedPointer<kdb::KcDatabase> database = kdb::KcDatabase::open(path);
+        library::KcLibrarySchema::prepare(database);
+        return database;
+    } catch (const kdb::KexDbException &error) {
+        const QString text = KcStartupSequence::tr("The database \"%1\" cannot be opened: %2")
+                                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
+        KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcStartupSequence: ") + text);
+        QMessageBox::critical(nullptr, KcStartupSequence::tr("Fatal error"), text, QMessageBox::Ok);
+        return {};
+    }
+}
+
+void registerLoaders(KcPluginManager *plugins)
+{
+    plugins->registerLoader(PluginTypeSoundEngine, new KcEnginePluginLoader);
+    plugins->registerLoader(PluginTypeVisualizationEngine, new KcVisualizationEnginePluginLoader);
+    plugins->registerLoader(PluginTypeAddon, new KcAddonPluginLoader([](QObject *root) -> KiSafeEngineWrapper * {
+                                return new KcSafeEngineWrapper(root);
+                            }));
+    plugins->registerLoader(PluginTypeTrackProvider, new library::audio::KcAudioTrackProviderPluginLoader);
+    plugins->registerLoader(PluginTypeEncodingDetector, new encoding::KcEncodingDetectorPluginLoader);
+}
+
+// The library reads raw tag text through the decoder and reaches the track
+// providers through the plug-in manager, which keeps them loaded while a job
+// uses them.
+void connectLibrary(KcAudioLibrary *library, KcPluginManager *plugins, encoding::KcTextDecoder *decoder)
+{
+    library->setTextDecoder([decoder](const char *text, int length) { return decoder->decode(text, length); });
+    library->setTrackProviders(
+        [plugins] {
+            plugins->beginPluginUse();
+            return plugins->plugins(PluginTypeTrackProvider);
+        },
+        [plugins] { plugins->endPluginUse(); });
+}
+} // namespace
+
+int KcStartupSequence::buildInterface(const QString &dataPath)
+{
+    const QSharedPointer<kdb::KcDatabase> database = openDatabase(dataPath);
+    if (!database)
+        return NoDatabase;
+
+    core::KcHashFilesStorage::instance()->setRoot(QDir(dataPath).filePath(QStringLiteral("files")));
+
+    KcCoreEngine *core = KcCoreEngine::instance();
+    core->init();
+    KcGuiEngine *gui = KcGuiEngine::instance();
+    gui->initConnections();
+
+    updater::KcUpdatesManager::instance()->setUrl(updater::KcUpdatesManager::serviceUrl());
+
+    KcLanguageManager *languages = KcLanguageManager::instance();
+    languages->scanLanguages();
+    languages->selectByCode(KcPlayerSettings::instance()->languageCode());
+    languages->apply();
+
+    KcAssociationManager *associations = KcAssociationManager::instance();
+    const KcAssociationLibrary associationLibrary;
+    associations->setLibrary(&associationLibrary);
+    associations->addSupportedFormat(QStringLiteral("*.ktskin"));
+    core->setFileAssociations(associations);
+
+    KcSkinManager *skins = KcSkinManager::instance();
+    skins->setSkinFactory(new KcAudioPlayerSkinFactory);
+    skins->keepLoadedSkins = false;
+    skins->encryptedPackages = false;
+    skins->setSkinsPath(QStringLiteral("Skins"));
+    skins->setDefaultSkinsPath(QStringLiteral("Skins"));
+
+    KcPluginManager *plugins = KcPluginManager::instance();
+    registerLoaders(plugins);
+    plugins->loadPlugins(PluginTypeVisualizationEngine | PluginTypeVisualization | PluginTypeSoundEngine |
+                         PluginTypeTrackProvider | PluginTypeEncodingDetector);
+
+    KcVisualizationManager::instance()->init();
+
+    KcAudioLibrary::setDatabase(database);
+
+    // Lives as long as the process, like the library that uses it.
+    static encoding::KcTextDecoder decoder("UTF-8");
+    decoder.setDetectors(plugins->encodingDetectors());
+    plugins->setTextDecoder(&decoder);
+    connectLibrary(KcAudioLibrary::instance(), plugins, &decoder);
+
+    KcPlaylistManager::setDatabase(database);
+    KcPlaylistManager::instance()->loadPlaylists();
+
+    return gui->createGui() ? 0 : NoInterface;
+}
+
+void KcStartupSequence::startPlayback(bool firstRun, const QString &launchDirectory)
+{
+    KcCoreEngine *core = KcCoreEngine::instance();
+    core->setLaunchDirectory(launchDirectory);
+    core->start();
+
+    KcGuiEngine *gui = KcGuiEngine::instance();
+    if (firstRun)
+        gui->setDefaultHotkeys(true);
+
+    KcPluginManager *plugins = KcPluginManager::instance();
+    plugins->setAddonMenus(gui->miscMenu, gui->trayMenu);
+
+    if (!plugins->soundEngine())
+        QMessageBox::critical(nullptr, tr("Fatal error"), tr("No results sound engine!"), QMessageBox::Ok);
+
+    plugins->loadPlugins(PluginTypeAddon);
+    KcAssociationManager::instance()->updateGroupStates();
+    KcEqualizerManager::instance()->restore();
+}
+
+void KcStartupSequence::shutdown()
+{
+    KcCoreEngine::instance()->deleteLater();
+    KcGuiEngine::instance()->deleteLater();
+    KcHotkeyManager::instance()->deleteLater();
+    KcPluginManager::instance()->deleteLater();
+    KcPlaylistManager::instance()->deleteLater();
+    KcPlayerSettings::instance()->deleteLater();
+    if (KcSkinManager::exists())
+        delete KcSkinManager::instance();
+    KcVisualizationManager::instance()->deleteLater();
+}

@@ -1,0 +1,8 @@
+#include "skins/kcaudioplayerskinfactory.h"
+
+#include "skins/kcaudioplayerskin.h"
+
+KcAudioPlayerSkin *KcAudioPlayerSkinFactory::createSkin()
+{
+    return new KcAudioPlayerSkin;
+}
