@@ -33,7 +33,7 @@ const char selectItemWithTrack[] = KC_ITEM_WITH_TRACK_COLUMNS "FROM \"KcPlaylist
 const char selectContentsWithTracks[] =
     KC_ITEM_WITH_TRACK_COLUMNS "FROM \"KcPlaylist_items\" AS \"c\" JOIN \"KcPlaylistItem\" ON "
                                "\"KcPlaylistItem\".\"id\"=\"c\".\"value\" " KC_TRACK_JOIN
-                               "WHERE \"c\".\"object_id\"=? ORDER BY \"c\".\"index\"";
+                               "WHERE \"c\".\"object_id\"=?";
 
 #undef KC_TRACK_JOIN
 #undef KC_ITEM_WITH_TRACK_COLUMNS

@@ -37,9 +37,10 @@ public:
     explicit KcPlaylistItemLoader(kdb::KcDatabase &db);
 
     QSharedPointer<KcPlaylistItem> load(quint32 id);
-    // Every stored item of the playlist with id in position order, read in
-    // one statement, with its item id; a contents row whose item is missing
-    // is left out (loading it by id reports it).
+    // Every stored item of the playlist with id, read in one statement, in
+    // the order the rows were written (which is position order for rows this
+    // program writes; callers match them by id). A contents row whose item
+    // is missing is left out (loading it by id reports it).
     QList<QSharedPointer<KcPlaylistItem>> loadContents(quint32 playlistId);
 
 private:
