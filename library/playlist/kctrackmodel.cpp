@@ -113,6 +113,8 @@ void KcTrackModel::relayout()
 void KcTrackModel::onTracksChanged(QSet<int> tracks)
 {
     for (int row : std::as_const(tracks)) {
+        if (row < 0)
+            continue; // "no current item"
         const QModelIndex changed = index(row, 0);
         Q_EMIT dataChanged(changed, changed);
     }
