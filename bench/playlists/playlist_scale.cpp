@@ -1,7 +1,7 @@
-// playlist_scale [build DATABASE | measure DATABASE FOLDER]: builds a database with one playlist of 100,000 tracks
-// (titles, files, sizes and technical values; 10,000 albums by 2,000
-// artists, 500 composers, 40 genres), then runs itself again on it as a
-// fresh process, which measures what a start-up and a large addition cost:
+// playlist_scale [build DATABASE | measure DATABASE FOLDER]: builds a database with one playlist of 100,000
+// tracks (titles, files, sizes and technical values; 10,000 albums by 2,000 artists, 500 composers, 40
+// genres), then runs itself again on it as a fresh process, which measures what a start-up and a large
+// addition cost:
 //   load_100k_s     loading all playlists as at start-up (and the CPU time
 //                   of the loading thread, load_100k_cpu_s)
 //   rss_100k_mb     resident memory right after that load

@@ -50,8 +50,9 @@ void KcPlaylist::setTemporary(const bool &temporary)
 QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> KcPlaylist::items()
 {
     QMutexLocker locker(&m_mutex);
-    const bool unloaded = std::any_of(m_items.cbegin(), m_items.cend(),
-                                      [](const Element &element) { return !element.isNull() && !element.isLoaded(); });
+    const bool unloaded = std::any_of(m_items.cbegin(), m_items.cend(), [](const Element &element) {
+        return !element.isNull() && !element.isLoaded();
+    });
     if (unloaded) {
         kdb::KcTransaction *transaction = kdb::KcTransaction::current();
         if (!transaction)

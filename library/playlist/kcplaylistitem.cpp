@@ -26,8 +26,10 @@ void KcPlaylistItem::setEntity(QSharedPointer<sdk::library::KiLibraryEntity> ent
     m_track = qSharedPointerDynamicCast<library::audio::KcAudioTrack>(entity);
     // Connected through the meta-methods: a large playlist makes one relay
     // per item at start-up, and this form allocates least.
-    static const QMetaMethod trackChanged = QMetaMethod::fromSignal(&sdk::library::KiLibraryEntity::signalChanged);
-    static const QMetaMethod itemChanged = QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
+    static const QMetaMethod trackChanged =
+        QMetaMethod::fromSignal(&sdk::library::KiLibraryEntity::signalChanged);
+    static const QMetaMethod itemChanged =
+        QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
     if (entity)
         connect(entity.data(), trackChanged, this, itemChanged);
 }
@@ -53,15 +55,15 @@ void KcPlaylistItem::setQueue(const int &queue)
     Q_EMIT signalChanged();
 }
 
-#define KC_FORWARD(Type, setter, getter, fallback)                                                         \
-    void KcPlaylistItem::setter(const Type &value)                                                          \
-    {                                                                                                       \
-        if (m_track)                                                                                        \
-            m_track->setter(value);                                                                         \
-    }                                                                                                       \
-    const Type &KcPlaylistItem::getter() const                                                              \
-    {                                                                                                       \
-        return m_track ? m_track->getter() : fallback;                                                      \
+#define KC_FORWARD(Type, setter, getter, fallback)                                                           \
+    void KcPlaylistItem::setter(const Type &value)                                                           \
+    {                                                                                                        \
+        if (m_track)                                                                                         \
+            m_track->setter(value);                                                                          \
+    }                                                                                                        \
+    const Type &KcPlaylistItem::getter() const                                                               \
+    {                                                                                                        \
+        return m_track ? m_track->getter() : fallback;                                                       \
     }
 
 KC_FORWARD(int, setType, type, defaultType)

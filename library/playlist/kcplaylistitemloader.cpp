@@ -18,22 +18,22 @@ using ItemTraits = kdb::KcObjectTraits<KcPlaylistItem>;
 
 // The track's columns first, in the order the track mapping reads them, then
 // the item's; a missing track row leaves the track columns NULL.
-#define KC_ITEM_WITH_TRACK_COLUMNS                                                                         \
-    "SELECT \"t\".\"hash\",\"t\".\"type\",\"t\".\"title\",\"t\".\"originalTitle\",\"t\".\"file\","        \
+#define KC_ITEM_WITH_TRACK_COLUMNS                                                                           \
+    "SELECT \"t\".\"hash\",\"t\".\"type\",\"t\".\"title\",\"t\".\"originalTitle\",\"t\".\"file\","           \
     "\"t\".\"exists\",\"t\".\"year\",\"t\".\"length\",\"t\".\"start\",\"t\".\"rating\",\"t\".\"fileSize\","  \
-    "\"t\".\"fileExtension\",\"t\".\"playsCount\",\"t\".\"lastPlays\",\"t\".\"id\",\"t\".\"station\","     \
-    "\"t\".\"album\",\"t\".\"artist\",\"t\".\"composer\",\"t\".\"genre\",\"t\".\"comment\","               \
+    "\"t\".\"fileExtension\",\"t\".\"playsCount\",\"t\".\"lastPlays\",\"t\".\"id\",\"t\".\"station\","       \
+    "\"t\".\"album\",\"t\".\"artist\",\"t\".\"composer\",\"t\".\"genre\",\"t\".\"comment\","                 \
     "\"t\".\"trackNumber\",\"t\".\"bitRate\",\"t\".\"sampleRate\",\"t\".\"channels\",\"t\".\"diskNumber\","  \
-    "\"t\".\"lyrics\",\"KcPlaylistItem\".\"enabled\",\"KcPlaylistItem\".\"queue\",\"KcPlaylistItem\".\"id\","     \
+    "\"t\".\"lyrics\",\"KcPlaylistItem\".\"enabled\",\"KcPlaylistItem\".\"queue\",\"KcPlaylistItem\"."       \
+    "\"id\","                                                                                                \
     "\"KcPlaylistItem\".\"audioTrack\" "
 #define KC_TRACK_JOIN "LEFT JOIN \"KcAudioTrack\" AS \"t\" ON \"t\".\"id\"=\"KcPlaylistItem\".\"audioTrack\" "
 
-const char selectItemWithTrack[] = KC_ITEM_WITH_TRACK_COLUMNS "FROM \"KcPlaylistItem\" " KC_TRACK_JOIN
-                                                              "WHERE \"KcPlaylistItem\".\"id\"=?";
-const char selectContentsWithTracks[] =
-    KC_ITEM_WITH_TRACK_COLUMNS "FROM \"KcPlaylist_items\" AS \"c\" JOIN \"KcPlaylistItem\" ON "
-                               "\"KcPlaylistItem\".\"id\"=\"c\".\"value\" " KC_TRACK_JOIN
-                               "WHERE \"c\".\"object_id\"=?";
+const char selectItemWithTrack[] =
+    KC_ITEM_WITH_TRACK_COLUMNS "FROM \"KcPlaylistItem\" " KC_TRACK_JOIN "WHERE \"KcPlaylistItem\".\"id\"=?";
+const char selectContentsWithTracks[] = KC_ITEM_WITH_TRACK_COLUMNS
+    "FROM \"KcPlaylist_items\" AS \"c\" JOIN \"KcPlaylistItem\" ON "
+    "\"KcPlaylistItem\".\"id\"=\"c\".\"value\" " KC_TRACK_JOIN "WHERE \"c\".\"object_id\"=?";
 
 #undef KC_TRACK_JOIN
 #undef KC_ITEM_WITH_TRACK_COLUMNS

@@ -29,7 +29,10 @@ template <> struct KcObjectTraits<playlist::KcPlaylistItem> {
     static quint32 &id(Object &object) { return object.m_id; }
     static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }
     static void bind(KcStatement &statement, const Object &object, KeBindMode mode);
-    static Relations read(const KcStatement &statement, Object &object) { return readAt(statement, object, 0); }
+    static Relations read(const KcStatement &statement, Object &object)
+    {
+        return readAt(statement, object, 0);
+    }
     // Reads the four columns starting at column first.
     static Relations readAt(const KcStatement &statement, Object &object, int first);
     // Only the loaded item's own track is written; relaying its signal is the

@@ -60,7 +60,8 @@ KcPlaylistManager *KcPlaylistManager::instance(QObject *parent)
 }
 
 KcPlaylistManager::KcPlaylistManager(QObject *parent)
-    : QObject(parent), history(new KcPlaylistHistory(this)), random(quint32(QDateTime::currentSecsSinceEpoch()))
+    : QObject(parent), history(new KcPlaylistHistory(this)),
+      random(quint32(QDateTime::currentSecsSinceEpoch()))
 {
     toolTipTimer.setSingleShot(true);
     toolTipTimer.setInterval(100);
@@ -70,7 +71,8 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent)
     qRegisterMetaType<sdk::library::audio::KdAudioTracks>("sdk::library::audio::KdAudioTracks");
     using library::audio::KcAudioLibrary;
     KcAudioLibrary *library = KcAudioLibrary::instance();
-    connect(library, &KcAudioLibrary::newTracksAvailable, this, &KcPlaylistManager::onNewAudioTracksAvailable);
+    connect(library, &KcAudioLibrary::newTracksAvailable, this,
+            &KcPlaylistManager::onNewAudioTracksAvailable);
     connect(library, &KcAudioLibrary::progress, this, &KcPlaylistManager::onProgress);
     connect(library, &KcAudioLibrary::additionFinished, this, &KcPlaylistManager::onTracksAdditionFinished);
     connect(library, &KcAudioLibrary::saveStarted, this, &KcPlaylistManager::onTracksSaveStarted);
@@ -527,7 +529,8 @@ int KcPlaylistManager::loadPlaylists()
     m_playlists.clear();
     playlistItems.clear();
     int count = 0;
-    static const QMetaMethod itemChanged = QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
+    static const QMetaMethod itemChanged =
+        QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
     const QMetaMethod itemSlot = metaObject()->method(metaObject()->indexOfSlot("slotItemChanged()"));
     inTransaction(database, [&] {
         kdb::KcQueryResult<KcPlaylist> result = database->query<KcPlaylist>();
@@ -612,7 +615,8 @@ void KcPlaylistManager::recordJob(Qt::HANDLE handle, ulong playlistId)
         jobPlaylists.insert(handle, playlistId);
 }
 
-void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId)
+void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTracks tracks,
+                                                  Qt::HANDLE threadId)
 {
     if (tracks.isEmpty())
         return;

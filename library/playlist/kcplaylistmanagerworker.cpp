@@ -45,7 +45,8 @@ void KcPlaylistManagerWorker::run()
             qsizetype count = 0;
             // The batch ends early when a stop is requested, so that what
             // was done is committed before the check above ends the run.
-            while (done + count < total && count < batchSize && (count == 0 || interruption.loadAcquire() == 0))
+            while (done + count < total && count < batchSize &&
+                   (count == 0 || interruption.loadAcquire() == 0))
                 ++count;
             if (!saveBatch(done, count) && count > 1) {
                 for (qsizetype i = 0; i < count; ++i)

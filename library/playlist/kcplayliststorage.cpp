@@ -6,7 +6,8 @@
 namespace playlist
 {
 
-bool KcPlaylistStorage::persistPlaylist(kdb::KcDatabase &db, const QSharedPointer<sdk::playlist::KiPlaylist> &playlist)
+bool KcPlaylistStorage::persistPlaylist(kdb::KcDatabase &db,
+                                        const QSharedPointer<sdk::playlist::KiPlaylist> &playlist)
 {
     const QSharedPointer<KcPlaylist> own = qSharedPointerObjectCast<KcPlaylist>(playlist);
     if (!own)
@@ -18,7 +19,8 @@ bool KcPlaylistStorage::persistPlaylist(kdb::KcDatabase &db, const QSharedPointe
     return true;
 }
 
-bool KcPlaylistStorage::persistItem(kdb::KcDatabase &db, const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
+bool KcPlaylistStorage::persistItem(kdb::KcDatabase &db,
+                                    const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
 {
     const QSharedPointer<KcPlaylistItem> own = qSharedPointerObjectCast<KcPlaylistItem>(item);
     if (!own)

@@ -21,7 +21,8 @@ public:
 
     // Updates the playlist when its id is set, else inserts it (giving it
     // its id). False, writing nothing, for a playlist of a foreign class.
-    static bool persistPlaylist(kdb::KcDatabase &db, const QSharedPointer<sdk::playlist::KiPlaylist> &playlist);
+    static bool persistPlaylist(kdb::KcDatabase &db,
+                                const QSharedPointer<sdk::playlist::KiPlaylist> &playlist);
     // The same for an item; its track is not saved.
     static bool persistItem(kdb::KcDatabase &db, const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
     // Deletes the item rows with these ids (unstored ones, id 0, skipped) in

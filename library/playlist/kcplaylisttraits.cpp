@@ -19,7 +19,8 @@ const char contentsInsertSql[] =
     "INSERT INTO \"KcPlaylist_items\" (\"object_id\",\"index\",\"value\") VALUES (?,?,?)";
 const char contentsSelectSql[] =
     "SELECT \"KcPlaylist_items\".\"object_id\",\"KcPlaylist_items\".\"index\",\"KcPlaylist_items\".\"value\" "
-    "FROM \"KcPlaylist_items\" WHERE \"KcPlaylist_items\".\"object_id\"=? ORDER BY \"KcPlaylist_items\".\"index\"";
+    "FROM \"KcPlaylist_items\" WHERE \"KcPlaylist_items\".\"object_id\"=? ORDER BY "
+    "\"KcPlaylist_items\".\"index\"";
 const char contentsDeleteSql[] = "DELETE FROM \"KcPlaylist_items\" WHERE \"object_id\"=?";
 // How the stored rows of one playlist stand: their count and highest position.
 const char contentsShapeSql[] =
@@ -43,13 +44,15 @@ bool rowsArePrefix(KcConnection &connection, quint32 owner, qsizetype count)
 const char KcObjectTraits<KcPlaylist>::insertSql[] =
     "INSERT INTO \"KcPlaylist\" (\"name\",\"type\",\"temporary\",\"id\") VALUES (?,?,?,?)";
 const char KcObjectTraits<KcPlaylist>::selectSql[] =
-    "SELECT \"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" "
+    "SELECT "
+    "\"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" "
     "FROM \"KcPlaylist\" WHERE \"KcPlaylist\".\"id\"=?";
 const char KcObjectTraits<KcPlaylist>::updateSql[] =
     "UPDATE \"KcPlaylist\" SET \"name\"=?,\"type\"=?,\"temporary\"=? WHERE \"id\"=?";
 const char KcObjectTraits<KcPlaylist>::deleteSql[] = "DELETE FROM \"KcPlaylist\" WHERE \"id\"=?";
 const char KcObjectTraits<KcPlaylist>::querySql[] =
-    "SELECT \"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" "
+    "SELECT "
+    "\"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" "
     "FROM \"KcPlaylist\" ";
 
 void KcObjectTraits<KcPlaylist>::bind(KcStatement &statement, const Object &object, KeBindMode mode)
@@ -62,7 +65,8 @@ void KcObjectTraits<KcPlaylist>::bind(KcStatement &statement, const Object &obje
         statement.bindNull();
 }
 
-KcObjectTraits<KcPlaylist>::Relations KcObjectTraits<KcPlaylist>::read(const KcStatement &statement, Object &object)
+KcObjectTraits<KcPlaylist>::Relations KcObjectTraits<KcPlaylist>::read(const KcStatement &statement,
+                                                                       Object &object)
 {
     object.m_name = statement.text(0);
     object.m_type = statement.integer(1);
@@ -121,8 +125,8 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
 
     qsizetype from = 0;
     if (stored) {
-        if (known.size() <= ids.size() && std::equal(known.cbegin(), known.cend(), ids.cbegin())
-            && rowsArePrefix(connection, owner, known.size()))
+        if (known.size() <= ids.size() && std::equal(known.cbegin(), known.cend(), ids.cbegin()) &&
+            rowsArePrefix(connection, owner, known.size()))
             from = known.size();
         else
             contents.erase(connection, owner);

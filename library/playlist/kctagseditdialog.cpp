@@ -14,8 +14,8 @@ namespace playlist
 
 KcTagsEditDialog::KcTagsEditDialog(QSharedPointer<sdk::playlist::KiPlaylistItem> item, QWidget *parent)
     : QDialog(parent), m_item(std::move(item)), titleLineEdit(new QLineEdit(this)),
-      artistLineEdit(new QLineEdit(this)), albumLineEdit(new QLineEdit(this)), genreComboBox(new QComboBox(this)),
-      trackSpinBox(new QSpinBox(this)), yearSpinBox(new QSpinBox(this)),
+      artistLineEdit(new QLineEdit(this)), albumLineEdit(new QLineEdit(this)),
+      genreComboBox(new QComboBox(this)), trackSpinBox(new QSpinBox(this)), yearSpinBox(new QSpinBox(this)),
       commentPlainTextEdit(new QPlainTextEdit(this)), okPushButton(new QPushButton(tr("Ok"), this)),
       cancelPushButton(new QPushButton(tr("Cancel"), this))
 {

@@ -23,7 +23,8 @@ class KcTagsEditDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit KcTagsEditDialog(QSharedPointer<sdk::playlist::KiPlaylistItem> item = {}, QWidget *parent = nullptr);
+    explicit KcTagsEditDialog(QSharedPointer<sdk::playlist::KiPlaylistItem> item = {},
+                              QWidget *parent = nullptr);
     ~KcTagsEditDialog() override;
 
 private Q_SLOTS:

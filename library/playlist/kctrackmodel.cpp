@@ -9,9 +9,11 @@ namespace playlist
 {
 
 KcTrackModel::KcTrackModel(KcPlaylistManager *manager)
-    : m_manager(manager ? manager : KcPlaylistManager::instance()),
-      firstLine{QStringLiteral("{TL}"), QStringLiteral(" - "), QStringLiteral("{AT}")},
-      secondLine{QStringLiteral("{FS}"), QStringLiteral(" :: "), QStringLiteral("{SR}"), QStringLiteral("{BT}")}
+    : m_manager(manager ? manager : KcPlaylistManager::instance()), firstLine{QStringLiteral("{TL}"),
+                                                                              QStringLiteral(" - "),
+                                                                              QStringLiteral("{AT}")},
+      secondLine{QStringLiteral("{FS}"), QStringLiteral(" :: "), QStringLiteral("{SR}"),
+                 QStringLiteral("{BT}")}
 {
     connect(m_manager, &KcPlaylistManager::signalItemsChanged, this, &KcTrackModel::onTracksChanged);
     connect(m_manager, &KcPlaylistManager::currentItemChanged, this, &KcTrackModel::onCurrentTrackChanged);
@@ -85,8 +87,8 @@ QVariant KcTrackModel::data(const QModelIndex &index, int role) const
     case 50:
         return item->exists() ? formatTemplate(secondLine, item) : tr("[ not found ]");
     case 51:
-        return m_manager->activePlaylist() == m_manager->selectedPlaylist()
-               && index.row() == m_manager->currentIndex();
+        return m_manager->activePlaylist() == m_manager->selectedPlaylist() &&
+               index.row() == m_manager->currentIndex();
     case 52:
         return track->exists();
     case 53:

@@ -28,8 +28,9 @@ QString tr(const char *text)
 QString lengthText(int seconds)
 {
     const int hours = seconds / 3600;
-    const QString minutesAndSeconds =
-        QStringLiteral("%1:%2").arg(seconds / 60 % 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const QString minutesAndSeconds = QStringLiteral("%1:%2")
+                                          .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                          .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     if (hours == 0)
         return minutesAndSeconds;
     return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutesAndSeconds);
@@ -54,15 +55,20 @@ QString sizeText(quint32 bytes)
 // The value of token for track; an empty optional when it is missing.
 std::optional<QString> value(const QString &token, const sdk::library::audio::KiAudioTrack &track)
 {
-    const auto number = [](int value) { return value ? std::optional(QString::number(value)) : std::nullopt; };
-    const auto text = [](const QString &value) { return value.isEmpty() ? std::nullopt : std::optional(value); };
+    const auto number = [](int value) {
+        return value ? std::optional(QString::number(value)) : std::nullopt;
+    };
+    const auto text = [](const QString &value) {
+        return value.isEmpty() ? std::nullopt : std::optional(value);
+    };
     switch (tokens.indexOf(token)) {
     case 0:
         return track.album() ? std::optional(track.album()->title()) : std::nullopt;
     case 1:
         return track.artist() ? std::optional(track.artist()->name()) : std::nullopt;
     case 2:
-        return track.bitRate() ? std::optional(QString::number(track.bitRate()) + ' ' + tr("kbps")) : std::nullopt;
+        return track.bitRate() ? std::optional(QString::number(track.bitRate()) + ' ' + tr("kbps"))
+                               : std::nullopt;
     case 3:
         return number(track.channels());
     case 4:
@@ -153,7 +159,8 @@ QStringList templateTags(const QString &text)
     return splitTemplate(text);
 }
 
-QString formatTemplate(const QStringList &pieces, QSharedPointer<sdk::playlist::KiPlaylistItem> item, bool *ok)
+QString formatTemplate(const QStringList &pieces, QSharedPointer<sdk::playlist::KiPlaylistItem> item,
+                       bool *ok)
 {
     if (ok)
         *ok = false;

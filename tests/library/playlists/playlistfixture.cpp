@@ -34,8 +34,8 @@ QList<quint32> PlaylistFixture::contents(quint32 id)
 {
     kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
     const auto select = transaction.connection().prepare(
-        "SELECT \"index\",value FROM \"KcPlaylist_items\" WHERE object_id=" + QByteArray::number(id)
-        + " ORDER BY \"index\"");
+        "SELECT \"index\",value FROM \"KcPlaylist_items\" WHERE object_id=" + QByteArray::number(id) +
+        " ORDER BY \"index\"");
     QList<quint32> ids;
     while (select->step())
         ids.append(select->integer(0) == ids.size() ? select->id(1) : 0);

@@ -66,7 +66,10 @@ class TestKcPlaylist : public QObject
     }
 
 private Q_SLOTS:
-    void init() { m_fixture.reset(new PlaylistFixture(m_dir.filePath(QStringLiteral("db%1").arg(++m_files)))); }
+    void init()
+    {
+        m_fixture.reset(new PlaylistFixture(m_dir.filePath(QStringLiteral("db%1").arg(++m_files))));
+    }
     void cleanup() { m_fixture.reset(); }
 
     void itemWithoutTrack()
@@ -174,7 +177,8 @@ private Q_SLOTS:
         save(stored);
         {
             kdb::KcTransaction transaction(db());
-            const QByteArray insert = "INSERT INTO \"KcPlaylist_items\" VALUES (" + QByteArray::number(stored->id());
+            const QByteArray insert =
+                "INSERT INTO \"KcPlaylist_items\" VALUES (" + QByteArray::number(stored->id());
             db()->execute(QByteArray(insert + ",5," + QByteArray::number(a->id()) + ")").constData());
             db()->execute(QByteArray(insert + ",2," + QByteArray::number(b->id()) + ")").constData());
             db()->execute(QByteArray(insert + ",9," + QByteArray::number(a->id()) + ")").constData());

@@ -24,7 +24,10 @@ class TestKcPlaylistJobs : public QObject
     std::unique_ptr<PlaylistFixture> m_fixture;
     std::unique_ptr<KcPlaylistManager> m_manager;
 
-    QString folder(const QString &name) { return m_dir.filePath(QStringLiteral("%1-%2").arg(m_files).arg(name)); }
+    QString folder(const QString &name)
+    {
+        return m_dir.filePath(QStringLiteral("%1-%2").arg(m_files).arg(name));
+    }
     bool waitIdle(int ms = 30000)
     {
         return QTest::qWaitFor([this] { return !m_manager->isProcessing(); }, ms);

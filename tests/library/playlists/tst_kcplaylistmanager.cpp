@@ -2,8 +2,8 @@
 // order and the track model over it.
 #include "playlistfixture.h"
 
-#include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistitemtraits.h"
@@ -99,8 +99,8 @@ private Q_SLOTS:
     void emptyDatabaseGetsDefaultAndTemporaryPlaylistsGo()
     {
         QCOMPARE(m_manager->nextSelectedPlaylist(), none);
-        storePlaylist(QStringLiteral("Scratch"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-                      true);
+        storePlaylist(QStringLiteral("Scratch"),
+                      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, true);
         QCOMPARE(m_manager->loadPlaylists(), 1);
         QCOMPARE(m_manager->playlists().values(), QStringList{QStringLiteral("Default")});
         QCOMPARE(m_manager->activePlaylist(), m_manager->playlists().firstKey());
@@ -130,8 +130,9 @@ private Q_SLOTS:
                 [&](ulong id) { order << QStringLiteral("active %1").arg(id == a); });
         connect(m_manager.get(), &KcPlaylistManager::selectedPlaylistChanged, this,
                 [&](ulong id) { order << QStringLiteral("selected %1").arg(id == a); });
-        connect(m_manager.get(), &KcPlaylistManager::playlistsChanged, this,
-                [&](QMap<ulong, QString> names) { order << QStringLiteral("playlists %1").arg(names.size()); });
+        connect(m_manager.get(), &KcPlaylistManager::playlistsChanged, this, [&](QMap<ulong, QString> names) {
+            order << QStringLiteral("playlists %1").arg(names.size());
+        });
         connect(m_manager.get(), &KcPlaylistManager::playlistRemoved, this,
                 [&](ulong id) { order << QStringLiteral("removed %1").arg(id == b); });
         QVERIFY(m_manager->removePlaylist(b));
@@ -271,7 +272,8 @@ private Q_SLOTS:
                 QVERIFY(m_manager->setCurrentItem(byTitle(what)));
                 break;
             case 'E':
-                QVERIFY(m_manager->enqueueItem(m_manager->indexOf(m_manager->activePlaylist(), byTitle(what))));
+                QVERIFY(
+                    m_manager->enqueueItem(m_manager->indexOf(m_manager->activePlaylist(), byTitle(what))));
                 break;
             case 'D':
                 byTitle(what)->setEnabled(false);
@@ -289,8 +291,8 @@ private Q_SLOTS:
                 QCOMPARE(titleOf(m_manager->previousItem(false)), what);
                 break;
             default: {
-                const ItemPointer answer = step[0] == QLatin1Char('N') ? m_manager->nextItem(true)
-                                                                       : m_manager->previousItem(true);
+                const ItemPointer answer =
+                    step[0] == QLatin1Char('N') ? m_manager->nextItem(true) : m_manager->previousItem(true);
                 QVERIFY2(titleOf(answer) == what, qPrintable(step + " gave " + titleOf(answer)));
                 if (answer)
                     m_manager->setCurrentItem(answer);
@@ -343,7 +345,8 @@ private Q_SLOTS:
         const ulong p = m_manager->activePlaylist();
         const ulong q = m_manager->playlists().lastKey();
         QVERIFY(m_manager->setSelectedPlaylist(p));
-        QVERIFY(m_manager->addStation(p, QStringLiteral("Radio One"), QStringLiteral("http://radio.example/one")));
+        QVERIFY(m_manager->addStation(p, QStringLiteral("Radio One"),
+                                      QStringLiteral("http://radio.example/one")));
         KcTrackModel model(m_manager.get());
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.data(model.index(0, 0), 49).toString(), QStringLiteral("A - Nina"));

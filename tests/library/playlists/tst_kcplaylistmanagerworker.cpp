@@ -122,8 +122,9 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(orphan->id(), 0u);
         QCOMPARE(items[1]->id(), 0u);
-        QCOMPARE(m_fixture->contents(m_playlist->id()),
-                 (QList<quint32>{items[4]->id(), m_first->id(), items[0]->id(), items[3]->id(), items[5]->id()}));
+        QCOMPARE(
+            m_fixture->contents(m_playlist->id()),
+            (QList<quint32>{items[4]->id(), m_first->id(), items[0]->id(), items[3]->id(), items[5]->id()}));
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 5);
     }
 };

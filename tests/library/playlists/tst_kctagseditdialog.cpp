@@ -42,7 +42,8 @@ private Q_SLOTS:
         dialog.findChild<QSpinBox *>(QStringLiteral("yearSpinBox"))->setValue(2000);
         dialog.findChild<QPushButton *>(QStringLiteral("cancelPushButton"))->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(QString::fromLatin1(dialog.metaObject()->className()), QStringLiteral("playlist::KcTagsEditDialog"));
+        QCOMPARE(QString::fromLatin1(dialog.metaObject()->className()),
+                 QStringLiteral("playlist::KcTagsEditDialog"));
         QCOMPARE(dialog.metaObject()->methodCount() - dialog.metaObject()->methodOffset(), 9);
     }
 };

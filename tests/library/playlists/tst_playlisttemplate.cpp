@@ -26,15 +26,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("pieces");
         QTest::newRow("empty") << QString() << QStringList{QString()};
         QTest::newRow("short") << QStringLiteral("{TL") << QStringList{QStringLiteral("{TL")};
-        QTest::newRow("title - artist") << QStringLiteral("{TL} - {AT}")
-                                        << QStringList{QStringLiteral("{TL}"), QStringLiteral(" - "),
-                                                       QStringLiteral("{AT}")};
+        QTest::newRow("title - artist")
+            << QStringLiteral("{TL} - {AT}")
+            << QStringList{QStringLiteral("{TL}"), QStringLiteral(" - "), QStringLiteral("{AT}")};
         QTest::newRow("adjacent tokens, text around")
             << QStringLiteral("[{NR}{YR}] end")
             << QStringList{QStringLiteral("["), QStringLiteral("{NR}"), QStringLiteral("{YR}"),
                            QStringLiteral("] end")};
-        QTest::newRow("lower case stays text") << QStringLiteral("{tl} {XX}")
-                                               << QStringList{QStringLiteral("{tl} {XX}")};
+        QTest::newRow("lower case stays text")
+            << QStringLiteral("{tl} {XX}") << QStringList{QStringLiteral("{tl} {XX}")};
     }
     void split()
     {
@@ -51,34 +51,59 @@ private Q_SLOTS:
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("length 59") << "{LH}" << "length" << 59 << "00:59" << true;
-        QTest::newRow("length 3599") << "{LH}" << "length" << 3599 << "59:59" << true;
-        QTest::newRow("length 3600") << "{LH}" << "length" << 3600 << "01:00:00" << true;
-        QTest::newRow("length 25 h") << "{LH}" << "length" << 90000 << "25:00:00" << true;
-        QTest::newRow("length 0") << "{LH}" << "length" << 0 << "--:--" << false;
-        QTest::newRow("size 1024") << "{SZ}" << "size" << 1024 << "1024.00 Bytes" << true;
-        QTest::newRow("size 1025") << "{SZ}" << "size" << 1025 << "1.00 Kb" << true;
-        QTest::newRow("size 1536") << "{SZ}" << "size" << 1536 << "1.50 Kb" << true;
-        QTest::newRow("size 3145728") << "{SZ}" << "size" << 3145728 << "3.00 Mb" << true;
-        QTest::newRow("size above 2 GiB") << "{SZ}" << "size" << -1 << "4096.00 Mb" << true;
-        QTest::newRow("size 0") << "{SZ}" << "size" << 0 << "??? Mb" << false;
-        QTest::newRow("bit rate") << "{BT}" << "bitRate" << 128 << "128 kbps" << true;
-        QTest::newRow("bit rate 0") << "{BT}" << "bitRate" << 0 << "??? kbps" << false;
-        QTest::newRow("sample rate") << "{SR}" << "sampleRate" << 44100 << "44.1 KHz" << true;
-        QTest::newRow("sample rate 0") << "{SR}" << "sampleRate" << 0 << "??? KHz" << false;
-        QTest::newRow("number 0") << "{NR}" << "trackNumber" << 0 << "??" << false;
-        QTest::newRow("year") << "{YR} !" << "year" << 1999 << "1999 !" << true;
-        QTest::newRow("year 0") << "{YR}" << "year" << 0 << "????" << false;
-        QTest::newRow("channels 0") << "{CL}" << "channels" << 0 << "?" << false;
-        QTest::newRow("negative shown") << "{CL}" << "channels" << -2 << "-2" << true;
-        QTest::newRow("untitled: base name") << "{TL}" << "" << 0 << "a.b" << false;
-        QTest::newRow("file never missing") << "{FN}" << "" << 0 << "/music/a.b.mp3" << true;
-        QTest::newRow("suffix upper case") << "{FS}" << "" << 0 << "MP3" << true;
+        QTest::newRow("length 59") << "{LH}"
+                                   << "length" << 59 << "00:59" << true;
+        QTest::newRow("length 3599") << "{LH}"
+                                     << "length" << 3599 << "59:59" << true;
+        QTest::newRow("length 3600") << "{LH}"
+                                     << "length" << 3600 << "01:00:00" << true;
+        QTest::newRow("length 25 h") << "{LH}"
+                                     << "length" << 90000 << "25:00:00" << true;
+        QTest::newRow("length 0") << "{LH}"
+                                  << "length" << 0 << "--:--" << false;
+        QTest::newRow("size 1024") << "{SZ}"
+                                   << "size" << 1024 << "1024.00 Bytes" << true;
+        QTest::newRow("size 1025") << "{SZ}"
+                                   << "size" << 1025 << "1.00 Kb" << true;
+        QTest::newRow("size 1536") << "{SZ}"
+                                   << "size" << 1536 << "1.50 Kb" << true;
+        QTest::newRow("size 3145728") << "{SZ}"
+                                      << "size" << 3145728 << "3.00 Mb" << true;
+        QTest::newRow("size above 2 GiB") << "{SZ}"
+                                          << "size" << -1 << "4096.00 Mb" << true;
+        QTest::newRow("size 0") << "{SZ}"
+                                << "size" << 0 << "??? Mb" << false;
+        QTest::newRow("bit rate") << "{BT}"
+                                  << "bitRate" << 128 << "128 kbps" << true;
+        QTest::newRow("bit rate 0") << "{BT}"
+                                    << "bitRate" << 0 << "??? kbps" << false;
+        QTest::newRow("sample rate") << "{SR}"
+                                     << "sampleRate" << 44100 << "44.1 KHz" << true;
+        QTest::newRow("sample rate 0") << "{SR}"
+                                       << "sampleRate" << 0 << "??? KHz" << false;
+        QTest::newRow("number 0") << "{NR}"
+                                  << "trackNumber" << 0 << "??" << false;
+        QTest::newRow("year") << "{YR} !"
+                              << "year" << 1999 << "1999 !" << true;
+        QTest::newRow("year 0") << "{YR}"
+                                << "year" << 0 << "????" << false;
+        QTest::newRow("channels 0") << "{CL}"
+                                    << "channels" << 0 << "?" << false;
+        QTest::newRow("negative shown") << "{CL}"
+                                        << "channels" << -2 << "-2" << true;
+        QTest::newRow("untitled: base name") << "{TL}"
+                                             << "" << 0 << "a.b" << false;
+        QTest::newRow("file never missing") << "{FN}"
+                                            << "" << 0 << "/music/a.b.mp3" << true;
+        QTest::newRow("suffix upper case") << "{FS}"
+                                           << "" << 0 << "MP3" << true;
         QTest::newRow("no artist, album, genre, station")
-            << "{AT}|{AM}|{GR}|{ST}" << "" << 0 << "Unknown artist|Unknown album|Unknown genre|Unknown station"
-            << false;
-        QTest::newRow("empty template") << "" << "" << 0 << "" << true;
-        QTest::newRow("three characters") << "{T}" << "" << 0 << "{T}" << true;
+            << "{AT}|{AM}|{GR}|{ST}"
+            << "" << 0 << "Unknown artist|Unknown album|Unknown genre|Unknown station" << false;
+        QTest::newRow("empty template") << ""
+                                        << "" << 0 << "" << true;
+        QTest::newRow("three characters") << "{T}"
+                                          << "" << 0 << "{T}" << true;
     }
     void format()
     {
@@ -127,7 +152,8 @@ private Q_SLOTS:
     void itemWithoutTrack()
     {
         bool ok = true;
-        QCOMPARE(formatTemplate({QStringLiteral("x")}, QSharedPointer<KcPlaylistItem>::create(), &ok), QString());
+        QCOMPARE(formatTemplate({QStringLiteral("x")}, QSharedPointer<KcPlaylistItem>::create(), &ok),
+                 QString());
         QVERIFY(!ok);
         QCOMPARE(formatTemplate({QStringLiteral("x")}, nullptr), QString());
     }
