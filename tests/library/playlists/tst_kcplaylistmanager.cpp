@@ -99,8 +99,11 @@ private Q_SLOTS:
     void emptyDatabaseGetsDefaultAndTemporaryPlaylistsGo()
     {
         QCOMPARE(m_manager->nextSelectedPlaylist(), none);
-        storePlaylist(QStringLiteral("Scratch"),
-                      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, true);
+        // More items than one deletion statement takes.
+        QStringList titles;
+        for (int i = 0; i < 250; ++i)
+            titles << QString::number(i);
+        storePlaylist(QStringLiteral("Scratch"), titles, true);
         QCOMPARE(m_manager->loadPlaylists(), 1);
         QCOMPARE(m_manager->playlists().values(), QStringList{QStringLiteral("Default")});
         QCOMPARE(m_manager->activePlaylist(), m_manager->playlists().firstKey());
