@@ -67,6 +67,60 @@ QByteArray uncompress(const QByteArray &data)
     return out;
 }
 
+// Lists, maps, hashes and pairs of variants nest at most this deep in a
+// stored value. Qt reads nested variants recursively, so a crafted value
+// nested tens of thousands of levels deep would overflow the stack.
+constexpr int maxVariantDepth = 64;
+
+// Walks the variant at the stream's position as QVariant::load would read it
+// from a Qt 4.8 stream, descending into the containers of variants and
+// reading every other value through Qt. False when the nesting goes deeper
+// than maxVariantDepth or the stream is damaged.
+bool variantNestingFits(QDataStream &stream, int depth)
+{
+    if (depth > maxVariantDepth)
+        return false;
+    const qint64 start = stream.device()->pos();
+    quint32 typeId = 0;
+    quint8 isNull = 0;
+    stream >> typeId >> isNull;
+    if (typeId == 127) {
+        QByteArray name;
+        stream >> name;
+        typeId = quint32(QMetaType::fromName(name).id());
+    } else if (typeId >= 128) {
+        typeId -= 97; // Qt 4's extended core types
+    }
+    if (stream.status() != QDataStream::Ok)
+        return false;
+
+    switch (typeId) {
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        quint32 count = 0;
+        stream >> count;
+        for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+            if (typeId != QMetaType::QVariantList) {
+                QString key;
+                stream >> key;
+            }
+            if (!variantNestingFits(stream, depth + 1))
+                return false;
+        }
+        break;
+    }
+    case QMetaType::QVariantPair:
+        return variantNestingFits(stream, depth + 1) && variantNestingFits(stream, depth + 1);
+    default: {
+        stream.device()->seek(start);
+        QVariant value;
+        stream >> value;
+    }
+    }
+    return stream.status() == QDataStream::Ok;
+}
+
 QByteArray encodeValue(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -119,6 +173,9 @@ QVariant decodeValue(int typeId, const QByteArray &text)
     default: {
         QDataStream stream(QByteArray::fromBase64(text));
         stream.setVersion(QDataStream::Qt_4_8);
+        if (!variantNestingFits(stream, 0))
+            return QVariant();
+        stream.device()->seek(0);
         QVariant value;
         stream >> value;
         return stream.status() == QDataStream::Ok ? value : QVariant();

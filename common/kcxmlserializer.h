@@ -19,7 +19,8 @@
 // "QString", "QDate", "QTime", "QDateTime" and "QColor" are stored as text;
 // every other type as a Base64 QDataStream (Qt 4.8 format) of the variant.
 // "int" and "QString" read back as QByteArray variants (convert with
-// toInt() or toString()).
+// toInt() or toString()). A stored value whose lists or maps of variants nest
+// deeper than 64 levels (only a crafted file holds one) reads as invalid.
 //
 // Used from one thread at a time (the GUI thread).
 class KcXmlSerializer : public QObject

@@ -2,6 +2,7 @@
 #include "common/kcxmlserializer.h"
 
 #include <QColor>
+#include <QDataStream>
 #include <QDate>
 #include <QRandomGenerator>
 #include <QRect>
@@ -24,6 +25,19 @@ QByteArray plainText(KcXmlSerializer &serializer)
 QByteArray encipher(const QByteArray &compressed)
 {
     return KcBlowfish(key, KcBlowfish::ECB, zeroIv).encryptData(compressed);
+}
+
+// A Qt 4.8 stream of a variant list holding a list holding a list ... levels
+// deep, around an int, as a Base64 value element.
+QByteArray nestedListsElement(int levels)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    for (int i = 0; i < levels; ++i)
+        stream << quint32(QMetaType::QVariantList) << quint8(0) << quint32(1);
+    stream << quint32(QMetaType::Int) << quint8(0) << qint32(5);
+    return "<K type=\"QVariantList\">" + bytes.toBase64() + "</K>";
 }
 
 // A fresh document: it has a "Default" group that keeps what is written.
@@ -92,6 +106,8 @@ void TestKcXmlSerializer::valuesRoundTrip_data()
                                 << QVariant(QByteArray("\0\xff", 2));
     QTest::newRow("map") << QVariant(QVariantMap{{"k", 1.5}}) << QByteArray("QVariantMap")
                          << QVariant(QVariantMap{{"k", 1.5}});
+    const QVariantMap nested{{"k", QVariantList{QVariantMap{{"n", cyrillic}}, QRect(1, 2, 3, 4)}}};
+    QTest::newRow("nested containers") << QVariant(nested) << QByteArray("QVariantMap") << QVariant(nested);
 }
 
 void TestKcXmlSerializer::valuesRoundTrip()
@@ -130,6 +146,11 @@ void TestKcXmlSerializer::storedTextIsDecodedByType_data()
     QTest::newRow("colour false") << QByteArray("<K type=\"QColor\">false</K>") << QVariant(QColor());
     QTest::newRow("bad base64") << QByteArray("<K type=\"QRect\">@@@</K>") << QVariant();
     QTest::newRow("no type") << QByteArray("<K>AAAA</K>") << QVariant();
+    QTest::newRow("lists nested 3 deep")
+        << nestedListsElement(3) << QVariant(QVariantList{QVariantList{QVariantList{5}}});
+    // Read as it stands, this would overflow the stack (a crafted skin or
+    // settings file).
+    QTest::newRow("lists nested 100000 deep") << nestedListsElement(100000) << QVariant();
 }
 
 void TestKcXmlSerializer::storedTextIsDecodedByType()
