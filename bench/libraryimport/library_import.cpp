@@ -1,10 +1,11 @@
-// Imports a folder the way the player adds one to a playlist: the plug-in
+// Imports a folder the way the player adds one to a new playlist: the plug-in
 // manager loads the track providers and encoding detectors from
 // build/bin/plugins, the library searches the folder, reads every file,
-// saves the tracks and reads their covers. Prints the number of files found,
-// the tracks stored, the seconds from the request until the last job ended,
-// and files per second. The process may be killed at any moment: the data
-// folder's database stays sound.
+// saves the tracks and reads their covers, and the playlist manager stores
+// the playlist's items. Prints the number of files found, the tracks and
+// playlist items stored, the seconds from the request until the last job
+// ended, and files per second. The process may be killed at any moment: the
+// data folder's database stays sound.
 #include "common/kchashfilesstorage.h"
 #include "host/kcaudiotrackproviderpluginloader.h"
 #include "host/kcencodingdetectorpluginloader.h"
@@ -12,12 +13,15 @@
 #include "host/kctextdecoder.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/kclibraryschema.h"
+#include "library/playlist/kcplaylistmanager.h"
 #include "sdk/keplugintype.h"
+#include "sdk/playlist/keplaylisttype.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -27,13 +31,13 @@ using library::audio::KcAudioLibrary;
 namespace
 {
 
-int storedTracks(const QSharedPointer<kdb::KcDatabase> &db)
+int rows(const QSharedPointer<kdb::KcDatabase> &db, const QByteArray &sql)
 {
     kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
-    const auto statement = transaction.connection().prepare("SELECT COUNT(*) FROM \"KcAudioTrack\"");
-    const int tracks = statement->step() ? statement->integer(0) : 0;
+    const auto statement = transaction.connection().prepare(sql);
+    const int count = statement->step() ? statement->integer(0) : 0;
     transaction.commit();
-    return tracks;
+    return count;
 }
 
 } // namespace
@@ -83,26 +87,40 @@ int main(int argc, char *argv[])
         },
         [manager] { manager->endPluginUse(); });
 
+    playlist::KcPlaylistManager::setDatabase(db);
+    playlist::KcPlaylistManager *playlists = playlist::KcPlaylistManager::instance();
+    playlists->loadPlaylists();
+
     int files = 0;
     QObject::connect(library, &KcAudioLibrary::progress,
                      [&](int total, int, const QString &comment, Qt::HANDLE) {
                          if (comment == QLatin1String("Reading..."))
                              files = total;
                      });
-    const auto finish = [&] { application.quit(); };
-    QObject::connect(library, &KcAudioLibrary::updateCoversFinished, finish);
-    QObject::connect(library, &KcAudioLibrary::signalEndOfProcessing, finish);
+    // Done once the addition chain has ended and the manager records no job.
+    bool chainEnded = false;
+    QObject::connect(library, &KcAudioLibrary::updateCoversFinished, [&] { chainEnded = true; });
+    QObject::connect(library, &KcAudioLibrary::signalEndOfProcessing, [&] { chainEnded = true; });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (chainEnded && playlists->jobs().isEmpty())
+            application.quit();
+    });
+    poll.start(10);
 
     QElapsedTimer timer;
     timer.start();
-    library->addDirs({folder}, true);
+    const ulong playlist = playlists->createPlaylist(QStringLiteral("Import"), PlaylistTypeAudio);
+    playlists->addDirs(playlist, {folder}, true);
     application.exec();
     const double seconds = timer.nsecsElapsed() / 1e9;
 
     std::printf("files: %d\n", files);
-    std::printf("tracks: %d\n", storedTracks(db));
+    std::printf("tracks: %d\n", rows(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""));
+    std::printf("items: %d\n", rows(db, "SELECT COUNT(*) FROM \"KcPlaylistItem\""));
     std::printf("seconds: %.3f\n", seconds);
     std::printf("import_files_per_s: %.1f\n", seconds > 0 ? files / seconds : 0.0);
+    delete playlists;
     library->stopAllThreads();
     delete manager;
     return 0;
