@@ -517,9 +517,13 @@ bool KcPlaylistManager::savePlaylistItem(Item entry)
 
 bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlist::KiPlaylist> target)
 {
+    // A new item the playlist already holds (waiting for this save) is
+    // stored where it stands.
+    const QSharedPointer<KcPlaylist> own = qSharedPointerObjectCast<KcPlaylist>(target);
     return inTransaction(database, [&] {
         persistItem(entry);
-        target->addItem(entry);
+        if (!own || !own->holdsUnsaved(entry))
+            target->addItem(entry);
         return persistPlaylist(target);
     });
 }
