@@ -199,7 +199,10 @@ KiPlugin *KcPluginManager::loadPlugin(const QUuid &ownerId, const QString &path)
     } else if (!saved->enabled) {
         // Rejected right after loading: the stored entry, blob included, is
         // what the user keeps; the fresh instance's settings must not
-        // replace it.
+        // replace it. An add-on has had init() already and may have placed
+        // actions in the menus.
+        if (loader->type() == PluginTypeAddon)
+            removeAddonActions(id);
         loader->unload();
         delete loader;
         return nullptr;
@@ -314,13 +317,8 @@ bool KcPluginManager::releaseLoader(KiPluginLoader *loader)
     if (state != Destroying) {
         KiPlugin *plugin = loader->instance();
         const QUuid id = plugin ? plugin->uuid() : QUuid();
-        if (loader->type() == PluginTypeAddon && !id.isNull()) {
-            for (QAction *action : addonActions.values(id)) {
-                while (QWidget *menu = menuOfAction(action))
-                    menu->removeAction(action);
-            }
-            addonActions.remove(id);
-        }
+        if (loader->type() == PluginTypeAddon && !id.isNull())
+            removeAddonActions(id);
         if (plugin)
             storeSettings(currentSettings(plugin, false));
     }
@@ -627,6 +625,15 @@ QAction *KcPluginManager::addMiscMenu(const QUuid &addonId, QMenu *menu)
     if (!addonActions.contains(addonId, action))
         addonActions.insert(addonId, action);
     return action;
+}
+
+void KcPluginManager::removeAddonActions(const QUuid &addonId)
+{
+    for (QAction *action : addonActions.values(addonId)) {
+        while (QWidget *menu = menuOfAction(action))
+            menu->removeAction(action);
+    }
+    addonActions.remove(addonId);
 }
 
 QWidget *KcPluginManager::menuOfAction(QAction *action) const

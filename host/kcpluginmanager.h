@@ -182,6 +182,8 @@ private:
     void addLoaded(const QUuid &id, KiPluginLoader *loader);
     KiPluginLoader *takeLoaded(const QUuid &id);
     void loadVisualizations(KiPlugin *plugin);
+    // Takes the add-on's actions out of both menus and forgets them.
+    void removeAddonActions(const QUuid &addonId);
 
     static KcPluginManager *self;
 

@@ -366,6 +366,20 @@ void TestKcPluginManager::addonActionsLeaveTheMenus()
     QVERIFY(misc.actions().isEmpty());
     QVERIFY(tray.actions().isEmpty());
     QVERIFY(!manager->menuOfAction(&action));
+
+    // An add-on stored as disabled is rejected after its init(); whatever it
+    // placed in the menus there (through its facade) goes with it.
+    cleanup();
+    manager = newManager();
+    manager->setAddonMenus(&misc, &tray);
+    manager->registerLoader(PluginTypeAddon, new KcAddonPluginLoader([&](QObject *) {
+                                manager->addTrayMenuAction(addonId, &action);
+                                return nullptr;
+                            }));
+    manager->restoreSettings(entryBytes(addonId, false, {}));
+    manager->loadPlugins(PluginTypeAddon);
+    QVERIFY(!manager->isLoaded(addonId));
+    QVERIFY(tray.actions().isEmpty());
 }
 
 QTEST_MAIN(TestKcPluginManager)
