@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -90,6 +91,17 @@ QMargins marginsFromRect(const QRect &rect)
     if (rect.isNull())
         return QMargins();
     return QMargins(rect.left(), rect.top(), rect.right(), rect.bottom());
+}
+
+bool isSafeRelativePath(const QString &path)
+{
+    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||
+        path.contains(QLatin1Char('\0')))
+        return false;
+    if (path.size() >= 2 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':'))
+        return false;
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    return !path.split(separators).contains(QLatin1String(".."));
 }
 
 bool enableIconicThumbnail(HWND)

@@ -34,6 +34,12 @@ QPair<double, QString> humanReadableSize(qint64 bytes);
 // top = y1, right = x2, bottom = y2. A null rectangle gives zero margins.
 QMargins marginsFromRect(const QRect &rect);
 
+// True for a path from untrusted input (an archive entry, an update file)
+// that stays inside the folder it is joined to: relative (no leading slash or
+// backslash, no drive letter), without a NUL and without ".." segments, with
+// slashes and backslashes both taken as separators.
+bool isSafeRelativePath(const QString &path);
+
 // Iconic thumbnails of the task bar do not exist here: both answer false and
 // change nothing; the bitmap is not taken over.
 bool enableIconicThumbnail(HWND window);

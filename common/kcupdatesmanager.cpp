@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -18,24 +17,12 @@
 #include "common/kccheckupdatesrequest.h"
 #include "common/kcdownloadfilerequest.h"
 #include "common/kclastversionrequest.h"
+#include "common/kcsystemfunctions.h"
 #include "common/kcupdatefile.h"
 #include "common/kcupdatesloader.h"
 
 namespace
 {
-
-// True for a path given by the service that stays inside the folder it is
-// joined to: relative, and without ".." segments.
-bool isSafeRelativePath(const QString &path)
-{
-    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||
-        path.contains(QLatin1Char('\0')))
-        return false;
-    if (path.size() >= 2 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':'))
-        return false;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    return !path.split(separators).contains(QLatin1String(".."));
-}
 
 QString childText(const pugi::xml_node &node, const char *name)
 {

@@ -1,29 +1,12 @@
 #include "common/qziparchive.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include "common/kcsystemfunctions.h"
 #include "common/qarchivefileinfo.h"
-
-namespace
-{
-
-// True for a name that would leave the folder it is unpacked into.
-bool isUnsafeEntryName(const QString &name)
-{
-    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) ||
-        name.contains(QLatin1Char('\0')))
-        return true;
-    if (name.size() >= 2 && name.at(0).isLetter() && name.at(1) == QLatin1Char(':'))
-        return true;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    return name.split(separators).contains(QLatin1String(".."));
-}
-
-} // namespace
 
 QZipArchive::QZipArchive(const QString &archiveName, QObject *parent) : QArchive(archiveName, parent) {}
 
@@ -109,7 +92,7 @@ bool QZipArchive::checkEntryNames()
         const QString name = getCurrentFileName();
         if (lastError != 0)
             break;
-        if (isUnsafeEntryName(name)) {
+        if (!isSafeRelativePath(name)) {
             qWarning("QZipArchive::open(): unsafe entry name \"%s\" in %s", qPrintable(name),
                      qPrintable(archiveName));
             lastError = -6;
