@@ -218,19 +218,15 @@ bool QZipFile::atEnd() const
 
 qint64 QZipFile::compressedSize()
 {
-    if (!archive || archive->getMode() != QArchive::mdUnpack)
-        return -1;
-    unz_file_info64 info;
-    const int result =
-        unzGetCurrentFileInfo64(archive->reader.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0);
-    if (result != UNZ_OK) {
-        setLastError(QZipArchive::fromLibraryCode(result));
-        return -1;
-    }
-    return qint64(info.compressed_size);
+    return currentEntrySize(true);
 }
 
 qint64 QZipFile::uncompressedSize()
+{
+    return currentEntrySize(false);
+}
+
+qint64 QZipFile::currentEntrySize(bool compressed)
 {
     if (!archive || archive->getMode() != QArchive::mdUnpack)
         return -1;
@@ -241,7 +237,7 @@ qint64 QZipFile::uncompressedSize()
         setLastError(QZipArchive::fromLibraryCode(result));
         return -1;
     }
-    return qint64(info.uncompressed_size);
+    return qint64(compressed ? info.compressed_size : info.uncompressed_size);
 }
 
 qint64 QZipFile::readData(char *data, qint64 maxSize)

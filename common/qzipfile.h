@@ -41,6 +41,9 @@ protected:
 
 private:
     void closeInternalArchive();
+    // The current entry's compressed or uncompressed size; -1 without an
+    // archive in mdUnpack mode or on a library error.
+    qint64 currentEntrySize(bool compressed);
 };
 
 #endif // QZIPFILE_H
