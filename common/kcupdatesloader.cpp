@@ -78,17 +78,16 @@ QNetworkReply *updater::KcUpdatesLoader::post(const KiRequest &request, QUuid *i
 
 QUuid updater::KcUpdatesLoader::sendLastVersion(const KiRequest &request)
 {
-    QUuid id;
-    QNetworkReply *reply = post(request, &id);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maxReplySize)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, &KcUpdatesLoader::onFinishLastVersionReply);
-    return id;
+    return sendXmlRequest(request, &KcUpdatesLoader::onFinishLastVersionReply);
 }
 
 QUuid updater::KcUpdatesLoader::sendCheckUpdates(const KiRequest &request)
+{
+    return sendXmlRequest(request, &KcUpdatesLoader::onFinishCheckUpdatesReply);
+}
+
+QUuid updater::KcUpdatesLoader::sendXmlRequest(const KiRequest &request,
+                                               void (KcUpdatesLoader::*onFinished)())
 {
     QUuid id;
     QNetworkReply *reply = post(request, &id);
@@ -96,7 +95,7 @@ QUuid updater::KcUpdatesLoader::sendCheckUpdates(const KiRequest &request)
         if (received > maxReplySize)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, &KcUpdatesLoader::onFinishCheckUpdatesReply);
+    connect(reply, &QNetworkReply::finished, this, onFinished);
     return id;
 }
 

@@ -62,6 +62,9 @@ private slots:
 
 private:
     QNetworkReply *post(const KiRequest &request, QUuid *id);
+    // Posts a request whose XML reply is read whole (aborted past the size
+    // cap) and handed to onFinished.
+    QUuid sendXmlRequest(const KiRequest &request, void (KcUpdatesLoader::*onFinished)());
     std::unique_ptr<KcUpdatesReply> checkReply(QNetworkReply *reply, QUuid *id);
 
     QUrl url;
