@@ -168,6 +168,14 @@ KiPluginLoader *KcPluginManager::createLoader(const QUuid &ownerId)
 
 KiPlugin *KcPluginManager::loadPlugin(const QUuid &ownerId, const QString &path)
 {
+    // Another name (a link) of a library that is loaded already would hand
+    // back the same plug-in object, and the loader would give an add-on or a
+    // visualization engine init() and release() a second time.
+    const QString library = QFileInfo(path).canonicalFilePath();
+    for (const LoadedPlugin &loaded : std::as_const(loadedPlugins)) {
+        if (!library.isEmpty() && loaded.loader->fileName() == library)
+            return nullptr;
+    }
     KiPluginLoader *loader = createLoader(ownerId);
     if (!loader)
         return nullptr;

@@ -78,6 +78,7 @@ private slots:
     void detectorsFollowTheTextDecoder();
     void unloadWaitsForRunningLibraryJobs();
     void addonActionsLeaveTheMenus();
+    void aLinkToALoadedAddonLeavesItAlone();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -380,6 +381,15 @@ void TestKcPluginManager::addonActionsLeaveTheMenus()
     manager->loadPlugins(PluginTypeAddon);
     QVERIFY(!manager->isLoaded(addonId));
     QVERIFY(tray.actions().isEmpty());
+}
+
+void TestKcPluginManager::aLinkToALoadedAddonLeavesItAlone()
+{
+    // Both names open one library and so reach one add-on object.
+    QVERIFY(QFile::link(QFileInfo("plugins/fake_addon.so").absoluteFilePath(), "plugins/zz_addon_link.so"));
+    manager->loadPlugins(PluginTypeAddon);
+    QVERIFY(manager->isLoaded(addonId));
+    QCOMPARE(readLog(dir->filePath("addon.log")), QByteArray("init null\n"));
 }
 
 QTEST_MAIN(TestKcPluginManager)
