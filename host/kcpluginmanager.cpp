@@ -542,18 +542,22 @@ void KcPluginManager::applySettingsWidgets(const QMap<QUuid, QWidget *> &widgets
 
 void KcPluginManager::onApplySettings()
 {
-    QList<QUuid> disabled;
+    QList<KcPluginSettings> disabled;
     for (const LoadedPlugin &loaded : QList<LoadedPlugin>(loadedPlugins)) {
         const KcPluginSettings *saved = settingsEntry(loaded.id);
         if (!saved)
             continue;
         if (!saved->enabled)
-            disabled << loaded.id;
+            disabled << *saved;
         else if (auto *customizable = dynamic_cast<KiCustomizablePlugin *>(loaded.plugin))
             customizable->restoreSettings(saved->settings);
     }
-    for (const QUuid &id : disabled)
-        unloadPlugin(id);
+    // Unloading stores the instance's own settings, which never received the
+    // stored ones; the stored entry is what the user keeps.
+    for (const KcPluginSettings &entry : std::as_const(disabled)) {
+        unloadPlugin(entry.id);
+        storeSettings(entry);
+    }
 }
 
 void KcPluginManager::setTextDecoder(encoding::KcTextDecoder *decoder)

@@ -72,6 +72,7 @@ private slots:
     void aLoadPassCreatesEachPluginOnce();
     void pluginsDataSurvivesARestartByteForByte();
     void disabledAddonStaysUnloadedAfterRestart();
+    void storedSettingsOfADisabledPluginSurviveARestart();
     void damagedPluginsDataDropsOnlyThePartialEntry();
     void engineSwitch();
     void unloadingTheActiveEngine();
@@ -222,6 +223,17 @@ void TestKcPluginManager::disabledAddonStaysUnloadedAfterRestart()
     addon = dynamic_cast<KiAddonPlugin *>(manager->plugin(addonId));
     QVERIFY(addon);
     QCOMPARE(addon->saveSettings(), QByteArray("stored-blob"));
+}
+
+void TestKcPluginManager::storedSettingsOfADisabledPluginSurviveARestart()
+{
+    // Start-up loads every plug-in before the stored entries arrive; the one
+    // stored as disabled is unloaded then, without ever having its settings.
+    manager->loadPlugins(110);
+    const QByteArray stored = entryBytes(engineId, false, "user-settings");
+    manager->restoreSettings(stored);
+    QVERIFY(!manager->isLoaded(engineId));
+    QVERIFY(manager->saveSettings(true).contains(stored));
 }
 
 void TestKcPluginManager::damagedPluginsDataDropsOnlyThePartialEntry()
