@@ -52,7 +52,13 @@ KcSingleApplication::KcSingleApplication(const QString &id, int &argc, char **ar
     }
 }
 
-KcSingleApplication::~KcSingleApplication() = default;
+KcSingleApplication::~KcSingleApplication()
+{
+    // The socket goes before the lock: closing the server removes its socket
+    // file, which by then could belong to the next instance that took the
+    // released lock.
+    delete server;
+}
 
 void KcSingleApplication::startServer()
 {
