@@ -190,7 +190,7 @@ void updater::KcUpdatesManager::prepareUpdatesInfo()
                 emit aborted();
                 return;
             }
-            const QString key = destination + name;
+            const QString key = QDir::cleanPath(destination + QLatin1Char('/') + name);
             if (keys.contains(key))
                 continue;
             keys.insert(key);

@@ -133,7 +133,8 @@ void TestKcUpdatesManager::updateDescription()
     server.setReply("/checkUpdates/",
                     {200, "<reply>" +
                               updateInfo("2012.1-1 build 81", fileElement("skins", "a.skin", "new") +
-                                                                  fileElement("", "b.so", "b")) +
+                                                                  fileElement("", "b.so", "b") +
+                                                                  fileElement("doc", "sc.txt", "d")) +
                               "</reply>"});
     QSignalSpy prepared(&manager, qOverload<const QString &>(&KcUpdatesManager::prepared));
     QSignalSpy aborted(&manager, &KcUpdatesManager::aborted);
@@ -161,6 +162,8 @@ void TestKcUpdatesManager::updateDescription()
     QVERIFY(!text.contains("<id>old</id>"));
     QVERIFY(text.indexOf("<id>b</id>") > newer);
     QVERIFY(text.indexOf("<id>c</id>") > text.indexOf("<id>b</id>"));
+    // "doc" + "sc.txt" and "docs" + "c.txt" are different files.
+    QVERIFY(text.contains("<id>d</id>"));
 }
 
 void TestKcUpdatesManager::refusedUpdateInformation_data()
