@@ -8,6 +8,7 @@
 #include "library/kclibraryschema.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+#include "tests/plugins/apereader/apetestfile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -17,40 +18,11 @@
 #include <QTextCodec>
 #include <QtTest>
 
+using namespace apetestfile;
 using namespace sdk::library::audio;
 
 namespace
 {
-
-void appendLE(QByteArray &out, quint32 value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-QByteArray apeFile(const QList<QPair<QByteArray, QByteArray>> &items)
-{
-    QByteArray out("MAC ");
-    for (quint32 v : {3990u, 0u})
-        appendLE(out, v, 2);
-    for (quint32 v : {52u, 24u, 0u, 0u, 0u, 0u, 0u})
-        appendLE(out, v, 4);
-    out.append(16, '\0');
-    for (auto [v, size] :
-         {std::pair{2000u, 2}, {0u, 2}, {73728u, 4}, {44100u, 4}, {1u, 4}, {16u, 2}, {2u, 2}, {44100u, 4}})
-        appendLE(out, v, size);
-    QByteArray body;
-    for (const auto &[key, value] : items) {
-        appendLE(body, quint32(value.size()), 4);
-        appendLE(body, 0, 4);
-        body += key + '\0' + value;
-    }
-    out += body + "APETAGEX";
-    for (quint32 v : {2000u, quint32(body.size() + 32), quint32(items.size()), 0u})
-        appendLE(out, v, 4);
-    out.append(8, '\0');
-    return out;
-}
 
 // Ten silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz) and an ID3v1 tag.
 QByteArray mp3File(const QByteArray &title, const QByteArray &artist, const QByteArray &album)
@@ -124,14 +96,16 @@ void TestApeFolderImport::importsFolderWithRussianTags()
         return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     };
     const QByteArray png = pngCover();
-    QVERIFY(
-        write(expected[0].file, apeFile({{"Title", cp1251->fromUnicode(expected[0].title)},
-                                         {"Artist", cp1251->fromUnicode(expected[0].artist)},
-                                         {"Album", cp1251->fromUnicode(expected[0].album)},
-                                         {"Cover Art (Front)", "front.png" + QByteArray(1, '\0') + png}})));
-    QVERIFY(write(expected[1].file, apeFile({{"Title", expected[1].title.toUtf8()},
-                                             {"Artist", expected[1].artist.toUtf8()},
-                                             {"Album", expected[1].album.toUtf8()}})));
+    QVERIFY(write(expected[0].file,
+                  apeHeader(2, 44100, 44100) +
+                      apeTag({{"Title", cp1251->fromUnicode(expected[0].title)},
+                              {"Artist", cp1251->fromUnicode(expected[0].artist)},
+                              {"Album", cp1251->fromUnicode(expected[0].album)},
+                              {"Cover Art (Front)", "front.png" + QByteArray(1, '\0') + png}})));
+    QVERIFY(write(expected[1].file,
+                  apeHeader(2, 44100, 44100) + apeTag({{"Title", expected[1].title.toUtf8()},
+                                                       {"Artist", expected[1].artist.toUtf8()},
+                                                       {"Album", expected[1].album.toUtf8()}})));
     for (int i = 2; i < 4; ++i)
         QVERIFY(write(expected[i].file,
                       mp3File(cp1251->fromUnicode(expected[i].title), cp1251->fromUnicode(expected[i].artist),

@@ -10,48 +10,18 @@
 #include "library/audio/kcaudiotrack.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+#include "tests/plugins/apereader/apetestfile.h"
 
 #include <QPluginLoader>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 
+using namespace apetestfile;
 using namespace sdk::library::audio;
 
 namespace
 {
-
-void appendLE(QByteArray &out, quint32 value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-QByteArray apeFile(const QList<QPair<QByteArray, QByteArray>> &items, const QByteArray &id3v1 = {})
-{
-    QByteArray out("MAC ");
-    for (quint32 v : {3990u, 0u})
-        appendLE(out, v, 2);
-    for (quint32 v : {52u, 24u, 0u, 0u, 0u, 0u, 0u})
-        appendLE(out, v, 4);
-    out.append(16, '\0');
-    for (auto [v, size] :
-         {std::pair{2000u, 2}, {0u, 2}, {73728u, 4}, {44100u, 4}, {1u, 4}, {16u, 2}, {2u, 2}, {44100u, 4}})
-        appendLE(out, v, size);
-    if (!items.isEmpty()) {
-        QByteArray body;
-        for (const auto &[key, value] : items) {
-            appendLE(body, quint32(value.size()), 4);
-            appendLE(body, 0, 4);
-            body += key + '\0' + value;
-        }
-        out += body + "APETAGEX";
-        for (quint32 v : {2000u, quint32(body.size() + 32), quint32(items.size()), 0u})
-            appendLE(out, v, 4);
-        out.append(8, '\0');
-    }
-    return out + id3v1;
-}
 
 // The library's entities, with raw text decoded by the encoding vote.
 class DecodingCreator final : public KiAudioTrackCreator
@@ -201,7 +171,7 @@ void TestApeTagDecoding::decodesRussianTags()
 
     QFile file(dir.filePath(QStringLiteral("трек.ape")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(apeFile(items));
+    file.write(apeHeader(2, 44100, 44100) + apeTag(items));
     file.close();
 
     const KdAudioTracks tracks = provider->createTracks(file.fileName());
@@ -230,7 +200,7 @@ void TestApeTagDecoding::decodesId3v1InWindows1251()
                            field(QString(), 28) + '\0' + '\x05' + '\x11';
     QFile file(dir.filePath(QStringLiteral("id3.ape")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(apeFile({}, id3));
+    file.write(apeHeader(2, 44100, 44100) + id3);
     file.close();
 
     const QSharedPointer<KiAudioTrack> track = provider->createTracks(file.fileName()).value(0);
