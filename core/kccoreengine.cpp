@@ -374,7 +374,7 @@ void KcCoreEngine::slotTimeout(ulong)
     if (!engine)
         return;
     engine->poll();
-    if (!playing)
+    if (!playing || trackEnding)
         return;
     const Item item = KcPlaylistManager::instance()->currentItem();
     if (!item)
@@ -412,21 +412,38 @@ void KcCoreEngine::emitSilentSpectrum()
 
 void KcCoreEngine::onPlaybackStateChanged(int state)
 {
-    KcPlaylistManager *playlists = KcPlaylistManager::instance();
     if (state == StateStopped && playing) {
-        // The end of a track.
-        const bool moved = KcPlayerSettings::instance()->repeat() ? slotPlayTrack(playlists->currentItem())
-                                                                  : slotPlayNext();
-        if (moved)
-            return;
-        // Nothing follows: show the player stopped, the current item kept.
-        playing = false;
-    } else if (state == StateStopped) {
-        playlists->setCurrentIndex(-1);
+        // The end of a track. The engine reports it before it has finished
+        // stopping, so the next track is opened once it has: opened from
+        // here, the engine would stop the new stream as well.
+        if (!trackEnding) {
+            trackEnding = true;
+            QMetaObject::invokeMethod(this, &KcCoreEngine::moveOnAfterTrackEnd, Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (state == StateStopped) {
+        KcPlaylistManager::instance()->setCurrentIndex(-1);
         emitSilentSpectrum();
     }
     emit signalPlaybackStateChanged(state);
     storePlaybackStatus(state);
+}
+
+void KcCoreEngine::moveOnAfterTrackEnd()
+{
+    trackEnding = false;
+    if (!playing)
+        return;
+    const bool moved = KcPlayerSettings::instance()->repeat()
+                           ? slotPlayTrack(KcPlaylistManager::instance()->currentItem())
+                           : slotPlayNext();
+    if (moved)
+        return;
+    // Nothing follows: the player shows stopped, the current item kept.
+    playing = false;
+    emit signalPlaybackStateChanged(StateStopped);
+    storePlaybackStatus(StateStopped);
 }
 
 void KcCoreEngine::storePlaybackStatus(int state)

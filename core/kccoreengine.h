@@ -111,6 +111,7 @@ private:
     void applySoundSettings();
     void applyStartupBehavior();
     void reportFormats(const QUuid &pluginUuid, bool loaded);
+    void moveOnAfterTrackEnd();
     void storePlaybackStatus(int state);
     void emitSilentSpectrum();
 
@@ -120,6 +121,8 @@ private:
     ulong startPlaylistId = ulong(-1);
     bool restorePosition = false;
     bool startPaused = false;
+    // An end of track was reported; the move to the next track is queued.
+    bool trackEnding = false;
     QString launchDirectory;
     KiFileAssociations *associations = nullptr;
 

@@ -1,0 +1,28 @@
+#ifndef STOREDPLAYLIST_H
+#define STOREDPLAYLIST_H
+
+#include "library/db/kcdatabase.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+// A new "database.data" with the player's schema holding one audio playlist
+// "Tracks" whose items are the given tracks, for a playlist manager to load.
+class StoredPlaylist
+{
+public:
+    struct Track {
+        QString file;
+        int length = 200; // seconds
+        int start = 0;    // milliseconds
+        int type = 1;     // 3: a stream
+    };
+
+    StoredPlaylist(const QString &path, const QList<Track> &tracks);
+
+    QSharedPointer<kdb::KcDatabase> db;
+    quint32 playlistId = 0;
+};
+
+#endif // STOREDPLAYLIST_H

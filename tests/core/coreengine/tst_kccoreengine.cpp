@@ -1,0 +1,276 @@
+// The core engine over a real playlist manager and database with the fake
+// sound engine: the tick, the end of a track, stop, pause, additions, stream
+// titles, statistics and the settings it applies.
+#include "storedplaylist.h"
+
+#include "core/kccoreengine.h"
+#include "core/kcplayersettings.h"
+#include "host/kcpluginmanager.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "sdk/playlist/kiplaylistitem.h"
+#include "tests/fixtures/fakesoundengine.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using playlist::KcPlaylistManager;
+using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+
+class TestKcCoreEngine : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    int databases = 0;
+    std::unique_ptr<StoredPlaylist> stored;
+    FakeSoundEngine *engine = nullptr;
+    KcCoreEngine *core = nullptr;
+    KcPlaylistManager *manager = nullptr;
+    KcPlayerSettings *settings = nullptr;
+
+    QString file(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile touch(path);
+        touch.open(QIODevice::WriteOnly);
+        return path;
+    }
+
+    // A playlist manager over a new database holding tracks, the first one
+    // current and its playlist active.
+    void load(const QList<StoredPlaylist::Track> &tracks)
+    {
+        stored.reset(new StoredPlaylist(dir.filePath(QStringLiteral("db%1").arg(++databases)), tracks));
+        KcPlaylistManager::setDatabase(stored->db);
+        library::audio::KcAudioLibrary::setDatabase(stored->db);
+        manager->loadPlaylists();
+        QVERIFY(manager->setActivePlaylist(stored->playlistId));
+        QVERIFY(manager->setSelectedPlaylist(stored->playlistId));
+        manager->setCurrentIndex(0);
+    }
+
+    // The engine calls that start with one of the prefixes, in order.
+    QStringList calls(const QStringList &prefixes)
+    {
+        QStringList result;
+        for (const QString &call : std::as_const(engine->calls)) {
+            for (const QString &prefix : prefixes)
+                if (call.startsWith(prefix))
+                    result << call;
+        }
+        return result;
+    }
+
+    void tick() { QMetaObject::invokeMethod(core, "slotTimeout", Qt::DirectConnection, Q_ARG(ulong, 1)); }
+
+    void playFirst()
+    {
+        QVERIFY(core->slotPlayTrack(manager->item(stored->playlistId, 0)));
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        engine->calls.clear();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        settings = KcPlayerSettings::instance();
+        manager = KcPlaylistManager::instance();
+        core = KcCoreEngine::instance();
+        core->init();
+        engine = new FakeSoundEngine;
+        engine->trackLengthMs = 400000;
+        QVERIFY(KcPluginManager::instance()->setSoundEngine(engine));
+    }
+
+    void init()
+    {
+        engine->openSucceeds = true;
+        core->slotStop();
+        settings->setRepeat(false);
+        engine->calls.clear();
+    }
+
+    // A track of 200 s starting 60 s into its file.
+    void tickReportsPositionAndEndsTrackByLength()
+    {
+        load({{file("a.mp3"), 200, 60000}, {file("b.mp3")}});
+        playFirst();
+        QSignalSpy progress(core, &KcCoreEngine::signalProgressChanged);
+        engine->setFakePosition(259000);
+        tick();
+        QCOMPARE(progress.size(), 1);
+        QCOMPARE(progress.at(0).at(0).toInt(), 199);
+        QCOMPARE(settings->currentTrackPosition(), 199000);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        engine->setFakePosition(260000);
+        tick();
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        // The engine stopped once and the next track opened after that: no
+        // stopped state was shown in between.
+        QCOMPARE(calls({"stop", "open"}), QStringList({"stop()", "open(" + dir.filePath("b.mp3") + ")"}));
+        QCOMPARE(manager->currentIndex(), 1);
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states.at(0).at(0).toInt(), int(StatePlaying));
+    }
+
+    void repeatPlaysTheSameItemFromItsStart()
+    {
+        load({{file("a.mp3"), 200, 60000}, {file("b.mp3")}});
+        settings->setRepeat(true);
+        playFirst();
+        engine->setFakePosition(260000);
+        tick();
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QCOMPARE(calls({"open", "setPosition"}),
+                 QStringList({"open(" + dir.filePath("a.mp3") + ")", "setPosition(60000,3)"}));
+        QCOMPARE(manager->currentIndex(), 0);
+    }
+
+    // The engine freed the stream at its natural end.
+    void freedStreamMovesOn()
+    {
+        load({{file("a.mp3")}, {file("b.mp3")}});
+        playFirst();
+        engine->finishTrack();
+        QTRY_COMPARE(calls({"open"}), QStringList({"open(" + dir.filePath("b.mp3") + ")"}));
+    }
+
+    // Tracks of container files may have no length: only the engine ends them.
+    void unknownLengthDoesNotStopOnTheFirstTick()
+    {
+        load({{file("a.cue"), 0}, {file("b.mp3")}});
+        playFirst();
+        engine->setFakePosition(5000);
+        tick();
+        QVERIFY(!engine->calls.contains(QStringLiteral("stop()")));
+        QCOMPARE(engine->state(), int(StatePlaying));
+    }
+
+    void lastItemEndsStoppedWithItsItemKept()
+    {
+        load({{file("a.mp3")}, {file("b.mp3")}});
+        QVERIFY(core->slotPlayTrack(manager->item(stored->playlistId, 1)));
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        engine->finishTrack();
+        QTRY_COMPARE(states.size(), 1);
+        QCOMPARE(states.at(0).at(0).toInt(), int(StateStopped));
+        QCOMPARE(settings->playbackStatus(), int(StateStopped));
+        QCOMPARE(manager->currentIndex(), 1);
+        // Stopped for good: later ticks do not stop or move again.
+        engine->calls.clear();
+        tick();
+        QCOMPARE(calls({"stop", "open"}), QStringList());
+    }
+
+    void stopClearsTheCurrentItem()
+    {
+        load({{file("a.mp3")}});
+        playFirst();
+        QSignalSpy spectrum(core, &KcCoreEngine::signalSpectrumChanged);
+        core->slotStop();
+        QCOMPARE(manager->currentIndex(), -1);
+        QCOMPARE(spectrum.size(), 1);
+        QCOMPARE(settings->playbackStatus(), int(StateStopped));
+    }
+
+    void pauseWithNothingOpenPlaysTheNextItem()
+    {
+        load({{file("a.mp3")}, {file("b.mp3")}});
+        manager->setCurrentIndex(-1);
+        core->slotPause();
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QVERIFY(manager->currentItem());
+        QCOMPARE(calls({"open"}).size(), 1);
+    }
+
+    void playsAreCountedEvenWhenTheEngineFails()
+    {
+        load({{file("a.mp3")}});
+        engine->openSucceeds = false;
+        const Item item = manager->item(stored->playlistId, 0);
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        core->slotPlayTrack(item);
+        QCOMPARE(item->playsCount(), 1);
+        QVERIFY(item->lastPlays().isValid());
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(manager->currentIndex(), 0);
+    }
+
+    void missingFileIsFlaggedAndNotPlayed()
+    {
+        load({{dir.filePath("gone.mp3")}});
+        const Item item = manager->item(stored->playlistId, 0);
+        QVERIFY(!core->slotPlayTrack(item));
+        QVERIFY(!item->exists());
+        QCOMPARE(item->playsCount(), 0);
+        QCOMPARE(calls({"open"}), QStringList());
+    }
+
+    void additionToANewTemporaryPlaylistPlaysTheFirstItem()
+    {
+        load({{file("a.mp3")}});
+        settings->setTrackAdditionAction(2);
+        settings->setStartPlayOnTrackAdd(true);
+        core->slotAddFiles({dir.filePath("a.mp3")}, true, KcCoreEngine::ActionAdd);
+        const ulong temp = manager->activePlaylist();
+        QVERIFY(temp != stored->playlistId);
+        QCOMPARE(manager->playlists().value(temp), QStringLiteral("Temp"));
+        const Item first = manager->item(stored->playlistId, 0);
+        emit manager->playlistItemAdded(temp, first);
+        emit manager->playlistItemAdded(temp, first);
+        QCOMPARE(calls({"open"}).size(), 1);
+    }
+
+    void theSameStreamTitleIsTakenOnce()
+    {
+        load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}});
+        playFirst();
+        QSignalSpy titles(core, &KcCoreEngine::signalPlayNewTrack);
+        titles.clear();
+        const QMap<KeTagName, QString> info{{TagArtist, "Nina"}, {TagTitle, "Song"}};
+        engine->announceStreamInfo(info);
+        engine->announceStreamInfo(info);
+        QCOMPARE(titles.size(), 1);
+        QCOMPARE(manager->currentAudioTrack()->title(), QStringLiteral("Song"));
+    }
+
+    void soundSettingsReachTheEngineInOrder()
+    {
+        settings->setVolume(50);
+        QCOMPARE(calls({"setSmooth", "setFadeIn", "setDevice", "setMuted", "setVolume", "setBalance",
+                        "setChannels"}),
+                 QStringList({"setSmoothVolumeChanging(1)", "setFadeIn(1,1000)", "setDevice(0)", "setMuted(0)",
+                              "setVolume(0.5)", "setBalance(0)", "setChannelsInversion(0)"}));
+        engine->calls.clear();
+        settings->setEffectValue(32, 7);
+        QCOMPARE(calls({"setEffectValue"}),
+                 QStringList({"setEffectValue(1,0)", "setEffectValue(2,0)", "setEffectValue(4,0)",
+                              "setEffectValue(8,0)", "setEffectValue(16,0)", "setEffectValue(64,0)"}));
+        QCOMPARE(calls({"setEffectEnabled"}).size(), 6);
+    }
+
+    // Resume at start: item 1 paused 42 s after its start.
+    void startupResumesPaused()
+    {
+        load({{file("a.mp3")}, {file("b.mp3"), 200, 10000}});
+        manager->setCurrentIndex(-1);
+        settings->setStartupBehavior(3);
+        settings->setPlaybackStatus(3);
+        settings->setCurrentTrack(1);
+        settings->setCurrentTrackPosition(42000);
+        engine->calls.clear();
+        core->start();
+        QTRY_COMPARE(engine->state(), int(StatePaused));
+        QCOMPARE(calls({"open", "setPosition", "play", "pause"}),
+                 QStringList({"open(" + dir.filePath("b.mp3") + ")", "setPosition(52000,3)", "pause()"}));
+        QCOMPARE(manager->item(stored->playlistId, 1)->playsCount(), 1);
+        settings->setStartupBehavior(1);
+    }
+};
+
+QTEST_MAIN(TestKcCoreEngine)
+#include "tst_kccoreengine.moc"
