@@ -33,7 +33,6 @@ public:
     explicit KcUpdatesLoader(QObject *parent = nullptr);
     ~KcUpdatesLoader() override;
 
-    QUrl getUrl() const { return url; }
     void setUrl(const QUrl &url);
 
     // Answer with lastVersionReceived, or nothing when the reply lacks a name

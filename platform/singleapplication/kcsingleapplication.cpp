@@ -143,11 +143,6 @@ void KcSingleApplication::setActivationWindow(QWidget *w, bool activate)
     activateOnMessage = activate;
 }
 
-QWidget *KcSingleApplication::activationWindow() const
-{
-    return window;
-}
-
 void KcSingleApplication::activateWindow()
 {
     if (!window)

@@ -43,7 +43,6 @@ public:
     // The window activateWindow() brings to the front; with activateOnMessage
     // every received message activates it. Not owned.
     void setActivationWindow(QWidget *window, bool activateOnMessage = true);
-    QWidget *activationWindow() const;
 
 Q_SIGNALS:
     // A message from another instance of this id.
