@@ -2,15 +2,10 @@
 // encoding vote over the Russian detector, both loaded as the plug-ins the
 // player ships.
 #include "host/kctextdecoder.h"
-#include "library/audio/kcaudioalbum.h"
-#include "library/audio/kcaudioartist.h"
-#include "library/audio/kcaudiobitmap.h"
-#include "library/audio/kcaudiocomposer.h"
-#include "library/audio/kcaudiogenre.h"
-#include "library/audio/kcaudiotrack.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/plugins/apereader/apetestfile.h"
+#include "tests/plugins/apereader/entitycreator.h"
 
 #include <QPluginLoader>
 #include <QTemporaryDir>
@@ -24,68 +19,11 @@ namespace
 {
 
 // The library's entities, with raw text decoded by the encoding vote.
-class DecodingCreator final : public KiAudioTrackCreator
+class DecodingCreator final : public EntityCreator
 {
 public:
     explicit DecodingCreator(const encoding::KcTextDecoder &decoder) : decoder(decoder) {}
 
-    QList<QByteArray> bitmaps;
-
-    QSharedPointer<KiAudioTrack> createTrack(const QString &file, int start) override
-    {
-        auto track = QSharedPointer<library::audio::KcAudioTrack>::create();
-        track->setFile(file);
-        track->setStart(start);
-        return track;
-    }
-    QSharedPointer<KiAudioAlbum> albumFromRawText(QSharedPointer<KiAudioArtist> artist, const char *text,
-                                                  int length) override
-    {
-        return album(artist, decoder.decode(text, length));
-    }
-    QSharedPointer<KiAudioAlbum> album(QSharedPointer<KiAudioArtist> artist, const QString &title) override
-    {
-        auto album = QSharedPointer<library::audio::KcAudioAlbum>::create();
-        album->setArtist(artist);
-        album->setTitle(title);
-        return album;
-    }
-    QSharedPointer<KiAudioArtist> artistFromRawText(const char *text, int length) override
-    {
-        return artist(decoder.decode(text, length));
-    }
-    QSharedPointer<KiAudioArtist> artist(const QString &name) override
-    {
-        auto artist = QSharedPointer<library::audio::KcAudioArtist>::create();
-        artist->setName(name);
-        return artist;
-    }
-    QSharedPointer<KiAudioComposer> composerFromRawText(const char *text, int length) override
-    {
-        return composer(decoder.decode(text, length));
-    }
-    QSharedPointer<KiAudioComposer> composer(const QString &name) override
-    {
-        auto composer = QSharedPointer<library::audio::KcAudioComposer>::create();
-        composer->setName(name);
-        return composer;
-    }
-    QSharedPointer<KiAudioGenre> genreFromRawText(const char *text, int length) override
-    {
-        return genre(decoder.decode(text, length));
-    }
-    QSharedPointer<KiAudioGenre> genre(const QString &name) override
-    {
-        auto genre = QSharedPointer<library::audio::KcAudioGenre>::create();
-        genre->setName(name);
-        return genre;
-    }
-    QSharedPointer<KiAudioBitmap> bitmapFromPixmap(const QPixmap &) override { return {}; }
-    QSharedPointer<KiAudioBitmap> bitmap(const QByteArray &data) override
-    {
-        bitmaps.append(data);
-        return QSharedPointer<library::audio::KcAudioBitmap>::create();
-    }
     void setTrackRawText(QSharedPointer<KiAudioTrack> track, int field, const char *text, int length) override
     {
         if (field == RawTextTitle)
@@ -93,6 +31,9 @@ public:
         else if (field == RawTextComment)
             track->setComment(decoder.decode(text, length));
     }
+
+protected:
+    QString text(const char *, const char *text, int length) override { return decoder.decode(text, length); }
 
 private:
     const encoding::KcTextDecoder &decoder;

@@ -1,15 +1,10 @@
-#include "library/audio/kcaudioalbum.h"
-#include "library/audio/kcaudioartist.h"
-#include "library/audio/kcaudiobitmap.h"
-#include "library/audio/kcaudiocomposer.h"
-#include "library/audio/kcaudiogenre.h"
-#include "library/audio/kcaudiotrack.h"
 #include "plugins/apereader/kcapetagreader.h"
 #include "plugins/apereader/kccoverartitem.h"
 #include "plugins/apereader/kcrawtag.h"
 #include "sdk/keplugintype.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/plugins/apereader/apetestfile.h"
+#include "tests/plugins/apereader/entitycreator.h"
 
 #include <QBuffer>
 #include <QPluginLoader>
@@ -37,84 +32,33 @@ QByteArray cp1251(const QString &text)
     return QTextCodec::codecForName("Windows-1251")->fromUnicode(text);
 }
 
-// Hands out the library's own entities and records the raw texts it is given.
-class RecordingCreator final : public KiAudioTrackCreator
+// Records the raw texts it is given, as hexadecimal bytes.
+class RecordingCreator final : public EntityCreator
 {
 public:
     QStringList calls; // "what: bytes as hex"
-    QList<QByteArray> bitmaps;
     QSharedPointer<KiAudioArtist> albumArtist;
 
-    QSharedPointer<KiAudioTrack> createTrack(const QString &file, int start) override
-    {
-        auto track = QSharedPointer<library::audio::KcAudioTrack>::create();
-        track->setFile(file);
-        track->setStart(start);
-        return track;
-    }
     QSharedPointer<KiAudioAlbum> albumFromRawText(QSharedPointer<KiAudioArtist> artist, const char *text,
                                                   int length) override
     {
-        record("album", text, length);
         albumArtist = artist;
-        return album(artist, QString::fromLatin1(text, length));
-    }
-    QSharedPointer<KiAudioAlbum> album(QSharedPointer<KiAudioArtist> artist, const QString &title) override
-    {
-        auto album = QSharedPointer<library::audio::KcAudioAlbum>::create();
-        album->setArtist(artist);
-        album->setTitle(title);
-        return album;
-    }
-    QSharedPointer<KiAudioArtist> artistFromRawText(const char *text, int length) override
-    {
-        record("artist", text, length);
-        return artist(QString::fromLatin1(text, length));
-    }
-    QSharedPointer<KiAudioArtist> artist(const QString &name) override
-    {
-        auto artist = QSharedPointer<library::audio::KcAudioArtist>::create();
-        artist->setName(name);
-        return artist;
-    }
-    QSharedPointer<KiAudioComposer> composerFromRawText(const char *text, int length) override
-    {
-        record("composer", text, length);
-        return composer(QString::fromLatin1(text, length));
-    }
-    QSharedPointer<KiAudioComposer> composer(const QString &name) override
-    {
-        auto composer = QSharedPointer<library::audio::KcAudioComposer>::create();
-        composer->setName(name);
-        return composer;
-    }
-    QSharedPointer<KiAudioGenre> genreFromRawText(const char *text, int length) override
-    {
-        record("genre", text, length);
-        return genre(QString::fromLatin1(text, length));
-    }
-    QSharedPointer<KiAudioGenre> genre(const QString &name) override
-    {
-        auto genre = QSharedPointer<library::audio::KcAudioGenre>::create();
-        genre->setName(name);
-        return genre;
-    }
-    QSharedPointer<KiAudioBitmap> bitmapFromPixmap(const QPixmap &) override { return {}; }
-    QSharedPointer<KiAudioBitmap> bitmap(const QByteArray &data) override
-    {
-        bitmaps.append(data);
-        return QSharedPointer<library::audio::KcAudioBitmap>::create();
+        return EntityCreator::albumFromRawText(artist, text, length);
     }
     void setTrackRawText(QSharedPointer<KiAudioTrack>, int field, const char *text, int length) override
     {
-        record(field == RawTextTitle ? "title" : field == RawTextComment ? "comment" : "other", text, length);
+        this->text(field == RawTextTitle     ? "title"
+                   : field == RawTextComment ? "comment"
+                                             : "other",
+                   text, length);
     }
 
-private:
-    void record(const char *what, const char *text, int length)
+protected:
+    QString text(const char *what, const char *text, int length) override
     {
         calls.append(QString::fromLatin1(what) + QStringLiteral(": ") +
                      QString::fromLatin1(QByteArray(text, length).toHex(' ')));
+        return QString::fromLatin1(text, length);
     }
 };
 
