@@ -1,0 +1,199 @@
+// The player from start to quit: a program folder of its own beside a copy
+// of the program (a minimal skin in "Skins", the fake sound engine and the
+// tag provider in "plugins"), a temporary HOME, and modal boxes recorded and
+// closed through KESTRELLA_MODAL_BOX_LOG.
+#include "common/kcxmlserializer.h"
+#include "library/db/kcdatabase.h"
+
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <signal.h>
+
+namespace
+{
+
+// A WAVE file of seconds of 8 kHz mono 16-bit silence.
+void writeWave(const QString &path, int seconds)
+{
+    const quint32 bytes = 8000 * 2 * seconds;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + bytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << bytes;
+    file.write(QByteArray(int(bytes), '\0'));
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<QProcess> player;
+
+    QString path(const QString &name) const { return root->filePath(name); }
+    QString dataPath() const { return path(QStringLiteral("home/.Kestrella")); }
+
+    // A program folder with the given plug-ins and, when skin, the skin
+    // "Default" as a skin folder.
+    void makeProgramFolder(const QStringList &plugins, bool skin)
+    {
+        root.reset(new QTemporaryDir);
+        QDir dir(root->path());
+        QVERIFY(dir.mkpath(QStringLiteral("program/plugins")));
+        QVERIFY(dir.mkpath(QStringLiteral("home/.runtime")));
+        QVERIFY(dir.mkpath(QStringLiteral("music")));
+        QFile::setPermissions(path("home/.runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFile::copy(QStringLiteral(KC_BIN_DIR "/kestrella"), path("program/kestrella")));
+        QFile::setPermissions(path("program/kestrella"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFile::link(QStringLiteral(KC_BIN_DIR "/libkestrella_sdk.so"), path("program/libkestrella_sdk.so")));
+        for (const QString &plugin : plugins)
+            QVERIFY(QFile::link(plugin, path("program/plugins/") + QFileInfo(plugin).fileName()));
+        if (skin) {
+            QVERIFY(dir.mkpath(QStringLiteral("program/Skins/Default")));
+            KcXmlSerializer document(QStringLiteral("TormalinAudioPlayerSkin"));
+            document.setGroup(QStringLiteral("Info"));
+            document.setValue(QStringLiteral("Name"), QStringLiteral("Default"));
+            QVERIFY(document.saveToFile(path("program/Skins/Default/skin.xml"), false));
+        }
+    }
+
+    void start(const QStringList &arguments = {})
+    {
+        player.reset(new QProcess);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path("home"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("home/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path("home/.local/share"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("home/.runtime"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), path("boxes.txt"));
+        player->setProcessEnvironment(env);
+        player->setProcessChannelMode(QProcess::ForwardedChannels);
+        // Started from the music folder, as "kestrella ." in a shell.
+        player->setWorkingDirectory(path("music"));
+        player->start(path("program/kestrella"), arguments);
+        QVERIFY(player->waitForStarted(5000));
+    }
+
+    int quit()
+    {
+        ::kill(pid_t(player->processId()), SIGTERM);
+        if (!player->waitForFinished(20000))
+            return -1;
+        return player->exitStatus() == QProcess::NormalExit ? player->exitCode() : -2;
+    }
+
+    QStringList boxes() const
+    {
+        QFile file(path("boxes.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The stored play counts of the tracks, in file order.
+    QList<int> playCounts()
+    {
+        QList<int> counts;
+        const auto db = kdb::KcDatabase::open(dataPath() + QStringLiteral("/database.data"));
+        kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+        const auto statement = transaction.connection().prepare(
+            "SELECT playsCount, lastPlays FROM \"KcAudioTrack\" ORDER BY file");
+        while (statement->step())
+            counts << (statement->integer(0) > 0 && !statement->text(1).isEmpty() ? statement->integer(0) : 0);
+        transaction.commit();
+        return counts;
+    }
+
+    bool waitFor(const std::function<bool()> &condition, int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!condition()) {
+            if (deadline.hasExpired() || player->state() == QProcess::NotRunning)
+                return condition();
+            QThread::msleep(100);
+        }
+        return true;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        if (player && player->state() != QProcess::NotRunning) {
+            player->kill();
+            player->waitForFinished(5000);
+        }
+    }
+
+    void playsAFolderFromTheCommandLine()
+    {
+        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true);
+        writeWave(path("music/one.wav"), 3);
+        writeWave(path("music/two.wav"), 3);
+        start({QStringLiteral(".")});
+        QVERIFY(waitFor([this] { return QFileInfo(dataPath() + "/files").isDir(); }, 10000));
+        QVERIFY(QFile::exists(dataPath() + "/database.data"));
+        QVERIFY2(waitFor([this] { return playCounts() == QList<int>({1, 0}); }, 20000),
+                 qPrintable(QString::number(playCounts().size())));
+        QCOMPARE(boxes(), QStringList());
+        QFile::remove(dataPath() + "/global.data");
+        QCOMPARE(quit(), 0);
+        QVERIFY(QFile::exists(dataPath() + "/global.data"));
+
+        // The database is reused as it is.
+        start();
+        QTest::qWait(1500);
+        QCOMPARE(playCounts(), QList<int>({1, 0}));
+        QCOMPARE(quit(), 0);
+    }
+
+    void withoutASoundEngineOneBoxAndTheProgramRuns()
+    {
+        makeProgramFolder({}, true);
+        start();
+        QVERIFY(waitFor([this] { return !boxes().isEmpty(); }, 15000));
+        QTest::qWait(500);
+        QCOMPARE(player->state(), QProcess::Running);
+        QCOMPARE(boxes(), QStringList(QStringLiteral("Fatal error\tNo results sound engine!")));
+        QCOMPARE(quit(), 0);
+    }
+
+    void withoutASkinTheProgramEnds()
+    {
+        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so"}, false);
+        start();
+        QVERIFY(player->waitForFinished(20000));
+        QCOMPARE(player->exitCode(), 1);
+        QCOMPARE(boxes(), QStringList(QStringLiteral("Error!\tAny skin not found!")));
+    }
+
+    void anUnopenableDatabaseEndsTheProgram()
+    {
+        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so"}, true);
+        QVERIFY(QDir().mkpath(dataPath() + QStringLiteral("/database.data")));
+        start();
+        QVERIFY(player->waitForFinished(20000));
+        QCOMPARE(player->exitCode(), 3);
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY(boxes().first().contains(dataPath() + QStringLiteral("/database.data")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
