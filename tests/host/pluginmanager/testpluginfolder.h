@@ -22,6 +22,13 @@ inline QString fixture(const QString &name)
     return QStringLiteral(KC_TEST_PLUGIN_DIR) + "/" + name;
 }
 
+// The whole file, empty when it cannot be read (the fixtures' logs).
+inline QByteArray readLog(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline bool writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);

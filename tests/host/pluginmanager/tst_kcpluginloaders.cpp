@@ -31,12 +31,6 @@ std::unique_ptr<KiPluginLoader> loaderOfKind(int kind)
     }
 }
 
-QByteArray readLog(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestKcPluginLoaders : public QObject
@@ -142,10 +136,10 @@ void TestKcPluginLoaders::addonGetsInitAndRelease()
     {
         KcAddonPluginLoader loader;
         QVERIFY(loader.loadFile("plugins/fake_addon.so"));
-        QCOMPARE(readLog(log), QByteArray("init null\n"));
+        QCOMPARE(testplugins::readLog(log), QByteArray("init null\n"));
         // Switching files gives the held add-on up first.
         QVERIFY(!loader.loadFile("plugins/fake_detector.so"));
-        QCOMPARE(readLog(log), QByteArray("init null\nrelease\n"));
+        QCOMPARE(testplugins::readLog(log), QByteArray("init null\nrelease\n"));
     }
     QFile::remove(log);
     {
@@ -159,7 +153,7 @@ void TestKcPluginLoaders::addonGetsInitAndRelease()
         QVERIFY(facadeParent);
         QVERIFY(dynamic_cast<KiAddonPlugin *>(facadeParent));
     }
-    QCOMPARE(readLog(log), QByteArray("init null\nrelease\n"));
+    QCOMPARE(testplugins::readLog(log), QByteArray("init null\nrelease\n"));
 }
 
 void TestKcPluginLoaders::emptyAndMissing()

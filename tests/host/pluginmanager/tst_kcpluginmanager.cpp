@@ -53,12 +53,6 @@ QByteArray entryBytes(const QUuid &id, bool enabled, const QByteArray &settings)
     return bytes;
 }
 
-QByteArray readLog(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestKcPluginManager : public QObject
