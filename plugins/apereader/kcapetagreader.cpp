@@ -30,7 +30,7 @@ std::optional<QList<KcApeTagReader::Item>> KcApeTagReader::read(QIODevice &devic
     if (tagSize < footerSize || tagSize > maxTagSize || tagSize > end)
         return std::nullopt;
     const qint64 itemsSize = tagSize - footerSize;
-    if (count > itemsSize / minItemSize)
+    if (count > maxItemCount || count > itemsSize / minItemSize)
         return std::nullopt;
     if (!device.seek(end - tagSize))
         return std::nullopt;

@@ -384,6 +384,8 @@ void TestMonkeyAudioTrackProvider::damagedTagsAreRefused_data()
     QTest::newRow("size below the footer") << item + apeFooter(16, 1);
     QTest::newRow("size of 4 GiB") << item + apeFooter(0xFFFFFFFF, 1);
     QTest::newRow("millions of items") << item + apeFooter(item.size() + 32, 5000000);
+    const QByteArray tinyItems = QByteArray("\0\0\0\0\0\0\0\0K\0", 10).repeated(1000000);
+    QTest::newRow("a million items that fit") << tinyItems + apeFooter(tinyItems.size() + 32, 1000000);
     QTest::newRow("truncated footer") << item + apeFooter(item.size() + 32, 1).left(20);
     QTest::newRow("footer only") << apeFooter(32, 0).mid(1);
 }
