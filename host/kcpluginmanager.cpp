@@ -562,6 +562,9 @@ void KcPluginManager::onApplySettings()
 
 void KcPluginManager::setTextDecoder(encoding::KcTextDecoder *decoder)
 {
+    // The previous decoder would not hear of unloading any more.
+    if (textDecoder && textDecoder != decoder)
+        textDecoder->setDetectors({});
     textDecoder = decoder;
     if (textDecoder)
         textDecoder->setDetectors(encodingDetectors());

@@ -122,6 +122,7 @@ public:
     void applySettingsWidgets(const QMap<QUuid, QWidget *> &widgets);
 
     // The decoder whose detector list follows the loaded detectors; not owned.
+    // A decoder replaced by another (or by null) is left without detectors.
     void setTextDecoder(encoding::KcTextDecoder *decoder);
 
     // Any thread: library jobs hold the plug-ins between these calls.

@@ -322,7 +322,10 @@ void TestKcPluginManager::detectorsFollowTheTextDecoder()
 
     QVERIFY(manager->enablePlugin(detectorId));
     QCOMPARE(decoder.detectorList().size(), 1);
+
+    // A decoder the manager no longer follows would not hear of unloading.
     manager->setTextDecoder(nullptr);
+    QVERIFY(decoder.detectorList().isEmpty());
 }
 
 void TestKcPluginManager::unloadWaitsForRunningLibraryJobs()
