@@ -88,6 +88,7 @@ int main(int argc, char *argv[])
 
     if (const int failure = KcStartupSequence::buildInterface(dataPath))
         return failure;
+    KcLogger::info(GeneralLog, QStringLiteral("Interface built"));
     KcStartupSequence::startPlayback(firstRun, launchDirectory);
 
     return app.exec();

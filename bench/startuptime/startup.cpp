@@ -1,0 +1,160 @@
+// Times the player program, each run a fresh process, from its start to the
+// log line written once its interface is built (the end of createGui()).
+// The program runs from a folder of its own holding a copy of the program,
+// the shipped plug-ins and a minimal skin, with a temporary HOME whose
+// database holds one playlist of 100,000 tracks. Prints the time of an
+// empty database first, then each 100,000-track run, the median last.
+#include "common/kcxmlserializer.h"
+#include "library/audio/kcaudioalbum.h"
+#include "library/audio/kcaudioalbumtraits.h"
+#include "library/audio/kcaudioartist.h"
+#include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiotrack.h"
+#include "library/audio/kcaudiotracktraits.h"
+#include "library/kclibraryschema.h"
+#include "library/playlist/kcplaylist.h"
+#include "library/playlist/kcplaylistitem.h"
+#include "library/playlist/kcplaylistitemtraits.h"
+#include "library/playlist/kcplaylisttraits.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <signal.h>
+
+using namespace library::audio;
+
+namespace
+{
+
+const int Tracks = 100000;
+const int Runs = 5;
+
+void buildDatabase(const QString &path)
+{
+    const QSharedPointer<kdb::KcDatabase> db = kdb::KcDatabase::open(path);
+    library::KcLibrarySchema::prepare(db);
+    kdb::KcTransaction transaction(db);
+    QList<QSharedPointer<KcAudioAlbum>> albums;
+    for (int i = 0; i < Tracks / 10; ++i) {
+        auto artist = QSharedPointer<KcAudioArtist>::create();
+        artist->setName(QStringLiteral("Artist %1").arg(i));
+        db->persist(artist);
+        albums << QSharedPointer<KcAudioAlbum>::create();
+        albums.last()->setArtist(artist);
+        albums.last()->setTitle(QStringLiteral("Album number %1").arg(i));
+        db->persist(albums.last());
+    }
+    auto list = QSharedPointer<playlist::KcPlaylist>::create();
+    list->setName(QStringLiteral("Everything"));
+    list->setType(1);
+    QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items;
+    for (int i = 0; i < Tracks; ++i) {
+        auto track = QSharedPointer<KcAudioTrack>::create();
+        const QSharedPointer<KcAudioAlbum> album = albums[i / 10];
+        track->setFile(QStringLiteral("/home/user/Music/Album number %1/%2 - Song title %3.mp3")
+                           .arg(i / 10)
+                           .arg(i % 10 + 1)
+                           .arg(i));
+        track->setTitle(QStringLiteral("Song title %1").arg(i));
+        track->setAlbum(album);
+        track->setArtist(album->artist());
+        track->setExists(true);
+        track->setLength(150 + i % 300);
+        db->persist(track);
+        auto item = QSharedPointer<playlist::KcPlaylistItem>::create();
+        item->setEntity(track);
+        db->persist(item);
+        items << item;
+    }
+    list->setItems(items);
+    db->persist(list);
+    transaction.commit();
+}
+
+bool makeProgramFolder(const QString &root)
+{
+    QDir dir(root);
+    dir.mkpath(QStringLiteral("program/Skins/Default"));
+    dir.mkpath(QStringLiteral("home/.Kestrella"));
+    dir.mkpath(QStringLiteral("home/.runtime"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("home/.runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString program = dir.filePath(QStringLiteral("program/kestrella"));
+    if (!QFile::copy(QStringLiteral(KC_BIN_DIR "/kestrella"), program))
+        return false;
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::link(QStringLiteral(KC_BIN_DIR "/libkestrella_sdk.so"), dir.filePath(QStringLiteral("program/libkestrella_sdk.so")));
+    QFile::link(QStringLiteral(KC_BIN_DIR "/plugins"), dir.filePath(QStringLiteral("program/plugins")));
+    KcXmlSerializer skin(QStringLiteral("TormalinAudioPlayerSkin"));
+    skin.setGroup(QStringLiteral("Info"));
+    skin.setValue(QStringLiteral("Name"), QStringLiteral("Default"));
+    return skin.saveToFile(dir.filePath(QStringLiteral("program/Skins/Default/skin.xml")), false);
+}
+
+// Seconds from the start of a new player process to its "Interface built"
+// log line; -1 when it does not come within a minute.
+double timeStartup(const QString &root)
+{
+    const QString log = root + QStringLiteral("/home/.Kestrella/application.log");
+    QFile::remove(log);
+    QProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/home/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/home/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/home/.runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), root + QStringLiteral("/boxes.txt"));
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    player.start(root + QStringLiteral("/program/kestrella"), {});
+    double seconds = -1;
+    while (timer.elapsed() < 60000 && player.state() != QProcess::NotRunning) {
+        QFile file(log);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("Interface built")) {
+            seconds = timer.nsecsElapsed() / 1e9;
+            break;
+        }
+        QThread::msleep(2);
+    }
+    ::kill(pid_t(player.processId()), SIGTERM);
+    player.waitForFinished(30000);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir root;
+    if (!root.isValid() || !makeProgramFolder(root.path())) {
+        std::fprintf(stderr, "startup: cannot prepare the program folder\n");
+        return 1;
+    }
+    std::printf("startup_empty_s: %.3f\n", timeStartup(root.path()));
+
+    QFile::remove(root.filePath(QStringLiteral("home/.Kestrella/database.data")));
+    QFile::remove(root.filePath(QStringLiteral("home/.Kestrella/database.data-wal")));
+    QFile::remove(root.filePath(QStringLiteral("home/.Kestrella/database.data-shm")));
+    QFile::remove(root.filePath(QStringLiteral("home/.Kestrella/global.data")));
+    buildDatabase(root.filePath(QStringLiteral("home/.Kestrella/database.data")));
+    QList<double> runs;
+    for (int run = 0; run < Runs; ++run) {
+        runs << timeStartup(root.path());
+        std::printf("startup_100k_run%d_s: %.3f\n", run + 1, runs.last());
+    }
+    std::sort(runs.begin(), runs.end());
+    std::printf("startup_100k_s: %.3f\n", runs.at(Runs / 2));
+    return 0;
+}
