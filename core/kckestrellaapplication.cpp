@@ -1,8 +1,10 @@
 #include "core/kckestrellaapplication.h"
 
 #include <QDebug>
+#include <QDialog>
 #include <QEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -49,6 +51,7 @@ void KcKestrellaApplication::quitOnTerminationSignals()
     }
     signalNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(signalNotifier, &QSocketNotifier::activated, this, &KcKestrellaApplication::onTerminationSignal);
+    connect(this, &QCoreApplication::aboutToQuit, this, [this] { terminating = false; });
 
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -63,5 +66,21 @@ void KcKestrellaApplication::onTerminationSignal()
     char byte = 0;
     while (::read(signalPipe[0], &byte, 1) == 1)
         qDebug("KcKestrellaApplication::onTerminationSignal: signal %d, quitting", int(byte));
+    if (terminating)
+        return;
+    terminating = true;
+    quitUntilLoopEnds();
+}
+
+void KcKestrellaApplication::quitUntilLoopEnds()
+{
+    if (!terminating)
+        return;
+    // quit() does nothing before exec() runs, and a modal box of the
+    // start-up would wait for a user: reject it, and repeat the request
+    // until the main loop has ended.
+    if (auto *dialog = qobject_cast<QDialog *>(activeModalWidget()))
+        dialog->reject();
     quit();
+    QTimer::singleShot(20, this, &KcKestrellaApplication::quitUntilLoopEnds);
 }

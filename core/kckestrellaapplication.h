@@ -22,14 +22,19 @@ public:
 
     // From now on SIGTERM, SIGINT and SIGHUP end the event loop through
     // quit(), so aboutToQuit() runs and state is saved at logout or kill.
-    // A signal handler only writes to a pipe; the loop reads it. Call once.
+    // A signal handler only writes to a pipe; the event loop reads it. A
+    // signal that arrives before exec() is kept: a modal box of the start-up
+    // is rejected, and quit() is repeated until the main loop has ended.
+    // Call once.
     void quitOnTerminationSignals();
 
 private Q_SLOTS:
     void onTerminationSignal();
+    void quitUntilLoopEnds();
 
 private:
     QSocketNotifier *signalNotifier = nullptr;
+    bool terminating = false; // a signal arrived and the main loop has not ended yet
 };
 
 #endif // KCKESTRELLAAPPLICATION_H

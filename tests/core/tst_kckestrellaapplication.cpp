@@ -3,6 +3,8 @@
 // runs and exec() answers 0.
 #include "core/kckestrellaapplication.h"
 
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void dynamicPropertyChangeIsDropped();
     void terminationSignalQuits_data();
     void terminationSignalQuits();
+    void terminationSignalBeforeEventLoopIsKept();
 };
 
 void TestKestrellaApplication::dynamicPropertyChangeIsDropped()
@@ -69,6 +72,32 @@ void TestKestrellaApplication::terminationSignalQuits()
     app->quitOnTerminationSignals();
     QSignalSpy aboutToQuit(app, &QCoreApplication::aboutToQuit);
     QTimer::singleShot(0, [number] { ::raise(number); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, app, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    QCOMPARE(app->exec(), 0);
+    QCOMPARE(aboutToQuit.size(), 1);
+}
+
+void TestKestrellaApplication::terminationSignalBeforeEventLoopIsKept()
+{
+    auto *app = static_cast<KcKestrellaApplication *>(qApp);
+    app->quitOnTerminationSignals();
+    QSignalSpy aboutToQuit(app, &QCoreApplication::aboutToQuit);
+
+    // Start-up shows a modal box; the signal arrives while it waits, before
+    // the main loop runs. The box goes, and the main loop ends at once.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error!"), QStringLiteral("Any skin not found!"),
+                    QMessageBox::Ok);
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QTimer::singleShot(5000, &box, &QDialog::accept);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(box.exec(), int(QDialog::Rejected));
+    QVERIFY(clock.elapsed() < 2000);
+    QCOMPARE(aboutToQuit.size(), 0);
+
     QTimer watchdog;
     watchdog.setSingleShot(true);
     connect(&watchdog, &QTimer::timeout, app, [] { QCoreApplication::exit(99); });
