@@ -23,6 +23,21 @@ const QString &settingsFilePath()
 
 } // namespace
 
+namespace {
+
+// "global.data.damaged", or the first of ".damaged.1", ".damaged.2", ... that
+// is free: an earlier damaged copy may hold the only trace of the user's
+// settings and is never replaced.
+QString freeDamagedPath(const QString &path)
+{
+    QString candidate = path + ".damaged";
+    for (int n = 1; QFileInfo::exists(candidate); ++n)
+        candidate = path + ".damaged." + QString::number(n);
+    return candidate;
+}
+
+} // namespace
+
 KcPlayerSettings *KcPlayerSettings::self = nullptr;
 
 KcPlayerSettings *KcPlayerSettings::instance(QObject *parent)
@@ -40,8 +55,7 @@ KcPlayerSettings::KcPlayerSettings(QObject *parent)
     const QString &path = settingsFilePath();
     const QFileInfo file(path);
     if (file.isFile() && !loadFromFile(path, true)) {
-        const QString damagedPath = path + ".damaged";
-        QFile::remove(damagedPath);
+        const QString damagedPath = freeDamagedPath(path);
         QString message =
             "KcPlayerSettings: settings file " + path + " cannot be read; starting with default settings";
         if (QFile::rename(path, damagedPath))

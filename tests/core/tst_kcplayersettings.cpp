@@ -69,6 +69,7 @@ private slots:
     void silentWritesDoNotPostponeASave();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
+    void earlierDamagedCopiesAreKept();
     void unwritableFileIsRetried();
 };
 
@@ -328,6 +329,18 @@ void TestKcPlayerSettings::damagedFileIsSetAside()
     KcPlayerSettings reader;
     QCOMPARE(reader.volume(), 33);
     QCOMPARE(readFile(settingsPath() + ".damaged"), damaged);
+}
+
+void TestKcPlayerSettings::earlierDamagedCopiesAreKept()
+{
+    writeFile(settingsPath() + ".damaged", "first");
+    writeFile(settingsPath() + ".damaged.1", "second");
+    writeFile(settingsPath(), "third");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
+    KcPlayerSettings settings;
+    QCOMPARE(readFile(settingsPath() + ".damaged"), QByteArray("first"));
+    QCOMPARE(readFile(settingsPath() + ".damaged.1"), QByteArray("second"));
+    QCOMPARE(readFile(settingsPath() + ".damaged.2"), QByteArray("third"));
 }
 
 void TestKcPlayerSettings::unwritableFileIsRetried()
