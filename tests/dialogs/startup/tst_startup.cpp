@@ -83,6 +83,8 @@ class TestStartup : public QObject
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("home/.runtime"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), path("boxes.txt"));
+        // The real engine plays on its silent device.
+        env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
         player->setProcessEnvironment(env);
         player->setProcessChannelMode(QProcess::ForwardedChannels);
         // Started from the music folder, as "kestrella ." in a shell.
@@ -107,17 +109,26 @@ class TestStartup : public QObject
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    // The stored play counts of the tracks, in file order.
+    // The stored play counts of the tracks, in file order (0 for a track
+    // without a last-played time).
     QList<int> playCounts()
     {
         QList<int> counts;
-        const auto db = kdb::KcDatabase::open(dataPath() + QStringLiteral("/database.data"));
-        kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
-        const auto statement = transaction.connection().prepare(
-            "SELECT playsCount, lastPlays FROM \"KcAudioTrack\" ORDER BY file");
-        while (statement->step())
-            counts << (statement->integer(0) > 0 && !statement->text(1).isEmpty() ? statement->integer(0) : 0);
-        transaction.commit();
+        const QString file = dataPath() + QStringLiteral("/database.data");
+        if (!QFile::exists(file))
+            return counts;
+        try {
+            const auto db = kdb::KcDatabase::open(file);
+            kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+            const auto statement = transaction.connection().prepare(
+                "SELECT playsCount, lastPlays FROM \"KcAudioTrack\" ORDER BY file");
+            while (statement->step())
+                counts << (statement->integer(0) > 0 && !statement->text(1).isEmpty() ? statement->integer(0) : 0);
+            transaction.commit();
+        } catch (const kdb::KexDbException &) {
+            // The player has not made its tables yet.
+            counts.clear();
+        }
         return counts;
     }
 
@@ -160,6 +171,17 @@ private Q_SLOTS:
         start();
         QTest::qWait(1500);
         QCOMPARE(playCounts(), QList<int>({1, 0}));
+        QCOMPARE(quit(), 0);
+    }
+
+    void theRealEnginePlaysAFileToItsEndAndMovesOn()
+    {
+        makeProgramFolder({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true);
+        writeWave(path("music/one.wav"), 2);
+        writeWave(path("music/two.wav"), 2);
+        start({QStringLiteral("one.wav"), QStringLiteral("two.wav")});
+        QVERIFY(waitFor([this] { return playCounts() == QList<int>({1, 1}); }, 30000));
+        QCOMPARE(boxes(), QStringList());
         QCOMPARE(quit(), 0);
     }
 
