@@ -113,6 +113,7 @@ double timeStartup(const QString &root)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/home/.runtime"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), root + QStringLiteral("/boxes.txt"));
+    env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
     player.setProcessEnvironment(env);
     player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
