@@ -86,20 +86,26 @@ class TestStartup : public QObject
         // The real engine plays on its silent device.
         env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
         player->setProcessEnvironment(env);
-        player->setProcessChannelMode(QProcess::ForwardedChannels);
+        player->setProcessChannelMode(QProcess::MergedChannels);
         // Started from the music folder, as "kestrella ." in a shell.
         player->setWorkingDirectory(path("music"));
         player->start(path("program/kestrella"), arguments);
         QVERIFY(player->waitForStarted(5000));
     }
 
+    // SIGTERM; the exit code, or -1 when the player does not end, -2 when
+    // it crashed. What it printed is kept in `output`.
     int quit()
     {
         ::kill(pid_t(player->processId()), SIGTERM);
-        if (!player->waitForFinished(20000))
+        const bool finished = player->waitForFinished(20000);
+        output = player->readAll();
+        if (!finished)
             return -1;
         return player->exitStatus() == QProcess::NormalExit ? player->exitCode() : -2;
     }
+
+    QByteArray output;
 
     QStringList boxes() const
     {
@@ -183,6 +189,17 @@ private Q_SLOTS:
         QVERIFY(waitFor([this] { return playCounts() == QList<int>({1, 1}); }, 30000));
         QCOMPARE(boxes(), QStringList());
         QCOMPARE(quit(), 0);
+    }
+
+    void quittingWhileAFolderIsReadStopsTheJobs()
+    {
+        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true);
+        for (int i = 0; i < 400; ++i)
+            writeWave(path("music/%1.wav").arg(i, 3, 10, QLatin1Char('0')), 1);
+        start({QStringLiteral(".")});
+        QVERIFY(waitFor([this] { return !playCounts().isEmpty(); }, 20000));
+        QCOMPARE(quit(), 0);
+        QVERIFY2(!output.contains("QThread: Destroyed"), output.constData());
     }
 
     void withoutASoundEngineOneBoxAndTheProgramRuns()
