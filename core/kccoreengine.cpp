@@ -89,7 +89,8 @@ KcCoreEngine::~KcCoreEngine()
 void KcCoreEngine::init()
 {
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    connect(playlists, &KcPlaylistManager::activePlaylistChanged, this, &KcCoreEngine::onActivePlaylistChanged);
+    connect(playlists, &KcPlaylistManager::activePlaylistChanged, this,
+            &KcCoreEngine::onActivePlaylistChanged);
     connect(playlists, &KcPlaylistManager::selectedPlaylistChanged, this,
             &KcCoreEngine::onSelectedPlaylistChanged);
     connect(playlists, &KcPlaylistManager::currentItemChanged, this, &KcCoreEngine::onCurrentTrackChanged);
@@ -516,7 +517,8 @@ void KcCoreEngine::onSoundEngineChanged(QUuid)
             Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::bufferingProgress, this, &KcCoreEngine::bufferingProgress,
             Qt::UniqueConnection);
-    connect(connector, &KcSoundEngineConnector::error, this, &KcCoreEngine::signalError, Qt::UniqueConnection);
+    connect(connector, &KcSoundEngineConnector::error, this, &KcCoreEngine::signalError,
+            Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::streamInfoReceived, this, &KcCoreEngine::onStreamInfoReceived,
             Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::readyToPlay, this, &KcCoreEngine::slotPlay,
@@ -594,7 +596,7 @@ void KcCoreEngine::applySettings(int parts)
         applySoundSettings();
     KaSoundEnginePlugin *engine = soundEngine();
     if ((parts & SoundEffectsPart) && engine) {
-        static const int effects[] = {EffectChorus, EffectDistortion, EffectEcho,
+        static const int effects[] = {EffectChorus,  EffectDistortion, EffectEcho,
                                       EffectFlanger, EffectPitch,      EffectReverb};
         for (int effect : effects)
             engine->setEffectValue(effect, settings->effectValue(effect));

@@ -17,14 +17,14 @@ static void initEqualizerResources()
 namespace
 {
 const char *const BuiltInPresets[] = {
-    "Air",          "Alt",          "Bass",        "Bass & Treble", "Brittle",   "Chamber",     "Classic V",
-    "Classical",    "Clear",        "Clear 2",     "Club",          "Dance",     "Dance 2",     "Dark",
-    "Death",        "Disco",        "Drum'n'Bass", "Drums",         "Flat",      "Heavy Metal", "Home Theater",
-    "Jazz",         "Latin",        "Live",        "Loudness",      "Metal",     "New Age",     "Party",
-    "Pop",          "Pop 2",        "Pop 3",       "Pop 4",         "Premaster", "Presence",    "Punch & Sparkle",
-    "Reggae",       "Rock",         "Rock 2",      "Rock 3",        "Rock 4",    "Rock 5",      "Rock 6",
-    "Shimmer",      "Soft",         "Soft Bass",   "Soft Heavy",    "Soft Maniac", "Soft Rock", "Strings",
-    "Techno",       "Techno 2",     "Techno 3",    "Vocal"};
+    "Air",       "Alt",      "Bass",        "Bass & Treble", "Brittle",     "Chamber",     "Classic V",
+    "Classical", "Clear",    "Clear 2",     "Club",          "Dance",       "Dance 2",     "Dark",
+    "Death",     "Disco",    "Drum'n'Bass", "Drums",         "Flat",        "Heavy Metal", "Home Theater",
+    "Jazz",      "Latin",    "Live",        "Loudness",      "Metal",       "New Age",     "Party",
+    "Pop",       "Pop 2",    "Pop 3",       "Pop 4",         "Premaster",   "Presence",    "Punch & Sparkle",
+    "Reggae",    "Rock",     "Rock 2",      "Rock 3",        "Rock 4",      "Rock 5",      "Rock 6",
+    "Shimmer",   "Soft",     "Soft Bass",   "Soft Heavy",    "Soft Maniac", "Soft Rock",   "Strings",
+    "Techno",    "Techno 2", "Techno 3",    "Vocal"};
 
 constexpr int ImportValueLength = KcEqualizerPreset::BandCount * 2;
 

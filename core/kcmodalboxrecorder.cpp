@@ -13,7 +13,9 @@ void KcModalBoxRecorder::install(const QString &fileName)
     qApp->installEventFilter(new KcModalBoxRecorder(fileName, qApp));
 }
 
-KcModalBoxRecorder::KcModalBoxRecorder(const QString &file, QObject *parent) : QObject(parent), fileName(file) {}
+KcModalBoxRecorder::KcModalBoxRecorder(const QString &file, QObject *parent) : QObject(parent), fileName(file)
+{
+}
 
 bool KcModalBoxRecorder::eventFilter(QObject *watched, QEvent *event)
 {

@@ -58,9 +58,10 @@ QStringList KcAssociationManager::supportedFormats() const
 void KcAssociationManager::updateGroupStates()
 {
     for (Group &group : formatGroups) {
-        const auto ticked = std::count_if(group.patterns.cbegin(), group.patterns.cend(),
-                                          [this](const QString &pattern) { return supported.contains(pattern.toLower()); });
-        group.state = ticked == 0 ? Qt::Unchecked
+        const auto ticked =
+            std::count_if(group.patterns.cbegin(), group.patterns.cend(),
+                          [this](const QString &pattern) { return supported.contains(pattern.toLower()); });
+        group.state = ticked == 0                       ? Qt::Unchecked
                       : ticked == group.patterns.size() ? Qt::Checked
                                                         : Qt::PartiallyChecked;
     }

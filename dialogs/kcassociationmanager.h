@@ -12,8 +12,8 @@ class KcAssociationLibrary;
 
 // The file types the player offers to be associated with: the format
 // groups of the association library, the patterns the loaded plug-ins (and
-// the skin packages) support, and each group's check state. One per process, created on first use, never destroyed. GUI
-// thread only.
+// the skin packages) support, and each group's check state. One per process, created on first use, never
+// destroyed. GUI thread only.
 class KcAssociationManager : public QObject, public KiFileAssociations
 {
     Q_OBJECT

@@ -57,7 +57,8 @@ void registerLoaders(KcPluginManager *plugins)
 {
     plugins->registerLoader(PluginTypeSoundEngine, new KcEnginePluginLoader);
     plugins->registerLoader(PluginTypeVisualizationEngine, new KcVisualizationEnginePluginLoader);
-    plugins->registerLoader(PluginTypeAddon, new KcAddonPluginLoader([](QObject *root) -> KiSafeEngineWrapper * {
+    plugins->registerLoader(PluginTypeAddon,
+                            new KcAddonPluginLoader([](QObject *root) -> KiSafeEngineWrapper * {
                                 return new KcSafeEngineWrapper(root);
                             }));
     plugins->registerLoader(PluginTypeTrackProvider, new library::audio::KcAudioTrackProviderPluginLoader);
@@ -69,7 +70,8 @@ void registerLoaders(KcPluginManager *plugins)
 // uses them.
 void connectLibrary(KcAudioLibrary *library, KcPluginManager *plugins, encoding::KcTextDecoder *decoder)
 {
-    library->setTextDecoder([decoder](const char *text, int length) { return decoder->decode(text, length); });
+    library->setTextDecoder(
+        [decoder](const char *text, int length) { return decoder->decode(text, length); });
     library->setTrackProviders(
         [plugins] {
             plugins->beginPluginUse();

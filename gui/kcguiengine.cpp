@@ -111,7 +111,8 @@ void KcGuiEngine::applySettings(int parts)
     if (parts & SkinPart)
         loadSkin();
     if ((parts & AdvancedPlaylistPart) && playlistWidget) {
-        playlistWidget->setFirstLineTemplate(playlist::splitTemplate(settings->playlistItemFirstLineTemplate()));
+        playlistWidget->setFirstLineTemplate(
+            playlist::splitTemplate(settings->playlistItemFirstLineTemplate()));
         playlistWidget->setSecondLineTemplate(
             playlist::splitTemplate(settings->playlistItemSecondLineTemplate()));
     }
@@ -132,7 +133,8 @@ bool KcGuiEngine::loadSkin()
         playlistWindow = new QWidget(parentWindow, Qt::Window);
         playlistWidget = new KcPlaylistWidget(playlistWindow);
         (new QVBoxLayout(playlistWindow))->addWidget(playlistWidget);
-        connect(playlistWidget, &KcPlaylistWidget::signalPlaylistItemUpdated, playlist::KcPlaylistManager::instance(),
+        connect(playlistWidget, &KcPlaylistWidget::signalPlaylistItemUpdated,
+                playlist::KcPlaylistManager::instance(),
                 qOverload<QSharedPointer<sdk::playlist::KiPlaylistItem>>(
                     &playlist::KcPlaylistManager::savePlaylistItem));
         quickInfoWindow = new QWidget(parentWindow, Qt::Window);
@@ -155,7 +157,8 @@ void KcGuiEngine::slotChannelStateChanged(int state)
 
 void KcGuiEngine::onSelectVisualization(QUuid visualizationId)
 {
-    auto *visualization = dynamic_cast<KiVisualizationPlugin *>(KcPluginManager::instance()->plugin(visualizationId));
+    auto *visualization =
+        dynamic_cast<KiVisualizationPlugin *>(KcPluginManager::instance()->plugin(visualizationId));
     KcVisualizationManager::instance()->activateVisualization(visualizationWidget, visualization);
 }
 

@@ -39,7 +39,8 @@ KcSafeEngineWrapper::KcSafeEngineWrapper(QObject *parent) : KiSafeEngineWrapper(
 {
     KcCoreEngine *core = KcCoreEngine::instance();
     connect(core, &KcCoreEngine::signalPlayNewTrack, this, &KiSafeEngineWrapper::currentTrackChanged);
-    connect(core, &KcCoreEngine::signalPlaybackStateChanged, this, &KcSafeEngineWrapper::onChannelStateChanged);
+    connect(core, &KcCoreEngine::signalPlaybackStateChanged, this,
+            &KcSafeEngineWrapper::onChannelStateChanged);
     connect(core, &KcCoreEngine::signalProgressChanged, this, &KiSafeEngineWrapper::trackProgressChanged);
 }
 

@@ -72,8 +72,9 @@ void KcSkinManager::scan()
     if (!factory)
         return;
     const std::unique_ptr<KcAudioPlayerSkin> probe(factory->createSkin());
-    const QFileInfoList entries = QDir(defaultSkinsPath).entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
+    const QFileInfoList entries =
+        QDir(defaultSkinsPath)
+            .entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
     for (const QFileInfo &entry : entries) {
         QString path;
         bool encrypted = false;

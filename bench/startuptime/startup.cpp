@@ -91,7 +91,8 @@ bool makeProgramFolder(const QString &root)
     if (!QFile::copy(QStringLiteral(KC_BIN_DIR "/kestrella"), program))
         return false;
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::link(QStringLiteral(KC_BIN_DIR "/libkestrella_sdk.so"), dir.filePath(QStringLiteral("program/libkestrella_sdk.so")));
+    QFile::link(QStringLiteral(KC_BIN_DIR "/libkestrella_sdk.so"),
+                dir.filePath(QStringLiteral("program/libkestrella_sdk.so")));
     QFile::link(QStringLiteral(KC_BIN_DIR "/plugins"), dir.filePath(QStringLiteral("program/plugins")));
     KcXmlSerializer skin(QStringLiteral("TormalinAudioPlayerSkin"));
     skin.setGroup(QStringLiteral("Info"));

@@ -23,7 +23,8 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 0);
         manager->addSupportedFormat(QStringLiteral("*.ktskin"));
         QCOMPARE(changes.size(), 1);
-        manager->addSupportedFormats({QStringLiteral("*.mp3"), QStringLiteral("*.MP2"), QStringLiteral("*.m3u")});
+        manager->addSupportedFormats(
+            {QStringLiteral("*.mp3"), QStringLiteral("*.MP2"), QStringLiteral("*.m3u")});
         QCOMPARE(changes.size(), 2);
         manager->updateGroupStates();
         const QList<KcAssociationManager::Group> groups = manager->groups();

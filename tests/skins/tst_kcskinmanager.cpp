@@ -43,8 +43,8 @@ class TestKcSkinManager : public QObject
         QZipArchive archive(path);
         QVERIFY(archive.open(QArchive::mdCreate));
         QZipFile entry(&archive);
-        QVERIFY(entry.open(QIODevice::WriteOnly, QZipNewFileInfo(QStringLiteral("skin.xml")), nullptr, 0, 8, -1, false,
-                           -15, 8, 0));
+        QVERIFY(entry.open(QIODevice::WriteOnly, QZipNewFileInfo(QStringLiteral("skin.xml")), nullptr, 0, 8,
+                           -1, false, -15, 8, 0));
         entry.write(document(name));
         entry.close();
         QVERIFY(archive.close());

@@ -66,7 +66,8 @@ private Q_SLOTS:
         QCOMPARE(stored.first(), QStringLiteral("Air,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,20,13"));
         QCOMPARE(stored.at(4).section(QLatin1Char(','), 0, 0), QStringLiteral("Brittle"));
         QCOMPARE(settings->currentPreset(), QStringLiteral("Custom"));
-        QCOMPARE(engine->calls.filter("setEqualizer"), QStringList("setEqualizer(" + QStringList(18, "0").join(',') + ")"));
+        QCOMPARE(engine->calls.filter("setEqualizer"),
+                 QStringList("setEqualizer(" + QStringList(18, "0").join(',') + ")"));
     }
 
     void everyBuiltInPresetResourceLoads()
@@ -106,13 +107,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QList<int>>("values");
         QTest::newRow("party") << QByteArray("Party=" + QByteArray("32").repeated(18)) << "Party" << zeros();
-        QTest::newRow("trimmed") << QByteArray("  Night = " + QByteArray("64").repeated(18) + "  \r\n") << "Night"
-                                 << QList<int>(18, 100);
+        QTest::newRow("trimmed") << QByteArray("  Night = " + QByteArray("64").repeated(18) + "  \r\n")
+                                 << "Night" << QList<int>(18, 100);
         QTest::newRow("non-hex") << QByteArray("Odd=zz" + QByteArray("32").repeated(17)) << "Odd"
                                  << (QList<int>{-100} + QList<int>(17, 0));
-        QTest::newRow("35 characters") << QByteArray("Short=" + QByteArray("32").repeated(17) + "3") << "Short"
-                                       << QList<int>();
-        QTest::newRow("custom") << QByteArray("Custom=" + QByteArray("64").repeated(18)) << "Custom" << zeros();
+        QTest::newRow("35 characters")
+            << QByteArray("Short=" + QByteArray("32").repeated(17) + "3") << "Short" << QList<int>();
+        QTest::newRow("custom") << QByteArray("Custom=" + QByteArray("64").repeated(18)) << "Custom"
+                                << zeros();
         QTest::newRow("comma") << QByteArray("A,B=" + QByteArray("64").repeated(18)) << "A,B" << QList<int>();
     }
 
@@ -122,7 +124,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QList<int>, values);
         manager->slotReset();
-        QVERIFY(manager->importPresets(importFile(line + "\nno equals sign\n=" + QByteArray(36, '0') + "\n")));
+        QVERIFY(
+            manager->importPresets(importFile(line + "\nno equals sign\n=" + QByteArray(36, '0') + "\n")));
         const KcEqualizerPreset *preset = manager->findPreset(name);
         QCOMPARE(preset ? preset->values() : QList<int>(), values);
         QVERIFY(!manager->importPresets(dir.filePath(QStringLiteral("missing.txt"))));

@@ -42,7 +42,6 @@ private Q_SLOTS:
         emit KcPluginManager::instance()->changed();
         QVERIFY(!manager->isEnabled());
     }
-
 };
 
 QTEST_MAIN(TestKcVisualizationManager)

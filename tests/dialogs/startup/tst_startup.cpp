@@ -60,8 +60,10 @@ class TestStartup : public QObject
         QVERIFY(dir.mkpath(QStringLiteral("music")));
         QFile::setPermissions(path("home/.runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(QFile::copy(QStringLiteral(KC_BIN_DIR "/kestrella"), path("program/kestrella")));
-        QFile::setPermissions(path("program/kestrella"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(QFile::link(QStringLiteral(KC_BIN_DIR "/libkestrella_sdk.so"), path("program/libkestrella_sdk.so")));
+        QFile::setPermissions(path("program/kestrella"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFile::link(QStringLiteral(KC_BIN_DIR "/libkestrella_sdk.so"),
+                            path("program/libkestrella_sdk.so")));
         for (const QString &plugin : plugins)
             QVERIFY(QFile::link(plugin, path("program/plugins/") + QFileInfo(plugin).fileName()));
         if (skin) {
@@ -129,7 +131,8 @@ class TestStartup : public QObject
             const auto statement = transaction.connection().prepare(
                 "SELECT playsCount, lastPlays FROM \"KcAudioTrack\" ORDER BY file");
             while (statement->step())
-                counts << (statement->integer(0) > 0 && !statement->text(1).isEmpty() ? statement->integer(0) : 0);
+                counts << (statement->integer(0) > 0 && !statement->text(1).isEmpty() ? statement->integer(0)
+                                                                                      : 0);
             transaction.commit();
         } catch (const kdb::KexDbException &) {
             // The player has not made its tables yet.
@@ -160,13 +163,18 @@ private Q_SLOTS:
 
     void playsAFolderFromTheCommandLine()
     {
-        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true);
+        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"},
+                          true);
         writeWave(path("music/one.wav"), 3);
         writeWave(path("music/two.wav"), 3);
         start({QStringLiteral(".")});
         QVERIFY(waitFor([this] { return QFileInfo(dataPath() + "/files").isDir(); }, 10000));
         QVERIFY(QFile::exists(dataPath() + "/database.data"));
-        QVERIFY2(waitFor([this] { return playCounts() == QList<int>({1, 0}); }, 20000),
+        QVERIFY2(waitFor(
+                     [this] {
+                         return playCounts() == QList<int>({1, 0});
+                     },
+                     20000),
                  qPrintable(QString::number(playCounts().size())));
         QCOMPARE(boxes(), QStringList());
         QFile::remove(dataPath() + "/global.data");
@@ -193,7 +201,8 @@ private Q_SLOTS:
 
     void quittingWhileAFolderIsReadStopsTheJobs()
     {
-        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true);
+        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"},
+                          true);
         for (int i = 0; i < 400; ++i)
             writeWave(path("music/%1.wav").arg(i, 3, 10, QLatin1Char('0')), 1);
         start({QStringLiteral(".")});
