@@ -53,8 +53,10 @@ QString KcSkinManager::canonicalFolder(const QString &path)
 void KcSkinManager::setSkinsPath(const QString &path)
 {
     const QString folder = canonicalFolder(path);
-    if (!folder.isEmpty() && folder != skinsPath)
-        skinsPath = folder;
+    if (folder.isEmpty() || folder == skinsPath)
+        return;
+    skinsPath = folder;
+    scan();
 }
 
 void KcSkinManager::setDefaultSkinsPath(const QString &path)
@@ -72,10 +74,15 @@ void KcSkinManager::scan()
     if (!factory)
         return;
     const std::unique_ptr<KcAudioPlayerSkin> probe(factory->createSkin());
-    const QFileInfoList entries =
-        QDir(defaultSkinsPath)
-            .entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
-    for (const QFileInfo &entry : entries) {
+    QStringList folders{skinsPath};
+    if (defaultSkinsPath != skinsPath)
+        folders << defaultSkinsPath;
+    folders.removeAll(QString());
+    QFileInfoList entries;
+    for (const QString &folder : std::as_const(folders))
+        entries << QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
+                                              QDir::Name | QDir::DirsFirst);
+    for (const QFileInfo &entry : std::as_const(entries)) {
         QString path;
         bool encrypted = false;
         if (entry.isDir()) {

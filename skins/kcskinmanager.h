@@ -9,7 +9,8 @@
 class KcAudioPlayerSkin;
 class KiSkinFactory;
 
-// The catalogue of the skins in the skins folder: skin folders (a folder
+// The catalogue of the skins in the skins folder and the default skin's
+// folder: skin folders (a folder
 // holding "skin.xml") and skin packages (zip archives named "*.skin" or
 // "*.ktskin", in any letter case), one level deep. Loads a skin by name.
 //
@@ -30,11 +31,10 @@ public:
 
     // Takes ownership.
     void setSkinFactory(KiSkinFactory *factory);
-    // The folder searched when a skin is loaded by name; nothing when path is
-    // unchanged or does not exist.
+    // The skins folder and the folder of the default skin (one folder set as
+    // both counts once): the catalogue is scanned again when either changes
+    // to an existing folder; nothing when path is unchanged or does not exist.
     void setSkinsPath(const QString &path);
-    // The folder of the catalogue: rescanned when it changes to an existing
-    // folder; nothing when path is unchanged or does not exist.
     void setDefaultSkinsPath(const QString &path);
 
     // The catalogue's skin names, in folder order.

@@ -85,7 +85,10 @@ private Q_SLOTS:
         manager.setDefaultSkinsPath(dir.filePath(QStringLiteral("Skins/../Skins/")));
         manager.setDefaultSkinsPath(dir.filePath(QStringLiteral("Missing")));
         QCOMPARE(manager.skinNames(), QStringList({"Default", "Blue"}));
+        // The same folder as the skins folder counts once.
         QDir(dir.filePath(QStringLiteral("Skins/Late"))).removeRecursively();
+        manager.setSkinsPath(dir.filePath(QStringLiteral("Skins")));
+        QCOMPARE(manager.skinNames(), QStringList({"Default", "Blue"}));
     }
 
     void instanceIsGoneAfterItsDeletion()
