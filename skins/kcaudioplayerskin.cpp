@@ -25,12 +25,26 @@ bool KcAudioPlayerSkin::loadInfo(const QString &path, bool encrypted)
     return true;
 }
 
+namespace {
+
+// A skin document is a few hundred kilobytes at most; a package that claims
+// more is damaged or hostile and is not read into memory.
+constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
+
+constexpr int kAnyCase = 0;
+
+} // namespace
+
 QByteArray KcAudioPlayerSkin::readDocument(const QString &path)
 {
     if (path.endsWith(QLatin1String("/skin.xml"))) {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxDocumentBytes)
+            return QByteArray();
+        return file.readAll();
     }
-    QZipFile entry(path, QStringLiteral("skin.xml"), Qt::CaseInsensitive);
-    return entry.open(QIODevice::ReadOnly) ? entry.readAll() : QByteArray();
+    QZipFile entry(path, QStringLiteral("skin.xml"), kAnyCase);
+    if (!entry.open(QIODevice::ReadOnly) || entry.uncompressedSize() > kMaxDocumentBytes)
+        return QByteArray();
+    return entry.read(kMaxDocumentBytes);
 }

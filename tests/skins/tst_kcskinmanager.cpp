@@ -38,14 +38,14 @@ class TestKcSkinManager : public QObject
         file.write(document(name));
     }
 
-    void writePackage(const QString &path, const QString &name)
+    void writePackage(const QString &path, const QString &name, const QByteArray &padding = QByteArray())
     {
         QZipArchive archive(path);
         QVERIFY(archive.open(QArchive::mdCreate));
         QZipFile entry(&archive);
         QVERIFY(entry.open(QIODevice::WriteOnly, QZipNewFileInfo(QStringLiteral("skin.xml")), nullptr, 0, 8,
                            -1, false, -15, 8, 0));
-        entry.write(document(name));
+        entry.write(document(name) + padding);
         entry.close();
         QVERIFY(archive.close());
     }
@@ -89,6 +89,14 @@ private Q_SLOTS:
         QDir(dir.filePath(QStringLiteral("Skins/Late"))).removeRecursively();
         manager.setSkinsPath(dir.filePath(QStringLiteral("Skins")));
         QCOMPARE(manager.skinNames(), QStringList({"Default", "Blue"}));
+    }
+
+    void oversizedDocumentIsRefused()
+    {
+        const QString path = dir.filePath(QStringLiteral("Huge.ktskin"));
+        writePackage(path, QStringLiteral("Huge"), QByteArray(17 * 1024 * 1024, ' '));
+        KcAudioPlayerSkin skin;
+        QVERIFY(!skin.load(path, false));
     }
 
     void instanceIsGoneAfterItsDeletion()
