@@ -15,10 +15,15 @@ void KcAudioHistory::clear(std::int64_t start) noexcept
 
 void KcAudioHistory::write(const float *frames, int count) noexcept
 {
-    for (int i = 0; i < count; ++i) {
-        const std::size_t slot = std::size_t((m_end + i) % m_capacity) * m_channels;
-        std::memcpy(&m_ring[slot], frames + std::size_t(i) * m_channels, std::size_t(m_channels) * sizeof(float));
-    }
+    // Only the last capacity frames can be kept.
+    const int skipped = int(std::max<std::int64_t>(0, count - m_capacity));
+    const float *from = frames + std::size_t(skipped) * m_channels;
+    const std::int64_t kept = count - skipped;
+    const std::int64_t at = (m_end + skipped) % m_capacity;
+    const std::int64_t first = std::min(kept, m_capacity - at);
+    std::memcpy(&m_ring[std::size_t(at) * m_channels], from, std::size_t(first) * m_channels * sizeof(float));
+    std::memcpy(m_ring.data(), from + std::size_t(first) * m_channels,
+                std::size_t(kept - first) * m_channels * sizeof(float));
     m_end += count;
     m_begin = std::max(m_begin, m_end - m_capacity);
 }
@@ -30,9 +35,11 @@ int KcAudioHistory::read(float *out, int count, std::int64_t end) const noexcept
     const int real = int(std::max<std::int64_t>(0, end - realStart));
     const int missing = count - real;
     std::memset(out, 0, std::size_t(missing) * m_channels * sizeof(float));
-    for (int i = 0; i < real; ++i) {
-        const std::size_t slot = std::size_t((realStart + i) % m_capacity) * m_channels;
-        std::memcpy(out + std::size_t(missing + i) * m_channels, &m_ring[slot], std::size_t(m_channels) * sizeof(float));
-    }
+    float *to = out + std::size_t(missing) * m_channels;
+    const std::int64_t at = realStart % m_capacity;
+    const std::int64_t first = std::min<std::int64_t>(real, m_capacity - at);
+    std::memcpy(to, &m_ring[std::size_t(at) * m_channels], std::size_t(first) * m_channels * sizeof(float));
+    std::memcpy(to + std::size_t(first) * m_channels, m_ring.data(),
+                std::size_t(real - first) * m_channels * sizeof(float));
     return real;
 }

@@ -1,0 +1,67 @@
+// The history ring behind channel data and spectra: frames come back by
+// their position, across the wrap of the ring and after writes larger than
+// the ring.
+
+#include "platform/audio/kcaudiohistory.h"
+
+#include <QTest>
+
+#include <vector>
+
+class TestKcAudioHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsFramesByPosition_data();
+    void readsFramesByPosition();
+};
+
+void TestKcAudioHistory::readsFramesByPosition_data()
+{
+    QTest::addColumn<int>("block");
+    QTest::newRow("blocks smaller than the ring, wrapping in the middle") << 3;
+    QTest::newRow("blocks dividing the ring") << 5;
+    QTest::newRow("one frame at a time") << 1;
+    QTest::newRow("blocks larger than the ring") << 23;
+}
+
+void TestKcAudioHistory::readsFramesByPosition()
+{
+    QFETCH(int, block);
+    constexpr int channels = 2;
+    constexpr int capacity = 10;
+    KcAudioHistory history(channels, capacity);
+    history.clear(100);
+    std::int64_t end = 100;
+    for (int round = 0; round < 40; ++round) {
+        // Frame f holds f on the left and -f on the right.
+        std::vector<float> frames(std::size_t(block) * channels);
+        for (int i = 0; i < block; ++i) {
+            frames[std::size_t(2 * i)] = float(end + i);
+            frames[std::size_t(2 * i + 1)] = -float(end + i);
+        }
+        history.write(frames.data(), block);
+        end += block;
+        if (end - 100 < capacity)
+            continue;
+
+        std::vector<float> out(std::size_t(capacity) * channels, 99.0f);
+        QCOMPARE(history.read(out.data(), capacity, end), capacity);
+        for (int i = 0; i < capacity; ++i) {
+            QCOMPARE(out[std::size_t(2 * i)], float(end - capacity + i));
+            QCOMPARE(out[std::size_t(2 * i + 1)], -float(end - capacity + i));
+        }
+        // Older than the ring holds: zeros in front, the real frames last.
+        std::vector<float> wide(std::size_t(capacity + 4) * channels, 99.0f);
+        QCOMPARE(history.read(wide.data(), capacity + 4, end - 2), capacity - 2);
+        for (int i = 0; i < 6 * channels; ++i)
+            QCOMPARE(wide[std::size_t(i)], 0.0f);
+        QCOMPARE(wide[std::size_t(6 * channels)], float(end - capacity));
+        QCOMPARE(wide.back(), -float(end - 3));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestKcAudioHistory)
+
+#include "tst_kcaudiohistory.moc"
