@@ -163,6 +163,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
         return KcAudioError::fail(BASS_ERROR_POSITION, 0);
     if (!stream->play())
         return KcAudioError::fail(BASS_ERROR_HANDLE, 0);
+    KcAudioSystem::instance().wakeMixer();
     return KcAudioError::ok(1);
 }
 

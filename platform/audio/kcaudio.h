@@ -82,7 +82,7 @@ constexpr DWORD BASS_CONFIG_REC_BUFFER = 19;    // stored
 constexpr DWORD BASS_CONFIG_NET_PLAYLIST = 21;  // 1 follows .pls/.m3u
 constexpr DWORD BASS_CONFIG_NET_AGENT = 16;     // pointer option
 constexpr DWORD BASS_CONFIG_UPDATETHREADS = 24; // stored
-constexpr DWORD BASS_CONFIG_DEV_BUFFER = 27;    // ms of mixed audio queued to the device
+constexpr DWORD BASS_CONFIG_DEV_BUFFER = 27;    // ms a sound card keeps queued at least
 constexpr DWORD BASS_CONFIG_NET_READTIMEOUT = 37; // ms, 0 waits for ever
 
 // Stream flags.

@@ -10,7 +10,7 @@
 // A stream's DSP/FX chain: units ordered by priority, higher first, equal
 // priorities in the order added. It runs on the mixer thread on each block
 // just before the block enters the history ring and the output, so a change
-// is heard within the device buffer.
+// is heard within the mixer's queue (100 ms).
 //
 // Adding an entry (DSP procedures here, effects likewise):
 //   std::shared_ptr<KcAudioStream> stream = KcAudioSystem::instance().stream(channel);

@@ -3,8 +3,18 @@
 #include "platform/audio/kcnulloutput.h"
 #include "platform/audio/kcsdloutput.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+namespace
+{
+// How far the mixer works ahead of what is heard: a change of volume, pan,
+// effects or DSP procedures is heard within this (100 ms). The mixer refills
+// the queue once it has fallen to the device's refill level, so it wakes
+// about ten times a second while a stream plays.
+constexpr int kQueueFrames = KcAudioOutput::kRate / 10;
+} // namespace
 
 bool KcAudioDevices::headless()
 {
@@ -38,15 +48,20 @@ int KcAudioDevices::defaultDevice()
 
 std::unique_ptr<KcAudioOutput> KcAudioDevices::open(int device, int bufferMs)
 {
-    const int bufferFrames = bufferMs * KcAudioOutput::kRate / 1000;
     if (device == 0) {
         std::unique_ptr<KcWavTap> tap;
         if (const char *file = std::getenv("KC_AUDIO_TAP"))
             tap = std::make_unique<KcWavTap>(file);
-        return std::make_unique<KcNullOutput>(bufferFrames, std::move(tap));
+        // A late mixer only holds the clock back: 10 ms of reserve will do.
+        return std::make_unique<KcNullOutput>(kQueueFrames, KcAudioOutput::kRate / 100, std::move(tap));
     }
     const auto &devices = list();
     if (device < 1 || device >= int(devices.size()))
         return nullptr;
-    return KcSdlOutput::open(device == 1 ? std::string() : devices[std::size_t(device)].name, bufferFrames);
+    // A sound card must never run dry: it keeps the device buffer and at
+    // least two callback periods queued.
+    const int refillFrames = std::max(bufferMs * KcAudioOutput::kRate / 1000, 2 * KcSdlOutput::kPeriodFrames);
+    const int queueFrames = std::max(kQueueFrames, refillFrames + KcSdlOutput::kPeriodFrames);
+    return KcSdlOutput::open(device == 1 ? std::string() : devices[std::size_t(device)].name, queueFrames,
+                             refillFrames);
 }

@@ -23,6 +23,8 @@ public:
     // the switch nor SDL offers a device.
     static int defaultDevice();
     // Opens an output for a device number of the table; null on failure.
+    // bufferMs (BASS_CONFIG_DEV_BUFFER) is what a sound card keeps queued at
+    // least; the silent device needs no such reserve.
     static std::unique_ptr<KcAudioOutput> open(int device, int bufferMs);
 
 private:

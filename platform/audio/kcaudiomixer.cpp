@@ -24,19 +24,15 @@ void flushDenormals()
 }
 } // namespace
 
-KcAudioMixer::KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output, int bufferMs)
-    : m_system(system), m_output(std::move(output)), m_period(std::clamp(bufferMs / 2, 5, 50)),
-      m_thread(&KcAudioMixer::run, this)
+KcAudioMixer::KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output)
+    : m_system(system), m_output(std::move(output)), m_thread(&KcAudioMixer::run, this)
 {
 }
 
 KcAudioMixer::~KcAudioMixer()
 {
-    {
-        std::lock_guard lock(m_waitLock);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
+    m_stopping = true;
+    m_wake.post();
     m_thread.join();
 }
 
@@ -47,20 +43,25 @@ std::int64_t KcAudioMixer::consumedFrames() const
 
 void KcAudioMixer::run()
 {
+    using Clock = std::chrono::steady_clock;
     flushDenormals();
     std::vector<float> mix(std::size_t(kBlockFrames) * KcAudioOutput::kChannels);
     std::vector<std::shared_ptr<KcAudioStream>> streams;
     streams.reserve(64);
     std::int64_t produced = 0;
-    std::unique_lock waitLock(m_waitLock);
     while (!m_stopping) {
-        waitLock.unlock();
+        m_system.playingStreams(streams);
+        if (streams.empty()) {
+            // Until BASS_ChannelPlay: the device plays out its queue and waits.
+            m_wake.waitUntil(Clock::time_point::max());
+            m_output->resume();
+            continue;
+        }
         const bool logVolume = m_system.config().logarithmicVolume();
         const bool logPan = m_system.config().logarithmicPan();
         for (int writable = m_output->writableFrames(); writable > 0;) {
             const int frames = std::min(writable, kBlockFrames);
             std::fill(mix.begin(), mix.end(), 0.0f);
-            m_system.playingStreams(streams);
             for (const auto &stream : streams)
                 stream->mix(mix.data(), frames, produced, logVolume, logPan);
             m_output->write(mix.data(), frames);
@@ -68,17 +69,24 @@ void KcAudioMixer::run()
             writable -= frames;
         }
         const std::int64_t consumed = m_output->consumedFrames();
-        m_system.playingStreams(streams);
+        std::int64_t nextEnd = INT64_MAX;
         for (const auto &stream : streams) {
-            if (!stream->finished(consumed))
+            const std::int64_t end = stream->endDeviceFrame();
+            if (end < 0)
                 continue;
-            if (stream->flags() & BASS_STREAM_AUTOFREE)
+            if (!stream->finished(consumed))
+                nextEnd = std::min(nextEnd, end);
+            else if (stream->flags() & BASS_STREAM_AUTOFREE)
                 m_system.freeStream(stream->handle());
             else
                 stream->stop();
         }
         streams.clear();
-        waitLock.lock();
-        m_wake.wait_for(waitLock, m_period, [this] { return m_stopping; });
+        Clock::time_point deadline = Clock::time_point::max();
+        if (nextEnd != INT64_MAX) {
+            const std::int64_t us = (nextEnd - consumed) * 1000000 / KcAudioOutput::kRate;
+            deadline = Clock::now() + std::chrono::microseconds(us);
+        }
+        m_output->waitForRefill(m_wake, deadline);
     }
 }

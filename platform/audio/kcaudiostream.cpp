@@ -9,7 +9,7 @@
 
 namespace
 {
-// Enough for the largest spectrum (16384 frames) plus the device buffer.
+// Enough for the largest spectrum (16384 frames) plus what the mixer queues ahead.
 constexpr int kHistoryFrames = 65536;
 
 float volumeGain(float volume, bool logarithmic)
@@ -300,6 +300,12 @@ bool KcAudioStream::finished(std::int64_t consumedDeviceFrames) const
 {
     std::lock_guard lock(m_lock);
     return !m_freed && m_state == State::Playing && m_ended && consumedDeviceFrames >= m_endDevice;
+}
+
+std::int64_t KcAudioStream::endDeviceFrame() const
+{
+    std::lock_guard lock(m_lock);
+    return m_ended ? m_endDevice : -1;
 }
 
 std::vector<DWORD> KcAudioStream::release()

@@ -81,6 +81,9 @@ public:
     // Mixer thread: true once the last sample was mixed and the device has
     // played it out.
     bool finished(std::int64_t consumedDeviceFrames) const;
+    // The device frame at which the last sample plays once everything was
+    // mixed; -1 before.
+    std::int64_t endDeviceFrame() const;
 
     // Marks the stream freed, waiting for a running block; answers the chain
     // handles it held. Nothing of it runs afterwards.

@@ -25,7 +25,7 @@ bool KcAudioSystem::init(int device)
     std::unique_ptr<KcAudioOutput> output = KcAudioDevices::open(device, bufferMs);
     if (!output)
         return KcAudioError::fail(BASS_ERROR_DRIVER, false);
-    m_mixer = std::make_shared<KcAudioMixer>(*this, std::move(output), bufferMs);
+    m_mixer = std::make_shared<KcAudioMixer>(*this, std::move(output));
     m_device = device;
     return KcAudioError::ok(true);
 }
@@ -163,6 +163,13 @@ std::int64_t KcAudioSystem::consumedFrames() const
 {
     std::lock_guard lock(m_lock);
     return m_mixer ? m_mixer->consumedFrames() : 0;
+}
+
+void KcAudioSystem::wakeMixer() const
+{
+    std::lock_guard lock(m_lock);
+    if (m_mixer)
+        m_mixer->wake();
 }
 
 void KcAudioSystem::playingStreams(std::vector<std::shared_ptr<KcAudioStream>> &out) const

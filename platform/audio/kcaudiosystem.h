@@ -49,6 +49,8 @@ public:
 
     // Device frames the output has played; 0 without a device.
     std::int64_t consumedFrames() const;
+    // A stream started playing: wakes the mixer if it sleeps for want of one.
+    void wakeMixer() const;
 
     // Mixer thread: the streams in the playing state, into a reused vector.
     void playingStreams(std::vector<std::shared_ptr<KcAudioStream>> &out) const;

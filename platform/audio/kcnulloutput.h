@@ -8,21 +8,29 @@
 #include <chrono>
 #include <memory>
 
-// Device 0, "No sound": consumes frames on a steady clock from the moment it
-// is created and discards them, so positions, ends and fades advance as on a
-// real device. With a tap it writes what it consumes to a WAVE file.
+// Device 0, "No sound": consumes its queue on a steady clock and discards
+// the frames, so positions, ends and fades advance as on a real device. The
+// clock never runs ahead of what was written: a late mixer holds the device
+// back until it catches up, and after the mixer had nothing to play the
+// clock starts again from the frames written. With a tap it writes what it
+// consumes to a WAVE file.
 class KcNullOutput : public KcAudioOutput
 {
 public:
-    KcNullOutput(int bufferFrames, std::unique_ptr<KcWavTap> tap);
+    KcNullOutput(int queueFrames, int refillFrames, std::unique_ptr<KcWavTap> tap);
 
     std::int64_t consumedFrames() const noexcept override;
     int writableFrames() noexcept override;
     void write(const float *frames, int count) override;
+    void waitForRefill(KcWakeSignal &wake, std::chrono::steady_clock::time_point deadline) override;
+    void resume() noexcept override;
 
 private:
-    const std::chrono::steady_clock::time_point m_start;
-    const int m_bufferFrames;
+    const int m_queueFrames;
+    const int m_refillFrames;
+    // Steady-clock time (ns) at which device frame 0 played; moved on by the
+    // time the mixer had nothing to play. Written by the mixer thread only.
+    std::atomic<std::int64_t> m_startNs;
     std::atomic<std::int64_t> m_produced{0};
     std::unique_ptr<KcWavTap> m_tap;
 };

@@ -1,7 +1,10 @@
 #include "platform/audio/kcsdloutput.h"
 
+#include "platform/audio/kcwakesignal.h"
+
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -29,21 +32,21 @@ const std::vector<std::string> &KcSdlOutput::deviceNames()
     return names;
 }
 
-KcSdlOutput::KcSdlOutput(int bufferFrames)
-    : m_bufferFrames(bufferFrames), m_ring(std::size_t(bufferFrames + 8192) * kChannels)
+KcSdlOutput::KcSdlOutput(int queueFrames, int refillFrames)
+    : m_queueFrames(queueFrames), m_refillFrames(refillFrames), m_ring(std::size_t(queueFrames) * kChannels)
 {
 }
 
-std::unique_ptr<KcSdlOutput> KcSdlOutput::open(const std::string &name, int bufferFrames)
+std::unique_ptr<KcSdlOutput> KcSdlOutput::open(const std::string &name, int queueFrames, int refillFrames)
 {
     if (!startSdlAudio())
         return nullptr;
-    std::unique_ptr<KcSdlOutput> output(new KcSdlOutput(bufferFrames));
+    std::unique_ptr<KcSdlOutput> output(new KcSdlOutput(queueFrames, refillFrames));
     SDL_AudioSpec wanted{};
     wanted.freq = kRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = kChannels;
-    wanted.samples = 512;
+    wanted.samples = kPeriodFrames;
     wanted.callback = &KcSdlOutput::callback;
     wanted.userdata = output.get();
     SDL_AudioSpec obtained{};
@@ -71,6 +74,13 @@ void KcSdlOutput::callback(void *self, unsigned char *stream, int length) noexce
         output->m_underruns.fetch_add(1, std::memory_order_relaxed);
     }
     output->m_consumed.fetch_add(std::int64_t(got / kChannels), std::memory_order_release);
+    // Pairs with the fence in waitForRefill: either the mixer sees the ring
+    // at the refill level, or this sees the mixer asleep.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (output->queuedFrames() <= output->m_refillFrames) {
+        if (KcWakeSignal *sleeper = output->m_sleeper.exchange(nullptr))
+            sleeper->post();
+    }
 }
 
 std::int64_t KcSdlOutput::consumedFrames() const noexcept
@@ -78,13 +88,26 @@ std::int64_t KcSdlOutput::consumedFrames() const noexcept
     return m_consumed.load(std::memory_order_acquire);
 }
 
+int KcSdlOutput::queuedFrames() const noexcept
+{
+    return int(m_ring.readable() / kChannels);
+}
+
 int KcSdlOutput::writableFrames() noexcept
 {
-    const int queued = int(m_ring.readable() / kChannels);
-    return queued >= m_bufferFrames ? 0 : m_bufferFrames - queued;
+    return std::max(0, m_queueFrames - queuedFrames());
 }
 
 void KcSdlOutput::write(const float *frames, int count)
 {
     m_ring.write(frames, std::size_t(count) * kChannels);
+}
+
+void KcSdlOutput::waitForRefill(KcWakeSignal &wake, std::chrono::steady_clock::time_point deadline)
+{
+    m_sleeper.store(&wake);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (queuedFrames() > m_refillFrames)
+        wake.waitUntil(deadline);
+    m_sleeper.store(nullptr);
 }

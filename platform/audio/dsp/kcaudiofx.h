@@ -7,7 +7,7 @@
 // and its add-on. Effects share each channel's chain with the DSP procedures
 // of kcaudio.h: higher priority runs first, equal priorities in the order
 // added; the chain runs on the mixer thread just ahead of the output, so a
-// change is heard within the device buffer.
+// change is heard within the mixer's queue (100 ms).
 //
 // Failures set the calling thread's error (BASS_ErrorGetCode):
 // BASS_ERROR_HANDLE for an unknown or freed channel, an effect handle that is

@@ -83,6 +83,7 @@ private slots:
     void unicodeFileName();
     void playsOnTheClockAndFreesAtTheEnd();
     void pauseFreezesAndSeekMoves();
+    void resumeAfterALongPauseKeepsTime();
     void nonAutofreeStreamStaysAtItsEnd();
     void chainOrderAndRemoval();
     void chainChangesAreHeardQuickly();
@@ -278,6 +279,32 @@ void TestKcAudioLibrary::pauseFreezesAndSeekMoves()
     QVERIFY2(after > 3.15 && after < 3.45, qPrintable(QString::number(after)));
     QVERIFY(BASS_ChannelStop(stream)); // AUTOFREE: freed at once
     QCOMPARE(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1));
+}
+
+void TestKcAudioLibrary::resumeAfterALongPauseKeepsTime()
+{
+    // With nothing playing the mixer sleeps and the silent device's clock
+    // stands; play must wake the one and restart the other, so the position
+    // goes on from where the device stopped instead of leaping over the pause.
+    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
+                                                 BASS_STREAM_AUTOFREE);
+    QVERIFY(stream);
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTest::qWait(200);
+    QVERIFY(BASS_ChannelPause(stream));
+    QTest::qWait(500);
+    const double paused = seconds(stream);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    QTest::qWait(200);
+    const double played = seconds(stream) - paused;
+    const double elapsed = timer.elapsed() / 1000.0;
+    // The queue that was mixed before the pause played out during it (up to
+    // 0.1 s); the pause itself must not count.
+    QVERIFY2(played > elapsed - 0.05 && played < elapsed + 0.15,
+             qPrintable(QStringLiteral("%1 s in %2 s").arg(played).arg(elapsed)));
+    QVERIFY(BASS_ChannelStop(stream));
 }
 
 void TestKcAudioLibrary::nonAutofreeStreamStaysAtItsEnd()
