@@ -55,8 +55,10 @@ void KcSpectrumAnalyzer::transform(int sizeIndex, float *out, int stride) noexce
     kiss_fftr(m_plans[sizeIndex], m_input.data(), reinterpret_cast<kiss_fft_cpx *>(m_output.data()));
     // A bin-centred sine of amplitude A gives A * size / 4 through the window.
     const float scale = 4.0f / size;
+    // sqrt of the norm rather than std::abs: no overflow to guard against
+    // here, and hypot costs several times as much at 30 spectra a second.
     for (int k = 0; k < size / 2; ++k)
-        out[k * stride] = std::abs(m_output[k]) * scale;
+        out[k * stride] = std::sqrt(std::norm(m_output[k])) * scale;
 }
 
 bool KcSpectrumAnalyzer::compute(int sizeIndex, const float *frames, int count, int channels, bool individual,
