@@ -1,17 +1,19 @@
-// playback_cpu FILE SECONDS: plays FILE on the default device for SECONDS,
-// polling every 33 ms as the player does, and prints the process CPU time as
-// a percentage of one core. For scale it first measures two idle threads
-// waking as often as the poll loop and the mixer do (idle_wake_cpu_percent):
-// on a virtual machine the wake-ups alone cost a visible share.
+// playback_cpu FILE SECONDS: plays FILE on the default device for SECONDS
+// (or to its end), ticking every 33 ms as the player's core engine does
+// (poll, position and, while playing, a spectrum), and prints the process
+// CPU time of that run as a percentage of one core. For scale it first runs
+// the same ticks for a few seconds with FILE open but not playing
+// (idle_tick_cpu_percent): on a virtual machine the ticks' wake-ups alone
+// cost a visible share. Use a run of 30 s or more; the figure is last.
 
 #include "bench/soundengine/benchengine.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <chrono>
+#include <algorithm>
+#include <array>
 #include <ctime>
-#include <thread>
 
 namespace
 {
@@ -22,25 +24,36 @@ double cpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-double idleWakePercent(double seconds)
+// One tick of the player: false once the stream has ended.
+bool tick(KaSoundEnginePlugin *engine)
 {
-    const double start = cpuSeconds();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    std::thread mixerLike([&] {
-        while (std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    });
-    while (std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(33));
-    mixerLike.join();
-    return 100.0 * (cpuSeconds() - start) / seconds;
+    engine->poll();
+    if (engine->position(UnitSeconds) == -1)
+        return false;
+    if (engine->state() == StatePlaying) {
+        std::array<float, 1024> spectrum{};
+        engine->spectrum(FftSize1024, spectrum.data());
+    }
+    return true;
+}
+
+// Ticks for seconds; answers the wall time until the stream ended or the time was up.
+double tickFor(KaSoundEnginePlugin *engine, double seconds)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < seconds * 1000 && tick(engine))
+        QThread::msleep(33);
+    return wall.nsecsElapsed() / 1e9;
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
+    bool valid = argc == 3;
+    const double seconds = valid ? QString::fromLocal8Bit(argv[2]).toDouble(&valid) : 0.0;
+    if (!valid || seconds <= 0) {
         std::fprintf(stderr, "usage: playback_cpu FILE SECONDS\n");
         return 2;
     }
@@ -49,25 +62,24 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;
     }
-    const double seconds = QString::fromLocal8Bit(argv[2]).toDouble();
-    const double idle = idleWakePercent(std::min(seconds, 5.0));
-    QElapsedTimer wall;
-    wall.start();
+    const double idleStart = cpuSeconds();
+    const double idleWall = tickFor(engine, std::min(seconds, 5.0));
+    const double idle = 100.0 * (cpuSeconds() - idleStart) / idleWall;
+
     const double cpuStart = cpuSeconds();
-    engine->play();
-    while (wall.elapsed() < seconds * 1000) {
-        engine->poll();
-        if (engine->position(UnitSeconds) == -1)
-            break;
-        QThread::msleep(33);
+    if (!engine->play()) {
+        std::fprintf(stderr, "cannot play %s\n", argv[1]);
+        return 1;
     }
+    const double played = tickFor(engine, seconds);
     const double cpu = cpuSeconds() - cpuStart;
-    const double elapsed = wall.nsecsElapsed() / 1e9;
     engine->stop();
     engine->release();
-    std::printf("idle_wake_cpu_percent: %.3f\n", idle);
-    std::printf("played_seconds: %.2f\n", elapsed);
+    if (played < seconds - 0.1)
+        std::fprintf(stderr, "the file ended after %.2f s\n", played);
+    std::printf("idle_tick_cpu_percent: %.3f\n", idle);
+    std::printf("played_seconds: %.2f\n", played);
     std::printf("cpu_seconds: %.3f\n", cpu);
-    std::printf("cpu_percent: %.3f\n", 100.0 * cpu / elapsed);
+    std::printf("cpu_percent: %.3f\n", 100.0 * cpu / played);
     return 0;
 }
