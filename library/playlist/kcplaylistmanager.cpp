@@ -615,8 +615,15 @@ ulong KcPlaylistManager::jobPlaylist(Qt::HANDLE handle) const
 
 void KcPlaylistManager::recordJob(Qt::HANDLE handle, ulong playlistId)
 {
-    if (handle)
-        jobPlaylists.insert(handle, playlistId);
+    if (!handle)
+        return;
+    jobPlaylists.insert(handle, playlistId);
+    // The library deletes a finished worker on its next tick, possibly while
+    // the playlist's chain goes on, and a later job may then get the same
+    // address as its handle: the entry goes with the worker. Every signal of
+    // the job reached this manager before the worker is deleted.
+    connect(static_cast<QThread *>(handle), &QObject::destroyed, this,
+            [this, handle] { jobPlaylists.remove(handle); });
 }
 
 void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTracks tracks,
@@ -656,7 +663,7 @@ void KcPlaylistManager::onTracksAdditionFinished(Qt::HANDLE threadId)
 void KcPlaylistManager::onTracksSaveStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId)
 {
     if (jobPlaylists.contains(additionThreadId))
-        jobPlaylists.insert(threadId, jobPlaylists.value(additionThreadId));
+        recordJob(threadId, jobPlaylists.value(additionThreadId));
     if (pendingItems.contains(additionThreadId))
         pendingItems[threadId].append(pendingItems.take(additionThreadId));
 }
@@ -684,7 +691,7 @@ void KcPlaylistManager::onTracksUpdateStarted(Qt::HANDLE additionThreadId, Qt::H
     if (!jobPlaylists.contains(additionThreadId))
         return;
     const ulong id = jobPlaylists.value(additionThreadId);
-    jobPlaylists.insert(threadId, id);
+    recordJob(threadId, id);
     ++processing[id];
 }
 

@@ -56,7 +56,8 @@ public:
     QSharedPointer<sdk::library::audio::KiAudioTrack> currentAudioTrack() const;
     // Whether any playlist has an addition chain running.
     bool isProcessing() const;
-    // Job handle -> playlist id of every recorded library job and save worker.
+    // Job handle -> playlist id of every recorded library job and save worker
+    // until the playlist's chains have ended or the job's worker is deleted.
     const QMap<Qt::HANDLE, ulong> &jobs() const { return jobPlaylists; }
     QMap<ulong, QString> playlists() const;
     // The playlist with id, or null.
@@ -157,6 +158,7 @@ private:
 
     bool knows(ulong playlistId) const;
     ulong jobPlaylist(Qt::HANDLE handle) const;
+    // Maps the handle of a library job, a live worker, to the playlist.
     void recordJob(Qt::HANDLE handle, ulong playlistId);
     void finishJob(Qt::HANDLE handle);
     void stopThread(Qt::HANDLE handle);

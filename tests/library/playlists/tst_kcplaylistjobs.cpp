@@ -7,9 +7,14 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
 
 using namespace playlist;
 using ItemPointer = QSharedPointer<sdk::playlist::KiPlaylistItem>;
@@ -162,6 +167,42 @@ private Q_SLOTS:
         const QStringList shown = titles(p);
         restart();
         QCOMPARE(titles(p), shown);
+    }
+
+    // The library deletes the finished addition's worker on its tick while
+    // the chain still saves; a later job may get the same address, so that
+    // handle must no longer count for the playlist.
+    void deletedWorkerLeavesNoHandle()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        {
+            // Another writer holds the database, so the chain waits at its
+            // first save until this block ends.
+            QSemaphore held;
+            QSemaphore done;
+            std::thread writer([&] {
+                kdb::KcTransaction hold(m_fixture->db);
+                held.release();
+                done.acquire();
+            });
+            const auto release = qScopeGuard([&] {
+                done.release();
+                writer.join();
+            });
+            held.acquire();
+            QSignalSpy additionFinished(m_manager.get(), &KcPlaylistManager::tracksAdditionFinished);
+            QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("h"), QStringLiteral("h"), 20)));
+            const Qt::HANDLE addition = m_manager->jobs().firstKey();
+            const QPointer<QThread> worker = static_cast<QThread *>(addition);
+            QVERIFY(additionFinished.wait());
+            QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), 7000);
+            QVERIFY(m_manager->isProcessing());
+            QVERIFY(!m_manager->jobs().contains(addition));
+        }
+        QVERIFY(waitIdle());
+        QCOMPARE(m_manager->itemCount(p), 20);
+        QCOMPARE(m_fixture->contents(quint32(p)), ids(p));
+        QVERIFY(m_manager->jobs().isEmpty());
     }
 
     // Removing a playlist in the middle of an addition stops its jobs and
