@@ -4,10 +4,11 @@
 
 namespace
 {
-// Four seconds of queue ride out any ordinary disk stall.
+// Four seconds of queue ride out any ordinary disk stall; the writer drains
+// it four times a second (finish() wakes it at once).
 constexpr int QueueSeconds = 4;
 constexpr int ChunkFrames = 4096;
-constexpr auto WriterPeriod = std::chrono::milliseconds(20);
+constexpr auto WriterPeriod = std::chrono::milliseconds(250);
 } // namespace
 
 KcWaveEncoder::~KcWaveEncoder()
