@@ -466,6 +466,9 @@ void TestKcBassSoundEngine::smoothMuteSlidesToSilence()
     QVERIFY(m_engine->setVolume(0.5f)); // stored, stays silent
     QCOMPARE(m_engine->volume(), 0.5f);
     QTest::qWait(700);
+    // The mixer works up to 100 ms ahead, so the frames read below may still
+    // be on their way to the tap.
+    QTRY_VERIFY(tapFrames() > muteAt + 35000);
     m_engine->stop();
     const double during = tapLeft(muteAt + 11025);
     QVERIFY2(during > 0.1 && during < 0.35, qPrintable(QString::number(during)));
