@@ -1,9 +1,9 @@
 // playlist_driver DATABASE FOLDER SLEEP_MS: starts as the player does (loads
-// the playlists of DATABASE), adds every "*.kfake" file of FOLDER to the
-// active playlist through the library jobs, each file taking SLEEP_MS to
-// read, and exits once the addition has been stored. It prints "read" when
+// the playlists of DATABASE), adds FOLDER recursively to the active playlist
+// through the library jobs, each "*.kfake" file taking SLEEP_MS to read, and
+// exits once the addition has been stored. It prints "read" when
 // the files have been read and "tracks stored" when the library has stored
-// their tracks. The crash test kills it at random moments.
+// their tracks. The crash test kills it in each phase.
 #include "faketagprovider.h"
 
 #include "library/audio/kcaudiolibrary.h"
@@ -11,7 +11,6 @@
 #include "library/playlist/kcplaylistmanager.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -32,10 +31,6 @@ int main(int argc, char **argv)
         [&] { return QList<KiPlugin *>{&provider}; }, [] {});
     playlist::KcPlaylistManager *manager = playlist::KcPlaylistManager::instance();
     manager->loadPlaylists();
-    QStringList files;
-    const QDir folder(arguments[2]);
-    for (const QString &name : folder.entryList({QStringLiteral("*.kfake")}, QDir::Files, QDir::Name))
-        files << folder.filePath(name);
     // Phase marks on standard output, for the kill test to aim at.
     QObject::connect(manager, &playlist::KcPlaylistManager::tracksAdditionFinished, [] {
         std::fputs("read\n", stdout);
@@ -45,7 +40,7 @@ int main(int argc, char **argv)
         std::fputs("tracks stored\n", stdout);
         std::fflush(stdout);
     });
-    manager->addFiles(manager->activePlaylist(), files);
+    manager->addDirs(manager->activePlaylist(), {arguments[2]}, true);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &application, [&] {
         if (!manager->isProcessing())

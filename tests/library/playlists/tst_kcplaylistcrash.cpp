@@ -1,5 +1,6 @@
 // Killing the player (SIGKILL) while it adds files to a playlist never
-// damages the database, and the next start shows exactly what was stored.
+// damages the database, the next start shows exactly what was stored, and
+// adding the folder again stores no track twice.
 #include "faketagprovider.h"
 #include "playlistfixture.h"
 
@@ -90,6 +91,56 @@ private Q_SLOTS:
             tracks += added;
             qInfo("round %d: %s %d ms after \"%s\", %d tracks and %d items stored", round,
                   killed ? "killed" : "finished", delay, mark.constData(), tracks, int(stored.size()));
+        }
+    }
+
+    void killThenAddAgain_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<int>("delay");
+        QTest::newRow("reading") << QByteArray() << 300;
+        QTest::newRow("storing tracks") << QByteArray("read") << 3;
+        QTest::newRow("storing items") << QByteArray("tracks stored") << 0;
+    }
+
+    // A folder addition killed in one phase, then the same folder added
+    // again to its end: both leave a sound database, and the second finds
+    // the tracks, albums and artist the first one stored.
+    void killThenAddAgain()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(int, delay);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("database.data"));
+        const QString folder = dir.filePath(QStringLiteral("music"));
+        QCOMPARE(FakeTagProvider::makeFiles(folder, QStringLiteral("song"), 95).size(), 95);
+        for (const bool kill : {true, false}) {
+            QProcess driver;
+            driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            driver.start(QStringLiteral(PLAYLIST_DRIVER), {path, folder, QStringLiteral("8")});
+            QVERIFY(driver.waitForStarted());
+            if (kill) {
+                while (!mark.isEmpty() && !driver.readAll().contains(mark) &&
+                       driver.waitForReadyRead(10000)) {
+                }
+                if (!driver.waitForFinished(delay))
+                    driver.kill();
+            }
+            QVERIFY(driver.waitForFinished(60000));
+            QVERIFY(kill || driver.exitStatus() == QProcess::NormalExit);
+
+            PlaylistFixture fixture(path);
+            QCOMPARE(pragma(fixture, "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
+            QCOMPARE(pragma(fixture, "PRAGMA foreign_key_check"), QStringList());
+            if (kill) {
+                qInfo("%s %d ms after \"%s\", %d tracks stored",
+                      driver.exitStatus() == QProcess::CrashExit ? "killed" : "finished", delay,
+                      mark.constData(), fixture.count("SELECT count(*) FROM \"KcAudioTrack\""));
+            } else {
+                QCOMPARE(fixture.count("SELECT count(*) FROM \"KcAudioTrack\""), 95);
+                QCOMPARE(fixture.count("SELECT count(*) FROM \"KcAudioAlbum\""), 10);
+                QCOMPARE(fixture.count("SELECT count(*) FROM \"KcAudioArtist\""), 1);
+            }
         }
     }
 };
