@@ -24,6 +24,7 @@ KcConnection::KcConnection(const QString &path, bool wal)
         if (wal)
             run("PRAGMA synchronous=NORMAL");
         run("PRAGMA cache_size=-16000");
+        run("PRAGMA mmap_size=268435456");
     } catch (const KexDbException &e) {
         m_statements.clear();
         sqlite3_close(m_db);

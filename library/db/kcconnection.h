@@ -19,7 +19,9 @@ namespace kdb
 // database's pool lends it to a transaction for the transaction's life.
 //
 // Set up on open: extended result codes, a 5 s busy time-out, foreign keys on,
-// synchronous=NORMAL when the file is in WAL mode. Opening throws
+// synchronous=NORMAL when the file is in WAL mode, a 16 MB page cache, and
+// reads through a memory map of up to 256 MB (a large playlist's rows are
+// read without copying every page into the cache). Opening throws
 // KexDbException (KeDbError::Database) with the path and SQLite's message.
 class KcConnection
 {

@@ -47,9 +47,12 @@ public:
     template <class T>
     QList<KcLazySharedPointer<T>> read(KcDatabase &db, KcConnection &connection, quint32 owner) const
     {
+        const QList<quint32> ids = readIds(connection, owner);
+        const QSharedPointer<KcDatabase> shared = db.sharedFromThis();
         QList<KcLazySharedPointer<T>> list;
-        for (quint32 id : readIds(connection, owner))
-            list.append(KcLazySharedPointer<T>(db.sharedFromThis(), id));
+        list.reserve(ids.size());
+        for (quint32 id : ids)
+            list.emplaceBack(shared, id);
         return list;
     }
 
