@@ -23,20 +23,49 @@ KcPlaylistItem::~KcPlaylistItem() = default;
 
 void KcPlaylistItem::setEntity(QSharedPointer<sdk::library::KiLibraryEntity> entity)
 {
+    connectPending();
     m_track = qSharedPointerDynamicCast<library::audio::KcAudioTrack>(entity);
-    // Connected through the meta-methods: a large playlist makes one relay
-    // per item at start-up, and this form allocates least.
-    static const QMetaMethod trackChanged =
-        QMetaMethod::fromSignal(&sdk::library::KiLibraryEntity::signalChanged);
-    static const QMetaMethod itemChanged =
-        QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
     if (entity)
-        connect(entity.data(), trackChanged, this, itemChanged);
+        relayTrack();
 }
 
 QSharedPointer<sdk::library::KiLibraryEntity> KcPlaylistItem::entity() const
 {
+    connectPending();
     return m_track;
+}
+
+void KcPlaylistItem::connectWhenNeeded(QObject *receiver, const QMetaMethod &slot)
+{
+    Q_ASSERT(!m_pending);
+    m_receiver = receiver;
+    m_slot = slot;
+    m_pending = true;
+}
+
+void KcPlaylistItem::connectPending() const
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    if (m_track)
+        relayTrack();
+    if (m_receiver) {
+        static const QMetaMethod itemChanged =
+            QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
+        connect(this, itemChanged, m_receiver, m_slot);
+    }
+    m_receiver.clear();
+}
+
+void KcPlaylistItem::relayTrack() const
+{
+    // Connected through the meta-methods, the form that allocates least.
+    static const QMetaMethod trackChanged =
+        QMetaMethod::fromSignal(&sdk::library::KiLibraryEntity::signalChanged);
+    static const QMetaMethod itemChanged =
+        QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
+    connect(m_track.data(), trackChanged, this, itemChanged);
 }
 
 void KcPlaylistItem::setEnabled(const bool &enabled)
@@ -44,6 +73,7 @@ void KcPlaylistItem::setEnabled(const bool &enabled)
     if (m_enabled == enabled)
         return;
     m_enabled = enabled;
+    connectPending();
     Q_EMIT signalChanged();
 }
 
@@ -52,12 +82,14 @@ void KcPlaylistItem::setQueue(const int &queue)
     if (m_queue == queue)
         return;
     m_queue = queue;
+    connectPending();
     Q_EMIT signalChanged();
 }
 
 #define KC_FORWARD(Type, setter, getter, fallback)                                                           \
     void KcPlaylistItem::setter(const Type &value)                                                           \
     {                                                                                                        \
+        connectPending();                                                                                    \
         if (m_track)                                                                                         \
             m_track->setter(value);                                                                          \
     }                                                                                                        \

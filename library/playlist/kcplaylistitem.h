@@ -5,6 +5,8 @@
 #include "library/db/kcobjecttraits.h"
 #include "sdk/playlist/kiplaylistitem.h"
 
+#include <QMetaMethod>
+#include <QPointer>
 #include <QSharedPointer>
 
 namespace playlist
@@ -16,7 +18,8 @@ namespace playlist
 // signalChanged() is relayed once setEntity has been called.
 //
 // Threads: created and changed on the GUI thread; the save worker only reads
-// it and writes its id inside a write transaction.
+// it and writes its id inside a write transaction (through its mapping, never
+// through entity()).
 class KcPlaylistItem : public sdk::playlist::KiPlaylistItem
 {
     Q_OBJECT
@@ -27,7 +30,17 @@ public:
     // Stores the entity as the track (none unless it is a KcAudioTrack) and
     // relays the entity's signalChanged(); connects again on every call.
     void setEntity(QSharedPointer<sdk::library::KiLibraryEntity> entity) override;
+    // The track; an item read from the database makes the connections of
+    // connectWhenNeeded() first.
     QSharedPointer<sdk::library::KiLibraryEntity> entity() const override;
+    // For an item read from the database, whose track no other object holds:
+    // does what setEntity(entity()) followed by connecting signalChanged() to
+    // receiver's slot would do, but only once it can matter. Both connections
+    // are made together when the track first leaves the item (entity(), a
+    // forwarded setter) or the item is about to emit; until then nothing can
+    // change the track and the item emits nothing. A large playlist loads
+    // without two connections per item. GUI thread; at most once per item.
+    void connectWhenNeeded(QObject *receiver, const QMetaMethod &slot);
     const unsigned int &id() const override { return m_id; }
     void setEnabled(const bool &enabled) override;
     const bool &enabled() const override { return m_enabled; }
@@ -64,10 +77,17 @@ public:
 private:
     friend struct kdb::KcObjectTraits<KcPlaylistItem>;
 
+    // Makes the connections connectWhenNeeded() put off, once.
+    void connectPending() const;
+    void relayTrack() const;
+
     bool m_enabled = true;
+    mutable bool m_pending = false;
     int m_queue = 0;
     unsigned int m_id = 0;
     QSharedPointer<library::audio::KcAudioTrack> m_track;
+    mutable QPointer<QObject> m_receiver;
+    QMetaMethod m_slot;
 };
 
 } // namespace playlist

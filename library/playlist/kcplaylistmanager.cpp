@@ -533,8 +533,6 @@ int KcPlaylistManager::loadPlaylists()
     m_playlists.clear();
     playlistItems.clear();
     int count = 0;
-    static const QMetaMethod itemChanged =
-        QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
     const QMetaMethod itemSlot = metaObject()->method(metaObject()->indexOfSlot("slotItemChanged()"));
     inTransaction(database, [&] {
         kdb::KcQueryResult<KcPlaylist> result = database->query<KcPlaylist>();
@@ -548,10 +546,11 @@ int KcPlaylistManager::loadPlaylists()
                 continue;
             }
             QList<Item> list = loaded->items();
-            for (const Item &entry : std::as_const(list)) {
-                entry->setEntity(entry->entity());
-                connect(entry.data(), itemChanged, this, itemSlot);
-            }
+            // Every item is a new KcPlaylistItem with a track of its own: its
+            // relay and its connection to slotItemChanged() wait until they
+            // can matter.
+            for (const Item &entry : std::as_const(list))
+                static_cast<KcPlaylistItem *>(entry.data())->connectWhenNeeded(this, itemSlot);
             m_playlists.insert(loaded->id(), loaded);
             playlistItems.insert(loaded->id(), std::move(list));
             if (activePlaylistId == none) {

@@ -239,6 +239,39 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->contents(quint32(p)).size(), 5);
     }
 
+    // Items read at start-up tell the manager of their own changes and of
+    // their tracks' changes, however the change is made.
+    void changesOfLoadedItemsReachTheManager()
+    {
+        storePlaylist(QStringLiteral("P"), {"1", "2", "3"});
+        m_manager->loadPlaylists();
+        const ulong p = m_manager->activePlaylist();
+        QVERIFY(m_manager->setSelectedPlaylist(p));
+        QVERIFY(m_manager->setCurrentIndex(2));
+        const QList<ItemPointer> items = m_manager->items(p);
+        QSignalSpy rows(m_manager.get(), &KcPlaylistManager::signalItemsChanged);
+        QSignalSpy current(m_manager.get(), &KcPlaylistManager::currentItemDataChanged);
+        QSignalSpy third(items[2].data(), &sdk::playlist::KiPlaylistItem::signalChanged);
+
+        items[1]->setEnabled(false);
+        QCOMPARE(rows.takeFirst().at(0).value<QSet<int>>(), QSet<int>{1});
+        items[0]->setTitle(QStringLiteral("One"));
+        QCOMPARE(rows.takeFirst().at(0).value<QSet<int>>(), QSet<int>{0});
+        const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(items[2]->entity());
+        track->setComment(QStringLiteral("live"));
+        QCOMPARE(third.count(), 1);
+        QCOMPARE(rows.takeFirst().at(0).value<QSet<int>>(), QSet<int>{2});
+        QCOMPARE(current.count(), 1);
+        QVERIFY(rows.isEmpty());
+
+        // A new track adds its relay; the first track's stays.
+        const QSharedPointer<sdk::library::KiLibraryEntity> first = m_manager->items(p)[0]->entity();
+        items[0]->setEntity(QSharedPointer<library::audio::KcAudioTrack>::create());
+        first->setYear(1999);
+        items[0]->setYear(2001);
+        QCOMPARE(rows.count(), 2);
+    }
+
     // Steps: "S:X" makes X current; "N:X"/"P:X" commit next/previous and
     // make the answer current ("-" for none); "n:X"/"p:X" look ahead;
     // "Q:X2" checks a queue number; "M:2" sets the play mode.
