@@ -41,6 +41,8 @@ public:
     // change the track and the item emits nothing. A large playlist loads
     // without two connections per item. GUI thread; at most once per item.
     void connectWhenNeeded(QObject *receiver, const QMetaMethod &slot);
+    // The track to read from, null without one; makes no connection.
+    QSharedPointer<const library::audio::KcAudioTrack> track() const { return m_track; }
     const unsigned int &id() const override { return m_id; }
     void setEnabled(const bool &enabled) override;
     const bool &enabled() const override { return m_enabled; }

@@ -47,7 +47,7 @@ QVariant KcTrackModel::data(const QModelIndex &index, int role) const
         m_manager->item(m_manager->selectedPlaylist(), index.row());
     if (!item)
         return QVariant();
-    const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity());
+    const QSharedPointer<const sdk::library::audio::KiAudioTrack> track = readableTrack(item);
     if (!track)
         return QVariant();
     switch (role) {

@@ -1,5 +1,6 @@
 #include "library/playlist/playlisttemplate.h"
 
+#include "library/playlist/kcplaylistitem.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 
 #include <QCoreApplication>
@@ -164,8 +165,7 @@ QString formatTemplate(const QStringList &pieces, QSharedPointer<sdk::playlist::
 {
     if (ok)
         *ok = false;
-    const auto track = item ? qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity())
-                            : QSharedPointer<sdk::library::audio::KiAudioTrack>();
+    const QSharedPointer<const sdk::library::audio::KiAudioTrack> track = readableTrack(item);
     if (!track)
         return QString();
     bool complete = true;
@@ -185,6 +185,15 @@ QString formatTemplate(const QStringList &pieces, QSharedPointer<sdk::playlist::
     if (ok)
         *ok = complete;
     return result;
+}
+
+QSharedPointer<const sdk::library::audio::KiAudioTrack>
+readableTrack(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
+{
+    if (const auto *own = qobject_cast<const KcPlaylistItem *>(item.data()))
+        return own->track();
+    return item ? qSharedPointerDynamicCast<const sdk::library::audio::KiAudioTrack>(item->entity())
+                : QSharedPointer<const sdk::library::audio::KiAudioTrack>();
 }
 
 } // namespace playlist

@@ -1,6 +1,7 @@
 #ifndef PLAYLISTTEMPLATE_H
 #define PLAYLISTTEMPLATE_H
 
+#include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/playlist/kiplaylistitem.h"
 
 #include <QSharedPointer>
@@ -28,6 +29,12 @@ QStringList templateTags(const QString &text);
 // an item without an audio track gives "" with ok false.
 QString formatTemplate(const QStringList &pieces, QSharedPointer<sdk::playlist::KiPlaylistItem> item,
                        bool *ok = nullptr);
+
+// The audio track of item to read from, null without one. Unlike entity() it
+// leaves alone the connections an item read at start-up puts off
+// (KcPlaylistItem::connectWhenNeeded), so showing items makes none.
+QSharedPointer<const sdk::library::audio::KiAudioTrack>
+readableTrack(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
 
 } // namespace playlist
 
