@@ -41,9 +41,9 @@ const std::vector<KcAudioDevices::Device> &KcAudioDevices::list()
 
 int KcAudioDevices::defaultDevice()
 {
-    if (headless())
-        return 0;
-    return list().size() > 1 ? 1 : -1;
+    // Without any sound output the player still starts and keeps time on the
+    // silent device; the engine says so in its log.
+    return list().size() > 1 ? 1 : 0;
 }
 
 std::unique_ptr<KcAudioOutput> KcAudioDevices::open(int device, int bufferMs)

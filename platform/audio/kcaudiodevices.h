@@ -19,8 +19,8 @@ public:
     };
 
     static const std::vector<Device> &list();
-    // The number -1 stands for: 0 when headless, else 1; -1 when neither
-    // the switch nor SDL offers a device.
+    // The number -1 stands for: 1 ("Default") when SDL offers an output,
+    // else 0 ("No sound"), as always when headless.
     static int defaultDevice();
     // Opens an output for a device number of the table; null on failure.
     // bufferMs (BASS_CONFIG_DEV_BUFFER) is what a sound card keeps queued at

@@ -142,6 +142,8 @@ bool KcBassSoundEngine::init()
         logBassError();
         return false;
     }
+    if (m_device == -1 && BASS_GetDevice() == 0 && !qEnvironmentVariableIsSet("KC_AUDIO_DEVICE"))
+        qWarning() << "KcBassSoundEngine::init: no sound output found, playing on the \"No sound\" device";
     BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 1);
     BASS_SetConfig(BASS_CONFIG_FLOATDSP, 1);
     BASS_SetConfigPtr(BASS_CONFIG_NET_PROXY, KcBassSettings::proxyBuffer());
