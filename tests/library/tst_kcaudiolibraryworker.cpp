@@ -32,6 +32,11 @@ namespace
 // A track provider for the given patterns. By default every file gives one
 // track of length 1 whose album ("Album" by "Artist") is shared; readCover
 // makes the file's bytes the album's cover. Records what it was asked.
+
+// Jobs run at idle priority: on a loaded machine a chain takes far longer
+// than QSignalSpy's default five seconds.
+constexpr int kJobWaitMs = 60000;
+
 class FakeProvider : public FakePluginBase<KiAudioTrackProviderPlugin>
 {
 public:
@@ -213,7 +218,7 @@ private Q_SLOTS:
         QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         const Qt::HANDLE handle = library->addFiles({});
-        QVERIFY(end.wait());
+        QVERIFY(end.wait(kJobWaitMs));
         QCOMPARE(handles(end), QList<Qt::HANDLE>{handle});
         QCOMPARE(added.count(), 0);
         QCOMPARE(progress.count(), 2);
@@ -240,7 +245,7 @@ private Q_SLOTS:
         QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         library->addFiles(files);
-        QVERIFY(added.wait());
+        QVERIFY(added.wait(kJobWaitMs));
         QCOMPARE(one.readFiles(), (QStringList{"a.ape", "B.APE", "bad.ape"}));
         QCOMPARE(three.readFiles(), (QStringList{"c.x", "bad.ape"}));
         QCOMPARE(reported.count(), 3);
@@ -266,7 +271,7 @@ private Q_SLOTS:
         QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
         QSignalSpy progress(library, &KcAudioLibrary::progress);
         const Qt::HANDLE addition = library->addDirs({dir.filePath(QStringLiteral("chain"))}, true);
-        QVERIFY(covers.wait());
+        QVERIFY(covers.wait(kJobWaitMs));
 
         QCOMPARE(reported.count(), 25);
         QCOMPARE(handles(added), QList<Qt::HANDLE>{addition});
@@ -292,7 +297,7 @@ private Q_SLOTS:
         // The same folder again finds every entity stored.
         QSignalSpy coversAgain(library, &KcAudioLibrary::updateCoversFinished);
         library->addDirs({dir.filePath(QStringLiteral("chain"))}, true);
-        QVERIFY(coversAgain.wait());
+        QVERIFY(coversAgain.wait(kJobWaitMs));
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 25);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\""), 1);
         QCOMPARE(count(db, "SELECT COUNT(*) - COUNT(DISTINCT \"hash\") FROM \"KcAudioBitmap\""), 0);
@@ -307,7 +312,7 @@ private Q_SLOTS:
         QSignalSpy saveStarted(library, &KcAudioLibrary::saveStarted);
         const Qt::HANDLE handle = library->addDirs(
             {dir.filePath(QStringLiteral("text")), dir.filePath(QStringLiteral("missing"))}, true);
-        QVERIFY(end.wait());
+        QVERIFY(end.wait(kJobWaitMs));
         QCOMPARE(handles(end), QList<Qt::HANDLE>{handle});
         QCOMPARE(saveStarted.count(), 0);
     }
@@ -322,7 +327,7 @@ private Q_SLOTS:
             QFile::link(dir.filePath(QStringLiteral("loop")), dir.filePath(QStringLiteral("loop/a/back"))));
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         library->addDirs({dir.filePath(QStringLiteral("loop"))}, true);
-        QVERIFY(added.wait());
+        QVERIFY(added.wait(kJobWaitMs));
         QCOMPARE(ape.readFiles(), QStringList{"one.ape"});
     }
 
@@ -357,7 +362,7 @@ private Q_SLOTS:
         track->setRating(4);
         QSignalSpy finished(library, &KcAudioLibrary::updateTagsFinished);
         const Qt::HANDLE handle = library->updateTrackTags(track);
-        QVERIFY(finished.wait());
+        QVERIFY(finished.wait(kJobWaitMs));
         QCOMPARE(handles(finished), QList<Qt::HANDLE>{handle});
         QVERIFY(!ape.seen.contains(track.data()));
         QCOMPARE(track->title(), QStringLiteral("Read"));
@@ -413,7 +418,7 @@ private Q_SLOTS:
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
         const Qt::HANDLE handle = library->addFiles(files);
-        QVERIFY(reported.wait());
+        QVERIFY(reported.wait(kJobWaitMs));
         QElapsedTimer timer;
         timer.start();
         QVERIFY(library->stopThread(static_cast<QThread *>(handle)));
@@ -458,7 +463,7 @@ private Q_SLOTS:
     {
         QSignalSpy finished(library, &KcAudioLibrary::updateTagsFinished);
         library->updateTracksTags({});
-        QVERIFY(finished.wait());
+        QVERIFY(finished.wait(kJobWaitMs));
     }
 
     // Last: the application's event loop ends here, and with it every job.

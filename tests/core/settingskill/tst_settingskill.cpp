@@ -51,7 +51,10 @@ void TestSettingsKill::killDuringSavesLeavesALoadableFile()
         QProcess writer;
         writer.start(QCoreApplication::applicationFilePath(), {writerArgument});
         QVERIFY(writer.waitForStarted());
-        QTest::qWait(QRandomGenerator::global()->bounded(30, 400));
+        // A loaded machine may take a while to start the writer: kill it only
+        // once it writes, at a random moment of its saves.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 30000);
+        QTest::qWait(QRandomGenerator::global()->bounded(0, 300));
         writer.kill();
         QVERIFY(writer.waitForFinished());
 

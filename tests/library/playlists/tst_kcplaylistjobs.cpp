@@ -194,7 +194,7 @@ private Q_SLOTS:
             QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("h"), QStringLiteral("h"), 20)));
             const Qt::HANDLE addition = m_manager->jobs().firstKey();
             const QPointer<QThread> worker = static_cast<QThread *>(addition);
-            QVERIFY(additionFinished.wait());
+            QVERIFY(additionFinished.wait(60000));
             QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), 7000);
             QVERIFY(m_manager->isProcessing());
             QVERIFY(!m_manager->jobs().contains(addition));
