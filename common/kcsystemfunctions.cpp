@@ -45,6 +45,11 @@ QString osName()
     return QStringLiteral("Linux");
 }
 
+QUrl productSiteUrl()
+{
+    return QUrl(QStringLiteral("https://kestrella.org"));
+}
+
 void setAutoStartEntry(bool enabled)
 {
     const QString path = autoStartFilePath();

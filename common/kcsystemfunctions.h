@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 // Small pieces of the operating system and of presentation, as free
 // functions. All of them may be called from any thread except
@@ -17,6 +18,10 @@ using HBITMAP = void *;
 
 // The operating system's name as the update service knows it: "Linux".
 QString osName();
+
+// The product's web site; its pages "/changes", "/license" and "/privacy"
+// hang below it.
+QUrl productSiteUrl();
 
 // Starts the player at login (true) or stops doing so (false) through the
 // XDG autostart entry "$XDG_CONFIG_HOME/autostart/Kestrella.desktop" whose

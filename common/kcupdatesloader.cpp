@@ -152,7 +152,9 @@ void updater::KcUpdatesLoader::onFinishLastVersionReply()
     if (!parsed)
         return;
     const QString version = parsed->lastVersion();
-    if (!version.isEmpty())
+    if (version.isEmpty())
+        emit error(id, 100);
+    else
         emit lastVersionReceived(id, version);
 }
 

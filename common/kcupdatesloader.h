@@ -35,7 +35,7 @@ public:
 
     void setUrl(const QUrl &url);
 
-    // Answer with lastVersionReceived, or nothing when the reply lacks a name
+    // Answer with lastVersionReceived, or error(id, 100) when the reply lacks a name
     // or a build.
     QUuid sendLastVersion(const KiRequest &request);
     // Answers with checkFinished carrying the reply's <response> subtree.

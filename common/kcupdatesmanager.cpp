@@ -44,7 +44,12 @@ updater::KcUpdatesManager *updater::KcUpdatesManager::instance()
 
 QUrl updater::KcUpdatesManager::serviceUrl()
 {
-    return QUrl(QStringLiteral("https://updates.kestrella.org/"));
+    const QString override = qEnvironmentVariable("KESTRELLA_UPDATE_URL");
+    if (!override.isEmpty())
+        return QUrl(override);
+    // No update service runs yet: a reserved name that never resolves, so
+    // that no check ever reaches a stranger's host.
+    return QUrl(QStringLiteral("https://updates.kestrella.invalid"));
 }
 
 updater::KcUpdatesManager::KcUpdatesManager(QObject *parent)

@@ -29,7 +29,8 @@ class KcUpdatesManager : public QObject
 public:
     // The program's one manager, created without a parent on first use.
     static KcUpdatesManager *instance();
-    // The address of the update service.
+    // The address of the update service: $KESTRELLA_UPDATE_URL when set
+    // (tests point it at a server of their own), else the built-in one.
     static QUrl serviceUrl();
 
     explicit KcUpdatesManager(QObject *parent = nullptr);

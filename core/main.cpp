@@ -79,6 +79,7 @@ int main(int argc, char *argv[])
                                             QString::number(80));
     QCoreApplication::setOrganizationName(QStringLiteral("Tormalin Software"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("kestrella.org"));
+    Q_INIT_RESOURCE(kcbranding);
     setLook(app);
 
     CQuitProcessor quitProcessor(&KcStartupSequence::shutdown);
