@@ -290,3 +290,8 @@ QVariant KcXmlSerializer::value(const QString &key, const QVariant &defaultValue
     const int typeId = QMetaType::fromName(element.attribute("type").value()).id();
     return decodeValue(typeId, QByteArray(element.first_child().value()));
 }
+
+pugi::xml_node KcXmlSerializer::rootElement() const
+{
+    return root;
+}

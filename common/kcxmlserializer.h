@@ -54,6 +54,12 @@ public:
     // The value stored under key in the current group, or defaultValue.
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant());
 
+    // The document's root element: the one named at construction, or after a
+    // successful load the first element of the loaded document, whatever its
+    // name. The owner reads and writes its own nodes below it; the handle
+    // stays valid until the next load.
+    pugi::xml_node rootElement() const;
+
 private:
     void reset();
 

@@ -64,6 +64,7 @@ private slots:
     void damagedDataGivesAFreshDocument_data();
     void damagedDataGivesAFreshDocument();
     void rootWithoutDefaultGroup();
+    void rootElement();
     void files();
 };
 
@@ -258,6 +259,22 @@ void TestKcXmlSerializer::rootWithoutDefaultGroup()
     serializer.setValue("Kept", 1);
     QCOMPARE(serializer.value("Kept").toInt(), 1);
     QVERIFY(plainText(serializer).startsWith("<?xml version=\"1.0\"?>\n<Skin>\n\t<Window>"));
+}
+
+void TestKcXmlSerializer::rootElement()
+{
+    KcXmlSerializer serializer("KestrellaSettings");
+    QCOMPARE(QString(serializer.rootElement().name()), QString("KestrellaSettings"));
+    serializer.rootElement().append_child("windows").append_attribute("count").set_value(2);
+    QVERIFY(plainText(serializer).contains("\t<windows count=\"2\""));
+
+    QVERIFY(serializer.load("<!-- made by hand --><Skin><global/><windows/></Skin>", false));
+    QCOMPARE(QString(serializer.rootElement().name()), QString("Skin"));
+    QCOMPARE(QString(serializer.rootElement().first_child().next_sibling().name()), QString("windows"));
+
+    QVERIFY(!serializer.load("<Skin>", false));
+    QCOMPARE(QString(serializer.rootElement().name()), QString("KestrellaSettings"));
+    QVERIFY(!serializer.rootElement().child("windows"));
 }
 
 void TestKcXmlSerializer::files()
