@@ -116,8 +116,11 @@ void KcGuiEngine::applySettings(int parts)
         playlistWidget->setSecondLineTemplate(
             playlist::splitTemplate(settings->playlistItemSecondLineTemplate()));
     }
-    if (parts & HotkeysPart)
-        KcHotkeyManager::instance()->setEnabled(settings->hotkeysEnabled());
+    if (parts & HotkeysPart) {
+        KcHotkeyManager *hotkeys = KcHotkeyManager::instance();
+        hotkeys->setMask(settings->hotkeysEnabled() ? 7 : 3);
+        hotkeys->applyChanges();
+    }
 }
 
 bool KcGuiEngine::loadSkin()

@@ -1,25 +1,61 @@
 #ifndef KCHOTKEYMANAGER_H
 #define KCHOTKEYMANAGER_H
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QVariant>
 
-// The player's hot keys, switched on and off as a whole by the setting
-// "HotkeysEnabled". One per process, created on first use; the quit
-// processor disposes of it with deleteLater(). GUI thread only.
+class KcHotkeyGroup;
+
+// The owner of every hot-key group: holds the enable mask (bit 0 local,
+// bit 1 alternate, bit 2 global keys), applies or cancels the pending keys,
+// keeps one key out of two groups, and stores the whole set as the
+// hot-key document kept in the settings. One per process, created on first
+// use; the quit processor disposes of it. GUI thread only.
 class KcHotkeyManager : public QObject
 {
     Q_OBJECT
+
 public:
-    static KcHotkeyManager *instance();
+    static KcHotkeyManager *instance(QObject *parent = nullptr);
     ~KcHotkeyManager() override;
 
-    bool isEnabled() const { return enabled; }
-    void setEnabled(bool value) { enabled = value; }
+    int mask() const { return enableMask; }
+    void setMask(int mask) { enableMask = mask; }
+
+    // A new group with the name, appended; emits dataChanged().
+    KcHotkeyGroup *addGroup(const QString &name);
+    int count() const { return int(groups.size()); }
+    // Null when out of range or not found.
+    KcHotkeyGroup *groupAt(int index) const { return groups.value(index); }
+    KcHotkeyGroup *groupById(const QVariant &id) const;
+
+    // Clears data and writes the hot-key document into it.
+    void save(QByteArray &data) const;
+    // Reads a document's pending keys into the existing groups and hot
+    // keys; false for a parse error or another version (nothing changed)
+    // and for a known group without a name (earlier groups stay loaded).
+    bool load(const QByteArray &data);
+
+signals:
+    void dataChanged();
+    void groupChanged(int groupIndex);
+    void hotkeyChanged(int groupIndex, int index);
+
+public slots:
+    void applyChanges();
+    void cancelChanges();
+
+private slots:
+    void onChangeGroup();
+    void onChangeHotkey(int index, int type);
 
 private:
-    KcHotkeyManager();
+    explicit KcHotkeyManager(QObject *parent);
 
-    bool enabled = true;
+    QList<KcHotkeyGroup *> groups;
+    int enableMask = 7;
 };
 
 #endif // KCHOTKEYMANAGER_H

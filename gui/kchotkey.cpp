@@ -1,0 +1,107 @@
+#include "gui/kchotkey.h"
+
+#include <QShortcut>
+#include <QUuid>
+#include <QWidget>
+
+#include "gui/kchotkeymanager.h"
+#include "platform/x11/kcglobalshortcut.h"
+
+namespace
+{
+constexpr int LocalBit = 0x1;
+constexpr int AlternateBit = 0x2;
+constexpr int GlobalBit = 0x4;
+
+void applyShortcut(QShortcut *shortcut, QKeySequence &applied, const QKeySequence &pending, bool enabled)
+{
+    if (applied != pending) {
+        applied = pending;
+        shortcut->setKey(applied);
+    }
+    shortcut->setEnabled(enabled);
+}
+} // namespace
+
+KcHotkey::KcHotkey(QObject *parent)
+    : QObject(parent), globalShortcut(new KcGlobalShortcut(this)),
+      hotkeyId(QUuid::createUuid().toString())
+{
+    connect(globalShortcut, &KcGlobalShortcut::activated, this, &KcHotkey::activated);
+}
+
+QKeySequence KcHotkey::key(int type) const
+{
+    switch (type) {
+    case LocalChanged: return pendingLocal;
+    case AlternateChanged: return pendingAlternate;
+    case GlobalChanged: return pendingGlobal;
+    default: return QKeySequence();
+    }
+}
+
+void KcHotkey::setName(const QString &name)
+{
+    hotkeyName = name;
+    emit changed(NameChanged);
+}
+
+void KcHotkey::setLocalKey(const QKeySequence &key)
+{
+    pendingLocal = key;
+    emit changed(LocalChanged);
+}
+
+void KcHotkey::setAlternateKey(const QKeySequence &key)
+{
+    pendingAlternate = key;
+    emit changed(AlternateChanged);
+}
+
+void KcHotkey::setGlobalKey(const QKeySequence &key)
+{
+    pendingGlobal = key;
+    emit changed(GlobalChanged);
+}
+
+void KcHotkey::setKey(int type, const QKeySequence &key)
+{
+    switch (type) {
+    case LocalChanged: setLocalKey(key); break;
+    case AlternateChanged: setAlternateKey(key); break;
+    case GlobalChanged: setGlobalKey(key); break;
+    default: break;
+    }
+}
+
+void KcHotkey::createShortcuts(QWidget *parent, Qt::ShortcutContext context)
+{
+    const int mask = KcHotkeyManager::instance()->mask();
+    localShortcut = new QShortcut(appliedLocal, parent);
+    localShortcut->setContext(context);
+    localShortcut->setEnabled(mask & LocalBit);
+    connect(localShortcut, &QShortcut::activated, this, &KcHotkey::activated);
+    alternateShortcut = new QShortcut(appliedAlternate, parent);
+    alternateShortcut->setContext(context);
+    alternateShortcut->setEnabled(mask & AlternateBit);
+    connect(alternateShortcut, &QShortcut::activated, this, &KcHotkey::activated);
+}
+
+void KcHotkey::applyChanges()
+{
+    const int mask = KcHotkeyManager::instance()->mask();
+    if (localShortcut)
+        applyShortcut(localShortcut, appliedLocal, pendingLocal, mask & LocalBit);
+    if (alternateShortcut)
+        applyShortcut(alternateShortcut, appliedAlternate, pendingAlternate, mask & AlternateBit);
+    if (globalShortcut->shortcut() != pendingGlobal)
+        globalShortcut->setShortcut(pendingGlobal);
+    globalShortcut->setEnabled(mask & GlobalBit);
+}
+
+void KcHotkey::cancelChanges()
+{
+    pendingLocal = appliedLocal;
+    pendingAlternate = appliedAlternate;
+    pendingGlobal = globalShortcut->shortcut();
+}

@@ -1,0 +1,60 @@
+#ifndef KCX11KEYGRABBER_H
+#define KCX11KEYGRABBER_H
+
+// The one place that talks to the X server for global shortcuts: turns Qt
+// key combinations into key codes and modifier masks, grabs and releases
+// them on the root window, and hands key presses of grabbed combinations to
+// their shortcuts through a native event filter. Internal to the x11 layer.
+// GUI thread only.
+
+#include <QAbstractNativeEventFilter>
+#include <QKeyCombination>
+#include <QList>
+#include <QPointer>
+
+#include <cstdint>
+
+class KcGlobalShortcut;
+struct xcb_connection_t;
+struct _XCBKeySymbols;
+
+class KcX11KeyGrabber : public QAbstractNativeEventFilter
+{
+public:
+    // The grabber of the application's X11 connection, made on first use;
+    // null when the application does not run on X11.
+    static KcX11KeyGrabber *instance();
+
+    // Grabs combination for shortcut; false when it has no key code here or
+    // another client holds it (nothing stays grabbed then).
+    bool grab(QKeyCombination combination, KcGlobalShortcut *shortcut);
+    // Releases what shortcut grabbed.
+    void release(KcGlobalShortcut *shortcut);
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    struct Grab {
+        QPointer<KcGlobalShortcut> shortcut;
+        QKeyCombination combination;
+        QList<uint8_t> keycodes;
+        uint16_t modifiers = 0;
+    };
+
+    explicit KcX11KeyGrabber(xcb_connection_t *connection);
+
+    bool grabKeys(Grab &grab);
+    void ungrabKeys(const Grab &grab);
+    void refreshKeyboard();
+
+    xcb_connection_t *connection;
+    _XCBKeySymbols *symbols = nullptr;
+    uint32_t root = 0;
+    uint16_t numLockMask = 0;
+    QList<Grab> grabs;
+    // Key code held down since its last press, so that auto-repeat fires a
+    // shortcut once per press.
+    uint8_t heldKeycode = 0;
+};
+
+#endif // KCX11KEYGRABBER_H

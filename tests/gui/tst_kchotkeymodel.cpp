@@ -1,0 +1,180 @@
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+
+#include "gui/kchotkey.h"
+#include "gui/kchotkeydelegate.h"
+#include "gui/kchotkeyeditwidget.h"
+#include "gui/kchotkeygroup.h"
+#include "gui/kchotkeymanager.h"
+#include "gui/kchotkeymodel.h"
+
+class TestKcHotkeyModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void shape();
+    void roles();
+    void setData_data();
+    void setData();
+    void editorCapturesAKey();
+    void crossClearsTheKey();
+    void delegateCommitsTheCapturedKey();
+
+private:
+    KcHotkey *pause = nullptr;
+};
+
+void TestKcHotkeyModel::init()
+{
+    KcHotkeyGroup *playback = KcHotkeyManager::instance()->addGroup(QStringLiteral("Playback"));
+    pause = playback->addHotkey(QStringLiteral("Play/Pause"));
+    pause->setLocalKey(QKeySequence(Qt::Key_Space));
+    pause->setGlobalKey(QKeySequence(Qt::CTRL | Qt::Key_P));
+    playback->addHotkey(QStringLiteral("Stop playback"));
+    KcHotkeyManager::instance()->addGroup(QStringLiteral("Empty"));
+}
+
+void TestKcHotkeyModel::cleanup()
+{
+    delete KcHotkeyManager::instance();
+}
+
+void TestKcHotkeyModel::shape()
+{
+    KcHotkeyModel model;
+    QCOMPARE(model.rowCount(), 2);
+    const QModelIndex playback = model.index(0, 0);
+    QCOMPARE(playback.internalId(), quintptr(-1));
+    QVERIFY(!model.index(0, 1).isValid());
+    QCOMPARE(model.rowCount(playback), 2);
+    QCOMPARE(model.columnCount(playback), 4);
+    QVERIFY(model.hasChildren(playback));
+    QVERIFY(!model.hasChildren(model.index(1, 0)));
+    const QModelIndex stop = model.index(1, 3, playback);
+    QCOMPARE(stop.internalId(), quintptr(0));
+    QCOMPARE(model.parent(stop), playback);
+    QVERIFY(!model.hasChildren(stop));
+
+    QCOMPARE(int(model.flags(playback)), 32);
+    QCOMPARE(int(model.flags(model.index(0, 0, playback))), 33);
+    QCOMPARE(int(model.flags(stop)), 35);
+    const QStringList headers{"Action", "Local", "Alternate", "Global"};
+    for (int section = 0; section < 4; ++section)
+        QCOMPARE(model.headerData(section, Qt::Horizontal).toString(), headers[section]);
+    QVERIFY(!model.headerData(4, Qt::Horizontal).isValid());
+    QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
+}
+
+void TestKcHotkeyModel::roles()
+{
+    KcHotkeyModel model;
+    const QModelIndex playback = model.index(0, 0);
+    QCOMPARE(playback.data().toString(), QStringLiteral("Playback"));
+    QCOMPARE(playback.data(KcHotkeyModel::GroupRole).toBool(), true);
+    QVERIFY(!playback.data(KcHotkeyModel::KeyRole).isValid());
+
+    QCOMPARE(model.index(0, 0, playback).data().toString(), QStringLiteral("Play/Pause"));
+    QCOMPARE(model.index(0, 0, playback).data(KcHotkeyModel::KeyRole).toString(), QStringLiteral("Play/Pause"));
+    QCOMPARE(model.index(0, 1, playback).data().toString(), QStringLiteral("Space"));
+    QCOMPARE(model.index(0, 1, playback).data(KcHotkeyModel::KeyRole).value<QKeySequence>(),
+             QKeySequence(Qt::Key_Space));
+    QCOMPARE(model.index(0, 2, playback).data().toString(), QString());
+    QCOMPARE(model.index(0, 3, playback).data().toString(), QStringLiteral("Ctrl+P"));
+    QCOMPARE(model.index(0, 3, playback).data(KcHotkeyModel::GroupRole).toBool(), false);
+    QVERIFY(!model.index(0, 1, playback).data(Qt::ToolTipRole).isValid());
+}
+
+void TestKcHotkeyModel::setData_data()
+{
+    QTest::addColumn<int>("row"); // -1: the group row itself
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("rename a group") << -1 << 0 << int(Qt::DisplayRole) << QVariant("Play") << true << "Play";
+    QTest::newRow("rename a hot key") << 0 << 0 << int(Qt::DisplayRole) << QVariant("Toggle") << true << "Toggle";
+    QTest::newRow("name not by key role")
+        << 0 << 0 << int(KcHotkeyModel::KeyRole) << QVariant("Toggle") << false << "Play/Pause";
+    QTest::newRow("alternate key") << 0 << 2 << int(KcHotkeyModel::KeyRole)
+                                   << QVariant::fromValue(QKeySequence(Qt::Key_F7)) << true << "F7";
+    QTest::newRow("key not by display role")
+        << 0 << 2 << int(Qt::DisplayRole) << QVariant::fromValue(QKeySequence(Qt::Key_F7)) << false << "";
+    QTest::newRow("no sequence clears") << 0 << 1 << int(KcHotkeyModel::KeyRole) << QVariant(QSize(1, 1))
+                                        << true << "";
+}
+
+void TestKcHotkeyModel::setData()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, role);
+    QFETCH(QVariant, value);
+    QFETCH(bool, accepted);
+    QFETCH(QString, shown);
+
+    KcHotkeyModel model;
+    const QModelIndex playback = model.index(0, 0);
+    const QModelIndex cell = row < 0 ? playback : model.index(row, column, playback);
+    QCOMPARE(model.setData(cell, value, role), accepted);
+    QCOMPARE(cell.data().toString(), shown);
+    QVERIFY(!model.setData(QModelIndex(), value, role));
+}
+
+void TestKcHotkeyModel::editorCapturesAKey()
+{
+    KcHotkeyEditWidget editor;
+    QSignalSpy finished(&editor, &KcHotkeyEditWidget::finished);
+    QTest::keyPress(&editor, Qt::Key_Control);
+    QCOMPARE(editor.text(), QStringLiteral("Ctrl+"));
+    QCOMPARE(finished.size(), 0);
+    QTest::keyPress(&editor, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(editor.text(), QStringLiteral("Ctrl+S"));
+    QCOMPARE(finished.size(), 1);
+    QTest::keyPress(&editor, Qt::Key_Delete);
+    QCOMPARE(editor.text(), QStringLiteral("Del"));
+}
+
+void TestKcHotkeyModel::crossClearsTheKey()
+{
+    KcHotkeyEditWidget editor;
+    editor.resize(120, 24);
+    editor.setText(QStringLiteral("Ctrl+S"));
+    QSignalSpy finished(&editor, &KcHotkeyEditWidget::finished);
+    QCOMPARE(editor.clearButtonRect(), QRect(QPoint(119 - 23 + 3, 3), QPoint(116, 20)));
+    QTest::mouseClick(&editor, Qt::LeftButton, {}, QPoint(10, 12));
+    QCOMPARE(editor.text(), QStringLiteral("Ctrl+S"));
+    QTest::mouseClick(&editor, Qt::LeftButton, {}, editor.clearButtonRect().center());
+    QCOMPARE(editor.text(), QString());
+    QCOMPARE(finished.size(), 1);
+}
+
+void TestKcHotkeyModel::delegateCommitsTheCapturedKey()
+{
+    KcHotkeyModel model;
+    QTreeView view;
+    KcHotkeyDelegate delegate;
+    view.setModel(&model);
+    view.setItemDelegate(&delegate);
+    view.expandAll();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QModelIndex cell = model.index(1, 2, model.index(0, 0));
+    view.edit(cell);
+    auto *editor = view.viewport()->findChild<KcHotkeyEditWidget *>();
+    QVERIFY(editor);
+    // Return is a key to capture, not the end of an ordinary edit.
+    QTest::keyPress(editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_COMPARE(cell.data(KcHotkeyModel::KeyRole).value<QKeySequence>(),
+                 QKeySequence(Qt::SHIFT | Qt::Key_Return));
+}
+
+QTEST_MAIN(TestKcHotkeyModel)
+#include "tst_kchotkeymodel.moc"

@@ -1,0 +1,130 @@
+#include <QApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
+#include "platform/x11/kcglobalshortcut.h"
+
+namespace
+{
+const QKeySequence SuperAltC(Qt::META | Qt::ALT | Qt::Key_C);
+
+void xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    QVERIFY(tool.waitForFinished(10000));
+    QCOMPARE(tool.exitCode(), 0);
+}
+
+// Another X client trying to grab Super+Alt+C on the root window: it
+// succeeds only when nobody else holds the combination.
+bool anotherClientCanGrab()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
+    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, XK_c);
+    bool granted = false;
+    if (codes && *codes != XCB_NO_SYMBOL) {
+        xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 1, root, XCB_MOD_MASK_1 | XCB_MOD_MASK_4,
+                                                        codes[0], XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_generic_error_t *error = xcb_request_check(connection, cookie);
+        granted = !error;
+        std::free(error);
+    }
+    std::free(codes);
+    xcb_key_symbols_free(symbols);
+    xcb_disconnect(connection);
+    return granted;
+}
+} // namespace
+
+class TestKcGlobalShortcut : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firesFromAnyWindow();
+    void disabledReleasesTheGrab();
+    void refusedWhenHeldElsewhere();
+    void keysWithoutAnX11Key();
+};
+
+void TestKcGlobalShortcut::firesFromAnyWindow()
+{
+    KcGlobalShortcut shortcut;
+    QVERIFY(shortcut.setShortcut(SuperAltC));
+    QSignalSpy activated(&shortcut, &KcGlobalShortcut::activated);
+    xdotool({"key", "super+alt+c"});
+    QTRY_COMPARE(activated.size(), 1);
+
+    // With NumLock on the same combination still fires.
+    xdotool({"key", "Num_Lock"});
+    xdotool({"key", "super+alt+c"});
+    QTRY_COMPARE(activated.size(), 2);
+    xdotool({"key", "Num_Lock"});
+
+    // Other modifiers make another combination.
+    xdotool({"key", "super+alt+shift+c"});
+    QTest::qWait(200);
+    QCOMPARE(activated.size(), 2);
+}
+
+void TestKcGlobalShortcut::disabledReleasesTheGrab()
+{
+    KcGlobalShortcut shortcut;
+    QVERIFY(shortcut.setShortcut(SuperAltC));
+    QVERIFY(!anotherClientCanGrab());
+    shortcut.setEnabled(false);
+    QVERIFY(anotherClientCanGrab());
+    shortcut.setEnabled(true);
+    QVERIFY(!anotherClientCanGrab());
+    shortcut.setShortcut(QKeySequence());
+    QVERIFY(anotherClientCanGrab());
+}
+
+void TestKcGlobalShortcut::refusedWhenHeldElsewhere()
+{
+    xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(other);
+    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, XK_c);
+    QVERIFY(codes);
+    xcb_generic_error_t *error = xcb_request_check(
+        other, xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_1 | XCB_MOD_MASK_4, codes[0],
+                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    QVERIFY(!error);
+
+    KcGlobalShortcut shortcut;
+    QVERIFY(!shortcut.setShortcut(SuperAltC));
+    QCOMPARE(shortcut.shortcut(), SuperAltC);
+
+    std::free(codes);
+    xcb_key_symbols_free(symbols);
+    xcb_disconnect(other);
+    // Once the other client is gone the key can be had.
+    QVERIFY(shortcut.setShortcut(SuperAltC));
+}
+
+void TestKcGlobalShortcut::keysWithoutAnX11Key()
+{
+    KcGlobalShortcut shortcut;
+    // A modifier alone, as an interrupted key editor leaves it.
+    QVERIFY(!shortcut.setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(0)))));
+    QVERIFY(!shortcut.setShortcut(QKeySequence(Qt::Key_unknown)));
+}
+
+QTEST_MAIN(TestKcGlobalShortcut)
+#include "tst_x11_kcglobalshortcut.moc"
