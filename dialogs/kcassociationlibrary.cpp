@@ -1,21 +1,115 @@
 #include "dialogs/kcassociationlibrary.h"
 
-QList<KcAssociationLibrary::Group> KcAssociationLibrary::groups() const
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QResource>
+#include <QSaveFile>
+
+namespace
 {
-    return {
-        {tr("Audio files"),
-         {"*.mp3", "*.mp2", "*.mp1", "*.ogg", "*.oga", "*.wav", "*.aif", "*.aiff", "*.flac", "*.ape", "*.mpc",
-          "*.wv", "*.m4a", "*.wma", "*.opus"}},
-        {tr("Playlists"), {"*.m3u", "*.m3u8", "*.pls", "*.cue"}},
-        {tr("Skins"), {"*.ktskin"}},
-    };
+const QString ResourceFile = QStringLiteral("assoc.rcc");
+
+struct Format {
+    int group;
+    const char *name;
+    const char *description;
+    const char *patterns; // ";"-separated, in list order
+};
+
+const char MpegDescription[] = "De facto standard of digital audio compression for the transfer and playback of "
+                               "music on digital audio players";
+
+const Format Table[] = {
+    {1, "MPEG-1 Audio Layer I", MpegDescription, "*.mp1"},
+    {1, "MPEG-1 Audio Layer II", MpegDescription, "*.mp2"},
+    {1, "MPEG-1 or MPEG-2 Audio Layer III", MpegDescription, "*.mp3"},
+    {1, "Waveform Audio File Format", "Standard audio file container format used mainly in Windows PCs", "*.wav"},
+    {1, "Windows Media Audio", "Audio data compression technology developed by Microsoft", "*.wma"},
+    {1, "Free Lossless Audio Codec",
+     "Codec which allows digital audio to be losslessly compressed such that file size is reduced without any "
+     "information being lost",
+     "*.flac"},
+    {1, "Open Container Format",
+     "Designed to provide for efficient streaming and manipulation of high quality digital multimedia",
+     "*.ogv;*.oga;*.ogx;*.ogg"},
+    {1, "Speex", "Lossy format, meaning quality is permanently degraded to reduce file size", "*.spx"},
+    {1, "Audio Interchange File Format", "Standard audio file format used by Apple", "*.aiff;*.aif;*.aifc"},
+    {1, "Advanced Audio Coding", "Achieves better sound quality then MP3 at similar bit rates",
+     "*.m4b;*.m4p;*.m4v;*.m4r;*.mp4;*.aac"},
+    {1, "Apple Lossless Audio Codec", "Lossless compression format from Apple", "*.m4a"},
+    {1, "Musepack",
+     "Lossy audio codec, specifically optimized for transparent compression of stereo audio at bitrates "
+     "160-180 kbit/s",
+     "*.mpc;*.mp+;*.mpp"},
+    {1, "True Audio", "Lossless audio codec, based on adaptive prognostic filters", "*.tta"},
+    {1, "Monkey's Audio", "Fast and powerful lossless audio compressor", "*.ape"},
+    {1, "OptimFROG", "Optimized for very high compression ratios, even for the price of slower encoding and decoding",
+     "*.ofr"},
+    {2, "M3U", "Most popular playlist format", "*.m3u"},
+    {2, "PLS", "Stores multimedia playlists, it is a more expressive format than basic M3U", "*.pls"},
+    {2, "Cue sheet", "Metadata file which describes how tracks are laid out", "*.cue"},
+    {3, "Skin Pakage", "Customized graphical presentation for Kestrella", "*.ktskin"},
+};
+
+QString extensionOf(const QString &pattern)
+{
+    return pattern.mid(2);
 }
 
-bool KcAssociationLibrary::knows(const QString &pattern) const
+// Puts the resource icon at path unless a file is already there; an
+// interrupted copy leaves nothing behind.
+void copyIcon(const QString &resource, const QString &path)
 {
-    for (const Group &group : groups()) {
-        if (group.patterns.contains(pattern, Qt::CaseInsensitive))
-            return true;
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly) || QFile::exists(path))
+        return;
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return;
+    char block[1024];
+    qint64 read;
+    while ((read = source.read(block, sizeof block)) > 0)
+        target.write(block, read);
+    if (read == 0)
+        target.commit();
+    else
+        target.cancelWriting();
+}
+} // namespace
+
+QList<QPair<int, QString>> KcAssociationLibrary::groups() const
+{
+    return {{1, QObject::tr("Audio")}, {2, QObject::tr("Playlists")}, {3, QObject::tr("Skins")}};
+}
+
+QList<KcAssociationEntry *> KcAssociationLibrary::formats() const
+{
+    const bool registered = QResource::registerResource(ResourceFile);
+    const QString iconFolder = QLatin1Char('.') + QCoreApplication::applicationName() + QStringLiteral("/icons/");
+
+    QList<KcAssociationEntry *> entries;
+    for (const Format &format : Table) {
+        const QStringList patterns = QString::fromLatin1(format.patterns).split(QLatin1Char(';'));
+        for (const QString &pattern : patterns) {
+            auto *entry = new KcAssociationEntry;
+            entry->group = format.group;
+            entry->name = QString::fromLatin1(format.name);
+            entry->description = QString::fromLatin1(format.description);
+            entry->pattern = pattern;
+            entry->icon = QPixmap(QStringLiteral(":/Icons/") + extensionOf(pattern) + QStringLiteral(".png"));
+            entry->iconPath = QDir::homePath() + QLatin1Char('/') + iconFolder + extensionOf(pattern) +
+                              QStringLiteral(".ico");
+            entries.append(entry);
+        }
     }
-    return false;
+
+    QDir::home().mkpath(iconFolder);
+    for (const KcAssociationEntry *entry : std::as_const(entries))
+        copyIcon(QStringLiteral(":/Icons/") + extensionOf(entry->pattern) + QStringLiteral(".ico"), entry->iconPath);
+
+    if (registered)
+        QResource::unregisterResource(ResourceFile);
+    return entries;
 }

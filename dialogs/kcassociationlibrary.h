@@ -1,25 +1,19 @@
 #ifndef KCASSOCIATIONLIBRARY_H
 #define KCASSOCIATIONLIBRARY_H
 
-#include <QCoreApplication>
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include "dialogs/kiassociationlibrary.h"
 
-// The file types the player can be associated with, as translated format
-// groups of patterns. Stateless; made for each KcAssociationManager::setLibrary
-// call, so that the group names follow the current language.
-class KcAssociationLibrary
+// The player's built-in table of 31 associable formats in three groups
+// ("Audio", "Playlists", "Skins"). Pictures and icons come from "assoc.rcc"
+// in the current folder (the program folder); each format's icon file is
+// put once into the "icons" folder of the per-user data folder and never
+// overwritten. Without the resource file the pictures are null and no icon
+// file is written. Stateless; GUI thread only (it registers a resource).
+class KcAssociationLibrary : public sdk::association::KiAssociationLibrary
 {
-    Q_DECLARE_TR_FUNCTIONS(KcAssociationLibrary)
 public:
-    struct Group {
-        QString name;
-        QStringList patterns;
-    };
-
-    QList<Group> groups() const;
-    bool knows(const QString &pattern) const;
+    QList<QPair<int, QString>> groups() const override;
+    QList<KcAssociationEntry *> formats() const override;
 };
 
 #endif // KCASSOCIATIONLIBRARY_H

@@ -1,8 +1,21 @@
 #include "dialogs/kcassociationmanager.h"
 
-#include "dialogs/kcassociationlibrary.h"
+#include <QCoreApplication>
+#include <QStandardPaths>
 
-#include <algorithm>
+#include "dialogs/kcassociationlibrary.h"
+#include "dialogs/kcxdgassociationstore.h"
+#include "dialogs/kiassociationlibrary.h"
+
+namespace
+{
+const QString DesktopId = QStringLiteral("org.kestrella.Kestrella");
+
+bool isHeader(const KcAssociationEntry *entry)
+{
+    return entry->group == 0;
+}
+} // namespace
 
 KcAssociationManager *KcAssociationManager::instance()
 {
@@ -10,14 +23,72 @@ KcAssociationManager *KcAssociationManager::instance()
     return manager;
 }
 
-KcAssociationManager::KcAssociationManager(QObject *parent) : QObject(parent) {}
-
-void KcAssociationManager::setLibrary(const KcAssociationLibrary *library)
+KcAssociationManager::KcAssociationManager(QObject *parent)
+    : QObject(parent),
+      store(std::make_unique<KcXdgAssociationStore>(
+          DesktopId, QStandardPaths::findExecutable(QStringLiteral("update-mime-database")),
+          QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"))))
 {
-    formatGroups.clear();
-    for (const KcAssociationLibrary::Group &group : library->groups())
-        formatGroups.append({group.name, group.patterns, Qt::Unchecked});
-    updateGroupStates();
+}
+
+KcAssociationManager::~KcAssociationManager()
+{
+    clearEntries();
+}
+
+void KcAssociationManager::setStore(std::unique_ptr<KiAssociationStore> replacement)
+{
+    store = std::move(replacement);
+}
+
+void KcAssociationManager::clearEntries()
+{
+    qDeleteAll(entryList);
+    entryList.clear();
+    states.clear();
+}
+
+QString KcAssociationManager::progId() const
+{
+    return QStringLiteral("Tormalin.") + QCoreApplication::applicationName() + QStringLiteral(".v") +
+           QCoreApplication::applicationVersion();
+}
+
+void KcAssociationManager::setLibrary(const sdk::association::KiAssociationLibrary *library)
+{
+    groupList = library->groups();
+    clearEntries();
+    const QList<KcAssociationEntry *> formats = library->formats();
+
+    QList<int> headers;
+    for (const QPair<int, QString> &group : std::as_const(groupList)) {
+        headers.append(int(entryList.size()));
+        auto *header = new KcAssociationEntry;
+        header->name = group.second;
+        header->pattern = QString::number(group.first);
+        entryList.append(header);
+        for (const KcAssociationEntry *format : formats) {
+            if (format->group == group.first)
+                entryList.append(new KcAssociationEntry(*format));
+        }
+    }
+
+    QList<KcAssociationEntry *> listed;
+    QStringList keys;
+    for (KcAssociationEntry *entry : std::as_const(entryList)) {
+        if (!isHeader(entry)) {
+            listed.append(entry);
+            keys.append(store->associationKey(entry->pattern));
+        }
+    }
+    store->registerHandler(listed);
+    const QList<bool> associated = store->associated(keys);
+    qsizetype format = 0;
+    for (const KcAssociationEntry *entry : std::as_const(entryList))
+        states.append(!isHeader(entry) && associated.value(format++) ? Qt::Checked : Qt::Unchecked);
+    for (int header : std::as_const(headers))
+        updateGroupState(header);
+    qDeleteAll(formats);
 }
 
 void KcAssociationManager::reloadLibrary()
@@ -26,43 +97,190 @@ void KcAssociationManager::reloadLibrary()
     setLibrary(&library);
 }
 
+KcAssociationEntry KcAssociationManager::entry(int index) const
+{
+    return index >= 0 && index < entryList.size() ? *entryList[index] : KcAssociationEntry();
+}
+
+Qt::CheckState KcAssociationManager::state(int index) const
+{
+    return index >= 0 && index < states.size() ? states[index] : Qt::Unchecked;
+}
+
+void KcAssociationManager::setState(int index, Qt::CheckState state)
+{
+    if (index < 0 || index >= entryList.size() || index >= states.size())
+        return;
+    const KcAssociationEntry *row = entryList[index];
+    if (!isHeader(row) && !isSupported(row->pattern))
+        return;
+    if (states[index] == state)
+        return;
+    states[index] = state;
+    emit stateChanged(index);
+    if (isHeader(row))
+        emit groupStateChanged(row->pattern.toInt(), state);
+}
+
+int KcAssociationManager::headerOf(int index) const
+{
+    while (index >= 0 && !isHeader(entryList[index]))
+        --index;
+    return index;
+}
+
+void KcAssociationManager::updateGroupState(int index)
+{
+    if (index < 0 || index >= entryList.size())
+        return;
+    const int header = headerOf(index);
+    if (header < 0)
+        return;
+    bool anyChecked = false;
+    bool anyUnchecked = false;
+    for (int row = header + 1; row < entryList.size() && !isHeader(entryList[row]); ++row) {
+        if (!isSupported(entryList[row]->pattern))
+            continue;
+        anyChecked |= states[row] == Qt::Checked;
+        anyUnchecked |= states[row] == Qt::Unchecked;
+    }
+    setState(header, !anyChecked ? Qt::Unchecked : anyUnchecked ? Qt::PartiallyChecked : Qt::Checked);
+}
+
+void KcAssociationManager::updateGroupStates()
+{
+    for (int row = 0; row < entryList.size(); ++row) {
+        if (isHeader(entryList[row]))
+            updateGroupState(row);
+    }
+}
+
+bool KcAssociationManager::toggleState(int index)
+{
+    if (index < 0 || index >= states.size() || index >= entryList.size())
+        return false;
+    const KcAssociationEntry *row = entryList[index];
+    if (isHeader(row)) {
+        switchTypeCheckState(row->pattern.toInt());
+        return true;
+    }
+
+    const Qt::CheckState next = states[index] == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    // Formats kept under one association key can only be ticked together.
+    const QString key = store->associationKey(row->pattern);
+    QSet<int> groupsTouched;
+    for (int other = 0; other < entryList.size(); ++other) {
+        if (other == index || (!isHeader(entryList[other]) && !key.isEmpty() &&
+                               store->associationKey(entryList[other]->pattern) == key)) {
+            setState(other, next);
+            groupsTouched.insert(headerOf(other));
+        }
+    }
+    for (int header : std::as_const(groupsTouched))
+        updateGroupState(header);
+    return true;
+}
+
+bool KcAssociationManager::switchTypeCheckState(int type)
+{
+    if (states.size() != entryList.size())
+        return false;
+    int header = -1;
+    for (int row = 0; row < entryList.size(); ++row) {
+        if (isHeader(entryList[row]) && entryList[row]->pattern.toInt() == type) {
+            header = row;
+            break;
+        }
+    }
+    if (header < 0)
+        return false;
+    const Qt::CheckState next = states[header] == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    setState(header, next);
+    for (int row = header + 1; row < entryList.size() && !isHeader(entryList[row]); ++row)
+        setState(row, next);
+    return true;
+}
+
+void KcAssociationManager::apply()
+{
+    // A key is decided by its supported rows; keys with none stay as they are.
+    QMap<QString, bool> choices;
+    for (int row = 0; row < entryList.size(); ++row) {
+        const KcAssociationEntry *entry = entryList[row];
+        if (isHeader(entry) || !isSupported(entry->pattern))
+            continue;
+        const QString key = store->associationKey(entry->pattern);
+        if (!key.isEmpty())
+            choices.insert(key, states[row] == Qt::Checked);
+    }
+    store->setAssociated(choices);
+}
+
+int KcAssociationManager::formatRow(const QString &pattern) const
+{
+    for (int row = 0; row < entryList.size(); ++row) {
+        if (!isHeader(entryList[row]) && entryList[row]->pattern == pattern)
+            return row;
+    }
+    return -1;
+}
+
 void KcAssociationManager::addSupportedFormat(const QString &pattern)
 {
-    if (!KcAssociationLibrary().knows(pattern))
+    const int row = formatRow(pattern);
+    if (row < 0)
         return;
-    supported.insert(pattern.toLower());
+    supportedFormats.append(pattern);
+    filterPatterns[{entryList[row]->name, entryList[row]->group}].insert(pattern);
     emit signalSupportedFormatsChanged();
 }
 
 void KcAssociationManager::addSupportedFormats(QStringList patterns)
 {
     for (const QString &pattern : std::as_const(patterns))
-        supported.insert(pattern.toLower());
+        addSupportedFormat(pattern);
+    emit signalSupportedFormatsChanged();
+}
+
+void KcAssociationManager::removeSupportedFormat(const QString &pattern)
+{
+    const int row = formatRow(pattern);
+    if (row < 0)
+        return;
+    supportedFormats.removeOne(pattern);
+    const QPair<QString, int> key(entryList[row]->name, entryList[row]->group);
+    const auto it = filterPatterns.find(key);
+    if (it != filterPatterns.end()) {
+        it->remove(pattern);
+        if (it->isEmpty())
+            filterPatterns.erase(it);
+    }
     emit signalSupportedFormatsChanged();
 }
 
 void KcAssociationManager::removeSupportedFormats(QStringList patterns)
 {
     for (const QString &pattern : std::as_const(patterns))
-        supported.remove(pattern.toLower());
+        removeSupportedFormat(pattern);
     emit signalSupportedFormatsChanged();
 }
 
-QStringList KcAssociationManager::supportedFormats() const
+bool KcAssociationManager::isSupported(const QString &pattern) const
 {
-    QStringList patterns(supported.cbegin(), supported.cend());
-    patterns.sort();
-    return patterns;
+    return supportedFormats.contains(pattern);
 }
 
-void KcAssociationManager::updateGroupStates()
+QString KcAssociationManager::fileDialogFilter(int group) const
 {
-    for (Group &group : formatGroups) {
-        const auto ticked =
-            std::count_if(group.patterns.cbegin(), group.patterns.cend(),
-                          [this](const QString &pattern) { return supported.contains(pattern.toLower()); });
-        group.state = ticked == 0                       ? Qt::Unchecked
-                      : ticked == group.patterns.size() ? Qt::Checked
-                                                        : Qt::PartiallyChecked;
+    QString result;
+    QString all;
+    for (auto it = filterPatterns.cbegin(); it != filterPatterns.cend(); ++it) {
+        if (it.key().second != group)
+            continue;
+        const QStringList patterns(it->cbegin(), it->cend());
+        const QString joined = patterns.join(QLatin1Char(';'));
+        result += it.key().first + QStringLiteral(" (") + joined + QStringLiteral(");;");
+        all += joined + QLatin1Char(';');
     }
+    return QStringLiteral("%1 (%2);;").arg(tr("All formats"), all) + result;
 }

@@ -1,0 +1,91 @@
+#include "dialogs/kcassociationdelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "dialogs/kcassociationmodel.h"
+
+namespace
+{
+// The check box's place in a row of the given size: at x = 3, centred.
+QRect checkBoxRect(Qt::CheckState state, const QSize &row)
+{
+    QStyleOptionButton button;
+    button.state = state != Qt::Unchecked ? QStyle::State_On : QStyle::State_Off;
+    QRect box = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button);
+    box.moveTo(3, (row.height() - box.height()) / 2);
+    return box;
+}
+} // namespace
+
+KcAssociationDelegate::KcAssociationDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+}
+
+QSize KcAssociationDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(index.data(KcAssociationModel::GroupRole).toInt() != 0 ? 38 : 22);
+    return size;
+}
+
+void KcAssociationDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
+{
+    const bool header = index.data(KcAssociationModel::GroupRole).toInt() == 0;
+    if (!header)
+        QStyledItemDelegate::paint(painter, option, index);
+
+    painter->save();
+    painter->translate(option.rect.topLeft());
+    const QRect row(QPoint(0, 0), option.rect.size());
+    const auto checkState = Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
+    const QRect box = checkBoxRect(checkState, row.size());
+    const int right = box.right();
+
+    if (header) {
+        painter->setPen(QColor(200, 200, 200));
+        painter->setBrush(QColor(230, 230, 230));
+        painter->drawRect(row.adjusted(0, 0, -1, -1));
+        QStyleOptionButton indicator;
+        indicator.rect = box;
+        indicator.state = QStyle::State_Enabled;
+        indicator.state |= checkState == Qt::Checked            ? QStyle::State_On
+                           : checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                                : QStyle::State_Off;
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &indicator, painter);
+        QFont bold = option.font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->setPen(option.palette.color(QPalette::ButtonText));
+        const QString name = QFontMetrics(bold).elidedText(index.data(KcAssociationModel::NameRole).toString(),
+                                                           Qt::ElideMiddle, option.rect.width() - right - 10);
+        painter->drawText(row.translated(right + 5, 0), Qt::AlignVCenter, name);
+        painter->restore();
+        return;
+    }
+
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(QPalette::ButtonText));
+    const int pixels = option.font.pixelSize();
+    const int lineHeight = pixels != -1 ? pixels : option.fontMetrics.height();
+    const QRect square(QPoint(right + 5, 3), QPoint(right + row.height() - 2, row.height() - 4));
+    const QPixmap picture = index.data(KcAssociationModel::IconRole).value<QPixmap>();
+    if (!picture.isNull())
+        painter->drawPixmap(square, picture.scaled(square.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+
+    const int textWidth = option.rect.width() - square.right() - 10;
+    const int h = square.height();
+    const int x = square.right() + 5;
+    const int firstBaseline = ((h / 2) + lineHeight) / 2;
+    const QString first = index.data(KcAssociationModel::PatternRole).toString().toUpper() + QStringLiteral(" - ") +
+                          index.data(KcAssociationModel::NameRole).toString();
+    painter->drawText(QPoint(x, firstBaseline), option.fontMetrics.elidedText(first, Qt::ElideMiddle, textWidth));
+    painter->setOpacity(0.5);
+    painter->drawText(QPoint(x, firstBaseline + h / 2),
+                      option.fontMetrics.elidedText(index.data(KcAssociationModel::DescriptionRole).toString(),
+                                                    Qt::ElideRight, textWidth));
+    painter->restore();
+}

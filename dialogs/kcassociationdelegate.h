@@ -1,0 +1,20 @@
+#ifndef KCASSOCIATIONDELEGATE_H
+#define KCASSOCIATIONDELEGATE_H
+
+#include <QStyledItemDelegate>
+
+// Draws the association rows: a grey header bar with a tri-state box and
+// the group's name in bold, and two-line format rows with the picture, the
+// pattern and name, and the description at half opacity. GUI thread only.
+class KcAssociationDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit KcAssociationDelegate(QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+#endif // KCASSOCIATIONDELEGATE_H

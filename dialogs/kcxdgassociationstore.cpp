@@ -1,0 +1,234 @@
+#include "dialogs/kcxdgassociationstore.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <QDir>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "dialogs/kcmimeappslist.h"
+
+namespace
+{
+// The primary MIME type of every associable extension; the four without a
+// shared type get types of our own, defined by our package.
+const struct {
+    const char *pattern;
+    const char *type;
+} Types[] = {
+    {"*.mp1", "audio/x-kestrella-mp1"},  {"*.mp2", "audio/mp2"},
+    {"*.mp3", "audio/mpeg"},             {"*.wav", "audio/x-wav"},
+    {"*.wma", "audio/x-ms-wma"},         {"*.flac", "audio/flac"},
+    {"*.ogv", "video/ogg"},              {"*.oga", "audio/ogg"},
+    {"*.ogx", "application/ogg"},        {"*.ogg", "audio/ogg"},
+    {"*.spx", "audio/x-speex"},          {"*.aiff", "audio/x-aiff"},
+    {"*.aif", "audio/x-aiff"},           {"*.aifc", "audio/x-aifc"},
+    {"*.m4b", "audio/x-m4b"},            {"*.m4p", "audio/x-kestrella-m4p"},
+    {"*.m4v", "video/mp4"},              {"*.m4r", "audio/x-m4r"},
+    {"*.mp4", "video/mp4"},              {"*.aac", "audio/aac"},
+    {"*.m4a", "audio/mp4"},              {"*.mpc", "audio/x-musepack"},
+    {"*.mp+", "audio/x-musepack"},       {"*.mpp", "audio/x-musepack"},
+    {"*.tta", "audio/x-tta"},            {"*.ape", "audio/x-ape"},
+    {"*.ofr", "audio/x-kestrella-optimfrog"}, {"*.m3u", "audio/x-mpegurl"},
+    {"*.pls", "audio/x-scpls"},          {"*.cue", "application/x-cue"},
+    {"*.ktskin", "application/x-kestrella-skin"},
+};
+
+const char MimePackage[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+    "  <mime-type type=\"application/x-kestrella-skin\">\n"
+    "    <comment>Kestrella skin package</comment>\n"
+    "    <sub-class-of type=\"application/zip\"/>\n"
+    "    <generic-icon name=\"package-x-generic\"/>\n"
+    "    <glob pattern=\"*.ktskin\"/>\n"
+    "  </mime-type>\n"
+    "  <mime-type type=\"audio/x-kestrella-mp1\">\n"
+    "    <comment>MPEG-1 Audio Layer I</comment>\n"
+    "    <sub-class-of type=\"audio/mpeg\"/>\n"
+    "    <generic-icon name=\"audio-x-generic\"/>\n"
+    "    <glob pattern=\"*.mp1\"/>\n"
+    "  </mime-type>\n"
+    "  <mime-type type=\"audio/x-kestrella-m4p\">\n"
+    "    <comment>Protected AAC audio</comment>\n"
+    "    <sub-class-of type=\"audio/mp4\"/>\n"
+    "    <generic-icon name=\"audio-x-generic\"/>\n"
+    "    <glob pattern=\"*.m4p\"/>\n"
+    "  </mime-type>\n"
+    "  <mime-type type=\"audio/x-kestrella-optimfrog\">\n"
+    "    <comment>OptimFROG audio</comment>\n"
+    "    <generic-icon name=\"audio-x-generic\"/>\n"
+    "    <glob pattern=\"*.ofr\"/>\n"
+    "  </mime-type>\n"
+    "</mime-info>\n";
+
+QString dataHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString mimeAppsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/mimeapps.list");
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes bytes to path unless it already holds them; true when it wrote.
+bool writeIfChanged(const QString &path, const QByteArray &bytes)
+{
+    if (QFile::exists(path) && readFile(path) == bytes)
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning().noquote() << "KcXdgAssociationStore: cannot write" << path << ":" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void runTool(const QString &tool, const QStringList &arguments)
+{
+    if (tool.isEmpty())
+        return;
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(2000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning().noquote() << "KcAssociationManager::setLibrary:" << tool << "failed:" << process.errorString()
+                             << QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
+// The value escaping of desktop files: backslashes doubled, line breaks and
+// tabs as escapes.
+QString escapeString(QString value)
+{
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    value.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    value.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return value;
+}
+} // namespace
+
+KcXdgAssociationStore::KcXdgAssociationStore(const QString &desktopId, const QString &updateMimeDatabase,
+                                             const QString &updateDesktopDatabase)
+    : desktopId(desktopId), updateMimeDatabase(updateMimeDatabase), updateDesktopDatabase(updateDesktopDatabase)
+{
+}
+
+QString KcXdgAssociationStore::associationKey(const QString &pattern) const
+{
+    for (const auto &row : Types) {
+        if (pattern == QLatin1String(row.pattern)) {
+            const QString type = QString::fromLatin1(row.type);
+            // A newer database may rename a type; its alias still resolves.
+            const QMimeType known = QMimeDatabase().mimeTypeForName(type);
+            return known.isValid() ? known.name() : type;
+        }
+    }
+    return QString();
+}
+
+QString KcXdgAssociationStore::execLine(const QString &program)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QString exec = program;
+    const bool quote = std::any_of(program.cbegin(), program.cend(),
+                                   [](QChar c) { return reserved.contains(c); });
+    if (quote) {
+        QString quoted;
+        for (QChar c : program) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+                quoted += QLatin1Char('\\');
+            quoted += c;
+        }
+        exec = QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
+    exec.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return escapeString(exec) + QStringLiteral(" %F");
+}
+
+QString KcXdgAssociationStore::desktopFile(const QList<KcAssociationEntry *> &formats) const
+{
+    QStringList types;
+    for (const KcAssociationEntry *format : formats) {
+        const QString type = associationKey(format->pattern);
+        if (!type.isEmpty() && !types.contains(type))
+            types.append(type);
+    }
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString icon = QDir::homePath() + QStringLiteral("/.") + QCoreApplication::applicationName() +
+                         QStringLiteral("/icons/kestrella.png");
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Version=1.4\n"
+                          "Name=Kestrella\n"
+                          "GenericName=Audio Player\n"
+                          "Comment=Skinnable audio player\n") +
+           QStringLiteral("Exec=") + execLine(program) + QLatin1Char('\n') + QStringLiteral("TryExec=") +
+           escapeString(program) + QLatin1Char('\n') + QStringLiteral("Icon=") + escapeString(icon) +
+           QLatin1Char('\n') +
+           QStringLiteral("Terminal=false\n"
+                          "NoDisplay=true\n"
+                          "Categories=AudioVideo;Audio;Player;\n") +
+           QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QStringLiteral(";\n") +
+           QStringLiteral("X-Kestrella-Version=") + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+}
+
+void KcXdgAssociationStore::registerHandler(const QList<KcAssociationEntry *> &formats)
+{
+    const QString icon = QDir::homePath() + QStringLiteral("/.") + QCoreApplication::applicationName() +
+                         QStringLiteral("/icons/kestrella.png");
+    if (!QFile::exists(icon)) {
+        QDir().mkpath(QFileInfo(icon).absolutePath());
+        QFile::copy(QStringLiteral(":/Images/Kestrella_64.png"), icon);
+    }
+
+    const QString applications = dataHome() + QStringLiteral("/applications");
+    if (writeIfChanged(applications + QLatin1Char('/') + desktopId + QStringLiteral(".desktop"),
+                       desktopFile(formats).toUtf8()))
+        runTool(updateDesktopDatabase, {QStringLiteral("-q"), applications});
+
+    const QString mime = dataHome() + QStringLiteral("/mime");
+    if (writeIfChanged(mime + QStringLiteral("/packages/") + desktopId + QStringLiteral(".xml"),
+                       QByteArray(MimePackage)))
+        runTool(updateMimeDatabase, {mime});
+}
+
+QList<bool> KcXdgAssociationStore::associated(const QStringList &keys) const
+{
+    const KcMimeAppsList list(readFile(mimeAppsPath()));
+    const QString ours = desktopId + QStringLiteral(".desktop");
+    QList<bool> result;
+    for (const QString &key : keys)
+        result.append(list.applications(QStringLiteral("Default Applications"), key).value(0) == ours);
+    return result;
+}
+
+void KcXdgAssociationStore::setAssociated(const QMap<QString, bool> &choices)
+{
+    const QString path = mimeAppsPath();
+    const QByteArray before = readFile(path);
+    KcMimeAppsList list(before);
+    const QString ours = desktopId + QStringLiteral(".desktop");
+    for (auto it = choices.cbegin(); it != choices.cend(); ++it)
+        list.setDefault(it.key(), ours, it.value());
+    const QByteArray after = list.text();
+    if (after != before)
+        writeIfChanged(path, after);
+}

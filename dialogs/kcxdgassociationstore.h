@@ -1,0 +1,43 @@
+#ifndef KCXDGASSOCIATIONSTORE_H
+#define KCXDGASSOCIATIONSTORE_H
+
+#include "dialogs/kiassociationstore.h"
+
+// File-type associations on a freedesktop.org desktop. A format's key is
+// its MIME type (several extensions can share one); the program is declared
+// a handler by its desktop file in $XDG_DATA_HOME/applications and, for the
+// four extensions that have no type of their own, a shared-mime-info
+// package in $XDG_DATA_HOME/mime/packages; a type is ours while our desktop
+// id comes first in its "[Default Applications]" line of
+// $XDG_CONFIG_HOME/mimeapps.list. Only our own id is ever added or removed
+// there, no other file or type is touched, tools run without a shell, and
+// files are written atomically and only when their bytes change.
+//
+// Failures: files that cannot be read count as empty; files that cannot be
+// written, and tools that fail, are logged and otherwise ignored.
+class KcXdgAssociationStore : public KiAssociationStore
+{
+public:
+    // The desktop id shared by the association handler and the autostart
+    // entry, and the two database tools (an empty path: not installed).
+    KcXdgAssociationStore(const QString &desktopId, const QString &updateMimeDatabase,
+                          const QString &updateDesktopDatabase);
+
+    QString associationKey(const QString &pattern) const override;
+    void registerHandler(const QList<KcAssociationEntry *> &formats) override;
+    QList<bool> associated(const QStringList &keys) const override;
+    void setAssociated(const QMap<QString, bool> &choices) override;
+
+    // The desktop file's Exec value for a program path: quoted and escaped
+    // as the Desktop Entry rules want, then " %F".
+    static QString execLine(const QString &program);
+
+private:
+    QString desktopFile(const QList<KcAssociationEntry *> &formats) const;
+
+    QString desktopId;
+    QString updateMimeDatabase;
+    QString updateDesktopDatabase;
+};
+
+#endif // KCXDGASSOCIATIONSTORE_H

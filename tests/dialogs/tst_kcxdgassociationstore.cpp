@@ -1,0 +1,202 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dialogs/kcassociationlibrary.h"
+#include "dialogs/kcassociationmanager.h"
+#include "dialogs/kcmimeappslist.h"
+#include "dialogs/kcxdgassociationstore.h"
+
+namespace
+{
+const QString Id = QStringLiteral("org.kestrella.Kestrella");
+const QString Ours = Id + QStringLiteral(".desktop");
+
+const QByteArray Seed = "# chosen by hand\n"
+                        "[Added Associations]\r\n"
+                        "x-scheme-handler/http=web.desktop;\n"
+                        "\n"
+                        "[Default Applications]\n"
+                        "x-scheme-handler/http=web.desktop;\n"
+                        "audio/mpeg=other.desktop;\n"
+                        "text/plain=editor.desktop;";
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Undoes the desktop file's string escaping and the Exec quoting, as a
+// launcher does.
+QString unquoteExec(const QString &line)
+{
+    QString value;
+    for (int i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('\\') && i + 1 < line.size())
+            value += line[++i];
+        else
+            value += line[i];
+    }
+    value.chop(3); // " %F"
+    value.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    if (!value.startsWith(QLatin1Char('"')))
+        return value;
+    QString path;
+    for (int i = 1; i < value.size() - 1; ++i) {
+        if (value[i] == QLatin1Char('\\'))
+            ++i;
+        path += value[i];
+    }
+    return path;
+}
+} // namespace
+
+class TestKcXdgAssociationStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listEditKeepsEverythingElse();
+    void execLine_data();
+    void execLine();
+    void endToEnd();
+
+private:
+    QTemporaryDir home;
+};
+
+void TestKcXdgAssociationStore::initTestCase()
+{
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).startsWith(home.path()));
+    QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(home.path()));
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrella"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2012.1-1 build 80"));
+}
+
+void TestKcXdgAssociationStore::listEditKeepsEverythingElse()
+{
+    KcMimeAppsList list(Seed);
+    list.setDefault(QStringLiteral("audio/mpeg"), Ours, true);
+    QCOMPARE(list.text(), QByteArray("# chosen by hand\n"
+                                     "[Added Associations]\r\n"
+                                     "x-scheme-handler/http=web.desktop;\n"
+                                     "audio/mpeg=" + Ours.toUtf8() + ";\n"
+                                     "\n"
+                                     "[Default Applications]\n"
+                                     "x-scheme-handler/http=web.desktop;\n"
+                                     "audio/mpeg=" + Ours.toUtf8() + ";other.desktop;\n"
+                                     "text/plain=editor.desktop;"));
+    QCOMPARE(list.applications(QStringLiteral("Default Applications"), QStringLiteral("AUDIO/MPEG")).value(0), Ours);
+    list.setDefault(QStringLiteral("audio/mpeg"), Ours, false);
+    QCOMPARE(list.text(), Seed);
+
+    // A type nobody had: created, and taken back without a trace.
+    KcMimeAppsList fresh(QByteArray{});
+    fresh.setDefault(QStringLiteral("audio/flac"), Ours, true);
+    QCOMPARE(fresh.text(), QByteArray("[Default Applications]\naudio/flac=" + Ours.toUtf8() +
+                                      ";\n[Added Associations]\naudio/flac=" + Ours.toUtf8() + ";\n"));
+    fresh.setDefault(QStringLiteral("audio/flac"), Ours, false);
+    QCOMPARE(fresh.text(), QByteArray("[Default Applications]\n[Added Associations]\n"));
+}
+
+void TestKcXdgAssociationStore::execLine_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("plain") << "/opt/k/kestrella" << "/opt/k/kestrella %F";
+    QTest::newRow("space") << "/opt/my k/kestrella" << "\"/opt/my k/kestrella\" %F";
+    QTest::newRow("quote and dollar") << "/opt/a\"b$c/k" << "\"/opt/a\\\\\"b\\\\$c/k\" %F";
+    QTest::newRow("percent") << "/opt/100%/k" << "/opt/100%%/k %F";
+    QTest::newRow("backslash") << "/opt/a\\b/k" << "\"/opt/a\\\\\\\\b/k\" %F";
+}
+
+void TestKcXdgAssociationStore::execLine()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, exec);
+    QCOMPARE(KcXdgAssociationStore::execLine(program), exec);
+    QCOMPARE(unquoteExec(exec), program);
+}
+
+void TestKcXdgAssociationStore::endToEnd()
+{
+    const QString mimeApps = home.path() + "/config/mimeapps.list";
+    QDir().mkpath(home.path() + "/config");
+    QFile seed(mimeApps);
+    QVERIFY(seed.open(QIODevice::WriteOnly));
+    seed.write(Seed);
+    seed.close();
+
+    KcAssociationManager *manager = KcAssociationManager::instance();
+    manager->setStore(std::make_unique<KcXdgAssociationStore>(
+        Id, QStandardPaths::findExecutable("update-mime-database"), QString()));
+    const KcAssociationLibrary library;
+    manager->setLibrary(&library);
+
+    const QString desktop = home.path() + "/data/applications/" + Ours;
+    const QString desktopText = QString::fromUtf8(readFile(desktop));
+    QVERIFY2(desktopText.contains("\nMimeType=audio/x-kestrella-mp1;audio/mp2;audio/mpeg;"), qPrintable(desktopText));
+    QCOMPARE(desktopText.section("\nMimeType=", 1).section('\n', 0, 0).count(';'), 26);
+    const QByteArray package = readFile(home.path() + "/data/mime/packages/" + Id + ".xml");
+    QCOMPARE(package.count("<mime-type "), 4);
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (!validator.isEmpty()) {
+        QProcess validate;
+        validate.start(validator, {desktop});
+        QVERIFY(validate.waitForFinished(10000));
+        QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
+    }
+    QCOMPARE(readFile(mimeApps), Seed);
+
+    // Ticking one extension of a shared type ticks the other; OK writes it.
+    manager->addSupportedFormats({"*.aif", "*.aiff", "*.mp3"});
+    int aif = -1, aiff = -1;
+    for (int row = 0; row < manager->entries().size(); ++row) {
+        if (manager->entries()[row]->pattern == "*.aif")
+            aif = row;
+        if (manager->entries()[row]->pattern == "*.aiff")
+            aiff = row;
+    }
+    QVERIFY(manager->toggleState(aif));
+    QCOMPARE(manager->state(aiff), Qt::Checked);
+    manager->apply();
+    const QByteArray written = readFile(mimeApps);
+    QVERIFY2(written.contains("audio/x-aiff=" + Ours.toUtf8() + ";\n"), written.constData());
+    QVERIFY(written.contains("audio/mpeg=other.desktop;\n"));
+
+    const QString gio = QStandardPaths::findExecutable("gio");
+    if (!gio.isEmpty()) {
+        QProcess query;
+        query.start(gio, {"mime", "audio/x-aiff"});
+        QVERIFY(query.waitForFinished(10000));
+        QVERIFY2(query.readAllStandardOutput().contains(Ours.toUtf8()), "gio does not name the player");
+    }
+
+    // Read back, and an OK that changes nothing writes nothing.
+    manager->setLibrary(&library);
+    QCOMPARE(manager->state(aif), Qt::Checked);
+    QCOMPARE(manager->state(aiff), Qt::Checked);
+    const QDateTime before = QFileInfo(mimeApps).lastModified();
+    QTest::qWait(20);
+    manager->apply();
+    QCOMPARE(QFileInfo(mimeApps).lastModified(), before);
+
+    // Unticking gives back the user's file byte for byte.
+    QVERIFY(manager->toggleState(aiff));
+    QCOMPARE(manager->state(aif), Qt::Unchecked);
+    manager->apply();
+    QCOMPARE(readFile(mimeApps), Seed);
+}
+
+QTEST_MAIN(TestKcXdgAssociationStore)
+#include "tst_kcxdgassociationstore.moc"
