@@ -6,8 +6,9 @@
 class QLabel;
 class QLineEdit;
 
-// A modal question for one line of text: a prompt, a line edit, and an
-// accept and a cancel button. With a parent it opens centred on it.
+// A modal question for one line of text: a prompt, a line edit, OK and
+// Cancel. 330 pixels wide; with a parent it opens centred on it. Return in
+// the line edit accepts like OK. GUI thread only.
 class KcInputDialog : public QDialog
 {
     Q_OBJECT

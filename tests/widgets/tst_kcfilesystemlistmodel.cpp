@@ -1,0 +1,108 @@
+// The file-system list model: kinds, the up entry, refused paths and roles.
+#include "widgets/kcfilesystemlistmodel.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestKcFileSystemListModel : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QModelIndex byName(const KcFileSystemListModel &model, const QString &name)
+    {
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row).data().toString() == name)
+                return model.index(row);
+        return {};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDir dir(m_dir.path());
+        QVERIFY(dir.mkdir(QStringLiteral("folder")));
+        QFile file(dir.filePath(QStringLiteral("song.mp3")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("12345");
+        file.close();
+        QVERIFY(
+            QFile::link(dir.filePath(QStringLiteral("song.mp3")), dir.filePath(QStringLiteral("file-link"))));
+        QVERIFY(
+            QFile::link(dir.filePath(QStringLiteral("folder")), dir.filePath(QStringLiteral("folder-link"))));
+        QFile hidden(dir.filePath(QStringLiteral(".hidden")));
+        QVERIFY(hidden.open(QIODevice::WriteOnly));
+    }
+
+    void kindsAndRoles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("file") << "song.mp3" << 1 << qint64(5);
+        QTest::newRow("folder") << "folder" << 2 << qint64(-1);
+        QTest::newRow("link to a file") << "file-link" << 3 << qint64(5);
+        QTest::newRow("link to a folder") << "folder-link" << 2 << qint64(-1);
+    }
+    void kindsAndRoles()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(qint64, size);
+        KcFileSystemListModel model;
+        QVERIFY(model.setCurrentPath(m_dir.path()));
+        const QModelIndex index = byName(model, name);
+        QVERIFY(index.isValid());
+        QCOMPARE(index.data(35).toInt(), kind);
+        QCOMPARE(index.data(34).toString(), m_dir.filePath(name));
+        if (size >= 0)
+            QCOMPARE(index.data(33).toLongLong(), size);
+        QCOMPARE(KcFileSystemListModel::isDir(index), kind == 2);
+        QCOMPARE(KcFileSystemListModel::isFile(index), kind == 1);
+        QVERIFY(!index.data(36).isValid());
+        QVERIFY(!index.data(Qt::ToolTipRole).isValid());
+        QVERIFY(!model.index(index.row(), 1).isValid());
+    }
+
+    void listingSkipsHiddenAndDotButKeepsTheUpEntry()
+    {
+        KcFileSystemListModel model;
+        QVERIFY(model.setCurrentPath(m_dir.path()));
+        QCOMPARE(model.rowCount(), 5);
+        QVERIFY(!byName(model, QStringLiteral(".hidden")).isValid());
+        QVERIFY(!byName(model, QStringLiteral(".")).isValid());
+        const QModelIndex up = byName(model, QStringLiteral(".."));
+        QCOMPARE(up.data(35).toInt(), 2);
+        QCOMPARE(up.data(34).toString(), m_dir.path() + QStringLiteral("/.."));
+        QVERIFY(model.moveByIndex(up));
+        QVERIFY(byName(model, QFileInfo(m_dir.path()).fileName()).isValid());
+    }
+
+    void rootHasNoUpEntry()
+    {
+        KcFileSystemListModel model;
+        QVERIFY(model.setCurrentPath(QStringLiteral("/")));
+        QVERIFY(!byName(model, QStringLiteral("..")).isValid());
+    }
+
+    void refusedPathsKeepTheListing()
+    {
+        KcFileSystemListModel model;
+        QVERIFY(model.setCurrentPath(m_dir.path()));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QVERIFY(!model.setCurrentPath(m_dir.filePath(QStringLiteral("song.mp3"))));
+        QVERIFY(!model.moveByIndex(byName(model, QStringLiteral("song.mp3"))));
+        QVERIFY(!model.moveByIndex(byName(model, QStringLiteral("file-link"))));
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model.rowCount(), 5);
+        QVERIFY(model.moveByIndex(byName(model, QStringLiteral("folder"))));
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rowCount(), 1); // only ".."
+    }
+};
+
+QTEST_MAIN(TestKcFileSystemListModel)
+#include "tst_kcfilesystemlistmodel.moc"

@@ -1,0 +1,197 @@
+// The folder tree model and the folder selector dialog over a fixture tree
+// a/b/c, a/x and .hidden in a temporary folder.
+#include "widgets/kcfolderselector.h"
+#include "widgets/kcmultiselectabledirmodel.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace
+{
+constexpr int PathRole = Qt::UserRole + 2;
+const QString PathKey = QStringLiteral("FolderSelectorPath");
+} // namespace
+
+class TestKcFolderSelector : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    // Walks to target and answers the index the walk reported.
+    QModelIndex walkTo(KcMultiSelectableDirModel &model, const QString &target)
+    {
+        QSignalSpy loaded(&model, &KcMultiSelectableDirModel::expandLoaded);
+        model.setPath(target);
+        if (loaded.isEmpty() && !loaded.wait(30000))
+            return {};
+        return loaded.last().first().toModelIndex();
+    }
+    bool waitRoot(KcMultiSelectableDirModel &model)
+    {
+        QSignalSpy ready(&model, &KcMultiSelectableDirModel::signalRootReady);
+        return ready.wait(30000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("KestrellaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_kcfolderselector"));
+        QDir dir(m_dir.path());
+        QVERIFY(dir.mkpath(QStringLiteral("a/b/c")));
+        QVERIFY(dir.mkpath(QStringLiteral("a/x")));
+        QVERIFY(dir.mkpath(QStringLiteral("a/.hidden")));
+    }
+    void init() { QSettings().clear(); }
+
+    void walksToNormalisedPaths_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("doubled and trailing separators") << m_dir.path() + "//a//b/" << path("a/b");
+        QTest::newRow("backslashes") << QString(m_dir.path() + "/a/b").replace('/', '\\') << path("a/b");
+        QTest::newRow("a missing last folder ends at its parent") << path("a/zz") << path("a");
+        QTest::newRow("a missing middle folder ends at the deepest") << path("a/zz/c") << path("a");
+        QTest::newRow("the root") << "/"
+                                  << "/";
+    }
+    void walksToNormalisedPaths()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, reached);
+        QTreeView view;
+        auto *model = new KcMultiSelectableDirModel(&view);
+        view.setModel(model);
+        QVERIFY(waitRoot(*model));
+        const QModelIndex index = walkTo(*model, typed);
+        QVERIFY(index.isValid());
+        QCOMPARE(index.data(PathRole).toString(), reached);
+    }
+
+    void hiddenFoldersAreNotListed()
+    {
+        QTreeView view;
+        auto *model = new KcMultiSelectableDirModel(&view);
+        view.setModel(model);
+        QVERIFY(waitRoot(*model));
+        const QModelIndex a = walkTo(*model, path("a"));
+        QStringList children;
+        for (int row = 0; row < model->rowCount(a); ++row)
+            children << model->index(row, 0, a).data().toString();
+        children.sort();
+        QCOMPARE(children, (QStringList{"b", "x"}));
+    }
+
+    void checkStates()
+    {
+        QTreeView view;
+        auto *model = new KcMultiSelectableDirModel(&view);
+        view.setModel(model);
+        QVERIFY(waitRoot(*model));
+        const QModelIndex b = walkTo(*model, path("a/b"));
+        QVERIFY(b.isValid());
+        QSignalSpy loaded(model, &KcMultiSelectableDirModel::expandLoaded);
+        view.expand(b);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(b), 1, 30000);
+        const QModelIndex c = model->index(0, 0, b);
+
+        // Checking b pushes into its expanded children; toggling c then
+        // marks b as "checked, changed below".
+        QVERIFY(model->setData(b, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(c.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model->selectedPaths(), (QMap<QString, bool>{{path("a/b"), true}}));
+        QVERIFY(model->setData(c, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(b.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model->selectedPaths(), (QMap<QString, bool>{{path("a/b"), false}}));
+
+        // Without recursion only the toggled folder changes.
+        model->recursive = false;
+        QVERIFY(model->setData(b, Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(model->setData(b, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(c.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(model->selectedPaths(), (QMap<QString, bool>{{path("a/b"), true}}));
+    }
+
+    void walkDuringTheRootListingStaysConsistent()
+    {
+        QTreeView view;
+        auto *model = new KcMultiSelectableDirModel(&view);
+        view.setModel(model);
+        const QModelIndex b = walkTo(*model, path("a/b"));
+        QVERIFY(b.isValid());
+        QCOMPARE(b.data(PathRole).toString(), path("a/b"));
+        QCOMPARE(model->rowCount(b), 1);
+        QCOMPARE(model->parent(b).data(PathRole).toString(), path("a"));
+    }
+
+    void opensAtHomeWithoutAStoredPath()
+    {
+        KcFolderSelector selector;
+        auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), QDir::homePath(), 30000);
+    }
+
+    void typedFolderIsRememberedEvenWhenCancelled()
+    {
+        {
+            KcFolderSelector selector;
+            auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+            QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), 30000);
+            field->setText(path("a/x"));
+            selector.reject();
+        }
+        QCOMPARE(QSettings().value(PathKey).toString(), path("a/x"));
+        KcFolderSelector again;
+        auto *field = again.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), path("a/x"), 30000);
+    }
+
+    void clickedFolderFillsTheFieldWithoutRememberingIt()
+    {
+        QSettings().setValue(PathKey, path("a"));
+        KcFolderSelector selector;
+        auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+        auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection(), 30000);
+        const QModelIndex a = tree->selectionModel()->selectedIndexes().first();
+        QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, 30000);
+        QMetaObject::invokeMethod(&selector, "onLineEditPathFocusLost");
+        const QModelIndex child = tree->model()->index(0, 0, a);
+        tree->selectionModel()->select(child, QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(field->text(), child.data(PathRole).toString());
+        QCOMPARE(QSettings().value(PathKey).toString(), path("a"));
+    }
+
+    void okGivesTheTickedFoldersAndTheRecursiveSwitch()
+    {
+        QSettings().setValue(PathKey, path("a"));
+        KcFolderSelector selector;
+        auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection(), 30000);
+        const QModelIndex a = tree->selectionModel()->selectedIndexes().first();
+        QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, 30000);
+        QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{}));
+        selector.findChild<QCheckBox *>(QStringLiteral("chkRecursive"))->setChecked(false);
+        for (int row = 0; row < 2; ++row)
+            tree->model()->setData(tree->model()->index(row, 0, a), Qt::Checked, Qt::CheckStateRole);
+        selector.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+        QCOMPARE(selector.result(), int(QDialog::Accepted));
+        QCOMPARE(selector.selectedPaths().keys(), (QStringList{path("a/b"), path("a/x")}));
+        QVERIFY(!selector.isRecursive());
+    }
+};
+
+QTEST_MAIN(TestKcFolderSelector)
+#include "tst_kcfolderselector.moc"

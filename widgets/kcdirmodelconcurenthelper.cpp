@@ -1,0 +1,45 @@
+#include "widgets/kcdirmodelconcurenthelper.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace
+{
+
+// Appends a node per subfolder of path to into; false when cancelled.
+bool list(const QString &path, KcDirModelItem *into, const std::atomic<bool> &cancelled)
+{
+    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        if (cancelled)
+            return false;
+        const QFileInfo info = it.nextFileInfo();
+        auto *node = new KcDirModelItem;
+        node->parent = into;
+        node->data.insert(Qt::DisplayRole, info.fileName());
+        node->data.insert(Qt::CheckStateRole, 0);
+        node->data.insert(Qt::UserRole + 2, info.absoluteFilePath());
+        into->children.append(node);
+    }
+    return true;
+}
+
+} // namespace
+
+bool KcDirModelConcurentHelper::fillChildren(const QList<Target> &targets)
+{
+    for (const Target &target : targets) {
+        if (cancelled)
+            return false;
+        auto listing = QSharedPointer<KcDirModelItem>::create();
+        if (!list(target.path, listing.get(), cancelled))
+            return false;
+        if (target.deep) {
+            for (KcDirModelItem *child : std::as_const(listing->children))
+                if (!list(child->data.value(Qt::UserRole + 2).toString(), child, cancelled))
+                    return false;
+        }
+        emit childFilled(target.node, listing);
+    }
+    return true;
+}

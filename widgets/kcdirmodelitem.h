@@ -1,0 +1,26 @@
+#ifndef KCDIRMODELITEM_H
+#define KCDIRMODELITEM_H
+
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QVariant>
+
+// One node of the folder tree: a drive or a folder. Owns its children.
+// Roles kept in data: 0 text, 1 icon, 10 check value (0-3), 34 path.
+struct KcDirModelItem {
+    KcDirModelItem() = default;
+    KcDirModelItem(const KcDirModelItem &) = delete;
+    KcDirModelItem &operator=(const KcDirModelItem &) = delete;
+    ~KcDirModelItem() { qDeleteAll(children); }
+
+    QList<KcDirModelItem *> children;
+    KcDirModelItem *parent = nullptr;
+    QMap<int, QVariant> data;
+    // The subfolders of every child are listed.
+    bool filled = false;
+};
+
+Q_DECLARE_METATYPE(KcDirModelItem *)
+
+#endif // KCDIRMODELITEM_H

@@ -1,0 +1,173 @@
+#include "widgets/kcfilesystemlistmodel.h"
+
+#include <QFileIconProvider>
+#include <QHash>
+
+namespace
+{
+
+enum Role { SizeRole = 33, PathRole = 34, KindRole = 35 };
+
+struct SharedIconProvider : QFileIconProvider {
+    SharedIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+};
+
+// One provider for every model; created on first use, after the
+// application object exists.
+QFileIconProvider &iconProvider()
+{
+    static SharedIconProvider provider;
+    return provider;
+}
+
+} // namespace
+
+KcFileSystemListModel::KcFileSystemListModel(QObject *parent) : QAbstractListModel(parent)
+{
+    setCurrentPath(QDir::currentPath());
+}
+
+QModelIndex KcFileSystemListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= int(entries.size()))
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
+int KcFileSystemListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(entries.size());
+}
+
+QVariant KcFileSystemListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.column() != 0 || index.row() >= int(entries.size()))
+        return QVariant();
+    const KcFileSystemEntry &entry = entries[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return entry.name;
+    case Qt::DecorationRole:
+        return iconOf(entry);
+    case SizeRole:
+        return entry.size;
+    case PathRole:
+        return entry.path;
+    case KindRole:
+        return entry.kind;
+    default:
+        return QVariant();
+    }
+}
+
+bool KcFileSystemListModel::setData(const QModelIndex &, const QVariant &, int)
+{
+    return false;
+}
+
+Qt::ItemFlags KcFileSystemListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+    if (!readOnly)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+QString KcFileSystemListModel::filePath(const QModelIndex &index)
+{
+    return index.data(PathRole).toString();
+}
+
+bool KcFileSystemListModel::isFile(const QModelIndex &index)
+{
+    return index.data(KindRole).toInt() == 1;
+}
+
+bool KcFileSystemListModel::isDir(const QModelIndex &index)
+{
+    return index.data(KindRole).toInt() == 2;
+}
+
+void KcFileSystemListModel::setReadOnly(bool enable)
+{
+    readOnly = enable;
+}
+
+bool KcFileSystemListModel::setCurrentPath(QString path)
+{
+    const bool drives = atDriveRoot && path == QLatin1String("..");
+    if (!drives && !QFileInfo(path).isDir())
+        return false;
+    showDrives = drives;
+    if (!drives)
+        directory.setPath(path);
+    initModel();
+    return true;
+}
+
+void KcFileSystemListModel::initModel()
+{
+    beginResetModel();
+    entries.clear();
+    if (showDrives) {
+        for (const QFileInfo &drive : QDir::drives())
+            append(drive, drive.absoluteFilePath());
+    } else {
+        const QString absolute = directory.absolutePath();
+        // A drive root such as "C:/"; Linux has none, "/" is a plain root.
+        atDriveRoot = !absolute.isEmpty() && absolute.mid(1) == QLatin1String(":/");
+        if (atDriveRoot)
+            entries.push_back({3, QStringLiteral(".."), 0, QStringLiteral("..")});
+        QDir::Filters filter = QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDot;
+        if (directory.isRoot())
+            filter |= QDir::NoDotDot;
+        const QFileInfoList listed = directory.entryInfoList(nameFilters, filter, QDir::Unsorted);
+        entries.reserve(entries.size() + listed.size());
+        for (const QFileInfo &info : listed) {
+            const bool up = info.fileName() == QLatin1String("..");
+            append(info, up ? absolute + QStringLiteral("/..") : info.absoluteFilePath());
+        }
+    }
+    endResetModel();
+}
+
+bool KcFileSystemListModel::moveByIndex(QModelIndex index)
+{
+    if (!index.isValid() || index.column() != 0 || index.row() >= rowCount() ||
+        index.data(KindRole).toInt() != 2)
+        return false;
+    return setCurrentPath(index.data(PathRole).toString());
+}
+
+void KcFileSystemListModel::relayout()
+{
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
+}
+
+void KcFileSystemListModel::append(const QFileInfo &info, const QString &path)
+{
+    KcFileSystemEntry entry;
+    entry.kind = info.isDir() ? 2 : info.isSymLink() ? 3 : 1;
+    entry.name = info.fileName().isEmpty() ? info.filePath() : info.fileName();
+    entry.size = info.size();
+    entry.path = path;
+    entries.push_back(std::move(entry));
+}
+
+QIcon KcFileSystemListModel::iconOf(const KcFileSystemEntry &entry) const
+{
+    if (entry.path == QLatin1String(".."))
+        return QIcon();
+    if (entry.kind == 2)
+        return iconProvider().icon(QFileIconProvider::Folder);
+    // Icons by suffix: the provider may read a file's header to find its type.
+    static QHash<QString, QIcon> bySuffix;
+    const QString suffix = QFileInfo(entry.name).suffix().toLower();
+    auto found = bySuffix.constFind(suffix);
+    if (found == bySuffix.constEnd())
+        found = bySuffix.insert(suffix, iconProvider().icon(QFileInfo(entry.path)));
+    return *found;
+}

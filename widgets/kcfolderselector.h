@@ -1,0 +1,56 @@
+#ifndef KCFOLDERSELECTOR_H
+#define KCFOLDERSELECTOR_H
+
+#include <QDialog>
+#include <QItemSelection>
+#include <QMap>
+
+class KcMultiSelectableDirModel;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+// The modal dialog in which the user ticks folders to add to a playlist: a
+// check-box folder tree, a path field the tree follows while typing, a
+// "Recursive" switch, "Select all" / "Deselect all", OK and Cancel. Every
+// existing folder typed into the field is remembered at once as
+// "FolderSelectorPath" in the application's default settings store, and the
+// dialog opens there. GUI thread only.
+class KcFolderSelector : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit KcFolderSelector(QWidget *parent = nullptr);
+
+    // Ticked folder -> true when ticked as a whole (see the folder model).
+    QMap<QString, bool> selectedPaths() const;
+    bool isRecursive() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private Q_SLOTS:
+    void onRootReady();
+    void on_lineEditPath_textChanged(const QString &path);
+    void onLineEditPathFocusLost();
+    void onRecursiveChanged(int state);
+    void onLoadExpandItem(QModelIndex index);
+    void onChangeDirSelection(QItemSelection selection);
+
+private:
+    void retranslate();
+
+    QTreeView *treeView;
+    QLineEdit *lineEditPath;
+    QCheckBox *chkRecursive;
+    QPushButton *btnDeselectAll;
+    QPushButton *btnSelectAll;
+    QPushButton *btnOk;
+    QPushButton *btnCancel;
+    KcMultiSelectableDirModel *model;
+    bool typing = false;
+};
+
+#endif // KCFOLDERSELECTOR_H

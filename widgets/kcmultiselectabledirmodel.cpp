@@ -1,0 +1,353 @@
+#include "widgets/kcmultiselectabledirmodel.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileIconProvider>
+#include <QStorageInfo>
+#include <QtConcurrent>
+#include <QTreeView>
+
+namespace
+{
+
+constexpr int PathRole = Qt::UserRole + 2;
+
+int checkValue(const KcDirModelItem *node)
+{
+    return node->data.value(Qt::CheckStateRole).toInt();
+}
+
+// What a drive is called when it has no label of its own.
+QString driveTypeName(const QStorageInfo &storage)
+{
+    const QByteArray type = storage.fileSystemType();
+    if (type.startsWith("nfs") || type == "cifs" || type == "smb3" || type.startsWith("fuse.sshfs"))
+        return KcMultiSelectableDirModel::tr("Remote Drive");
+    if (type == "iso9660" || type == "udf")
+        return KcMultiSelectableDirModel::tr("CD-ROM Drive");
+    if (storage.rootPath().startsWith(QLatin1String("/media/")) ||
+        storage.rootPath().startsWith(QLatin1String("/run/media/")))
+        return KcMultiSelectableDirModel::tr("Removable Drive");
+    return KcMultiSelectableDirModel::tr("Local Disk");
+}
+
+} // namespace
+
+KcMultiSelectableDirModel::KcMultiSelectableDirModel(QObject *parent)
+    : QAbstractItemModel(parent), view(qobject_cast<QTreeView *>(parent)),
+      worker(new KcDirModelConcurentHelper)
+{
+    qRegisterMetaType<KcDirModelItem *>();
+    qRegisterMetaType<QSharedPointer<KcDirModelItem>>();
+    addDrives();
+    if (view)
+        connect(view, &QTreeView::expanded, this, &KcMultiSelectableDirModel::onExpanded);
+    connect(&watcher, &QFutureWatcher<bool>::finished, this, &KcMultiSelectableDirModel::onFinishHelper);
+    connect(worker, &KcDirModelConcurentHelper::childFilled, this, &KcMultiSelectableDirModel::onSetIcon);
+    fill(&root);
+}
+
+KcMultiSelectableDirModel::~KcMultiSelectableDirModel()
+{
+    worker->cancelled = true;
+    watcher.waitForFinished();
+    delete worker;
+}
+
+void KcMultiSelectableDirModel::addDrives()
+{
+    QList<QStorageInfo> drives{QStorageInfo::root()};
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !volume.isRoot() && QFileInfo(volume.rootPath()).isDir())
+            drives.append(volume);
+    }
+    QFileIconProvider icons;
+    for (const QStorageInfo &drive : std::as_const(drives)) {
+        QString path = drive.rootPath();
+        if (!path.endsWith(QLatin1Char('/')))
+            path += QLatin1Char('/');
+        const QString label = drive.name().isEmpty() ? driveTypeName(drive) : drive.name();
+        auto *node = new KcDirModelItem;
+        node->parent = &root;
+        node->data.insert(Qt::DisplayRole,
+                          label + QStringLiteral(" (") + drive.rootPath() + QLatin1Char(')'));
+        node->data.insert(Qt::DecorationRole, icons.icon(QFileIconProvider::Drive).pixmap(24, 24));
+        node->data.insert(Qt::CheckStateRole, 0);
+        node->data.insert(PathRole, path);
+        root.children.append(node);
+    }
+}
+
+KcDirModelItem *KcMultiSelectableDirModel::nodeOf(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<KcDirModelItem *>(index.internalPointer())
+                           : const_cast<KcDirModelItem *>(&root);
+}
+
+QModelIndex KcMultiSelectableDirModel::indexOf(KcDirModelItem *node) const
+{
+    if (!node || node == &root || !node->parent)
+        return QModelIndex();
+    return createIndex(int(node->parent->children.indexOf(node)), 0, node);
+}
+
+QModelIndex KcMultiSelectableDirModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const KcDirModelItem *node = nodeOf(parent);
+    if (row < 0 || row >= node->children.size() || column < 0)
+        return QModelIndex();
+    return createIndex(row, column, node->children.at(row));
+}
+
+QModelIndex KcMultiSelectableDirModel::parent(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return QModelIndex();
+    return indexOf(nodeOf(index)->parent);
+}
+
+int KcMultiSelectableDirModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.column() > 0 ? 0 : int(nodeOf(parent)->children.size());
+}
+
+int KcMultiSelectableDirModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+QVariant KcMultiSelectableDirModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.column() > 0)
+        return QVariant();
+    const KcDirModelItem *node = nodeOf(index);
+    if (role == Qt::CheckStateRole) {
+        const int value = checkValue(node);
+        return value == 1 || value == 2 ? Qt::Checked : Qt::Unchecked;
+    }
+    return node->data.value(role);
+}
+
+bool KcMultiSelectableDirModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid())
+        return false;
+    KcDirModelItem *node = nodeOf(index);
+    if (role != Qt::CheckStateRole) {
+        node->data.insert(role, value);
+        return true;
+    }
+    for (KcDirModelItem *up = node->parent; up && up != &root; up = up->parent) {
+        const int stored = checkValue(up);
+        if (stored == 0 || stored == 2) {
+            up->data.insert(Qt::CheckStateRole, stored == 0 ? 3 : 1);
+            const QModelIndex changed = indexOf(up);
+            emit dataChanged(changed, changed);
+        }
+    }
+    const int checked = value.toInt() != 0 ? 2 : 0;
+    node->data.insert(Qt::CheckStateRole, checked);
+    if (recursive)
+        pushDown(index, checked);
+    emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags KcMultiSelectableDirModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+    if (!readOnly)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+void KcMultiSelectableDirModel::pushDown(const QModelIndex &index, int value)
+{
+    if (value == 1 || value == 3)
+        return;
+    KcDirModelItem *node = nodeOf(index);
+    if ((view && !view->isExpanded(index)) || node->children.isEmpty())
+        return;
+    for (int row = 0; row < node->children.size(); ++row) {
+        pushDown(this->index(row, 0, index), value);
+        node->children.at(row)->data.insert(Qt::CheckStateRole, value);
+    }
+    emit dataChanged(this->index(0, 0, index), this->index(int(node->children.size()) - 1, 0, index));
+}
+
+void KcMultiSelectableDirModel::fill(KcDirModelItem *node)
+{
+    if (node->filled)
+        return;
+    if (watcher.isRunning()) {
+        worker->cancelled = true;
+        watcher.waitForFinished();
+    }
+    // Listings of the cancelled fill that are still queued are attached
+    // first: the next fill reads the nodes they extend.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QList<KcDirModelConcurentHelper::Target> targets;
+    if (node != &root && node->children.isEmpty() && !node->parent->filled) {
+        // The listing of the node's parent was cancelled before it reached
+        // the node: list the node and its subfolders at once.
+        targets.append({node, node->data.value(PathRole).toString(), true});
+    } else {
+        for (KcDirModelItem *child : std::as_const(node->children)) {
+            if (child->children.isEmpty())
+                targets.append({child, child->data.value(PathRole).toString()});
+        }
+    }
+    worker->currentItem = node;
+    worker->cancelled = false;
+    watcher.setFuture(QtConcurrent::run(&KcDirModelConcurentHelper::fillChildren, worker, targets));
+}
+
+void KcMultiSelectableDirModel::onSetIcon(KcDirModelItem *node, QSharedPointer<KcDirModelItem> listing)
+{
+    node->data.insert(
+        Qt::DecorationRole,
+        QFileIconProvider().icon(QFileInfo(node->data.value(PathRole).toString())).pixmap(16, 16));
+    const QModelIndex parentIndex = indexOf(node);
+    if (node->children.isEmpty() && !listing->children.isEmpty()) {
+        beginInsertRows(parentIndex, 0, int(listing->children.size()) - 1);
+        node->children = std::exchange(listing->children, {});
+        for (KcDirModelItem *child : std::as_const(node->children))
+            child->parent = node;
+        endInsertRows();
+    }
+    emit dataChanged(parentIndex, parentIndex, {Qt::DecorationRole});
+}
+
+void KcMultiSelectableDirModel::onFinishHelper()
+{
+    KcDirModelItem *node = worker->currentItem;
+    if (!watcher.future().result())
+        return;
+    node->filled = true;
+    walk();
+    if (node == &root)
+        emit signalRootReady();
+}
+
+void KcMultiSelectableDirModel::onExpanded(QModelIndex index)
+{
+    if (!index.isValid())
+        return;
+    fill(nodeOf(index));
+    pushDown(index, checkValue(nodeOf(index)));
+}
+
+void KcMultiSelectableDirModel::setPath(const QString &path)
+{
+    QString normal = path;
+    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (normal.contains(QLatin1String("//")))
+        normal.replace(QLatin1String("//"), QLatin1String("/"));
+    if (normal.endsWith(QLatin1Char('/')) && !normal.endsWith(QLatin1String(":/")) &&
+        normal != QLatin1String("/"))
+        normal.chop(1);
+    pendingPath = normal;
+    walk();
+}
+
+void KcMultiSelectableDirModel::walk()
+{
+    if (pendingPath.isEmpty())
+        return;
+    if (root.children.isEmpty()) {
+        qDebug() << "Row count = 0";
+        pendingPath.clear();
+        return;
+    }
+    int slash = int(pendingPath.indexOf(QLatin1Char('/')));
+    if (slash < 0) {
+        qDebug() << "BAD PATH: " << pendingPath;
+        pendingPath.clear();
+        return;
+    }
+    const QString drivePath = pendingPath.left(slash + 1);
+    KcDirModelItem *current = nullptr;
+    for (KcDirModelItem *drive : std::as_const(root.children)) {
+        if (drive->data.value(PathRole).toString() == drivePath) {
+            current = drive;
+            break;
+        }
+    }
+    if (!current)
+        return; // tried again after the next finished listing
+    if (!current->filled) {
+        fill(current);
+        return;
+    }
+    while ((slash = int(pendingPath.indexOf(QLatin1Char('/'), slash + 1))) >= 0) {
+        const QString prefix = pendingPath.left(slash);
+        KcDirModelItem *next = nullptr;
+        for (KcDirModelItem *child : std::as_const(current->children)) {
+            if (child->data.value(PathRole).toString() == prefix) {
+                next = child;
+                break;
+            }
+        }
+        if (!next)
+            break; // a folder on the way is not listed: report the deepest node
+        if (!next->filled) {
+            fill(next);
+            return;
+        }
+        current = next;
+    }
+    KcDirModelItem *reported = current;
+    if (slash < 0) {
+        for (KcDirModelItem *child : std::as_const(current->children)) {
+            if (child->data.value(PathRole).toString() == pendingPath) {
+                if (!child->filled) {
+                    fill(child);
+                    return;
+                }
+                reported = child;
+                break;
+            }
+        }
+    }
+    pendingPath.clear();
+    emit expandLoaded(indexOf(reported));
+}
+
+QMap<QString, bool> KcMultiSelectableDirModel::selectedPaths() const
+{
+    QMap<QString, bool> result;
+    collect(&root, result);
+    return result;
+}
+
+void KcMultiSelectableDirModel::collect(const KcDirModelItem *node, QMap<QString, bool> &result) const
+{
+    for (const KcDirModelItem *child : node->children) {
+        const int value = checkValue(child);
+        if (value == 1 || value == 2)
+            result.insert(child->data.value(PathRole).toString(), value == 2);
+        else
+            collect(child, result);
+    }
+}
+
+void KcMultiSelectableDirModel::setAllDrives(bool checked)
+{
+    const bool wasRecursive = recursive;
+    recursive = true;
+    for (int row = 0; row < root.children.size(); ++row)
+        setData(index(row, 0), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    recursive = wasRecursive;
+}
+
+void KcMultiSelectableDirModel::selectAll()
+{
+    setAllDrives(true);
+}
+
+void KcMultiSelectableDirModel::deselectAll()
+{
+    setAllDrives(false);
+}
