@@ -40,10 +40,22 @@ void setLook(QApplication &app)
     }
     app.setPalette(palette);
 }
+// The skinned windows are frameless and place themselves (snapping, docking,
+// uniting), which a Wayland session does not allow a client: there the
+// player runs on X11 (XWayland) unless a platform was chosen.
+void preferX11()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    preferX11();
     // The data folder is made before the log opens, so that the very first
     // start is logged too. First run: no settings file yet.
     const QString dataPath = QDir::homePath() + QDir::separator() + QLatin1Char('.') + ApplicationName;

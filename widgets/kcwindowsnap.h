@@ -1,0 +1,27 @@
+#ifndef KCWINDOWSNAP_H
+#define KCWINDOWSNAP_H
+
+#include <QRect>
+
+// The geometry rules of the skinned windows, free of any window: snapping
+// to the work area and to another window, the exact touch that docks, and
+// the border hit test. Rectangles have inclusive edges.
+namespace KcWindowSnap
+{
+// Borders of the hit test.
+enum Border { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+
+// Shifts r onto each work-area edge closer than 6 pixels; snapped tells
+// whether any edge did.
+QRect toScreen(const QRect &r, const QRect &area, bool *snapped);
+// Closes a gap or overlap of up to 5 pixels between r and b where r lies
+// above or below b overlapping in columns, or beside it overlapping in rows.
+QRect toWindow(const QRect &r, const QRect &b);
+// True when r and b meet edge to edge and overlap along that edge.
+bool touches(const QRect &r, const QRect &b);
+// Borders under p in a window of size: left and top 6 pixels wide, right and
+// bottom 5. A united window has none, or only the bottom when bottomOnly.
+int borderAt(const QPoint &p, const QSize &size, bool united, bool bottomOnly);
+} // namespace KcWindowSnap
+
+#endif // KCWINDOWSNAP_H
