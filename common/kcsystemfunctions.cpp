@@ -18,7 +18,7 @@ const char *const autoStartName = "Kestrella";
 QString autoStartFilePath()
 {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return config + QLatin1String("/autostart/") + QLatin1String(autoStartName) + QLatin1String(".desktop");
+    return config + QLatin1String("/autostart/") + desktopId() + QLatin1String(".desktop");
 }
 
 // Quotes a program path for the Exec key of a desktop entry: inside double
@@ -43,6 +43,11 @@ QString desktopExecQuoted(const QString &path)
 QString osName()
 {
     return QStringLiteral("Linux");
+}
+
+QString desktopId()
+{
+    return QStringLiteral("org.kestrella.Kestrella");
 }
 
 QUrl productSiteUrl()

@@ -19,12 +19,16 @@ using HBITMAP = void *;
 // The operating system's name as the update service knows it: "Linux".
 QString osName();
 
+// The name of the player's desktop files (autostart entry, file-type
+// handler) without ".desktop".
+QString desktopId();
+
 // The product's web site; its pages "/changes", "/license" and "/privacy"
 // hang below it.
 QUrl productSiteUrl();
 
 // Starts the player at login (true) or stops doing so (false) through the
-// XDG autostart entry "$XDG_CONFIG_HOME/autostart/Kestrella.desktop" whose
+// XDG autostart entry "$XDG_CONFIG_HOME/autostart/<desktopId()>.desktop" whose
 // Exec line is the absolute path of the running program. Removing a missing
 // entry is harmless. A file that cannot be written or removed is reported on
 // the warning output.

@@ -3,14 +3,13 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
+#include "common/kcsystemfunctions.h"
 #include "dialogs/kcassociationlibrary.h"
 #include "dialogs/kcxdgassociationstore.h"
 #include "dialogs/kiassociationlibrary.h"
 
 namespace
 {
-const QString DesktopId = QStringLiteral("org.kestrella.Kestrella");
-
 bool isHeader(const KcAssociationEntry *entry)
 {
     return entry->group == 0;
@@ -26,7 +25,7 @@ KcAssociationManager *KcAssociationManager::instance()
 KcAssociationManager::KcAssociationManager(QObject *parent)
     : QObject(parent),
       store(std::make_unique<KcXdgAssociationStore>(
-          DesktopId, QStandardPaths::findExecutable(QStringLiteral("update-mime-database")),
+          desktopId(), QStandardPaths::findExecutable(QStringLiteral("update-mime-database")),
           QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"))))
 {
 }

@@ -63,7 +63,7 @@ void TestKcSystemFunctions::autoStartEntry()
     QTemporaryDir config;
     QVERIFY(config.isValid());
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    const QString path = config.path() + "/autostart/Kestrella.desktop";
+    const QString path = config.path() + "/autostart/org.kestrella.Kestrella.desktop";
 
     setAutoStartEntry(true);
     QFile file(path);

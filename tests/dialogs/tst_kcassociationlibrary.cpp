@@ -1,0 +1,91 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dialogs/kcassociationlibrary.h"
+
+class TestKcAssociationLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void table();
+    void picturesAndIcons();
+    void withoutTheResourceFile();
+
+private:
+    QTemporaryDir home;
+    QTemporaryDir programFolder;
+};
+
+void TestKcAssociationLibrary::initTestCase()
+{
+    qputenv("HOME", home.path().toLocal8Bit());
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrella"));
+}
+
+void TestKcAssociationLibrary::table()
+{
+    const KcAssociationLibrary library;
+    QCOMPARE(library.groups(), (QList<QPair<int, QString>>{{1, "Audio"}, {2, "Playlists"}, {3, "Skins"}}));
+    const QList<KcAssociationEntry *> formats = library.formats();
+    QStringList patterns;
+    for (const KcAssociationEntry *format : formats)
+        patterns << QString::number(format->group) + format->pattern;
+    QCOMPARE(patterns, (QStringList{"1*.mp1", "1*.mp2", "1*.mp3", "1*.wav", "1*.wma", "1*.flac", "1*.ogv",
+                                    "1*.oga", "1*.ogx", "1*.ogg", "1*.spx", "1*.aiff", "1*.aif", "1*.aifc",
+                                    "1*.m4b", "1*.m4p", "1*.m4v", "1*.m4r", "1*.mp4", "1*.aac", "1*.m4a",
+                                    "1*.mpc", "1*.mp+", "1*.mpp", "1*.tta", "1*.ape", "1*.ofr", "2*.m3u",
+                                    "2*.pls", "2*.cue", "3*.ktskin"}));
+    QCOMPARE(formats[5]->name, QStringLiteral("Free Lossless Audio Codec"));
+    QCOMPARE(formats[30]->name, QStringLiteral("Skin Pakage"));
+    QCOMPARE(formats[30]->description, QStringLiteral("Customized graphical presentation for Kestrella"));
+    QCOMPARE(formats[22]->iconPath, home.path() + "/.Kestrella/icons/mp+.ico");
+    qDeleteAll(formats);
+}
+
+void TestKcAssociationLibrary::picturesAndIcons()
+{
+    QVERIFY(QFile::copy(QStringLiteral(KC_BIN_DIR "/assoc.rcc"), programFolder.filePath("assoc.rcc")));
+    QDir::setCurrent(programFolder.path());
+    const QString icons = home.path() + "/.Kestrella/icons/";
+    QDir().mkpath(icons);
+    QFile sentinel(icons + "mp3.ico");
+    QVERIFY(sentinel.open(QIODevice::WriteOnly));
+    sentinel.write("mine");
+    sentinel.close();
+
+    for (int call = 0; call < 2; ++call) {
+        const QList<KcAssociationEntry *> formats = KcAssociationLibrary().formats();
+        for (const KcAssociationEntry *format : formats)
+            QVERIFY2(!format->icon.isNull(), qPrintable(format->pattern));
+        qDeleteAll(formats);
+    }
+    QCOMPARE(QDir(icons).entryList(QDir::Files).size(), 31);
+    QVERIFY(QFile(icons + "flac.ico").size() > 0);
+    QVERIFY(sentinel.open(QIODevice::ReadOnly));
+    QCOMPARE(sentinel.readAll(), QByteArray("mine"));
+    // The resource is gone again once the list is made.
+    QVERIFY(!QFile::exists(":/Icons/mp3.png"));
+}
+
+void TestKcAssociationLibrary::withoutTheResourceFile()
+{
+    QTemporaryDir empty;
+    QTemporaryDir otherHome;
+    QDir::setCurrent(empty.path());
+    qputenv("HOME", otherHome.path().toLocal8Bit());
+    const QList<KcAssociationEntry *> formats = KcAssociationLibrary().formats();
+    QCOMPARE(formats.size(), 31);
+    QVERIFY(formats.first()->icon.isNull());
+    QCOMPARE(formats.first()->iconPath, otherHome.path() + "/.Kestrella/icons/mp1.ico");
+    QCOMPARE(QDir(otherHome.path() + "/.Kestrella/icons").entryList(QDir::Files).size(), 0);
+    qDeleteAll(formats);
+    qputenv("HOME", home.path().toLocal8Bit());
+}
+
+QTEST_MAIN(TestKcAssociationLibrary)
+#include "tst_kcassociationlibrary.moc"
