@@ -103,6 +103,11 @@ QMargins marginsFromRect(const QRect &rect)
     return QMargins(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
+QRect rectFromMargins(const QMargins &margins)
+{
+    return QRect(QPoint(margins.left(), margins.top()), QPoint(margins.right(), margins.bottom()));
+}
+
 bool isSafeRelativePath(const QString &path)
 {
     if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||

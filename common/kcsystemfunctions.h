@@ -42,6 +42,9 @@ QPair<double, QString> humanReadableSize(qint64 bytes);
 // The four coordinates of a rectangle taken as they stand: left = x1,
 // top = y1, right = x2, bottom = y2. A null rectangle gives zero margins.
 QMargins marginsFromRect(const QRect &rect);
+// The rectangle whose four coordinates hold the margins (left = x1, top = y1,
+// right = x2, bottom = y2): the form in which skins keep margins.
+QRect rectFromMargins(const QMargins &margins);
 
 // True for a path from untrusted input (an archive entry, an update file)
 // that stays inside the folder it is joined to: relative (no leading slash or

@@ -125,11 +125,18 @@ void KcGuiEngine::applySettings(int parts)
 
 bool KcGuiEngine::loadSkin()
 {
-    std::unique_ptr<KcAudioPlayerSkin> loaded(
-        KcSkinManager::instance()->skin(KcPlayerSettings::instance()->currentSkinName(), true, true));
-    if (!loaded)
+    KcSkinManager *skins = KcSkinManager::instance();
+    const QString name = KcPlayerSettings::instance()->currentSkinName();
+    std::unique_ptr<KaBaseSkin> loaded(skins->skin(name, true, true));
+    // A damaged skin never makes the player unstartable: "Default" is tried
+    // before giving up.
+    if (!qobject_cast<KcAudioPlayerSkin *>(loaded.get()) && name != QLatin1String("Default"))
+        loaded.reset(skins->skin(QStringLiteral("Default"), true, true));
+    auto *audioSkin = qobject_cast<KcAudioPlayerSkin *>(loaded.get());
+    if (!audioSkin)
         return false;
-    skin = std::move(loaded);
+    loaded.release();
+    skin.reset(audioSkin);
     if (!playerWindow) {
         playerWindow = new QWidget(parentWindow, Qt::Window);
         visualizationWidget = new QWidget(playerWindow);
@@ -142,7 +149,7 @@ bool KcGuiEngine::loadSkin()
                     &playlist::KcPlaylistManager::savePlaylistItem));
         quickInfoWindow = new QWidget(parentWindow, Qt::Window);
     }
-    playerWindow->setWindowTitle(skin->name());
+    playerWindow->setWindowTitle(skin->name);
     playerWindow->show();
     return true;
 }

@@ -1,31 +1,75 @@
 #ifndef KCAUDIOPLAYERSKIN_H
 #define KCAUDIOPLAYERSKIN_H
 
-#include <QObject>
+#include "skins/kabaseskin.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QMultiMap>
 #include <QString>
 
-// The player's skin: the document "skin.xml" of a skin folder, or the entry
-// "skin.xml" of a skin package (a zip archive). The skin's name is the
-// value "Name" of the document's "Info" group. GUI thread only.
-class KcAudioPlayerSkin : public QObject
+#include <pugixml.hpp>
+
+class KcSkinElement;
+class KiAudioPlayerSkinReader;
+
+// The player's skin: every window, container, menu and element of a skin
+// document as a KcSkinElement, and the skin's font files. Made by
+// KcAudioPlayerSkinFactory; its owner deletes it, and with it every element
+// (widgets hold elements by pointer and must not outlive the skin).
+//
+// The global section, menus, windows and containers are kept by id; the
+// containers of each window and the elements of each window and container
+// by parent. Among equal keys the one added last comes first. Every element
+// read is completed with the properties and picture roles of its kind, so
+// widgets find them all (absent ones invalid or empty).
+//
+// load fails on a document without "global", a window or menu with unknown
+// words, or a property, picture or font that cannot be read; a failed skin
+// is partly filled and is only good for deleting. A second load adds to the
+// first. GUI thread only.
+class KcAudioPlayerSkin : public KaBaseSkin
 {
     Q_OBJECT
+
 public:
     explicit KcAudioPlayerSkin(QObject *parent = nullptr);
+    ~KcAudioPlayerSkin() override;
 
-    // Reads the whole skin from path: a package file, or a folder's
-    // "skin.xml". Encrypted documents are read deciphered. False when the
-    // document cannot be read or has no name.
-    bool load(const QString &path, bool encrypted);
-    // Reads only the skin's information; the same rules as load().
-    bool loadInfo(const QString &path, bool encrypted);
+    // path names a package, or a skin folder's "skin.xml". A skin never
+    // loaded is saved as a package.
+    bool load(const QString &path, bool encrypted) override;
+    bool save(const QString &path, bool encrypted) override;
+    bool loadInfo(const QString &path, bool encrypted) override;
 
-    QString name() const { return m_name; }
+    bool serialize(KcXmlSerializer *serializer) override;
+    bool deserialize(KcXmlSerializer *serializer) override;
+
+    // The children of parent, the one added last first; empty without any.
+    QList<KcSkinElement *> childElements(KcSkinElement *parent) const;
+    // The element added last under id, or null.
+    KcSkinElement *element(int id) const;
+    // Tints the pictures and the fonts of every element marked Multicolored
+    // with color; an invalid color removes the tint. Fonts become 12-pixel
+    // fonts in the process.
+    void setColor(const QColor &color);
+
+    KiAudioPlayerSkinReader *reader = nullptr;
+    QMultiMap<int, KcSkinElement *> elementsById;
+    QMultiMap<KcSkinElement *, KcSkinElement *> childrenByParent;
+    // Font files by font name.
+    QMap<QString, QByteArray> fonts;
 
 private:
-    static QByteArray readDocument(const QString &path);
-
-    QString m_name;
+    void createReader(bool package);
+    static void complete(KcSkinElement *element);
+    bool readChildren(pugi::xml_node node, KcSkinElement *element);
+    bool readElements(pugi::xml_node node, KcSkinElement *parent);
+    bool readFonts(pugi::xml_node node);
+    bool writeChildren(pugi::xml_node node, KcSkinElement *element);
+    bool writeElements(pugi::xml_node node, KcSkinElement *parent);
 };
 
 #endif // KCAUDIOPLAYERSKIN_H

@@ -1,6 +1,7 @@
 #ifndef KCAUDIOPLAYERSKINFACTORY_H
 #define KCAUDIOPLAYERSKINFACTORY_H
 
+#include "skins/kcaudioplayerskin.h"
 #include "skins/kiskinfactory.h"
 
 // The player's skin factory; stateless.

@@ -1,8 +1,9 @@
 #include "skins/kcskinmanager.h"
 
-#include "skins/kcaudioplayerskin.h"
+#include "skins/kabaseskin.h"
 #include "skins/kiskinfactory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,7 +30,8 @@ KcSkinManager::KcSkinManager() = default;
 
 KcSkinManager::~KcSkinManager()
 {
-    records.clear();
+    qDeleteAll(skins);
+    skins.clear();
     dropCache();
     delete factory;
     if (self == this)
@@ -53,85 +55,98 @@ QString KcSkinManager::canonicalFolder(const QString &path)
 void KcSkinManager::setSkinsPath(const QString &path)
 {
     const QString folder = canonicalFolder(path);
-    if (folder.isEmpty() || folder == skinsPath)
-        return;
-    skinsPath = folder;
-    scan();
+    if (!folder.isEmpty() && folder != skinsPath)
+        skinsPath = folder;
 }
 
 void KcSkinManager::setDefaultSkinsPath(const QString &path)
 {
+    if (scanning) {
+        qWarning("KcSkinManager::setDefaultSkinsPath: called during a scan; ignored");
+        return;
+    }
     const QString folder = canonicalFolder(path);
     if (folder.isEmpty() || folder == defaultSkinsPath)
         return;
     defaultSkinsPath = folder;
-    scan();
+    rebuild();
 }
 
-void KcSkinManager::scan()
+bool KcSkinManager::isSkin(KaBaseSkin *probe, const QFileInfo &entry, QString *path)
 {
-    records.clear();
+    if (entry.isDir()) {
+        *path = entry.absoluteFilePath() + QStringLiteral("/skin.xml");
+        return probe->loadInfo(*path, false);
+    }
+    const QString suffix = entry.suffix().toLower();
+    if (!entry.isFile() || (suffix != QLatin1String("skin") && suffix != QLatin1String("ktskin")))
+        return false;
+    *path = entry.absoluteFilePath();
+    return probe->loadInfo(*path, encryptedPackages);
+}
+
+void KcSkinManager::rebuild()
+{
+    qDeleteAll(skins);
+    skins.clear();
+    current = nullptr;
     if (!factory)
         return;
-    const std::unique_ptr<KcAudioPlayerSkin> probe(factory->createSkin());
-    QStringList folders{skinsPath};
-    if (defaultSkinsPath != skinsPath)
-        folders << defaultSkinsPath;
-    folders.removeAll(QString());
-    QFileInfoList entries;
-    for (const QString &folder : std::as_const(folders))
-        entries << QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
-                                              QDir::Name | QDir::DirsFirst);
-    for (const QFileInfo &entry : std::as_const(entries)) {
+    scanning = true;
+    const std::unique_ptr<KaBaseSkin> probe(factory->createSkin());
+    const QFileInfoList entries = QDir(defaultSkinsPath)
+                                      .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Drives,
+                                                     QDir::DirsFirst | QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QString path;
-        bool encrypted = false;
-        if (entry.isDir()) {
-            path = entry.absoluteFilePath() + QStringLiteral("/skin.xml");
-        } else {
-            const QString suffix = entry.suffix().toLower();
-            if (suffix != QLatin1String("skin") && suffix != QLatin1String("ktskin"))
-                continue;
-            path = entry.absoluteFilePath();
-            encrypted = encryptedPackages;
-        }
-        if (probe->loadInfo(path, encrypted))
-            records.append({probe->name(), path, false});
+        if (!isSkin(probe.get(), entry, &path))
+            continue;
+        auto *info = new KcSkinInfo;
+        info->index = int(skins.size());
+        info->name = probe->name;
+        info->screenshot = probe->screenshot;
+        info->version = probe->version;
+        info->author = probe->author;
+        info->path = path;
+        info->type = probe->type;
+        skins.insert(info->index, info);
     }
+    scanning = false;
 }
 
-QStringList KcSkinManager::skinNames() const
+KaBaseSkin *KcSkinManager::skin(const QString &name, bool clearPreviousMark, bool bypassCache)
 {
-    QStringList names;
-    for (const Record &record : records)
-        names << record.name;
-    return names;
-}
-
-KcAudioPlayerSkin *KcSkinManager::skin(const QString &name, bool clearPreviousMark, bool bypassCache)
-{
-    auto record = std::find_if(records.begin(), records.end(),
-                               [&name](const Record &candidate) { return candidate.name == name; });
-    if (record == records.end() || !factory)
+    if (scanning) {
+        qWarning("KcSkinManager::skin: called during a scan; no skin");
+        return nullptr;
+    }
+    KcSkinInfo *info = nullptr;
+    for (KcSkinInfo *candidate : std::as_const(skins)) {
+        if (candidate->name == name) {
+            info = candidate;
+            break;
+        }
+    }
+    if (!info || !factory)
         return nullptr;
     if (!bypassCache) {
-        if (KcAudioPlayerSkin *cached = cache.value(record->path))
+        if (KaBaseSkin *cached = cache.value(info->path))
             return cached;
         if (!keepLoadedSkins)
             dropCache();
     }
-    KcAudioPlayerSkin *loaded = factory->createSkin();
-    const bool package = !record->path.endsWith(QLatin1String("/skin.xml"));
-    if (!loaded->load(record->path, package && encryptedPackages)) {
+    KaBaseSkin *loaded = factory->createSkin();
+    if (!loaded->load(info->path, encryptedPackages)) {
         delete loaded;
         return nullptr;
     }
     if (!bypassCache)
-        cache.insert(record->path, loaded);
-    if (clearPreviousMark) {
-        for (Record &other : records)
-            other.current = false;
-    }
-    record->current = true;
+        cache.insert(info->path, loaded);
+    if (clearPreviousMark && current)
+        current->current = false;
+    info->current = true;
+    current = info;
     return loaded;
 }
 

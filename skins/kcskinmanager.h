@@ -1,22 +1,25 @@
 #ifndef KCSKINMANAGER_H
 #define KCSKINMANAGER_H
 
-#include <QList>
+#include "skins/kcskininfo.h"
+
 #include <QMap>
 #include <QString>
-#include <QStringList>
 
-class KcAudioPlayerSkin;
+class KaBaseSkin;
+class QFileInfo;
 class KiSkinFactory;
 
-// The catalogue of the skins in the skins folder and the default skin's
-// folder: skin folders (a folder
-// holding "skin.xml") and skin packages (zip archives named "*.skin" or
-// "*.ktskin", in any letter case), one level deep. Loads a skin by name.
+// The catalogue of installed skins: the packages (files whose last suffix is
+// "skin" or "ktskin", in any letter case) and skin folders (folders whose
+// "skin.xml" reads) directly in the catalogue folder, in name order with
+// folders first. Loads a skin of the catalogue by its exact name.
 //
-// Owns the factory and the skins it keeps loaded; a skin asked for with
-// bypassCache belongs to the caller. The quit processor deletes the one
-// manager directly. GUI thread only.
+// Owns the factory, the catalogue records and the skins it keeps loaded; a
+// skin asked for with bypassCache belongs to the caller. The quit processor
+// deletes the one manager directly. GUI thread only; a scan lets the event
+// loop repaint between entries, and a call that arrives during a scan does
+// nothing (warning) and answers null.
 class KcSkinManager
 {
 public:
@@ -31,39 +34,40 @@ public:
 
     // Takes ownership.
     void setSkinFactory(KiSkinFactory *factory);
-    // The skins folder and the folder of the default skin (one folder set as
-    // both counts once): the catalogue is scanned again when either changes
-    // to an existing folder; nothing when path is unchanged or does not exist.
-    void setSkinsPath(const QString &path);
+    // The catalogue folder: when path names an existing folder other than
+    // the current one (compared canonically), it is stored and the catalogue
+    // rebuilt; otherwise nothing changes.
     void setDefaultSkinsPath(const QString &path);
+    // The search folder, by the same rule, without a scan.
+    void setSkinsPath(const QString &path);
 
-    // The catalogue's skin names, in folder order.
-    QStringList skinNames() const;
-    // Loads the first catalogue skin of that name (case-sensitive); null when
-    // there is none or it does not load.
-    KcAudioPlayerSkin *skin(const QString &name, bool clearPreviousMark, bool bypassCache);
+    // The first catalogue skin named exactly name, loaded whole: from the
+    // cache unless bypassCache, else made by the factory (and cached unless
+    // bypassCache). Null when there is none or it does not load. Marks it
+    // current, clearing the previous mark when clearPreviousMark.
+    KaBaseSkin *skin(const QString &name, bool clearPreviousMark, bool bypassCache);
 
-    // False: loaded skins are not kept between loads.
+    // The catalogue by index, read by the skin list.
+    const QMap<int, KcSkinInfo *> &catalogue() const { return skins; }
+
+    // False: the cache holds at most one skin.
     bool keepLoadedSkins = true;
-    // Whether package documents are enciphered.
+    // Whether package documents are enciphered (folder descriptions never).
     bool encryptedPackages = true;
 
 private:
-    struct Record {
-        QString name;
-        QString path;
-        bool current = false;
-    };
-
     static QString canonicalFolder(const QString &path);
-    void scan();
+    void rebuild();
+    bool isSkin(KaBaseSkin *probe, const QFileInfo &entry, QString *path);
     void dropCache();
 
-    KiSkinFactory *factory = nullptr;
-    QString skinsPath;
     QString defaultSkinsPath;
-    QList<Record> records;
-    QMap<QString, KcAudioPlayerSkin *> cache;
+    QMap<int, KcSkinInfo *> skins;
+    QString skinsPath;
+    QMap<QString, KaBaseSkin *> cache;
+    KcSkinInfo *current = nullptr;
+    KiSkinFactory *factory = nullptr;
+    bool scanning = false;
 };
 
 #endif // KCSKINMANAGER_H

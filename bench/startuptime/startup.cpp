@@ -97,6 +97,7 @@ bool makeProgramFolder(const QString &root)
     KcXmlSerializer skin(QStringLiteral("TormalinAudioPlayerSkin"));
     skin.setGroup(QStringLiteral("Info"));
     skin.setValue(QStringLiteral("Name"), QStringLiteral("Default"));
+    skin.rootElement().append_child("global");
     return skin.saveToFile(dir.filePath(QStringLiteral("program/Skins/Default/skin.xml")), false);
 }
 

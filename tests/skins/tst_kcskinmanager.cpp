@@ -1,18 +1,44 @@
 // The skin catalogue: skin folders and packages in the skins folder, one
 // level deep, loaded by exact name.
-#include "common/kcxmlserializer.h"
-#include "common/qziparchive.h"
-#include "common/qzipfile.h"
-#include "common/qzipnewfileinfo.h"
-#include "skins/kcaudioplayerskin.h"
+#include "skinfixture.h"
+
+#include "skins/kabaseskin.h"
 #include "skins/kcaudioplayerskinfactory.h"
 #include "skins/kcskinmanager.h"
 
-#include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+using namespace skinfixture;
+
+namespace
+{
+
+class CountingFactory : public KcAudioPlayerSkinFactory
+{
+public:
+    explicit CountingFactory(int *count) : count(count) {}
+    KcAudioPlayerSkin *createSkin() override
+    {
+        ++*count;
+        return KcAudioPlayerSkinFactory::createSkin();
+    }
+    int *count;
+};
+
+Files skinFiles(const QString &name, const QByteArray &tray = picture({8, 2}, Qt::red))
+{
+    return {{QStringLiteral("images/global/tray.png"), tray},
+            {QStringLiteral("skin.xml"),
+             document(name, QStringLiteral(
+                                "<global imagePath=\"images/global\"><pixmaps><pixmap name=\"TrayPixmap\">"
+                                "<value>tray.png</value></pixmap></pixmaps></global>"))}};
+}
+
+} // namespace
 
 class TestKcSkinManager : public QObject
 {
@@ -20,82 +46,106 @@ class TestKcSkinManager : public QObject
 
     QTemporaryDir dir;
 
-    static QByteArray document(const QString &name)
+    static QStringList column(const KcSkinManager &manager, QString KcSkinInfo::*field)
     {
-        KcXmlSerializer skin(QStringLiteral("TormalinAudioPlayerSkin"));
-        skin.setGroup(QStringLiteral("Info"));
-        skin.setValue(QStringLiteral("Name"), name);
-        QByteArray data;
-        skin.save(data, false);
-        return data;
+        QStringList list;
+        for (const KcSkinInfo *info : manager.catalogue())
+            list << info->*field;
+        return list;
     }
 
-    void writeFolderSkin(const QString &folder, const QString &name)
-    {
-        QVERIFY(QDir().mkpath(folder));
-        QFile file(folder + QStringLiteral("/skin.xml"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(document(name));
-    }
-
-    void writePackage(const QString &path, const QString &name, const QByteArray &padding = QByteArray())
-    {
-        QZipArchive archive(path);
-        QVERIFY(archive.open(QArchive::mdCreate));
-        QZipFile entry(&archive);
-        QVERIFY(entry.open(QIODevice::WriteOnly, QZipNewFileInfo(QStringLiteral("skin.xml")), nullptr, 0, 8,
-                           -1, false, -15, 8, 0));
-        entry.write(document(name) + padding);
-        entry.close();
-        QVERIFY(archive.close());
-    }
+    QString skins() const { return dir.filePath(QStringLiteral("Skins")); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString skins = dir.filePath(QStringLiteral("Skins"));
-        writeFolderSkin(skins + QStringLiteral("/Default"), QStringLiteral("Default"));
-        writeFolderSkin(skins + QStringLiteral("/Nested/Inner"), QStringLiteral("Inner"));
-        writePackage(skins + QStringLiteral("/Blue.KTSKIN"), QStringLiteral("Blue"));
-        QFile other(skins + QStringLiteral("/notes.txt"));
-        QVERIFY(other.open(QIODevice::WriteOnly));
+        QVERIFY(writeFolder(skins() + QStringLiteral("/Probe"), skinFiles(QStringLiteral("Probe"))));
+        QVERIFY(writeFolder(skins() + QStringLiteral("/Nested/Inner"), skinFiles(QStringLiteral("Inner"))));
+        QVERIFY(QDir().mkpath(skins() + QStringLiteral("/Empty")));
+        QVERIFY(
+            writePackage(skins() + QStringLiteral("/Default.skin"), skinFiles(QStringLiteral("Default"))));
+        QVERIFY(writePackage(skins() + QStringLiteral("/blue.KTSKIN"), skinFiles(QStringLiteral("Blue"))));
+        QVERIFY(writePackage(skins() + QStringLiteral("/Broken.SKIN"),
+                             skinFiles(QStringLiteral("Broken"), QByteArrayLiteral("no picture"))));
+        QVERIFY(writePackage(skins() + QStringLiteral("/Probe.skin"), skinFiles(QStringLiteral("Probe"))));
+        QVERIFY(writeFolder(skins(), {{QStringLiteral("notes.txt"), QByteArrayLiteral("skin")}}));
     }
 
-    void findsFoldersAndPackages()
+    void catalogueListsFoldersThenPackagesByName()
     {
         KcSkinManager manager;
         manager.setSkinFactory(new KcAudioPlayerSkinFactory);
         manager.encryptedPackages = false;
-        manager.setDefaultSkinsPath(dir.filePath(QStringLiteral("Skins")));
-        QCOMPARE(manager.skinNames(), QStringList({"Default", "Blue"}));
+        manager.setDefaultSkinsPath(skins());
+        QCOMPARE(column(manager, &KcSkinInfo::name),
+                 QStringList({"Probe", "Broken", "Default", "Probe", "Blue"}));
+        const QString root = QFileInfo(skins()).canonicalFilePath();
+        QCOMPARE(column(manager, &KcSkinInfo::path),
+                 QStringList({root + "/Probe/skin.xml", root + "/Broken.SKIN", root + "/Default.skin",
+                              root + "/Probe.skin", root + "/blue.KTSKIN"}));
+        QCOMPARE(manager.catalogue().value(4)->index, 4);
 
-        std::unique_ptr<KcAudioPlayerSkin> blue(manager.skin(QStringLiteral("Blue"), true, true));
-        QVERIFY(blue);
-        QCOMPARE(blue->name(), QStringLiteral("Blue"));
+        QVERIFY(!manager.skin(QStringLiteral("Broken"), true, true));
+        QVERIFY(!manager.catalogue().value(1)->current);
         QVERIFY(!manager.skin(QStringLiteral("default"), true, true));
+        std::unique_ptr<KaBaseSkin> probe(manager.skin(QStringLiteral("Probe"), true, true));
+        QVERIFY(probe);
+        QVERIFY(manager.catalogue().value(0)->current);
+        QVERIFY(!manager.catalogue().value(3)->current);
     }
 
-    void unchangedOrMissingFolderKeepsTheCatalogue()
+    void onlyTheSkinLoadedLastIsCurrent()
     {
         KcSkinManager manager;
         manager.setSkinFactory(new KcAudioPlayerSkinFactory);
         manager.encryptedPackages = false;
-        manager.setDefaultSkinsPath(dir.filePath(QStringLiteral("Skins")));
-        writeFolderSkin(dir.filePath(QStringLiteral("Skins/Late")), QStringLiteral("Late"));
-        manager.setDefaultSkinsPath(dir.filePath(QStringLiteral("Skins/../Skins/")));
+        manager.setDefaultSkinsPath(skins());
+        std::unique_ptr<KaBaseSkin> first(manager.skin(QStringLiteral("Default"), true, true));
+        std::unique_ptr<KaBaseSkin> second(manager.skin(QStringLiteral("Blue"), true, true));
+        QVERIFY(first && second && first != second);
+        QVERIFY(!manager.catalogue().value(2)->current);
+        QVERIFY(manager.catalogue().value(4)->current);
+    }
+
+    void cacheKeepsOneSkinUnlessAskedToKeepAll()
+    {
+        KcSkinManager manager;
+        manager.setSkinFactory(new KcAudioPlayerSkinFactory);
+        manager.encryptedPackages = false;
+        manager.keepLoadedSkins = false;
+        manager.setDefaultSkinsPath(skins());
+        KaBaseSkin *cached = manager.skin(QStringLiteral("Default"), true, false);
+        QVERIFY(cached);
+        QCOMPARE(manager.skin(QStringLiteral("Default"), true, false), cached);
+        QPointer<KaBaseSkin> watched = cached;
+        QVERIFY(manager.skin(QStringLiteral("Blue"), true, false));
+        QVERIFY(!watched);
+    }
+
+    void sameFolderSpelledDifferentlyIsNotScannedAgain()
+    {
+        int created = 0;
+        KcSkinManager manager;
+        manager.setSkinFactory(new CountingFactory(&created));
+        manager.encryptedPackages = false;
+        manager.setDefaultSkinsPath(skins());
+        QCOMPARE(created, 1);
+        manager.setDefaultSkinsPath(skins() + QStringLiteral("/"));
+        manager.setDefaultSkinsPath(skins() + QStringLiteral("/../Skins"));
         manager.setDefaultSkinsPath(dir.filePath(QStringLiteral("Missing")));
-        QCOMPARE(manager.skinNames(), QStringList({"Default", "Blue"}));
-        // The same folder as the skins folder counts once.
-        QDir(dir.filePath(QStringLiteral("Skins/Late"))).removeRecursively();
-        manager.setSkinsPath(dir.filePath(QStringLiteral("Skins")));
-        QCOMPARE(manager.skinNames(), QStringList({"Default", "Blue"}));
+        manager.setSkinsPath(dir.filePath(QStringLiteral("Skins/Empty")));
+        QCOMPARE(created, 1);
+        QCOMPARE(manager.catalogue().size(), 5);
     }
 
     void oversizedDocumentIsRefused()
     {
-        const QString path = dir.filePath(QStringLiteral("Huge.ktskin"));
-        writePackage(path, QStringLiteral("Huge"), QByteArray(17 * 1024 * 1024, ' '));
+        const QString path = dir.filePath(QStringLiteral("Huge.skin"));
+        QVERIFY(writePackage(path, {{QStringLiteral("skin.xml"),
+                                     document(QStringLiteral("Huge"), QStringLiteral("<global/>")) +
+                                         QByteArray(17 * 1024 * 1024, ' ')}}));
         KcAudioPlayerSkin skin;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("claims \\d+ bytes; refused$")));
         QVERIFY(!skin.load(path, false));
     }
 

@@ -71,6 +71,7 @@ class TestStartup : public QObject
             KcXmlSerializer document(QStringLiteral("TormalinAudioPlayerSkin"));
             document.setGroup(QStringLiteral("Info"));
             document.setValue(QStringLiteral("Name"), QStringLiteral("Default"));
+            document.rootElement().append_child("global");
             QVERIFY(document.saveToFile(path("program/Skins/Default/skin.xml"), false));
         }
     }

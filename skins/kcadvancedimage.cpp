@@ -1,0 +1,99 @@
+#include "skins/kcadvancedimage.h"
+
+#include "skins/kcimageutils.h"
+
+#include <vector>
+
+KcAdvancedImage::KcAdvancedImage(int autoCache, QObject *parent) : QObject(parent), autoCache(autoCache)
+{
+    if (autoCache) {
+        connect(&timer, &QTimer::timeout, this, &KcAdvancedImage::clearUnusedCache);
+        timer.start(1000);
+    }
+}
+
+KcAdvancedImage::KcAdvancedImage(const QImage &image, int autoCache, QObject *parent)
+    : QObject(parent), image(image), autoCache(autoCache)
+{
+    if (autoCache) {
+        build(1.0);
+        connect(&timer, &QTimer::timeout, this, &KcAdvancedImage::clearUnusedCache);
+        timer.start(1000);
+    }
+}
+
+KcAdvancedImage::~KcAdvancedImage()
+{
+    clearCache();
+}
+
+bool KcAdvancedImage::load(const QString &fileName, const char *format)
+{
+    if (!image.load(fileName, format))
+        return false;
+    if (autoCache)
+        build(1.0);
+    return true;
+}
+
+bool KcAdvancedImage::loadFromData(const QByteArray &data, const char *format)
+{
+    if (!image.loadFromData(data, format))
+        return false;
+    if (autoCache)
+        build(1.0);
+    return true;
+}
+
+bool KcAdvancedImage::save(const QString &fileName, const char *format) const
+{
+    return image.save(fileName, format);
+}
+
+bool KcAdvancedImage::save(QIODevice *device, const char *format) const
+{
+    return image.save(device, format);
+}
+
+QPixmap *KcAdvancedImage::pixmap(double scale)
+{
+    if (image.isNull())
+        return nullptr;
+    auto found = cache.find(scale);
+    if (found == cache.end()) {
+        build(scale);
+        found = cache.find(scale);
+    }
+    return found->second.pixmap.get();
+}
+
+void KcAdvancedImage::clearCache()
+{
+    cache.clear();
+}
+
+void KcAdvancedImage::clearUnusedCache()
+{
+    std::vector<double> unused;
+    for (auto &[scale, entry] : cache) {
+        if (entry.used)
+            entry.used = false;
+        else
+            unused.push_back(scale);
+    }
+    for (double scale : unused)
+        cache.erase(scale);
+}
+
+void KcAdvancedImage::build(double scale)
+{
+    if (image.isNull())
+        return;
+    QImage source = color.isValid() ? colorizeImage(image, color) : image;
+    const QSize size(qRound(image.width() * scale), qRound(image.height() * scale));
+    if (size != source.size())
+        source = source.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    Entry &entry = cache[scale];
+    entry.pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(source, Qt::AutoColor));
+    entry.used = true;
+}
