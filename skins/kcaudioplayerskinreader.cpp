@@ -83,19 +83,30 @@ KcAudioPlayerSkinReader::~KcAudioPlayerSkinReader()
     delete archive;
 }
 
-bool KcAudioPlayerSkinReader::readDocument(KcXmlSerializer *serializer, const QString &file, bool encrypted)
+bool KcAudioPlayerSkinReader::readDocument(KcXmlSerializer *serializer, const QString &file, bool encrypted,
+                                           bool whole)
 {
     QByteArray bytes;
     if (KcSkinFiles::isPackage(file)) {
-        QString error;
         if (QFileInfo(file).size() > KcSkinFiles::maxPackageBytes) {
             qWarning().noquote() << QStringLiteral("KcAudioPlayerSkinReader::load: package %1 is over 64 MB; "
                                                    "refused")
                                         .arg(file);
             return false;
         }
-        KcSkinFiles::readPackageEntry(file, QStringLiteral("skin.xml"), KcSkinFiles::maxDocumentBytes, &bytes,
-                                      &error);
+        QString error;
+        if (!whole)
+            KcSkinFiles::readPackageEntry(file, QStringLiteral("skin.xml"), KcSkinFiles::maxDocumentBytes,
+                                          &bytes, &error);
+        else if (contents.read(file))
+            contents.entry(QStringLiteral("skin.xml"), &bytes);
+    }
+    if (bytes.size() > KcSkinFiles::maxDocumentBytes) {
+        qWarning().noquote() << QStringLiteral(
+                                    "KcAudioPlayerSkinReader::load: the document of %1 is over 16 MB; "
+                                    "refused")
+                                    .arg(file);
+        return false;
     }
     if (!bytes.isEmpty()) {
         if (!serializer->load(bytes, encrypted))
@@ -113,13 +124,17 @@ bool KcAudioPlayerSkinReader::readDocument(KcXmlSerializer *serializer, const QS
 bool KcAudioPlayerSkinReader::load(KcAudioPlayerSkin *skin, const QString &file, bool encrypted)
 {
     KcXmlSerializer serializer(QStringLiteral("TormalinAudioPlayerSkin"));
-    return readDocument(&serializer, file, encrypted) && skin->deserialize(&serializer);
+    loading = true;
+    const bool loaded = readDocument(&serializer, file, encrypted, true) && skin->deserialize(&serializer);
+    loading = false;
+    contents.clear();
+    return loaded;
 }
 
 bool KcAudioPlayerSkinReader::loadInfo(KaBaseSkin *skin, const QString &file, bool encrypted)
 {
     KcXmlSerializer serializer(QStringLiteral("TormalinAudioPlayerSkin"));
-    return readDocument(&serializer, file, encrypted) && skin->KaBaseSkin::deserialize(&serializer);
+    return readDocument(&serializer, file, encrypted, false) && skin->KaBaseSkin::deserialize(&serializer);
 }
 
 bool KcAudioPlayerSkinReader::save(KcAudioPlayerSkin *skin, const QString &file, bool encrypted)
@@ -171,6 +186,12 @@ bool KcAudioPlayerSkinReader::readSkinFile(const QString &folder, const QString 
         qWarning().noquote()
             << QStringLiteral("KcAudioPlayerSkinReader: path %1 leaves the skin; refused").arg(relative);
         *error = QStringLiteral("path leaves the skin");
+        return false;
+    }
+    if (package && loading) {
+        if (contents.entry(relative, bytes))
+            return true;
+        *error = QStringLiteral("No entry %1 in the archive").arg(relative);
         return false;
     }
     if (package)

@@ -1,6 +1,7 @@
 #ifndef KCAUDIOPLAYERSKINREADER_H
 #define KCAUDIOPLAYERSKINREADER_H
 
+#include "skins/kcskinpackagecontents.h"
 #include "skins/kiaudioplayerskinreader.h"
 
 #include <QObject>
@@ -72,7 +73,9 @@ public:
     bool package = false;
 
 private:
-    bool readDocument(KcXmlSerializer *serializer, const QString &path, bool encrypted);
+    // Reads the document of the package or file at path; whole keeps every
+    // entry of a package at hand for the pictures and fonts that follow.
+    bool readDocument(KcXmlSerializer *serializer, const QString &path, bool encrypted, bool whole);
     bool readSection(pugi::xml_node node, KcSkinElement *element);
     bool writeSection(pugi::xml_node node, const char *nodeName, const QString &prefix,
                       KcSkinElement *element);
@@ -87,6 +90,9 @@ private:
     bool finishPackage(KcXmlSerializer *serializer, const QString &temporary, bool encrypted);
 
     QSet<QString> writtenNames;
+    // The package's entries while a load reads them.
+    KcSkinPackageContents contents;
+    bool loading = false;
 };
 
 #endif // KCAUDIOPLAYERSKINREADER_H

@@ -72,7 +72,7 @@ bool KcSkinFiles::readPackageEntry(const QString &package, const QString &entryN
         *error = QStringLiteral("entry too large");
         return false;
     }
-    *out = entry.read(maxBytes);
+    *out = entry.read(qMin(maxBytes, entry.uncompressedSize()));
     return true;
 }
 

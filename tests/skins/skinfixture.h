@@ -3,11 +3,13 @@
 
 // Small skins written by the tests themselves: PNG pictures, packages and
 // folders holding given files, and documents built from fragments.
+#include "common/kcsystemfunctions.h"
 #include "common/qziparchive.h"
 #include "common/qzipfile.h"
 #include "common/qzipnewfileinfo.h"
 #include "skins/kcadvancedimage.h"
 #include "skins/kcaudioplayerskin.h"
+#include "skins/kccoloredfont.h"
 #include "skins/kcskinelement.h"
 
 #include <QBuffer>
@@ -86,12 +88,37 @@ inline QStringList entries(const QString &path)
     return names;
 }
 
-// Every element of a skin in words (parent, id, type, link, properties with
-// their value types and values, pictures with size, style, direction and
-// rectangles), sorted: two skins with equal models give equal lists.
-inline QStringList model(const KcAudioPlayerSkin &skin)
+// The value that an absent property (a placeholder of the completion)
+// reads back as once the writer has written it.
+inline QVariant writtenPlaceholder(int valueType)
 {
-    const auto describe = [](const KcSkinElement *element, int parent) {
+    switch (valueType) {
+    case 1:
+        return 0;
+    case 3:
+        return QColor(0, 0, 0, 255);
+    case 4:
+        return QRect();
+    case 5:
+        return QPoint();
+    case 6:
+        return KcColoredFont().toString();
+    case 8:
+        return rectFromMargins(QMargins());
+    default:
+        return QString();
+    }
+}
+
+// Every element of a skin in words (parent, id, type, link, properties with
+// their value types and values, pictures with size, style, direction,
+// rectangles and pixels), sorted: two skins with equal models give equal
+// lists. With placeholders, absent properties and those holding what an
+// absent one is written as both read "placeholder", as a product save turns
+// one into the other.
+inline QStringList model(const KcAudioPlayerSkin &skin, bool placeholders = false)
+{
+    const auto describe = [placeholders](const KcSkinElement *element, int parent) {
         QString text = QStringLiteral("%1/%2 type %3 link %4")
                            .arg(parent)
                            .arg(element->id)
@@ -99,7 +126,11 @@ inline QStringList model(const KcAudioPlayerSkin &skin)
                            .arg(element->link);
         for (const KcSkinProperty &property : element->properties) {
             QString value;
-            QDebug(&value) << property.value;
+            if (placeholders &&
+                (!property.value.isValid() || property.value == writtenPlaceholder(property.valueType)))
+                value = QStringLiteral("placeholder");
+            else
+                QDebug(&value) << property.value;
             text += QStringLiteral(" p%1:%2=%3").arg(property.id).arg(property.valueType).arg(value);
         }
         for (const KcSkinPixmap &pixmap : element->pixmaps) {

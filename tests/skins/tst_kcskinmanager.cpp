@@ -145,7 +145,7 @@ private Q_SLOTS:
                                      document(QStringLiteral("Huge"), QStringLiteral("<global/>")) +
                                          QByteArray(17 * 1024 * 1024, ' ')}}));
         KcAudioPlayerSkin skin;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("claims \\d+ bytes; refused$")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("over 16 MB; refused$")));
         QVERIFY(!skin.load(path, false));
     }
 
