@@ -138,6 +138,29 @@ private Q_SLOTS:
         QCOMPARE(manager.catalogue().size(), 5);
     }
 
+    void callsDuringAScanDoNothing()
+    {
+        KcSkinManager manager;
+        manager.setSkinFactory(new KcAudioPlayerSkinFactory);
+        manager.encryptedPackages = false;
+        bool answered = false;
+        KaBaseSkin *during = nullptr;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                answered = true;
+                during = manager.skin(QStringLiteral("Probe"), true, true);
+                manager.setDefaultSkinsPath(dir.path());
+            },
+            Qt::QueuedConnection);
+        QTest::ignoreMessage(QtWarningMsg, "KcSkinManager::skin: called during a scan; no skin");
+        QTest::ignoreMessage(QtWarningMsg, "KcSkinManager::setDefaultSkinsPath: called during a scan; ignored");
+        manager.setDefaultSkinsPath(skins());
+        QVERIFY(answered);
+        QVERIFY(!during);
+        QCOMPARE(manager.catalogue().size(), 5);
+    }
+
     void oversizedDocumentIsRefused()
     {
         const QString path = dir.filePath(QStringLiteral("Huge.skin"));
