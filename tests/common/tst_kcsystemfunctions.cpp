@@ -56,6 +56,9 @@ void TestKcSystemFunctions::marginsFromRect()
     QFETCH(QRect, rect);
     QFETCH(QMargins, margins);
     QCOMPARE(::marginsFromRect(rect), margins);
+    // Margins go back into the same rectangle, but for the null one.
+    if (!rect.isNull())
+        QCOMPARE(::rectFromMargins(margins), rect);
 }
 
 void TestKcSystemFunctions::autoStartEntry()
