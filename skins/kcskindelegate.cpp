@@ -4,9 +4,11 @@
 
 #include <QPainter>
 
-KcSkinDelegate::KcSkinDelegate(QObject *parent)
-    : QStyledItemDelegate(parent), checkMark(QStringLiteral(":/check.png"))
+KcSkinDelegate::KcSkinDelegate(QObject *parent) : QStyledItemDelegate(parent)
 {
+    // The check mark is the language list's, a resource of the host library.
+    Q_INIT_RESOURCE(kclanguages);
+    checkMark = QPixmap(QStringLiteral(":/check.png"));
 }
 
 QSize KcSkinDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

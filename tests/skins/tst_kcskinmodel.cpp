@@ -106,8 +106,13 @@ private Q_SLOTS:
             KcSkinManager::instance()->skin(QStringLiteral("Alpha"), true, true));
         QVERIFY(alpha);
         QVERIFY(model.index(0, 0).data(SkinModelRoleCurrent).toBool());
-        QCOMPARE(paintRow(model.index(0, 0)).pixelColor(20, 20), QColor(Qt::red));
-        const QColor faded = paintRow(model.index(1, 0)).pixelColor(20, 20);
+        const QImage current = paintRow(model.index(0, 0));
+        const QImage other = paintRow(model.index(1, 0));
+        QCOMPARE(current.pixelColor(20, 20), QColor(Qt::red));
+        // The check mark's 16 x 16 square, 5 from the right and 2 from the bottom.
+        const QRect mark(299 - 16 - 5, 39 - 16 - 2, 16, 16);
+        QVERIFY(current.copy(mark) != other.copy(mark));
+        const QColor faded = other.pixelColor(20, 20);
         QVERIFY2(faded.green() > 50 && faded.red() == 255, qPrintable(faded.name()));
     }
 };
