@@ -1,5 +1,6 @@
 #include "widgets/kcsmartpopupmenu.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -25,12 +26,11 @@ KcSmartPopupMenu *KcSmartPopupMenu::currentMenu()
 }
 
 // Walks the open menus below the root, last action first, with the toolkit's
-// own hit test of each menu. True only for an enabled plain item; a press
-// outside every menu is left to the popup machinery, which closes the tree.
-bool KcSmartPopupMenu::pressPicksItem(const QPoint &globalPos)
+// own hit test of each menu.
+KcSmartPopupMenu::PressPlace KcSmartPopupMenu::placeOf(const QPoint &globalPos)
 {
     if (!current)
-        return false;
+        return PressPlace::Outside;
     QList<QMenu *> stack{current};
     while (!stack.isEmpty()) {
         QMenu *menu = stack.takeLast();
@@ -38,28 +38,43 @@ bool KcSmartPopupMenu::pressPicksItem(const QPoint &globalPos)
             continue;
         if (menu->isVisible()) {
             const QPoint local = menu->mapFromGlobal(globalPos);
-            if (QAction *action = menu->QMenu::actionAt(local))
-                return !action->isSeparator() && action->isEnabled() && !action->menu();
+            if (QAction *action = menu->QMenu::actionAt(local)) {
+                const bool plain = !action->isSeparator() && action->isEnabled() && !action->menu();
+                return plain ? PressPlace::Item : PressPlace::Inside;
+            }
             if (menu->geometry().contains(globalPos))
-                return false;
+                return PressPlace::Inside;
         }
         const QList<QAction *> actions = menu->actions();
         for (QAction *action : actions)
             stack.append(action->menu());
     }
-    return false;
+    return PressPlace::Outside;
 }
 
 void KcSmartPopupMenu::notePress(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
-        releaseFlag = pressPicksItem(event->globalPosition().toPoint());
+        releaseFlag = placeOf(event->globalPosition().toPoint()) == PressPlace::Item;
 }
 
 void KcSmartPopupMenu::mousePressEvent(QMouseEvent *event)
 {
     notePress(event);
+    const QPoint global = event->globalPosition().toPoint();
+    const bool outside = placeOf(global) == PressPlace::Outside;
+    if (outside)
+        setAttribute(Qt::WA_NoMouseReplay);
     QMenu::mousePressEvent(event);
+    if (!outside)
+        return;
+    // The popup closed on a press that belongs to another of our windows:
+    // hand it on (the X11 pointer grab gave it to the menu).
+    QWidget *target = QApplication::widgetAt(global);
+    if (target && !qobject_cast<QMenu *>(target->window()))
+        QCoreApplication::postEvent(
+            target, new QMouseEvent(QEvent::MouseButtonPress, target->mapFromGlobal(global), global,
+                                    event->button(), event->buttons(), event->modifiers()));
 }
 
 void KcSmartPopupMenu::mouseReleaseEvent(QMouseEvent *event)

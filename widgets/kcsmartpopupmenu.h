@@ -7,9 +7,10 @@
 // and closes that whole tree after an item is picked in any of its levels.
 //
 // Outside presses are Qt's popup machinery on Linux: the menu is a Qt::Popup,
-// so X11 grabs the pointer while it is open. A press on a window of this
-// application is replayed to that window after the menu closed; a press on
-// another application's window closes the menu but is taken by the grab.
+// so X11 grabs the pointer while it is open and the press closes the menu.
+// A press on a window of this application is handed on to that window once
+// the menu closed; a press on another application's window closes the menu
+// but is taken by the grab.
 //
 // A release on a separator closes nothing.
 //
@@ -46,7 +47,8 @@ protected:
     static void notePress(QMouseEvent *event);
 
 private:
-    static bool pressPicksItem(const QPoint &globalPos);
+    enum class PressPlace { Item, Inside, Outside };
+    static PressPlace placeOf(const QPoint &globalPos);
 
     static KcSmartPopupMenu *current;
     static bool releaseFlag;

@@ -1,0 +1,632 @@
+#include "widgets/kcbasewindow.h"
+
+#include "skins/kcskinelement.h"
+#include "widgets/kchelperwindow.h"
+#include "widgets/kcwindowsnap.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace
+{
+constexpr int BaseRole = 1;
+constexpr int HeaderRole = 4;
+constexpr int FooterRole = 5;
+constexpr int LeftRole = 6;
+constexpr int RightRole = 7;
+constexpr int HideOnUnionProperty = 11;
+constexpr int TearOffDistance = 5;
+
+std::function<QRect()> &workAreaProvider()
+{
+    static std::function<QRect()> provider;
+    return provider;
+}
+
+bool isBorderContainerId(int id)
+{
+    return id >= 2003 && id <= 2006;
+}
+
+// Inserts at a position clamped to the layout's items.
+void insertClamped(QBoxLayout *layout, int index, QWidget *widget)
+{
+    layout->insertWidget(qBound(0, index, layout->count()), widget);
+}
+} // namespace
+
+KcBaseWindow::KcBaseWindow(Qt::Orientation outer, Qt::Orientation inner, QWidget *parent)
+    : WAbstractSkinWidget(parent)
+{
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_MouseTracking);
+    resize(0, 0);
+    verticalFrame = new QVBoxLayout;
+    horizontalFrame = new QHBoxLayout;
+    central = inner == Qt::Vertical ? static_cast<QBoxLayout *>(new QVBoxLayout)
+                                    : static_cast<QBoxLayout *>(new QHBoxLayout);
+    for (QBoxLayout *layout : {verticalFrame, horizontalFrame, central}) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    if (outer == Qt::Vertical) {
+        setLayout(verticalFrame);
+        verticalFrame->addLayout(horizontalFrame);
+        horizontalFrame->addLayout(central);
+    } else {
+        setLayout(horizontalFrame);
+        horizontalFrame->addLayout(verticalFrame);
+        verticalFrame->addLayout(central);
+    }
+}
+
+KcBaseWindow::~KcBaseWindow()
+{
+    delete helper;
+    setMasterWindow(nullptr);
+    for (KcBaseWindow *slave : std::as_const(slaves))
+        slave->master = nullptr;
+}
+
+QRect KcBaseWindow::availableGeometry()
+{
+    if (workAreaProvider())
+        return workAreaProvider()();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void KcBaseWindow::setWorkAreaProvider(std::function<QRect()> provider)
+{
+    workAreaProvider() = std::move(provider);
+}
+
+void KcBaseWindow::applySkin()
+{
+    const QPixmap *base = pixmap(BaseRole);
+    if (size().isNull() && (behaviourBits & Resizable) && !base) {
+        resize(300, 300);
+        return;
+    }
+    applyingSkin = true;
+    dropBackground();
+    if (base) {
+        QSize size = base->size();
+        if (const QPixmap *footer = pixmap(FooterRole))
+            size.rheight() += footer->height() / 2;
+        if (const QPixmap *header = pixmap(HeaderRole); header && currentState != Gui::StateUnited)
+            size.rheight() += header->height();
+        if (const QPixmap *left = pixmap(LeftRole))
+            size.rwidth() += left->width() / 2;
+        if (const QPixmap *right = pixmap(RightRole))
+            size.rwidth() += right->width() / 2;
+        resize(size);
+    }
+    update();
+    applyingSkin = false;
+}
+
+void KcBaseWindow::paintWindowPixmaps(QPaintDevice *device) const
+{
+    QPainter painter(device);
+    const QRect all(0, 0, device->width(), device->height());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(all, QColor(0, 0, 0, 0));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QPixmap *base = pixmap(BaseRole);
+    if (!base)
+        return;
+    if (base->size() == all.size()) {
+        painter.drawPixmap(0, 0, *base);
+        return;
+    }
+    int x = 0, y = 0;
+    if (const QPixmap *left = pixmap(LeftRole)) {
+        painter.drawPixmap(0, 0, *left);
+        x = left->width();
+    }
+    if (const QPixmap *right = pixmap(RightRole))
+        painter.drawPixmap(all.width() - right->width(), 0, *right);
+    if (const QPixmap *header = pixmap(HeaderRole); header && currentState != Gui::StateUnited) {
+        painter.drawPixmap(x, 0, *header);
+        y = header->height();
+    }
+    painter.drawPixmap(x, y, *base);
+    y += base->height();
+    if (const QPixmap *footer = pixmap(FooterRole)) {
+        const int half = footer->height() / 2;
+        const int from = (sides & UniteBelow) ? footer->height() / 2 : 0;
+        painter.drawPixmap(x, y, *footer, 0, from, footer->width(), half);
+    }
+}
+
+void KcBaseWindow::paintEvent(QPaintEvent *event)
+{
+    if (background.isNull()) {
+        background = QPixmap(size());
+        background.fill(Qt::transparent);
+        paintWindowPixmaps(&background);
+    }
+    {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(event->rect(), background, event->rect());
+    }
+    drawSkinSelection(this);
+}
+
+void KcBaseWindow::setState(Gui::WindowState state)
+{
+    if (state == currentState)
+        return;
+    currentState = state;
+    const bool united = state == Gui::StateUnited;
+    for (QWidget *container : std::as_const(containers)) {
+        const KaSkinable *skinable = dynamic_cast<KaSkinable *>(container);
+        if (skinable && skinable->elementId() == 2003)
+            container->setVisible(!united);
+    }
+    hideOnUnion(this, united);
+    dropBackground();
+    applySkin();
+    emit signalChangeWindowState(id, state);
+}
+
+void KcBaseWindow::hideOnUnion(QObject *parent, bool hide)
+{
+    const QObjectList children = parent->children();
+    for (QObject *child : children) {
+        QWidget *widget = qobject_cast<QWidget *>(child);
+        KaSkinable *skinable = dynamic_cast<KaSkinable *>(child);
+        if (!widget || !skinable || widget->isWindow())
+            continue;
+        if (skinable->property(HideOnUnionProperty).toBool())
+            widget->setVisible(!hide);
+        else
+            hideOnUnion(widget, hide);
+    }
+}
+
+void KcBaseWindow::addWidget(QWidget *widget, int index)
+{
+    const KaSkinable *skinable = dynamic_cast<KaSkinable *>(widget);
+    if (!skinable)
+        return;
+    if (skinable->elementType() == 2 && !containers.contains(widget))
+        containers.append(widget);
+    switch (skinable->elementId()) {
+    case 2001:
+    case 2002:
+        if (index >= 0 && central->indexOf(widget) == index)
+            return;
+        central->removeWidget(widget);
+        widget->setParent(this);
+        if (index == -1)
+            central->addWidget(widget);
+        else
+            insertClamped(central, index, widget);
+        break;
+    case 2003:
+        if (verticalFrame->indexOf(widget) < 0)
+            insertClamped(verticalFrame, 0, widget);
+        break;
+    case 2004:
+        if (verticalFrame->indexOf(widget) < 0)
+            insertClamped(verticalFrame, 3, widget);
+        break;
+    case 2005:
+        if (horizontalFrame->indexOf(widget) < 0)
+            insertClamped(horizontalFrame, 0, widget);
+        break;
+    case 2006:
+        if (horizontalFrame->indexOf(widget) < 0)
+            insertClamped(horizontalFrame, 3, widget);
+        break;
+    default:
+        break;
+    }
+}
+
+void KcBaseWindow::addSnapWindow(KcBaseWindow *window)
+{
+    if (window && !snapWindows.contains(window))
+        snapWindows.append(window);
+}
+
+void KcBaseWindow::addMasterCandidate(KcBaseWindow *window)
+{
+    if (window && !masterCandidates.contains(window))
+        masterCandidates.append(window);
+}
+
+void KcBaseWindow::setMasterWindow(KcBaseWindow *window)
+{
+    if (master)
+        master->slaves.removeAll(this);
+    master = window;
+    if (master && !master->slaves.contains(this))
+        master->slaves.append(this);
+}
+
+void KcBaseWindow::changeSides(int newSides)
+{
+    sides = newSides;
+    dropBackground();
+    applySkin();
+    repaint();
+}
+
+void KcBaseWindow::addUniteSide(int side)
+{
+    if ((sides & side) != side)
+        changeSides(sides | side);
+}
+
+void KcBaseWindow::removeUniteSide(int side)
+{
+    if (sides & side)
+        changeSides(sides & ~side);
+}
+
+void KcBaseWindow::setUniteSides(int newSides)
+{
+    if (newSides != sides)
+        changeSides(newSides);
+}
+
+void KcBaseWindow::clearUniteSides()
+{
+    if (sides)
+        changeSides(0);
+}
+
+void KcBaseWindow::updatePosition()
+{
+    if (currentState == Gui::StateUnited)
+        updateUnitedGeometry();
+    else if (currentState == Gui::StateDocked)
+        updateDockedPosition();
+}
+
+void KcBaseWindow::calcDockPos()
+{
+    if (master)
+        dockOffset = pos() - master->pos();
+    else
+        qDebug() << "KcBaseWindow::calcDockPos: window " << objectName();
+}
+
+void KcBaseWindow::updateDockedPosition()
+{
+    if (dockOffset.isNull())
+        calcDockPos();
+    if (master)
+        move(master->pos() + dockOffset);
+    else
+        qDebug() << "KcBaseWindow::updateDockedPosition: window " << objectName();
+}
+
+int KcBaseWindow::borderAt(const QPoint &point) const
+{
+    return KcWindowSnap::borderAt(point, size(), currentState == Gui::StateUnited, id == Gui::WindowPlaylist);
+}
+
+void KcBaseWindow::openWindow()
+{
+    showWindow();
+}
+
+void KcBaseWindow::closeWindow()
+{
+    hideWindow();
+}
+
+void KcBaseWindow::updateUnitedGeometry() {}
+
+void KcBaseWindow::checkUniteSide(KcBaseWindow *, const QPoint &) {}
+
+QRect KcBaseWindow::unitedGeometry(KcBaseWindow *, const QPoint &) const
+{
+    return QRect();
+}
+
+void KcBaseWindow::showWindow()
+{
+    setVisible(true);
+}
+
+void KcBaseWindow::hideWindow()
+{
+    setVisible(false);
+}
+
+void KcBaseWindow::show()
+{
+    showWindow();
+}
+
+void KcBaseWindow::hide()
+{
+    hideWindow();
+}
+
+void KcBaseWindow::setVisible(bool visible)
+{
+    WAbstractSkinWidget::setVisible(visible);
+    emit signalVisibleChanged(id, visible);
+}
+
+bool KcBaseWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        emit signalActivated();
+    } else if (event->type() == QEvent::WindowStateChange) {
+        if (windowState() == Qt::WindowMinimized)
+            emit signalChangeWindowState(id, Gui::StateMinimized);
+        else if (windowState() == Qt::WindowNoState)
+            emit signalChangeWindowState(id, Gui::StateRestored);
+    }
+    return WAbstractSkinWidget::event(event);
+}
+
+void KcBaseWindow::setCursorOnBorders(const QCursor &cursor)
+{
+    setCursor(cursor);
+    for (QWidget *container : std::as_const(containers)) {
+        const KaSkinable *skinable = dynamic_cast<KaSkinable *>(container);
+        if (skinable && isBorderContainerId(skinable->elementId()))
+            container->setCursor(cursor);
+    }
+}
+
+// Hands the drag over to a new helper frame over this window: the frame
+// takes the press and, on X11, the pointer grab.
+void KcBaseWindow::startHelper(int type, const QCursor &cursor, QMouseEvent *press)
+{
+    if (helper)
+        helper->deleteLater();
+    helper = new KcHelperWindow(this, type);
+    helper->setCursor(cursor);
+    helper->setColor(helperFill);
+    connect(helper, &KcHelperWindow::signalMoveFinish, this, &KcBaseWindow::slotHelperFinished);
+    helper->setGeometry(geometry());
+    helper->show();
+    releaseMouse();
+    QCoreApplication::postEvent(helper, new QMouseEvent(QEvent::MouseButtonPress, press->position(),
+                                                        press->globalPosition(), press->button(),
+                                                        press->buttons(), press->modifiers()));
+    QCoreApplication::processEvents();
+}
+
+void KcBaseWindow::mousePressEvent(QMouseEvent *event)
+{
+    WAbstractSkinWidget::mousePressEvent(event);
+    raise();
+    if (behaviourBits & Master) {
+        for (KcBaseWindow *slave : std::as_const(slaves))
+            if (slave->state() == Gui::StateDocked)
+                slave->calcDockPos();
+    }
+    if ((behaviourBits & Resizable) && borderAt(event->position().toPoint())) {
+        startHelper(2, cursor(), event);
+        event->accept();
+        return;
+    }
+    if ((behaviourBits & Movable) && (event->buttons() & moveButtons))
+        dragOffset = event->position().toPoint();
+    event->accept();
+}
+
+void KcBaseWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(behaviourBits & Movable))
+        return;
+    const bool moveButtonHeld = event->buttons() & moveButtons;
+    if ((behaviourBits & Resizable) && !helper && !moveButtonHeld) {
+        setCursorOnBorders(Qt::ArrowCursor);
+        const int edges = borderAt(event->position().toPoint());
+        using namespace KcWindowSnap;
+        if (edges == (Left | Top) || edges == (Right | Bottom))
+            setCursorOnBorders(Qt::SizeFDiagCursor);
+        else if (edges == (Left | Bottom) || edges == (Right | Top))
+            setCursorOnBorders(Qt::SizeBDiagCursor);
+        else if (edges == Left || edges == Right)
+            setCursorOnBorders(Qt::SizeHorCursor);
+        else if (edges == Top || edges == Bottom)
+            setCursorOnBorders(Qt::SizeVerCursor);
+    }
+    if (!moveButtonHeld)
+        return;
+    const QPoint pos = event->position().toPoint();
+    if (currentState == Gui::StateUnited && (behaviourBits & TearsOff) && !dragOffset.isNull() &&
+        (std::abs(pos.x() - dragOffset.x()) > TearOffDistance ||
+         std::abs(pos.y() - dragOffset.y()) > TearOffDistance)) {
+        if (helper) {
+            helper->deleteLater();
+            helper = nullptr;
+        }
+        QCoreApplication::postEvent(this, new QMouseEvent(QEvent::MouseButtonRelease, event->position(),
+                                                          event->globalPosition(), event->button(),
+                                                          event->buttons(), event->modifiers()));
+        QCoreApplication::processEvents();
+        startHelper(1, Qt::SizeAllCursor, event);
+        return;
+    }
+    if (!dragOffset.isNull() && currentState != Gui::StateUnited)
+        dragTo(event);
+    if (currentState != Gui::StateUnited)
+        previewUnion(event->globalPosition().toPoint());
+}
+
+void KcBaseWindow::dragTo(QMouseEvent *event)
+{
+    if (!moving) {
+        setCursorOnBorders(Qt::SizeAllCursor);
+        grabMouse();
+        moving = true;
+    }
+    const QPoint global = event->globalPosition().toPoint();
+    QRect r(global - dragOffset, size());
+    bool snapped = false;
+    r = KcWindowSnap::toScreen(r, availableGeometry(), &snapped);
+    if (snapped) {
+        setGeometry(r);
+        return;
+    }
+    for (KcBaseWindow *window : std::as_const(snapWindows)) {
+        if (!window || slaves.contains(window) || !window->isVisible())
+            continue;
+        setGeometry(KcWindowSnap::toWindow(r, window->geometry()));
+        return;
+    }
+    if (mode() == 2 && parentWidget())
+        WAbstractSkinWidget::mouseMoveEvent(event);
+    else
+        move(global - dragOffset);
+}
+
+void KcBaseWindow::previewUnion(const QPoint &globalPos)
+{
+    KcBaseWindow *target = nullptr;
+    for (KcBaseWindow *candidate : std::as_const(masterCandidates))
+        if (candidate && candidate->isVisible() && candidate->geometry().contains(globalPos))
+            target = candidate;
+    if (!target) {
+        if (helper) {
+            helper->deleteLater();
+            helper = nullptr;
+        }
+        return;
+    }
+    if (!helper) {
+        helper = new KcHelperWindow(this, 1);
+        helper->setColor(helperFill);
+        helper->show();
+    }
+    helper->setGeometry(unitedGeometry(target, globalPos));
+}
+
+void KcBaseWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    WAbstractSkinWidget::mouseReleaseEvent(event);
+    dragOffset = QPoint();
+    if (moving)
+        releaseMouse();
+    setCursorOnBorders(Qt::ArrowCursor);
+    if (helper) {
+        const QPoint global = event->globalPosition().toPoint();
+        setGeometry(helper->geometry());
+        helper->deleteLater();
+        helper = nullptr;
+        moving = false;
+        for (KcBaseWindow *candidate : std::as_const(masterCandidates)) {
+            if (candidate && candidate->isVisible() && candidate->geometry().contains(global)) {
+                checkUniteSide(candidate, global);
+                uniteWith(candidate);
+                break;
+            }
+        }
+    } else if (moving) {
+        dockingCheck();
+        moving = false;
+    }
+    event->accept();
+}
+
+void KcBaseWindow::uniteWith(KcBaseWindow *window)
+{
+    setMasterWindow(window);
+    setState(Gui::StateUnited);
+    updateUnitedGeometry();
+}
+
+void KcBaseWindow::dockingCheck()
+{
+    if (!(behaviourBits & Docks))
+        return;
+    for (KcBaseWindow *window : std::as_const(snapWindows)) {
+        if (!window || slaves.contains(window) || !window->isVisible())
+            continue;
+        if (window->slaves.contains(this) && currentState == Gui::StateUnited)
+            return;
+        if (!KcWindowSnap::touches(geometry(), window->geometry()))
+            continue;
+        if (behaviourBits & Master) {
+            window->setMasterWindow(this);
+            window->setState(Gui::StateDocked);
+            window->calcDockPos();
+        } else {
+            setMasterWindow(window);
+            setState(Gui::StateDocked);
+            calcDockPos();
+        }
+        return;
+    }
+    if (master) {
+        setMasterWindow(nullptr);
+        setState(Gui::StateFree);
+    }
+}
+
+void KcBaseWindow::slotHelperFinished(bool accepted)
+{
+    if (!helper || sender() != helper)
+        return;
+    KcHelperWindow *finished = helper;
+    helper = nullptr;
+    finished->deleteLater();
+    if (!accepted)
+        return;
+    setGeometry(finished->geometry());
+    if (finished->type() == 2) {
+        dockingCheck();
+    } else if (finished->type() == 1) {
+        setState(Gui::StateFree);
+        setMasterWindow(nullptr);
+    }
+}
+
+void KcBaseWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (behaviourBits & HidesOnDoubleClick)
+        hideWindow();
+    event->accept();
+}
+
+void KcBaseWindow::leaveEvent(QEvent *)
+{
+    setCursorOnBorders(Qt::ArrowCursor);
+}
+
+void KcBaseWindow::moveEvent(QMoveEvent *)
+{
+    if (behaviourBits & Master) {
+        for (KcBaseWindow *slave : std::as_const(slaves)) {
+            if (slave->state() == Gui::StateDocked)
+                slave->updateDockedPosition();
+            else if (slave->state() == Gui::StateUnited)
+                slave->updateUnitedGeometry();
+        }
+    }
+    emit signalGeometryChanged(id, geometry());
+}
+
+void KcBaseWindow::resizeEvent(QResizeEvent *)
+{
+    dropBackground();
+    if ((behaviourBits & Resizable) && !applyingSkin)
+        applySkin();
+    emit signalGeometryChanged(id, geometry());
+}
+
+void KcBaseWindow::closeEvent(QCloseEvent *event)
+{
+    emit windowClosed();
+    event->accept();
+}

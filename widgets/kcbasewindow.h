@@ -1,0 +1,167 @@
+#ifndef KCBASEWINDOW_H
+#define KCBASEWINDOW_H
+
+#include "widgets/guienums.h"
+#include "widgets/wabstractskinwidget.h"
+
+#include <QColor>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+
+#include <functional>
+
+class KcHelperWindow;
+class QBoxLayout;
+
+// Base of the skinned top-level windows: frameless and translucent, painted
+// from its element's Left, Right, Header, Base and Footer pixmaps, holding
+// its containers in a frame of layouts (header / left, central, right /
+// footer).
+//
+// It is dragged with the move buttons and snaps to the work area's edges
+// (closer than 6 pixels) and to the first of its snap windows that is not
+// its slave (gaps up to 5 pixels). A drag or resize that ends touching a
+// snap window docks: the master keeps the other window as a docked slave
+// that follows its moves. Released over a master candidate the window
+// unites with it (unitedGeometry tells where); a united window dragged more
+// than 5 pixels tears off through a helper frame. Resizable windows resize
+// at their borders through a helper frame; Escape cancels.
+//
+// Windows are deleted with deleteLater: a menu run from one of their
+// widgets may still be on the stack. GUI thread only.
+class KcBaseWindow : public WAbstractSkinWidget
+{
+    Q_OBJECT
+    Q_INTERFACES(KaSkinable)
+public:
+    enum Behaviour {
+        Movable = 0x1,
+        Resizable = 0x2,
+        Docks = 0x4,
+        TearsOff = 0x8,
+        Master = 0x10,
+        HidesOnDoubleClick = 0x40,
+    };
+    enum UniteSide {
+        UniteRight = 0x1,
+        UniteLeft = 0x4,
+        UniteBelow = 0x8,
+    };
+
+    KcBaseWindow(Qt::Orientation outer, Qt::Orientation inner, QWidget *parent = nullptr);
+    ~KcBaseWindow() override;
+
+    void applySkin() override;
+
+    Gui::Window windowId() const { return id; }
+    int behaviour() const { return behaviourBits; }
+    Gui::WindowState state() const { return currentState; }
+    void setState(Gui::WindowState state);
+
+    // Places a container (a skinned widget of element id 2001-2006) in the
+    // frame of layouts: 2001 and 2002 into the central layout at index (-1
+    // appends), 2003 first and 2004 last in the vertical frame, 2005 first and
+    // 2006 last in the horizontal frame. Indexes are clamped to the layout.
+    void addWidget(QWidget *widget, int index);
+    QBoxLayout *centralLayout() const { return central; }
+
+    void addSnapWindow(KcBaseWindow *window);
+    void addMasterCandidate(KcBaseWindow *window);
+    QList<KcBaseWindow *> slaveWindows() const { return slaves; }
+    KcBaseWindow *masterWindow() const { return master; }
+    // Leaves the old master's slaves and joins the new one's; the state stays.
+    void setMasterWindow(KcBaseWindow *window);
+
+    int uniteSides() const { return sides; }
+    void addUniteSide(int side);
+    void removeUniteSide(int side);
+    void setUniteSides(int sides);
+    void clearUniteSides();
+
+    void setMoveButtons(Qt::MouseButtons buttons) { moveButtons = buttons; }
+    QColor helperColor() const { return helperFill; }
+
+    // A united window follows its master by its united geometry, a docked
+    // one by its dock offset; a free one stays.
+    void updatePosition();
+    void calcDockPos();
+    // The borders under a point in window coordinates (KcWindowSnap::Border).
+    int borderAt(const QPoint &point) const;
+
+    virtual void openWindow();
+    virtual void closeWindow();
+    virtual void updateUnitedGeometry();
+    virtual void updateDockedPosition();
+    virtual void checkUniteSide(KcBaseWindow *master, const QPoint &globalPos);
+    virtual QRect unitedGeometry(KcBaseWindow *master, const QPoint &globalPos) const;
+    virtual void showWindow();
+    virtual void hideWindow();
+
+    // The work area the windows snap to; the primary screen's available
+    // geometry unless a provider is set (tests set one).
+    static QRect availableGeometry();
+    static void setWorkAreaProvider(std::function<QRect()> provider);
+
+Q_SIGNALS:
+    void signalChangeWindowState(Gui::Window window, Gui::WindowState state);
+    void signalActivated();
+    void signalVisibleChanged(Gui::Window window, bool visible);
+    void signalGeometryChanged(Gui::Window window, QRect geometry);
+    void windowClosed();
+
+public Q_SLOTS:
+    void show();
+    void hide();
+    void setVisible(bool visible) override;
+    void setHelperColor(QColor color) { helperFill = color; }
+    void slotHelperFinished(bool accepted);
+
+protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    void dropBackground() { background = QPixmap(); }
+    void paintWindowPixmaps(QPaintDevice *device) const;
+
+    Gui::Window id = Gui::WindowPlayer;
+    int behaviourBits = 0;
+
+private:
+    void setCursorOnBorders(const QCursor &cursor);
+    void startHelper(int type, const QCursor &cursor, QMouseEvent *press);
+    void dragTo(QMouseEvent *event);
+    void previewUnion(const QPoint &globalPos);
+    void dockingCheck();
+    void uniteWith(KcBaseWindow *window);
+    void hideOnUnion(QObject *parent, bool hide);
+    void changeSides(int newSides);
+
+    QPixmap background;
+    QList<QPointer<KcBaseWindow>> snapWindows;
+    QList<QPointer<KcBaseWindow>> masterCandidates;
+    QList<KcBaseWindow *> slaves;
+    KcHelperWindow *helper = nullptr;
+    KcBaseWindow *master = nullptr;
+    QList<QWidget *> containers;
+    Qt::MouseButtons moveButtons = Qt::LeftButton;
+    Gui::WindowState currentState = Gui::StateFree;
+    int sides = 0;
+    QPoint dockOffset;
+    QColor helperFill;
+    bool applyingSkin = false;
+    bool moving = false;
+    QBoxLayout *central;
+    QBoxLayout *horizontalFrame;
+    QBoxLayout *verticalFrame;
+};
+
+#endif // KCBASEWINDOW_H

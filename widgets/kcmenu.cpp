@@ -1,0 +1,376 @@
+#include "widgets/kcmenu.h"
+
+#include "skins/kccoloredfont.h"
+#include "skins/kcskinelement.h"
+#include "widgets/kcmenustyle.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace
+{
+constexpr int BaseRole = 1;
+constexpr int HeaderRole = 4;
+constexpr int FooterRole = 5;
+constexpr int LeftRole = 6;
+constexpr int RightRole = 7;
+constexpr int UpRole = 8;
+constexpr int DownRole = 9;
+constexpr int SeparatorRole = 19;
+constexpr int ArrowRole = 20;
+constexpr int SwitchRole = 23;
+constexpr int OffsetProperty = 13;
+constexpr int FontProperty = 30;
+constexpr int FontSelectedProperty = 32;
+constexpr int FontHoveredProperty = 33;
+constexpr int FontDisabledProperty = 36;
+constexpr int MarginsTextProperty = 41;
+constexpr int StateFonts[] = {FontProperty, FontHoveredProperty, FontSelectedProperty, FontDisabledProperty,
+                              FontDisabledProperty};
+constexpr QIcon::Mode StateIconModes[] = {QIcon::Normal, QIcon::Active, QIcon::Active, QIcon::Disabled,
+                                          QIcon::Normal};
+
+bool present(const QPixmap *pixmap)
+{
+    return pixmap && !pixmap->isNull();
+}
+
+int widthOf(const QPixmap *pixmap)
+{
+    return pixmap ? pixmap->width() : 0;
+}
+
+int heightOf(const QPixmap *pixmap)
+{
+    return pixmap ? pixmap->height() : 0;
+}
+
+const Qt::WindowFlags SkinnedFlags = Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+} // namespace
+
+KcMenu::KcMenu(QWidget *parent) : KcSmartPopupMenu(parent), menuStyle(new KcMenuStyle(this))
+{
+    setAttribute(Qt::WA_MouseTracking);
+    setStyle(menuStyle);
+}
+
+void KcMenu::setSkinElement(KcSkinElement *value)
+{
+    // Skinned menus stay popups: the popup grab gives them outside-press
+    // closing and press replay on X11.
+    if (value) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setWindowFlags(SkinnedFlags);
+    } else if (element) {
+        setAttribute(Qt::WA_TranslucentBackground, false);
+        setWindowFlags(Qt::Popup);
+    }
+    element = value;
+    if (value)
+        applySkin();
+}
+
+void KcMenu::applySkin()
+{
+    if (!element)
+        return;
+    setContentsMargins(widthOf(pixmap(LeftRole)), heightOf(pixmap(HeaderRole)), widthOf(pixmap(RightRole)),
+                       heightOf(pixmap(FooterRole)));
+    setSeparatorsCollapsible(!isSkinned());
+    // The toolkit caches its item rectangles; a style change recomputes them.
+    QEvent change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(this, &change);
+}
+
+bool KcMenu::isSkinned() const
+{
+    return element && pixmap(BaseRole) && pixmap(UpRole) && pixmap(DownRole);
+}
+
+int KcMenu::rowHeight() const
+{
+    return heightOf(pixmap(BaseRole)) / 5;
+}
+
+int KcMenu::separatorHeight() const
+{
+    return heightOf(pixmap(SeparatorRole));
+}
+
+int KcMenu::rowWidth() const
+{
+    const QMargins margins = contentsMargins();
+    return sizeHint().width() - margins.left() - margins.right();
+}
+
+int KcMenu::rowHeightOf(const QAction *action) const
+{
+    return action->isSeparator() ? separatorHeight() : rowHeight();
+}
+
+QSize KcMenu::sizeHint() const
+{
+    if (!isSkinned())
+        return KcSmartPopupMenu::sizeHint();
+    QFontMetrics metrics(font());
+    int widest = -1;
+    for (int id : {FontProperty, FontSelectedProperty, FontHoveredProperty, FontDisabledProperty}) {
+        const QFontMetrics candidate(KcColoredFont(property(id).toString()));
+        const int width = candidate.horizontalAdvance(QStringLiteral("Test String"));
+        if (width > widest) {
+            widest = width;
+            metrics = candidate;
+        }
+    }
+    const int o = property(OffsetProperty).toInt();
+    const QPixmap *arrow = pixmap(ArrowRole), *check = pixmap(SwitchRole), *separator = pixmap(SeparatorRole);
+    const int a = present(arrow) ? o + arrow->width() / 4 : 0;
+    const int c = present(check) ? o + check->width() / 4 : 0;
+    const int m = property(MarginsTextProperty).toRect().left();
+    int w = 0, items = 0, separators = 0;
+    const QList<QAction *> all = actions();
+    for (const QAction *action : all) {
+        if (action->isSeparator()) {
+            ++separators;
+            continue;
+        }
+        ++items;
+        int width = metrics.horizontalAdvance(action->text()) + m;
+        if (action->menu() && a > 0)
+            width += a;
+        w = qMax(w, width);
+    }
+    const QMargins margins = contentsMargins();
+    int width = qMax(w + c + 2 * o, pixmap(BaseRole)->width());
+    if (separator)
+        width = qMax(width, separator->width());
+    int height = pixmap(BaseRole)->height() * items / 5;
+    if (separators && separator)
+        height += separators * separator->height();
+    return QSize(width + margins.left() + margins.right(), height + margins.top() + margins.bottom());
+}
+
+QRect KcMenu::actionGeometry(QAction *action) const
+{
+    if (!isSkinned())
+        return QRect();
+    const QMargins margins = contentsMargins();
+    int y = margins.top();
+    const QList<QAction *> all = actions();
+    for (const QAction *candidate : all) {
+        if (candidate == action)
+            break;
+        y += rowHeightOf(candidate);
+    }
+    return QRect(QPoint(margins.left(), y),
+                 QPoint(width() - 1 - margins.right(), y + rowHeightOf(action) - 1));
+}
+
+QAction *KcMenu::actionAt(const QPoint &point) const
+{
+    if (!isSkinned())
+        return KcSmartPopupMenu::actionAt(point);
+    const QMargins margins = contentsMargins();
+    const QList<QAction *> all = actions();
+    if (point.x() < margins.left() || point.x() > width() - margins.right() || point.y() < margins.top() ||
+        point.y() > height() - margins.bottom() || all.isEmpty())
+        return nullptr;
+    int e = point.y() - margins.top();
+    for (QAction *action : all) {
+        const int k = rowHeightOf(action);
+        if (e >= 0 && e < k)
+            return action;
+        e -= k;
+    }
+    return nullptr;
+}
+
+int KcMenu::stateOf(const QAction *action, const QAction *hovered) const
+{
+    if (!action->isEnabled())
+        return action == hovered ? 4 : 3;
+    if (action != hovered)
+        return 0;
+    return pressedButton != Qt::NoButton ? 2 : 1;
+}
+
+void KcMenu::mousePressEvent(QMouseEvent *event)
+{
+    if (!isSkinned() || !rect().contains(event->position().toPoint())) {
+        // A press outside goes to the popup handling, which closes the menu.
+        KcSmartPopupMenu::mousePressEvent(event);
+        return;
+    }
+    notePress(event);
+    pressedButton = event->button();
+    if (actionAt(event->position().toPoint()))
+        update();
+    event->accept();
+}
+
+void KcMenu::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (pressedButton != Qt::NoButton) {
+        QAction *action = actionAt(event->position().toPoint());
+        const bool trigger = pressedButton == Qt::LeftButton && action && action->isEnabled() &&
+                             !action->isSeparator() && !action->menu();
+        pressedButton = Qt::NoButton;
+        if (trigger) {
+            hide();
+            action->activate(QAction::Trigger);
+        }
+    }
+    KcSmartPopupMenu::mouseReleaseEvent(event);
+}
+
+void KcMenu::mouseMoveEvent(QMouseEvent *event)
+{
+    KcSmartPopupMenu::mouseMoveEvent(event);
+    if (!isSkinned())
+        return;
+    if (QAction *action = actionAt(event->position().toPoint())) {
+        if (auto *submenu = qobject_cast<KcMenu *>(action->menu())) {
+            const QRect row = actionGeometry(action);
+            submenu->popupPosition = mapToGlobal(QPoint(row.right(), row.top()));
+        }
+    }
+    update();
+    event->accept();
+}
+
+void KcMenu::leaveEvent(QEvent *event)
+{
+    KcSmartPopupMenu::leaveEvent(event);
+    update();
+}
+
+void KcMenu::showEvent(QShowEvent *event)
+{
+    if (isSkinned() && !popupPosition.isNull())
+        move(popupPosition);
+    KcSmartPopupMenu::showEvent(event);
+}
+
+void KcMenu::paintEvent(QPaintEvent *event)
+{
+    if (!isSkinned()) {
+        KcSmartPopupMenu::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QMargins margins = contentsMargins();
+    const int l = margins.left(), t = margins.top(), r = margins.right(), b = margins.bottom();
+    const int iw = width() - l - r, ih = height() - t - b;
+    const auto frame = [&](int role, const QRect &area) {
+        if (!present(pixmap(role)) || area.width() < 1 || area.height() < 1)
+            return;
+        QPixmap piece(area.size());
+        renderPixmap(role, &piece);
+        painter.drawPixmap(area.topLeft(), piece);
+    };
+    frame(HeaderRole, QRect(0, 0, width(), t));
+    frame(FooterRole, QRect(0, height() - b, width(), heightOf(pixmap(FooterRole))));
+    frame(LeftRole, QRect(0, t, l, ih));
+    frame(RightRole, QRect(width() - r, t, r, ih));
+    const QList<QAction *> all = actions();
+    if (all.isEmpty())
+        return;
+    const int h = rowHeight(), s = separatorHeight();
+    if (iw < 1 || h < 1)
+        return;
+    QPixmap row(iw, h);
+    QPixmap separator;
+    if (s > 0) {
+        separator = QPixmap(width(), s);
+        renderPixmap(SeparatorRole, &separator);
+    }
+    const QAction *hovered = actionAt(mapFromGlobal(QCursor::pos()));
+    const int n = int(all.size());
+    int y = t;
+    for (int i = 0; i < n; ++i) {
+        QAction *action = all.at(i);
+        if (action->isSeparator()) {
+            if (s > 0) {
+                painter.drawPixmap(0, y, separator);
+                y += s;
+            }
+            continue;
+        }
+        const int state = stateOf(action, hovered);
+        int role = BaseRole;
+        if (n > 1 && i == 0)
+            role = UpRole;
+        else if (n > 1 && i == n - 1)
+            role = DownRole;
+        const KcSkinPixmap record = element->pixmaps.value(role, KcSkinPixmap());
+        const QPixmap *image = pixmap(role);
+        if (!image)
+            continue;
+        row.fill(QColor(0, 0, 0, 0));
+        const KcColoredFont font(property(StateFonts[state]).toString());
+        painter.setPen(font.color());
+        painter.setFont(font);
+        QList<QRect> rects;
+        for (const QRect &rect : record.rects)
+            rects.append(QRect(rect.left(), rect.top(), rect.width(), h));
+        const QPixmap cut = image->copy(QRect(0, state * h, iw, h) & image->rect());
+        stretchPixmap(&cut, &row, rects, record.direction);
+        paintItem(action, &painter, row, l, y, state);
+        y += h;
+    }
+}
+
+void KcMenu::paintItem(QAction *action, QPainter *painter, const QPixmap &row, int x, int y, int state) const
+{
+    painter->drawPixmap(x, y, row);
+    const int o = property(OffsetProperty).toInt();
+    const int m = property(MarginsTextProperty).toRect().left();
+    int offsets = 1;
+    int aw = 0;
+    const QPixmap *arrow = pixmap(ArrowRole);
+    if (action->menu() && present(arrow)) {
+        aw = arrow->width() / 4;
+        const int ah = arrow->height();
+        painter->drawPixmap(x + row.width() - aw - o, y + (row.height() - ah) / 2, *arrow, state * aw, 0, aw,
+                            ah);
+        offsets = 2;
+    }
+    const QPixmap *check = pixmap(SwitchRole);
+    if (present(check)) {
+        const int cw = check->width() / 4, ch = check->height();
+        const QPoint place(x + o, y + (row.height() - ch) / 2);
+        if (action->isCheckable()) {
+            if (action->isChecked())
+                painter->drawPixmap(place, *check, QRect(state * cw, 0, cw, ch));
+        } else if (!action->icon().isNull()) {
+            painter->drawPixmap(place,
+                                action->icon().pixmap(QSize(cw, ch), StateIconModes[state], QIcon::Off));
+        }
+    }
+    const QFontMetrics metrics(painter->font());
+    const QString text =
+        metrics.elidedText(action->text(), Qt::ElideRight, row.width() - offsets * o - m - aw);
+    int z = painter->font().pixelSize();
+    if (z < 1)
+        z = metrics.height();
+    painter->drawText(x + m, y + (row.height() + z) / 2, text);
+}
+
+void applyMenuSkin(KcMenu *menu, KcSkinElement *element)
+{
+    if (!menu)
+        return;
+    menu->setSkinElement(element);
+    const QList<QAction *> all = menu->actions();
+    for (QAction *action : all)
+        if (auto *submenu = qobject_cast<KcMenu *>(action->menu()))
+            applyMenuSkin(submenu, element);
+}
+
+void applyMenuSkin(QMenu *menu, KcSkinElement *element)
+{
+    applyMenuSkin(qobject_cast<KcMenu *>(menu), element);
+}

@@ -1,0 +1,48 @@
+#ifndef WABSTRACTSKINWIDGET_H
+#define WABSTRACTSKINWIDGET_H
+
+#include "widgets/kaskinable.h"
+
+#include <QWidget>
+
+// Base of the drawn skinned widgets and of the skinned windows. The default
+// skin takes the Base pixmap's size as fixed size and moves the widget to
+// the element's position. In the editing modes (2, 3) a press selects the
+// widget, a drag or the arrow keys move it inside its parent; in mode 1 the
+// widget ignores the mouse, so presses reach its parent. GUI thread only.
+class WAbstractSkinWidget : public QWidget, public KaSkinable
+{
+    Q_OBJECT
+    Q_INTERFACES(KaSkinable)
+public:
+    explicit WAbstractSkinWidget(QWidget *parent = nullptr);
+
+    using KaSkinable::property;
+    using KaSkinable::setProperty;
+    using QObject::property;
+    using QObject::setProperty;
+
+    void applySkin() override;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void signalSelected();
+    void signalMoved();
+    void mouseReleased();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+    // The press position of an editing drag; (0, 0) when none runs.
+    QPoint dragOffset;
+};
+
+// Moves a skinned widget by an arrow key in an editing mode; true when the
+// key was an arrow. Shared by the skinned widget and button bases.
+bool moveSkinnedByKey(QWidget *widget, int key);
+
+#endif // WABSTRACTSKINWIDGET_H

@@ -1,0 +1,178 @@
+#include "widgets/wcontainer.h"
+
+#include "skins/kcskinelement.h"
+#include "widgets/kcbasewindow.h"
+#include "widgets/wabstracrbutton.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace
+{
+constexpr int BaseRole = 1;
+constexpr int HeaderRole = 4;
+constexpr int FooterRole = 5;
+constexpr int LeftRole = 6;
+constexpr int RightRole = 7;
+constexpr int IndexProperty = 7;
+constexpr int FixedStyle = 1;
+constexpr int MaximumExtent = 10000;
+
+int widthOf(const QPixmap *pixmap)
+{
+    return pixmap ? pixmap->width() : 0;
+}
+
+int heightOf(const QPixmap *pixmap)
+{
+    return pixmap ? pixmap->height() : 0;
+}
+
+// Stretches a role's picture over an area of the container.
+void drawRole(QPainter &painter, const KaSkinable *skinable, int role, const QRect &area)
+{
+    if (area.width() < 1 || area.height() < 1)
+        return;
+    QPixmap piece(area.size());
+    skinable->renderPixmap(role, &piece);
+    painter.drawPixmap(area.topLeft(), piece);
+}
+} // namespace
+
+WContainer::WContainer(QWidget *parent) : WAbstractSkinWidget(parent), window(parent)
+{
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+}
+
+bool WContainer::isBorderContainer() const
+{
+    const int id = elementId();
+    return id >= 2003 && id <= 2006;
+}
+
+void WContainer::applySkin()
+{
+    if (const QPixmap *base = pixmap(BaseRole)) {
+        QSize maximum = base->size();
+        const KcSkinPixmap record = skinElement()->pixmaps.value(BaseRole, KcSkinPixmap());
+        if (record.style != FixedStyle) {
+            if (record.direction == 1)
+                maximum.setWidth(MaximumExtent);
+            else
+                maximum.setHeight(MaximumExtent);
+        }
+        setMinimumSize(base->size());
+        setMaximumSize(maximum);
+        // Children are anchored against the size they were skinned in: start
+        // from the Base size rather than the toolkit's default child size.
+        resize(base->size());
+    }
+    setContentsMargins(widthOf(pixmap(LeftRole)), heightOf(pixmap(HeaderRole)), widthOf(pixmap(RightRole)),
+                       heightOf(pixmap(FooterRole)));
+    if (KcBaseWindow *baseWindow = qobject_cast<KcBaseWindow *>(window))
+        baseWindow->addWidget(this, property(IndexProperty).toInt());
+    if (isBorderContainer())
+        setMouseTracking(true);
+}
+
+void WContainer::paintEvent(QPaintEvent *)
+{
+    {
+        QPainter painter(this);
+        const int w = width(), h = height();
+        const QPixmap *header = pixmap(HeaderRole), *footer = pixmap(FooterRole);
+        const QPixmap *left = pixmap(LeftRole), *right = pixmap(RightRole);
+        const int hh = heightOf(header), fh = heightOf(footer), lw = widthOf(left), rw = widthOf(right);
+        if (header && !header->isNull())
+            drawRole(painter, this, HeaderRole, QRect(0, 0, w, hh));
+        if (footer && !footer->isNull())
+            drawRole(painter, this, FooterRole, QRect(0, h - fh, w, fh));
+        if (left && !left->isNull())
+            drawRole(painter, this, LeftRole, QRect(0, hh, lw, h - hh - fh));
+        if (right && !right->isNull())
+            drawRole(painter, this, RightRole, QRect(w - rw, hh, rw, h - hh - fh));
+        if (const QPixmap *base = pixmap(BaseRole); base && !base->isNull())
+            drawRole(painter, this, BaseRole, QRect(lw, hh, w - lw - rw, h - hh - fh));
+    }
+    drawSkinSelection(this);
+}
+
+void WContainer::mousePressEvent(QMouseEvent *event)
+{
+    if (isBorderContainer() || mode() != 2) {
+        event->ignore();
+        return;
+    }
+    // Containers never become selected: they only announce the press.
+    emit signalSelected();
+    event->ignore();
+}
+
+void WContainer::mouseMoveEvent(QMouseEvent *event)
+{
+    if (isBorderContainer()) {
+        event->ignore();
+        return;
+    }
+    WAbstractSkinWidget::mouseMoveEvent(event);
+    event->ignore();
+}
+
+void WContainer::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (isBorderContainer()) {
+        event->ignore();
+        return;
+    }
+    WAbstractSkinWidget::mouseReleaseEvent(event);
+    event->ignore();
+}
+
+void WContainer::pack(int mode)
+{
+    if (packLayout) {
+        // The layout owns its items, the buttons' anchor items among them:
+        // take them back before the layout goes.
+        while (QLayoutItem *item = packLayout->takeAt(0)) {
+            if (item->widget())
+                delete item;
+        }
+        delete packLayout;
+    }
+    packLayout = new QHBoxLayout;
+    packLayout->setSpacing(0);
+    packLayout->setContentsMargins(0, 0, 0, 0);
+    setLayout(packLayout);
+    const QObjectList children = this->children();
+    for (QObject *child : children) {
+        QWidget *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        if (mode == 1) {
+            packLayout->addWidget(widget);
+            continue;
+        }
+        const KaSkinable *skinable = dynamic_cast<KaSkinable *>(widget);
+        if (!skinable) {
+            packLayout->addWidget(widget);
+            continue;
+        }
+        switch (skinable->elementType()) {
+        case 3:
+        case 4:
+        case 6:
+        case 7:
+        case 13:
+            if (QLayoutItem *anchor = dynamic_cast<QLayoutItem *>(widget))
+                packLayout->addItem(anchor);
+            else
+                qDebug() << (skinable->elementType() == 13 ? "KcContainer::pack: typecast error"
+                                                           : "WContainer::pack: typecast error");
+            break;
+        default:
+            break;
+        }
+    }
+}
