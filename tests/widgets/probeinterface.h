@@ -45,6 +45,9 @@ class ProbeInterface
 public:
     static QString skinsFolder() { return QStringLiteral(KC_BIN_DIR "/../skins"); }
 
+    // Whether the build has run the skin generator.
+    static bool generated() { return QFile::exists(skinsFolder() + QStringLiteral("/probe.json")); }
+
     // From the skin package and manifest in the generator's folder ("Probe"
     // and "probe.json", or the Default skin's). False with a reason when the
     // skin or its manifest cannot be read.
