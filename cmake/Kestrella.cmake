@@ -66,10 +66,53 @@ function(kc_add_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS})
 endfunction()
 
+# kc_folder_includes(<target>)
+# Gives a target of a source folder its include path: a folder of the build
+# tree that shows the folder itself and the folders of the lower levels of
+# KC_FOLDER_LEVELS (see the root CMakeLists.txt) and nothing else, so that an
+# include of a higher folder does not compile. Includes are written from the
+# repository root ("common/kcxmlserializer.h").
+function(kc_folder_includes target)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${rel}")
+  set(visible)
+  set(placed FALSE)
+  foreach(level ${KC_FOLDER_LEVELS})
+    string(REPLACE " " ";" members "${level}")
+    if(folder IN_LIST members)
+      list(APPEND visible ${folder})
+      set(placed TRUE)
+      break()
+    endif()
+    list(APPEND visible ${members})
+  endforeach()
+  if(NOT placed)
+    message(FATAL_ERROR "The folder ${folder} has no level in KC_FOLDER_LEVELS")
+  endif()
+  set(view ${CMAKE_BINARY_DIR}/include/${folder})
+  file(MAKE_DIRECTORY ${view})
+  file(GLOB shown LIST_DIRECTORIES true RELATIVE ${view} ${view}/*)
+  foreach(name ${shown})
+    if(NOT name IN_LIST visible)
+      file(REMOVE ${view}/${name})
+    endif()
+  endforeach()
+  foreach(name ${visible})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${name} AND NOT IS_SYMLINK ${view}/${name})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${name} ${view}/${name} SYMBOLIC)
+    endif()
+  endforeach()
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${view})
+  else()
+    target_include_directories(${target} PUBLIC ${view})
+  endif()
+endfunction()
+
 # kc_add_folder_library(<name> [SHARED] [LIBS ...])
 # The one library target of a source folder, built from every .cpp, .h, .qrc
-# and .ui file below it. Includes are written from the repository root
-# ("common/kcxmlserializer.h").
+# and .ui file below it, with the include path of kc_folder_includes.
 function(kc_add_folder_library name)
   cmake_parse_arguments(L "SHARED" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -84,7 +127,7 @@ function(kc_add_folder_library name)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${name} ${kind} ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+    kc_folder_includes(${name})
     target_link_libraries(${name} PUBLIC ${L_LIBS})
     # When the globbed file list changes, the code generators must rescan:
     # without this a header added to an existing build tree is never moc'd.
@@ -98,7 +141,7 @@ function(kc_add_folder_library name)
     file(WRITE ${list_file} "${sources}")
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    kc_folder_includes(${name})
     target_link_libraries(${name} INTERFACE ${L_LIBS})
   endif()
 endfunction()

@@ -56,9 +56,9 @@ public:
     // A click on a row's box; false out of range.
     bool toggleState(int index);
     void updateGroupState(int index);
-    void updateGroupStates();
+    void updateGroupStates() override;
 
-    void addSupportedFormat(const QString &pattern);
+    void addSupportedFormat(const QString &pattern) override;
     void addSupportedFormats(QStringList patterns) override;
     void removeSupportedFormat(const QString &pattern);
     void removeSupportedFormats(QStringList patterns) override;

@@ -1,14 +1,19 @@
 // The player's entry: prepares the process (data folder, log, single
-// instance, identity, look, quit handling), hands over to the start-up
-// sequence and runs the event loop. Exit codes: 0 when another instance was
+// instance, identity, look, quit handling), plugs the interface, the skins,
+// the file associations and the message boxes into the start-up sequence,
+// hands over to it and runs the event loop. Exit codes: 0 when another instance was
 // running, 1 when the interface cannot be built, 3 when the database cannot
 // be opened, else the event loop's result.
 
 #include "core/cquitprocessor.h"
 #include "core/kckestrellaapplication.h"
 #include "core/kcmodalboxrecorder.h"
-#include "dialogs/kcstartupsequence.h"
+#include "core/kcstartupsequence.h"
+#include "dialogs/kcassociationmanager.h"
 #include "platform/log/kclogger.h"
+#include "program/kcguiengineadapter.h"
+#include "program/kcmessageboxes.h"
+#include "program/kcskinmanageradapter.h"
 
 #include <QBrush>
 #include <QColor>
@@ -94,15 +99,19 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(kcbranding);
     setLook(app);
 
-    CQuitProcessor quitProcessor(&KcStartupSequence::shutdown);
+    KcGuiEngineAdapter gui;
+    KcSkinManagerAdapter skins;
+    KcMessageBoxes boxes;
+    KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), &boxes});
+    CQuitProcessor quitProcessor([&startup] { startup.shutdown(); });
     QObject::connect(&app, SIGNAL(aboutToQuit()), &quitProcessor, SLOT(onAboutToQuit()));
 
     QPixmapCache::setCacheLimit(0);
 
-    if (const int failure = KcStartupSequence::buildInterface(dataPath))
+    if (const int failure = startup.buildInterface(dataPath))
         return failure;
     KcLogger::info(GeneralLog, QStringLiteral("Interface built"));
-    KcStartupSequence::startPlayback(firstRun, launchDirectory);
+    startup.startPlayback(firstRun, launchDirectory);
 
     return app.exec();
 }

@@ -1,4 +1,4 @@
-#include "dialogs/kcstartupsequence.h"
+#include "core/kcstartupsequence.h"
 
 #include "common/kchashfilesstorage.h"
 #include "common/kcupdatesmanager.h"
@@ -6,11 +6,10 @@
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
-#include "dialogs/kcassociationlibrary.h"
-#include "dialogs/kcassociationmanager.h"
-#include "gui/kcguiengine.h"
-#include "gui/kchotkeymanager.h"
-#include "gui/kcsafeenginewrapper.h"
+#include "core/kifileassociations.h"
+#include "core/kiguiengine.h"
+#include "core/kimodalboxes.h"
+#include "core/kiskincatalogue.h"
 #include "host/kcaddonpluginloader.h"
 #include "host/kcaudiotrackproviderpluginloader.h"
 #include "host/kcencodingdetectorpluginloader.h"
@@ -24,11 +23,8 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "platform/log/kclogger.h"
 #include "sdk/keplugintype.h"
-#include "skins/kcaudioplayerskinfactory.h"
-#include "skins/kcskinmanager.h"
 
 #include <QDir>
-#include <QMessageBox>
 
 using library::audio::KcAudioLibrary;
 using playlist::KcPlaylistManager;
@@ -37,7 +33,7 @@ namespace
 {
 // Opens "database.data" in the data folder, creating it and its tables when
 // they are missing. Null when it cannot; the user and the log are told.
-QSharedPointer<kdb::KcDatabase> openDatabase(const QString &dataPath)
+QSharedPointer<kdb::KcDatabase> openDatabase(const QString &dataPath, KiModalBoxes *boxes)
 {
     const QString path = QDir(dataPath).filePath(QStringLiteral("database.data"));
     try {
@@ -48,19 +44,17 @@ QSharedPointer<kdb::KcDatabase> openDatabase(const QString &dataPath)
         const QString text = KcStartupSequence::tr("The database \"%1\" cannot be opened: %2")
                                  .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
         KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcStartupSequence: ") + text);
-        QMessageBox::critical(nullptr, KcStartupSequence::tr("Fatal error"), text, QMessageBox::Ok);
+        boxes->critical(KcStartupSequence::tr("Fatal error"), text);
         return {};
     }
 }
 
-void registerLoaders(KcPluginManager *plugins)
+void registerLoaders(KcPluginManager *plugins, KiGuiEngine *gui)
 {
     plugins->registerLoader(PluginTypeSoundEngine, new KcEnginePluginLoader);
     plugins->registerLoader(PluginTypeVisualizationEngine, new KcVisualizationEnginePluginLoader);
     plugins->registerLoader(PluginTypeAddon,
-                            new KcAddonPluginLoader([](QObject *root) -> KiSafeEngineWrapper * {
-                                return new KcSafeEngineWrapper(root);
-                            }));
+                            new KcAddonPluginLoader([gui](QObject *root) { return gui->createAddonFacade(root); }));
     plugins->registerLoader(PluginTypeTrackProvider, new library::audio::KcAudioTrackProviderPluginLoader);
     plugins->registerLoader(PluginTypeEncodingDetector, new encoding::KcEncodingDetectorPluginLoader);
 }
@@ -81,9 +75,11 @@ void connectLibrary(KcAudioLibrary *library, KcPluginManager *plugins, encoding:
 }
 } // namespace
 
+KcStartupSequence::KcStartupSequence(const Subsystems &subsystems) : upper(subsystems) {}
+
 int KcStartupSequence::buildInterface(const QString &dataPath)
 {
-    const QSharedPointer<kdb::KcDatabase> database = openDatabase(dataPath);
+    const QSharedPointer<kdb::KcDatabase> database = openDatabase(dataPath, upper.boxes);
     if (!database)
         return NoDatabase;
 
@@ -91,8 +87,7 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
 
     KcCoreEngine *core = KcCoreEngine::instance();
     core->init();
-    KcGuiEngine *gui = KcGuiEngine::instance();
-    gui->initConnections();
+    upper.gui->initConnections();
 
     updater::KcUpdatesManager::instance()->setUrl(updater::KcUpdatesManager::serviceUrl());
 
@@ -101,21 +96,14 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
     languages->selectByCode(KcPlayerSettings::instance()->languageCode());
     languages->apply();
 
-    KcAssociationManager *associations = KcAssociationManager::instance();
-    const KcAssociationLibrary associationLibrary;
-    associations->setLibrary(&associationLibrary);
-    associations->addSupportedFormat(QStringLiteral("*.ktskin"));
-    core->setFileAssociations(associations);
+    upper.associations->reloadLibrary();
+    upper.associations->addSupportedFormat(QStringLiteral("*.ktskin"));
+    core->setFileAssociations(upper.associations);
 
-    KcSkinManager *skins = KcSkinManager::instance();
-    skins->setSkinFactory(new KcAudioPlayerSkinFactory);
-    skins->keepLoadedSkins = false;
-    skins->encryptedPackages = false;
-    skins->setSkinsPath(QStringLiteral("Skins"));
-    skins->setDefaultSkinsPath(QStringLiteral("Skins"));
+    upper.skins->open(QStringLiteral("Skins"), QStringLiteral("Skins"));
 
     KcPluginManager *plugins = KcPluginManager::instance();
-    registerLoaders(plugins);
+    registerLoaders(plugins, upper.gui);
     plugins->loadPlugins(PluginTypeVisualizationEngine | PluginTypeVisualization | PluginTypeSoundEngine |
                          PluginTypeTrackProvider | PluginTypeEncodingDetector);
 
@@ -132,7 +120,7 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
     KcPlaylistManager::setDatabase(database);
     KcPlaylistManager::instance()->loadPlaylists();
 
-    return gui->createGui() ? 0 : NoInterface;
+    return upper.gui->createGui() ? 0 : NoInterface;
 }
 
 void KcStartupSequence::startPlayback(bool firstRun, const QString &launchDirectory)
@@ -141,30 +129,28 @@ void KcStartupSequence::startPlayback(bool firstRun, const QString &launchDirect
     core->setLaunchDirectory(launchDirectory);
     core->start();
 
-    KcGuiEngine *gui = KcGuiEngine::instance();
     if (firstRun)
-        gui->setDefaultHotkeys(true);
+        upper.gui->setDefaultHotkeys(true);
 
     KcPluginManager *plugins = KcPluginManager::instance();
-    plugins->setAddonMenus(gui->miscMenu, gui->trayMenu);
+    QMenu *miscMenu = upper.gui->miscMenu();
+    plugins->setAddonMenus(miscMenu, upper.gui->trayMenu());
 
     if (!plugins->soundEngine())
-        QMessageBox::critical(nullptr, tr("Fatal error"), tr("No results sound engine!"), QMessageBox::Ok);
+        upper.boxes->critical(tr("Fatal error"), tr("No results sound engine!"));
 
     plugins->loadPlugins(PluginTypeAddon);
-    KcAssociationManager::instance()->updateGroupStates();
+    upper.associations->updateGroupStates();
     KcEqualizerManager::instance()->restore();
 }
 
 void KcStartupSequence::shutdown()
 {
     KcCoreEngine::instance()->deleteLater();
-    KcGuiEngine::instance()->deleteLater();
-    KcHotkeyManager::instance()->deleteLater();
+    upper.gui->dispose();
     KcPluginManager::instance()->deleteLater();
     KcPlaylistManager::instance()->deleteLater();
     KcPlayerSettings::instance()->deleteLater();
-    if (KcSkinManager::exists())
-        delete KcSkinManager::instance();
+    upper.skins->dispose();
     KcVisualizationManager::instance()->deleteLater();
 }

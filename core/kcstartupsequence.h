@@ -4,10 +4,17 @@
 #include <QCoreApplication>
 #include <QString>
 
+class KiFileAssociations;
+class KiGuiEngine;
+class KiModalBoxes;
+class KiSkinCatalogue;
+
 // The order in which the player brings its subsystems up and takes them
 // down. buildInterface() runs from the database to the interface,
 // startPlayback() from playback to the add-ons, shutdown() from the quit
-// processor. GUI thread, before and after the event loop.
+// processor. The subsystems above the core are reached through the
+// interfaces the program hands in; it keeps them alive for the whole
+// process. GUI thread, before and after the event loop.
 class KcStartupSequence
 {
     Q_DECLARE_TR_FUNCTIONS(KcStartupSequence)
@@ -15,17 +22,29 @@ public:
     // Exit codes of a start-up that cannot go on.
     enum Failure { NoInterface = 1, NoDatabase = 3 };
 
+    struct Subsystems {
+        KiGuiEngine *gui;
+        KiSkinCatalogue *skins;
+        KiFileAssociations *associations;
+        KiModalBoxes *boxes;
+    };
+
+    explicit KcStartupSequence(const Subsystems &subsystems);
+
     // Database, stores, engines, plug-ins, playlists and interface, with
     // dataPath the per-user data folder. 0 when the interface is up;
     // otherwise the exit code (the user has been told).
-    static int buildInterface(const QString &dataPath);
+    int buildInterface(const QString &dataPath);
     // Playback (settings applied, command line taken, relative paths from
     // launchDirectory), first-run hot keys, the sound-engine check, add-ons,
     // file associations and equalizer.
-    static void startPlayback(bool firstRun, const QString &launchDirectory);
-    // Disposes of the subsystems in shutdown order: the skin manager at
-    // once, the others deferred (they go before the event loop returns).
-    static void shutdown();
+    void startPlayback(bool firstRun, const QString &launchDirectory);
+    // Disposes of the subsystems in shutdown order: the skins at once, the
+    // others deferred (they go before the event loop returns).
+    void shutdown();
+
+private:
+    const Subsystems upper;
 };
 
 #endif // KCSTARTUPSEQUENCE_H

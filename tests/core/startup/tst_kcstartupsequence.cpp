@@ -1,0 +1,116 @@
+// The start-up sequence against recording stand-ins for the interface, the
+// skins, the file associations and the boxes, in a program folder without
+// plug-ins or skins: the order of the calls it makes on them, from the
+// database to the add-ons and then at shutdown.
+#include "core/kcstartupsequence.h"
+#include "core/kifileassociations.h"
+#include "core/kiguiengine.h"
+#include "core/kimodalboxes.h"
+#include "core/kiskincatalogue.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+QStringList calls;
+
+class RecordingGui : public KiGuiEngine
+{
+public:
+    void initConnections() override { calls << "initConnections"; }
+    bool createGui() override
+    {
+        calls << "createGui";
+        return true;
+    }
+    void setDefaultHotkeys(bool apply) override { calls << QString("setDefaultHotkeys %1").arg(apply); }
+    QMenu *miscMenu() override
+    {
+        calls << "miscMenu";
+        return &misc;
+    }
+    QMenu *trayMenu() override
+    {
+        calls << "trayMenu";
+        return &tray;
+    }
+    KiSafeEngineWrapper *createAddonFacade(QObject *) override { return nullptr; }
+    void dispose() override { calls << "dispose gui"; }
+
+    QMenu misc;
+    QMenu tray;
+};
+
+class RecordingSkins : public KiSkinCatalogue
+{
+public:
+    void open(const QString &skinsPath, const QString &defaultSkinsPath) override
+    {
+        calls << "open skins " + skinsPath + " " + defaultSkinsPath;
+    }
+    void dispose() override { calls << "dispose skins"; }
+};
+
+class RecordingAssociations : public KiFileAssociations
+{
+public:
+    void addSupportedFormat(const QString &pattern) override { calls << "addSupportedFormat " + pattern; }
+    void addSupportedFormats(QStringList patterns) override { calls << "addSupportedFormats " + patterns.join(' '); }
+    void removeSupportedFormats(QStringList patterns) override
+    {
+        calls << "removeSupportedFormats " + patterns.join(' ');
+    }
+    void reloadLibrary() override { calls << "reloadLibrary"; }
+    void updateGroupStates() override { calls << "updateGroupStates"; }
+};
+
+class RecordingBoxes : public KiModalBoxes
+{
+public:
+    void critical(const QString &title, const QString &text) override { calls << "critical " + title + ": " + text; }
+};
+} // namespace
+
+class TestKcStartupSequence : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartWithoutPluginsOrSkins();
+};
+
+void TestKcStartupSequence::firstStartWithoutPluginsOrSkins()
+{
+    QTemporaryDir program;
+    QVERIFY(QDir::setCurrent(program.path()));
+    const QString dataPath = QDir::homePath() + "/.Kestrella";
+    QVERIFY(QDir().mkpath(dataPath));
+
+    RecordingGui gui;
+    RecordingSkins skins;
+    RecordingAssociations associations;
+    RecordingBoxes boxes;
+    KcStartupSequence startup({&gui, &skins, &associations, &boxes});
+
+    QCOMPARE(startup.buildInterface(dataPath), 0);
+    QVERIFY(QFile::exists(dataPath + "/database.data"));
+    QCOMPARE(calls, QStringList({"initConnections", "reloadLibrary", "addSupportedFormat *.ktskin",
+                                 "open skins Skins Skins", "createGui"}));
+
+    calls.clear();
+    startup.startPlayback(true, program.path());
+    // The core engine reads the format groups again as it applies the language.
+    QCOMPARE(calls, QStringList({"reloadLibrary", "setDefaultHotkeys 1", "miscMenu", "trayMenu",
+                                 "critical Fatal error: No results sound engine!", "updateGroupStates"}));
+
+    calls.clear();
+    startup.shutdown();
+    QCOMPARE(calls, QStringList({"dispose gui", "dispose skins"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QTEST_MAIN(TestKcStartupSequence)
+#include "tst_kcstartupsequence.moc"
