@@ -43,6 +43,9 @@ bool anotherClientCanGrab()
         xcb_generic_error_t *error = xcb_request_check(connection, cookie);
         granted = !error;
         std::free(error);
+        // Let go again, and wait until the server has handled it.
+        xcb_ungrab_key(connection, codes[0], root, XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
     std::free(codes);
     xcb_key_symbols_free(symbols);
@@ -111,10 +114,13 @@ void TestKcGlobalShortcut::refusedWhenHeldElsewhere()
     QVERIFY(!shortcut.setShortcut(SuperAltC));
     QCOMPARE(shortcut.shortcut(), SuperAltC);
 
+    // Once the other client lets go the key can be had; the round trip makes
+    // sure the server has handled the release before we ask.
+    xcb_ungrab_key(other, codes[0], root, XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     std::free(codes);
     xcb_key_symbols_free(symbols);
     xcb_disconnect(other);
-    // Once the other client is gone the key can be had.
     QVERIFY(shortcut.setShortcut(SuperAltC));
 }
 
