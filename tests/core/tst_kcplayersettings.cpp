@@ -250,7 +250,9 @@ void TestKcPlayerSettings::savesAboutASecondAfterTheLastChange()
     if (sinceLast.elapsed() < 950)
         QVERIFY(!QFile::exists(settingsPath()));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 3000);
-    QVERIFY(sinceLast.elapsed() >= 1000);
+    // A coarse one-second timer may fire up to 5 % early, and it started a
+    // moment before this clock did.
+    QVERIFY2(sinceLast.elapsed() >= 940, qPrintable(QString::number(sinceLast.elapsed())));
 
     // One write: the timer stays stopped until the next change.
     const QDateTime written = QFileInfo(settingsPath()).lastModified();

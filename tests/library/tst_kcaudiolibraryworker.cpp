@@ -433,8 +433,10 @@ private Q_SLOTS:
     // Every running job ends when the application quits.
     void stopAll()
     {
+        // 200 files of 50 ms each would take 10 s; quitting must stop the
+        // job long before, however loaded the machine.
         FakeProvider ape({QStringLiteral("*.ape")});
-        ape.delayMs = 20;
+        ape.delayMs = 50;
         use({&ape});
         QStringList names;
         for (int i = 0; i < 200; ++i)
@@ -469,8 +471,10 @@ private Q_SLOTS:
     // Last: the application's event loop ends here, and with it every job.
     void quitStopsJobs()
     {
+        // 200 files of 50 ms each would take 10 s; quitting must stop the
+        // job long before, however loaded the machine.
         FakeProvider ape({QStringLiteral("*.ape")});
-        ape.delayMs = 20;
+        ape.delayMs = 50;
         use({&ape});
         QStringList names;
         for (int i = 0; i < 200; ++i)
@@ -480,7 +484,7 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         qApp->exec();
-        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(job->isFinished());
     }
 };

@@ -245,22 +245,30 @@ void TestKcBassSoundEngine::pauseResumeAndSeek()
     QSignalSpy newTracks(&m_engine->connector, &KcSoundEngineConnector::playNewTrack);
     QVERIFY(openAndWait(file("long.wav")));
     QVERIFY(m_engine->play());
+    // Playback keeps the wall clock's pace; a loaded machine may only wait
+    // longer than asked, so the upper bounds follow the measured wait.
+    QElapsedTimer clock;
+    clock.start();
     QTest::qWait(300);
     states.clear();
     QVERIFY(m_engine->pause());
+    const qint64 played = clock.elapsed();
     QCOMPARE(states.count(), 1);
     QCOMPARE(states.at(0).at(0).toInt(), int(StatePaused));
     QCOMPARE(m_engine->state(), int(StatePaused));
     const int paused = m_engine->position(UnitMilliseconds);
-    QVERIFY2(paused > 200 && paused < 400, qPrintable(QString::number(paused)));
+    QVERIFY2(paused > 200 && paused < played + 100, qPrintable(QString::number(paused)));
     QTest::qWait(200);
     QCOMPARE(m_engine->position(UnitMilliseconds), paused);
     QVERIFY(m_engine->play());
     QCOMPARE(states.last().at(0).toInt(), int(StatePlaying));
     QCOMPARE(newTracks.count(), 1);
+    clock.start();
     QTest::qWait(200);
+    const qint64 resumedFor = clock.elapsed();
     const int resumed = m_engine->position(UnitMilliseconds);
-    QVERIFY2(resumed - paused > 120 && resumed - paused < 300, qPrintable(QString::number(resumed - paused)));
+    QVERIFY2(resumed - paused > 120 && resumed - paused < resumedFor + 100,
+             qPrintable(QString::number(resumed - paused)));
 
     QVERIFY(m_engine->setPosition(3000, UnitMilliseconds));
     QVERIFY(qAbs(m_engine->position(UnitMilliseconds) - 3000) <= 50);

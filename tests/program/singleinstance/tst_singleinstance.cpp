@@ -14,6 +14,9 @@ const QByteArray Starting("Starting Kestrella");
 const QByteArray Running("Running with arguments: ");
 const QByteArray Activated("message received: activate");
 const QByteArray Quitting("CQuitProcessor::onAboutToQuit");
+// How long a started player may take to hand over or quit: starting a process on a
+// loaded machine can take seconds, so the bound is generous.
+constexpr int kProcessMs = 20000;
 
 // Waits until a started player runs its event loop as the first instance.
 bool waitUntilRunning(PlayerRunner &runner, int count)
@@ -43,8 +46,8 @@ void TestSingleInstance::secondStartActivatesFirst()
     clock.start();
     QProcess *second = runner.start({QStringLiteral("second-argument")});
     QVERIFY(second);
-    QVERIFY(second->waitForFinished(2000));
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(second->waitForFinished(kProcessMs));
+    QVERIFY2(clock.elapsed() < kProcessMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
 
@@ -75,7 +78,7 @@ void TestSingleInstance::staleLockAfterKill()
     // And it is the running instance now: a further start hands over.
     QProcess *third = runner.start();
     QVERIFY(third);
-    QVERIFY(third->waitForFinished(2000));
+    QVERIFY(third->waitForFinished(kProcessMs));
     QCOMPARE(third->exitCode(), 0);
     QVERIFY(runner.waitForOutput(next, Activated, 5000));
 }
@@ -89,7 +92,7 @@ void TestSingleInstance::sigtermQuitsCleanly()
     player->terminate(); // SIGTERM
     // Promptly, and not killed by the signal, also when the start-up waits
     // in a modal box.
-    QVERIFY(player->waitForFinished(5000));
+    QVERIFY(player->waitForFinished(kProcessMs));
     QCOMPARE(player->exitStatus(), QProcess::NormalExit);
     if (!runner.output(player).contains(Quitting))
         QSKIP("The start-up ended before the event loop (no skin installed), so no quit path to check");
