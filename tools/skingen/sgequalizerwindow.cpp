@@ -41,7 +41,7 @@ QImage equalizerFace()
         sga::text(p, QRect(effectPlace(i), QSize(33, 9)), Effects[i].label, 8, sgc::TextDim, false,
                   Qt::AlignRight | Qt::AlignVCenter);
     sga::rule(p, 6, 293, 59);
-    for (int k = 0; k < 18; ++k)
+    for (int k = 0; k < 18; k += 2)
         sga::text(p, QRect(FirstBandX + k * BandStep - 4, 121, 20, 9), BandLabels[k], 7, sgc::TextDim, false,
                   Qt::AlignHCenter | Qt::AlignVCenter);
     sga::text(p, QRect(4, 121, 20, 9), "PRE", 7, sgc::TextDim, false, Qt::AlignHCenter | Qt::AlignVCenter);
@@ -49,7 +49,6 @@ QImage equalizerFace()
     p.setPen(QColor(100, 106, 116));
     for (int y : {BandTop + 3, BandTop + BandHeight / 2, BandTop + BandHeight - 4})
         p.drawLine(24, y, 31, y);
-    sga::text(p, QRect(20, BandTop - 6, 16, 8), "+", 7, sgc::TextOff, false, Qt::AlignCenter);
     return face;
 }
 
@@ -90,7 +89,6 @@ QStringList sgPresetNames()
 SgNode sgEqualizerWindow(SgArt &art)
 {
     SgNode w = window("windowEqualizer", "equalizer", "Equalizer");
-    w.properties << sgp::integer("Multicolored", 1);
     const QImage face = equalizerFace();
     SgPixmap base = art.single("BasePixmap", face.size(),
                                [&](QPainter &p, const QRect &, int) { p.drawImage(0, 0, face); });

@@ -213,10 +213,10 @@ void sgDrawGlyph(QPainter &p, const QRectF &box, SgGlyph glyph, const QColor &co
         p.drawRect(QRectF(6.3, 1, 1.4, 6));
         break;
     case SgGlyph::Left:
-        p.drawPath(triangle(3, 2, 4, 6, false));
+        p.drawPath(triangle(2.5, 1, 5, 8, false));
         break;
     case SgGlyph::Right:
-        p.drawPath(triangle(3, 2, 4, 6, true));
+        p.drawPath(triangle(2.5, 1, 5, 8, true));
         break;
     case SgGlyph::Up:
         p.drawPath([] {

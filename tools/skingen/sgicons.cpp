@@ -29,30 +29,44 @@ void sgDrawEmblem(QPainter &p, const QRectF &r, int state)
     p.setBrush(glow);
     p.drawEllipse(disc);
 
-    // The wing: a swept shape that also reads as a play arrow.
     const double u = disc.width();
     const QPointF o = disc.topLeft();
-    QPainterPath wing;
-    wing.moveTo(o + QPointF(0.30 * u, 0.20 * u));
-    wing.cubicTo(o + QPointF(0.55 * u, 0.28 * u), o + QPointF(0.74 * u, 0.40 * u),
-                 o + QPointF(0.84 * u, 0.50 * u));
-    wing.cubicTo(o + QPointF(0.70 * u, 0.60 * u), o + QPointF(0.52 * u, 0.72 * u),
-                 o + QPointF(0.30 * u, 0.80 * u));
-    wing.cubicTo(o + QPointF(0.38 * u, 0.62 * u), o + QPointF(0.40 * u, 0.42 * u),
-                 o + QPointF(0.30 * u, 0.20 * u));
-    wing.closeSubpath();
-    p.setBrush(QColor(255, 255, 255, off ? 150 : 240));
-    p.drawPath(wing);
-
-    if (state >= 1) {
-        // A state badge in the lower right corner.
-        const QRectF badge(tile.right() - s * 0.46, tile.bottom() - s * 0.46, s * 0.46, s * 0.46);
+    const QColor mark(255, 255, 255, off ? 170 : 245);
+    if (state == 2) {
+        const QRectF box(o + QPointF(0.28 * u, 0.28 * u), QSizeF(0.44 * u, 0.44 * u));
+        sgDrawGlyph(p, box, SgGlyph::Stop, mark);
+    } else if (state == 4) {
+        // Two bars on whole pixels, so they stay apart even at 16 px.
+        const int bar = std::max(2, int(0.14 * u + 0.5));
+        const int gap = std::max(2, int(0.12 * u + 0.5));
+        const int height = int(0.46 * u + 0.5);
+        const int left = int(disc.center().x() - (2 * bar + gap) / 2.0 + 0.5);
+        const int top = int(disc.center().y() - height / 2.0 + 0.5);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(QRect(left, top, bar, height), mark);
+        p.fillRect(QRect(left + bar + gap, top, bar, height), mark);
+        p.setRenderHint(QPainter::Antialiasing, true);
+    } else {
+        // The wing: a swept shape that also reads as a play arrow.
+        QPainterPath wing;
+        wing.moveTo(o + QPointF(0.30 * u, 0.20 * u));
+        wing.cubicTo(o + QPointF(0.55 * u, 0.28 * u), o + QPointF(0.74 * u, 0.40 * u),
+                     o + QPointF(0.84 * u, 0.50 * u));
+        wing.cubicTo(o + QPointF(0.70 * u, 0.60 * u), o + QPointF(0.52 * u, 0.72 * u),
+                     o + QPointF(0.30 * u, 0.80 * u));
+        wing.cubicTo(o + QPointF(0.38 * u, 0.62 * u), o + QPointF(0.40 * u, 0.42 * u),
+                     o + QPointF(0.30 * u, 0.20 * u));
+        wing.closeSubpath();
+        p.setBrush(mark);
+        p.drawPath(wing);
+    }
+    if (off) {
+        // No sound engine: a red cross over the lower right corner.
+        const QRectF badge(tile.right() - s * 0.5, tile.bottom() - s * 0.5, s * 0.5, s * 0.5);
+        p.setBrush(QColor(200, 56, 46));
         p.setPen(QPen(sgc::Outline, s >= 24 ? 1.5 : 1));
-        p.setBrush(QColor(236, 238, 242));
         p.drawEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
-        const SgGlyph glyphs[] = {SgGlyph::Close, SgGlyph::Stop, SgGlyph::Play, SgGlyph::Pause};
-        const QColor colour = state == 1 ? QColor(200, 60, 50) : QColor(30, 33, 39);
-        sgDrawGlyph(p, badge.adjusted(s * 0.11, s * 0.11, -s * 0.11, -s * 0.11), glyphs[state - 1], colour);
+        sgDrawGlyph(p, badge.adjusted(s * 0.12, s * 0.12, -s * 0.12, -s * 0.12), SgGlyph::Close, Qt::white);
     }
     p.restore();
 }

@@ -1,3 +1,4 @@
+#include "sgicons.h"
 #include "sgnodes.h"
 #include "sgscheme.h"
 #include "sgwidgetart.h"
@@ -24,15 +25,16 @@ QImage playerFace(bool joint)
         // Lower footer half: the body runs on into a united playlist.
         p.fillRect(QRect(1, PlayerSize.height() - 2, PlayerSize.width() - 2, 2), sgc::BodyBottom);
     }
-    sga::text(p, QRect(60, 1, 180, 13), "Kestrella", 9, sgc::TextOff, false, Qt::AlignCenter);
     sga::inset(p, Display, sgc::Panel);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QColor(40, 44, 52));
     p.drawLine(DisplayDivider, Display.top() + 3, DisplayDivider, Display.bottom() - 3);
     sga::text(p, QRect(226, 36, 24, 9), "kbps", 8, sgc::TextDim);
     sga::text(p, QRect(276, 36, 18, 9), "kHz", 8, sgc::TextDim);
-    // Wells behind the control rows.
     sga::rule(p, 6, 293, 109);
+    // Centre mark of the balance slider.
+    p.fillRect(QRect(264, 99, 1, 2), sgc::TextOff);
+    p.fillRect(QRect(264, 107, 1, 2), sgc::TextOff);
     return face;
 }
 
@@ -41,7 +43,6 @@ QImage playerFace(bool joint)
 SgNode sgPlayerWindow(SgArt &art)
 {
     SgNode w = window("windowPlayer", "player", "Player");
-    w.properties << sgp::integer("Multicolored", 1);
     const QImage face = playerFace(false);
     const QImage jointFace = playerFace(true);
     SgPixmap base = art.single("BasePixmap", QSize(300, BaseHeight),
@@ -62,10 +63,11 @@ SgNode sgPlayerWindow(SgArt &art)
 
     {
         SgNode e = element("staticImageDecoration", "staticImage", "logo");
-        at(e, 6, 3);
-        e.pixmaps << art.single("BasePixmap", QSize(48, 10), [&](QPainter &p, const QRect &r, int) {
-            p.drawImage(r.topLeft(), ground(bg, QRect(6, 3, 48, 10)));
-            sga::text(p, r.adjusted(0, -1, 0, 0), "KESTRELLA", 8, sgc::AccentLight, true);
+        at(e, 5, 2);
+        e.pixmaps << art.single("BasePixmap", QSize(70, 12), [&](QPainter &p, const QRect &r, int) {
+            p.drawImage(r.topLeft(), ground(bg, QRect(5, 2, 70, 12)));
+            sgDrawEmblem(p, QRectF(r.left(), r.top(), 12, 12), 0);
+            sga::text(p, r.adjusted(15, 0, 0, 0), "KESTRELLA", 8, sgc::AccentLight, true);
         });
         add(e);
     }
@@ -236,8 +238,8 @@ SgNode sgPlayerWindow(SgArt &art)
         {"buttonRepeat", "repeat", SgGlyph::Repeat, 172, 91, 18, 14},
         {"buttonRandom", "shuffle", SgGlyph::Shuffle, 192, 91, 18, 14},
         {"buttonMute", "mute", SgGlyph::Speaker, 214, 91, 18, 14},
-        {"buttonStayOnTop", "ontop", SgGlyph::Pin, 50, 112, 18, 10},
-        {"buttonRadio", "capture", SgGlyph::Record, 110, 112, 18, 10},
+        {"buttonStayOnTop", "ontop", SgGlyph::Pin, 54, 111, 22, 13},
+        {"buttonRadio", "capture", SgGlyph::Record, 126, 111, 22, 13},
     };
     for (const auto &b : toggles) {
         SgNode e = element(b.word, "toggledButton", b.name);
@@ -268,14 +270,14 @@ SgNode sgPlayerWindow(SgArt &art)
         int x;
     } small[] = {
         {"buttonPlaylist", "pl", SgGlyph::Playlist, 6},
-        {"buttonEqualizer", "eq", SgGlyph::Equalizer, 26},
-        {"buttonFileInfo", "info", SgGlyph::Info, 70},
-        {"buttonPlayerSettings", "settings", SgGlyph::Settings, 90},
+        {"buttonEqualizer", "eq", SgGlyph::Equalizer, 30},
+        {"buttonFileInfo", "info", SgGlyph::Info, 78},
+        {"buttonPlayerSettings", "settings", SgGlyph::Settings, 102},
     };
     for (const auto &b : small) {
         SgNode e = element(b.word, "button", b.name);
-        at(e, b.x, 112);
-        e.pixmaps << sga::button(art, QSize(18, 10), b.glyph, ground(bg, QRect(b.x, 112, 18, 10)));
+        at(e, b.x, 111);
+        e.pixmaps << sga::button(art, QSize(22, 13), b.glyph, ground(bg, QRect(b.x, 111, 22, 13)));
         add(e);
     }
     {

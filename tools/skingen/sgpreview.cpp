@@ -432,7 +432,7 @@ QImage sgPlayerPicture(const SgSkin &skin)
 
 QImage sgPreview(const SgSkin &skin)
 {
-    QImage image(640, 400, QImage::Format_ARGB32);
+    QImage image(640, 420, QImage::Format_ARGB32);
     QPainter p(&image);
     QLinearGradient desk(0, 0, 0, image.height());
     desk.setColorAt(0, QColor(74, 92, 110));
@@ -442,12 +442,12 @@ QImage sgPreview(const SgSkin &skin)
     p.drawImage(10, 142, windowPicture(*window(skin, "windowEqualizer")));
     p.drawImage(330, 10, playlistPicture(*window(skin, "windowPlaylist")));
     p.drawImage(10, 300, windowPicture(*window(skin, "windowQuickInfo")));
-    p.drawImage(330, 320, windowPicture(*window(skin, "windowTrayControl")));
-    p.drawImage(330, 356, windowPicture(*window(skin, "windowTrayControlBottom")));
+    p.drawImage(282, 300, windowPicture(*window(skin, "windowTrayControl")));
+    p.drawImage(282, 336, windowPicture(*window(skin, "windowTrayControlBottom")));
     p.drawImage(480, 196, menuPicture(skin.menus.first()));
     for (int n = 0; n < 4; ++n) {
         const SgPixmap *tray = skin.global.pixmap("TrayPixmap");
-        p.drawImage(QPoint(280 + n * 36, 310), tray->image, tray->cells[n]);
+        p.drawImage(QPoint(282 + n * 36, 376), tray->image, tray->cells[n]);
     }
     return image;
 }

@@ -24,7 +24,6 @@ inline const QColor Text{220, 224, 230};
 inline const QColor TextDim{140, 146, 156};
 inline const QColor TextOff{96, 100, 108};
 inline const QColor Lcd{112, 208, 246};
-inline const QColor LcdGhost{30, 38, 46};
 inline const QColor Separator{255, 0, 255}; // status strip frame separators
 inline const QColor Warn{214, 96, 84};
 inline const QColor Star{250, 196, 60};

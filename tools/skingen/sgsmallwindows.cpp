@@ -13,8 +13,7 @@ SgNode sgGlobalSection(SgArt &art)
     SgNode g;
     g.tag = "global";
     g.imagePath = "images/global";
-    g.properties << sgp::text("Name", "global") << sgp::integer("Multicolored", 1) << sgp::text("Style", "")
-                 << sgp::rgb("Color", sgc::Accent);
+    g.properties << sgp::text("Name", "global") << sgp::text("Style", "") << sgp::rgb("Color", sgc::Accent);
     art.setTransparent(true);
     g.pixmaps << art.frames("TrayPixmap", QSize(32, 32), 4, Qt::Horizontal,
                             [](QPainter &p, const QRect &r, int n) { sgDrawEmblem(p, QRectF(r), n + 1); });
@@ -29,8 +28,7 @@ SgNode sgContextMenu(SgArt &art)
     m.word = "menuContext";
     m.typeWord = "menu";
     m.imagePath = "images/Context";
-    m.properties << sgp::text("Name", "context") << sgp::integer("Multicolored", 1)
-                 << sgp::font("Font", 12, QColor(220, 224, 230))
+    m.properties << sgp::text("Name", "context") << sgp::font("Font", 12, QColor(220, 224, 230))
                  << sgp::font("FontHovered", 12, QColor(255, 255, 255))
                  << sgp::font("FontSelected", 12, QColor(255, 255, 255))
                  << sgp::font("FontDisabled", 12, QColor(120, 124, 130)) << sgp::integer("Offset", 6)
@@ -208,7 +206,6 @@ QList<SgNode> sgTrayControlWindows(SgArt &art)
     QList<SgNode> windows;
     for (const Variant &v : variants) {
         SgNode w = window(v.word, v.name, v.folder);
-        w.properties << sgp::integer("Multicolored", 1);
         QImage face(v.size, QImage::Format_ARGB32);
         {
             QPainter p;

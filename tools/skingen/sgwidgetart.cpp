@@ -54,26 +54,24 @@ void key(QPainter &p, const QRectF &r, const Face &f, double radius)
                QPointF(outer.right() - radius, outer.top() + 1));
 }
 
-void segments(QPainter &p, const QRect &cell, int mask, const QColor &lit, const QColor &ghost)
+// A pixel-exact seven-segment symbol filling the cell but its right column
+// (the gap to the next symbol). Segment bits: 0 top, 1 upper right, 2 lower
+// right, 3 bottom, 4 lower left, 5 upper left, 6 middle.
+void segments(QPainter &p, const QRect &cell, int mask, const QColor &lit)
 {
-    // Segment bits: 0 top, 1 upper right, 2 lower right, 3 bottom, 4 lower left,
-    // 5 upper left, 6 middle.
-    const QRect r = cell.adjusted(1, 1, -1, -1);
-    const int t = r.height() >= 11 ? 2 : 1;
-    const int midY = r.top() + (r.height() - t) / 2;
+    const QRect r = cell.adjusted(0, 0, -1, 0);
+    const int mid = r.top() + r.height() / 2;
     const QRect rects[7] = {
-        {r.left() + t, r.top(), r.width() - 2 * t, t},
-        {r.right() - t + 1, r.top() + t, t, midY - r.top() - t},
-        {r.right() - t + 1, midY + t, t, r.bottom() - t - midY - t + 1},
-        {r.left() + t, r.bottom() - t + 1, r.width() - 2 * t, t},
-        {r.left(), midY + t, t, r.bottom() - t - midY - t + 1},
-        {r.left(), r.top() + t, t, midY - r.top() - t},
-        {r.left() + t, midY, r.width() - 2 * t, t},
+        {r.left() + 1, r.top(), r.width() - 2, 1},     {r.right(), r.top() + 1, 1, mid - r.top() - 1},
+        {r.right(), mid + 1, 1, r.bottom() - mid - 1}, {r.left() + 1, r.bottom(), r.width() - 2, 1},
+        {r.left(), mid + 1, 1, r.bottom() - mid - 1},  {r.left(), r.top() + 1, 1, mid - r.top() - 1},
+        {r.left() + 1, mid, r.width() - 2, 1},
     };
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int s = 0; s < 7; ++s)
-        p.fillRect(rects[s], (mask >> s) & 1 ? lit : ghost);
+        if ((mask >> s) & 1)
+            p.fillRect(rects[s], lit);
     p.restore();
 }
 
@@ -272,30 +270,36 @@ SgPixmap digits(SgArt &art, QSize digit, int separatorWidth, int extras, bool co
         widths << digit.width();
     if (extras >= 3)
         widths << digit.width();
-    return art.separated("BasePixmap", widths, digit.height(), sgc::Separator,
-                         [=](QPainter &p, const QRect &r, int n) {
-                             p.fillRect(r, ground);
-                             if (n < 10) {
-                                 segments(p, r, DigitMasks[n], sgc::Lcd, sgc::LcdGhost);
-                                 return;
-                             }
-                             if (n == 10) {
-                                 p.save();
-                                 p.setRenderHint(QPainter::Antialiasing, false);
-                                 const int s = digit.height() >= 11 ? 2 : 1;
-                                 const int x = r.left() + (r.width() - s) / 2;
-                                 if (colon) {
-                                     p.fillRect(x, r.top() + r.height() / 3 - s / 2, s, s, sgc::Lcd);
-                                     p.fillRect(x, r.top() + 2 * r.height() / 3 - s / 2, s, s, sgc::Lcd);
-                                 } else {
-                                     p.fillRect(x, r.bottom() - s, s, s, sgc::Lcd);
-                                 }
-                                 p.restore();
-                                 return;
-                             }
-                             // 11 minus, 12 blank sign: only the middle segment can light.
-                             segments(p, r, n == 11 ? 0x40 : 0, sgc::Lcd, ground);
-                         });
+    // Tall strips draw their digits in the skin's bold face, small ones as
+    // pixel segments.
+    const bool text = digit.height() >= 11;
+    return art.separated(
+        "BasePixmap", widths, digit.height(), sgc::Separator, [=](QPainter &p, const QRect &r, int n) {
+            p.fillRect(r, ground);
+            if (n < 10) {
+                if (text)
+                    sga::text(p, r.adjusted(0, 0, 0, 1), QString::number(n), digit.height(), sgc::Lcd, true,
+                              Qt::AlignCenter);
+                else
+                    segments(p, r, DigitMasks[n], sgc::Lcd);
+                return;
+            }
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            const int s = text ? 2 : 1;
+            const int x = r.left() + (r.width() - s) / 2;
+            if (n == 10 && colon) {
+                p.fillRect(x, r.top() + r.height() / 3 - s / 2, s, s, sgc::Lcd);
+                p.fillRect(x, r.top() + 2 * r.height() / 3 - s / 2 + (text ? 1 : 0), s, s, sgc::Lcd);
+            } else if (n == 10) {
+                p.fillRect(x, r.bottom() - s + 1, s, s, sgc::Lcd);
+            } else if (n == 11) {
+                // Minus; frame 12 is the blank sign.
+                p.fillRect(r.left() + 1, r.top() + (r.height() - s) / 2 + (text ? 1 : 0), r.width() - 3, s,
+                           sgc::Lcd);
+            }
+            p.restore();
+        });
 }
 
 SgPixmap playbackStates(SgArt &art, QSize frame, const QColor &ground)
