@@ -602,8 +602,10 @@ private Q_SLOTS:
             });
         }
         for (int r = 0; r < 2; ++r) {
+            // Each reader reads at least once, even when a loaded machine
+            // runs it only after the writers are done.
             threads << QThread::create([&] {
-                while (writing) {
+                do {
                     try {
                         KcTransaction transaction(m_db, KcTransaction::Mode::Read);
                         auto result = m_db->query<KcAudioGenre>(
@@ -614,7 +616,7 @@ private Q_SLOTS:
                     } catch (const KexDbException &) {
                         ++failures;
                     }
-                }
+                } while (writing);
             });
         }
         for (QThread *thread : threads)
