@@ -7,10 +7,13 @@
 
 // The player's clock: a thread that sleeps 33 ms at a time and emits
 // timeout(interval) on the tick thread for every registered interval that ran
-// out. Receivers on the GUI thread get it queued.
+// out. Receivers on the owner's thread (the GUI thread) get it queued. A tick
+// is not emitted while the owner's thread has not yet handled the previous
+// one: a busy GUI thread misses ticks instead of running them in a burst.
 //
 // Threads: addTimer() before start(), on the owner's thread. After start()
-// only `interruption` is shared, changed by atomic operations. To stop:
+// only `interruption` and the pending flag are shared, changed by atomic
+// operations. To stop:
 // interrupt() (or increment `interruption`), then wait() and delete; any
 // number of requests stops the thread within one tick.
 class KcUpdateTimer : public QThread
@@ -39,6 +42,8 @@ protected:
 
 private:
     QMap<ulong, int> timers;
+    // 1 from a tick's emission until the owner's thread has handled it.
+    QAtomicInt pending;
 };
 
 #endif // KCUPDATETIMER_H

@@ -26,7 +26,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <array>
 
 using library::audio::KcAudioLibrary;
 using playlist::KcPlaylistManager;
@@ -35,7 +34,6 @@ using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
 namespace
 {
-constexpr int SpectrumSize = 1024;
 constexpr int StreamTrack = 3;
 const ulong NoPlaylist = ulong(-1);
 
@@ -399,16 +397,23 @@ void KcCoreEngine::slotTimeout(ulong)
         settings->silent = false;
     }
     if (engine->state() == StatePlaying) {
-        std::array<float, SpectrumSize> buffer{};
-        engine->spectrum(FftSize1024, buffer.data());
-        emit signalSpectrumChanged(buffer.data());
+        float *buffer = nextSpectrumBuffer();
+        engine->spectrum(FftSize1024, buffer);
+        emit signalSpectrumChanged(buffer);
     }
+}
+
+float *KcCoreEngine::nextSpectrumBuffer()
+{
+    spectrumSide = 1 - spectrumSide;
+    std::array<float, SpectrumSize> &buffer = spectrumBuffers[std::size_t(spectrumSide)];
+    buffer.fill(0.0f);
+    return buffer.data();
 }
 
 void KcCoreEngine::emitSilentSpectrum()
 {
-    std::array<float, SpectrumSize> buffer{};
-    emit signalSpectrumChanged(buffer.data());
+    emit signalSpectrumChanged(nextSpectrumBuffer());
 }
 
 void KcCoreEngine::onPlaybackStateChanged(int state)
@@ -505,9 +510,11 @@ void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
 void KcCoreEngine::onSoundEngineChanged(QUuid)
 {
     KaSoundEnginePlugin *engine = soundEngine();
+    // Before an engine is unloaded it is switched off: no job may go on
+    // reading through its tag reader.
+    KcAudioLibrary::instance()->setTagReader(engine ? engine->tagReader() : nullptr);
     if (!engine)
         return;
-    KcAudioLibrary::instance()->tagReader = engine->tagReader();
     const KcSoundEngineConnector *connector = &engine->connector;
     connect(connector, &KcSoundEngineConnector::playNewTrack, this, &KcCoreEngine::signalPlayNewTrack,
             Qt::UniqueConnection);
@@ -533,6 +540,13 @@ void KcCoreEngine::onPluginLoaded(QUuid pluginUuid)
 void KcCoreEngine::onPluginUnloading(QUuid pluginUuid)
 {
     reportFormats(pluginUuid, false);
+    // The library's jobs let go of the engine's tag reader before its
+    // library goes; the plug-in manager switches the engine off afterwards
+    // without a signal.
+    auto *engine = dynamic_cast<KaSoundEnginePlugin *>(KcPluginManager::instance()->plugin(pluginUuid));
+    KcAudioLibrary *library = KcAudioLibrary::instance();
+    if (engine && library->tagReader() == engine->tagReader())
+        library->setTagReader(nullptr);
 }
 
 void KcCoreEngine::reportFormats(const QUuid &pluginUuid, bool loaded)
@@ -654,8 +668,10 @@ void KcCoreEngine::applySoundSettings()
     else if (!loaded.isEmpty())
         plugins->setActiveSoundEngine(loaded.first());
     KaSoundEnginePlugin *engine = soundEngine();
-    if (!engine)
+    if (!engine) {
+        KcAudioLibrary::instance()->setTagReader(nullptr);
         return;
+    }
     engine->setSmoothVolumeChanging(settings->smoothVolumeChanging());
     engine->setFadeIn(settings->fadeInVolumeAtTrackBegin(), settings->fadeInVolumeAtTrackBeginInterval());
     engine->setDevice(settings->outputDriver());

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <array>
+
 class KcUpdateTimer;
 class KiFileAssociations;
 
@@ -71,6 +73,8 @@ public:
 Q_SIGNALS:
     void signalUpdate();
     void signalProgressChanged(int);
+    // fftData holds 1024 values and stays valid until the tick after the
+    // next one, so a queued receiver reads what was emitted.
     void signalSpectrumChanged(float *fftData);
     void signalPlaybackStateChanged(int);
     void signalPlayNewTrack();
@@ -114,6 +118,8 @@ private:
     void moveOnAfterTrackEnd();
     void storePlaybackStatus(int state);
     void emitSilentSpectrum();
+    // The spectrum buffer of this tick: the two buffers take turns.
+    float *nextSpectrumBuffer();
 
     KcUpdateTimer *updateTimer = nullptr;
     QElapsedTimer streamTime;
@@ -125,6 +131,10 @@ private:
     bool trackEnding = false;
     QString launchDirectory;
     KiFileAssociations *associations = nullptr;
+
+    static constexpr int SpectrumSize = 1024;
+    std::array<std::array<float, SpectrumSize>, 2> spectrumBuffers{};
+    int spectrumSide = 0;
 
     static QString lastStreamInfo;
 };

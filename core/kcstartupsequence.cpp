@@ -67,11 +67,11 @@ void connectLibrary(KcAudioLibrary *library, KcPluginManager *plugins, encoding:
     library->setTextDecoder(
         [decoder](const char *text, int length) { return decoder->decode(text, length); });
     library->setTrackProviders(
-        [plugins] {
-            plugins->beginPluginUse();
+        [plugins](QAtomicInt *stop) {
+            plugins->beginPluginUse(stop);
             return plugins->plugins(PluginTypeTrackProvider);
         },
-        [plugins] { plugins->endPluginUse(); });
+        [plugins](QAtomicInt *stop) { plugins->endPluginUse(stop); });
 }
 } // namespace
 

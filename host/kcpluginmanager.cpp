@@ -2,7 +2,9 @@
 // the loaded-plug-ins table and is never held while a signal is emitted or a
 // plug-in or loader is called; `useLock` is held for reading by library jobs,
 // and the GUI thread only takes and drops it for writing (a barrier) after a
-// track provider or detector left the table and before its library goes.
+// track provider or detector left the table and before its library goes,
+// having first raised the stop request of every holder (`usersLock` guards
+// their list and is held for nothing else).
 #include "host/kcpluginmanager.h"
 
 #include "host/kaqtpluginloader.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QPluginLoader>
 
 #include <algorithm>
@@ -570,18 +573,31 @@ void KcPluginManager::setTextDecoder(encoding::KcTextDecoder *decoder)
         textDecoder->setDetectors(encodingDetectors());
 }
 
-void KcPluginManager::beginPluginUse()
+void KcPluginManager::beginPluginUse(QAtomicInt *stop)
 {
+    if (stop) {
+        QMutexLocker locker(&usersLock);
+        users.append(stop);
+    }
     useLock.lockForRead();
 }
 
-void KcPluginManager::endPluginUse()
+void KcPluginManager::endPluginUse(QAtomicInt *stop)
 {
     useLock.unlock();
+    if (stop) {
+        QMutexLocker locker(&usersLock);
+        users.removeOne(stop);
+    }
 }
 
 void KcPluginManager::waitForPluginUsers()
 {
+    {
+        QMutexLocker locker(&usersLock);
+        for (QAtomicInt *stop : std::as_const(users))
+            stop->ref();
+    }
     useLock.lockForWrite();
     useLock.unlock();
 }

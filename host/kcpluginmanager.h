@@ -4,10 +4,12 @@
 #include "host/kcpluginentry.h"
 #include "host/kcpluginsettings.h"
 
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
+#include <QMutex>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -46,9 +48,12 @@ class KcTextDecoder;
 //   it is held.
 // - A library job calls beginPluginUse() before it asks for plug-ins and
 //   endPluginUse() when it ends; `useLock` is held for reading in between.
-//   Unloading a track provider or an encoding detector takes it for writing,
-//   so it waits for running jobs; a job must not wait for the GUI thread
-//   while it holds the plug-ins.
+//   Unloading a track provider or an encoding detector first raises the
+//   stop request each holder passed in (under `usersLock`, which guards only
+//   that list), then takes `useLock` for writing, so it waits until the
+//   jobs, asked to wind up, have let go; a job must not wait for the GUI
+//   thread while it holds the plug-ins, and must heed its stop request
+//   within one step.
 // - Encoding detectors are added to and taken out of the text decoder given
 //   to setTextDecoder() as they load and unload.
 class KcPluginManager : public QObject
@@ -125,9 +130,11 @@ public:
     // A decoder replaced by another (or by null) is left without detectors.
     void setTextDecoder(encoding::KcTextDecoder *decoder);
 
-    // Any thread: library jobs hold the plug-ins between these calls.
-    void beginPluginUse();
-    void endPluginUse();
+    // Any thread: library jobs hold the plug-ins between these calls. stop
+    // is the holder's own request to wind up (incremented when a plug-in it
+    // may use is unloaded), or null; pass the same to both calls.
+    void beginPluginUse(QAtomicInt *stop);
+    void endPluginUse(QAtomicInt *stop);
 
     // Menus for add-on actions; not owned.
     void setAddonMenus(QMenu *miscMenu, QMenu *trayMenu);
@@ -203,6 +210,8 @@ private:
     encoding::KcTextDecoder *textDecoder = nullptr;
     mutable QReadWriteLock tableLock;
     QReadWriteLock useLock{QReadWriteLock::Recursive};
+    QMutex usersLock;
+    QList<QAtomicInt *> users;
 };
 
 #endif // KCPLUGINMANAGER_H

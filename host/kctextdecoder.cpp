@@ -33,12 +33,18 @@ QString KcTextDecoder::decode(const char *data, int length) const
         }
     }
 
-    QTextCodec *codec = QTextCodec::codecForName(best);
-    if (!codec)
-        codec = QTextCodec::codecForName(defaultCodec);
+    QTextCodec *codec = max > 0 ? QTextCodec::codecForName(best) : nullptr;
+    if (codec)
+        return codec->toUnicode(data, length);
+    codec = QTextCodec::codecForName(defaultCodec);
     if (!codec)
         return QString::fromUtf8(data, length);
-    return codec->toUnicode(data, length);
+    // Unclaimed text the default code page cannot read is single-byte text
+    // of the tag frames that declare ISO-8859-1.
+    QTextCodec::ConverterState state;
+    const QString text = codec->toUnicode(data, length, &state);
+    const bool valid = state.invalidChars == 0 && state.remainingChars == 0;
+    return valid ? text : QString::fromLatin1(data, length);
 }
 
 void KcTextDecoder::setDetectors(const QList<sdk::encoding::KiEncodingDetectorPlugin *> &list)

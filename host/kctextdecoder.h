@@ -17,7 +17,9 @@ namespace encoding
 // Turns raw 8-bit tag text into Unicode by a vote of the encoding-detector
 // plug-ins: their scores are added per code page and the first code page to
 // strictly exceed the best total so far wins; with no positive total, or a
-// winner that QTextCodec does not know, the default code page decodes.
+// winner that QTextCodec does not know, the default code page decodes, and
+// text that is not valid in it is taken as ISO-8859-1 (the single-byte
+// encoding tag frames declare when they name none of their own).
 //
 // Locking protocol (one lock, `lock`):
 // - decode() runs on the library worker thread and holds the read lock for

@@ -81,11 +81,11 @@ int main(int argc, char *argv[])
     library->setTextDecoder(
         [&decoder](const char *text, int length) { return decoder.decode(text, length); });
     library->setTrackProviders(
-        [manager] {
-            manager->beginPluginUse();
+        [manager](QAtomicInt *stop) {
+            manager->beginPluginUse(stop);
             return manager->plugins(PluginTypeTrackProvider);
         },
-        [manager] { manager->endPluginUse(); });
+        [manager](QAtomicInt *stop) { manager->endPluginUse(stop); });
 
     playlist::KcPlaylistManager::setDatabase(db);
     playlist::KcPlaylistManager *playlists = playlist::KcPlaylistManager::instance();

@@ -132,7 +132,8 @@ int measure(const QString &path, const QString &folder)
     KcAudioLibrary::setDatabase(db);
     playlist::KcPlaylistManager::setDatabase(db);
     FakeTagProvider provider;
-    KcAudioLibrary::instance()->setTrackProviders([&] { return QList<KiPlugin *>{&provider}; }, [] {});
+    KcAudioLibrary::instance()->setTrackProviders([&](QAtomicInt *) { return QList<KiPlugin *>{&provider}; },
+                                                  [](QAtomicInt *) {});
     playlist::KcPlaylistManager *manager = playlist::KcPlaylistManager::instance();
 
     QElapsedTimer timer;

@@ -76,15 +76,27 @@ void KcAudioLibrary::setTrackProviders(const ProviderAcquire &acquire, const Pro
     providerRelease = release;
 }
 
-QList<KiPlugin *> KcAudioLibrary::acquireTrackProviders()
+void KcAudioLibrary::setTagReader(KiAudioTagReader *tagReader)
 {
-    return providerAcquire ? providerAcquire() : QList<KiPlugin *>();
+    QMutexLocker locker(&tagReaderMutex);
+    reader = tagReader;
 }
 
-void KcAudioLibrary::releaseTrackProviders()
+KiAudioTagReader *KcAudioLibrary::tagReader() const
+{
+    QMutexLocker locker(&tagReaderMutex);
+    return reader;
+}
+
+QList<KiPlugin *> KcAudioLibrary::acquireTrackProviders(QAtomicInt *stop)
+{
+    return providerAcquire ? providerAcquire(stop) : QList<KiPlugin *>();
+}
+
+void KcAudioLibrary::releaseTrackProviders(QAtomicInt *stop)
 {
     if (providerRelease)
-        providerRelease();
+        providerRelease(stop);
 }
 
 // Storing --------------------------------------------------------------------
@@ -104,7 +116,7 @@ template <class Concrete, class Interface> bool KcAudioLibrary::store(const QSha
     return true;
 }
 
-template <class Step> bool KcAudioLibrary::inTransaction(Step step)
+template <class Step> bool KcAudioLibrary::inTransaction(const char *operation, Step step)
 {
     if (!db)
         return false;
@@ -113,7 +125,8 @@ template <class Step> bool KcAudioLibrary::inTransaction(Step step)
         const bool result = step();
         transaction.commit();
         return result;
-    } catch (const kdb::KexDbException &) {
+    } catch (const kdb::KexDbException &error) {
+        error.warn(operation);
         return false;
     }
 }
@@ -151,12 +164,12 @@ bool KcAudioLibrary::saveTags(QSharedPointer<KiAudioTrack>)
 
 bool KcAudioLibrary::saveTrack(QSharedPointer<KiAudioTrack> track)
 {
-    return track && inTransaction([&] { return storeTrack(track); });
+    return track && inTransaction("KcAudioLibrary::saveTrack", [&] { return storeTrack(track); });
 }
 
 bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
 {
-    return inTransaction([&] {
+    return inTransaction("KcAudioLibrary::saveTracks", [&] {
         for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
             if (track)
                 storeTrack(track);
@@ -167,12 +180,12 @@ bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
 
 bool KcAudioLibrary::saveAlbum(QSharedPointer<KiAudioAlbum> album)
 {
-    return album && inTransaction([&] { return storeAlbum(album); });
+    return album && inTransaction("KcAudioLibrary::saveAlbum", [&] { return storeAlbum(album); });
 }
 
 bool KcAudioLibrary::saveArtist(QSharedPointer<KiAudioArtist> artist)
 {
-    return artist && inTransaction([&] {
+    return artist && inTransaction("KcAudioLibrary::saveArtist", [&] {
                store<KcAudioBitmap>(artist->photo());
                return store<KcAudioArtist>(artist);
            });
@@ -180,7 +193,7 @@ bool KcAudioLibrary::saveArtist(QSharedPointer<KiAudioArtist> artist)
 
 bool KcAudioLibrary::saveComposer(QSharedPointer<KiAudioComposer> composer)
 {
-    return composer && inTransaction([&] {
+    return composer && inTransaction("KcAudioLibrary::saveComposer", [&] {
                store<KcAudioBitmap>(composer->photo());
                return store<KcAudioComposer>(composer);
            });
@@ -188,12 +201,12 @@ bool KcAudioLibrary::saveComposer(QSharedPointer<KiAudioComposer> composer)
 
 bool KcAudioLibrary::saveGenre(QSharedPointer<KiAudioGenre> genre)
 {
-    return inTransaction([&] { return store<KcAudioGenre>(genre); });
+    return inTransaction("KcAudioLibrary::saveGenre", [&] { return store<KcAudioGenre>(genre); });
 }
 
 bool KcAudioLibrary::saveBitmap(QSharedPointer<KiAudioBitmap> bitmap)
 {
-    return inTransaction([&] { return store<KcAudioBitmap>(bitmap); });
+    return inTransaction("KcAudioLibrary::saveBitmap", [&] { return store<KcAudioBitmap>(bitmap); });
 }
 
 QSharedPointer<KiAudioTrack> KcAudioLibrary::createStreamTrack(const QString &station, const QString &url)
@@ -219,7 +232,8 @@ template <class Concrete> QSharedPointer<Concrete> KcAudioLibrary::find(const QS
         const QSharedPointer<Concrete> object = result.next();
         transaction.commit();
         return object;
-    } catch (const kdb::KexDbException &) {
+    } catch (const kdb::KexDbException &error) {
+        error.warn("KcAudioLibrary::find");
         return QSharedPointer<Concrete>();
     }
 }
@@ -417,9 +431,16 @@ void KcAudioLibrary::onUpdateTimerTimeout()
 
 // Jobs -----------------------------------------------------------------------
 
+bool KcAudioLibrary::isStopped(Qt::HANDLE job)
+{
+    // A job's reports are delivered before its worker is deleted: the
+    // deletion is posted after them.
+    return static_cast<const KcAudioLibraryWorker *>(job)->interruption.loadRelaxed() != 0;
+}
+
 Qt::HANDLE KcAudioLibrary::startJob(KcAudioLibraryWorker *worker)
 {
-    connect(worker, &KcAudioLibraryWorker::progress, this, &KcAudioLibrary::progress);
+    connect(worker, &KcAudioLibraryWorker::progress, this, &KcAudioLibrary::onProgress);
     workers.append(worker);
     return worker;
 }
@@ -437,7 +458,7 @@ Qt::HANDLE KcAudioLibrary::startAddition(KcAudioLibraryWorker *worker)
 
 Qt::HANDLE KcAudioLibrary::addFiles(const QStringList &files)
 {
-    return startAddition(new KcAudioLibraryWorker(files, tagReader));
+    return startAddition(new KcAudioLibraryWorker(files));
 }
 
 Qt::HANDLE KcAudioLibrary::addFile(const QString &file)
@@ -447,13 +468,13 @@ Qt::HANDLE KcAudioLibrary::addFile(const QString &file)
 
 Qt::HANDLE KcAudioLibrary::addDirs(const QStringList &dirs, bool recursive)
 {
-    return startAddition(new KcAudioLibraryWorker(dirs, recursive, tagReader));
+    return startAddition(new KcAudioLibraryWorker(dirs, recursive));
 }
 
 Qt::HANDLE KcAudioLibrary::updateTracksTags(const KdAudioTracks &tracks)
 {
-    auto *worker = new KcAudioLibraryWorker(tracks, KcAudioLibraryWorker::UpdateTagsPartial, tagReader);
-    connect(worker, &KcAudioLibraryWorker::updateTagsFinished, this, &KcAudioLibrary::updateTagsFinished);
+    auto *worker = new KcAudioLibraryWorker(tracks, KcAudioLibraryWorker::UpdateTagsPartial);
+    connect(worker, &KcAudioLibraryWorker::updateTagsFinished, this, &KcAudioLibrary::onUpdateTagsFinished);
     const Qt::HANDLE handle = startJob(worker);
     worker->start(QThread::InheritPriority);
     return handle;
@@ -473,19 +494,22 @@ void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track)
 
 void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tracks, Qt::HANDLE threadId)
 {
+    if (isStopped(threadId))
+        return;
     pendingTracks[threadId].append(tracks);
     Q_EMIT newTracksAvailable(tracks, threadId);
 }
 
 void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
 {
+    if (isStopped(threadId))
+        return;
     if (!pendingTracks.contains(threadId)) {
         Q_EMIT signalEndOfProcessing(threadId);
         return;
     }
     auto *worker =
-        new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save, tagReader);
-    connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::saveFinished);
+        new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
     connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
     const Qt::HANDLE handle = startJob(worker);
     Q_EMIT additionFinished(threadId);
@@ -496,13 +520,15 @@ void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
 
 void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
 {
+    if (isStopped(threadId))
+        return;
+    Q_EMIT saveFinished(threadId);
     if (!pendingTracks.contains(threadId)) {
         Q_EMIT signalEndOfProcessing(threadId);
         return;
     }
-    auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::UpdateCovers,
-                                            tagReader);
-    connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this, &KcAudioLibrary::updateCoversFinished);
+    auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::UpdateCovers);
+    connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this, &KcAudioLibrary::onUpdateCoversFinished);
     const Qt::HANDLE handle = startJob(worker);
     Q_EMIT updateStarted(threadId, handle);
     worker->start(QThread::InheritPriority);
@@ -513,15 +539,35 @@ void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
 void KcAudioLibrary::onPlaylistTracksNeedToBeUpdated(QList<QSharedPointer<KiAudioTrack>> tracks,
                                                      Qt::HANDLE threadId)
 {
+    if (isStopped(threadId))
+        return;
     if (tracks.isEmpty()) {
         Q_EMIT signalEndOfProcessing(threadId);
         return;
     }
-    auto *worker = new KcAudioLibraryWorker(tracks, KcAudioLibraryWorker::UpdateTagsFull, tagReader);
-    connect(worker, &KcAudioLibraryWorker::updateTagsFinished, this, &KcAudioLibrary::updateTagsFinished);
+    auto *worker = new KcAudioLibraryWorker(tracks, KcAudioLibraryWorker::UpdateTagsFull);
+    connect(worker, &KcAudioLibraryWorker::updateTagsFinished, this, &KcAudioLibrary::onUpdateTagsFinished);
     const Qt::HANDLE handle = startJob(worker);
     Q_EMIT updateStarted(threadId, handle);
     worker->start(QThread::InheritPriority);
+}
+
+void KcAudioLibrary::onUpdateTagsFinished(Qt::HANDLE threadId)
+{
+    if (!isStopped(threadId))
+        Q_EMIT updateTagsFinished(threadId);
+}
+
+void KcAudioLibrary::onUpdateCoversFinished(Qt::HANDLE threadId)
+{
+    if (!isStopped(threadId))
+        Q_EMIT updateCoversFinished(threadId);
+}
+
+void KcAudioLibrary::onProgress(int totalFiles, int processedFiles, QString comment, Qt::HANDLE threadId)
+{
+    if (!isStopped(threadId))
+        Q_EMIT progress(totalFiles, processedFiles, comment, threadId);
 }
 
 bool KcAudioLibrary::stopThread(QThread *worker)
@@ -531,7 +577,8 @@ bool KcAudioLibrary::stopThread(QThread *worker)
     static_cast<KcAudioLibraryWorker *>(worker)->interruption.ref();
     worker->wait();
     // A stopped job starts no save job: its reported tracks are dropped, so
-    // that no entry outlives the worker whose address names it.
+    // that no entry outlives the worker whose address names it. Its reports
+    // still queued are dropped as they arrive.
     pendingTracks.remove(worker);
     return true;
 }
@@ -542,6 +589,7 @@ void KcAudioLibrary::stopAllThreads()
         static_cast<KcAudioLibraryWorker *>(worker)->interruption.ref();
     for (QThread *worker : std::as_const(workers))
         worker->wait();
+    pendingTracks.clear();
 }
 
 void KcAudioLibrary::applyTrackValues(const KdAudioTracks &originals, const KdAudioTracks &copies)

@@ -6,6 +6,7 @@
 #include "sdk/library/audio/kiaudiotagreader.h"
 #include "sdk/library/audio/kiaudiotrackcreator.h"
 
+#include <QAtomicInt>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -42,6 +43,9 @@ class KcAudioLibraryWorker;
 //   database lookups under it use read transactions only.
 // - Saves run on the calling thread in a write transaction; the database's
 //   writer mutex orders them and the ids they assign.
+// - `tagReaderMutex` guards the tag reader: a job holds it from choosing the
+//   reader to closing it, and setTagReader takes it, so a replaced reader
+//   is never used again once setTagReader returned.
 // - `workers`, `pendingTracks` and the job slots belong to the GUI thread.
 // - The text decoder and the provider source are set once at start-up,
 //   before the first job.
@@ -57,8 +61,10 @@ class KcAudioLibrary : public QObject, public sdk::library::audio::KiAudioTrackC
     Q_INTERFACES(sdk::library::audio::KiAudioTrackCreator)
 public:
     using TextDecoder = std::function<QString(const char *, int)>;
-    using ProviderAcquire = std::function<QList<KiPlugin *>()>;
-    using ProviderRelease = std::function<void()>;
+    // stop is the job's request to wind up early: the source raises it when
+    // a provider has to go while the job holds it.
+    using ProviderAcquire = std::function<QList<KiPlugin *>(QAtomicInt *stop)>;
+    using ProviderRelease = std::function<void(QAtomicInt *stop)>;
 
     // The one library, created on the first call; a later call re-parents it.
     static KcAudioLibrary *instance(QObject *parent = nullptr);
@@ -103,16 +109,19 @@ public:
     Qt::HANDLE updateTracksTags(const sdk::library::audio::KdAudioTracks &tracks);
     Qt::HANDLE updateTrackTags(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
     // Interrupts a running job and waits for its end; the tracks a stopped
-    // addition reported are not saved. False for a thread the library does
-    // not know.
+    // addition reported are not saved, and its reports still on their way
+    // are dropped. False for a thread the library does not know.
     bool stopThread(QThread *worker);
-    // Interrupts every job and waits for all of them; runs when the
-    // application is about to quit.
+    // Interrupts every job and waits for all of them, as stopThread does for
+    // one; runs when the application is about to quit.
     void stopAllThreads();
 
-    // The sound engine's tag reader, handed to every job; set by the core
-    // engine, not owned, may be null.
-    sdk::library::audio::KiAudioTagReader *tagReader = nullptr;
+    // The sound engine's tag reader, which jobs ask for technical values;
+    // set by the core engine on every engine change, not owned, may be null.
+    // Returns once no job uses the previous reader any more: from then on
+    // the previous engine may be unloaded.
+    void setTagReader(sdk::library::audio::KiAudioTagReader *reader);
+    sdk::library::audio::KiAudioTagReader *tagReader() const;
 
 Q_SIGNALS:
     void newTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
@@ -149,6 +158,10 @@ private Q_SLOTS:
                                          Qt::HANDLE threadId);
     void onTrackHashChanged(QString oldHash, QString newHash);
     void onUpdateTimerTimeout();
+    // Relays of job reports that drop those of stopped jobs.
+    void onUpdateTagsFinished(Qt::HANDLE threadId);
+    void onUpdateCoversFinished(Qt::HANDLE threadId);
+    void onProgress(int totalFiles, int processedFiles, QString comment, Qt::HANDLE threadId);
 
 private:
     friend class KcAudioLibraryWorker;
@@ -156,8 +169,8 @@ private:
     explicit KcAudioLibrary(QObject *parent);
 
     // Worker side of the jobs.
-    QList<KiPlugin *> acquireTrackProviders();
-    void releaseTrackProviders();
+    QList<KiPlugin *> acquireTrackProviders(QAtomicInt *stop);
+    void releaseTrackProviders(QAtomicInt *stop);
     // GUI thread: the values a tag job read into copies go to the
     // library's tracks, which are then stored.
     void applyTrackValues(const sdk::library::audio::KdAudioTracks &originals,
@@ -167,6 +180,10 @@ private:
     void applyCovers(const sdk::library::audio::KdAudioTracks &originals,
                      const sdk::library::audio::KdAudioTracks &copies);
 
+    // Whether the job was asked to stop: its reports that arrive afterwards
+    // are dropped and start nothing. Only for a job of this library whose
+    // report is being delivered.
+    static bool isStopped(Qt::HANDLE job);
     QString decode(const char *text, int length) const;
     Qt::HANDLE startAddition(KcAudioLibraryWorker *worker);
     Qt::HANDLE startJob(KcAudioLibraryWorker *worker);
@@ -177,7 +194,9 @@ private:
     bool storeAlbum(const QSharedPointer<sdk::library::audio::KiAudioAlbum> &album);
     template <class Concrete, class Interface> bool store(const QSharedPointer<Interface> &entity);
     template <class Concrete> QSharedPointer<Concrete> find(const QString &key) const;
-    template <class Step> bool inTransaction(Step step);
+    // Runs step in one write transaction; false on a database error, which
+    // is logged under the operation's name.
+    template <class Step> bool inTransaction(const char *operation, Step step);
 
     static QSharedPointer<kdb::KcDatabase> db;
 
@@ -191,6 +210,8 @@ private:
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioAlbum>> albumCache;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioTrack>> trackCache;
     mutable QMutex mutex;
+    mutable QMutex tagReaderMutex;
+    sdk::library::audio::KiAudioTagReader *reader = nullptr;
     TextDecoder textDecoder;
     ProviderAcquire providerAcquire;
     ProviderRelease providerRelease;

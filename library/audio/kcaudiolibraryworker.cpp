@@ -27,8 +27,6 @@ namespace
 
 constexpr int batchSize = 10;
 
-QMutex tagReaderMutex;
-
 // Runs one provider call; an exception it lets out costs only the file at hand.
 template <class Call> void guarded(const char *operation, const QString &file, Call call)
 {
@@ -47,20 +45,18 @@ bool isComplete(const QSharedPointer<KiAudioTrack> &track)
 
 } // namespace
 
-KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &folders, bool recursive,
-                                           KiAudioTagReader *reader)
-    : folders(folders), recursive(recursive), tagReader(reader), library(KcAudioLibrary::instance())
+KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &folders, bool recursive)
+    : folders(folders), recursive(recursive), library(KcAudioLibrary::instance())
 {
 }
 
-KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &files, KiAudioTagReader *reader)
-    : files(files), tagReader(reader), library(KcAudioLibrary::instance())
+KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &files)
+    : files(files), library(KcAudioLibrary::instance())
 {
 }
 
-KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &tracks, int operation,
-                                           KiAudioTagReader *reader)
-    : operation(operation), tagReader(reader), library(KcAudioLibrary::instance())
+KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &tracks, int operation)
+    : operation(operation), library(KcAudioLibrary::instance())
 {
     if (operation == UpdateTagsPartial || operation == UpdateTagsFull || operation == UpdateCovers) {
         for (const QSharedPointer<KiAudioTrack> &track : tracks) {
@@ -121,7 +117,7 @@ void KcAudioLibraryWorker::run()
 
 void KcAudioLibraryWorker::prepareProviders()
 {
-    QList<KiPlugin *> plugins = library->acquireTrackProviders();
+    QList<KiPlugin *> plugins = library->acquireTrackProviders(&withdrawal);
     providers.clear();
     for (KiPlugin *plugin : std::as_const(plugins)) {
         Provider provider;
@@ -167,7 +163,7 @@ void KcAudioLibraryWorker::finishProviders()
             guarded("finishProcessing", QString(), [&] { provider.plugin->finishProcessing(); });
     }
     providers.clear();
-    library->releaseTrackProviders();
+    library->releaseTrackProviders(&withdrawal);
 }
 
 bool KcAudioLibraryWorker::matches(const Provider &provider, const QString &file)
@@ -235,7 +231,7 @@ void KcAudioLibraryWorker::readFiles()
     KdAudioTracks containerTracks;
     QSet<QString> knownFiles;
     QSet<QString> processed;
-    for (qsizetype p = 0; p < providers.size(); ++p) {
+    for (qsizetype p = 0; p < providers.size() && !withdrawn(); ++p) {
         check();
         const Provider &provider = providers.at(p);
         if (!provider.plugin)
@@ -244,6 +240,8 @@ void KcAudioLibraryWorker::readFiles()
         for (const QString &file : std::as_const(files)) {
             const QString path = QDir::toNativeSeparators(file);
             check();
+            if (withdrawn())
+                break;
             KdAudioTracks current;
             const QString suffix = QFileInfo(path).suffix().toLower();
             for (const QString &pattern : provider.suffixes) {
@@ -315,9 +313,12 @@ void KcAudioLibraryWorker::saveJob()
 
 void KcAudioLibraryWorker::completeFromReader(const QSharedPointer<KiAudioTrack> &track)
 {
-    if (!tagReader || isComplete(track))
+    if (isComplete(track))
         return;
-    QMutexLocker locker(&tagReaderMutex);
+    QMutexLocker locker(&library->tagReaderMutex);
+    KiAudioTagReader *tagReader = library->reader;
+    if (!tagReader)
+        return;
     tagReader->setFileName(track->file());
     if (track->length() == 0)
         track->setLength(tagReader->length());
@@ -341,9 +342,12 @@ void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
         own.append(originals.value(copy.data()));
     KcAudioLibrary *library = this->library;
     const bool covers = operation == UpdateCovers;
+    const Qt::HANDLE job = handle();
     QMetaObject::invokeMethod(
         library,
-        [library, own, copies, covers] {
+        [library, job, own, copies, covers] {
+            if (KcAudioLibrary::isStopped(job))
+                return;
             if (covers)
                 library->applyCovers(own, copies);
             else
@@ -361,6 +365,10 @@ void KcAudioLibraryWorker::updateTagsJob(bool full)
     try {
         for (int i = 0; i < total; ++i) {
             check();
+            if (withdrawn()) {
+                handOver(read);
+                break;
+            }
             const QSharedPointer<KiAudioTrack> &track = tracks.at(i);
             for (const Provider &provider : std::as_const(providers)) {
                 check();
@@ -411,6 +419,10 @@ void KcAudioLibraryWorker::updateCoversJob()
     try {
         for (int i = 0; i < total; ++i) {
             check();
+            if (withdrawn()) {
+                handOver(updated);
+                break;
+            }
             const QSharedPointer<KiAudioTrack> &track = order.at(i);
             for (const Provider &provider : std::as_const(providers)) {
                 check();

@@ -2,7 +2,6 @@
 #define KCAUDIOLIBRARYWORKER_H
 
 #include "sdk/library/audio/kdaudiotracks.h"
-#include "sdk/library/audio/kiaudiotagreader.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 
 #include <QAtomicInt>
@@ -27,12 +26,16 @@ class KcAudioLibrary;
 // Threads: run() and the job functions run on the worker's thread; the
 // constructors on the GUI thread. A tag or cover job works on copies of the
 // tracks made by its constructor and hands the copies it filled back to the
-// library on the GUI thread. Only `interruption` is shared: any number of
-// stop requests (interrupt(), or an increment) ends the job at its next step
-// without a finished signal; finishProcessing still reaches the providers.
+// library on the GUI thread. Only `interruption` and `withdrawal` are
+// shared: any number of stop requests (interrupt(), or an increment) ends
+// the job at its next step without a finished signal; finishProcessing
+// still reaches the providers. A withdrawal (a provider must be unloaded)
+// makes the job stop reading and end as if done, with what it read so far:
+// the job and its chain report as usual.
 //
-// One mutex, shared by all workers, guards the tag reader from setFileName
-// to close. A provider that throws costs the file at hand only.
+// The library's tag reader is taken under the library's tag-reader mutex,
+// held from setFileName to close. A provider that throws costs the file at
+// hand only.
 class KcAudioLibraryWorker : public QThread
 {
     Q_OBJECT
@@ -46,15 +49,15 @@ public:
         SaveFirst = 5
     };
 
-    KcAudioLibraryWorker(const QStringList &folders, bool recursive,
-                         sdk::library::audio::KiAudioTagReader *reader);
-    KcAudioLibraryWorker(const QStringList &files, sdk::library::audio::KiAudioTagReader *reader);
-    KcAudioLibraryWorker(const sdk::library::audio::KdAudioTracks &tracks, int operation,
-                         sdk::library::audio::KiAudioTagReader *reader);
+    KcAudioLibraryWorker(const QStringList &folders, bool recursive);
+    explicit KcAudioLibraryWorker(const QStringList &files);
+    KcAudioLibraryWorker(const sdk::library::audio::KdAudioTracks &tracks, int operation);
     KcAudioLibraryWorker(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track, int operation);
 
     // Stop requests pending; 0 when none.
     QAtomicInt interruption;
+    // Requests to let go of the track providers; 0 when none.
+    QAtomicInt withdrawal;
 
 Q_SIGNALS:
     void newTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
@@ -84,6 +87,7 @@ private:
 
     Qt::HANDLE handle() { return this; }
     void check();
+    bool withdrawn() const { return withdrawal.loadRelaxed() != 0; }
     void addJob();
     void searchFolders(const QStringList &list);
     void readFiles();
@@ -101,7 +105,6 @@ private:
     QStringList files;
     sdk::library::audio::KdAudioTracks tracks;
     int operation = Add;
-    sdk::library::audio::KiAudioTagReader *tagReader = nullptr;
     // The library's own tracks of a tag or cover job by their copies in `tracks`.
     QHash<const sdk::library::audio::KiAudioTrack *, QSharedPointer<sdk::library::audio::KiAudioTrack>>
         originals;

@@ -1,5 +1,7 @@
 #include "library/db/kexdbexception.h"
 
+#include <QtGlobal>
+
 namespace kdb
 {
 
@@ -35,6 +37,14 @@ KexDbException::KexDbException(KeDbError error, int sqliteCode, const QByteArray
 const char *KexDbException::what() const noexcept
 {
     return m_message.constData();
+}
+
+void KexDbException::warn(const char *where) const
+{
+    if (m_error == KeDbError::Database)
+        qWarning("%s: %s (SQLite %d)", where, m_message.constData(), m_sqliteCode);
+    else
+        qWarning("%s: %s", where, m_message.constData());
 }
 
 } // namespace kdb

@@ -29,6 +29,9 @@ public:
     // SQLite's extended result code for KeDbError::Database, 0 otherwise.
     int sqliteCode() const noexcept { return m_sqliteCode; }
     const char *what() const noexcept override;
+    // Logs the failure as one warning line, "<where>: <what> (SQLite <code>)",
+    // where names the class and the operation ("KcAudioLibrary::saveTrack").
+    void warn(const char *where) const;
 
 private:
     KeDbError m_error;

@@ -23,8 +23,9 @@ KcPlaylistManager *self = nullptr;
 
 const ulong none = ulong(-1);
 
-// Runs step in one write transaction on db; false on a database error.
-template <class Step> bool inTransaction(const QSharedPointer<kdb::KcDatabase> &db, Step step)
+// Runs step in one write transaction on db; false on a database error,
+// which is logged under the operation's name.
+template <class Step> bool inTransaction(const QSharedPointer<kdb::KcDatabase> &db, const char *operation, Step step)
 {
     if (!db)
         return false;
@@ -33,7 +34,8 @@ template <class Step> bool inTransaction(const QSharedPointer<kdb::KcDatabase> &
         const bool result = step();
         transaction.commit();
         return result;
-    } catch (const kdb::KexDbException &) {
+    } catch (const kdb::KexDbException &error) {
+        error.warn(operation);
         return false;
     }
 }
@@ -252,7 +254,7 @@ bool KcPlaylistManager::removePlaylist(ulong id)
         return false;
     stopPlaylistThreads(id);
     const QList<Item> removed = playlistItems.value(id);
-    if (!inTransaction(database, [&] {
+    if (!inTransaction(database, "KcPlaylistManager::removePlaylist", [&] {
             KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
             database->erase<KcPlaylist>(quint32(id));
             return true;
@@ -369,14 +371,21 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
     if (!knows(playlistId))
         return false;
     QList<Item> &list = playlistItems[playlistId];
+    // A view's selection names a row once per column: each row counts once.
+    QList<int> rows;
+    QSet<int> seen;
     QList<Item> removed;
     for (int index : indexes) {
         if (index < 0 || index >= list.size())
             return false;
+        if (seen.contains(index))
+            continue;
+        seen.insert(index);
+        rows.append(index);
         removed.append(list[index]);
     }
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = inTransaction(database, [&] {
+    const bool stored = inTransaction(database, "KcPlaylistManager::removeItems", [&] {
         discardPending(playlistId, removed);
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
         for (const Item &entry : removed) {
@@ -389,7 +398,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
     if (!stored)
         return false;
     if (playlistId == activePlaylistId) {
-        for (int index : indexes) {
+        for (int index : std::as_const(rows)) {
             if (m_currentIndex >= index)
                 --m_currentIndex;
         }
@@ -411,7 +420,7 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
     stopPlaylistThreads(playlistId);
     QList<Item> &list = playlistItems[playlistId];
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = inTransaction(database, [&] {
+    const bool stored = inTransaction(database, "KcPlaylistManager::clearPlaylist", [&] {
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(list));
         target->clearItems();
         KcPlaylistStorage::persistPlaylist(*database, target);
@@ -446,7 +455,7 @@ bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toInd
     // The stored list follows the whole run-time order, items still waiting
     // for their save included: they are written in place once stored.
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    return inTransaction(database, [&] {
+    return inTransaction(database, "KcPlaylistManager::moveItems", [&] {
         target->clearItems();
         target->insertItems(list, 0);
         return KcPlaylistStorage::persistPlaylist(*database, target);
@@ -507,12 +516,12 @@ bool KcPlaylistManager::persistItem(QSharedPointer<sdk::playlist::KiPlaylistItem
 
 bool KcPlaylistManager::savePlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
 {
-    return inTransaction(database, [&] { return persistPlaylist(target); });
+    return inTransaction(database, "KcPlaylistManager::savePlaylist", [&] { return persistPlaylist(target); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry)
 {
-    return inTransaction(database, [&] { return persistItem(entry); });
+    return inTransaction(database, "KcPlaylistManager::savePlaylistItem", [&] { return persistItem(entry); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlist::KiPlaylist> target)
@@ -520,7 +529,7 @@ bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlis
     // A new item the playlist already holds (waiting for this save) is
     // stored where it stands.
     const QSharedPointer<KcPlaylist> own = qSharedPointerObjectCast<KcPlaylist>(target);
-    return inTransaction(database, [&] {
+    return inTransaction(database, "KcPlaylistManager::savePlaylistItem", [&] {
         persistItem(entry);
         if (!own || !own->holdsUnsaved(entry))
             target->addItem(entry);
@@ -534,7 +543,7 @@ int KcPlaylistManager::loadPlaylists()
     playlistItems.clear();
     int count = 0;
     const QMetaMethod itemSlot = metaObject()->method(metaObject()->indexOfSlot("slotItemChanged()"));
-    inTransaction(database, [&] {
+    inTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
         kdb::KcQueryResult<KcPlaylist> result = database->query<KcPlaylist>();
         while (const QSharedPointer<KcPlaylist> loaded = result.next()) {
             if (loaded->temporary()) {
@@ -628,9 +637,11 @@ void KcPlaylistManager::recordJob(Qt::HANDLE handle, ulong playlistId)
 void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTracks tracks,
                                                   Qt::HANDLE threadId)
 {
-    if (tracks.isEmpty())
+    // A job stopped or never recorded here adds nothing anywhere.
+    const auto job = jobPlaylists.constFind(threadId);
+    if (tracks.isEmpty() || job == jobPlaylists.cend() || !playlistItems.contains(*job))
         return;
-    const ulong id = jobPlaylist(threadId);
+    const ulong id = *job;
     QList<Item> &list = playlistItems[id];
     QList<Item> &pending = pendingItems[threadId];
     QList<Item> created;

@@ -80,7 +80,8 @@ bool KcPlaylistManagerWorker::saveBatch(qsizetype from, qsizetype count)
         KcPlaylistStorage::persistPlaylist(*m_db, playlist);
         transaction.commit();
         return true;
-    } catch (const kdb::KexDbException &) {
+    } catch (const kdb::KexDbException &error) {
+        error.warn("KcPlaylistManagerWorker::saveBatch");
         // The rolled-back items are unstored again (id 0); a retry appends
         // them anew.
         playlist->removeItems(appended);

@@ -23,7 +23,6 @@
 namespace
 {
 constexpr int kSmoothVolumeMs = 500;
-constexpr unsigned long kCreationWaitMs = 1000;
 
 HSTREAM handleFrom(Qt::HANDLE stream)
 {
@@ -153,14 +152,19 @@ bool KcBassSoundEngine::init()
 
 bool KcBassSoundEngine::release()
 {
-    // A creation still running would otherwise outlive the library under it.
-    for (const QPointer<KcCreateStreamThread> &thread : std::as_const(m_streamThreads)) {
-        if (thread)
-            thread->wait(kCreationWaitMs);
-    }
+    // Freeing the library aborts the creations still connecting; then each
+    // creation thread ends at once and is waited for, so none outlives the
+    // engine. What they still report belongs to no open().
+    ++m_generation;
     if (bassInitialised && !BASS_Free())
         logBassError();
     bassInitialised = false;
+    for (const QPointer<KcCreateStreamThread> &thread : std::as_const(m_streamThreads)) {
+        if (thread)
+            thread->wait();
+    }
+    m_stream = 0;
+    m_swapDsp = 0;
     return true;
 }
 
@@ -207,7 +211,12 @@ QString KcBassSoundEngine::deviceName()
 bool KcBassSoundEngine::open(const QString &location)
 {
     m_location = location;
+    // A paused or still playing stream is replaced: free it with its decoder
+    // and file. One that ended or stopped was freed already.
+    if (m_stream)
+        BASS_StreamFree(m_stream);
     m_stream = 0;
+    m_swapDsp = 0;
     m_equalizer.forgetHandles();
     ++m_generation;
     auto *thread = new KcCreateStreamThread(location, &connector);

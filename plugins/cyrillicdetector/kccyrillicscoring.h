@@ -27,6 +27,11 @@ public:
     // The sums of letter-pair weights over every pair of bytes of 0x80 or more,
     // indexed by KcLetterPairTable::CodePage; -2.0 for each pair a table lacks.
     static std::array<double, 3> letterPairTotals(const char *data, int length) noexcept;
+
+    // True when a byte of 0x80 or more stands next to a Latin letter A to Z
+    // or a to z: a word of Latin letters with an accented one ("Bj\xF6rk"),
+    // which no Russian text has.
+    static bool inLatinWord(const char *data, int length) noexcept;
 };
 
 #endif // KCCYRILLICSCORING_H

@@ -62,6 +62,11 @@ QMap<QByteArray, int> KcRussianEncodingDetector::detect(const char *data, int le
     else if (length == 0)
         length = static_cast<int>(qstrnlen(data, INT_MAX));
     QMap<QByteArray, int> result;
-    result.insert(KcCyrillicScoring::codecName(data, length), 100);
+    const QByteArray codec = KcCyrillicScoring::codecName(data, length);
+    // Western text in a single-byte code page is not ours to claim.
+    const bool singleByte = codec != "UTF-8" && codec != "UTF-16";
+    if (singleByte && KcCyrillicScoring::inLatinWord(data, length))
+        return result;
+    result.insert(codec, 100);
     return result;
 }

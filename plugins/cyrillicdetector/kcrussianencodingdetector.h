@@ -8,7 +8,9 @@
 
 // The encoding-detector plug-in for Russian text. It names one codec for every
 // input: "UTF-16", "UTF-8", "Windows-1251", "KOI8-R" or "IBM 866", with the
-// score 100. detect keeps no state and may run on any thread at once.
+// score 100, except for single-byte text whose 8-bit letters stand inside
+// words of Latin letters ("Caf\xE9"), which gets no vote at all. detect keeps
+// no state and may run on any thread at once.
 class KcRussianEncodingDetector : public QObject, public sdk::encoding::KiEncodingDetectorPlugin
 {
     Q_OBJECT

@@ -206,7 +206,9 @@ bool readProperties(const TagLib::AudioProperties *properties, KcTagValues &valu
     if (!properties)
         return false;
     const int milliseconds = properties->lengthInMilliseconds();
-    values.length = milliseconds > 0 ? qMax(1, milliseconds / 1000) : 0;
+    // Rounded up: the player stops a track once its position reaches the
+    // length, so the engine's own end of the stream ends it instead.
+    values.length = milliseconds > 0 ? (milliseconds + 999) / 1000 : 0;
     values.bitRate = properties->bitrate();
     values.sampleRate = properties->sampleRate();
     values.channels = properties->channels();

@@ -19,7 +19,7 @@ struct KcTagValues {
     int year = 0;
     int trackNumber = 0;
     int diskNumber = 0;
-    // Whole seconds; a sound shorter than a second counts as 1.
+    // Whole seconds, rounded up (2.5 s counts as 3).
     int length = 0;
     int bitRate = 0; // kilobits per second
     int sampleRate = 0;

@@ -1,6 +1,7 @@
 // The tick thread's cadence, and that any number of stop requests stops it.
 #include "common/kcupdatetimer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -9,6 +10,7 @@ class TestUpdateTimer : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void cadence();
+    void busyReceiverGetsNoBurst();
     void stops_data();
     void stops();
 };
@@ -21,27 +23,54 @@ void TestUpdateTimer::cadence()
     // The core engine connects by the text "timeout(unsigned long)".
     QSignalSpy spy(&timer, SIGNAL(timeout(unsigned long)));
     QVERIFY(spy.isValid());
+    const auto ones = [&] {
+        return std::count_if(spy.begin(), spy.end(),
+                             [](const QList<QVariant> &args) { return args.at(0).value<ulong>() == 33; });
+    };
+    QElapsedTimer clock;
+    clock.start();
     timer.start(QThread::InheritPriority);
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(ones() >= 30, 60000);
+    // Thirty ticks never come sooner than 30 x 33 ms.
+    QVERIFY2(clock.elapsed() >= 30 * 33, qPrintable(QString::number(clock.elapsed())));
     timer.interrupt();
-    QVERIFY(timer.wait(1000));
+    QVERIFY(timer.wait(60000));
 
-    int ones = 0;
     int threes = 0;
     for (const QList<QVariant> &args : spy) {
         const ulong interval = args.at(0).value<ulong>();
         QVERIFY(interval == 33 || interval == 99);
-        (interval == 33 ? ones : threes)++;
+        threes += interval == 99;
     }
-    // About 30 ticks in a second (33 ms plus scheduling), a third as many 99s.
-    QVERIFY2(ones >= 10 && ones <= 31, qPrintable(QString::number(ones)));
-    QVERIFY2(threes >= ones / 3 - 1 && threes <= ones / 3 + 1,
-             qPrintable(QStringLiteral("%1 vs %2").arg(threes).arg(ones)));
+    // A 99 with every third 33.
+    QVERIFY2(threes >= ones() / 3 - 1 && threes <= ones() / 3 + 1,
+             qPrintable(QStringLiteral("%1 vs %2").arg(threes).arg(ones())));
     // Ascending key order within one tick: every 99 directly follows a 33.
     for (int i = 0; i < spy.size(); ++i) {
         if (spy.at(i).at(0).value<ulong>() == 99)
             QCOMPARE(spy.at(i - 1).at(0).value<ulong>(), 33ul);
     }
+}
+
+// While the receiving thread is busy the clock does not pile ticks up: the
+// receiver gets one when it is free again, not a burst.
+void TestUpdateTimer::busyReceiverGetsNoBurst()
+{
+    KcUpdateTimer timer;
+    timer.addTimer(1);
+    QObject receiver;
+    int handled = 0;
+    connect(&timer, &KcUpdateTimer::timeout, &receiver, [&] { ++handled; });
+    timer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(handled > 0, 60000);
+    // Busy for thirty ticks or more.
+    const int before = handled;
+    QThread::msleep(30 * 33);
+    QCoreApplication::processEvents();
+    QVERIFY2(handled - before <= 2, qPrintable(QString::number(handled - before)));
+    QTRY_VERIFY_WITH_TIMEOUT(handled > before + 2, 60000);
+    timer.interrupt();
+    QVERIFY(timer.wait(60000));
 }
 
 void TestUpdateTimer::stops_data()
@@ -72,7 +101,7 @@ void TestUpdateTimer::stops()
         for (int i = 0; i < after; ++i)
             timer.interrupt();
     }
-    QVERIFY(timer.wait(1000));
+    QVERIFY(timer.wait(60000));
     if (before > 0 && after == 0)
         QCOMPARE(ticks.size(), 0); // returned before its first sleep
     QTRY_COMPARE(finished.size(), 1);

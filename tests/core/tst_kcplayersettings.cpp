@@ -235,24 +235,22 @@ void TestKcPlayerSettings::everyTypeSurvivesARestart()
 void TestKcPlayerSettings::savesAboutASecondAfterTheLastChange()
 {
     // Each change restarts the delay, so nothing is written while they come
-    // every 100 ms. (A check is skipped when the machine stalled the loop for
-    // so long that the delay really ran out.)
+    // every 100 ms: a write always comes a second (less a timer's 5 %
+    // leeway) after the last change or later, however long the machine lets
+    // this loop wait. The clock starts before each change.
     KcPlayerSettings settings;
     QElapsedTimer sinceLast;
     for (int i = 0; i < 10; ++i) {
-        settings.setVolume(i);
         sinceLast.start();
+        settings.setVolume(i);
         QTest::qWait(100);
-        if (sinceLast.elapsed() < 900)
-            QVERIFY(!QFile::exists(settingsPath()));
+        if (QFile::exists(settingsPath())) {
+            QVERIFY2(sinceLast.elapsed() >= 950, qPrintable(QString::number(sinceLast.elapsed())));
+            QVERIFY(QFile::remove(settingsPath()));
+        }
     }
-    QTest::qWait(int(std::max<qint64>(0, 800 - sinceLast.elapsed())));
-    if (sinceLast.elapsed() < 950)
-        QVERIFY(!QFile::exists(settingsPath()));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 3000);
-    // A coarse one-second timer may fire up to 5 % early, and it started a
-    // moment before this clock did.
-    QVERIFY2(sinceLast.elapsed() >= 940, qPrintable(QString::number(sinceLast.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 60000);
+    QVERIFY2(sinceLast.elapsed() >= 950, qPrintable(QString::number(sinceLast.elapsed())));
 
     // One write: the timer stays stopped until the next change.
     const QDateTime written = QFileInfo(settingsPath()).lastModified();
@@ -263,11 +261,11 @@ void TestKcPlayerSettings::savesAboutASecondAfterTheLastChange()
 void TestKcPlayerSettings::silentWritesDoNotPostponeASave()
 {
     KcPlayerSettings settings;
-    settings.setVolume(17);
     QElapsedTimer clock;
     clock.start();
+    settings.setVolume(17);
     qint64 savedAt = -1;
-    while (clock.elapsed() < 4000 && savedAt < 0) {
+    while (clock.elapsed() < 60000 && savedAt < 0) {
         settings.silent = true;
         settings.setCurrentTrackPosition(int(clock.elapsed()));
         settings.silent = false;
@@ -275,8 +273,9 @@ void TestKcPlayerSettings::silentWritesDoNotPostponeASave()
         if (QFile::exists(settingsPath()))
             savedAt = clock.elapsed();
     }
-    // Saved about a second after the change although the writes go on.
-    QVERIFY2(savedAt >= 900, qPrintable(QString::number(savedAt)));
+    // Saved a second (less a timer's 5 % leeway) after the change although
+    // the writes go on.
+    QVERIFY2(savedAt >= 950, qPrintable(QString::number(savedAt)));
     KcPlayerSettings reader;
     QCOMPARE(reader.volume(), 17);
 }

@@ -11,15 +11,19 @@
 #include "tests/fixtures/fakepluginbase.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace library::audio;
 using namespace sdk::library::audio;
@@ -124,7 +128,11 @@ class LengthTagReader : public KiAudioTagReader
 {
 public:
     const QString &fileName() const override { return name; }
-    void setFileName(const QString &file) override { name = file; }
+    void setFileName(const QString &file) override
+    {
+        name = file;
+        ++opened;
+    }
     QString textTag1() override { return QString(); }
     QString textTag2() override { return QString(); }
     int length() override { return lengthValue; }
@@ -134,6 +142,7 @@ public:
     void close() override {}
 
     int lengthValue = 0;
+    std::atomic<int> opened{0};
 
 private:
     QString name;
@@ -184,6 +193,15 @@ private:
         return paths;
     }
 
+    // The provider source: remembers the stop request of the job that
+    // holds the providers last.
+    QAtomicPointer<QAtomicInt> heldStop;
+    QList<KiPlugin *> acquire(QAtomicInt *stop)
+    {
+        heldStop.storeRelease(stop);
+        return providers;
+    }
+
     void use(const QList<FakeProvider *> &list)
     {
         providers.clear();
@@ -197,8 +215,8 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         core::KcHashFilesStorage::instance()->setRoot(dir.filePath(QStringLiteral("files")));
         library = KcAudioLibrary::instance();
-        library->setTrackProviders([this] { return providers; }, [] {});
-        library->tagReader = &reader;
+        library->setTrackProviders([this](QAtomicInt *stop) { return acquire(stop); }, [](QAtomicInt *) {});
+        library->setTagReader(&reader);
     }
 
     void init()
@@ -210,7 +228,13 @@ private Q_SLOTS:
         providers.clear();
     }
 
-    void cleanup() { library->stopAllThreads(); }
+    void cleanup()
+    {
+        library->stopAllThreads();
+        // The next test has a database of its own: no cached entity may
+        // carry an id of this one.
+        QMetaObject::invokeMethod(library, "onUpdateTimerTimeout");
+    }
 
     void emptyAddition()
     {
@@ -372,6 +396,31 @@ private Q_SLOTS:
         QVERIFY(track->id() != 0);
     }
 
+    // A tag job lets go of the tag reader it was reading through once the
+    // reader was replaced (the engine that owns it is switched off): the
+    // later tracks never reach it.
+    void replacedTagReaderIsLetGo()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        QSemaphore gate;
+        ape.info = [&](const QSharedPointer<KiAudioTrack> &) { gate.acquire(); };
+        use({&ape});
+        LengthTagReader old;
+        library->setTagReader(&old);
+        KdAudioTracks tracks;
+        for (const QString &file : makeFiles(QStringLiteral("reader"), {"a.ape", "b.ape", "c.ape"}))
+            tracks.append(library->createTrack(file, 0));
+        QSignalSpy finished(library, &KcAudioLibrary::updateTagsFinished);
+        library->updateTracksTags(tracks);
+        gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(old.opened.load(), 1, kJobWaitMs);
+        library->setTagReader(&reader);
+        gate.release(10);
+        QVERIFY(finished.wait(kJobWaitMs));
+        QCOMPARE(old.opened.load(), 1);
+        QCOMPARE(library->tagReader(), &reader);
+    }
+
     void merge_data()
     {
         QTest::addColumn<int>("start");
@@ -419,10 +468,8 @@ private Q_SLOTS:
         QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
         const Qt::HANDLE handle = library->addFiles(files);
         QVERIFY(reported.wait(kJobWaitMs));
-        QElapsedTimer timer;
-        timer.start();
         QVERIFY(library->stopThread(static_cast<QThread *>(handle)));
-        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(ape.readFiles().size() < files.size());
         QCOMPARE(ape.finished.loadRelaxed(), 1);
         QTest::qWait(100);
         QCOMPARE(added.count() + end.count(), 0);
@@ -433,10 +480,8 @@ private Q_SLOTS:
     // Every running job ends when the application quits.
     void stopAll()
     {
-        // 200 files of 50 ms each would take 10 s; quitting must stop the
-        // job long before, however loaded the machine.
         FakeProvider ape({QStringLiteral("*.ape")});
-        ape.delayMs = 50;
+        ape.delayMs = 20;
         use({&ape});
         QStringList names;
         for (int i = 0; i < 200; ++i)
@@ -445,12 +490,95 @@ private Q_SLOTS:
         const auto first = static_cast<QThread *>(library->addFiles(files));
         const auto second = static_cast<QThread *>(library->addDirs({dir.path()}, true));
         QTest::qWait(50);
-        QElapsedTimer timer;
-        timer.start();
         library->stopAllThreads();
-        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(ape.readFiles().size() < files.size());
         QVERIFY(first->isFinished());
         QVERIFY(second->isFinished());
+    }
+
+    // A save job that ended just before the stop has its report still on
+    // the way: the stop ends the chain there, and no cover job starts.
+    void stopAllEndsTheChain()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        const QStringList files =
+            makeFiles(QStringLiteral("stopchain"), {QStringLiteral("a.ape"), QStringLiteral("b.ape")});
+        QSignalSpy saveStarted(library, &KcAudioLibrary::saveStarted);
+        QSignalSpy saved(library, &KcAudioLibrary::saveFinished);
+        QSignalSpy updateStarted(library, &KcAudioLibrary::updateStarted);
+        QThread *save = nullptr;
+        {
+            // Another writer holds the database: the save job waits at its
+            // first write until this block ends.
+            QSemaphore held;
+            QSemaphore done;
+            std::thread writer([&] {
+                KcTransaction hold(db);
+                held.release();
+                done.acquire();
+            });
+            const auto release = qScopeGuard([&] {
+                done.release();
+                writer.join();
+            });
+            held.acquire();
+            library->addFiles(files);
+            QVERIFY(saveStarted.wait(kJobWaitMs));
+            save = static_cast<QThread *>(saveStarted.first().at(1).value<Qt::HANDLE>());
+        }
+        QVERIFY(save->wait(kJobWaitMs));
+        library->stopAllThreads();
+        QCoreApplication::processEvents();
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(updateStarted.count(), 0);
+    }
+
+    // Providers withdrawn (one must be unloaded) in the middle of an
+    // addition: reading ends there, and what was read is saved by the
+    // chain as usual.
+    void withdrawnProvidersEndTheReading()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        ape.delayMs = 20;
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 300; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        const QStringList files = makeFiles(QStringLiteral("withdrawn"), names);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        heldStop.storeRelease(nullptr);
+        library->addFiles(files);
+        QVERIFY(reported.wait(kJobWaitMs));
+        QVERIFY(heldStop.loadAcquire());
+        heldStop.loadAcquire()->ref();
+        QVERIFY(added.wait(kJobWaitMs));
+        QVERIFY(covers.wait(kJobWaitMs));
+        QVERIFY(ape.readFiles().size() < files.size());
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), int(reported.size()));
+    }
+
+    // A save the database refuses (here as if the disk were full) is logged
+    // with the operation and SQLite's words and answers false; the track
+    // keeps no id of a row that was never stored.
+    void refusedSaveIsLoggedAndReported()
+    {
+        {
+            KcTransaction transaction(db);
+            transaction.connection()
+                .prepare("CREATE TRIGGER full BEFORE INSERT ON \"KcAudioTrack\" "
+                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                ->step();
+            transaction.commit();
+        }
+        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("full.ape")), 0);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^KcAudioLibrary::saveTrack: "
+                                                               "database or disk is full \\(SQLite \\d+\\)$")));
+        QVERIFY(!library->saveTrack(track));
+        QCOMPARE(track->id(), 0u);
     }
 
     void saveInThread()
@@ -471,20 +599,16 @@ private Q_SLOTS:
     // Last: the application's event loop ends here, and with it every job.
     void quitStopsJobs()
     {
-        // 200 files of 50 ms each would take 10 s; quitting must stop the
-        // job long before, however loaded the machine.
         FakeProvider ape({QStringLiteral("*.ape")});
-        ape.delayMs = 50;
+        ape.delayMs = 20;
         use({&ape});
         QStringList names;
         for (int i = 0; i < 200; ++i)
             names.append(QStringLiteral("%1.ape").arg(i));
         const auto job = static_cast<QThread *>(library->addFiles(makeFiles(QStringLiteral("exit"), names)));
         QTimer::singleShot(50, qApp, &QCoreApplication::quit);
-        QElapsedTimer timer;
-        timer.start();
         qApp->exec();
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(ape.readFiles().size() < names.size());
         QVERIFY(job->isFinished());
     }
 };

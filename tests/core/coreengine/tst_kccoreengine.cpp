@@ -177,6 +177,28 @@ private Q_SLOTS:
         QCOMPARE(settings->playbackStatus(), int(StateStopped));
     }
 
+    // A receiver reading the spectrum queued, after the next tick has
+    // emitted its own, still finds the values emitted with it.
+    void spectrumOutlivesTheTick()
+    {
+        load({{file("a.mp3")}});
+        playFirst();
+        QList<float *> buffers;
+        QList<float> emitted;
+        const auto connection = connect(core, &KcCoreEngine::signalSpectrumChanged, this, [&](float *data) {
+            buffers << data;
+            emitted << data[0];
+        });
+        tick();
+        tick();
+        disconnect(connection);
+        QCOMPARE(buffers.size(), 2);
+        QCOMPARE(buffers[0][0], emitted[0]);
+        QCOMPARE(buffers[1][0], emitted[1]);
+        QVERIFY(emitted[0] != emitted[1]);
+        core->slotStop();
+    }
+
     void pauseWithNothingOpenPlaysTheNextItem()
     {
         load({{file("a.mp3")}, {file("b.mp3")}});

@@ -3,6 +3,7 @@
 #include "core/kcplayersettings.h"
 #include "host/kcenginepluginloader.h"
 #include "host/kcpluginmanager.h"
+#include "library/audio/kcaudiolibrary.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/fakesoundengine.h"
@@ -51,6 +52,18 @@ private Q_SLOTS:
         QVERIFY(plugins->soundEngine());
         QCOMPARE(plugins->soundEngine()->uuid(), FakeSoundEngine::Id);
         QCOMPARE(KcPlayerSettings::instance()->soundEngine(), stored);
+        QCOMPARE(library::audio::KcAudioLibrary::instance()->tagReader(), plugins->soundEngine()->tagReader());
+    }
+
+    // Last: an engine unloaded leaves the library no tag reader inside it.
+    void unloadedEngineTakesItsTagReader()
+    {
+        KcPluginManager *plugins = KcPluginManager::instance();
+        KcPlayerSettings::instance()->setSoundEngine(FakeSoundEngine::Id);
+        QVERIFY(library::audio::KcAudioLibrary::instance()->tagReader());
+        QVERIFY(plugins->unloadPlugin(FakeSoundEngine::Id));
+        QVERIFY(!plugins->soundEngine());
+        QVERIFY(!library::audio::KcAudioLibrary::instance()->tagReader());
     }
 };
 

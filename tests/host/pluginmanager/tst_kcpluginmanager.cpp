@@ -12,7 +12,7 @@
 
 #include <QAction>
 #include <QDataStream>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -71,7 +71,7 @@ private slots:
     void engineSwitch();
     void unloadingTheActiveEngine();
     void detectorsFollowTheTextDecoder();
-    void unloadWaitsForRunningLibraryJobs();
+    void unloadStopsRunningLibraryJobs();
     void addonActionsLeaveTheMenus();
     void aLinkToALoadedAddonLeavesItAlone();
 
@@ -328,28 +328,32 @@ void TestKcPluginManager::detectorsFollowTheTextDecoder()
     QVERIFY(decoder.detectorList().isEmpty());
 }
 
-void TestKcPluginManager::unloadWaitsForRunningLibraryJobs()
+void TestKcPluginManager::unloadStopsRunningLibraryJobs()
 {
     manager->loadPlugins(110);
     std::atomic<bool> started = false;
     std::atomic<bool> providerGone = false;
     bool goneDuringJob = true;
+    bool asked = false;
+    // A job that would run for a minute unless asked to wind up.
     std::thread job([&] {
-        manager->beginPluginUse();
+        QAtomicInt stop;
+        manager->beginPluginUse(&stop);
         const QList<KiPlugin *> providers = manager->plugins(PluginTypeTrackProvider);
         started = true;
-        QThread::msleep(300);
+        QDeadlineTimer deadline(60000);
+        while (!stop.loadAcquire() && !deadline.hasExpired())
+            QThread::msleep(1);
+        asked = stop.loadAcquire() != 0;
         goneDuringJob = providerGone || providers.size() != 1 || providers.first()->name().isEmpty();
-        manager->endPluginUse();
+        manager->endPluginUse(&stop);
     });
     while (!started)
         QThread::msleep(1);
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(manager->unloadPlugin(providerId));
     providerGone = true;
     job.join();
-    QVERIFY(clock.elapsed() >= 200);
+    QVERIFY(asked);
     QVERIFY(!goneDuringJob);
     QVERIFY(manager->plugins(PluginTypeTrackProvider).isEmpty());
 }

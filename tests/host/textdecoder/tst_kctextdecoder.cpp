@@ -26,6 +26,7 @@ class TestTextDecoder : public QObject
 private Q_SLOTS:
     void vote_data();
     void vote();
+    void unclaimedUtf8StaysUtf8();
     void emptyInputAsksNobody();
     void codecsKnown_data();
     void codecsKnown();
@@ -38,7 +39,9 @@ void TestTextDecoder::vote_data()
     QTest::addColumn<Answers>("answers");
     QTest::addColumn<QByteArray>("codec");
     const QByteArray a("KOI8-R"), b("Windows-1251");
-    QTest::newRow("no detectors") << Answers{} << QByteArray("UTF-8");
+    // Unclaimed text that is no UTF-8 is ISO-8859-1.
+    const QByteArray latin1("ISO-8859-1");
+    QTest::newRow("no detectors") << Answers{} << latin1;
     QTest::newRow("KOI8-R 100") << Answers{{{a, 100}}} << a;
     QTest::newRow("A 50, then B 50: A first") << Answers{{{a, 50}}, {{b, 50}}} << a;
     QTest::newRow("B 50, then A 50: B first") << Answers{{{b, 50}}, {{a, 50}}} << b;
@@ -46,8 +49,8 @@ void TestTextDecoder::vote_data()
     QTest::newRow("scores add up") << Answers{{{a, 30}, {b, 40}}, {{a, 30}}} << a;
     QTest::newRow("one detector, a tie: byte-wise smaller")
         << Answers{{{b, 50}, {a, 50}}} << a; // "KOI8-R" < "Windows-1251"
-    QTest::newRow("unknown winner") << Answers{{{"No-Such-Codec", 100}}} << QByteArray("UTF-8");
-    QTest::newRow("only zero or negative") << Answers{{{a, 0}}, {{b, -5}}} << QByteArray("UTF-8");
+    QTest::newRow("unknown winner") << Answers{{{"No-Such-Codec", 100}}} << latin1;
+    QTest::newRow("only zero or negative") << Answers{{{a, 0}}, {{b, -5}}} << latin1;
 }
 
 void TestTextDecoder::vote()
@@ -65,6 +68,16 @@ void TestTextDecoder::vote()
     QCOMPARE(decoder.decode(Koi8Text.constData(), int(Koi8Text.size())), expected);
     for (const auto &detector : detectors)
         QCOMPARE(detector->callCount.loadRelaxed(), 1);
+}
+
+void TestTextDecoder::unclaimedUtf8StaysUtf8()
+{
+    encoding::KcTextDecoder decoder("UTF-8");
+    const QByteArray text = QStringLiteral("Björk").toUtf8();
+    QCOMPARE(decoder.decode(text.constData(), int(text.size())), QStringLiteral("Björk"));
+    QCOMPARE(decoder.decode("Bj\xf6rk", 5), QStringLiteral("Björk"));
+    // Cut off in the middle of what would be a UTF-8 sequence.
+    QCOMPARE(decoder.decode("Caf\xe9", 4), QStringLiteral("Café"));
 }
 
 void TestTextDecoder::emptyInputAsksNobody()
@@ -128,9 +141,9 @@ void TestTextDecoder::removalWaitsForRunningVote()
     QCOMPARE(slow->running.loadAcquire(), 0);
     slow.reset();
 
-    QVERIFY(worker->wait(5000));
+    QVERIFY(worker->wait(60000));
     delete worker;
-    QCOMPARE(decoder.decode(Koi8Text.constData(), int(Koi8Text.size())), QString::fromUtf8(Koi8Text));
+    QCOMPARE(decoder.decode(Koi8Text.constData(), int(Koi8Text.size())), QString::fromLatin1(Koi8Text));
 }
 
 QTEST_MAIN(TestTextDecoder)

@@ -273,7 +273,7 @@ private Q_SLOTS:
         library = KcAudioLibrary::instance();
         library->setTextDecoder(
             [this](const char *text, int length) { return decoder.decode(text, length); });
-        library->setTrackProviders([this] { return providers; }, [] {});
+        library->setTrackProviders([this](QAtomicInt *) { return providers; }, [](QAtomicInt *) {});
     }
 
     void init()
@@ -295,7 +295,9 @@ private Q_SLOTS:
         const int kinoTracks = 6 + (lockedReadable ? 1 : 0);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), kinoTracks + 2 + 3);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%hidden%'"), 0);
-        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"length\"=2"), kinoTracks + 2 + 3);
+        // Two seconds of sound, and the encoders' few frames more rounded up.
+        QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"length\" IN (2, 3)"),
+                 kinoTracks + 2 + 3);
         QStringList artists = column(db, "SELECT \"name\" FROM \"KcAudioArtist\"");
         artists.sort();
         QCOMPARE(artists, (QStringList{"Alpha", "Ария", "Кино", "Сборник"}));
@@ -321,6 +323,43 @@ private Q_SLOTS:
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioArtist\""), 4);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\""), 4);
         QCOMPARE(number(db, "SELECT COUNT(*) FROM \"KcAudioGenre\""), 3);
+    }
+
+    // Western names in ISO-8859-1 tags (ID3v1, and ID3v2 frames declaring
+    // it) keep their letters although a Russian detector is loaded.
+    void westernLatin1Tags()
+    {
+        const QString folder = dir.filePath(QStringLiteral("western"));
+        const auto latin1 = [](const QString &text) {
+            return TagLib::String(text.toLatin1().toStdString(), TagLib::String::Latin1);
+        };
+        copy(dir.filePath(QStringLiteral("templates/tone.mp3")), folder + QStringLiteral("/1.mp3"));
+        {
+            TagLib::MPEG::File mp3(QFile::encodeName(folder + QStringLiteral("/1.mp3")).constData());
+            TagLib::ID3v1::Tag *tag = mp3.ID3v1Tag(true);
+            tag->setTitle(latin1(QStringLiteral("Café")));
+            tag->setArtist(latin1(QStringLiteral("Björk")));
+            QVERIFY(mp3.save(TagLib::MPEG::File::ID3v1));
+        }
+        copy(dir.filePath(QStringLiteral("templates/tone.mp3")), folder + QStringLiteral("/2.mp3"));
+        {
+            TagLib::MPEG::File mp3(QFile::encodeName(folder + QStringLiteral("/2.mp3")).constData());
+            TagLib::ID3v2::Tag *tag = mp3.ID3v2Tag(true);
+            for (const auto &[id, text] : {std::pair{"TIT2", QStringLiteral("Étoile")},
+                                           std::pair{"TPE1", QStringLiteral("Françoise Hardy")}}) {
+                auto *frame = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::Latin1);
+                frame->setText(latin1(text));
+                tag->addFrame(frame);
+            }
+            QVERIFY(mp3.save(TagLib::MPEG::File::ID3v2));
+        }
+        importFolder(folder);
+        QStringList artists = column(db, "SELECT \"name\" FROM \"KcAudioArtist\"");
+        artists.sort();
+        QCOMPARE(artists, (QStringList{"Björk", "Françoise Hardy"}));
+        QStringList titles = column(db, "SELECT \"title\" FROM \"KcAudioTrack\"");
+        titles.sort();
+        QCOMPARE(titles, (QStringList{"Café", "Étoile"}));
     }
 
     // A stop during the search, the reading or the saving, or a quit, returns

@@ -44,6 +44,9 @@ QList<QPair<QString, QString>> FakeTagProvider::supportedFormats()
 
 KdAudioTracks FakeTagProvider::createTracks(const QString &file)
 {
+    calls.ref();
+    if (gate)
+        gate->acquire();
     if (sleepMs)
         QThread::msleep(sleepMs);
     QFile source(file);

@@ -4,12 +4,15 @@
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/fixtures/fakepluginbase.h"
 
+#include <QAtomicInt>
+#include <QSemaphore>
 #include <QStringList>
 
 // An in-process track provider for "*.kfake" files: every file gives one
 // track from its "key=value" lines (title, artist, album, length); the
 // artist and album come from the library's creator, so additions share
-// them. sleepMs slows every file down.
+// them. sleepMs slows every file down; with a gate, every file first takes
+// one of its permits. calls counts the files begun.
 class FakeTagProvider : public FakePluginBase<sdk::library::audio::KiAudioTrackProviderPlugin>
 {
 public:
@@ -35,6 +38,8 @@ public:
     bool reservedOperation(int, int) override { return false; }
 
     int sleepMs = 0;
+    QSemaphore *gate = nullptr;
+    QAtomicInt calls;
 
 private:
     sdk::library::audio::KiAudioTrackCreator *creator = nullptr;

@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     FakeTagProvider provider;
     provider.sleepMs = arguments[3].toInt();
     library::audio::KcAudioLibrary::instance()->setTrackProviders(
-        [&] { return QList<KiPlugin *>{&provider}; }, [] {});
+        [&](QAtomicInt *) { return QList<KiPlugin *>{&provider}; }, [](QAtomicInt *) {});
     playlist::KcPlaylistManager *manager = playlist::KcPlaylistManager::instance();
     manager->loadPlaylists();
     // Phase marks on standard output, for the kill test to aim at.

@@ -43,6 +43,13 @@ QList<quint32> PlaylistFixture::contents(quint32 id)
     return ids;
 }
 
+void PlaylistFixture::execute(const char *sql)
+{
+    kdb::KcTransaction transaction(db);
+    transaction.connection().prepare(sql)->step();
+    transaction.commit();
+}
+
 int PlaylistFixture::count(const char *sql)
 {
     kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);

@@ -26,6 +26,8 @@ public:
     // must be 0..n-1 (a gap fails the returned list with a 0 entry).
     QList<quint32> contents(quint32 id);
     int count(const char *sql);
+    // Runs one statement in a write transaction.
+    void execute(const char *sql);
 };
 
 #endif // PLAYLISTFIXTURE_H

@@ -7,6 +7,7 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -61,7 +62,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         library::audio::KcAudioLibrary::instance()->setTrackProviders(
-            [this] { return QList<KiPlugin *>{&m_provider}; }, [] {});
+            [this](QAtomicInt *) { return QList<KiPlugin *>{&m_provider}; }, [](QAtomicInt *) {});
     }
     void init()
     {
@@ -69,6 +70,7 @@ private Q_SLOTS:
         KcPlaylistManager::setDatabase(m_fixture->db);
         library::audio::KcAudioLibrary::setDatabase(m_fixture->db);
         m_provider.sleepMs = 0;
+        m_provider.gate = nullptr;
         m_manager.reset(new KcPlaylistManager);
     }
     void cleanup()
@@ -221,6 +223,31 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 0);
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylist_items\""), 0);
         QCOMPARE(m_manager->playlists().keys(), QList<ulong>{q});
+    }
+
+    // Tracks a worker reported just before its playlist was cleared arrive
+    // after the stop: they go nowhere, and no playlist 0 appears.
+    void reportsAfterAStopAreDropped()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        QSemaphore gate;
+        m_provider.gate = &gate;
+        m_provider.calls.storeRelaxed(0);
+        QSignalSpy added(m_manager.get(), &KcPlaylistManager::playlistItemAdded);
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("c"), QStringLiteral("c"), 10)));
+        // Three files read and reported while this thread handles no event.
+        gate.release(3);
+        QDeadlineTimer deadline(60000);
+        while (m_provider.calls.loadAcquire() < 4 && !deadline.hasExpired())
+            QThread::msleep(1);
+        QCOMPARE(m_provider.calls.loadAcquire(), 4);
+        gate.release(100);
+        QVERIFY(m_manager->clearPlaylist(p));
+        QCoreApplication::processEvents();
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(m_manager->itemCount(p), 0);
+        QCOMPARE(m_manager->itemCount(0), 0);
+        QVERIFY(m_manager->jobs().isEmpty());
     }
 
     // Destroying the manager while a chain runs stops and waits for it.

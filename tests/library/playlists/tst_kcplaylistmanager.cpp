@@ -11,6 +11,7 @@
 #include "library/playlist/kcplaylisttraits.h"
 #include "library/playlist/kctrackmodel.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,14 +166,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("indexes");
         QTest::addColumn<int>("current");
-        QTest::newRow("5, 4") << QList<int>{5, 4} << 3;
-        QTest::newRow("4, 5") << QList<int>{4, 5} << 4;
-        QTest::newRow("after current") << QList<int>{6} << 5;
+        QTest::addColumn<int>("remaining");
+        QTest::newRow("5, 4") << QList<int>{5, 4} << 3 << 5;
+        QTest::newRow("4, 5") << QList<int>{4, 5} << 4 << 5;
+        QTest::newRow("after current") << QList<int>{6} << 5 << 6;
+        // A view's selection gives one index per column.
+        QTest::newRow("repeated") << QList<int>{4, 4, 4} << 4 << 6;
+        QTest::newRow("repeated, mixed") << QList<int>{6, 1, 6, 1} << 4 << 5;
     }
     void removeItemsMovesTheCurrentIndex()
     {
         QFETCH(QList<int>, indexes);
         QFETCH(int, current);
+        QFETCH(int, remaining);
         const QStringList titles{"a", "b", "c", "d", "e", "f", "g"};
         storePlaylist(QStringLiteral("P"), titles);
         storePlaylist(QStringLiteral("Q"), titles);
@@ -185,11 +191,38 @@ private Q_SLOTS:
         QCOMPARE(m_manager->currentIndex(), 5);
         QVERIFY(m_manager->removeItems(p, indexes));
         QCOMPARE(m_manager->currentIndex(), current);
-        QCOMPARE(m_manager->itemCount(p), 7 - int(indexes.size()));
+        QCOMPARE(m_manager->itemCount(p), remaining);
+        QCOMPARE(m_manager->itemCount(q), remaining);
         restart();
         m_manager->loadPlaylists();
-        QCOMPARE(m_manager->itemCount(p), 7 - int(indexes.size()));
-        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 2 * (7 - int(indexes.size())));
+        QCOMPARE(m_manager->itemCount(p), remaining);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 2 * remaining);
+    }
+
+    // Writes the database refuses (here as if the disk were full) are logged
+    // with the operation and SQLite's words, and the operation reports that
+    // nothing was stored.
+    void refusedWritesAreLoggedAndReported()
+    {
+        storePlaylist(QStringLiteral("P"), {QStringLiteral("a"), QStringLiteral("b")});
+        m_manager->loadPlaylists();
+        const ulong p = m_manager->activePlaylist();
+        for (const char *sql :
+             {"CREATE TRIGGER fullOnInsert BEFORE INSERT ON \"KcPlaylist\" "
+              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+              "CREATE TRIGGER fullOnUpdate BEFORE UPDATE ON \"KcPlaylist\" "
+              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"})
+            m_fixture->execute(sql);
+        QSignalSpy changed(m_manager.get(), &KcPlaylistManager::playlistsChanged);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^KcPlaylistManager::savePlaylist: "
+                                                               "database or disk is full \\(SQLite \\d+\\)$")));
+        QCOMPARE(m_manager->createAudioPlaylist(QStringLiteral("Q")), none);
+        QCOMPARE(changed.count(), 0);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^KcPlaylistManager::removeItems: database or disk is full")));
+        QVERIFY(!m_manager->removeItems(p, {0}));
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 2);
     }
 
     void setCurrentIndexOutOfRange()

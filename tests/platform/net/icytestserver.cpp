@@ -13,7 +13,10 @@ namespace
 
 constexpr int metaInterval = 8192;
 
-struct Connection {
+// Owned by its socket, so that it lives as long as anything of the socket
+// (its pump timer, a queued slot) may still run.
+struct Connection : QObject {
+    explicit Connection(QObject *socket) : QObject(socket) {}
     QByteArray request;
     QByteArray mode;
     QElapsedTimer clock;
@@ -92,13 +95,14 @@ void IcyTestServer::serve(QTcpSocket *socket)
 {
     ++m_open;
     ++m_total;
-    auto *connection = new Connection;
+    auto *connection = new Connection(socket);
     socket->setProperty("icy", QVariant::fromValue<void *>(connection));
     socket->setParent(m_server);
-    connect(socket, &QTcpSocket::disconnected, socket, [this, socket, connection] {
+    connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
         --m_open;
+        for (QTimer *timer : socket->findChildren<QTimer *>())
+            timer->stop();
         socket->deleteLater();
-        delete connection;
     });
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
         Connection &c = state(socket);

@@ -122,11 +122,11 @@ void TestApeFolderImport::importsFolderWithRussianTags()
     library->setTextDecoder(
         [&decoder](const char *text, int length) { return decoder.decode(text, length); });
     library->setTrackProviders(
-        [&] {
+        [&](QAtomicInt *) {
             return QList<KiPlugin *>{dynamic_cast<KiPlugin *>(apeLoader.instance()),
                                      dynamic_cast<KiPlugin *>(tagLoader.instance())};
         },
-        [] {});
+        [](QAtomicInt *) {});
 
     QSignalSpy tracksSpy(library, &library::audio::KcAudioLibrary::newTracksAvailable);
     QSignalSpy coversSpy(library, &library::audio::KcAudioLibrary::updateCoversFinished);

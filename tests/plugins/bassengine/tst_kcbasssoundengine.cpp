@@ -40,6 +40,7 @@ private slots:
     void overlappingOpensKeepTheLatest();
     void stopWhileOpeningDropsTheStream();
     void openInsideTheStopSignal();
+    void openFreesTheReplacedStream();
     void fadeInReachesTheVolume();
     void smoothMuteSlidesToSilence();
     void channelInversion();
@@ -53,6 +54,8 @@ private:
     // Polls as the player does until position(UnitSeconds) answers -1;
     // answers the milliseconds that took, -1 on time-out.
     qint64 pollUntilEnd(int timeoutMs);
+    // How many descriptors of this process have path open.
+    static int openDescriptors(const QString &path);
     std::vector<qint16> tap() const;
     qint64 tapFrames() const { return qint64(tap().size() / 2); }
     double tapLeft(qint64 frame) const;
@@ -182,7 +185,17 @@ bool TestKcBassSoundEngine::openAndWait(const QString &location)
     m_engine->stop();
     if (!m_engine->open(location))
         return false;
-    return ready.wait(3000) && ready.count() == 1;
+    return ready.wait(30000) && ready.count() == 1;
+}
+
+int TestKcBassSoundEngine::openDescriptors(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &entry : descriptors.entryInfoList(QDir::System | QDir::Files))
+        count += entry.symLinkTarget() == target;
+    return count;
 }
 
 qint64 TestKcBassSoundEngine::pollUntilEnd(int timeoutMs)
@@ -408,6 +421,21 @@ void TestKcBassSoundEngine::openInsideTheStopSignal()
     QVERIFY(ready.wait(3000));
     QCOMPARE(m_engine->length(UnitMilliseconds), 1000);
     QVERIFY(m_engine->play());
+    m_engine->stop();
+}
+
+// A paused track replaced by the next one (as after a start-up restore in
+// the paused state) leaves no decoder and no open file behind.
+void TestKcBassSoundEngine::openFreesTheReplacedStream()
+{
+    QVERIFY(openAndWait(file("long.wav")));
+    QVERIFY(m_engine->play());
+    QVERIFY(m_engine->pause());
+    QVERIFY(openDescriptors(file("long.wav")) > 0);
+    QSignalSpy ready(&m_engine->connector, &KcSoundEngineConnector::readyToPlay);
+    QVERIFY(m_engine->open(file("short.wav")));
+    QVERIFY(ready.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(openDescriptors(file("long.wav")), 0, 10000);
     m_engine->stop();
 }
 

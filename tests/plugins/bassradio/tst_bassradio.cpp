@@ -58,6 +58,7 @@ private slots:
     void fileReportsNothingOfRadio();
     void settingsOperations();
     void extensionLoaders();
+    void releaseAbortsAConnectingStation();
 
 private:
     // Polls like the player's tick for ms, or until done() is true; keeps
@@ -351,6 +352,21 @@ void TestBassRadio::extensionLoaders()
     QVERIFY(first && second && first.get() != second.get());
     QCOMPARE(first->type(), 16);
     QCOMPARE(first->nameFilters(), QStringList{"*.so"});
+}
+
+// Quitting or switching engines while a station connects: the connection
+// is given up at once, long before its time-out, and the engine works again
+// after the next init.
+void TestBassRadio::releaseAbortsAConnectingStation()
+{
+    QVERIFY(m_engine->restoreSettings(settingsBlob(5000, 120000)));
+    IcyTestServer server;
+    QVERIFY(m_engine->open(server.url("/silent")));
+    QTRY_COMPARE_WITH_TIMEOUT(server.connectionsOpen(), 1, 30000);
+    QVERIFY(m_engine->release());
+    QTRY_COMPARE_WITH_TIMEOUT(server.connectionsOpen(), 0, 30000);
+    QCOMPARE(count("ready"), 0);
+    QVERIFY(m_engine->init());
 }
 
 QTEST_MAIN(TestBassRadio)

@@ -34,6 +34,8 @@ private slots:
     void cleanupTestCase();
     void detect_data();
     void detect();
+    void westernTextGetsNoVote_data();
+    void westernTextGetsNoVote();
     void detectsCommonTagTexts_data();
     void detectsCommonTagTexts();
     void measuresNulTerminatedText();
@@ -93,6 +95,33 @@ void TestRussianEncodingDetector::detect()
     QCOMPARE(result.firstKey(), codec);
     QCOMPARE(result.first(), 100);
     QVERIFY(QTextCodec::codecForName(codec));
+}
+
+// Western names in ISO-8859-1 tags are no Russian text in any code page;
+// Latin words beside Russian ones do not stop the vote.
+void TestRussianEncodingDetector::westernTextGetsNoVote_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("Bjork") << QByteArray("Bj\xF6rk") << QByteArray();
+    QTest::newRow("Francoise Hardy") << QByteArray("Fran\xE7oise Hardy") << QByteArray();
+    QTest::newRow("Cafe del Mar") << QByteArray("Caf\xE9 del Mar") << QByteArray();
+    QTest::newRow("Ecole, accent first") << QByteArray("\xC9" "cole") << QByteArray();
+    QTest::newRow("Latin and Russian words") << encoded("Windows-1251", QStringLiteral("DJ Грув - Счастье"))
+                                             << QByteArray("Windows-1251");
+    QTest::newRow("Russian in UTF-8 with a Latin word")
+        << QStringLiteral("Кино live").toUtf8() << QByteArray("UTF-8");
+}
+
+void TestRussianEncodingDetector::westernTextGetsNoVote()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, codec);
+    const QMap<QByteArray, int> result = detector->detect(data.constData(), int(data.size()));
+    if (codec.isEmpty())
+        QVERIFY2(result.isEmpty(), result.isEmpty() ? "" : result.firstKey().constData());
+    else
+        QCOMPARE(result.firstKey(), codec);
 }
 
 // Short tag texts as they occur, each in every 8-bit code page: the detector's

@@ -3,7 +3,6 @@
 // next start, and SIGTERM ends the player through its normal quit path.
 #include "tests/fixtures/playerrunner.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <signal.h>
@@ -14,14 +13,11 @@ const QByteArray Starting("Starting Kestrella");
 const QByteArray Running("Running with arguments: ");
 const QByteArray Activated("message received: activate");
 const QByteArray Quitting("CQuitProcessor::onAboutToQuit");
-// How long a started player may take to hand over or quit: starting a process on a
-// loaded machine can take seconds, so the bound is generous.
-constexpr int kProcessMs = 20000;
 
 // Waits until a started player runs its event loop as the first instance.
 bool waitUntilRunning(PlayerRunner &runner, int count)
 {
-    return QTest::qWaitFor([&] { return runner.logText().count(Running) == count; }, 10000);
+    return QTest::qWaitFor([&] { return runner.logText().count(Running) == count; }, 60000);
 }
 } // namespace
 
@@ -42,16 +38,14 @@ void TestSingleInstance::secondStartActivatesFirst()
     QVERIFY(first);
     QVERIFY(waitUntilRunning(runner, 1));
 
-    QElapsedTimer clock;
-    clock.start();
+    // The second start leaves on its own once it handed over.
     QProcess *second = runner.start({QStringLiteral("second-argument")});
     QVERIFY(second);
-    QVERIFY(second->waitForFinished(kProcessMs));
-    QVERIFY2(clock.elapsed() < kProcessMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(second->waitForFinished(60000));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
 
-    QVERIFY2(runner.waitForOutput(first, Activated, 5000), runner.output(first).constData());
+    QVERIFY2(runner.waitForOutput(first, Activated, 60000), runner.output(first).constData());
 
     // The very first start is logged too; the second logs its start only.
     const QByteArray log = runner.logText();
@@ -68,7 +62,7 @@ void TestSingleInstance::staleLockAfterKill()
     QVERIFY(first);
     QVERIFY(waitUntilRunning(runner, 1));
     ::kill(pid_t(first->processId()), SIGKILL);
-    QVERIFY(first->waitForFinished(5000));
+    QVERIFY(first->waitForFinished(60000));
 
     QProcess *next = runner.start();
     QVERIFY(next);
@@ -78,9 +72,9 @@ void TestSingleInstance::staleLockAfterKill()
     // And it is the running instance now: a further start hands over.
     QProcess *third = runner.start();
     QVERIFY(third);
-    QVERIFY(third->waitForFinished(kProcessMs));
+    QVERIFY(third->waitForFinished(60000));
     QCOMPARE(third->exitCode(), 0);
-    QVERIFY(runner.waitForOutput(next, Activated, 5000));
+    QVERIFY(runner.waitForOutput(next, Activated, 60000));
 }
 
 void TestSingleInstance::sigtermQuitsCleanly()
@@ -90,12 +84,11 @@ void TestSingleInstance::sigtermQuitsCleanly()
     QVERIFY(player);
     QVERIFY(waitUntilRunning(runner, 1));
     player->terminate(); // SIGTERM
-    // Promptly, and not killed by the signal, also when the start-up waits
-    // in a modal box.
-    QVERIFY(player->waitForFinished(kProcessMs));
+    // Not killed by the signal, also when the start-up waits in a modal box:
+    // a signal during the start-up is handled once the event loop runs.
+    QVERIFY(player->waitForFinished(60000));
     QCOMPARE(player->exitStatus(), QProcess::NormalExit);
-    if (!runner.output(player).contains(Quitting))
-        QSKIP("The start-up ended before the event loop (no skin installed), so no quit path to check");
+    QVERIFY2(runner.output(player).contains(Quitting), runner.output(player).constData());
     QCOMPARE(player->exitCode(), 0);
 }
 

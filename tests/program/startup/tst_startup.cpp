@@ -37,6 +37,25 @@ void writeWave(const QString &path, int seconds)
     file.write(QByteArray(int(bytes), '\0'));
 }
 
+// A WAVE file of frames 44.1 kHz stereo 16-bit frames at a steady level.
+void writeTone(const QString &path, quint32 frames)
+{
+    const quint32 bytes = frames * 4;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + bytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(44100) << quint32(44100 * 4) << quint16(4)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << bytes;
+    for (quint32 i = 0; i < 2 * frames; ++i)
+        out << qint16(8192);
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -86,8 +105,10 @@ class TestStartup : public QObject
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("home/.runtime"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), path("boxes.txt"));
-        // The real engine plays on its silent device.
+        // The real engine plays on its silent device, which writes what it
+        // plays to "tap.wav".
         env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
+        env.insert(QStringLiteral("KC_AUDIO_TAP"), path("tap.wav"));
         player->setProcessEnvironment(env);
         player->setProcessChannelMode(QProcess::MergedChannels);
         // Started from the music folder, as "kestrella ." in a shell.
@@ -197,6 +218,32 @@ private Q_SLOTS:
         start({QStringLiteral("one.wav"), QStringLiteral("two.wav")});
         QVERIFY(waitFor([this] { return playCounts() == QList<int>({1, 1}); }, 30000));
         QCOMPARE(boxes(), QStringList());
+        QCOMPARE(quit(), 0);
+    }
+
+    // A track of 2.5 s plays to its last sample: its length, stored in whole
+    // seconds, does not cut off the half second after the second second.
+    void theRealEnginePlaysTheLastSecondToItsEnd()
+    {
+        makeProgramFolder({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true);
+        const quint32 frames = 44100 * 5 / 2;
+        writeTone(path("music/tone.wav"), frames);
+        start({QStringLiteral("tone.wav")});
+        const auto heard = [this] {
+            QFile tap(path("tap.wav"));
+            if (!tap.open(QIODevice::ReadOnly))
+                return quint32(0);
+            const QByteArray bytes = tap.readAll().mid(44);
+            const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
+            quint32 count = 0;
+            for (qsizetype frame = 0; frame < bytes.size() / 4; ++frame)
+                count += samples[2 * frame] != 0 || samples[2 * frame + 1] != 0;
+            return count;
+        };
+        QVERIFY(waitFor([this] { return playCounts() == QList<int>({1}); }, 60000));
+        // All of it, but for a fade-in's first silent frames.
+        QVERIFY2(waitFor([&] { return heard() >= frames - 4410; }, 60000), qPrintable(QString::number(heard())));
+        QVERIFY(heard() <= frames);
         QCOMPARE(quit(), 0);
     }
 
