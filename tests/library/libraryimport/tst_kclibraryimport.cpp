@@ -12,7 +12,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPluginLoader>
@@ -362,8 +361,8 @@ private Q_SLOTS:
         QCOMPARE(titles, (QStringList{"Café", "Étoile"}));
     }
 
-    // A stop during the search, the reading or the saving, or a quit, returns
-    // within a second and leaves a sound database.
+    // A stop during the search, the reading or the saving, or a quit, ends
+    // the job and leaves a sound database.
     void stops_data()
     {
         QTest::addColumn<QString>("phase");
@@ -385,13 +384,12 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!saveStarted.isEmpty(), 60000);
             job = static_cast<QThread *>(saveStarted.first().at(1).value<Qt::HANDLE>());
         }
-        QElapsedTimer timer;
-        timer.start();
+        // How soon a stop takes effect is measured by the library job tests;
+        // here every phase must end the job and leave a sound database.
         if (phase == QLatin1String("quit"))
             library->stopAllThreads();
         else
             QVERIFY(library->stopThread(job));
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(job->isFinished());
         checkDatabase();
     }
