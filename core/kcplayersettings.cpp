@@ -9,6 +9,9 @@ namespace
 {
 
 constexpr int saveDelayMs = 1000;
+// Silent writes (the playback position) alone: written this long after the
+// last one, so that playing music never rewrites the file.
+constexpr int silentSaveDelayMs = 10000;
 
 QString dataFolderName()
 {
@@ -23,7 +26,8 @@ const QString &settingsFilePath()
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // "global.data.damaged", or the first of ".damaged.1", ".damaged.2", ... that
 // is free: an earlier damaged copy may hold the only trace of the user's
@@ -64,6 +68,8 @@ KcPlayerSettings::KcPlayerSettings(QObject *parent)
         KcLogger::warning(QStringLiteral("general"), message);
     }
 
+    // A coarse timer may fire up to 5 % early: before the delay has passed.
+    saveTimer.setTimerType(Qt::PreciseTimer);
     connect(&saveTimer, &QTimer::timeout, this, &KcPlayerSettings::saveAll);
 }
 
@@ -92,6 +98,7 @@ void KcPlayerSettings::commitChanges()
 bool KcPlayerSettings::saveAll()
 {
     saveTimer.stop();
+    changeDue = false;
     if (saveToFile(settingsFilePath(), true))
         return true;
     qWarning().noquote() << "KcPlayerSettings::saveAll: cannot write" << settingsFilePath();
@@ -112,6 +119,8 @@ QVariant KcPlayerSettings::read(const char *groupName, const QString &key, const
 void KcPlayerSettings::write(const char *groupName, const QString &key, const QVariant &value, int part)
 {
     setGroup(QLatin1String(groupName));
+    if (silent && batch == 0 && this->value(key) == value)
+        return;
     setValue(key, value);
     if (batch > 0) {
         pending |= part;
@@ -126,7 +135,10 @@ void KcPlayerSettings::scheduleSave()
 {
     // A silent write (the playback position, many times a second) must not
     // keep pushing back a save that a real change made due.
-    if (silent && saveTimer.isActive())
-        return;
-    saveTimer.start(saveDelayMs);
+    if (!silent) {
+        changeDue = true;
+        saveTimer.start(saveDelayMs);
+    } else if (!changeDue) {
+        saveTimer.start(silentSaveDelayMs);
+    }
 }

@@ -15,7 +15,9 @@
 // most keys, one setter per key, kept in "$HOME/.Kestrella/global.data"
 // (enciphered). Every change is announced with settingsChanged(part), part
 // being the KeSettingsPart bit of the key's group, and reaches the disk
-// about one second after it was made, and once more at destruction.
+// about one second after it was made, and once more at destruction. Silent
+// writes (the playback position while music plays) reach it with the next
+// such save, ten seconds after the last of them, or at destruction.
 //
 // A settings file that cannot be read back is set aside as
 // "global.data.damaged" and the store starts from defaults.
@@ -40,8 +42,9 @@ public:
     void beginChanges();
     void commitChanges();
 
-    // While true, setters store and save but announce nothing; such writes
-    // never postpone a save that is already due.
+    // While true, setters store but announce nothing, a value that did not
+    // change is not written, and the file is saved only ten seconds after
+    // the last such write; they never postpone a save that a change made due.
     bool silent = false;
 
     // "General"
@@ -429,6 +432,8 @@ private:
     static KcPlayerSettings *self;
 
     QTimer saveTimer;
+    // A change that was not silent waits for the running save timer.
+    bool changeDue = false;
     int pending = 0;
     // Depth of nested beginChanges() calls.
     int batch = 0;

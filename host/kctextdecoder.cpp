@@ -33,18 +33,29 @@ QString KcTextDecoder::decode(const char *data, int length) const
         }
     }
 
-    QTextCodec *codec = max > 0 ? QTextCodec::codecForName(best) : nullptr;
-    if (codec)
-        return codec->toUnicode(data, length);
-    codec = QTextCodec::codecForName(defaultCodec);
-    if (!codec)
+    QTextCodec *chosen = max > 0 ? codec(best) : nullptr;
+    if (chosen)
+        return chosen->toUnicode(data, length);
+    chosen = codec(defaultCodec);
+    if (!chosen)
         return QString::fromUtf8(data, length);
     // Unclaimed text the default code page cannot read is single-byte text
     // of the tag frames that declare ISO-8859-1.
     QTextCodec::ConverterState state;
-    const QString text = codec->toUnicode(data, length, &state);
+    const QString text = chosen->toUnicode(data, length, &state);
     const bool valid = state.invalidChars == 0 && state.remainingChars == 0;
     return valid ? text : QString::fromLatin1(data, length);
+}
+
+QTextCodec *KcTextDecoder::codec(const QByteArray &name) const
+{
+    QMutexLocker locker(&codecLock);
+    const auto found = codecs.constFind(name);
+    if (found != codecs.cend())
+        return *found;
+    QTextCodec *named = QTextCodec::codecForName(name);
+    codecs.insert(name, named);
+    return named;
 }
 
 void KcTextDecoder::setDetectors(const QList<sdk::encoding::KiEncodingDetectorPlugin *> &list)

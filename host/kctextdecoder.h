@@ -2,7 +2,9 @@
 #define KCTEXTDECODER_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QReadWriteLock>
 #include <QString>
 
@@ -10,6 +12,8 @@ namespace sdk::encoding
 {
 class KiEncodingDetectorPlugin;
 }
+
+class QTextCodec;
 
 namespace encoding
 {
@@ -21,7 +25,7 @@ namespace encoding
 // text that is not valid in it is taken as ISO-8859-1 (the single-byte
 // encoding tag frames declare when they name none of their own).
 //
-// Locking protocol (one lock, `lock`):
+// Locking protocol (two locks, never held together; `lock` guards the list):
 // - decode() runs on the library worker thread and holds the read lock for
 //   the whole vote, so it calls the detectors with the lock held. This is on
 //   purpose: removeDetector() takes the write lock and therefore returns only
@@ -32,6 +36,8 @@ namespace encoding
 //   the library is unloaded. After removeDetector() returns the detector is
 //   never called again.
 // - Detectors must not call back into the decoder (they are stateless).
+// - `codecLock` guards `codecs`, the codec of every name a vote chose, looked
+//   up once per name: finding a codec by its name is costly.
 class KcTextDecoder
 {
 public:
@@ -54,9 +60,14 @@ public:
     QList<sdk::encoding::KiEncodingDetectorPlugin *> detectorList() const;
 
 private:
+    // The codec named name (null when QTextCodec does not know it).
+    QTextCodec *codec(const QByteArray &name) const;
+
     const QByteArray defaultCodec;
     QList<sdk::encoding::KiEncodingDetectorPlugin *> detectors; // not owned
     mutable QReadWriteLock lock;
+    mutable QHash<QByteArray, QTextCodec *> codecs; // not owned
+    mutable QMutex codecLock;
 };
 
 } // namespace encoding

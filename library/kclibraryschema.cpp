@@ -147,14 +147,18 @@ const char genreDrop[] = "DROP TABLE IF EXISTS \"KcAudioGenre\"";
 
 const char trackDrop[] = "DROP TABLE IF EXISTS \"KcAudioTrack\"";
 
-// Lookup indexes of our own: the track creator finds entities by these keys.
-const char *const lookupIndexes[] = {
+// Indexes of our own, made in new and existing files alike: the track
+// creator finds entities by these keys, and deleting a playlist item looks up
+// the contents rows that refer to it (without an index every deleted item
+// reads the whole contents table).
+const char *const ownIndexes[] = {
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_track_hash\" ON \"KcAudioTrack\" (\"hash\")",
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_album_hash\" ON \"KcAudioAlbum\" (\"hash\")",
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_bitmap_hash\" ON \"KcAudioBitmap\" (\"hash\")",
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_artist_name\" ON \"KcAudioArtist\" (\"name\")",
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_composer_name\" ON \"KcAudioComposer\" (\"name\")",
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_genre_name\" ON \"KcAudioGenre\" (\"name\")",
+    "CREATE INDEX IF NOT EXISTS \"kc_fk_playlist_items_value\" ON \"KcPlaylist_items\" (\"value\")",
 };
 
 const char tableProbe[] =
@@ -202,7 +206,7 @@ void KcLibrarySchema::prepare(const QSharedPointer<kdb::KcDatabase> &db)
     kdb::KcTransaction transaction(db);
     if (tableCount(transaction.connection()) == 0)
         catalog().createSchema(*db);
-    for (const char *sql : lookupIndexes)
+    for (const char *sql : ownIndexes)
         db->execute(sql);
     transaction.commit();
 }

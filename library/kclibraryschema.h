@@ -22,8 +22,9 @@ public:
     // Readies an open database in one write transaction: creates the schema
     // when the file holds none of the nine tables (a new file, or one left
     // empty by a crash during the first start); a file with tables is never
-    // changed, except that the lookup indexes are added when missing (on the
-    // searched "hash" and "name" columns). Throws kdb::KexDbException.
+    // changed, except that our own indexes are added when missing (on the
+    // searched "hash" and "name" columns, and on the contents rows' item id
+    // that deleting an item looks up). Throws kdb::KexDbException.
     static void prepare(const QSharedPointer<kdb::KcDatabase> &db);
 };
 

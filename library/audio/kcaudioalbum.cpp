@@ -27,7 +27,15 @@ void KcAudioAlbum::setArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> 
 
 void KcAudioAlbum::setCover(QSharedPointer<sdk::library::audio::KiAudioBitmap> cover)
 {
-    m_cover = qSharedPointerDynamicCast<KcAudioBitmap>(cover);
+    const QSharedPointer<KcAudioBitmap> own = qSharedPointerDynamicCast<KcAudioBitmap>(cover);
+    QMutexLocker locker(&m_coverMutex);
+    m_cover = own;
+}
+
+QSharedPointer<sdk::library::audio::KiAudioBitmap> KcAudioAlbum::cover() const
+{
+    QMutexLocker locker(&m_coverMutex);
+    return m_cover;
 }
 
 } // namespace library::audio

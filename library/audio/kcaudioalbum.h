@@ -6,13 +6,16 @@
 #include "library/db/kcobjecttraits.h"
 #include "sdk/library/audio/kiaudioalbum.h"
 
+#include <QMutex>
 #include <QSharedPointer>
 
 namespace library::audio
 {
 
-// An album of the library. Plain object, no signals, no lock. setTitle and
-// setArtist recompute the hash from the current artist and title every time.
+// An album of the library. Plain object, no signals. setTitle and setArtist
+// recompute the hash from the current artist and title every time. The
+// cover alone has a lock: a library job may set it, while it reads a file's
+// tracks, on an album that other threads already show or store.
 class KcAudioAlbum : public sdk::library::audio::KiAudioAlbum
 {
 public:
@@ -30,7 +33,7 @@ public:
     QSharedPointer<sdk::library::audio::KiAudioArtist> artist() const override { return m_artist; }
     // A picture of another class than KcAudioBitmap is stored as none.
     void setCover(QSharedPointer<sdk::library::audio::KiAudioBitmap> cover) override;
-    QSharedPointer<sdk::library::audio::KiAudioBitmap> cover() const override { return m_cover; }
+    QSharedPointer<sdk::library::audio::KiAudioBitmap> cover() const override;
 
 private:
     friend struct kdb::KcObjectTraits<KcAudioAlbum>;
@@ -38,6 +41,7 @@ private:
     QString m_hash;
     QString m_title;
     QSharedPointer<KcAudioArtist> m_artist;
+    mutable QMutex m_coverMutex;
     QSharedPointer<KcAudioBitmap> m_cover;
     unsigned int m_id = 0;
 };

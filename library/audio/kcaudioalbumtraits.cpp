@@ -29,7 +29,7 @@ void KcObjectTraits<KcAudioAlbum>::bind(KcStatement &statement, const Object &ob
     statement.bindText(object.m_hash);
     statement.bindText(object.m_title);
     statement.bindRelation(object.m_artist);
-    statement.bindRelation(object.m_cover);
+    statement.bindRelation(object.cover());
     if (mode == KeBindMode::Insert)
         statement.bindNull();
 }

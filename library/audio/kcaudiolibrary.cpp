@@ -1,5 +1,6 @@
 #include "library/audio/kcaudiolibrary.h"
 
+#include "common/kcheap.h"
 #include "library/audio/kcaudioalbumtraits.h"
 #include "library/audio/kcaudioartisttraits.h"
 #include "library/audio/kcaudiobitmaptraits.h"
@@ -419,11 +420,20 @@ void KcAudioLibrary::cleanCaches()
 
 void KcAudioLibrary::onUpdateTimerTimeout()
 {
+    // The tick after the last job's worker went: what the jobs held is free
+    // by now, and goes back to the system.
+    if (memoryDue && workers.isEmpty()) {
+        if (db)
+            db->releaseIdleConnections();
+        KcHeap::trim();
+    }
+    memoryDue = false;
     const QList<QThread *> running = workers;
     for (QThread *worker : running) {
         if (worker->isFinished()) {
             worker->deleteLater();
             workers.removeOne(worker);
+            memoryDue = true;
         }
     }
     cleanCaches();
@@ -527,7 +537,14 @@ void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
         Q_EMIT signalEndOfProcessing(threadId);
         return;
     }
-    auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::UpdateCovers);
+    // Tracks whose covers were read with their tags need no second reading.
+    KdAudioTracks covers;
+    for (const QSharedPointer<KiAudioTrack> &track : pendingTracks.value(threadId)) {
+        const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track);
+        if (!own || !own->coverRead())
+            covers.append(track);
+    }
+    auto *worker = new KcAudioLibraryWorker(covers, KcAudioLibraryWorker::UpdateCovers);
     connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this, &KcAudioLibrary::onUpdateCoversFinished);
     const Qt::HANDLE handle = startJob(worker);
     Q_EMIT updateStarted(threadId, handle);

@@ -33,6 +33,8 @@ class KcAudioLibraryWorker;
 // Entities that are created and not yet stored are kept in six caches, one
 // per kind, so that repeated requests give one object; each timer tick (5 s)
 // drops the entries that have been stored since, and collects finished jobs.
+// The tick after the last job was collected closes the database connections
+// the jobs opened and returns freed heap memory to the system.
 //
 // Locking protocol:
 // - `mutex` guards the six caches. It is held across each whole
@@ -203,6 +205,9 @@ private:
     QList<QThread *> workers;
     QMap<Qt::HANDLE, sdk::library::audio::KdAudioTracks> pendingTracks;
     QTimer updateTimer;
+    // Jobs ended since the last tick: the next tick without jobs gives their
+    // memory back.
+    bool memoryDue = false;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioGenre>> genreCache;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioBitmap>> bitmapCache;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioArtist>> artistCache;

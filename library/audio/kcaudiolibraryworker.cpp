@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaClassInfo>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -122,6 +123,11 @@ void KcAudioLibraryWorker::prepareProviders()
     for (KiPlugin *plugin : std::as_const(plugins)) {
         Provider provider;
         provider.plugin = dynamic_cast<KiAudioTrackProviderPlugin *>(plugin);
+        if (const QObject *object = dynamic_cast<QObject *>(plugin)) {
+            const QMetaObject *meta = object->metaObject();
+            const int info = meta->indexOfClassInfo("coversWithTracks");
+            provider.coversWithTracks = info >= 0 && qstrcmp(meta->classInfo(info).value(), "true") == 0;
+        }
         if (provider.plugin) {
             guarded("isContainerProvider", QString(),
                     [&] { provider.container = provider.plugin->isContainerProvider(); });
@@ -255,6 +261,8 @@ void KcAudioLibraryWorker::readFiles()
                 for (const QSharedPointer<KiAudioTrack> &track : std::as_const(made)) {
                     if (!track)
                         continue;
+                    if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track))
+                        own->setCoverRead(provider.coversWithTracks);
                     if (provider.container ? QFileInfo::exists(track->file()) : track->length() != 0) {
                         current.append(track);
                         knownFiles.insert(track->file());

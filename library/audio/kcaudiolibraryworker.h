@@ -36,6 +36,11 @@ class KcAudioLibrary;
 // The library's tag reader is taken under the library's tag-reader mutex,
 // held from setFileName to close. A provider that throws costs the file at
 // hand only.
+//
+// A provider whose meta-object has the class info "coversWithTracks" set to
+// "true" sets a file's cover as its album's cover while it creates the
+// file's tracks; an addition marks the tracks it made so (KcAudioTrack's
+// coverRead), and the addition's cover job does not read them again.
 class KcAudioLibraryWorker : public QThread
 {
     Q_OBJECT
@@ -82,6 +87,7 @@ private:
     struct Provider {
         sdk::library::audio::KiAudioTrackProviderPlugin *plugin = nullptr;
         bool container = false;
+        bool coversWithTracks = false;
         QStringList suffixes; // the patterns from their third character on
     };
 

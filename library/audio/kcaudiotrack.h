@@ -11,6 +11,8 @@
 
 #include <QSharedPointer>
 
+#include <atomic>
+
 namespace library::audio
 {
 
@@ -49,6 +51,12 @@ public:
     const QString &lyrics() const override { return m_lyrics; }
     bool matches(const QString &text) const override;
 
+    // Whether the job that last read the track's file set its album's cover
+    // from the same read, so that no cover job needs to open the file again.
+    // Not stored; any thread.
+    bool coverRead() const { return m_coverRead.load(std::memory_order_relaxed); }
+    void setCoverRead(bool read) { m_coverRead.store(read, std::memory_order_relaxed); }
+
 private:
     friend struct kdb::KcObjectTraits<KcAudioTrack>;
 
@@ -64,6 +72,7 @@ private:
     int m_channels = 0;
     int m_diskNumber = 0;
     QString m_lyrics;
+    std::atomic<bool> m_coverRead{false};
 };
 
 } // namespace library::audio

@@ -27,6 +27,7 @@ KcConnection::KcConnection(const QString &path, bool wal)
         run("PRAGMA mmap_size=268435456");
     } catch (const KexDbException &e) {
         m_statements.clear();
+        m_composed.clear();
         sqlite3_close(m_db);
         throw KexDbException(e.error(), e.sqliteCode(), fileName + ": " + e.what());
     }
@@ -34,7 +35,9 @@ KcConnection::KcConnection(const QString &path, bool wal)
 
 KcConnection::~KcConnection()
 {
-    m_statements.clear(); // finalize every statement before closing
+    // Finalize every statement before closing.
+    m_statements.clear();
+    m_composed.clear();
     sqlite3_close(m_db);
 }
 
@@ -43,6 +46,14 @@ KcStatement &KcConnection::statement(const char *sql)
     auto it = m_statements.constFind(sql);
     if (it == m_statements.constEnd())
         it = m_statements.insert(sql, std::make_shared<KcStatement>(m_db, QByteArray(sql)));
+    return **it;
+}
+
+KcStatement &KcConnection::statementFor(const QByteArray &sql)
+{
+    auto it = m_composed.constFind(sql);
+    if (it == m_composed.constEnd())
+        it = m_composed.insert(sql, std::make_shared<KcStatement>(m_db, sql));
     return **it;
 }
 
@@ -61,6 +72,11 @@ void KcConnection::run(const char *sql)
 quint32 KcConnection::lastInsertId() const
 {
     return quint32(quint64(sqlite3_last_insert_rowid(m_db)));
+}
+
+void KcConnection::releaseMemory() noexcept
+{
+    sqlite3_db_release_memory(m_db);
 }
 
 bool KcConnection::inTransaction() const

@@ -35,7 +35,11 @@ public:
     // kept until the connection closes. sql must be a constant that lives as
     // long as the program: it is the cache key.
     KcStatement &statement(const char *sql);
-    // A statement prepared for one use (queries whose text depends on a condition).
+    // The statement for a text put together at run time (a query and its
+    // condition), prepared at the text's first use on this connection and
+    // kept until the connection closes: callers make few distinct texts.
+    KcStatement &statementFor(const QByteArray &sql);
+    // A statement prepared for one use (schema statements, probes).
     std::unique_ptr<KcStatement> prepare(const QByteArray &sql);
     // Runs one statement that returns no rows.
     void run(const char *sql);
@@ -43,10 +47,13 @@ public:
     quint32 lastInsertId() const;
     // Whether an SQLite transaction is open on this connection.
     bool inTransaction() const;
+    // Frees what the page cache holds beyond its current use.
+    void releaseMemory() noexcept;
 
 private:
     sqlite3 *m_db = nullptr;
     QHash<const char *, std::shared_ptr<KcStatement>> m_statements;
+    QHash<QByteArray, std::shared_ptr<KcStatement>> m_composed;
 };
 
 } // namespace kdb

@@ -69,6 +69,19 @@ void KcDatabase::release(std::unique_ptr<KcConnection> connection) noexcept
     m_idle.append(connection.release());
 }
 
+void KcDatabase::releaseIdleConnections()
+{
+    QList<KcConnection *> closing;
+    {
+        QMutexLocker locker(&m_poolMutex);
+        while (m_idle.size() > 1)
+            closing.append(m_idle.takeLast());
+        if (!m_idle.isEmpty())
+            m_idle.first()->releaseMemory();
+    }
+    qDeleteAll(closing);
+}
+
 KcTransaction &KcDatabase::transaction() const
 {
     KcTransaction *tr = KcTransaction::current();

@@ -49,6 +49,11 @@ public:
     // Runs one statement text (schema statements) in the current transaction.
     void execute(const char *sql);
 
+    // Closes the idle connections of the pool but one, and has that one give
+    // back the memory its page cache does not need: after a large job, when
+    // the threads that needed their own connections are gone. Any thread.
+    void releaseIdleConnections();
+
     // Inserts object and writes the new row id into it; its relations are
     // stored as their current ids (0 for an unsaved object, which fails the
     // commit). Answers the id.
@@ -170,12 +175,12 @@ template <class T> KcQueryResult<T> KcDatabase::query(const KcQuery &condition)
     KcConnection &connection = transaction().connection();
     QList<typename KcQueryResult<T>::Row> rows;
     {
-        const std::unique_ptr<KcStatement> select =
-            connection.prepare(QByteArray(Traits::querySql) + condition.where());
-        condition.bind(*select);
-        while (select->step()) {
+        KcStatement &select = connection.statementFor(QByteArray(Traits::querySql) + condition.where());
+        KcStatement::Scope scope(select);
+        condition.bind(select);
+        while (select.step()) {
             QSharedPointer<T> object = Traits::create();
-            typename Traits::Relations relations = Traits::read(*select, *object);
+            typename Traits::Relations relations = Traits::read(select, *object);
             rows.append({object, relations});
         }
     }
@@ -199,10 +204,10 @@ template <class T> int KcDatabase::eraseQuery(const KcQuery &condition)
 {
     using Traits = KcObjectTraits<T>;
     KcConnection &connection = writeTransaction().connection();
-    const std::unique_ptr<KcStatement> remove =
-        connection.prepare(QByteArray(Traits::eraseQuerySql) + condition.where());
-    condition.bind(*remove);
-    return remove->execute();
+    KcStatement &remove = connection.statementFor(QByteArray(Traits::eraseQuerySql) + condition.where());
+    KcStatement::Scope scope(remove);
+    condition.bind(remove);
+    return remove.execute();
 }
 
 template <class T> QSharedPointer<T> KcQueryResult<T>::next()

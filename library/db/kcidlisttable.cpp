@@ -23,17 +23,21 @@ void KcIdListTable::erase(KcConnection &connection, quint32 owner) const
     remove.execute();
 }
 
-QList<quint32> KcIdListTable::readIds(KcConnection &connection, quint32 owner) const
+QList<quint32> KcIdListTable::readIds(KcConnection &connection, quint32 owner, int *last) const
 {
     KcStatement &select = connection.statement(m_selectSql);
     KcStatement::Scope scope(select);
     select.bindId(owner);
     QList<quint32> ids;
+    int position = -1;
     while (select.step()) {
         if (select.isNull(2))
             throw KexDbException(KeDbError::NullPointer);
         ids.append(select.id(2));
+        position = select.integer(1);
     }
+    if (last)
+        *last = position;
     return ids;
 }
 

@@ -42,12 +42,14 @@ public:
     }
     // Removes every row of owner.
     void erase(KcConnection &connection, quint32 owner) const;
-    // The stored list of owner as unloaded elements of db. A NULL value throws
-    // KexDbException(KeDbError::NullPointer).
+    // The stored list of owner as unloaded elements of db, and the highest
+    // stored position in last (-1 without rows) when given. A NULL value
+    // throws KexDbException(KeDbError::NullPointer).
     template <class T>
-    QList<KcLazySharedPointer<T>> read(KcDatabase &db, KcConnection &connection, quint32 owner) const
+    QList<KcLazySharedPointer<T>> read(KcDatabase &db, KcConnection &connection, quint32 owner,
+                                       int *last = nullptr) const
     {
-        const QList<quint32> ids = readIds(connection, owner);
+        const QList<quint32> ids = readIds(connection, owner, last);
         const QSharedPointer<KcDatabase> shared = db.sharedFromThis();
         QList<KcLazySharedPointer<T>> list;
         list.reserve(ids.size());
@@ -58,7 +60,7 @@ public:
 
 private:
     void insertIds(KcConnection &connection, quint32 owner, const QList<quint32> &ids) const;
-    QList<quint32> readIds(KcConnection &connection, quint32 owner) const;
+    QList<quint32> readIds(KcConnection &connection, quint32 owner, int *last) const;
 
     const char *m_insertSql;
     const char *m_selectSql;

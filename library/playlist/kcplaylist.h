@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QSharedPointer>
 
+#include <optional>
+
 namespace playlist
 {
 
@@ -72,8 +74,12 @@ private:
     // Items that were put into the list while their id was 0.
     QSet<const KcPlaylistItem *> m_unsaved;
     // The item ids of the stored contents rows in order, as last written or
-    // read; lets a save append only the new tail.
+    // read; lets a save append only the new tail or delete only the rows of
+    // removed items.
     QList<quint32> m_storedIds;
+    // A position that no stored row exceeds, as last written or read;
+    // unknown after a rollback.
+    std::optional<int> m_storedLast;
 };
 
 } // namespace playlist

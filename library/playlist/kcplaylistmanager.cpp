@@ -13,6 +13,8 @@
 #include <QMetaMethod>
 #include <QUrl>
 
+#include <utility>
+
 namespace playlist
 {
 
@@ -65,9 +67,12 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent)
     : QObject(parent), history(new KcPlaylistHistory(this)),
       random(quint32(QDateTime::currentSecsSinceEpoch()))
 {
-    toolTipTimer.setSingleShot(true);
-    toolTipTimer.setInterval(100);
-    connect(&toolTipTimer, &QTimer::timeout, this, &KcPlaylistManager::updateToolTips);
+    appendTimer.setSingleShot(true);
+    appendTimer.setInterval(100);
+    connect(&appendTimer, &QTimer::timeout, this, [this] {
+        announceAppends();
+        updateToolTips();
+    });
     qRegisterMetaType<Qt::HANDLE>("Qt::HANDLE");
     qRegisterMetaType<QList<sdk::playlist::KiPlaylistItem *>>("QList<KiPlaylistItem*>");
     qRegisterMetaType<sdk::library::audio::KdAudioTracks>("sdk::library::audio::KdAudioTracks");
@@ -252,6 +257,7 @@ bool KcPlaylistManager::removePlaylist(ulong id)
 {
     if (!knows(id))
         return false;
+    announceAppends();
     stopPlaylistThreads(id);
     const QList<Item> removed = playlistItems.value(id);
     if (!inTransaction(database, "KcPlaylistManager::removePlaylist", [&] {
@@ -370,6 +376,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
 {
     if (!knows(playlistId))
         return false;
+    announceAppends();
     QList<Item> &list = playlistItems[playlistId];
     // A view's selection names a row once per column: each row counts once.
     QList<int> rows;
@@ -417,6 +424,7 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
 {
     if (!knows(playlistId))
         return false;
+    announceAppends();
     stopPlaylistThreads(playlistId);
     QList<Item> &list = playlistItems[playlistId];
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
@@ -441,6 +449,7 @@ bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toInd
 {
     if (!knows(playlistId))
         return false;
+    announceAppends();
     QList<Item> &list = playlistItems[playlistId];
     for (const Item &entry : moved) {
         const qsizetype at = firstIndex(list, entry.data());
@@ -539,6 +548,7 @@ bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlis
 
 int KcPlaylistManager::loadPlaylists()
 {
+    announceAppends();
     m_playlists.clear();
     playlistItems.clear();
     int count = 0;
@@ -660,9 +670,16 @@ void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTr
     // so concurrent additions keep the order the user saw.
     if (const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(id))
         target->addItems(created);
-    Q_EMIT playlistDataChanged(id);
-    if (!toolTipTimer.isActive())
-        toolTipTimer.start();
+    grownPlaylists.insert(id);
+    if (!appendTimer.isActive())
+        appendTimer.start();
+}
+
+void KcPlaylistManager::announceAppends()
+{
+    const QSet<ulong> grown = std::exchange(grownPlaylists, {});
+    for (ulong id : grown)
+        Q_EMIT playlistDataChanged(id);
 }
 
 void KcPlaylistManager::onTracksAdditionFinished(Qt::HANDLE threadId)
@@ -773,19 +790,33 @@ void KcPlaylistManager::discardPending(ulong playlistId, const QList<Item> &remo
 
 // Play order --------------------------------------------------------------
 
-QList<KcPlaylistManager::Item> KcPlaylistManager::enabledItems(int *position) const
+int KcPlaylistManager::enabledCount(int *position) const
 {
-    const QList<Item> all = playlistItems.value(activePlaylistId);
-    QList<Item> enabled;
+    const auto found = playlistItems.constFind(activePlaylistId);
+    int count = 0;
     int disabledBefore = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all[i]->enabled())
-            enabled.append(all[i]);
-        else if (i < m_currentIndex)
-            ++disabledBefore;
+    if (found != playlistItems.cend()) {
+        for (qsizetype i = 0; i < found->size(); ++i) {
+            if (found->at(i)->enabled())
+                ++count;
+            else if (i < m_currentIndex)
+                ++disabledBefore;
+        }
     }
     *position = m_currentIndex < 0 ? -1 : m_currentIndex - disabledBefore;
-    return enabled;
+    return count;
+}
+
+KcPlaylistManager::Item KcPlaylistManager::enabledAt(int place) const
+{
+    const auto found = playlistItems.constFind(activePlaylistId);
+    if (found == playlistItems.cend())
+        return {};
+    for (const Item &entry : *found) {
+        if (entry->enabled() && place-- == 0)
+            return entry;
+    }
+    return {};
 }
 
 KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit)
@@ -820,10 +851,9 @@ KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit)
 KcPlaylistManager::Item KcPlaylistManager::pickNext(bool commit)
 {
     int position;
-    const QList<Item> enabled = enabledItems(&position);
-    if (enabled.isEmpty())
+    const int count = enabledCount(&position);
+    if (count == 0)
         return {};
-    const int count = int(enabled.size());
     switch (playbackMode) {
     case 2:
         position = position + 1 < count ? position + 1 : 0;
@@ -843,7 +873,7 @@ KcPlaylistManager::Item KcPlaylistManager::pickNext(bool commit)
     }
     if (commit)
         history->next(activePlaylistId);
-    return enabled[position];
+    return enabledAt(position);
 }
 
 KcPlaylistManager::Item KcPlaylistManager::previousItem(bool commit)
@@ -867,10 +897,9 @@ KcPlaylistManager::Item KcPlaylistManager::previousItem(bool commit)
 KcPlaylistManager::Item KcPlaylistManager::pickPrevious(bool commit)
 {
     int position;
-    const QList<Item> enabled = enabledItems(&position);
-    if (enabled.isEmpty())
+    const int count = enabledCount(&position);
+    if (count == 0)
         return {};
-    const int count = int(enabled.size());
     switch (playbackMode) {
     case 2:
         position = position - 1 >= 0 ? position - 1 : count - 1;
@@ -884,13 +913,13 @@ KcPlaylistManager::Item KcPlaylistManager::pickPrevious(bool commit)
         break;
     default:
         if (position - 1 < 0)
-            return enabled[0];
+            return enabledAt(0);
         --position;
         break;
     }
     if (commit)
         history->previous(activePlaylistId);
-    return enabled[position];
+    return enabledAt(position);
 }
 
 void KcPlaylistManager::setPlaybackMode(int mode)

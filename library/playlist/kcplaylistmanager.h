@@ -114,6 +114,8 @@ Q_SIGNALS:
     void signalItemsChanged(QSet<int> items);
     void currentItemChanged(int previousItem, int currentItem);
     void currentItemDataChanged();
+    // The items of playlist id changed; items an addition appended are
+    // announced a tenth of a second later, together.
     void playlistDataChanged(ulong id);
     void playlistItemAdded(ulong id, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void activePlaylistChanged(ulong id);
@@ -165,11 +167,18 @@ private:
     // Closes what the save workers and pending jobs would still do with items
     // being removed; called inside the removing write transaction.
     void discardPending(ulong playlistId, const QList<Item> &removed);
-    // The enabled items of the active list and the current position among them.
-    QList<Item> enabledItems(int *position) const;
+    // How many items of the active list are enabled, and the current
+    // position among them; the enabled item at a place. The lists are walked,
+    // not copied: tooltips ask after every change of a long list.
+    int enabledCount(int *position) const;
+    Item enabledAt(int place) const;
     Item pickNext(bool commit);
     Item pickPrevious(bool commit);
     static QString toolTipText(const Item &item);
+    // Emits playlistDataChanged for the playlists grown since the last
+    // announcement; called before any other change of a list, so that
+    // listeners see the appended items on their own.
+    void announceAppends();
 
     ulong activePlaylistId = ulong(-1);
     ulong selectedPlaylistId = ulong(-1);
@@ -186,9 +195,11 @@ private:
     int pendingNextIndex = -1;
     int pendingPreviousIndex = -1;
     QRandomGenerator random;
-    // Coalesces the tooltip refreshes of an addition's reports: each one
-    // looks over the whole active list.
-    QTimer toolTipTimer;
+    // Announces the playlists that an addition's reports made longer, and
+    // refreshes the tooltips, at most ten times a second: each report is
+    // one file, and a listener's work may follow the whole list.
+    QTimer appendTimer;
+    QSet<ulong> grownPlaylists;
 
     static QSharedPointer<kdb::KcDatabase> database;
 };

@@ -4,8 +4,10 @@
 #include "library/playlist/kcplaylistitemtraits.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace kdb
 {
@@ -25,18 +27,48 @@ const char contentsDeleteSql[] = "DELETE FROM \"KcPlaylist_items\" WHERE \"objec
 // How the stored rows of one playlist stand: their count and highest position.
 const char contentsShapeSql[] =
     "SELECT count(*),max(\"index\") FROM \"KcPlaylist_items\" WHERE \"object_id\"=?";
+// One item's row; the unary + keeps the planner on the index of "value".
+const char contentsDeleteItemSql[] =
+    "DELETE FROM \"KcPlaylist_items\" WHERE \"value\"=? AND +\"object_id\"=?";
 
 const KcIdListTable contents(contentsInsertSql, contentsSelectSql, contentsDeleteSql);
 
-// Whether the stored rows of owner are exactly positions 0..count-1.
-bool rowsArePrefix(KcConnection &connection, quint32 owner, qsizetype count)
+struct Shape {
+    int rows = 0;
+    int last = -1; // the highest position, -1 without rows
+};
+
+Shape shapeOf(KcConnection &connection, quint32 owner)
 {
     KcStatement &shape = connection.statement(contentsShapeSql);
     KcStatement::Scope scope(shape);
     shape.bindId(owner);
     shape.step();
-    const int rows = shape.integer(0);
-    return rows == count && (rows == 0 || shape.integer(1) == rows - 1);
+    return {shape.integer(0), shape.isNull(1) ? -1 : shape.integer(1)};
+}
+
+// The elements of known that ids lacks, when ids is known with some elements
+// taken out (order kept) and none of them is still listed; none otherwise
+// (a row is deleted by its item id).
+std::optional<QList<quint32>> takenOut(const QList<quint32> &known, const QList<quint32> &ids)
+{
+    if (ids.size() >= known.size())
+        return std::nullopt;
+    QList<quint32> removed;
+    qsizetype next = 0;
+    for (quint32 id : known) {
+        if (next < ids.size() && ids[next] == id)
+            ++next;
+        else
+            removed.append(id);
+    }
+    if (next != ids.size())
+        return std::nullopt;
+    const QSet<quint32> gone(removed.cbegin(), removed.cend());
+    for (quint32 id : ids)
+        if (gone.contains(id))
+            return std::nullopt;
+    return removed;
 }
 
 } // namespace
@@ -92,7 +124,9 @@ void KcObjectTraits<KcPlaylist>::eraseContainers(KcConnection &connection, quint
 
 void KcObjectTraits<KcPlaylist>::loadContainers(KcDatabase &db, KcConnection &connection, Object &object)
 {
-    QList<Object::Element> items = contents.read<playlist::KcPlaylistItem>(db, connection, object.m_id);
+    int last = -1;
+    QList<Object::Element> items =
+        contents.read<playlist::KcPlaylistItem>(db, connection, object.m_id, &last);
     QList<quint32> ids;
     ids.reserve(items.size());
     for (const Object::Element &element : items)
@@ -101,17 +135,20 @@ void KcObjectTraits<KcPlaylist>::loadContainers(KcDatabase &db, KcConnection &co
     object.m_items = std::move(items);
     object.m_unsaved.clear();
     object.m_storedIds = std::move(ids);
+    object.m_storedLast = last;
 }
 
 void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object &object, bool stored)
 {
     QList<Object::Element> snapshot;
     QList<quint32> known;
+    std::optional<int> knownLast;
     quint32 owner;
     {
         QMutexLocker locker(&object.m_mutex);
         snapshot = object.m_items;
         known = object.m_storedIds;
+        knownLast = object.m_storedLast;
         owner = object.m_id;
     }
     QList<quint32> ids;
@@ -122,20 +159,41 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
         if (const quint32 id = element.objectId())
             ids.append(id);
     }
+    snapshot.clear();
 
+    // The stored rows are kept in order by position, gaps allowed: new items
+    // at the end get positions after the last one, removed items lose their
+    // row, and any other change rewrites the list. What this object wrote
+    // or read last is trusted; after a rollback the rows are counted first.
     qsizetype from = 0;
+    int position = 0;
     if (stored) {
-        if (known.size() <= ids.size() && std::equal(known.cbegin(), known.cend(), ids.cbegin()) &&
-            rowsArePrefix(connection, owner, known.size()))
+        const Shape shape = knownLast ? Shape{int(known.size()), *knownLast} : shapeOf(connection, owner);
+        const bool rowsKnown = shape.rows == known.size();
+        const std::optional<QList<quint32>> removed = rowsKnown ? takenOut(known, ids) : std::nullopt;
+        if (rowsKnown && known.size() <= ids.size() &&
+            std::equal(known.cbegin(), known.cend(), ids.cbegin())) {
             from = known.size();
-        else
+            position = shape.last + 1;
+        } else if (removed && !ids.isEmpty()) {
+            KcStatement &remove = connection.statement(contentsDeleteItemSql);
+            for (quint32 id : *removed) {
+                KcStatement::Scope scope(remove);
+                remove.bindId(id);
+                remove.bindId(owner);
+                remove.execute();
+            }
+            from = ids.size();
+            position = shape.last + 1;
+        } else {
             contents.erase(connection, owner);
+        }
     }
     KcStatement &insert = connection.statement(contentsInsertSql);
     for (qsizetype index = from; index < ids.size(); ++index) {
         KcStatement::Scope scope(insert);
         insert.bindId(owner);
-        insert.bindInt(int(index));
+        insert.bindInt(position++);
         insert.bindId(ids[index]);
         insert.execute();
     }
@@ -143,12 +201,16 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
     {
         QMutexLocker locker(&object.m_mutex);
         object.m_storedIds = std::move(ids);
+        // No stored row is past it: the next append goes after it.
+        object.m_storedLast = position - 1;
     }
-    // After a rollback the stored rows are unknown: the next save rewrites them.
+    // After a rollback the stored rows are unknown: the next save counts
+    // them, and rewrites them unless they are none.
     KcTransaction::current()->onRollback([guard = QPointer<KcPlaylist>(&object)] {
         if (guard) {
             QMutexLocker locker(&guard->m_mutex);
             guard->m_storedIds.clear();
+            guard->m_storedLast.reset();
         }
     });
 }

@@ -14,11 +14,12 @@ namespace kdb
 //
 // Writing the list: a null entry throws KeDbError::NullPointer; entries of
 // items not stored yet (id 0) are left out, so an item still waiting for its
-// save never fails the commit nor reaches the stored rows. When the stored
-// rows are positions 0..m-1 and hold the first m ids of the new list, only
-// the new tail is inserted; otherwise the rows are rewritten whole. Either
-// way the rows after the commit are the list's stored items at positions
-// 0..n-1.
+// save never fails the commit nor reaches the stored rows. The rows hold the
+// list in the order of their positions, which may leave gaps: when the
+// stored rows hold the first m ids of the new list, only the new tail is
+// inserted, after the highest position; when the new list is the stored one
+// with items taken out, only their rows are deleted; otherwise the rows are
+// rewritten whole at positions 0..n-1.
 template <> struct KcObjectTraits<playlist::KcPlaylist> {
     using Object = playlist::KcPlaylist;
     struct Relations {

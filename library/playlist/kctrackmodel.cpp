@@ -5,6 +5,11 @@
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/library/ketracktype.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+
 namespace playlist
 {
 
@@ -13,12 +18,16 @@ KcTrackModel::KcTrackModel(KcPlaylistManager *manager)
                                                                               QStringLiteral(" - "),
                                                                               QStringLiteral("{AT}")},
       secondLine{QStringLiteral("{FS}"), QStringLiteral(" :: "), QStringLiteral("{SR}"),
-                 QStringLiteral("{BT}")}
+                 QStringLiteral("{BT}")},
+      m_playlist(m_manager->selectedPlaylist())
 {
+    const QList<Item> now = m_manager->items(m_playlist);
+    m_items = QList<Item>(now.cbegin(), now.cend());
     connect(m_manager, &KcPlaylistManager::signalItemsChanged, this, &KcTrackModel::onTracksChanged);
     connect(m_manager, &KcPlaylistManager::currentItemChanged, this, &KcTrackModel::onCurrentTrackChanged);
     connect(m_manager, &KcPlaylistManager::playlistDataChanged, this, &KcTrackModel::onPlaylistChanged);
-    connect(m_manager, &KcPlaylistManager::selectedPlaylistChanged, this, &KcTrackModel::onPlaylistChanged);
+    connect(m_manager, &KcPlaylistManager::selectedPlaylistChanged, this, &KcTrackModel::follow);
+    connect(m_manager, &KcPlaylistManager::playlistsChanged, this, &KcTrackModel::follow);
 }
 
 QModelIndex KcTrackModel::index(int row, int column, const QModelIndex &parent) const
@@ -33,7 +42,7 @@ QModelIndex KcTrackModel::parent(const QModelIndex &) const
 
 int KcTrackModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_manager->itemCount(m_manager->selectedPlaylist());
+    return parent.isValid() ? 0 : int(m_items.size());
 }
 
 int KcTrackModel::columnCount(const QModelIndex &parent) const
@@ -43,8 +52,7 @@ int KcTrackModel::columnCount(const QModelIndex &parent) const
 
 QVariant KcTrackModel::data(const QModelIndex &index, int role) const
 {
-    const QSharedPointer<sdk::playlist::KiPlaylistItem> item =
-        m_manager->item(m_manager->selectedPlaylist(), index.row());
+    const Item item = m_items.value(index.row());
     if (!item)
         return QVariant();
     const QSharedPointer<const sdk::library::audio::KiAudioTrack> track = readableTrack(item);
@@ -87,8 +95,7 @@ QVariant KcTrackModel::data(const QModelIndex &index, int role) const
     case 50:
         return item->exists() ? formatTemplate(secondLine, item) : tr("[ not found ]");
     case 51:
-        return m_manager->activePlaylist() == m_manager->selectedPlaylist() &&
-               index.row() == m_manager->currentIndex();
+        return m_manager->activePlaylist() == m_playlist && index.row() == m_manager->currentIndex();
     case 52:
         return track->exists();
     case 53:
@@ -124,14 +131,89 @@ void KcTrackModel::onTracksChanged(QSet<int> tracks)
 
 void KcTrackModel::onCurrentTrackChanged(int previous, int current)
 {
-    if (m_manager->activePlaylist() == m_manager->selectedPlaylist())
+    if (m_manager->activePlaylist() == m_playlist)
         onTracksChanged({previous, current});
 }
 
 void KcTrackModel::onPlaylistChanged(ulong playlistId)
 {
-    if (playlistId == m_manager->selectedPlaylist())
-        relayout();
+    if (playlistId == m_playlist || playlistId == m_manager->selectedPlaylist())
+        follow();
+}
+
+void KcTrackModel::follow()
+{
+    const ulong selected = m_manager->selectedPlaylist();
+    const QList<Item> now = m_manager->items(selected);
+    if (selected == m_playlist && (appendRows(now) || dropRows(now) || reorderRows(now)))
+        return;
+    beginResetModel();
+    m_playlist = selected;
+    m_items = QList<Item>(now.cbegin(), now.cend());
+    endResetModel();
+}
+
+bool KcTrackModel::appendRows(const QList<Item> &now)
+{
+    const qsizetype shown = m_items.size();
+    if (now.size() < shown || !std::equal(m_items.cbegin(), m_items.cend(), now.cbegin()))
+        return false;
+    if (now.size() > shown) {
+        beginInsertRows(QModelIndex(), int(shown), int(now.size() - 1));
+        // Copied, not shared: the manager's next append would copy the whole list.
+        m_items.append(now.sliced(shown));
+        endInsertRows();
+    }
+    return true;
+}
+
+bool KcTrackModel::dropRows(const QList<Item> &now)
+{
+    if (now.size() >= m_items.size())
+        return false;
+    // The shown rows that `now` lacks, as runs [first, last], in order.
+    QList<std::pair<int, int>> runs;
+    qsizetype next = 0;
+    for (qsizetype row = 0; row < m_items.size(); ++row) {
+        if (next < now.size() && now.at(next) == m_items.at(row)) {
+            ++next;
+        } else if (!runs.isEmpty() && runs.last().second == row - 1) {
+            runs.last().second = int(row);
+        } else {
+            runs.append({int(row), int(row)});
+        }
+    }
+    if (next != now.size())
+        return false;
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        beginRemoveRows(QModelIndex(), run->first, run->second);
+        m_items.remove(run->first, run->second - run->first + 1);
+        endRemoveRows();
+    }
+    return true;
+}
+
+bool KcTrackModel::reorderRows(const QList<Item> &now)
+{
+    if (now.size() != m_items.size())
+        return false;
+    QHash<const sdk::playlist::KiPlaylistItem *, int> rows;
+    rows.reserve(now.size());
+    for (qsizetype row = 0; row < now.size(); ++row)
+        rows.insert(now[row].data(), int(row));
+    for (const Item &item : std::as_const(m_items))
+        if (!rows.contains(item.data()))
+            return false;
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(this->index(rows.value(m_items.at(index.row()).data()), index.column()));
+    m_items = QList<Item>(now.cbegin(), now.cend());
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged();
+    return true;
 }
 
 } // namespace playlist

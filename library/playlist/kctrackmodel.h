@@ -1,8 +1,12 @@
 #ifndef KCTRACKMODEL_H
 #define KCTRACKMODEL_H
 
+#include "sdk/playlist/kiplaylistitem.h"
+
 #include <QAbstractItemModel>
+#include <QList>
 #include <QSet>
+#include <QSharedPointer>
 #include <QStringList>
 
 namespace playlist
@@ -11,10 +15,18 @@ namespace playlist
 class KcPlaylistManager;
 
 // The items of the playlist manager's selected playlist as a flat list with
-// one column. It holds no copy: every call asks the manager. Rows answer the
-// custom roles 33 to 53 (track values, the item's state and two text lines
-// formatted from display templates); every other role is invalid. GUI
-// thread only.
+// one column. Rows answer the custom roles 33 to 53 (track values, the
+// item's state and two text lines formatted from display templates); every
+// other role is invalid. GUI thread only.
+//
+// The model shows its own copy of the item list and follows the manager's
+// announcements of a changed list: items added at the end arrive as
+// inserted rows, items taken out as removed rows (one removal per run of
+// neighbouring rows), a new order of the same items as a layout change that
+// keeps persistent indexes on their items, and any other change (another
+// playlist selected, the lists read anew) as a reset. The manager announces
+// an addition's items about ten times a second, so a view's work follows the
+// rows added, not the size of the list.
 class KcTrackModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -40,11 +52,23 @@ private Q_SLOTS:
     void onTracksChanged(QSet<int> tracks);
     void onCurrentTrackChanged(int previous, int current);
     void onPlaylistChanged(ulong playlistId);
+    // Brings the rows in step with the manager's selected playlist.
+    void follow();
 
 private:
+    using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+
+    // Each answers false, changing nothing, when `now` is no such change of
+    // the shown list.
+    bool appendRows(const QList<Item> &now);
+    bool dropRows(const QList<Item> &now);
+    bool reorderRows(const QList<Item> &now);
+
     KcPlaylistManager *m_manager;
     QStringList firstLine;
     QStringList secondLine;
+    ulong m_playlist;
+    QList<Item> m_items;
 };
 
 } // namespace playlist

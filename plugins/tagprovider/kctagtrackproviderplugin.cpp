@@ -113,11 +113,13 @@ KdAudioTracks KcTagTrackProviderPlugin::createTracks(const QString &file)
     KiAudioTrackCreator *trackCreator = creator;
     if (!trackCreator)
         return {};
-    const std::optional<KcTagValues> values = KcTagFileReader::read(file, false);
+    const std::optional<KcTagValues> values = KcTagFileReader::read(file, true);
     if (!values)
         return {};
     const QSharedPointer<KiAudioTrack> track = trackCreator->createTrack(file, 0);
     fill(trackCreator, track, *values);
+    if (!values->cover.isEmpty() && track->album())
+        track->album()->setCover(trackCreator->bitmap(values->cover));
     return {track};
 }
 

@@ -14,7 +14,9 @@ struct KcTagValues;
 // layers 1 to 3, Ogg, RIFF WAVE and AIFF, read through TagLib. It makes one
 // track per file through the library's track creator and fills in its tags
 // (single-byte text as raw bytes for the library's encoding vote, Unicode
-// text as UTF-8), technical values and front cover.
+// text as UTF-8), technical values and front cover. The cover is read with
+// the tags: creating a file's track sets its album's cover too (class info
+// "coversWithTracks"), so an addition opens every file once.
 //
 // Reading operations run on library worker threads, several jobs at a time;
 // the plug-in keeps no per-file state. A file TagLib cannot read as audio
@@ -24,6 +26,7 @@ class KcTagTrackProviderPlugin : public QObject, public sdk::library::audio::KiA
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KiAudioTrackProviderPlugin_iid)
     Q_INTERFACES(sdk::library::audio::KiAudioTrackProviderPlugin)
+    Q_CLASSINFO("coversWithTracks", "true")
 
 public:
     KcTagTrackProviderPlugin();
@@ -44,7 +47,8 @@ public:
                          const QList<KiPlugin *> &providers) override;
     void finishProcessing() override;
     QList<int> reservedList(int first, int second) override;
-    // One track for an audio file; empty for a file without an audio stream
+    // One track for an audio file, its album's cover set from the file's
+    // front cover when it has one; empty for a file without an audio stream
     // or before a creator was set.
     sdk::library::audio::KdAudioTracks createTracks(const QString &file) override;
     void readTrackInfo(QSharedPointer<sdk::library::audio::KiAudioTrack> track) override;

@@ -67,6 +67,7 @@ private slots:
     void everyTypeSurvivesARestart();
     void savesAboutASecondAfterTheLastChange();
     void silentWritesDoNotPostponeASave();
+    void silentWritesAloneWaitUntilTheyStop();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void earlierDamagedCopiesAreKept();
@@ -278,6 +279,29 @@ void TestKcPlayerSettings::silentWritesDoNotPostponeASave()
     QVERIFY2(savedAt >= 950, qPrintable(QString::number(savedAt)));
     KcPlayerSettings reader;
     QCOMPARE(reader.volume(), 17);
+}
+
+void TestKcPlayerSettings::silentWritesAloneWaitUntilTheyStop()
+{
+    // Positions stored while music plays do not rewrite the file; the last
+    // one is written when the store goes (or ten seconds after it).
+    {
+        KcPlayerSettings settings;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 2000) {
+            settings.silent = true;
+            settings.setCurrentTrackPosition(int(clock.elapsed() / 100 * 100));
+            settings.silent = false;
+            QTest::qWait(33);
+            QVERIFY(!QFile::exists(settingsPath()));
+        }
+        settings.silent = true;
+        settings.setCurrentTrackPosition(4242);
+        settings.silent = false;
+    }
+    KcPlayerSettings reader;
+    QCOMPARE(reader.currentTrackPosition(), 4242);
 }
 
 void TestKcPlayerSettings::damagedFileIsSetAside_data()

@@ -234,7 +234,7 @@ private Q_SLOTS:
     {
         const auto rows = select(m_db, "SELECT type,name,sql FROM sqlite_master ORDER BY rowid", 3);
         const int exact = int(std::size(expectedSchema));
-        QCOMPARE(rows.size(), exact + 6);
+        QCOMPARE(rows.size(), exact + 7);
         for (int i = 0; i < exact; ++i) {
             QCOMPARE(rows[i][0], QString::fromLatin1(expectedSchema[i].type));
             QCOMPARE(rows[i][1], QString::fromLatin1(expectedSchema[i].name));
@@ -242,7 +242,7 @@ private Q_SLOTS:
         }
         for (int i = exact; i < rows.size(); ++i) {
             QCOMPARE(rows[i][0], QStringLiteral("index"));
-            QVERIFY(rows[i][1].startsWith(QStringLiteral("kc_lookup_")));
+            QVERIFY(rows[i][1].startsWith(QStringLiteral("kc_")));
         }
         QCOMPARE(single(m_db, "PRAGMA integrity_check"), QStringLiteral("ok"));
         QVERIFY(m_db->isWal());
@@ -250,7 +250,7 @@ private Q_SLOTS:
     }
 
     // A file left without tables (a crash during the first start) gets its
-    // schema; a file with tables keeps its rows and gains missing lookup indexes.
+    // schema; a file with tables keeps its rows and gains missing indexes of our own.
     void tableLessFileIsRepairedAndStoredFilesKept()
     {
         const QString path = m_dir.filePath(QStringLiteral("empty.data"));
@@ -265,28 +265,41 @@ private Q_SLOTS:
             KcTransaction transaction(db);
             db->persist(named<KcAudioGenre>(QStringLiteral("Rock")));
             db->execute("DROP INDEX \"kc_lookup_genre_name\"");
+            db->execute("DROP INDEX \"kc_fk_playlist_items_value\"");
             transaction.commit();
         }
         db.reset();
         db = KcDatabase::open(path);
         library::KcLibrarySchema::prepare(db);
         QCOMPARE(single(db, "SELECT name FROM \"KcAudioGenre\""), QStringLiteral("Rock"));
-        QCOMPARE(single(db, "SELECT count(*) FROM sqlite_master WHERE name='kc_lookup_genre_name'"),
-                 QStringLiteral("1"));
+        QCOMPARE(single(db, "SELECT count(*) FROM sqlite_master WHERE name IN "
+                            "('kc_lookup_genre_name','kc_fk_playlist_items_value')"),
+                 QStringLiteral("2"));
         QCOMPARE(single(db, "SELECT count(*) FROM sqlite_master"),
-                 QString::number(std::size(expectedSchema) + 6));
+                 QString::number(std::size(expectedSchema) + 7));
+    }
+
+    // The track creator's lookups, and the search for the contents rows of a
+    // deleted playlist item that the foreign key makes.
+    void lookupsUseTheIndexes_data()
+    {
+        QTest::addColumn<QByteArray>("query");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("track by hash") << QByteArray("SELECT \"KcAudioTrack\".\"id\" FROM \"KcAudioTrack\" "
+                                                     "WHERE \"KcAudioTrack\".\"hash\"='x'")
+                                       << "kc_lookup_track_hash";
+        QTest::newRow("contents by item")
+            << QByteArray("SELECT rowid FROM \"KcPlaylist_items\" WHERE \"value\"=7")
+            << "kc_fk_playlist_items_value";
     }
 
     void lookupsUseTheIndexes()
     {
-        const auto plan =
-            select(m_db,
-                   "EXPLAIN QUERY PLAN SELECT \"KcAudioTrack\".\"id\" FROM \"KcAudioTrack\" WHERE "
-                   "\"KcAudioTrack\".\"hash\"='x'",
-                   4);
+        QFETCH(QByteArray, query);
+        QFETCH(QString, index);
+        const auto plan = select(m_db, "EXPLAIN QUERY PLAN " + query, 4);
         QVERIFY(!plan.isEmpty());
-        QVERIFY2(plan.first()[3].contains(QStringLiteral("kc_lookup_track_hash")),
-                 qPrintable(plan.first()[3]));
+        QVERIFY2(plan.first()[3].contains(index), qPrintable(plan.first()[3]));
     }
 
     void openFailures_data()

@@ -37,8 +37,12 @@ QList<quint32> PlaylistFixture::contents(quint32 id)
         "SELECT \"index\",value FROM \"KcPlaylist_items\" WHERE object_id=" + QByteArray::number(id) +
         " ORDER BY \"index\"");
     QList<quint32> ids;
-    while (select->step())
-        ids.append(select->integer(0) == ids.size() ? select->id(1) : 0);
+    int previous = -1;
+    while (select->step()) {
+        const int position = select->integer(0);
+        ids.append(position > previous ? select->id(1) : 0);
+        previous = position;
+    }
     transaction.commit();
     return ids;
 }

@@ -22,8 +22,8 @@ public:
     QSharedPointer<library::audio::KcAudioTrack> track(const QString &file, const QString &title = QString());
     // A stored item over a new stored track.
     QSharedPointer<playlist::KcPlaylistItem> item(const QString &file);
-    // The item ids of playlist id in stored position order; every position
-    // must be 0..n-1 (a gap fails the returned list with a 0 entry).
+    // The item ids of playlist id in stored position order; positions may
+    // have gaps, a row sharing the previous one's position reads as a 0 entry.
     QList<quint32> contents(quint32 id);
     int count(const char *sql);
     // Runs one statement in a write transaction.

@@ -156,6 +156,15 @@ private Q_SLOTS:
         save(stored);
         QCOMPARE(m_fixture->contents(stored->id()), ids({c, a, b, d}));
 
+        // A removal deletes its row only; an append then goes after the gap.
+        stored->removeItem(a);
+        save(stored);
+        QCOMPARE(m_fixture->contents(stored->id()), ids({c, b, d}));
+        stored->addItem(a);
+        save(stored);
+        QCOMPARE(m_fixture->contents(stored->id()), ids({c, b, d, a}));
+        QCOMPARE(reload(stored->id())->itemIds(), QList<uint>({c->id(), b->id(), d->id(), a->id()}));
+
         stored->clearItems();
         stored->addItems({b});
         save(stored);
@@ -168,8 +177,8 @@ private Q_SLOTS:
     }
 
     // Stored positions 5, 2, 9 with one item listed twice: read in position
-    // order as distinct objects, written back as 0..2.
-    void loadKeepsOrderAndNormalisesPositions()
+    // order as distinct objects; an append goes after the highest position.
+    void loadKeepsPositionOrder()
     {
         const auto a = m_fixture->item(QStringLiteral("/music/a.mp3"));
         const auto b = m_fixture->item(QStringLiteral("/music/b.mp3"));
@@ -197,6 +206,7 @@ private Q_SLOTS:
         db()->update(loaded);
         transaction.commit();
         QCOMPARE(m_fixture->contents(stored->id()), (QList<quint32>{b->id(), a->id(), a->id(), b->id()}));
+        QCOMPARE(m_fixture->count("SELECT max(\"index\") FROM \"KcPlaylist_items\""), 10);
     }
 
     // Items not stored yet are left out of the rows and written in place

@@ -74,7 +74,7 @@ private Q_SLOTS:
                      0);
             const quint32 id = quint32(fixture.count("SELECT min(id) FROM \"KcPlaylist\""));
             const QList<quint32> stored = fixture.contents(id);
-            QVERIFY2(!stored.contains(0), "positions are not 0..n-1");
+            QVERIFY2(!stored.contains(0), "two rows share a position");
             QCOMPARE(fixture.count("SELECT count(*) FROM \"KcPlaylist_items\""), int(stored.size()));
 
             playlist::KcPlaylistManager::setDatabase(fixture.db);

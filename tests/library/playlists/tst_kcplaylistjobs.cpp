@@ -6,6 +6,9 @@
 
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/kctrackmodel.h"
+
+#include <QAbstractItemModelTester>
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -260,6 +263,54 @@ private Q_SLOTS:
         QTest::qWait(50);
         restart();
         QCOMPARE(m_fixture->contents(quint32(p)), ids(p));
+    }
+
+    // The track model follows an addition with row insertions announced
+    // together, and edits with removals and moves of exactly the rows
+    // concerned; the model tester checks every signal against the rows.
+    void trackModelFollowsTheList()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        KcTrackModel model(m_manager.get());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy announced(m_manager.get(), &KcPlaylistManager::playlistDataChanged);
+
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("m"), QStringLiteral("m"), 60)));
+        // Every report of the reading job waits in the queue: they are taken
+        // in one pass and announced once.
+        const QList<Qt::HANDLE> jobs = m_manager->jobs().keys();
+        QCOMPARE(jobs.size(), 1);
+        QVERIFY(static_cast<QThread *>(jobs.first())->wait(30000));
+        QVERIFY(waitIdle());
+        QTRY_COMPARE(model.rowCount(), 60);
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 0);
+        QCOMPARE(inserted[0][2].toInt(), 59);
+        QCOMPARE(reset.count(), 0);
+
+        const QStringList before = titles(p);
+        QVERIFY(m_manager->removeItems(p, {5, 20, 6}));
+        QCOMPARE(removed.count(), 2);
+        QCOMPARE(removed[0][1].toInt(), 20);
+        QCOMPARE(removed[0][2].toInt(), 20);
+        QCOMPARE(removed[1][1].toInt(), 5);
+        QCOMPARE(removed[1][2].toInt(), 6);
+        QCOMPARE(model.rowCount(), 57);
+        QCOMPARE(model.data(model.index(5, 0), 34).toString(), before[7]);
+
+        const QPersistentModelIndex first = model.index(0, 0);
+        QVERIFY(m_manager->moveItems(p, {m_manager->item(p, 0)}, 10));
+        QCOMPARE(first.row(), 10);
+        QCOMPARE(model.data(first, 34).toString(), before[0]);
+
+        QVERIFY(m_manager->clearPlaylist(p));
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(removed.count(), 3);
+        QCOMPARE(reset.count(), 0);
     }
 };
 

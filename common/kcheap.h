@@ -1,0 +1,14 @@
+#ifndef KCHEAP_H
+#define KCHEAP_H
+
+// The process heap. After a large job has freed what it held, the allocator
+// keeps the freed memory (in every thread's arena) for later use; trim()
+// hands what it can back to the system. Any thread; a no-op where the C
+// library has no such call.
+class KcHeap
+{
+public:
+    static void trim();
+};
+
+#endif // KCHEAP_H
