@@ -1,12 +1,19 @@
-// playlist_scale [build DATABASE | measure DATABASE FOLDER]: builds a database with one playlist of 100,000
-// tracks (titles, files, sizes and technical values; 10,000 albums by 2,000 artists, 500 composers, 40
-// genres), then runs itself again on it as a fresh process, which measures what a start-up and a large
-// addition cost:
+// playlist_scale [build DATABASE | measure DATABASE FOLDER | restart DATABASE]: builds a database with one
+// playlist of 100,000 tracks (titles, files, sizes and technical values; 10,000 albums by 2,000 artists,
+// 500 composers, 40 genres), then runs itself again on it as a fresh process, which measures what a
+// start-up, edits and a large addition cost:
 //   load_100k_s     loading all playlists as at start-up (and the CPU time
 //                   of the loading thread, load_100k_cpu_s)
 //   rss_100k_mb     resident memory right after that load
-//   append_10k_s    adding 10,000 files through the playlist jobs until stored
 //   format_100k_ms  the track model answering the first line of every row
+//   remove_one_100k_ms  removing one item from the middle of the list
+//   append_10k_s    adding 10,000 files through the playlist jobs until stored
+//   clear_100k_s    clearing the list (then 110,000 items)
+// (each with its CPU time, *_cpu_*: the jobs run at idle priority, so on a
+// busy machine their wall time mostly waits)
+// and once more on a copy of the database whose playlist is temporary:
+//   restart_after_temp_100k_s  loading the playlists as at the next start,
+//                   which erases the temporary playlist and its items
 #include "library/audio/kcaudioalbumtraits.h"
 #include "library/audio/kcaudioartisttraits.h"
 #include "library/audio/kcaudiocomposertraits.h"
@@ -106,11 +113,19 @@ void build(const QString &path)
     transaction.commit();
 }
 
-// CPU time of the calling thread: the load's own cost on a busy machine.
+// CPU time of the calling thread, and of the whole process: the work's own
+// cost on a busy machine.
 double threadCpuSeconds()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
@@ -157,8 +172,15 @@ int measure(const QString &path, const QString &folder)
         characters += model.data(model.index(row, 0), 49).toString().size();
     const double formatMs = timer.nsecsElapsed() / 1e6;
 
+    timer.restart();
+    double cpu = threadCpuSeconds();
+    manager->removeItem(id, tracks / 2);
+    const double removeOneMs = timer.nsecsElapsed() / 1e6;
+    const double removeOneCpuMs = (threadCpuSeconds() - cpu) * 1e3;
+
     const QStringList files = FakeTagProvider::makeFiles(folder, QStringLiteral("new"), appended);
     timer.restart();
+    cpu = processCpuSeconds();
     manager->addFiles(id, files);
     QEventLoop loop;
     QTimer poll;
@@ -169,19 +191,59 @@ int measure(const QString &path, const QString &folder)
     poll.start(5);
     loop.exec();
     const double appendSeconds = timer.nsecsElapsed() / 1e9;
+    const double appendCpuSeconds = processCpuSeconds() - cpu;
     const int stored = manager->itemCount(id);
+
+    timer.restart();
+    cpu = threadCpuSeconds();
+    const bool cleared = manager->clearPlaylist(id) && manager->itemCount(id) == 0;
+    const double clearSeconds = timer.nsecsElapsed() / 1e9;
+    const double clearCpuSeconds = threadCpuSeconds() - cpu;
 
     std::printf("tracks: %d\n", tracks);
     std::printf("items_after_append: %d\n", stored);
     std::printf("format_chars: %lld\n", static_cast<long long>(characters));
-    std::printf("append_10k_s: %.2f\n", appendSeconds);
     std::printf("format_100k_ms: %.0f\n", formatMs);
+    std::printf("remove_one_100k_cpu_ms: %.1f\n", removeOneCpuMs);
+    std::printf("remove_one_100k_ms: %.1f\n", removeOneMs);
+    std::printf("append_10k_cpu_s: %.2f\n", appendCpuSeconds);
+    std::printf("append_10k_s: %.2f\n", appendSeconds);
+    std::printf("clear_100k_cpu_s: %.3f\n", clearCpuSeconds);
+    std::printf("clear_100k_s: %.3f\n", clearSeconds);
     std::printf("rss_100k_mb: %.0f\n", rssMb);
     std::printf("load_100k_cpu_s: %.2f\n", loadCpuSeconds);
     std::printf("load_100k_s: %.2f\n", loadSeconds);
     delete manager;
     KcAudioLibrary::instance()->stopAllThreads();
-    return stored == tracks + appended ? 0 : 1;
+    return stored == tracks - 1 + appended && cleared ? 0 : 1;
+}
+
+// The start after a session whose 100,000-item playlist was temporary.
+int restart(const QString &path)
+{
+    const QSharedPointer<kdb::KcDatabase> db = kdb::KcDatabase::open(path);
+    library::KcLibrarySchema::prepare(db);
+    {
+        kdb::KcTransaction transaction(db);
+        db->execute("UPDATE \"KcPlaylist\" SET \"temporary\"=1");
+        transaction.commit();
+    }
+    KcAudioLibrary::setDatabase(db);
+    playlist::KcPlaylistManager::setDatabase(db);
+    playlist::KcPlaylistManager *manager = playlist::KcPlaylistManager::instance();
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = threadCpuSeconds();
+    manager->loadPlaylists();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double cpuSeconds = threadCpuSeconds() - cpu;
+    const bool erased =
+        manager->itemCount(manager->activePlaylist()) == 0 && manager->playlists().size() == 1;
+    std::printf("restart_after_temp_100k_cpu_s: %.3f\n", cpuSeconds);
+    std::printf("restart_after_temp_100k_s: %.3f\n", seconds);
+    std::fflush(stdout);
+    delete manager;
+    return erased ? 0 : 1;
 }
 
 } // namespace
@@ -192,6 +254,8 @@ int main(int argc, char **argv)
     const QStringList arguments = application.arguments();
     if (arguments.size() == 4 && arguments[1] == QLatin1String("measure"))
         return measure(arguments[2], arguments[3]);
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("restart"))
+        return restart(arguments[2]);
     if (arguments.size() == 3 && arguments[1] == QLatin1String("build")) {
         build(arguments[2]);
         return 0;
@@ -204,10 +268,16 @@ int main(int argc, char **argv)
     build(path);
     std::printf("build_s: %.2f\n", timer.nsecsElapsed() / 1e9);
     std::fflush(stdout);
-    QProcess fresh;
-    fresh.setProcessChannelMode(QProcess::ForwardedChannels);
-    fresh.start(application.applicationFilePath(),
-                {QStringLiteral("measure"), path, dir.filePath(QStringLiteral("new"))});
-    fresh.waitForFinished(-1);
-    return fresh.exitCode();
+    const QString copy = dir.filePath(QStringLiteral("temporary.data"));
+    QFile::copy(path, copy);
+    const auto run = [&](const QStringList &arguments) {
+        QProcess fresh;
+        fresh.setProcessChannelMode(QProcess::ForwardedChannels);
+        fresh.start(application.applicationFilePath(), arguments);
+        fresh.waitForFinished(-1);
+        return fresh.exitStatus() == QProcess::NormalExit ? fresh.exitCode() : 1;
+    };
+    const int restarted = run({QStringLiteral("restart"), copy});
+    const int measured = run({QStringLiteral("measure"), path, dir.filePath(QStringLiteral("new"))});
+    return restarted | measured;
 }

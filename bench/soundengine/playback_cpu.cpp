@@ -5,15 +5,29 @@
 // the same ticks for a few seconds with FILE open but not playing
 // (idle_tick_cpu_percent): on a virtual machine the ticks' wake-ups alone
 // cost a visible share. Use a run of 30 s or more; the figure is last.
+//
+// playback_cpu --player FILE SECONDS: the same for the player program itself,
+// started with a fresh HOME, headless, on the silent device, with FILE on its
+// command line (it plays what it opens): the CPU time of the whole process
+// over SECONDS once it has played for three, as player_cpu_percent, and how
+// often the settings file "global.data" changed meanwhile
+// (settings_writes).
 
 #include "bench/soundengine/benchengine.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <signal.h>
+#include <unistd.h>
 
 namespace
 {
@@ -46,15 +60,100 @@ double tickFor(KaSoundEnginePlugin *engine, double seconds)
         QThread::msleep(33);
     return wall.nsecsElapsed() / 1e9;
 }
+
+// CPU seconds used so far by process pid, -1 once it is gone.
+double processCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() <= 12)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+int measurePlayer(const QString &file, double seconds)
+{
+    QTemporaryDir root;
+    QDir dir(root.path());
+    dir.mkpath(QStringLiteral("program"));
+    dir.mkpath(QStringLiteral("home/.runtime"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("home/.runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
+    const QString program = dir.filePath(QStringLiteral("program/kestrella"));
+    if (!QFile::copy(bin + QStringLiteral("kestrella"), program)) {
+        std::fprintf(stderr, "cannot copy the player\n");
+        return 1;
+    }
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char *name : {"libkestrella_sdk.so", "plugins", "Skins"})
+        QFile::link(bin + QLatin1String(name),
+                    dir.filePath(QStringLiteral("program/") + QLatin1String(name)));
+
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/.runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), dir.filePath(QStringLiteral("boxes.txt")));
+    env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
+    QProcess player;
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.setStandardOutputFile(QProcess::nullDevice());
+    player.start(program, {QFileInfo(file).absoluteFilePath()});
+    if (!player.waitForStarted())
+        return 1;
+    QThread::msleep(3000);
+    const QString settings = home + QStringLiteral("/.Kestrella/global.data");
+    const auto stamp = [&] {
+        const QFileInfo info(settings);
+        return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+    };
+    const double cpuStart = processCpuSeconds(player.processId());
+    QElapsedTimer wall;
+    wall.start();
+    int writes = 0;
+    qint64 last = stamp();
+    while (wall.elapsed() < seconds * 1000 && player.state() == QProcess::Running) {
+        QThread::msleep(50);
+        const qint64 now = stamp();
+        writes += now != last;
+        last = now;
+    }
+    const double cpu = processCpuSeconds(player.processId()) - cpuStart;
+    const double played = wall.nsecsElapsed() / 1e9;
+    ::kill(pid_t(player.processId()), SIGTERM);
+    player.waitForFinished(30000);
+    if (cpuStart < 0 || cpu < 0) {
+        std::fprintf(stderr, "the player ended early\n");
+        return 1;
+    }
+    std::printf("played_seconds: %.2f\n", played);
+    std::printf("settings_writes: %d\n", writes);
+    std::printf("player_cpu_percent: %.3f\n", 100.0 * cpu / played);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--player") {
+        bool valid = false;
+        const double seconds = QString::fromLocal8Bit(argv[3]).toDouble(&valid);
+        if (valid && seconds > 0)
+            return measurePlayer(QString::fromLocal8Bit(argv[2]), seconds);
+    }
     bool valid = argc == 3;
     const double seconds = valid ? QString::fromLocal8Bit(argv[2]).toDouble(&valid) : 0.0;
     if (!valid || seconds <= 0) {
-        std::fprintf(stderr, "usage: playback_cpu FILE SECONDS\n");
+        std::fprintf(stderr, "usage: playback_cpu [--player] FILE SECONDS\n");
         return 2;
     }
     KaSoundEnginePlugin *engine = loadBenchEngine();

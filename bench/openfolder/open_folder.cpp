@@ -1,0 +1,247 @@
+// open_folder [FILES...]: opens a folder of tagged mp3 files in the player the
+// way a user does: the player program with a fresh HOME, headless, the
+// folder on its command line. For each size (10,000 and 100,000 files unless
+// given) it makes a synthetic library (100 artists' albums of ten tracks,
+// ID3v2 tags, every album's first track with a small front cover, two
+// seconds of low-rate MPEG audio per file), times the player's start to the
+// moment every track is stored and every playlist item saved (polling the
+// database), and reads the player's resident memory once it has gone quiet.
+// Prints per size open_folder_<n>_s, files_per_s_<n> and rss_after_<n>_mb,
+// then the cost per file at the largest size against the smallest
+// (per_file_ratio), and last the largest size's figures under the names
+// open_folder_100k_s, rss_after_mb and files_per_s.
+#include "library/db/kcdatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <signal.h>
+#include <unistd.h>
+
+namespace
+{
+
+QByteArray bigEndian(quint32 value)
+{
+    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray textFrame(const char *id, const QByteArray &text)
+{
+    return QByteArray(id) + bigEndian(quint32(text.size() + 1)) + QByteArray(2, '\0') + '\0' + text;
+}
+
+// A 1x1 PNG: small, but a real picture for the cover path.
+QByteArray coverFrame()
+{
+    static const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
+    const QByteArray body = QByteArray(1, '\0') + "image/png" + '\0' + char(3) + '\0' + png;
+    return QByteArray("APIC") + bigEndian(quint32(body.size())) + QByteArray(2, '\0') + body;
+}
+
+// An ID3v2.3 tag and two seconds of MPEG-2 layer III frames (8 kbit/s,
+// 16 kHz, mono; 36 bytes each, silent).
+QByteArray mp3File(int artist, int album, int track, bool cover)
+{
+    QByteArray frames = textFrame("TIT2", "Song title " + QByteArray::number(track)) +
+                        textFrame("TPE1", "Artist " + QByteArray::number(artist)) +
+                        textFrame("TALB", "Album " + QByteArray::number(album)) +
+                        textFrame("TRCK", QByteArray::number(track % 10 + 1)) +
+                        textFrame("TYER", QByteArray::number(1960 + album % 60)) +
+                        textFrame("TCON", "Genre " + QByteArray::number(album % 40));
+    if (cover)
+        frames += coverFrame();
+    const quint32 size = quint32(frames.size());
+    QByteArray file = QByteArray("ID3\x03\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0})
+        file += char((size >> shift) & 0x7f);
+    file += frames;
+    QByteArray frame(36, '\0');
+    frame[0] = char(0xff);
+    frame[1] = char(0xf3);
+    frame[2] = char(0x18);
+    frame[3] = char(0xc0);
+    for (int i = 0; i < 56; ++i)
+        file += frame;
+    return file;
+}
+
+bool makeLibrary(const QString &root, int files)
+{
+    for (int i = 0; i < files; ++i) {
+        const int album = i / 10;
+        const int artist = album / 10;
+        const QString folder =
+            QStringLiteral("%1/Artist %2/Album %3").arg(root).arg(artist, 5, 10, QLatin1Char('0')).arg(album);
+        if (i % 10 == 0 && !QDir().mkpath(folder))
+            return false;
+        QFile file(QStringLiteral("%1/%2 - Song title %3.mp3")
+                       .arg(folder)
+                       .arg(i % 10 + 1, 2, 10, QLatin1Char('0'))
+                       .arg(i));
+        if (!file.open(QIODevice::WriteOnly) || file.write(mp3File(artist, album, i, i % 10 == 0)) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool makeProgramFolder(const QString &root)
+{
+    QDir dir(root);
+    dir.mkpath(QStringLiteral("program"));
+    const QString program = dir.filePath(QStringLiteral("program/kestrella"));
+    if (!QFile::copy(QStringLiteral(KC_BIN_DIR "/kestrella"), program))
+        return false;
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char *name : {"libkestrella_sdk.so", "plugins", "Skins"})
+        QFile::link(QStringLiteral(KC_BIN_DIR "/") + QLatin1String(name),
+                    dir.filePath(QStringLiteral("program/") + QLatin1String(name)));
+    return true;
+}
+
+int count(const QSharedPointer<kdb::KcDatabase> &db, const char *sql)
+{
+    try {
+        kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+        const auto statement = transaction.connection().prepare(sql);
+        const int result = statement->step() ? statement->integer(0) : -1;
+        transaction.commit();
+        return result;
+    } catch (const kdb::KexDbException &) {
+        return -1; // the player has not made its tables yet
+    }
+}
+
+// Total CPU ticks of process pid, -1 once it is gone.
+long long cpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+double residentMb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+struct Result {
+    double seconds = -1;
+    double rssMb = -1;
+};
+
+Result openFolder(const QString &root, const QString &library, int files)
+{
+    const QString home = root + QStringLiteral("/home");
+    QDir(home).removeRecursively();
+    QDir().mkpath(home + QStringLiteral("/.runtime"));
+    QFile::setPermissions(home + QStringLiteral("/.runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/.runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), root + QStringLiteral("/boxes.txt"));
+    env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.setStandardOutputFile(QProcess::nullDevice());
+
+    Result result;
+    QElapsedTimer timer;
+    timer.start();
+    player.start(root + QStringLiteral("/program/kestrella"), {library});
+    if (!player.waitForStarted())
+        return result;
+    const QString path = home + QStringLiteral("/.Kestrella/database.data");
+    QSharedPointer<kdb::KcDatabase> db;
+    while (player.state() != QProcess::NotRunning && timer.elapsed() < 3600 * 1000) {
+        QThread::msleep(100);
+        if (!db && QFile::exists(path))
+            db = kdb::KcDatabase::open(path);
+        if (db && count(db, "SELECT count(*) FROM \"KcAudioTrack\"") >= files &&
+            count(db, "SELECT count(*) FROM \"KcPlaylist_items\"") >= files) {
+            result.seconds = timer.nsecsElapsed() / 1e9;
+            break;
+        }
+    }
+    db.reset();
+    // Quiet: no CPU time used for two seconds (the follow-up jobs have ended).
+    long long last = cpuTicks(player.processId());
+    for (int quiet = 0; quiet < 20 && last >= 0 && timer.elapsed() < 3600 * 1000;) {
+        QThread::msleep(100);
+        const long long now = cpuTicks(player.processId());
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+    result.rssMb = residentMb(player.processId());
+    ::kill(pid_t(player.processId()), SIGTERM);
+    if (!player.waitForFinished(60000)) {
+        player.kill();
+        player.waitForFinished();
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QList<int> sizes;
+    for (const QString &argument : application.arguments().mid(1))
+        sizes << argument.toInt();
+    if (sizes.isEmpty())
+        sizes = {10000, 100000};
+    QTemporaryDir root;
+    if (!root.isValid() || !makeProgramFolder(root.path())) {
+        std::fprintf(stderr, "open_folder: cannot prepare the program folder\n");
+        return 1;
+    }
+    QList<Result> results;
+    for (int files : sizes) {
+        const QString library = root.filePath(QStringLiteral("library%1").arg(files));
+        if (!makeLibrary(library, files)) {
+            std::fprintf(stderr, "open_folder: cannot write the library\n");
+            return 1;
+        }
+        const Result result = openFolder(root.path(), library, files);
+        const QString name =
+            files % 1000 == 0 ? QString::number(files / 1000) + QLatin1Char('k') : QString::number(files);
+        std::printf("open_folder_%s_s: %.2f\n", qPrintable(name), result.seconds);
+        std::printf("files_per_s_%s: %.0f\n", qPrintable(name), files / result.seconds);
+        std::printf("rss_after_%s_mb: %.0f\n", qPrintable(name), result.rssMb);
+        std::fflush(stdout);
+        if (result.seconds < 0)
+            return 1;
+        results << result;
+        QDir(library).removeRecursively();
+    }
+    const double first = results.first().seconds / sizes.first();
+    const double last = results.last().seconds / sizes.last();
+    std::printf("per_file_ratio: %.2f\n", last / first);
+    std::printf("open_folder_100k_s: %.2f\n", results.last().seconds);
+    std::printf("rss_after_mb: %.0f\n", results.last().rssMb);
+    std::printf("files_per_s: %.0f\n", sizes.last() / results.last().seconds);
+    return 0;
+}
