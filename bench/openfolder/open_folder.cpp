@@ -5,7 +5,10 @@
 // ID3v2 tags, every album's first track with a small front cover, two
 // seconds of low-rate MPEG audio per file), times the player's start to the
 // moment every track is stored and every playlist item saved (polling the
-// database), and reads the player's resident memory once it has gone quiet.
+// database), with the player's CPU time until then (its library jobs run
+// at idle priority: on a busy machine the wall time mostly waits), and reads
+// the player's resident memory once it has gone quiet and given back what
+// the addition held.
 // Prints per size open_folder_<n>_s, files_per_s_<n> and rss_after_<n>_mb,
 // then the cost per file at the largest size against the smallest
 // (per_file_ratio), and last the largest size's figures under the names
@@ -144,6 +147,7 @@ double residentMb(qint64 pid)
 
 struct Result {
     double seconds = -1;
+    double cpuSeconds = -1; // the player's CPU time until then
     double rssMb = -1;
 };
 
@@ -182,18 +186,23 @@ Result openFolder(const QString &root, const QString &library, int files)
         if (db && count(db, "SELECT count(*) FROM \"KcAudioTrack\"") >= files &&
             count(db, "SELECT count(*) FROM \"KcPlaylist_items\"") >= files) {
             result.seconds = timer.nsecsElapsed() / 1e9;
+            result.cpuSeconds = double(cpuTicks(player.processId())) / double(sysconf(_SC_CLK_TCK));
             break;
         }
     }
     db.reset();
-    // Quiet: no CPU time used for two seconds (the follow-up jobs have ended).
+    // Quiet: under 5 % of a core for three seconds in a row (the follow-up
+    // jobs have ended; the player may be playing the first track). Then the
+    // library's next ticks (every five seconds) give the memory back.
+    const long long hz = sysconf(_SC_CLK_TCK);
     long long last = cpuTicks(player.processId());
-    for (int quiet = 0; quiet < 20 && last >= 0 && timer.elapsed() < 3600 * 1000;) {
-        QThread::msleep(100);
+    for (int quiet = 0; quiet < 3 && last >= 0 && timer.elapsed() < 3600 * 1000;) {
+        QThread::msleep(1000);
         const long long now = cpuTicks(player.processId());
-        quiet = now == last ? quiet + 1 : 0;
+        quiet = now - last < hz / 20 ? quiet + 1 : 0;
         last = now;
     }
+    QThread::msleep(11000);
     result.rssMb = residentMb(player.processId());
     ::kill(pid_t(player.processId()), SIGTERM);
     if (!player.waitForFinished(60000)) {
@@ -229,6 +238,7 @@ int main(int argc, char *argv[])
         const QString name =
             files % 1000 == 0 ? QString::number(files / 1000) + QLatin1Char('k') : QString::number(files);
         std::printf("open_folder_%s_s: %.2f\n", qPrintable(name), result.seconds);
+        std::printf("open_folder_%s_cpu_s: %.2f\n", qPrintable(name), result.cpuSeconds);
         std::printf("files_per_s_%s: %.0f\n", qPrintable(name), files / result.seconds);
         std::printf("rss_after_%s_mb: %.0f\n", qPrintable(name), result.rssMb);
         std::fflush(stdout);
