@@ -60,7 +60,8 @@ QString KcHashFilesStorage::store(const QByteArray &data)
     if (!QDir().mkpath(QFileInfo(filePath).path()))
         return QString();
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        file.write(data) != data.size() || !file.commit())
         return QString();
     return hash;
 }

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -127,4 +129,16 @@ bool enableIconicThumbnail(HWND)
 bool setIconicThumbnail(HWND, HBITMAP)
 {
     return false;
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {
+    };
+    if (::stat(name.constData(), &status) != 0)
+        return false;
+    return (status.st_mode & 077) == 0 || ::chmod(name.constData(), 0700) == 0;
 }

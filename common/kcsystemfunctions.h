@@ -52,6 +52,11 @@ QRect rectFromMargins(const QMargins &margins);
 // slashes and backslashes both taken as separators.
 bool isSafeRelativePath(const QString &path);
 
+// Makes the folder path (and missing parents) for the user's own data,
+// readable by its owner only (0700); a folder found wider is tightened.
+// False when it cannot be made or is not ours to tighten.
+bool makePrivateFolder(const QString &path);
+
 // Iconic thumbnails of the task bar do not exist here: both answer false and
 // change nothing; the bitmap is not taken over.
 bool enableIconicThumbnail(HWND window);

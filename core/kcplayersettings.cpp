@@ -1,5 +1,6 @@
 #include "core/kcplayersettings.h"
 
+#include "common/kcsystemfunctions.h"
 #include "platform/log/kclogger.h"
 
 #include <QDir>
@@ -12,6 +13,9 @@ constexpr int saveDelayMs = 1000;
 // Silent writes (the playback position) alone: written this long after the
 // last one, so that playing music never rewrites the file.
 constexpr int silentSaveDelayMs = 10000;
+// Settings are a few kilobytes; a file larger than this is not read (it
+// would be deciphered whole in memory) and counts as damaged.
+constexpr qint64 maxSettingsFileSize = qint64(16) << 20;
 
 QString dataFolderName()
 {
@@ -54,11 +58,11 @@ KcPlayerSettings *KcPlayerSettings::instance(QObject *parent)
 KcPlayerSettings::KcPlayerSettings(QObject *parent)
     : KcXmlSerializer(QStringLiteral("KestrellaSettings"), parent)
 {
-    QDir::home().mkpath(dataFolderName());
+    makePrivateFolder(QDir::home().filePath(dataFolderName()));
 
     const QString &path = settingsFilePath();
     const QFileInfo file(path);
-    if (file.isFile() && !loadFromFile(path, true)) {
+    if (file.isFile() && (file.size() > maxSettingsFileSize || !loadFromFile(path, true))) {
         const QString damagedPath = freeDamagedPath(path);
         QString message =
             "KcPlayerSettings: settings file " + path + " cannot be read; starting with default settings";
@@ -99,8 +103,11 @@ bool KcPlayerSettings::saveAll()
 {
     saveTimer.stop();
     changeDue = false;
-    if (saveToFile(settingsFilePath(), true))
+    if (saveToFile(settingsFilePath(), true)) {
+        // The settings hold the proxy password: the owner's eyes only.
+        QFile::setPermissions(settingsFilePath(), QFile::ReadOwner | QFile::WriteOwner);
         return true;
+    }
     qWarning().noquote() << "KcPlayerSettings::saveAll: cannot write" << settingsFilePath();
     return false;
 }

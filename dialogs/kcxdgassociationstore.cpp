@@ -197,6 +197,8 @@ void KcXdgAssociationStore::registerHandler(const QList<KcAssociationEntry *> &f
     if (!QFile::exists(icon)) {
         QDir().mkpath(QFileInfo(icon).absolutePath());
         QFile::copy(QStringLiteral(":/Images/Kestrella_64.png"), icon);
+        // A copy from the resources is read-only; files of the data folder are the owner's.
+        QFile::setPermissions(icon, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     const QString applications = dataHome() + QStringLiteral("/applications");

@@ -5,6 +5,7 @@
 // running, 1 when the interface cannot be built, 3 when the database cannot
 // be opened, else the event loop's result.
 
+#include "common/kcsystemfunctions.h"
 #include "core/cquitprocessor.h"
 #include "core/kckestrellaapplication.h"
 #include "core/kcmodalboxrecorder.h"
@@ -17,6 +18,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QPalette>
@@ -65,14 +67,19 @@ int main(int argc, char *argv[])
     // start is logged too. First run: no settings file yet.
     const QString dataPath = QDir::homePath() + QDir::separator() + QLatin1Char('.') + ApplicationName;
     const bool firstRun = !QFile::exists(dataPath + QDir::separator() + "global.data");
-    QDir::home().mkpath(QLatin1Char('.') + ApplicationName);
+    makePrivateFolder(dataPath);
 
     KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log");
     KcLogger::info(GeneralLog, QStringLiteral("Starting ") + ApplicationName);
 
     KcKestrellaApplication app(ApplicationName, argc, argv);
     if (app.isRunning()) {
-        app.sendMessage(QStringLiteral("activate"), 5000);
+        if (!app.sendMessage(QStringLiteral("activate"), 5000)) {
+            const QString text = QStringLiteral("Another instance of ") + ApplicationName +
+                                 QStringLiteral(" holds the instance lock but did not answer; not starting");
+            KcLogger::warning(GeneralLog, text);
+            qWarning().noquote() << text;
+        }
         return 0;
     }
     const QString modalBoxLog = qEnvironmentVariable("KESTRELLA_MODAL_BOX_LOG");

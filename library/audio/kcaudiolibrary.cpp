@@ -591,7 +591,7 @@ bool KcAudioLibrary::stopThread(QThread *worker)
 {
     if (!worker || !workers.contains(worker))
         return false;
-    static_cast<KcAudioLibraryWorker *>(worker)->interruption.ref();
+    static_cast<KcAudioLibraryWorker *>(worker)->interrupt();
     worker->wait();
     // A stopped job starts no save job: its reported tracks are dropped, so
     // that no entry outlives the worker whose address names it. Its reports
@@ -603,7 +603,7 @@ bool KcAudioLibrary::stopThread(QThread *worker)
 void KcAudioLibrary::stopAllThreads()
 {
     for (QThread *worker : std::as_const(workers))
-        static_cast<KcAudioLibraryWorker *>(worker)->interruption.ref();
+        static_cast<KcAudioLibraryWorker *>(worker)->interrupt();
     for (QThread *worker : std::as_const(workers))
         worker->wait();
     pendingTracks.clear();

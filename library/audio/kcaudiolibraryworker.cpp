@@ -79,6 +79,8 @@ KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &t
 void KcAudioLibraryWorker::interrupt()
 {
     interruption.ref();
+    // Providers reading a file look at this one.
+    requestInterruption();
 }
 
 void KcAudioLibraryWorker::check()
@@ -187,6 +189,9 @@ bool KcAudioLibraryWorker::matches(const Provider &provider, const QString &file
 
 void KcAudioLibraryWorker::addJob()
 {
+    // Files named directly are offered only when they are regular files, as
+    // the files found in folders are.
+    files.removeIf([](const QString &file) { return !QFileInfo(file).isFile(); });
     if (!folders.isEmpty()) {
         Q_EMIT progress(100, 0, tr("Search for files..."), handle());
         try {
@@ -224,7 +229,8 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
             if (entry.isDir()) {
                 if (recursive)
                     searchFolders(QStringList{entry.absoluteFilePath()});
-            } else {
+            } else if (entry.isFile()) {
+                // Links are followed; devices, pipes and sockets are never offered.
                 files.append(entry.absoluteFilePath());
             }
         }

@@ -4,6 +4,7 @@
 // connection back; the pool mutex is never held while waiting for it.
 #include "library/db/kcdatabase.h"
 
+#include <QFile>
 #include <QMutexLocker>
 
 namespace kdb
@@ -24,6 +25,9 @@ bool enableWal(KcConnection &connection)
 QSharedPointer<KcDatabase> KcDatabase::open(const QString &path)
 {
     auto first = std::make_unique<KcConnection>(path, false);
+    // The owner's eyes only; SQLite gives its journal files the mode of the
+    // database file.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     bool wal = false;
     try {
         wal = enableWal(*first);

@@ -25,9 +25,23 @@ constexpr int kMaxRate = 768000;
 // files (concat, HLS, image sequences) must not see a file's bytes.
 constexpr const char *kAudioFormats = "mp3,ogg,wav,w64,aiff,flac,mov,matroska,asf,aac,ac3,eac3,dts,wv,ape,mpc,mpc8,"
                                       "tta,au,caf,amr,dsf,voc,loas,mpeg";
+// No single allocation of FFmpeg's may be larger: a header field that claims
+// a gigabyte (a RIFF LIST chunk, an ID3 frame) is refused, not allocated.
+constexpr std::size_t kMaxAllocation = std::size_t(64) << 20;
 constexpr int kMaxConsecutiveErrors = 1000;
 constexpr int kSourceBufferSize = 4096;
 constexpr int kSourceProbeSize = 16384;
+
+// FFmpeg's process-wide settings, made once before the first open.
+void prepareFfmpeg()
+{
+    static const bool prepared = [] {
+        av_log_set_level(AV_LOG_QUIET); // failures are reported as codes, not on stderr
+        av_max_alloc(kMaxAllocation);
+        return true;
+    }();
+    (void)prepared;
+}
 
 int readSource(void *opaque, uint8_t *buffer, int size)
 {
@@ -69,11 +83,7 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(const std::string &path, 
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(path.c_str(), R_OK) != 0)
         return nullptr;
 
-    static const bool quiet = [] {
-        av_log_set_level(AV_LOG_QUIET); // failures are reported as codes, not on stderr
-        return true;
-    }();
-    (void)quiet;
+    prepareFfmpeg();
     error = BASS_ERROR_FILEFORM;
     std::unique_ptr<KcFfmpegDecoder> decoder(new KcFfmpegDecoder);
     AVDictionary *options = nullptr;
@@ -144,6 +154,7 @@ bool KcFfmpegDecoder::setUp()
 
 std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(std::shared_ptr<KcByteSource> source, int &error)
 {
+    prepareFfmpeg();
     error = BASS_ERROR_FILEFORM;
     std::unique_ptr<KcFfmpegDecoder> decoder(new KcFfmpegDecoder);
     decoder->m_source = std::move(source);
@@ -164,7 +175,13 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(std::shared_ptr<KcByteSou
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     format->probesize = kSourceProbeSize;
     const char *hint = decoder->m_source->formatHint();
-    if (avformat_open_input(&format, nullptr, hint ? av_find_input_format(hint) : nullptr, nullptr) < 0)
+    // A station's bytes meet the same audio demuxers as a file's.
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "format_whitelist", kAudioFormats, 0);
+    const int opened =
+        avformat_open_input(&format, nullptr, hint ? av_find_input_format(hint) : nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         return nullptr;
     decoder->m_format.reset(format);
     if (!decoder->setUp())

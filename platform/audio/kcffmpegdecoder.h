@@ -18,7 +18,10 @@ struct SwrContext;
 // float at the file's own rate and channel count (FFmpeg: libavformat,
 // libavcodec, libswresample; the only file that sees their types besides the
 // output resampler). Only the "file" protocol and audio containers are
-// allowed, so a crafted file cannot reach the network or other files.
+// allowed, so a crafted file cannot reach the network or other files; a
+// network stream's bytes meet the same audio containers. The first open caps
+// every single allocation of FFmpeg's in the process at 64 MB, so a header
+// that claims a huge size fails the open instead of taking the memory.
 //
 // open() fails with BASS_ERROR_FILEOPEN (missing, not a regular file,
 // unreadable) or BASS_ERROR_FILEFORM (no format, no audio stream, no decoder).

@@ -1,6 +1,7 @@
 #include "platform/log/kclogger.h"
 
 #include <QDebug>
+#include <QFile>
 
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
@@ -19,6 +20,7 @@ bool KcLogger::open(const QString &name, const QString &filePath)
     spdlog::drop(key);
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(filePath.toStdString(), false);
+        QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
         auto log = std::make_shared<spdlog::logger>(key, std::move(sink));
         log->set_level(spdlog::level::info);
         log->flush_on(spdlog::level::info);

@@ -16,7 +16,7 @@ class KcLogger
 {
 public:
     // Opens filePath for appending (created when missing, its folder must
-    // exist) and registers it under name, replacing a logger of that name.
+    // exist; made readable by its owner only) and registers it under name, replacing a logger of that name.
     // False when the file cannot be opened; lines for that name then go nowhere.
     static bool open(const QString &name, const QString &filePath);
     // Writes one line at information / warning level to the named logger;

@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcSingleApplication, "kestrella.singleapplication")
@@ -24,12 +26,25 @@ constexpr quint32 MaxMessageBytes = 1 << 20;
 // Longest socket path that fits struct sockaddr_un with room to spare.
 constexpr int MaxSocketPath = 100;
 
+// $XDG_RUNTIME_DIR, else a folder of this user's own in the temporary folder
+// ("kestrella-<uid>", made 0700, tightened when found wider). Empty when that
+// folder is not a real folder owned by this user: another user may have made
+// it to squat the lock.
 QString runtimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
         return runtime;
-    return QDir::tempPath();
+    const QString folder = QDir::tempPath() + QStringLiteral("/kestrella-%1").arg(::getuid());
+    const QByteArray name = QFile::encodeName(folder);
+    ::mkdir(name.constData(), 0700);
+    struct stat status {
+    };
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return QString();
+    if ((status.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
+        return QString();
+    return folder;
 }
 } // namespace
 
@@ -37,6 +52,13 @@ KcSingleApplication::KcSingleApplication(const QString &id, int &argc, char **ar
 {
     const QString base = QStringLiteral("%1-%2").arg(id).arg(::getuid());
     const QString folder = runtimeFolder();
+    if (folder.isEmpty()) {
+        qCWarning(lcSingleApplication)
+            << "KcSingleApplication: no private folder for the instance lock"
+            << "(XDG_RUNTIME_DIR unset, the one in the temporary folder is not ours),"
+            << "running alone";
+        return;
+    }
     socketName = folder + QLatin1Char('/') + base + QStringLiteral(".socket");
     if (socketName.size() > MaxSocketPath)
         socketName = base; // QLocalServer puts a plain name into the temporary folder

@@ -8,13 +8,15 @@
 // API below and nothing else.
 //
 // Per user: the lock file and the socket live in $XDG_RUNTIME_DIR when it is
-// set, else in the temporary folder, and their names hold the user id. A lock
+// set, else in the private folder "kestrella-<uid>" of the temporary folder
+// (made 0700, its owner checked), and their names hold the user id. A lock
 // left by a crashed instance (kill -9) is recognised by its process id and
 // taken over; the stale socket is removed before listening.
 //
 // Failures: when the lock cannot be taken for another reason than a running
-// instance (for example an unwritable folder), the application runs as the
-// primary instance without a message server, and a warning is printed.
+// instance (for example an unwritable folder, or a private folder that
+// belongs to someone else), the application runs as the primary instance
+// without a message server, and a warning is printed.
 // GUI thread only.
 
 #include <QApplication>

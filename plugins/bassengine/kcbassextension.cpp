@@ -1,6 +1,8 @@
 #include "plugins/bassengine/kcbassextension.h"
 
 #include "platform/audio/addon/kcaudioaddon.h"
+#include "platform/audio/addon/kcelfsharedobject.h"
+#include "platform/log/kclogger.h"
 #include "sdk/keplugintype.h"
 
 #include <QCryptographicHash>
@@ -85,8 +87,28 @@ bool KcBassExtension::load(const QString &path)
     const QFileInfo file(path);
     if (!file.isFile())
         return false;
+    const QByteArray localPath = path.toLocal8Bit();
+    // The player's own plug-ins share the folder and are passed over
+    // silently; anything else that is no add-on is named in the log. An
+    // add-on is named before it is loaded, so that one whose loading kills
+    // the player can be found and removed.
+    const KcElfSharedObject object = KcElfSharedObject::fromFile(localPath.toStdString());
+    if (object.exports("qt_plugin_instance"))
+        return false;
+    const QString log = QStringLiteral("general");
+    const QString named = file.absoluteFilePath();
+    if (!object.isComplete()) {
+        KcLogger::warning(log, "KcBassExtension::load: skipped " + named +
+                                   ": not a complete shared library for this machine");
+        return false;
+    }
+    if (!object.exports(KC_AUDIO_ADDON_INFO_SYMBOL)) {
+        KcLogger::warning(log, "KcBassExtension::load: skipped " + named + ": no add-on entry point");
+        return false;
+    }
+    KcLogger::info(log, "KcBassExtension::load: loading add-on " + named);
     m_info.uuid = uuidFromPath(path);
-    m_plugin = BASS_PluginLoad(path.toLocal8Bit().constData(), 0);
+    m_plugin = BASS_PluginLoad(localPath.constData(), 0);
     if (!m_plugin) {
         const int code = BASS_ErrorGetCode();
         if (code == BASS_ERROR_FILEOPEN || code == BASS_ERROR_VERSION) {

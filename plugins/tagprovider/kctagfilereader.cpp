@@ -1,5 +1,6 @@
 #include "plugins/tagprovider/kctagfilereader.h"
 
+#include "plugins/tagprovider/kcboundedfilestream.h"
 #include "plugins/tagprovider/kcriffinforeader.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <taglib/commentsframe.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/oggflacfile.h>
@@ -215,43 +217,105 @@ bool readProperties(const TagLib::AudioProperties *properties, KcTagValues &valu
     return values.sampleRate > 0 || values.length > 0;
 }
 
-template <class OggFile> std::unique_ptr<OggFile> openOgg(const QByteArray &name)
+template <class OggFile> std::unique_ptr<OggFile> openOgg(KcBoundedFileStream &stream)
 {
-    auto file = std::make_unique<OggFile>(name.constData());
+    auto file = std::make_unique<OggFile>(&stream);
     return file->isValid() && file->audioProperties() ? std::move(file) : nullptr;
 }
 
-bool readOgg(const QByteArray &name, KcTagValues &values, bool withCover)
+bool readOgg(KcBoundedFileStream &stream, KcTagValues &values, bool withCover)
 {
-    if (auto file = openOgg<TagLib::Ogg::Vorbis::File>(name)) {
+    if (auto file = openOgg<TagLib::Ogg::Vorbis::File>(stream)) {
         readXiph(file->tag(), values, withCover);
         return readProperties(file->audioProperties(), values);
     }
-    if (auto file = openOgg<TagLib::Ogg::Opus::File>(name)) {
+    if (auto file = openOgg<TagLib::Ogg::Opus::File>(stream)) {
         readXiph(file->tag(), values, withCover);
         return readProperties(file->audioProperties(), values);
     }
-    if (auto file = openOgg<TagLib::Ogg::FLAC::File>(name)) {
+    if (auto file = openOgg<TagLib::Ogg::FLAC::File>(stream)) {
         readXiph(file->tag(), values, withCover);
         return readProperties(file->audioProperties(), values);
     }
-    if (auto file = openOgg<TagLib::Ogg::Speex::File>(name)) {
+    if (auto file = openOgg<TagLib::Ogg::Speex::File>(stream)) {
         readXiph(file->tag(), values, withCover);
         return readProperties(file->audioProperties(), values);
     }
     return false;
 }
 
+enum class Format { None, Mpeg, Ogg, Wave, Aiff };
+
+Format formatOf(const QString &suffix)
+{
+    if (suffix == QLatin1String("mp1") || suffix == QLatin1String("mp2") || suffix == QLatin1String("mp3"))
+        return Format::Mpeg;
+    if (suffix == QLatin1String("ogg") || suffix == QLatin1String("ogv") || suffix == QLatin1String("oga") ||
+        suffix == QLatin1String("ogx"))
+        return Format::Ogg;
+    if (suffix == QLatin1String("wav"))
+        return Format::Wave;
+    if (suffix == QLatin1String("aiff") || suffix == QLatin1String("aif") || suffix == QLatin1String("aifc"))
+        return Format::Aiff;
+    return Format::None;
+}
+
+// The first bytes of a file that TagLib may be given: a file whose head
+// holds none of the format's marks is not scanned any further.
+constexpr qint64 headBytes = 1 << 20;
+
+bool hasFrameSync(const QByteArray &head)
+{
+    for (qsizetype i = 0; i + 1 < head.size(); ++i) {
+        const auto first = uchar(head.at(i));
+        const auto second = uchar(head.at(i + 1));
+        // 11 sync bits, a version other than "reserved", a layer other than "reserved".
+        if (first == 0xff && (second & 0xe0) == 0xe0 && (second & 0x18) != 0x08 && (second & 0x06) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool headMatches(Format format, const QByteArray &head)
+{
+    switch (format) {
+    case Format::Mpeg:
+        return head.startsWith("ID3") || hasFrameSync(head);
+    case Format::Ogg:
+        return head.startsWith("OggS");
+    case Format::Wave:
+        return head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+    case Format::Aiff:
+        return head.startsWith("FORM") && (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC");
+    case Format::None:
+        break;
+    }
+    return false;
+}
+
+bool headOfFileMatches(const QString &path, Format format)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && headMatches(format, file.read(qMin(file.size(), headBytes)));
+}
+
 } // namespace
 
 std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withCover)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const QByteArray name = QFile::encodeName(path);
+    // Links are followed; devices, pipes and folders are never opened.
+    const QFileInfo info(path);
+    const Format format = formatOf(info.suffix().toLower());
+    if (format == Format::None || !info.isFile() || !headOfFileMatches(path, format))
+        return std::nullopt;
+    KcBoundedFileStream stream(QFile::encodeName(path));
+    if (!stream.isOpen())
+        return std::nullopt;
     KcTagValues values;
     bool audio = false;
-    if (suffix == QLatin1String("mp1") || suffix == QLatin1String("mp2") || suffix == QLatin1String("mp3")) {
-        TagLib::MPEG::File file(name.constData());
+    switch (format) {
+    case Format::Mpeg: {
+        TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance());
         if (!file.isValid())
             return std::nullopt;
         if (file.hasID3v2Tag())
@@ -259,11 +323,13 @@ std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withC
         if (file.hasID3v1Tag())
             readId3v1(file.ID3v1Tag(), values);
         audio = readProperties(file.audioProperties(), values);
-    } else if (suffix == QLatin1String("ogg") || suffix == QLatin1String("ogv") ||
-               suffix == QLatin1String("oga") || suffix == QLatin1String("ogx")) {
-        audio = readOgg(name, values, withCover);
-    } else if (suffix == QLatin1String("wav")) {
-        TagLib::RIFF::WAV::File file(name.constData());
+        break;
+    }
+    case Format::Ogg:
+        audio = readOgg(stream, values, withCover);
+        break;
+    case Format::Wave: {
+        TagLib::RIFF::WAV::File file(&stream);
         if (!file.isValid())
             return std::nullopt;
         if (file.hasID3v2Tag())
@@ -271,14 +337,19 @@ std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withC
         if (file.hasInfoTag())
             readInfo(path, values);
         audio = readProperties(file.audioProperties(), values);
-    } else if (suffix == QLatin1String("aiff") || suffix == QLatin1String("aif") ||
-               suffix == QLatin1String("aifc")) {
-        TagLib::RIFF::AIFF::File file(name.constData());
+        break;
+    }
+    case Format::Aiff: {
+        TagLib::RIFF::AIFF::File file(&stream);
         if (!file.isValid())
             return std::nullopt;
         if (file.hasID3v2Tag())
             readId3v2(file.tag(), values, withCover);
         audio = readProperties(file.audioProperties(), values);
+        break;
+    }
+    case Format::None:
+        break;
     }
     if (!audio)
         return std::nullopt;

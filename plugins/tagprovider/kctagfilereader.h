@@ -19,8 +19,11 @@ class KcTagFileReader
 {
 public:
     // The values of file, chosen by its suffix (any letter case); none when
-    // the suffix is not supported or TagLib finds no audio stream in the file.
-    // The cover is read only when withCover is set.
+    // the suffix is not supported, the file is no regular file (after
+    // following links), its first megabyte holds no mark of the format (tag
+    // header, frame sync, container header) or TagLib finds no audio stream
+    // in it. The cover is read only when withCover is set. At most 64 MB are
+    // read; a request to stop the calling thread ends the reading at once.
     static std::optional<KcTagValues> read(const QString &file, bool withCover);
 };
 

@@ -323,6 +323,19 @@ void TestKcPlayerSettings::damagedFileIsSetAside_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("random bytes") << random;
     QTest::newRow("plain xml") << QByteArray("<?xml version=\"1.0\"?>\n<KestrellaSettings/>\n");
+    // A well-formed file of settings over 16 MB is not even read.
+    QByteArray noise(17 << 20, '\0');
+    QRandomGenerator(5).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    QByteArray huge;
+    {
+        KcXmlSerializer source("KestrellaSettings");
+        source.setGroup("Sound");
+        source.setValue("Volume", 12);
+        source.setValue("Noise", noise);
+        source.save(huge, true);
+    }
+    QVERIFY(huge.size() > (16 << 20));
+    QTest::newRow("over 16 MB") << huge;
 }
 
 void TestKcPlayerSettings::damagedFileIsSetAside()

@@ -9,7 +9,9 @@
 //
 // Failures (BASS_ErrorGetCode): BASS_PluginLoad gives BASS_ERROR_FILEOPEN for
 // a missing or unreadable file or a directory, BASS_ERROR_FILEFORM for a file
-// that is no add-on (not loadable, or without the info function),
+// that is no add-on (not a complete shared library of this machine, without
+// the info function in its dynamic symbol table, or not loadable; the first
+// two are found from the file's bytes, before anything of it is loaded),
 // BASS_ERROR_VERSION for an add-on of another api; BASS_PluginGetInfo and
 // BASS_PluginFree give BASS_ERROR_HANDLE for an unknown handle.
 //

@@ -1,5 +1,7 @@
 #include "platform/audio/addon/kcaudioaddontable.h"
 
+#include "platform/audio/addon/kcelfsharedobject.h"
+
 #include "platform/audio/kcaudioerror.h"
 #include "platform/audio/kcaudiosystem.h"
 
@@ -19,6 +21,11 @@ HPLUGIN KcAudioAddonTable::load(const std::string &path)
     };
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || ::access(path.c_str(), R_OK) != 0)
         return KcAudioError::fail(BASS_ERROR_FILEOPEN, HPLUGIN(0));
+    // Nothing of a library runs, and nothing of it is mapped, before its
+    // bytes show a whole add-on.
+    const KcElfSharedObject object = KcElfSharedObject::fromFile(path);
+    if (!object.isComplete() || !object.exports(KC_AUDIO_ADDON_INFO_SYMBOL))
+        return KcAudioError::fail(BASS_ERROR_FILEFORM, HPLUGIN(0));
 
     std::lock_guard lock(m_lock);
     void *library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);

@@ -10,6 +10,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <cstdlib>
 #include <vector>
 
 namespace audio::net
@@ -73,6 +74,11 @@ NetError AvioDownload::connect(const std::string &url)
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "http,https,tls,tcp,ftp", 0);
     av_dict_set(&options, "icy", "1", 0);
+    // An https server must show a certificate for its name that the system's
+    // store (or the file KC_AUDIO_CA_FILE names) vouches for.
+    av_dict_set(&options, "tls_verify", "1", 0);
+    if (const char *authorities = std::getenv("KC_AUDIO_CA_FILE"); authorities && *authorities)
+        av_dict_set(&options, "ca_file", authorities, 0);
     av_dict_set(&options, "user_agent",
                 m_options.agent.empty() ? IcyConnector::defaultAgent : m_options.agent.c_str(), 0);
     // Without the option FFmpeg follows the environment's http_proxy.

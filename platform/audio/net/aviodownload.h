@@ -14,7 +14,10 @@ namespace audio::net
 // The download of an https:// or ftp:// stream through FFmpeg's own
 // protocols, which also take the ICY metadata out of the body. Less exact
 // than IcyDownload: the status line is a plain "HTTP/1.1 200 OK" and only the
-// "icy-" headers are known (as "name:value"). The connection time-out bounds
+// "icy-" headers are known (as "name:value"). An https server whose
+// certificate does not verify (against the system's certificate store, or
+// the PEM file the environment variable KC_AUDIO_CA_FILE names) for the
+// station's host name fails the connect. The connection time-out bounds
 // the connect, the read time-out (when set) each read; an abort interrupts
 // both. Threads as NetDownload.
 class AvioDownload : public NetDownload

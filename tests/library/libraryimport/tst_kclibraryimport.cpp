@@ -1,8 +1,9 @@
 // A folder tree of tagged MP3, Ogg and WAVE files (Cyrillic tags in UTF-8 and
 // in Windows-1251 ID3v1, a hidden folder, a link loop, empty, unreadable and
-// fake files, a large folder) imported through the real plug-ins: the
-// counts of tracks, albums, artists and genres, a second import without
-// duplicates, and stops in every phase that leave a sound database.
+// fake files, a large folder; devices, a pipe and sparse giants) imported
+// through the real plug-ins: the counts of tracks, albums, artists and
+// genres, a second import without duplicates, and stops in every phase that
+// leave a sound database.
 #include "common/kchashfilesstorage.h"
 #include "host/kctextdecoder.h"
 #include "library/audio/kcaudiolibrary.h"
@@ -31,6 +32,8 @@
 #include <taglib/textidentificationframe.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
+
+#include <sys/stat.h>
 
 using namespace library::audio;
 using namespace sdk::library::audio;
@@ -359,6 +362,29 @@ private Q_SLOTS:
         QStringList titles = column(db, "SELECT \"title\" FROM \"KcAudioTrack\"");
         titles.sort();
         QCOMPARE(titles, (QStringList{"Café", "Étoile"}));
+    }
+
+    // Links to endless devices, a pipe and 2 GB files of zeros named as MPEG
+    // audio (one behind an ID3v2 header, which TagLib would scan for a frame)
+    // are passed over; the good file beside them is imported.
+    void hostileFiles()
+    {
+        const QString folder = dir.filePath(QStringLiteral("hostile"));
+        copy(path(QStringLiteral("kino/1.mp3")), folder + QStringLiteral("/good.mp3"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.mp3")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), folder + QStringLiteral("/random.ogg")));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.wav")).constData(), 0600), 0);
+        const qint64 twoGigabytes = qint64(2) << 30;
+        for (const char *name : {"sparse.mp3", "tagged.mp3"}) {
+            QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (QByteArray(name) == "tagged.mp3")
+                file.write(QByteArray("ID3\x03\x00\x00\x00\x00\x00\x0a", 10) + QByteArray(10, '\0'));
+            QVERIFY(file.resize(twoGigabytes));
+        }
+        importFolder(folder);
+        QCOMPARE(column(db, "SELECT \"file\" FROM \"KcAudioTrack\""),
+                 QStringList{QDir::toNativeSeparators(folder + QStringLiteral("/good.mp3"))});
     }
 
     // A stop during the search, the reading or the saving, or a quit, ends

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dlfcn.h>
+
 class TestAudioAddon : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,7 @@ void TestAudioAddon::refusesWhatIsNoAddon_data()
     QTest::newRow("directory") << QByteArray("/tmp") << BASS_ERROR_FILEOPEN;
     QTest::newRow("library without info") << QByteArray(ADDON_NONE) << BASS_ERROR_FILEFORM;
     QTest::newRow("text file") << QByteArray("text") << BASS_ERROR_FILEFORM;
+    QTest::newRow("truncated add-on") << QByteArray("truncated") << BASS_ERROR_FILEFORM;
     QTest::newRow("other api") << QByteArray(ADDON_OTHER_API) << BASS_ERROR_VERSION;
 }
 
@@ -62,8 +65,23 @@ void TestAudioAddon::refusesWhatIsNoAddon()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a library");
     }
+    if (path == "truncated") {
+        // A copy cut short, as an interrupted copy leaves it: mapping it
+        // would end the process with SIGBUS.
+        path = dir.filePath("truncated.so").toUtf8();
+        QFile original(QStringLiteral(ADDON_TWO_FORMATS));
+        QFile copy(QString::fromUtf8(path));
+        QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly));
+        copy.write(original.read(original.size() / 2));
+    }
     QCOMPARE(BASS_PluginLoad(path.constData(), 0), HPLUGIN(0));
     QTEST(BASS_ErrorGetCode(), "error");
+    // What is no add-on of this machine was never loaded.
+    QFETCH(int, error);
+    if (error == BASS_ERROR_FILEFORM) {
+        void *library = dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        QVERIFY(!library);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestAudioAddon)

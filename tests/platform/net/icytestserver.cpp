@@ -158,6 +158,10 @@ void IcyTestServer::answer(QTcpSocket *socket, const QByteArray &head)
                       QByteArray("<html><body>No station here.</body></html>\n").repeated(2000));
         socket->disconnectFromHost();
         return;
+    } else if (c.mode == "/once") {
+        socket->write("HTTP/1.0 200 OK\r\n\r\n" + m_payload);
+        socket->disconnectFromHost();
+        return;
     } else if (c.mode == "/silent") {
         return;
     } else if (c.mode == "/endless") {

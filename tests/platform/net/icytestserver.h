@@ -12,6 +12,7 @@
 //   /endless     a header line that never ends
 //   /metaint0, /metaintbig   icy-metaint 0 and 2147483648
 //   /text        a web page, no audio
+//   /once        the payload once, without a type or ICY headers, then closes
 //   /elsewhere   302 to the address given to redirectElsewhere()
 //   /cut         one audio block, then half a metadata block, then closes
 //   /stall       stallAfterMs of audio, a pause of stallMs, then the stream

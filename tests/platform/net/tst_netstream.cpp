@@ -62,8 +62,14 @@ private slots:
     void fileStreamsHaveNoNetworkState();
     void freeEndsAPendingCreation();
     void httpsStationAndHandOver();
+    void httpsStationRefused_data();
+    void httpsStationRefused();
+    void hugeChunkClaim();
 
 private:
+    bool openssl(const QStringList &arguments);
+    QSslConfiguration serverTls(const QString &name, const QString &subjectName, bool selfSigned);
+
     QByteArray m_payload;
     QTemporaryDir m_dir;
 };
@@ -230,22 +236,59 @@ void TestNetStream::freeEndsAPendingCreation()
     QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 2000));
 }
 
-void TestNetStream::httpsStationAndHandOver()
+bool TestNetStream::openssl(const QStringList &arguments)
 {
-    const QString key = m_dir.filePath("key.pem");
-    const QString certificate = m_dir.filePath("cert.pem");
-    QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                              certificate, "-subj", "/CN=127.0.0.1", "-days", "2"});
-    QVERIFY(openssl.waitForFinished(60000));
-    QCOMPARE(openssl.exitCode(), 0);
-    QFile keyFile(key), certificateFile(certificate);
-    QVERIFY(keyFile.open(QIODevice::ReadOnly) && certificateFile.open(QIODevice::ReadOnly));
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.start("openssl", arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// The key and certificate of an https server on 127.0.0.1, stored as name:
+// signed by the test's own authority ("ca.pem", made on first use) or by
+// itself. An empty configuration when openssl fails.
+QSslConfiguration TestNetStream::serverTls(const QString &name, const QString &subjectName, bool selfSigned)
+{
+    const QStringList newKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    const QString altName = "subjectAltName=" + subjectName;
+    if (!QFile::exists(m_dir.filePath("ca.pem")) &&
+        !openssl(QStringList{"req", "-x509", "-keyout", "ca.key", "-out", "ca.pem", "-subj",
+                             "/CN=Test Authority", "-days", "2"} +
+                 newKey))
+        return {};
+    if (selfSigned) {
+        if (!openssl(QStringList{"req", "-x509", "-keyout", name + ".key", "-out", name + ".pem", "-subj",
+                                 "/CN=127.0.0.1", "-addext", altName, "-days", "2"} +
+                     newKey))
+            return {};
+    } else {
+        QFile extensions(m_dir.filePath(name + ".ext"));
+        if (!extensions.open(QIODevice::WriteOnly) || extensions.write(altName.toUtf8() + "\n") <= 0)
+            return {};
+        extensions.close();
+        if (!openssl(QStringList{"req", "-keyout", name + ".key", "-out", name + ".csr", "-subj",
+                                 "/CN=127.0.0.1"} +
+                     newKey) ||
+            !openssl({"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                      "-CAcreateserial", "-out", name + ".pem", "-days", "2", "-extfile", name + ".ext"}))
+            return {};
+    }
+    QFile keyFile(m_dir.filePath(name + ".key")), certificateFile(m_dir.filePath(name + ".pem"));
+    if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
+        return {};
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(QSslCertificate(&certificateFile));
-    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Ec));
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
+}
 
+void TestNetStream::httpsStationAndHandOver()
+{
+    const QSslConfiguration tls = serverTls("station", "IP:127.0.0.1", false);
+    QVERIFY(!tls.privateKey().isNull());
+    qputenv("KC_AUDIO_CA_FILE", QFile::encodeName(m_dir.filePath("ca.pem")));
     IcyTestServer secure(m_payload, tls);
     secure.bytesPerSecond = 16000;
     secure.burstBytes = 64000;
@@ -271,6 +314,71 @@ void TestNetStream::httpsStationAndHandOver()
     QVERIFY2(handedOver, qPrintable(QString::number(BASS_ErrorGetCode())));
     QVERIFY(BASS_StreamFree(handedOver));
     QTRY_COMPARE(secure.connectionsOpen(), 0);
+    qunsetenv("KC_AUDIO_CA_FILE");
+}
+
+// A station whose certificate the trusted authorities do not vouch for, or
+// that names another host, is refused before anything plays.
+void TestNetStream::httpsStationRefused_data()
+{
+    QTest::addColumn<QString>("subjectName");
+    QTest::addColumn<bool>("selfSigned");
+    QTest::addColumn<bool>("trustTestAuthority");
+    QTest::newRow("self-signed") << "IP:127.0.0.1" << true << false;
+    QTest::newRow("self-signed, other authority trusted") << "IP:127.0.0.1" << true << true;
+    QTest::newRow("another host's certificate") << "DNS:elsewhere.example" << false << true;
+}
+
+void TestNetStream::httpsStationRefused()
+{
+    QFETCH(QString, subjectName);
+    QFETCH(bool, selfSigned);
+    QFETCH(bool, trustTestAuthority);
+    const QSslConfiguration tls = serverTls(QTest::currentDataTag(), subjectName, selfSigned);
+    QVERIFY(!tls.privateKey().isNull());
+    if (trustTestAuthority)
+        qputenv("KC_AUDIO_CA_FILE", QFile::encodeName(m_dir.filePath("ca.pem")));
+    IcyTestServer secure(m_payload, tls);
+    QCOMPARE(BASS_StreamCreateURL(secure.url("/stream").constData(), 0, 0, nullptr, nullptr), HSTREAM(0));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+    qunsetenv("KC_AUDIO_CA_FILE");
+    // The server was reached: the refusal is the certificate's.
+    QTRY_VERIFY(secure.connectionsTotal() > 0);
+    QTRY_COMPARE(secure.connectionsOpen(), 0);
+}
+
+// An 80-byte WAVE file whose LIST chunk claims 0x56000000 bytes, opened as a
+// file and as a station's answer: both fail as no audio, and the process
+// never holds more than 200 MB (taking the claim at its word is 1.4 GB).
+void TestNetStream::hugeChunkClaim()
+{
+    QByteArray wave = "WAVEfmt " + QByteArray::fromHex("1000000001000100401f0000803e000002001000");
+    wave += "LIST" + QByteArray::fromHex("00000056") + "INFOINAM" + QByteArray::fromHex("f0ffff55");
+    wave = "RIFF" + QByteArray::fromHex("48000000") + wave + QByteArray(80 - 8 - wave.size(), 'A');
+    QCOMPARE(wave.size(), 80);
+    const QString file = m_dir.filePath("claim.wav");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(wave) == 80);
+    out.close();
+    // The peak resident size counts from here.
+    QFile clear("/proc/self/clear_refs");
+    QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
+    clear.close();
+
+    QCOMPARE(BASS_StreamCreateFile(0, QFile::encodeName(file).constData(), 0, 0, 0), HSTREAM(0));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FILEFORM);
+    IcyTestServer server(wave);
+    QCOMPARE(BASS_StreamCreateURL(server.url("/once").constData(), 0, 0, nullptr, nullptr), HSTREAM(0));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FILEFORM);
+
+    QFile status("/proc/self/status");
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmHWM:");
+    QVERIFY(at >= 0);
+    const qint64 peakKilobytes =
+        text.mid(at + 6, text.indexOf('\n', at) - at - 6).trimmed().split(' ').first().toLongLong();
+    QVERIFY2(peakKilobytes > 0 && peakKilobytes < 200 * 1024, qPrintable(QString::number(peakKilobytes)));
 }
 
 QTEST_GUILESS_MAIN(TestNetStream)

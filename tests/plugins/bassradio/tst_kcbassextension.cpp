@@ -93,7 +93,9 @@ void TestKcBassExtension::refusals_data()
     QTest::addColumn<bool>("uuidChanges"); // false: refused before the library saw it
     QTest::newRow("missing") << QStringLiteral("/nonexistent/x.so") << false;
     QTest::newRow("directory") << QStringLiteral("/tmp") << false;
-    QTest::newRow("not an add-on") << QStringLiteral(ADDON_NONE) << true;
+    QTest::newRow("not an add-on") << QStringLiteral(ADDON_NONE) << false;
+    QTest::newRow("the player's own plug-in")
+        << QStringLiteral(KC_BIN_DIR "/plugins/tagprovider.so") << false;
     QTest::newRow("other version") << QStringLiteral(ADDON_OTHER_API) << true;
 }
 

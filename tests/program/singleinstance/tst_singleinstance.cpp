@@ -1,11 +1,15 @@
 // The player as a process: one instance per user, the second start hands
 // over "activate" and leaves at once, a crashed instance does not block the
 // next start, and SIGTERM ends the player through its normal quit path.
+// Without XDG_RUNTIME_DIR the lock lives in a private folder of the user's.
 #include "tests/fixtures/playerrunner.h"
 
 #include <QtTest>
 
+#include <QLockFile>
+
 #include <signal.h>
+#include <unistd.h>
 
 namespace
 {
@@ -28,7 +32,25 @@ private Q_SLOTS:
     void secondStartActivatesFirst();
     void staleLockAfterKill();
     void sigtermQuitsCleanly();
+    void withoutRuntimeFolderAPrivateOneIsUsed();
+    void anInstanceThatDoesNotAnswerIsReported();
 };
+
+namespace
+{
+// The runner's environment without XDG_RUNTIME_DIR, with a temporary folder
+// of the test's own; the private folder the player uses in it.
+QProcessEnvironment withoutRuntimeFolder(const PlayerRunner &runner, QString &privateFolder)
+{
+    QProcessEnvironment env = runner.environment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QString temporary = runner.homePath() + QStringLiteral("/tmp");
+    QDir().mkpath(temporary);
+    env.insert(QStringLiteral("TMPDIR"), temporary);
+    privateFolder = temporary + QStringLiteral("/kestrella-%1").arg(::getuid());
+    return env;
+}
+} // namespace
 
 void TestSingleInstance::secondStartActivatesFirst()
 {
@@ -90,6 +112,48 @@ void TestSingleInstance::sigtermQuitsCleanly()
     QCOMPARE(player->exitStatus(), QProcess::NormalExit);
     QVERIFY2(runner.output(player).contains(Quitting), runner.output(player).constData());
     QCOMPARE(player->exitCode(), 0);
+}
+
+void TestSingleInstance::withoutRuntimeFolderAPrivateOneIsUsed()
+{
+    PlayerRunner runner;
+    QString folder;
+    const QProcessEnvironment env = withoutRuntimeFolder(runner, folder);
+    // Found open to everyone, it is closed before the lock goes in.
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    QProcess *first = runner.start({}, env);
+    QVERIFY(first);
+    QVERIFY(waitUntilRunning(runner, 1));
+    QCOMPARE(QFileInfo(folder).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                  QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QVERIFY(QFile::exists(folder + QStringLiteral("/Kestrella-%1.lock").arg(::getuid())));
+
+    QProcess *second = runner.start({}, env);
+    QVERIFY(second);
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY(runner.waitForOutput(first, Activated, 5000));
+}
+
+void TestSingleInstance::anInstanceThatDoesNotAnswerIsReported()
+{
+    // The lock is held by a live process that never listens: this test.
+    PlayerRunner runner;
+    QString folder;
+    const QProcessEnvironment env = withoutRuntimeFolder(runner, folder);
+    QVERIFY(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QLockFile lock(folder + QStringLiteral("/Kestrella-%1.lock").arg(::getuid()));
+    QVERIFY(lock.tryLock(0));
+
+    QProcess *player = runner.start({}, env);
+    QVERIFY(player);
+    QVERIFY(player->waitForFinished(30000));
+    const QByteArray said("holds the instance lock but did not answer");
+    QVERIFY2(runner.output(player).contains(said), runner.output(player).constData());
+    QVERIFY(runner.logText().contains(said));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
