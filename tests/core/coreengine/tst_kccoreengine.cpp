@@ -215,8 +215,11 @@ private Q_SLOTS:
         engine->openSucceeds = false;
         const Item item = manager->item(stored->playlistId, 0);
         QSignalSpy errors(core, &KcCoreEngine::signalError);
+        // Every test's database numbers its first track 1, and the library's
+        // object cache may still hold an earlier test's track 1 with its plays.
+        const int before = item->playsCount();
         core->slotPlayTrack(item);
-        QCOMPARE(item->playsCount(), 1);
+        QCOMPARE(item->playsCount(), before + 1);
         QVERIFY(item->lastPlays().isValid());
         QTRY_COMPARE(errors.size(), 1);
         QCOMPARE(manager->currentIndex(), 0);
