@@ -1,0 +1,459 @@
+// The playlist view over the real playlist manager and a database: playing,
+// filter and sort, selection memory, gestures, drag and drop, and the row
+// commands of its menus.
+#include "widgets/kcplaylistwidget.h"
+
+#include "core/kccoreengine.h"
+#include "host/kcpluginmanager.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcaudiotrack.h"
+#include "library/audio/kcaudiotracktraits.h"
+#include "library/playlist/kcplaylist.h"
+#include "library/playlist/kcplaylistitem.h"
+#include "library/playlist/kcplaylistitemtraits.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/kcplaylisttraits.h"
+#include "sdk/playlist/kiplaylistitem.h"
+#include "tests/fixtures/fakesoundengine.h"
+#include "tests/library/playlists/faketagprovider.h"
+#include "tests/library/playlists/playlistfixture.h"
+#include "widgets/kcplaylistdelegate.h"
+
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using playlist::KcPlaylistManager;
+using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+
+namespace
+{
+
+// The view with its drop handlers in reach: offscreen, a drag cannot be
+// driven through the platform, so drops are handed to the view directly.
+class DropView : public KcPlaylistWidget
+{
+public:
+    using KcPlaylistWidget::dragMoveEvent;
+    using KcPlaylistWidget::dropEvent;
+};
+
+} // namespace
+
+class TestKcPlaylistWidget : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_databases = 0;
+    FakeTagProvider m_provider;
+    FakeSoundEngine *m_engine = nullptr;
+    std::unique_ptr<PlaylistFixture> m_fixture;
+    KcPlaylistManager *m_manager = nullptr;
+
+    // Stores an audio playlist of tracks with these titles (files that
+    // exist, by artist-less tracks) and answers its id.
+    quint32 store(const QString &name, const QStringList &titles)
+    {
+        auto stored = QSharedPointer<playlist::KcPlaylist>::create();
+        stored->setName(name);
+        stored->setType(1);
+        kdb::KcTransaction transaction(m_fixture->db);
+        for (const QString &title : titles) {
+            const QString file = m_dir.filePath(QStringLiteral("%1-%2.mp3").arg(m_databases).arg(title));
+            QFile touch(file);
+            touch.open(QIODevice::WriteOnly);
+            auto track = QSharedPointer<library::audio::KcAudioTrack>::create();
+            track->setTitle(title);
+            track->setFile(file);
+            track->setExists(true);
+            track->setLength(200);
+            m_fixture->db->persist(track);
+            auto item = QSharedPointer<playlist::KcPlaylistItem>::create();
+            item->setEntity(track);
+            m_fixture->db->persist(item);
+            stored->addItem(item);
+        }
+        m_fixture->db->persist(stored);
+        transaction.commit();
+        return stored->id();
+    }
+    // A fresh database with the playlists, loaded by the manager; the first
+    // one selected and active.
+    QList<quint32> load(const QList<QStringList> &lists)
+    {
+        m_fixture.reset(new PlaylistFixture(m_dir.filePath(QStringLiteral("db%1").arg(++m_databases))));
+        KcPlaylistManager::setDatabase(m_fixture->db);
+        library::audio::KcAudioLibrary::setDatabase(m_fixture->db);
+        QList<quint32> ids;
+        for (const QStringList &titles : lists)
+            ids << store(QStringLiteral("List %1").arg(ids.size() + 1), titles);
+        m_manager->loadPlaylists();
+        m_manager->setActivePlaylist(ids.first());
+        m_manager->setSelectedPlaylist(ids.first());
+        return ids;
+    }
+    static QStringList titles(const QAbstractItemModel *model)
+    {
+        QStringList result;
+        for (int row = 0; row < model->rowCount(); ++row)
+            result << model->index(row, 0).data(34).toString();
+        return result;
+    }
+    QStringList storedTitles(quint32 id)
+    {
+        QStringList result;
+        for (const Item &item : m_manager->items(id))
+            result << item->title();
+        return result;
+    }
+    static QList<int> selectedRows(const KcPlaylistWidget &view)
+    {
+        QList<int> rows;
+        for (const QModelIndex &index : view.selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    static void show(KcPlaylistWidget &view)
+    {
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+    // Presses at from and moves to to with the left button held.
+    static void dragFrom(KcPlaylistWidget &view, QPoint from, QPoint to)
+    {
+        QTest::mouseMove(view.viewport(), from);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, view.viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &move);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+    }
+    static QStringList abc(int count)
+    {
+        QStringList result;
+        for (int i = 0; i < count; ++i)
+            result << QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0'));
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<Item>();
+        library::audio::KcAudioLibrary::instance()->setTrackProviders(
+            [this](QAtomicInt *) { return QList<KiPlugin *>{&m_provider}; }, [](QAtomicInt *) {});
+        m_manager = KcPlaylistManager::instance();
+        KcCoreEngine::instance()->init();
+        m_engine = new FakeSoundEngine;
+        QVERIFY(KcPluginManager::instance()->setSoundEngine(m_engine));
+    }
+    void cleanup()
+    {
+        KcCoreEngine::instance()->slotStop();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), 30000);
+    }
+
+    void doubleClickActivatesAndPlays_data()
+    {
+        QTest::addColumn<int>("sortRole");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("otherActive");
+        QTest::addColumn<QString>("played");
+        QTest::newRow("playlist order") << -1 << "" << false << "delta";
+        QTest::newRow("sorted by title") << 34 << "" << false << "alpha";
+        QTest::newRow("filtered") << -1 << "ech" << false << "echo";
+        QTest::newRow("another playlist active") << -1 << "" << true << "delta";
+    }
+    void doubleClickActivatesAndPlays()
+    {
+        QFETCH(int, sortRole);
+        QFETCH(QString, filter);
+        QFETCH(bool, otherActive);
+        QFETCH(QString, played);
+        const QList<quint32> ids = load({{"delta", "alpha", "charlie", "echo"}, {"other"}});
+        if (otherActive)
+            m_manager->setActivePlaylist(ids[1]);
+        KcPlaylistWidget view;
+        connect(&view, &KcPlaylistWidget::currentTrackChanged, KcCoreEngine::instance(),
+                &KcCoreEngine::slotPlayTrack);
+        show(view);
+        view.onSetSortRole(sortRole);
+        view.slotSetFilter(filter);
+        QSignalSpy playing(&view, &KcPlaylistWidget::currentTrackChanged);
+        m_engine->calls.clear();
+        const QRect row = view.visualRect(view.proxyModel()->index(0, 0));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(playing.size(), 1);
+        QCOMPARE(playing.first().first().value<Item>()->title(), played);
+        QCOMPARE(m_manager->activePlaylist(), ulong(ids[0]));
+        QTRY_COMPARE(m_engine->state(), int(StatePlaying));
+        QVERIFY(m_engine->calls.filter(QStringLiteral("open(")).first().contains(played));
+    }
+
+    void filterSortAndGestures()
+    {
+        const QList<quint32> ids = load({{"one"}, {"delta", "alpha", "charlie", "bravo"}, {"three"}});
+        m_manager->setSelectedPlaylist(ids[1]);
+        KcPlaylistWidget view;
+        show(view);
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        view.slotSetFilter(QStringLiteral("zzq"));
+        QCOMPARE(proxy->rowCount(), 0);
+        view.slotSetFilter(QStringLiteral("HA"));
+        QCOMPARE(titles(proxy), (QStringList{"alpha", "charlie"}));
+        view.slotSetFilter(QString());
+        QCOMPARE(proxy->rowCount(), 4);
+        view.onSetSortRole(34);
+        QCOMPARE(titles(proxy), (QStringList{"alpha", "bravo", "charlie", "delta"}));
+        view.onSetSortRole(-1);
+        QCOMPARE(titles(proxy), (QStringList{"delta", "alpha", "charlie", "bravo"}));
+
+        // A leftward stroke goes to the next higher id, a rightward one to the
+        // next lower; at the ends nothing happens.
+        QSignalSpy previous(&view, &KcPlaylistWidget::signalPreviousPlaylist);
+        QSignalSpy next(&view, &KcPlaylistWidget::signalNextPlaylist);
+        auto stroke = [&view](int dx) {
+            QTest::mousePress(view.viewport(), Qt::RightButton, {}, QPoint(200, 100));
+            QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, QPoint(200 + dx, 100));
+        };
+        stroke(-150);
+        QCOMPARE(m_manager->selectedPlaylist(), ulong(ids[2]));
+        stroke(-150);
+        QCOMPARE(m_manager->selectedPlaylist(), ulong(ids[2]));
+        QCOMPARE(previous.size(), 1);
+        stroke(150);
+        stroke(150);
+        stroke(150);
+        QCOMPARE(m_manager->selectedPlaylist(), ulong(ids[0]));
+        QCOMPARE(next.size(), 2);
+        QVERIFY(!view.trackMenu()->isVisible());
+    }
+
+    void selectionIsKeptPerPlaylistAndAcrossResizes()
+    {
+        const QList<quint32> ids = load({abc(40), abc(3)});
+        KcPlaylistWidget view;
+        show(view);
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        QItemSelection selection(proxy->index(5, 0), proxy->index(7, 0));
+        selection.select(proxy->index(2, 0), proxy->index(2, 0));
+        view.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        m_manager->setSelectedPlaylist(ids[1]);
+        QCOMPARE(selectedRows(view), QList<int>{});
+        m_manager->setSelectedPlaylist(ids[0]);
+        QCOMPARE(selectedRows(view), (QList<int>{2, 5, 6, 7}));
+
+        view.setCurrentIndex(proxy->index(20, 0));
+        selection = QItemSelection(proxy->index(5, 0), proxy->index(7, 0));
+        selection.select(proxy->index(2, 0), proxy->index(2, 0));
+        view.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        view.verticalScrollBar()->setValue(10);
+        for (const QSize size : {QSize(300, 200), QSize(500, 350), QSize(420, 260)}) {
+            view.resize(size);
+            QCoreApplication::processEvents();
+            QCOMPARE(view.verticalScrollBar()->value(), 10);
+            QCOMPARE(view.currentIndex().row(), 20);
+            QCOMPARE(selectedRows(view), (QList<int>{2, 5, 6, 7}));
+        }
+
+        view.slotSelectTracks(3);
+        QCOMPARE(selectedRows(view).size(), 36);
+        view.slotSelectTracks(2);
+        QCOMPARE(selectedRows(view).size(), 40);
+        view.slotSelectTracks(1);
+        QCOMPARE(selectedRows(view).size(), 0);
+    }
+
+    void dragWithinReordersTheStoredPlaylist_data()
+    {
+        QTest::addColumn<int>("dropRow");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("on row 10") << 10 << QList<int>{0, 1, 4, 5, 6, 7, 8, 9, 2, 3, 10, 11};
+        QTest::newRow("on row 0") << 0 << QList<int>{2, 3, 0, 1, 4, 5, 6, 7, 8, 9, 10, 11};
+        QTest::newRow("below the rows") << -1 << QList<int>{0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 2, 3};
+    }
+    void dragWithinReordersTheStoredPlaylist()
+    {
+        QFETCH(int, dropRow);
+        QFETCH(QList<int>, order);
+        const QStringList names = abc(12);
+        const quint32 id = load({names}).first();
+        const QList<quint32> before = m_fixture->contents(id);
+        DropView view;
+        view.resize(400, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        view.selectionModel()->select(QItemSelection(proxy->index(2, 0), proxy->index(3, 0)),
+                                      QItemSelectionModel::ClearAndSelect);
+        const QPoint target =
+            dropRow < 0 ? QPoint(100, 790) : view.visualRect(proxy->index(dropRow, 0)).center();
+        bool moveAccepted = false;
+        view.runDrag = [&](QDrag *drag, Qt::DropActions offered, Qt::DropAction proposed) {
+            QDragMoveEvent move(target, offered, drag->mimeData(), Qt::LeftButton, {});
+            view.dragMoveEvent(&move);
+            moveAccepted = move.isAccepted();
+            QDropEvent drop(target, offered, drag->mimeData(), Qt::LeftButton, {});
+            drop.setDropAction(proposed);
+            view.dropEvent(&drop);
+        };
+        const QPoint from = view.visualRect(proxy->index(2, 0)).center();
+        // Across the next row: leaving a row for another starts the drag too.
+        dragFrom(view, from, from + QPoint(0, view.visualRect(proxy->index(2, 0)).height()));
+        QVERIFY(moveAccepted);
+
+        QStringList expected;
+        QList<quint32> stored;
+        for (int row : order) {
+            expected << names[row];
+            stored << before[row];
+        }
+        QCOMPARE(storedTitles(id), expected);
+        QCOMPARE(m_fixture->contents(id), stored);
+        const int first = int(expected.indexOf(names[2]));
+        QCOMPARE(selectedRows(view), (QList<int>{first, first + 1}));
+    }
+
+    void dragOutOffersCopyOfTheFilesInSelectionOrder()
+    {
+        load({{"a", "b", "c", "d"}});
+        KcPlaylistWidget view;
+        show(view);
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        view.selectionModel()->select(proxy->index(3, 0), QItemSelectionModel::Select);
+        view.selectionModel()->select(proxy->index(1, 0), QItemSelectionModel::Select);
+        QStringList formats;
+        QList<QUrl> urls;
+        QByteArray marker;
+        Qt::DropActions offered;
+        Qt::DropAction proposed = Qt::IgnoreAction;
+        view.runDrag = [&](QDrag *drag, Qt::DropActions actions, Qt::DropAction action) {
+            formats = drag->mimeData()->formats();
+            urls = drag->mimeData()->urls();
+            marker = drag->mimeData()->data(QStringLiteral("application/x-kestrella-tracks"));
+            offered = actions;
+            proposed = action;
+        };
+        const QPoint from = view.visualRect(proxy->index(1, 0)).center();
+        dragFrom(view, from, from + QPoint(40, 0));
+        QVERIFY(formats.contains(QStringLiteral("text/uri-list")));
+        QCOMPARE(marker, QByteArray("1"));
+        QCOMPARE(proposed, Qt::CopyAction);
+        QVERIFY(offered & Qt::CopyAction);
+        QCOMPARE(urls.size(), 2);
+        QVERIFY(urls[0].toLocalFile().endsWith(QStringLiteral("-d.mp3")));
+        QVERIFY(urls[1].toLocalFile().endsWith(QStringLiteral("-b.mp3")));
+    }
+
+    void dropOfAFolderAndTwoFilesAsksForFoldersThenFiles()
+    {
+        const quint32 id = load({{"x"}}).first();
+        const QString folder = m_dir.filePath(QStringLiteral("dropped%1").arg(m_databases));
+        const QString inner = folder + QStringLiteral("/inner");
+        QVERIFY(QDir().mkpath(inner));
+        FakeTagProvider::makeFiles(inner, QStringLiteral("in"), 3);
+        const QStringList loose = FakeTagProvider::makeFiles(folder, QStringLiteral("loose"), 2);
+        DropView view;
+        show(view);
+        QStringList asked;
+        connect(&view, &KcPlaylistWidget::signalAddDirs, this,
+                [&](QStringList dirs, bool clear, bool recursive) {
+                    QVERIFY(!clear && recursive);
+                    asked << QStringLiteral("dirs:") + dirs.join(QLatin1Char('|'));
+                    m_manager->addDirs(m_manager->selectedPlaylist(), dirs, recursive);
+                });
+        connect(&view, &KcPlaylistWidget::signalAddFiles, this, [&](QStringList files, bool clear) {
+            QVERIFY(!clear);
+            asked << QStringLiteral("files:") + files.join(QLatin1Char('|'));
+            m_manager->addFiles(m_manager->selectedPlaylist(), files);
+        });
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(loose[1]), QUrl::fromLocalFile(inner),
+                      QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("missing.mp3"))),
+                      QUrl::fromLocalFile(loose[0])});
+        QDropEvent drop(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        view.dropEvent(&drop);
+        // Folders first, then the files in drop order; the missing path is skipped.
+        QCOMPARE(asked, (QStringList{QStringLiteral("dirs:") + inner,
+                                     QStringLiteral("files:") + loose[1] + QLatin1Char('|') + loose[0]}));
+        // The two requests are two library jobs: both land, in whichever
+        // order the jobs end.
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(id), 6, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), 30000);
+        const QStringList added = storedTitles(id).mid(1);
+        QCOMPARE(added.filter(QRegularExpression(QStringLiteral("^in"))).size(), 3);
+        QCOMPARE(added.filter(QRegularExpression(QStringLiteral("^loose"))).size(), 2);
+    }
+
+    void removalStopsThePlayingItemFirst()
+    {
+        const quint32 id = load({abc(8)}).first();
+        m_manager->setCurrentIndex(6);
+        KcPlaylistWidget view;
+        show(view);
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        QStringList events;
+        connect(&view, &KcPlaylistWidget::signalStopPlaying, this, [&] { events << QStringLiteral("stop"); });
+        // Tied to the view: the manager outlives this test, events does not.
+        connect(m_manager, &KcPlaylistManager::playlistDataChanged, &view,
+                [&] { events << QStringLiteral("data"); });
+
+        // The hot key: no stop, the selection stays.
+        view.selectionModel()->select(QItemSelection(proxy->index(4, 0), proxy->index(5, 0)),
+                                      QItemSelectionModel::ClearAndSelect);
+        view.slotRemoveSelected();
+        QCOMPARE(m_manager->currentIndex(), 4);
+        QVERIFY(!events.contains(QStringLiteral("stop")));
+        QVERIFY(view.selectionModel()->hasSelection());
+
+        // The menu removing the playing row stops first and clears the selection.
+        events.clear();
+        view.selectionModel()->select(proxy->index(4, 0), QItemSelectionModel::ClearAndSelect);
+        view.trackMenu()->actions().at(3)->trigger();
+        QCOMPARE(events.value(0), QStringLiteral("stop"));
+        QVERIFY(!view.selectionModel()->hasSelection());
+        QCOMPARE(m_manager->itemCount(id), 5);
+    }
+
+    void deleteFromDiskAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void deleteFromDiskAsksFirst()
+    {
+        QFETCH(bool, yes);
+        const quint32 id = load({{"keep", "gone", "also"}}).first();
+        const QStringList files{m_manager->item(id, 1)->file(), m_manager->item(id, 2)->file()};
+        KcPlaylistWidget view;
+        show(view);
+        QString asked;
+        view.confirm = [&](QWidget *, const QString &title, const QString &) {
+            asked = title;
+            return yes;
+        };
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        view.selectionModel()->select(QItemSelection(proxy->index(1, 0), proxy->index(2, 0)),
+                                      QItemSelectionModel::ClearAndSelect);
+        view.trackMenu()->actions().at(4)->trigger();
+        QCOMPARE(asked, QStringLiteral("Confirm delete"));
+        QCOMPARE(m_manager->itemCount(id), yes ? 1 : 3);
+        for (const QString &file : files)
+            QCOMPARE(QFile::exists(file), !yes);
+    }
+};
+
+QTEST_MAIN(TestKcPlaylistWidget)
+#include "tst_kcplaylistwidget.moc"

@@ -1,0 +1,192 @@
+// The playlist tab bar: the visible range, the menu's states and actions,
+// and unnamed playlists.
+#include "widgets/kctabwidget.h"
+
+#include "skins/kcadvancedimage.h"
+#include "skins/kcskinelement.h"
+#include "skins/keskinpixmaprole.h"
+#include "skins/keskinproperty.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace
+{
+
+// An element whose tab pictures are width wide (two halves of 10 px) and
+// whose separator is separator wide (none for 0).
+std::unique_ptr<KcSkinElement> tabElement(int width, int separator)
+{
+    auto element = std::make_unique<KcSkinElement>();
+    auto picture = [&element](int role, int w, QColor color) {
+        QImage image(w, 20, QImage::Format_ARGB32);
+        image.fill(color);
+        KcSkinPixmap record;
+        record.image = new KcAdvancedImage(image);
+        record.role = role;
+        element->setPixmap(record);
+    };
+    picture(SkinPixmapCustom, width, Qt::gray);
+    picture(SkinPixmapSelected, width, Qt::white);
+    if (separator)
+        picture(SkinPixmapSeparator, separator, Qt::black);
+    element->setProperty(SkinPropertyGeometry, QRect(0, 0, 300, 20));
+    return element;
+}
+
+QMap<ulong, QString> tabs(int count)
+{
+    QMap<ulong, QString> result;
+    for (int i = 1; i <= count; ++i)
+        result.insert(ulong(i), QStringLiteral("Tab %1").arg(i));
+    return result;
+}
+
+void rightClick(QWidget *widget, QPoint at)
+{
+    QTest::mousePress(widget, Qt::RightButton, {}, at);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+}
+
+} // namespace
+
+class TestKcTabWidget : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void visibleRange_data()
+    {
+        QTest::addColumn<int>("tabWidth");
+        QTest::addColumn<int>("separator");
+        QTest::addColumn<int>("count");
+        QTest::newRow("ten 80 px tabs and 4 px separators") << 80 << 4 << 3;
+        QTest::newRow("a tab wider than the bar") << 320 << 0 << 0;
+    }
+    void visibleRange()
+    {
+        QFETCH(int, tabWidth);
+        QFETCH(int, separator);
+        QFETCH(int, count);
+        auto element = tabElement(tabWidth, separator);
+        KcTabWidget bar;
+        bar.setSkinElement(element.get());
+        bar.setData(tabs(10));
+        int first = -1;
+        int shown = -1;
+        QVERIFY(bar.visibleRange(&first, &shown));
+        QCOMPARE(first, 0);
+        QCOMPARE(shown, count);
+    }
+
+    void firstVisibleIsClampedAfterAShorterTable()
+    {
+        auto element = tabElement(80, 0);
+        KcTabWidget bar;
+        bar.setSkinElement(element.get());
+        bar.setData(tabs(10));
+        bar.setSelectedTab(10);
+        // Slid to the end: tabs 8, 9 and 10 show.
+        QTRY_COMPARE_WITH_TIMEOUT(bar.tabAt(QPoint(170, 5)), ulong(10), 20000);
+        bar.setData(tabs(2));
+        int first = -1;
+        int shown = -1;
+        QVERIFY(bar.visibleRange(&first, &shown));
+        QCOMPARE(first, 0);
+        QCOMPARE(shown, 2);
+        QCOMPARE(bar.tabAt(QPoint(90, 5)), ulong(2));
+    }
+
+    void menuStates_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("activate");
+        QTest::addColumn<bool>("renameAndRemove");
+        QTest::newRow("the selected tab") << QPoint(10, 5) << false << true;
+        QTest::newRow("another tab") << QPoint(90, 5) << true << true;
+        QTest::newRow("beside the tabs") << QPoint(290, 5) << false << false;
+    }
+    void menuStates()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(bool, activate);
+        QFETCH(bool, renameAndRemove);
+        auto element = tabElement(80, 0);
+        KcTabWidget bar;
+        bar.setSkinElement(element.get());
+        bar.setData(tabs(3));
+        bar.setSelectedTab(1);
+        bar.show();
+        rightClick(&bar, at);
+        const QList<QAction *> actions = bar.menu()->actions();
+        QCOMPARE(actions.at(0)->isEnabled(), activate);
+        QCOMPARE(actions.at(1)->isEnabled(), renameAndRemove);
+        QCOMPARE(actions.at(2)->isEnabled(), renameAndRemove);
+        QVERIFY(actions.at(4)->isEnabled());
+        bar.menu()->hide();
+    }
+
+    void menuActions()
+    {
+        auto element = tabElement(80, 0);
+        KcTabWidget bar;
+        bar.setSkinElement(element.get());
+        bar.setData(tabs(3));
+        bar.setSelectedTab(1);
+        bar.show();
+        QSignalSpy selected(&bar, &KcTabWidget::tabSelected);
+        QSignalSpy renamed(&bar, &KcTabWidget::tabRenamed);
+        QSignalSpy removed(&bar, &KcTabWidget::tabRemoved);
+        QSignalSpy created(&bar, &KcTabWidget::newTabRequest);
+        QSignalSpy special(&bar, &KcTabWidget::newSpecialTabRequest);
+        QString asked;
+        bar.askText = [&](QWidget *, const QString &title, const QString &, QString *text) {
+            asked = title + QLatin1Char('/') + *text;
+            *text = QStringLiteral("X");
+            return true;
+        };
+        bool answer = false;
+        bar.confirm = [&](QWidget *, const QString &, const QString &) { return answer; };
+        const QList<QAction *> actions = bar.menu()->actions();
+
+        rightClick(&bar, QPoint(90, 5));
+        bar.menu()->hide();
+        actions.at(0)->trigger();
+        QCOMPARE(selected.last().first().toULongLong(), 2ull);
+        actions.at(1)->trigger();
+        QCOMPARE(asked, QStringLiteral("Rename/Tab 2"));
+        QCOMPARE(renamed.last(), (QVariantList{QVariant::fromValue(ulong(2)), QStringLiteral("X")}));
+        actions.at(2)->trigger();
+        QCOMPARE(removed.size(), 0);
+        answer = true;
+        actions.at(2)->trigger();
+        QCOMPARE(removed.last().first().toULongLong(), 2ull);
+        QCOMPARE(bar.tabAt(QPoint(90, 5)), ulong(3));
+        actions.at(4)->trigger();
+        QCOMPARE(asked, QStringLiteral("New tab/Unnamed"));
+        QCOMPARE(created.last().first().toString(), QStringLiteral("X"));
+        actions.at(5)->trigger();
+        QCOMPARE(special.last().first().toString(), QStringLiteral("File system"));
+    }
+
+    void unnamedPlaylistsAreRenamedOnceAfterwards()
+    {
+        auto element = tabElement(80, 0);
+        KcTabWidget bar;
+        bar.setSkinElement(element.get());
+        QSignalSpy renamed(&bar, &KcTabWidget::tabRenamed);
+        bar.setData({{1, QString()}});
+        QCOMPARE(renamed.size(), 0);
+        bar.show();
+        bar.repaint();
+        QTRY_COMPARE(renamed.size(), 1);
+        QCOMPARE(renamed.first(), (QVariantList{QVariant::fromValue(ulong(1)), QStringLiteral("New")}));
+        QTest::qWait(20);
+        QCOMPARE(renamed.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestKcTabWidget)
+#include "tst_kctabwidget.moc"

@@ -1,0 +1,263 @@
+// The playlist view's menus, context actions and row commands.
+#include "widgets/kcplaylistwidget.h"
+
+#include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "sdk/library/audio/kiaudiotrack.h"
+#include "sdk/playlist/kiplaylistitem.h"
+#include "widgets/kcfilesystemlistmodel.h"
+#include "widgets/kcmenu.h"
+#include "widgets/kcplaylistdelegate.h"
+#include "widgets/kcplaylistproxymodel.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QUrl>
+
+namespace
+{
+
+enum Role { FileRole = 33, PathRole = 34, KindRole = 35, RatingRole = 45 };
+
+playlist::KcPlaylistManager *manager()
+{
+    return playlist::KcPlaylistManager::instance();
+}
+
+} // namespace
+
+void KcPlaylistWidget::buildMenus()
+{
+    fileSystemMenu = new KcMenu(this);
+    auto *locations = new KcMenu(fileSystemMenu);
+    locations->setTitle(tr("Change location"));
+    changeLocationAction = fileSystemMenu->addMenu(locations);
+    QAction *home = locations->addAction(tr("home"));
+    home->setData(QDir::homePath());
+    connect(home, &QAction::triggered, this, &KcPlaylistWidget::onChangeLocation);
+    for (const QFileInfo &drive : QDir::drives()) {
+        QAction *root = locations->addAction(drive.absoluteFilePath());
+        root->setData(drive.absoluteFilePath());
+        connect(root, &QAction::triggered, this, &KcPlaylistWidget::onChangeLocation);
+    }
+    auto *targets = new KcMenu(fileSystemMenu);
+    targets->setTitle(tr("Add to playlist"));
+    addToPlaylistAction = fileSystemMenu->addMenu(targets);
+
+    contextMenu = new KcMenu;
+    actionPlayTrack = contextMenu->addAction(QString(), this, &KcPlaylistWidget::onTriggerActionPlayTrack);
+    actionAddToQueue = contextMenu->addAction(QString(), this, &KcPlaylistWidget::onTriggerActionAddToQueue);
+    contextMenu->addSeparator();
+    actionRemoveFromPlaylist =
+        contextMenu->addAction(QString(), this, &KcPlaylistWidget::onTriggerActionRemoveFromPlaylist);
+    actionDeleteFromDisk =
+        contextMenu->addAction(QString(), this, &KcPlaylistWidget::onTriggerActionDeleteFromDisk);
+    contextMenu->addSeparator();
+    actionOpenLocation =
+        contextMenu->addAction(QString(), this, &KcPlaylistWidget::onTriggerActionOpenLocation);
+    actionShowInfo = contextMenu->addAction(QString(), this, &KcPlaylistWidget::onTriggerActionShowInfo);
+    retranslateActions();
+}
+
+void KcPlaylistWidget::retranslateActions()
+{
+    actionPlayTrack->setText(tr("Play track"));
+    actionAddToQueue->setText(tr("Add track to queue"));
+    actionRemoveFromPlaylist->setText(tr("Remove track from playlist"));
+    actionDeleteFromDisk->setText(tr("Delete file from disk"));
+    actionOpenLocation->setText(tr("Open location of the track"));
+    actionShowInfo->setText(tr("Show track information"));
+}
+
+void KcPlaylistWidget::setMenuSkin(KcSkinElement *skinElement)
+{
+    applyMenuSkin(contextMenu, skinElement);
+    applyMenuSkin(fileSystemMenu, skinElement);
+}
+
+void KcPlaylistWidget::showMenu(const QPoint &globalPos)
+{
+    if (isTrackList()) {
+        contextMenu->popup(globalPos);
+        return;
+    }
+    if (playlistType != 3)
+        return;
+    QMenu *targets = addToPlaylistAction->menu();
+    qDeleteAll(targets->actions());
+    targets->clear();
+    const QMap<ulong, QString> names = manager()->playlists();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const auto target = manager()->playlist(it.key());
+        if (!target || (target->type() != 1 && target->type() != 2))
+            continue;
+        QAction *action = targets->addAction(it.value(), this, &KcPlaylistWidget::onAddToPlaylist);
+        action->setData(QVariant::fromValue(it.key()));
+    }
+    fileSystemMenu->popup(globalPos);
+}
+
+void KcPlaylistWidget::removeRows(QList<int> rows, bool stopPlaying)
+{
+    // Descending, so that the manager's current index follows every row.
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    const ulong selectedId = manager()->selectedPlaylist();
+    if (stopPlaying && selectedId == manager()->activePlaylist() && rows.contains(manager()->currentIndex()))
+        emit signalStopPlaying();
+    manager()->removeItems(selectedId, rows);
+}
+
+void KcPlaylistWidget::slotRemoveSelected()
+{
+    const QList<int> rows = selectedPlaylistRows();
+    if (rows.isEmpty())
+        return;
+    // The same places stay selected, now on the rows that moved up.
+    const QList<QPair<int, int>> runs = selectedRuns();
+    removeRows(rows, false);
+    rowSelection->select(runsSelection(runs), QItemSelectionModel::ClearAndSelect);
+}
+
+void KcPlaylistWidget::onTriggerActionPlayTrack()
+{
+    const QModelIndexList rows = selectedRows();
+    if (!rows.isEmpty())
+        onPlayTrackByIndex(rows.first());
+}
+
+void KcPlaylistWidget::onTriggerActionAddToQueue()
+{
+    for (const QModelIndex &index : selectedRows())
+        addToQueue(index);
+}
+
+void KcPlaylistWidget::onTriggerActionRemoveFromPlaylist()
+{
+    const QList<int> rows = selectedPlaylistRows();
+    if (rows.isEmpty())
+        return;
+    removeRows(rows, true);
+    rowSelection->clearSelection();
+}
+
+void KcPlaylistWidget::onTriggerActionDeleteFromDisk()
+{
+    const QModelIndexList selected = selectedRows();
+    if (selected.isEmpty())
+        return;
+    const QString question = tr("Attention! This action will lead to the physical ") +
+                             tr("removal of the selected tracks from the disk.") + QStringLiteral("\n\n") +
+                             tr("Are you sure you want to continue?");
+    if (!confirm(parentWidget(), tr("Confirm delete"), question))
+        return;
+    QList<int> rows;
+    QStringList files;
+    for (const QModelIndex &index : selected) {
+        if (const auto item = itemAt(index)) {
+            rows.append(playlistRow(index));
+            files.append(item->file());
+        }
+    }
+    removeRows(rows, true);
+    rowSelection->clearSelection();
+    for (const QString &file : std::as_const(files))
+        QFile::remove(file);
+}
+
+void KcPlaylistWidget::onTriggerActionOpenLocation()
+{
+    const QModelIndexList selected = selectedRows();
+    if (selected.isEmpty())
+        return;
+    const QFileInfo file(selected.first().data(FileRole).toString());
+    if (file.exists())
+        openUrl(QUrl::fromLocalFile(file.absolutePath()));
+}
+
+void KcPlaylistWidget::onTriggerActionShowInfo()
+{
+    const QModelIndexList selected = selectedRows();
+    if (selected.isEmpty())
+        return;
+    if (const auto item = itemAt(selected.first()))
+        emit signalShowTrackInfo(item);
+}
+
+void KcPlaylistWidget::addToQueue(const QModelIndex &index)
+{
+    // The queue belongs to the active playlist: rows of another one are not
+    // queued.
+    if (!isTrackList() || manager()->selectedPlaylist() != manager()->activePlaylist())
+        return;
+    manager()->enqueueItem(playlistRow(index));
+    delegate->clearCache();
+    viewport()->update();
+}
+
+void KcPlaylistWidget::setRating(const QModelIndex &index, int value)
+{
+    if (index.data(RatingRole).toInt() == value)
+        return;
+    const auto item = itemAt(index);
+    if (!item)
+        return;
+    item->setRating(value);
+    if (const auto track = item->entity().dynamicCast<sdk::library::audio::KiAudioTrack>())
+        library::audio::KcAudioLibrary::instance()->saveTrackInThread(track);
+    repaintRow(index.row());
+}
+
+void KcPlaylistWidget::setSwitcherState(int row, int state)
+{
+    const int previous = switcherRow;
+    switcherRow = row;
+    switcherState = state;
+    repaintRow(previous);
+    if (row != previous)
+        repaintRow(row);
+}
+
+void KcPlaylistWidget::switchTrackState(const QModelIndex &index)
+{
+    if (!isTrackList() || !index.isValid())
+        return;
+    const auto item = itemAt(index);
+    if (!item) {
+        qDebug() << " KcPlaylistWidget::switchTrackState:  track not found!";
+        return;
+    }
+    item->setEnabled(!item->enabled());
+    emit signalPlaylistItemUpdated(item);
+    repaintRow(index.row());
+}
+
+void KcPlaylistWidget::onChangeLocation()
+{
+    if (playlistType != 3)
+        return;
+    if (const auto *action = qobject_cast<QAction *>(sender()))
+        fileSystemModel->setCurrentPath(action->data().toString());
+}
+
+void KcPlaylistWidget::onAddToPlaylist()
+{
+    const auto *action = qobject_cast<QAction *>(sender());
+    const QModelIndexList selected = selectedRows();
+    if (playlistType != 3 || !action || selected.isEmpty())
+        return;
+    const ulong target = ulong(action->data().toULongLong());
+    QStringList dirs;
+    QStringList files;
+    for (const QModelIndex &index : selected) {
+        const int kind = index.data(KindRole).toInt();
+        if (kind == 2)
+            dirs.append(index.data(PathRole).toString());
+        else if (kind == 1)
+            files.append(index.data(PathRole).toString());
+    }
+    manager()->addDirs(target, dirs, true);
+    manager()->addFiles(target, files);
+}

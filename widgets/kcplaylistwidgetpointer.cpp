@@ -1,0 +1,309 @@
+// The playlist view's pointer handling: row hot spots (switcher, stars,
+// middle-button queueing), menus on right release, and drag and drop.
+#include "widgets/kcplaylistwidget.h"
+
+#include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/kctrackmodel.h"
+#include "sdk/playlist/kiplaylistitem.h"
+#include "widgets/kcmousegestures.h"
+#include "widgets/kcplaylistdelegate.h"
+#include "widgets/kcplaylistproxymodel.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDrag>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace
+{
+
+const QString TracksFormat = QStringLiteral("application/x-kestrella-tracks");
+enum Role { FileRole = 33, ExistsRole = 52 };
+
+playlist::KcPlaylistManager *manager()
+{
+    return playlist::KcPlaylistManager::instance();
+}
+
+int selectedCount(const QItemSelectionModel *selection)
+{
+    int count = 0;
+    for (const QItemSelectionRange &range : selection->selection())
+        count += range.height();
+    return count;
+}
+
+} // namespace
+
+int KcPlaylistWidget::pressHotSpot(const QModelIndex &index, const QRect &rect, const QPoint &pos,
+                                   Qt::MouseButtons buttons)
+{
+    const QRect row(0, 0, rect.width(), rect.height());
+    if (buttons & Qt::LeftButton) {
+        if ((itemFlags & 0x10) && index.data(ExistsRole).toBool() &&
+            delegate->switcherArea(row).contains(pos)) {
+            setSwitcherState(index.row(), 2);
+            return 2;
+        }
+        if ((itemFlags & 0x8) && delegate->ratingArea(row).contains(pos) && index.row() == ratingHoverRow) {
+            setRating(index, ratingHoverValue);
+            return 2;
+        }
+        return 0;
+    }
+    if (buttons & Qt::MiddleButton) {
+        addToQueue(index);
+        return 2;
+    }
+    return 0;
+}
+
+int KcPlaylistWidget::moveHotSpot(const QModelIndex &index, const QRect &rect, const QPoint &pos,
+                                  Qt::MouseButtons buttons)
+{
+    const QRect row(0, 0, rect.width(), rect.height());
+    int result = 0;
+    if (itemFlags & 0x8) {
+        const QRect area = delegate->ratingArea(row);
+        const int count = delegate->starCount();
+        int value = 0;
+        bool over = false;
+        if (count != 0 && area.contains(pos)) {
+            const int starWidth = std::max(1, area.width() / count);
+            const int dx = pos.x() - area.left();
+            value = dx < starWidth / 2 ? 0 : std::min(count, dx / starWidth + 1);
+            over = true;
+            result = 1;
+        }
+        if (index.row() != ratingHoverRow || value != ratingHoverValue) {
+            result |= 2;
+            if (buttons & Qt::LeftButton) {
+                // Rating by dragging over the stars; a drag passing over
+                // other rows leaves their ratings alone.
+                if (over)
+                    setRating(index, value);
+            } else {
+                const int previous = ratingHoverRow;
+                ratingHoverRow = index.row();
+                ratingHoverValue = value;
+                repaintRow(previous);
+                repaintRow(ratingHoverRow);
+            }
+        }
+    }
+    if ((itemFlags & 0x10) && index.data(ExistsRole).toBool()) {
+        int state = 0;
+        if (delegate->switcherArea(row).contains(pos)) {
+            result |= 1;
+            state = (buttons & Qt::LeftButton) ? 2 : 1;
+        }
+        if (index.row() != switcherRow || state != switcherState) {
+            setSwitcherState(index.row(), state);
+            result |= 2;
+        }
+    }
+    return result;
+}
+
+void KcPlaylistWidget::releaseHotSpot(const QModelIndex &index, const QRect &rect, const QPoint &pos,
+                                      Qt::MouseButton button)
+{
+    const QRect row(0, 0, rect.width(), rect.height());
+    if (button == Qt::LeftButton && index.data(ExistsRole).toBool() && (itemFlags & 0x10) &&
+        delegate->switcherArea(row).contains(pos)) {
+        setSwitcherState(index.row(), 1);
+        switchTrackState(index);
+    }
+}
+
+void KcPlaylistWidget::mousePressEvent(QMouseEvent *event)
+{
+    pressPos = event->position().toPoint();
+    if (isTrackList()) {
+        const QModelIndex index = indexAt(pressPos);
+        if (!index.isValid())
+            return;
+        const QRect rect = visualRect(index);
+        if (pressHotSpot(index, rect, pressPos - rect.topLeft(), event->buttons()) == 0)
+            QTreeView::mousePressEvent(event);
+        const int count = selectedCount(rowSelection);
+        actionPlayTrack->setEnabled(count == 1);
+        actionOpenLocation->setEnabled(count == 1);
+        actionShowInfo->setEnabled(count == 1);
+        actionAddToQueue->setEnabled(count >= 1);
+        actionRemoveFromPlaylist->setEnabled(count >= 1);
+        actionDeleteFromDisk->setEnabled(count >= 1);
+    } else {
+        QTreeView::mousePressEvent(event);
+    }
+    selected = true;
+    emit signalSelected();
+    setFocus(Qt::OtherFocusReason);
+    viewport()->update();
+}
+
+void KcPlaylistWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!isTrackList()) {
+        QTreeView::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return;
+    const QRect rect = visualRect(index);
+    // Over the switcher or the stars the pointer rates or toggles: no drag.
+    if (moveHotSpot(index, rect, pos - rect.topLeft(), event->buttons()) & 1)
+        return;
+    if ((event->buttons() & Qt::LeftButton) &&
+        (pos - pressPos).manhattanLength() > QApplication::startDragDistance()) {
+        startTrackDrag();
+        return;
+    }
+    if (selectedCount(rowSelection) < 2)
+        QTreeView::mouseMoveEvent(event);
+}
+
+void KcPlaylistWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        if ((pos - pressPos).manhattanLength() >= mouseGestures->minimumLength)
+            return;
+        showMenu(event->globalPosition().toPoint());
+        if (!isTrackList())
+            return;
+    }
+    if (!isTrackList())
+        return;
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return;
+    const QRect rect = visualRect(index);
+    releaseHotSpot(index, rect, pos - rect.topLeft(), event->button());
+    viewport()->update();
+}
+
+void KcPlaylistWidget::startTrackDrag()
+{
+    const QModelIndexList rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    dragRows.clear();
+    dragRows.reserve(rows.size());
+    QList<QUrl> urls;
+    urls.reserve(rows.size());
+    for (const QModelIndex &index : rows) {
+        dragRows.append(playlistRow(index));
+        urls.append(QUrl::fromLocalFile(index.data(FileRole).toString()));
+    }
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    data->setData(TracksFormat, QByteArrayLiteral("1"));
+    dragPlaylist = manager()->selectedPlaylist();
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    // Copy is what other programs are offered: a file manager must not move
+    // the user's files away. Re-ordering inside the view ignores the action.
+    runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    dragRows.clear();
+    dragPlaylist = ulong(-1);
+}
+
+void KcPlaylistWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!isTrackList()) {
+        qDebug() << "KcPlaylistWidget::dragEnterEvent: playlistType =" << playlistType << ". Unimplemented!";
+        return;
+    }
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void KcPlaylistWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!isTrackList()) {
+        qDebug() << "KcPlaylistWidget::dragMoveEvent: playlistType =" << playlistType << ". Unimplemented!";
+        return;
+    }
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    autoScroll(event->position().toPoint());
+}
+
+void KcPlaylistWidget::autoScroll(const QPoint &pos)
+{
+    const int edge = std::max(8, viewport()->height() / 10);
+    if (pos.y() < edge)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (pos.y() > viewport()->height() - edge)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
+
+void KcPlaylistWidget::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (!data->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    const ulong selectedId = manager()->selectedPlaylist();
+    if (data->hasFormat(TracksFormat) && !dragRows.isEmpty()) {
+        event->acceptProposedAction();
+        // The shown playlist changed while dragging: nothing to re-order.
+        if (dragPlaylist != selectedId || !isTrackList())
+            return;
+        QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items = manager()->itemsAt(selectedId, dragRows);
+        items.removeAll(nullptr);
+        rowSelection->clearSelection();
+        const QModelIndex at = indexAt(event->position().toPoint());
+        int target = trackModel->rowCount();
+        if (at.isValid()) {
+            target = playlistRow(at);
+            // The moved rows leave first: the target shifts up by those above it.
+            target -= int(std::count_if(dragRows.cbegin(), dragRows.cend(),
+                                        [target](int row) { return row < target; }));
+        }
+        target = std::clamp(target, 0, int(trackModel->rowCount() - items.size()));
+        if (items.isEmpty() || !manager()->moveItems(selectedId, items, target))
+            return;
+        // The moved items now stand together from target on.
+        QList<int> rows;
+        rows.reserve(items.size());
+        for (int row = target; row < target + items.size(); ++row) {
+            const QModelIndex shown = proxy->mapFromSource(trackModel->index(row, 0));
+            if (shown.isValid())
+                rows.append(shown.row());
+        }
+        std::sort(rows.begin(), rows.end());
+        QItemSelection selection;
+        for (int i = 0; i < rows.size();) {
+            int j = i;
+            while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+                ++j;
+            selection.append(QItemSelectionRange(proxy->index(rows[i], 0), proxy->index(rows[j], 0)));
+            i = j + 1;
+        }
+        rowSelection->select(selection, QItemSelectionModel::Select);
+        return;
+    }
+    QStringList dirs;
+    QStringList files;
+    for (const QUrl &url : data->urls()) {
+        const QFileInfo info(url.toLocalFile());
+        if (info.isDir())
+            dirs.append(info.filePath());
+        else if (info.isFile())
+            files.append(info.filePath());
+    }
+    if (!dirs.isEmpty())
+        emit signalAddDirs(dirs, false, true);
+    if (!files.isEmpty())
+        emit signalAddFiles(files, false);
+}

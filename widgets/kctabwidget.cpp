@@ -1,0 +1,452 @@
+#include "widgets/kctabwidget.h"
+
+#include "skins/kccoloredfont.h"
+#include "skins/keskinpixmaprole.h"
+#include "skins/keskinproperty.h"
+#include "widgets/kcinputdialog.h"
+#include "widgets/kcmenu.h"
+
+#include <QDebug>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimeLine>
+
+namespace
+{
+
+bool askWithDialog(QWidget *parent, const QString &title, const QString &label, QString *text)
+{
+    KcInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setText(*text);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *text = dialog.text();
+    return true;
+}
+
+bool askYesNo(QWidget *parent, const QString &title, const QString &text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace
+
+KcTabWidget::KcTabWidget(QWidget *parent)
+    : WAbstractSkinWidget(parent), askText(askWithDialog), confirm(askYesNo), slide(new QTimeLine(200)),
+      contextMenu(new KcMenu)
+{
+    slide->setEasingCurve(QEasingCurve::InOutSine);
+    connect(slide, &QTimeLine::valueChanged, this, &KcTabWidget::onAnimationValueChanged);
+    renameAction = new QAction(this);
+    removeAction = new QAction(this);
+    activateAction = new QAction(this);
+    newAction = new QAction(this);
+    fileSystemAction = new QAction(this);
+    connect(renameAction, &QAction::triggered, this, &KcTabWidget::onRenameTab);
+    connect(removeAction, &QAction::triggered, this, &KcTabWidget::onRemoveTab);
+    connect(activateAction, &QAction::triggered, this, &KcTabWidget::onActivateTab);
+    connect(newAction, &QAction::triggered, this, &KcTabWidget::onCreateTab);
+    connect(fileSystemAction, &QAction::triggered, this, &KcTabWidget::onCreateSpecialTab);
+    contextMenu->addAction(activateAction);
+    contextMenu->addAction(renameAction);
+    contextMenu->addAction(removeAction);
+    contextMenu->addSeparator();
+    contextMenu->addAction(newAction);
+    contextMenu->addAction(fileSystemAction);
+    retranslate();
+    setMouseTracking(true);
+}
+
+KcTabWidget::~KcTabWidget()
+{
+    delete contextMenu;
+    delete slide;
+}
+
+void KcTabWidget::retranslate()
+{
+    renameAction->setText(tr("Rename"));
+    removeAction->setText(tr("Remove"));
+    activateAction->setText(tr("Activate"));
+    newAction->setText(tr("New playlist"));
+    fileSystemAction->setText(tr("Open file system"));
+}
+
+void KcTabWidget::setMenuSkin(KcSkinElement *skinElement)
+{
+    applyMenuSkin(contextMenu, skinElement);
+}
+
+void KcTabWidget::applySkin()
+{
+    const QRect margins = KaSkinable::property(SkinPropertyMarginsText).toRect();
+    textMargins = margins.isNull() ? QMargins() : QMargins(margins.left(), margins.top(), margins.right(), 0);
+    QRect rect = KaSkinable::property(SkinPropertyGeometry).toRect();
+    if (rect.right() < rect.left() || rect.bottom() < rect.top()) {
+        rect = QRect(rect.topLeft(), QSize(10, 10));
+        KaSkinable::setProperty(SkinPropertyGeometry, rect);
+    }
+    if (parentWidget())
+        parentRect = parentWidget()->geometry();
+    QWidget::setGeometry(rect);
+    update();
+}
+
+bool KcTabWidget::separatorAfter(int index) const
+{
+    const QPixmap *separator = pixmap(SkinPixmapSeparator);
+    const int selected = indexOf(selectedId);
+    return separator && !separator->isNull() && index >= 0 && index + 1 < ids.size() && index != selected &&
+           index + 1 != selected;
+}
+
+int KcTabWidget::tabWidth(int index, bool *ok) const
+{
+    const QPixmap *picture = pixmap(index == indexOf(selectedId) ? SkinPixmapSelected : SkinPixmapCustom);
+    *ok = picture && !picture->isNull();
+    if (!*ok)
+        return 0;
+    return picture->width() + (separatorAfter(index) ? pixmap(SkinPixmapSeparator)->width() : 0);
+}
+
+bool KcTabWidget::visibleRange(int *first, int *count) const
+{
+    if (ids.isEmpty())
+        return false;
+    int start = std::clamp(firstVisible, 0, int(ids.size()) - 1);
+    int sum = 0;
+    int shown = 0;
+    bool ok = true;
+    for (int i = start; i < ids.size(); ++i) {
+        sum += tabWidth(i, &ok);
+        if (!ok) {
+            qDebug() << "KcTabWidget::paintEvent: Tab pixmap=0";
+            return false;
+        }
+        if (sum > width())
+            break;
+        ++shown;
+    }
+    while (start > 0 && sum < width()) {
+        sum += tabWidth(start - 1, &ok);
+        if (!ok) {
+            qDebug() << "KcTabWidget::paintEvent: Tab pixmap(2)=0";
+            return false;
+        }
+        if (sum > width())
+            break;
+        ++shown;
+        --start;
+    }
+    *first = start;
+    *count = shown;
+    return true;
+}
+
+ulong KcTabWidget::tabAt(const QPoint &point) const
+{
+    int first = 0;
+    int count = 0;
+    if (!visibleRange(&first, &count))
+        return NoTab;
+    int x = 0;
+    for (int i = first; i < first + count; ++i) {
+        const QPixmap *picture = pixmap(i == indexOf(selectedId) ? SkinPixmapSelected : SkinPixmapCustom);
+        if (QRect(x, 0, picture->width(), height()).contains(point))
+            return ids.at(i);
+        x += picture->width();
+        if (separatorAfter(i))
+            x += pixmap(SkinPixmapSeparator)->width();
+    }
+    return NoTab;
+}
+
+void KcTabWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    int first = 0;
+    int count = 0;
+    if (!ids.isEmpty() && visibleRange(&first, &count)) {
+        int x = int(slideDistance * slideProgress);
+        const auto fontOf = [this](int id) { return KcColoredFont(KaSkinable::property(id).toString()); };
+        const KcColoredFont plain = fontOf(SkinPropertyFont);
+        const KcColoredFont played = fontOf(SkinPropertyFontPlayed);
+        const KcColoredFont chosen = fontOf(SkinPropertyFontSelected);
+        const KcColoredFont hovered = fontOf(SkinPropertyFontHovered);
+        const KcColoredFont chosenHovered = fontOf(SkinPropertyFontSelectedHovered);
+        const ulong hoveredId = tabAt(mapFromGlobal(QCursor::pos()));
+        const int selected = indexOf(selectedId);
+        const int active = indexOf(activeId);
+        for (int i = first; i < first + count; ++i) {
+            const bool isHovered = ids.at(i) == hoveredId && underMouse();
+            const QPixmap *picture = pixmap(i == selected ? SkinPixmapSelected : SkinPixmapCustom);
+            const KcColoredFont *font = &plain;
+            if (i == selected)
+                font = isHovered ? &chosenHovered : i == active ? &played : &chosen;
+            else
+                font = isHovered ? &hovered : i == active ? &played : &plain;
+            const int half = picture->height() / 2;
+            painter.drawPixmap(x, 0, *picture, 0, isHovered ? half : 0, picture->width(), half);
+            painter.setFont(*font);
+            painter.setPen(font->color());
+            const QFontMetrics metrics(*font);
+            const QString name =
+                metrics.elidedText(names.value(ids.at(i)), Qt::ElideRight,
+                                   picture->width() - textMargins.left() - textMargins.right());
+            const int size = font->pixelSize() > 0 ? font->pixelSize() : metrics.height();
+            painter.drawText(x + (picture->width() - metrics.horizontalAdvance(name)) / 2,
+                             size + textMargins.top() + 2, name);
+            x += picture->width();
+            if (separatorAfter(i) && i != first + count - 1) {
+                const QPixmap *separator = pixmap(SkinPixmapSeparator);
+                painter.drawPixmap(x, 0, *separator);
+                x += separator->width();
+            }
+        }
+    }
+    painter.end();
+    drawSkinSelection(this);
+}
+
+void KcTabWidget::scrollToIndex(int index)
+{
+    int first = 0;
+    int count = 0;
+    if (slide->state() == QTimeLine::Running || !visibleRange(&first, &count))
+        return;
+    if (index >= first && index < first + count)
+        return;
+    const int direction = index < first ? 1 : -1;
+    scrollSteps = 0;
+    int b = direction == 1 ? first - 1 : first + count;
+    bool ok = true;
+    while (direction == 1 ? (b >= index && b >= 0) : (b <= index && b < ids.size())) {
+        ++scrollSteps;
+        slideDistance = direction * tabWidth(b, &ok);
+        b -= direction;
+    }
+    if (scrollSteps == 0)
+        return;
+    firstVisible = first;
+    slide->start();
+}
+
+void KcTabWidget::scrollToLeft()
+{
+    int first = 0;
+    int count = 0;
+    if (visibleRange(&first, &count))
+        scrollToIndex(first + count);
+}
+
+void KcTabWidget::scrollToRight()
+{
+    scrollToIndex(std::max(firstVisible, 0) - 1);
+}
+
+void KcTabWidget::scrollToSelected()
+{
+    scrollToIndex(indexOf(selectedId));
+}
+
+void KcTabWidget::onAnimationValueChanged(qreal value)
+{
+    if (value >= 1.0) {
+        firstVisible += slideDistance < 0 ? scrollSteps : -scrollSteps;
+        firstVisible = std::clamp(firstVisible, 0, std::max(0, int(ids.size()) - 1));
+        slideDistance = 0;
+        value = 0;
+    }
+    slideProgress = value;
+    repaint();
+}
+
+void KcTabWidget::setData(QMap<ulong, QString> tabs)
+{
+    names = tabs;
+    ids = tabs.keys();
+    if (firstVisible >= ids.size())
+        firstVisible = std::max(0, int(ids.size()) - 1);
+    // Unnamed playlists show as "New"; the rename is announced after this
+    // call returns, not from inside a paint.
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        if (it.value().isEmpty()) {
+            it.value() = tr("New");
+            QMetaObject::invokeMethod(this, "tabRenamed", Qt::QueuedConnection, Q_ARG(ulong, it.key()),
+                                      Q_ARG(QString, it.value()));
+        }
+    }
+    update();
+}
+
+void KcTabWidget::setSelectedTab(ulong id)
+{
+    if (!ids.contains(id))
+        return;
+    selectedId = id;
+    scrollToIndex(indexOf(id));
+    update();
+}
+
+void KcTabWidget::setActiveTab(ulong id)
+{
+    if (!ids.contains(id))
+        return;
+    activeId = id;
+    update();
+}
+
+void KcTabWidget::mousePressEvent(QMouseEvent *event)
+{
+    WAbstractSkinWidget::mousePressEvent(event);
+    pressedId = tabAt(event->position().toPoint());
+    pressedButtons = event->buttons();
+    if (skinMode == 1 && (event->buttons() & Qt::LeftButton) && pressedId != NoTab)
+        emit tabSelected(pressedId);
+}
+
+void KcTabWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    WAbstractSkinWidget::mouseMoveEvent(event);
+    if (tabAt(event->position().toPoint()) != NoTab) {
+        setCursor(Qt::PointingHandCursor);
+        event->accept();
+    } else {
+        setCursor(Qt::ArrowCursor);
+    }
+    update();
+}
+
+void KcTabWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    WAbstractSkinWidget::mouseReleaseEvent(event);
+    if (skinMode != 1 || !(pressedButtons & Qt::RightButton) || (event->buttons() & Qt::RightButton))
+        return;
+    activateAction->setEnabled(pressedId != NoTab && pressedId != selectedId);
+    renameAction->setEnabled(pressedId != NoTab);
+    removeAction->setEnabled(pressedId != NoTab);
+    contextMenu->popup(event->globalPosition().toPoint());
+}
+
+void KcTabWidget::leaveEvent(QEvent *event)
+{
+    WAbstractSkinWidget::leaveEvent(event);
+    setCursor(Qt::ArrowCursor);
+    update();
+}
+
+void KcTabWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    WAbstractSkinWidget::changeEvent(event);
+}
+
+void KcTabWidget::onCreateTab()
+{
+    QString name = tr("Unnamed");
+    if (askText(this, tr("New tab"), tr("Input name for new tab:"), &name))
+        emit newTabRequest(name);
+}
+
+void KcTabWidget::onCreateSpecialTab()
+{
+    emit newSpecialTabRequest(tr("File system"));
+}
+
+void KcTabWidget::onActivateTab()
+{
+    emit tabSelected(pressedId);
+    update();
+}
+
+void KcTabWidget::onRenameTab()
+{
+    QString name = names.value(pressedId, tr("Unnamed"));
+    if (!askText(this, tr("Rename"), tr("Input new name:"), &name))
+        return;
+    names[pressedId] = name;
+    emit tabRenamed(pressedId, name);
+    update();
+}
+
+void KcTabWidget::onRemoveTab()
+{
+    if (!confirm(this, tr("Confirm removing"), tr("Do you want to delete a tab?")))
+        return;
+    const ulong removed = pressedId;
+    ids.removeAll(removed);
+    names.remove(removed);
+    emit tabRemoved(removed);
+    update();
+}
+
+QSize KcTabWidget::sizeHint() const
+{
+    return QWidget::sizeHint();
+}
+
+QSize KcTabWidget::minimumSize() const
+{
+    return QWidget::minimumSize();
+}
+
+QSize KcTabWidget::maximumSize() const
+{
+    return QWidget::maximumSize();
+}
+
+Qt::Orientations KcTabWidget::expandingDirections() const
+{
+    return {};
+}
+
+QRect KcTabWidget::geometry() const
+{
+    return QWidget::geometry();
+}
+
+bool KcTabWidget::isEmpty() const
+{
+    return false;
+}
+
+void KcTabWidget::setGeometry(const QRect &offered)
+{
+    if (skinMode != 1) {
+        QWidget::setGeometry(offered);
+        return;
+    }
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    const QRect current = parent->geometry();
+    if (current == parentRect)
+        return;
+    QRect rect = QWidget::geometry();
+    const int dW = current.width() - parentRect.width();
+    if (!parentRect.isNull()) {
+        switch (KaSkinable::property(SkinPropertyAlignment).toInt()) {
+        case Qt::AlignLeft:
+            rect.moveTopLeft(position());
+            break;
+        case Qt::AlignRight:
+            rect.translate(dW, 0);
+            break;
+        case Qt::AlignCenter:
+            rect.translate(dW / 2, 0);
+            break;
+        case Qt::AlignJustify:
+            rect.setRight(rect.right() + dW);
+            break;
+        default:
+            break;
+        }
+    }
+    QWidget::setGeometry(rect);
+    parentRect = current;
+}

@@ -1,0 +1,116 @@
+#ifndef KCTABWIDGET_H
+#define KCTABWIDGET_H
+
+#include "widgets/wabstractskinwidget.h"
+
+#include <QLayoutItem>
+#include <QList>
+#include <QMap>
+#include <QMargins>
+
+#include <functional>
+
+class KcSkinElement;
+class QMenu;
+class QTimeLine;
+
+// The skinned row of playlist tabs: one tab per playlist, ordered by id,
+// the selected one with its own picture and the active one with its own
+// font. Tabs that do not fit scroll with a short slide. Its menu activates,
+// renames and removes playlists and asks for new ones; every request goes
+// out as a signal, and the tab bar shows the table it is given. Also the
+// layout item that re-anchors it by "Alignment" in a container. GUI thread
+// only.
+class KcTabWidget : public WAbstractSkinWidget, public QLayoutItem
+{
+    Q_OBJECT
+    Q_INTERFACES(KaSkinable)
+public:
+    // The id of no tab.
+    static constexpr ulong NoTab = ulong(-1);
+
+    explicit KcTabWidget(QWidget *parent = nullptr);
+    ~KcTabWidget() override;
+
+    void applySkin() override;
+    void setMenuSkin(KcSkinElement *skinElement);
+    QMenu *menu() const { return contextMenu; }
+
+    // The id of the visible tab at point, or NoTab.
+    ulong tabAt(const QPoint &point) const;
+    // The first visible tab and how many fit; false without tab pictures.
+    bool visibleRange(int *first, int *count) const;
+
+    // Modal questions; replaced by tests. askText answers false on Cancel.
+    std::function<bool(QWidget *parent, const QString &title, const QString &label, QString *text)> askText;
+    std::function<bool(QWidget *parent, const QString &title, const QString &text)> confirm;
+
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override;
+    Qt::Orientations expandingDirections() const override;
+    void setGeometry(const QRect &offered) override;
+    QRect geometry() const override;
+    bool isEmpty() const override;
+
+Q_SIGNALS:
+    void tabRenamed(ulong id, QString name);
+    void tabSelected(ulong id);
+    void newTabRequest(QString title);
+    void newSpecialTabRequest(QString title);
+    void tabRemoved(ulong id);
+
+public Q_SLOTS:
+    void scrollToLeft();
+    void scrollToRight();
+    void scrollToSelected();
+    void scrollToIndex(int index);
+    void setSelectedTab(ulong id);
+    void setActiveTab(ulong id);
+    void setData(QMap<ulong, QString> tabs);
+
+private Q_SLOTS:
+    void onAnimationValueChanged(qreal value);
+    void onCreateTab();
+    void onCreateSpecialTab();
+    void onRenameTab();
+    void onActivateTab();
+    void onRemoveTab();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int indexOf(ulong id) const { return int(ids.indexOf(id)); }
+    // The width tab index takes: its picture and a following separator.
+    int tabWidth(int index, bool *ok) const;
+    bool separatorAfter(int index) const;
+    void retranslate();
+
+    int firstVisible = -1;
+    int scrollSteps = 0;
+    QMargins textMargins;
+    QRect parentRect;
+    Qt::MouseButtons pressedButtons;
+    QTimeLine *slide;
+    int slideDistance = 0;
+    qreal slideProgress = 0;
+    ulong selectedId = NoTab;
+    ulong activeId = NoTab;
+    ulong pressedId = NoTab;
+    QMap<ulong, QString> names;
+    QList<ulong> ids;
+    QMenu *contextMenu;
+    QAction *renameAction;
+    QAction *removeAction;
+    QAction *activateAction;
+    QAction *newAction;
+    QAction *fileSystemAction;
+};
+
+#endif // KCTABWIDGET_H
