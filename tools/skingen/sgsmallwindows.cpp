@@ -136,8 +136,10 @@ SgNode sgQuickInfoWindow(SgArt &art)
                             [&](QPainter &p, const QRect &, int) { p.drawImage(0, 0, face); });
 
     SgNode cover = element("activeImageCover", "activeImage", "cover");
+    // The cover is drawn at (left, top), (width - right) by (height - bottom):
+    // right and bottom hold the gap on both sides to keep it inside the outline.
     cover.properties << sgp::rect("Geometry", QRect(6, 6, 60, 60))
-                     << sgp::margins("Margins", QMargins(2, 2, 2, 2))
+                     << sgp::margins("Margins", QMargins(2, 2, 4, 4))
                      << sgp::rgb("Color", QColor(90, 96, 104));
     cover.pixmaps << art.single("BasePixmap", QSize(60, 60), [](QPainter &p, const QRect &r, int) {
         QLinearGradient g(r.topLeft(), r.bottomRight());
