@@ -22,9 +22,18 @@ enum WindowState {
     StateMinimized = 4,
     StateRestored = 5,
 };
+
+// The way the creeping line's text travels.
+enum MoveDirection {
+    MoveToRight = 1,
+    MoveToLeft = 2,
+    MoveToBottom = 3,
+    MoveToTop = 4,
+};
 } // namespace Gui
 
 Q_DECLARE_METATYPE(Gui::Window)
 Q_DECLARE_METATYPE(Gui::WindowState)
+Q_DECLARE_METATYPE(Gui::MoveDirection)
 
 #endif // GUIENUMS_H

@@ -1,0 +1,260 @@
+// The spectrum bars from fed spectra: bar count, heights, windows that stay
+// inside the values, falling peaks and their resting height, and repaints
+// that leave the window alone.
+#include "skinfixture.h"
+
+#include "skins/keskinproperty.h"
+#include "widgets/kcspectrum.h"
+#include "widgets/kcstaticimage.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include <array>
+
+namespace
+{
+const QColor Ground(10, 10, 10);
+const QColor Bar(0, 200, 0);
+const QColor Foot(200, 0, 0);
+const QColor Mark(250, 250, 0);
+constexpr int H = 64;
+
+using Spectrum = std::array<float, KcSpectrum::ValueCount>;
+
+Spectrum flat(float value)
+{
+    Spectrum values;
+    values.fill(value);
+    return values;
+}
+
+// Base with a red bottom row, green bars; a yellow mark strip when peek.
+void skin(KcSkinElement &element, const QSize &size, int count, int peekHeight = 0)
+{
+    QImage base(size, QImage::Format_ARGB32);
+    base.fill(Ground);
+    for (int x = 0; x < size.width(); ++x)
+        base.setPixelColor(x, size.height() - 1, Foot);
+    skinfixture::addPixmap(element, 1, base);
+    skinfixture::addFlat(element, 10, size, Bar);
+    if (peekHeight > 0)
+        skinfixture::addFlat(element, 11, QSize(5 * (count ? count : 14), peekHeight), Mark);
+    if (count)
+        element.setProperty(SkinPropertyCount, count);
+}
+
+int barHeight(const QImage &image, int x)
+{
+    int h = 0;
+    while (h < image.height() && image.pixelColor(x, image.height() - 1 - h) == Bar)
+        ++h;
+    return h;
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+class TestKcSpectrum : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void barsFromAFedSpectrum()
+    {
+        KcSkinElement element;
+        skin(element, QSize(70, H), 7);
+        KcSpectrum spectrum;
+        spectrum.setSkinElement(&element);
+        QCOMPARE(spectrum.size(), QSize(70, H));
+        // Full height from a mean of 0.0625; a quarter of it gives half.
+        Spectrum values = flat(0.0625f);
+        for (int i = 1 + 3 * 146; i <= 4 * 146; ++i)
+            values[i] = 0.015625f;
+        spectrum.setSpectrum(values.data());
+        // The first repaint draws the new peaks on the bottom row.
+        spectrum.grab();
+        const QImage image = spectrum.grab().toImage();
+        QCOMPARE(barHeight(image, 0), H);
+        QCOMPARE(barHeight(image, 9), H);
+        // Step 10: bar 3 covers columns 30-39.
+        QCOMPARE(barHeight(image, 35), H / 2);
+        QCOMPARE(barHeight(image, 65), H);
+        QCOMPARE(spectrum.peaks().size(), 7);
+    }
+
+    void withoutCountFourteenBars()
+    {
+        KcSkinElement element;
+        skin(element, QSize(70, H), 0);
+        KcSpectrum spectrum;
+        spectrum.setSkinElement(&element);
+        QCOMPARE(spectrum.barCount(), 14);
+        spectrum.setSpectrum(flat(0.0625f).data());
+        spectrum.grab();
+        QCOMPARE(spectrum.peaks().size(), 14);
+    }
+
+    void peaksFallHalfAPixelPerRepaint()
+    {
+        KcSkinElement element;
+        skin(element, QSize(70, H), 7);
+        KcSpectrum spectrum;
+        spectrum.setSkinElement(&element);
+        // sqrt(25/1024) * 4 * 64 = 40 exactly.
+        spectrum.setSpectrum(flat(25.0f / 1024).data());
+        spectrum.grab();
+        QCOMPARE(spectrum.peaks().value(2), 40.0);
+        spectrum.grab();
+        QCOMPARE(spectrum.peaks().value(2), 39.5);
+        spectrum.setSpectrum(flat(0).data());
+        QImage image = spectrum.grab().toImage();
+        QCOMPARE(spectrum.peaks().value(2), 39.0);
+        QCOMPARE(barHeight(image, 25), 0);
+        // The mark is a line cut from Base's bottom row, at H - p - 1.
+        QCOMPARE(image.pixelColor(25, int(H - 39.5 - 1)), Foot);
+        spectrum.grab();
+        QCOMPARE(spectrum.peaks().value(2), 38.5);
+        // A bar above its peak lifts it at once. 48 = sqrt(9/256) * 256.
+        spectrum.setSpectrum(flat(9.0f / 256).data());
+        spectrum.grab();
+        QCOMPARE(spectrum.peaks().value(2), 47.5);
+        // Idle peaks rest on the bottom row.
+        spectrum.setSpectrum(flat(0).data());
+        for (int i = 0; i < 120; ++i)
+            spectrum.grab();
+        QCOMPARE(spectrum.peaks().value(2), 0.0);
+    }
+
+    void aPeakMarkRoundsBarsAndRestsAtItsHeight()
+    {
+        KcSkinElement element;
+        skin(element, QSize(70, H), 7, 3);
+        KcSpectrum spectrum;
+        spectrum.setSkinElement(&element);
+        spectrum.setSpectrum(flat(25.0f / 1024).data());
+        QImage image = spectrum.grab().toImage();
+        // 40 rounds down to 39; 3 rows of it are left for the mark.
+        QCOMPARE(barHeight(image, 25), 36);
+        image = spectrum.grab().toImage();
+        QCOMPARE(image.pixelColor(22, H - 39), Mark);
+        spectrum.setSpectrum(flat(0).data());
+        for (int i = 0; i < 120; ++i)
+            spectrum.grab();
+        QCOMPARE(spectrum.peaks().value(2), 3.0);
+        QCOMPARE(spectrum.peaks().value(6), 3.0);
+    }
+
+    void windowsStayInsideTheValues_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("three") << 3;
+        QTest::newRow("1023") << 1023;
+        QTest::newRow("more than values") << 3000;
+        QTest::newRow("negative") << -2;
+    }
+    void windowsStayInsideTheValues()
+    {
+        QFETCH(int, count);
+        KcSkinElement element;
+        skin(element, QSize(60, H), count);
+        KcSpectrum spectrum;
+        spectrum.setSkinElement(&element);
+        Spectrum values = flat(0.0625f);
+        spectrum.setSpectrum(values.data());
+        spectrum.setSpectrum(nullptr);
+        spectrum.grab();
+        const QImage image = spectrum.grab().toImage();
+        if (count < 1) {
+            QVERIFY(spectrum.peaks().isEmpty());
+            QCOMPARE(barHeight(image, 1), 0);
+        } else if (count <= 1023) {
+            QCOMPARE(barHeight(image, 0), H);
+        }
+        QVERIFY(spectrum.peaks().size() <= qMax(0, count));
+    }
+
+    void withoutSpectrumPictureNothingIsPainted()
+    {
+        KcSkinElement element;
+        skinfixture::addFlat(element, 1, QSize(20, 20), Ground);
+        KcSpectrum spectrum;
+        spectrum.setSkinElement(&element);
+        spectrum.setSpectrum(flat(0.0625f).data());
+        spectrum.grab();
+        QVERIFY(spectrum.peaks().isEmpty());
+    }
+
+    void editingClickShowsRandomBars()
+    {
+        KcSkinElement element;
+        skin(element, QSize(70, H), 7);
+        KcSpectrum spectrum;
+        spectrum.setSkinElement(&element);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&spectrum, &press);
+        QCOMPARE(spectrum.values().at(5), 0.0f);
+        spectrum.setMode(2);
+        QApplication::sendEvent(&spectrum, &press);
+        QCOMPARE(spectrum.values().at(0), 0.0f);
+        for (int i = 1; i < KcSpectrum::ValueCount; ++i)
+            QVERIFY(spectrum.values().at(i) >= 0 && spectrum.values().at(i) <= 1.0f / i);
+    }
+
+    void repaintsItselfWithoutItsWindow()
+    {
+        KcSkinElement element;
+        skin(element, QSize(70, H), 7);
+        QWidget window;
+        window.resize(200, 120);
+        auto *spectrum = new KcSpectrum(&window);
+        spectrum->setSkinElement(&element);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        PaintCounter windowPaints, spectrumPaints;
+        window.installEventFilter(&windowPaints);
+        spectrum->installEventFilter(&spectrumPaints);
+        for (int i = 0; i < 10; ++i) {
+            spectrum->setSpectrum(flat(0.001f * (i + 1)).data());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(spectrumPaints.count >= 10);
+        QCOMPARE(windowPaints.count, 0);
+        // Once the peaks have come to rest the same values repaint nothing.
+        for (int i = 0; i < 200; ++i) {
+            spectrum->setSpectrum(flat(0).data());
+            QCoreApplication::processEvents();
+        }
+        const int painted = spectrumPaints.count;
+        spectrum->setSpectrum(flat(0).data());
+        QCoreApplication::processEvents();
+        QCOMPARE(spectrumPaints.count, painted);
+    }
+
+    void staticImageShowsItsPicture()
+    {
+        KcSkinElement element;
+        skinfixture::addFlat(element, 1, QSize(30, 12), Mark);
+        element.setProperty(SkinPropertyPosition, QPoint(5, 2));
+        KcStaticImage image;
+        image.setSkinElement(&element);
+        QCOMPARE(image.geometry(), QRect(5, 2, 30, 12));
+        QCOMPARE(image.grab().toImage().pixelColor(10, 5), Mark);
+    }
+};
+
+QTEST_MAIN(TestKcSpectrum)
+#include "tst_kcspectrum.moc"

@@ -1,0 +1,263 @@
+// The creeping line driven tick by tick: the entry, the pause, endless
+// scrolling with its period, messages, texts that arrive while it pauses,
+// the mouse holding it, and repainting without its window.
+#include "skinfixture.h"
+
+#include "skins/kccoloredfont.h"
+#include "skins/keskinproperty.h"
+#include "widgets/wcreepline.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace
+{
+const QSize LineSize(200, 20);
+const QColor Panel(20, 30, 40);
+
+// Fires the line's timer as if its interval had passed.
+void fireTimer(WCreepLine *line, int expectedInterval)
+{
+    auto *timer = line->findChild<QTimer *>(QStringLiteral("creepTimer"));
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), expectedInterval);
+    QMetaObject::invokeMethod(timer, "timeout");
+}
+
+void ticks(WCreepLine *line, int n)
+{
+    for (int i = 0; i < n; ++i)
+        line->fullUpdate();
+}
+
+void mouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
+           Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+class TestWCreepLine : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<KcSkinElement> element;
+    std::unique_ptr<WCreepLine> line;
+
+    // Moves a line through its entry and pause into scrolling.
+    static void scrolling(WCreepLine *line, const QString &text)
+    {
+        line->setText(text);
+        ticks(line, 40);
+        QCOMPARE(line->state(), 3);
+        fireTimer(line, WCreepLine::SleepTime);
+        QCOMPARE(line->state(), 1);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        element = std::make_unique<KcSkinElement>();
+        skinfixture::addFlat(*element, 1, LineSize, Panel);
+        KcColoredFont font;
+        font.textColor = Qt::white;
+        element->setProperty(SkinPropertyFont, font.toString());
+        line = std::make_unique<WCreepLine>();
+        line->setSkinElement(element.get());
+    }
+    void cleanup()
+    {
+        line.reset();
+        element.reset();
+    }
+
+    void textRisesPausesThenScrollsLeftWithItsPeriod()
+    {
+        QCOMPARE(line->size(), LineSize);
+        line->setText(QStringLiteral("Kestrella"));
+        const int h = LineSize.height(), th = line->textHeight();
+        QCOMPARE(th, 12);
+        QCOMPARE(line->textPosition(), QPoint(WCreepLine::Margin, h + th));
+        const int centre = (h + th) / 2;
+        ticks(line.get(), h + th - centre - 1);
+        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->textPosition().y(), centre + 1);
+        line->fullUpdate();
+        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->textPosition().y(), centre);
+        // The pause holds the text still until its timer ends it.
+        ticks(line.get(), 10);
+        QCOMPARE(line->textPosition(), QPoint(WCreepLine::Margin, centre));
+        fireTimer(line.get(), WCreepLine::SleepTime);
+        QCOMPARE(line->state(), 1);
+
+        line->fullUpdate();
+        QCOMPARE(line->textPosition(), QPoint(WCreepLine::Margin - 1, centre));
+        ticks(line.get(), WCreepLine::Margin + 2);
+        const QPoint start = line->textPosition();
+        QCOMPARE(start.x(), -3);
+        // Copies repeat every text width plus the gap, so the loop has that period.
+        const int period = line->textWidth() + WCreepLine::Gap;
+        QVERIFY(line->textWidth() > 0);
+        ticks(line.get(), period / 2);
+        QCOMPARE(line->textPosition().x(), start.x() - period / 2);
+        ticks(line.get(), period - period / 2);
+        QCOMPARE(line->textPosition(), start);
+    }
+
+    void aMessageStandsThenTheTextGoesOnWhereItStood()
+    {
+        scrolling(line.get(), QStringLiteral("Title"));
+        ticks(line.get(), 30);
+        const QPoint where = line->textPosition();
+        line->showQuickInfo(QStringLiteral("Volume 80%"));
+        QCOMPARE(line->state(), 2);
+        QCOMPARE(line->text(), QStringLiteral("Volume 80%"));
+        ticks(line.get(), 20);
+        QCOMPARE(line->textPosition(), where);
+        // A text set during the message waits for its end.
+        line->setText(QStringLiteral("Next title"));
+        QCOMPARE(line->text(), QStringLiteral("Volume 80%"));
+        fireTimer(line.get(), WCreepLine::MessageTime);
+        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->text(), QStringLiteral("Next title"));
+        QCOMPARE(line->textPosition(), where);
+    }
+
+    void aTextSetDuringTheEntryPauseIsShownWhenItEnds()
+    {
+        line->setText(QStringLiteral("First"));
+        ticks(line.get(), 40);
+        QCOMPARE(line->state(), 3);
+        line->setText(QStringLiteral("Second"));
+        QCOMPARE(line->text(), QStringLiteral("First"));
+        fireTimer(line.get(), WCreepLine::SleepTime);
+        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->text(), QStringLiteral("Second"));
+        // It slides in again from below.
+        QCOMPARE(line->textPosition().y(), LineSize.height() + line->textHeight());
+        ticks(line.get(), 40);
+        QCOMPARE(line->state(), 3);
+        fireTimer(line.get(), WCreepLine::SleepTime);
+        line->fullUpdate();
+        QCOMPARE(line->text(), QStringLiteral("Second"));
+        QCOMPARE(line->textPosition().x(), WCreepLine::Margin - 1);
+    }
+
+    void aMessageDuringThePauseEndsAndTheTextComesBack()
+    {
+        line->setText(QStringLiteral("Title"));
+        ticks(line.get(), 40);
+        QCOMPARE(line->state(), 3);
+        line->showQuickInfo(QStringLiteral("Tip"));
+        QCOMPARE(line->state(), 2);
+        fireTimer(line.get(), WCreepLine::MessageTime);
+        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->text(), QStringLiteral("Title"));
+        line->fullUpdate();
+        QCOMPARE(line->state(), 3);
+        fireTimer(line.get(), WCreepLine::SleepTime);
+        ticks(line.get(), 3);
+        QCOMPARE(line->textPosition().x(), WCreepLine::Margin - 3);
+    }
+
+    void resumeDuringThePauseKeepsTheText()
+    {
+        line->setText(QStringLiteral("Title"));
+        ticks(line.get(), 40);
+        line->resumeMove();
+        QCOMPARE(line->text(), QStringLiteral("Title"));
+        line->fullUpdate();
+        QCOMPARE(line->state(), 3);
+    }
+
+    void firstDirectionLeftWithAWideTextPausesAfterOneStep()
+    {
+        line->setFirstDirection(Gui::MoveToLeft);
+        line->setText(QString(60, QLatin1Char('W')));
+        QVERIFY(line->textWidth() > LineSize.width());
+        QCOMPARE(line->textPosition().x(), LineSize.width());
+        line->fullUpdate();
+        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->textPosition().x(), LineSize.width() - 1);
+    }
+
+    void aDirectionOutsideTheRangeMovesNothing()
+    {
+        line->setText(QStringLiteral("Title"));
+        line->setFirstDirection(Gui::MoveDirection(7));
+        const QPoint where = line->textPosition();
+        ticks(line.get(), 5);
+        QCOMPARE(line->textPosition(), where);
+    }
+
+    void holdingTheMouseStopsAndDragsTheText()
+    {
+        scrolling(line.get(), QStringLiteral("Title"));
+        QSignalSpy left(line.get(), &WCreepLine::signalClickLeftButton);
+        QSignalSpy right(line.get(), &WCreepLine::signalClickRightButton);
+        const QPoint before = line->textPosition();
+        mouse(line.get(), QEvent::MouseButtonPress, QPoint(50, 10), Qt::LeftButton, Qt::LeftButton);
+        ticks(line.get(), 5);
+        QCOMPARE(line->textPosition(), before);
+        mouse(line.get(), QEvent::MouseMove, QPoint(40, 10), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(line->textPosition().x(), before.x() - 10);
+        mouse(line.get(), QEvent::MouseButtonRelease, QPoint(40, 10), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(left.size(), 1);
+        line->fullUpdate();
+        QCOMPARE(line->textPosition().x(), before.x() - 11);
+
+        mouse(line.get(), QEvent::MouseButtonPress, QPoint(50, 10), Qt::RightButton, Qt::RightButton);
+        mouse(line.get(), QEvent::MouseButtonRelease, QPoint(500, 10), Qt::RightButton, Qt::NoButton);
+        QCOMPARE(right.size(), 0);
+    }
+
+    void repaintsItselfWithoutItsWindow()
+    {
+        QWidget window;
+        window.resize(300, 100);
+        auto *shown = new WCreepLine(&window);
+        shown->setSkinElement(element.get());
+        shown->move(20, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        PaintCounter windowPaints, linePaints;
+        window.installEventFilter(&windowPaints);
+        shown->installEventFilter(&linePaints);
+        scrolling(shown, QStringLiteral("Kestrella"));
+        for (int i = 0; i < 10; ++i) {
+            shown->fullUpdate();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(linePaints.count >= 10);
+        QCOMPARE(windowPaints.count, 0);
+        // The text is drawn in the skin font's colour on the picture.
+        const QImage image = shown->grab().toImage();
+        int light = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                light += image.pixelColor(x, y).lightness() > 200;
+        QVERIFY(light > 0);
+        QCOMPARE(image.pixelColor(2, 2), Panel);
+    }
+};
+
+QTEST_MAIN(TestWCreepLine)
+#include "tst_wcreepline.moc"

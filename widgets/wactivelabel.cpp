@@ -1,0 +1,10 @@
+#include "widgets/wactivelabel.h"
+
+#include <QMouseEvent>
+
+void WActiveLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    WLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit signalClicked();
+}

@@ -1,0 +1,297 @@
+#include "widgets/wcreepline.h"
+
+#include "skins/keskinpixmaprole.h"
+#include "skins/keskinproperty.h"
+#include "widgets/kcopaquepicture.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QTimer>
+
+namespace
+{
+// Remainder with the sign of the dividend, as C++ gives it.
+bool wrapInto(int *value, int divisor)
+{
+    if (divisor <= 0)
+        return false;
+    *value %= divisor;
+    return true;
+}
+} // namespace
+
+WCreepLine::WCreepLine(QWidget *parent) : WAbstractSkinWidget(parent), timer(new QTimer(this))
+{
+    timer->setObjectName(QStringLiteral("creepTimer"));
+    timer->setSingleShot(true);
+    armTimer(MessageTime, &WCreepLine::resumeMove, false);
+}
+
+void WCreepLine::applySkin()
+{
+    WAbstractSkinWidget::applySkin();
+    // A line that covers itself with its picture repaints without its window.
+    const QPixmap *base = pixmap(SkinPixmapBase);
+    setAttribute(Qt::WA_OpaquePaintEvent, base && base->size() == size() && isOpaquePicture(*base));
+    setTextInternal(currentText);
+}
+
+void WCreepLine::setTextInternal(const QString &value)
+{
+    currentText = value;
+    skinFont = KcColoredFont(property(SkinPropertyFont).toString());
+    const QFontMetrics metrics(skinFont);
+    measuredHeight = skinFont.pixelSize() > 0 ? skinFont.pixelSize() : metrics.height();
+    measuredWidth = metrics.horizontalAdvance(value);
+}
+
+void WCreepLine::armTimer(int interval, void (WCreepLine::*receiver)(), bool start)
+{
+    timer->stop();
+    disconnect(timer, &QTimer::timeout, this, nullptr);
+    connect(timer, &QTimer::timeout, this, receiver);
+    timer->setInterval(interval);
+    if (start)
+        timer->start();
+}
+
+void WCreepLine::setFirstDirection(Gui::MoveDirection direction)
+{
+    firstDirection = direction;
+    startMove();
+}
+
+void WCreepLine::setSecondDirection(Gui::MoveDirection direction)
+{
+    secondDirection = direction;
+    startMove();
+}
+
+void WCreepLine::startMove()
+{
+    currentDirection = firstDirection;
+    currentState = 1;
+    const int h = height(), w = width();
+    switch (currentDirection) {
+    case Gui::MoveToRight:
+        textX = -measuredWidth;
+        textY = (h + measuredHeight) / 2;
+        break;
+    case Gui::MoveToLeft:
+        textX = w;
+        textY = (h + measuredHeight) / 2;
+        break;
+    case Gui::MoveToBottom:
+        textX = Margin;
+        textY = 0;
+        break;
+    case Gui::MoveToTop:
+        textX = Margin;
+        textY = h + measuredHeight;
+        break;
+    }
+    update();
+}
+
+void WCreepLine::setText(const QString &text)
+{
+    if (currentState == 1) {
+        setTextInternal(text);
+        startMove();
+        return;
+    }
+    // The change waits for the end of the message or of the pause.
+    savedText = text;
+    textPending = true;
+    timer->start();
+}
+
+void WCreepLine::showQuickInfo(const QString &message)
+{
+    // During the entry pause the text to come back to is already saved.
+    if (currentState == 1)
+        savedText = currentText;
+    currentState = 2;
+    armTimer(MessageTime, &WCreepLine::resumeMove);
+    setTextInternal(message);
+    update();
+}
+
+void WCreepLine::resumeMove()
+{
+    timer->stop();
+    if (currentState != 1) {
+        setTextInternal(savedText);
+        textPending = false;
+        currentState = 1;
+        update();
+    }
+}
+
+void WCreepLine::fullUpdate()
+{
+    if (currentState != 1 || pressPoint)
+        return;
+    switch (currentDirection) {
+    case Gui::MoveToRight:
+        onMoveToRight();
+        break;
+    case Gui::MoveToLeft:
+        onMoveToLeft();
+        break;
+    case Gui::MoveToBottom:
+        onMoveToBottom();
+        break;
+    case Gui::MoveToTop:
+        onMoveToTop();
+        break;
+    default:
+        return;
+    }
+    update();
+}
+
+void WCreepLine::pauseAt(int x, int y)
+{
+    textX = x;
+    textY = y;
+    currentState = 3;
+    savedText = currentText;
+    textPending = false;
+    armTimer(SleepTime, &WCreepLine::onFinishSleep);
+}
+
+void WCreepLine::onMoveToRight()
+{
+    const int x = textX + 1;
+    if (entering() && x > Margin) {
+        pauseAt(x, textY);
+        return;
+    }
+    textX = x >= Gap ? x - (measuredWidth + Gap) : x;
+}
+
+void WCreepLine::onMoveToLeft()
+{
+    int x = textX - 1;
+    if (entering() && x < measuredWidth + Margin) {
+        pauseAt(x, textY);
+        return;
+    }
+    if (wrapInto(&x, measuredWidth + Gap))
+        textX = x;
+}
+
+void WCreepLine::onMoveToBottom()
+{
+    int y = textY + 1;
+    const int c = (height() + measuredHeight) / 2;
+    if (entering() && y >= c) {
+        pauseAt(textX, c);
+        return;
+    }
+    if (wrapInto(&y, height() + measuredHeight))
+        textY = y;
+}
+
+void WCreepLine::onMoveToTop()
+{
+    const int y = textY - 1;
+    const int c = (height() + measuredHeight) / 2;
+    if (entering() && y <= c) {
+        pauseAt(textX, c);
+        return;
+    }
+    textY = y <= 0 ? height() + measuredHeight : y;
+}
+
+void WCreepLine::onFinishSleep()
+{
+    armTimer(MessageTime, &WCreepLine::resumeMove, false);
+    currentDirection = secondDirection;
+    currentState = 1;
+    if (textPending) {
+        textPending = false;
+        setTextInternal(savedText);
+        startMove();
+    }
+}
+
+void WCreepLine::mousePressEvent(QMouseEvent *event)
+{
+    if (mode() == 2) {
+        WAbstractSkinWidget::mousePressEvent(event);
+    } else {
+        pressPoint = event->position().toPoint();
+        pressedButton = event->button();
+    }
+    event->accept();
+}
+
+void WCreepLine::mouseMoveEvent(QMouseEvent *event)
+{
+    if (mode() == 2) {
+        WAbstractSkinWidget::mouseMoveEvent(event);
+    } else if (pressPoint) {
+        const QPoint now = event->position().toPoint();
+        int x = textX + now.x() - pressPoint->x();
+        const int period = measuredWidth + Gap;
+        if (wrapInto(&x, period))
+            textX = x > 0 ? x - period : x;
+        pressPoint = now;
+        update();
+    }
+    event->accept();
+}
+
+void WCreepLine::mouseReleaseEvent(QMouseEvent *event)
+{
+    WAbstractSkinWidget::mouseReleaseEvent(event);
+    event->accept();
+    if (mode() == 2)
+        return;
+    pressPoint.reset();
+    const Qt::MouseButton button = pressedButton;
+    pressedButton = Qt::NoButton;
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    if (button == Qt::LeftButton)
+        emit signalClickLeftButton();
+    else if (button == Qt::RightButton)
+        emit signalClickRightButton();
+}
+
+void WCreepLine::paintEvent(QPaintEvent *event)
+{
+    const QPixmap *base = pixmap(SkinPixmapBase);
+    if (!base)
+        return;
+    {
+        QPainter painter(this);
+        const QRect exposed = event->rect();
+        const QRect source = exposed.intersected(QRect(0, 0, width(), base->height()));
+        painter.drawPixmap(source.topLeft(), *base, source);
+        QRect clip(QPoint(qMax(exposed.left(), Margin), 0),
+                   QPoint(qMin(exposed.right(), width() - Margin), base->height() - 1));
+        painter.setClipRect(clip);
+        painter.setFont(skinFont);
+        painter.setPen(skinFont.color());
+        if (currentState == 2) {
+            painter.drawText((width() - measuredWidth) / 2, (height() + measuredHeight) / 2, currentText);
+        } else {
+            const int period = measuredWidth + Gap;
+            int x = textX;
+            // Copies wholly left of the widget are skipped, not drawn.
+            if (period > 0 && x + measuredWidth < 0)
+                x += (-(x + measuredWidth) / period) * period;
+            for (; x < width(); x += period) {
+                painter.drawText(x, textY, currentText);
+                if (period <= 0)
+                    break;
+            }
+        }
+    }
+    drawSkinSelection(this);
+}

@@ -1,0 +1,100 @@
+#ifndef WCREEPLINE_H
+#define WCREEPLINE_H
+
+#include "skins/kccoloredfont.h"
+#include "widgets/guienums.h"
+#include "widgets/wabstractskinwidget.h"
+
+#include <optional>
+
+class QTimer;
+
+// The player's scrolling text line. A new text enters in the first
+// direction (default: rising from below), pauses 1.5 s when it reaches the
+// middle, then travels on in the second direction (default: left) without
+// end, copies repeating 100 px apart inside an 8 px margin. Each fullUpdate()
+// (the engine's 33 ms tick) moves it by one pixel and repaints only this
+// widget. showQuickInfo() centres a message for 5 s, then the old text goes
+// on where it stood; a text set during a message or the entry pause is kept
+// and shown when it ends. Holding the mouse stops the line, dragging moves
+// the text sideways, releasing over it emits the click signals.
+//
+// States: 1 moving, 2 showing a message, 3 pausing after the entry. The one
+// timer (child "creepTimer") fires once per start: the end of the pause or
+// of a message. Without "BasePixmap" nothing is painted but the text still
+// moves; a direction outside 1..4 moves nothing. GUI thread only.
+class WCreepLine : public WAbstractSkinWidget
+{
+    Q_OBJECT
+public:
+    explicit WCreepLine(QWidget *parent = nullptr);
+
+    void applySkin() override;
+
+    // Stores the text and measures it in the skin font.
+    void setTextInternal(const QString &value);
+
+    int state() const { return currentState; }
+    QString text() const { return currentText; }
+    // The left end and the baseline of the text.
+    QPoint textPosition() const { return QPoint(textX, textY); }
+    int textWidth() const { return measuredWidth; }
+    int textHeight() const { return measuredHeight; }
+
+    static constexpr int Margin = 8;
+    static constexpr int Gap = 100;
+    static constexpr int SleepTime = 1500;
+    static constexpr int MessageTime = 5000;
+
+Q_SIGNALS:
+    void signalClickLeftButton();
+    void signalClickRightButton();
+
+public Q_SLOTS:
+    void setFirstDirection(Gui::MoveDirection direction);
+    void setSecondDirection(Gui::MoveDirection direction);
+    void resumeMove();
+    void setText(const QString &text);
+    void startMove();
+    void showQuickInfo(const QString &message);
+    void fullUpdate();
+
+private Q_SLOTS:
+    void onMoveToLeft();
+    void onMoveToRight();
+    void onMoveToBottom();
+    void onMoveToTop();
+    void onFinishSleep();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool entering() const { return currentDirection == firstDirection; }
+    // Connects the timer to receiver alone with interval, started or not.
+    void armTimer(int interval, void (WCreepLine::*receiver)(), bool start = true);
+    void pauseAt(int x, int y);
+
+    KcColoredFont skinFont;
+    QTimer *timer;
+    QString currentText;
+    QString savedText;
+    // A text set during the entry pause, waiting in savedText.
+    bool textPending = false;
+    int textX = Margin;
+    int textY = 0;
+    int measuredWidth = -1;
+    int measuredHeight = -1;
+    int currentState = 1;
+    Gui::MoveDirection currentDirection = Gui::MoveToTop;
+    Gui::MoveDirection firstDirection = Gui::MoveToTop;
+    Gui::MoveDirection secondDirection = Gui::MoveToLeft;
+    // Where the pointer was while a button holds the line.
+    std::optional<QPoint> pressPoint;
+    Qt::MouseButton pressedButton = Qt::NoButton;
+};
+
+#endif // WCREEPLINE_H

@@ -1,0 +1,148 @@
+#include "widgets/wlabel.h"
+
+#include "skins/keskinproperty.h"
+#include "widgets/wabstractskinwidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+WLabel::WLabel(QWidget *parent) : QLabel(parent)
+{
+    QLabel::setAlignment(Qt::AlignCenter);
+}
+
+void WLabel::applySkin()
+{
+    const QRect rect = property(SkinPropertyGeometry).toRect();
+    setFixedSize(rect.size());
+    QWidget::setGeometry(rect);
+    if (const QWidget *parent = parentWidget())
+        parentRect = parent->geometry();
+    skinFont = KcColoredFont(property(SkinPropertyFont).toString());
+    setFont(skinFont);
+    QLabel::setAlignment(Qt::Alignment(property(SkinPropertyAlignmentText).toInt()) | Qt::AlignVCenter);
+}
+
+QSize WLabel::sizeHint() const
+{
+    return QLabel::sizeHint();
+}
+
+QSize WLabel::minimumSize() const
+{
+    return QWidget::minimumSize();
+}
+
+QSize WLabel::maximumSize() const
+{
+    return QWidget::maximumSize();
+}
+
+Qt::Orientations WLabel::expandingDirections() const
+{
+    return {};
+}
+
+void WLabel::setGeometry(const QRect &)
+{
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    const QRect current = parent->geometry();
+    if (current == parentRect)
+        return;
+    const bool recorded = !parentRect.isNull();
+    const int dW = current.width() - parentRect.width();
+    QRect rect = QWidget::geometry();
+    switch (property(SkinPropertyAlignment).toInt()) {
+    case Qt::AlignLeft:
+        rect.setTopLeft(position());
+        break;
+    case Qt::AlignRight:
+        if (recorded)
+            rect.translate(dW, 0);
+        break;
+    case Qt::AlignCenter:
+        if (recorded)
+            rect.translate(dW / 2, 0);
+        break;
+    case Qt::AlignJustify:
+        if (recorded) {
+            rect.setTopLeft(position());
+            rect.setRight(rect.right() + dW / 2);
+        }
+        break;
+    default:
+        break;
+    }
+    setFixedSize(rect.size());
+    QWidget::setGeometry(rect);
+    parentRect = current;
+}
+
+QRect WLabel::geometry() const
+{
+    return QWidget::geometry();
+}
+
+bool WLabel::isEmpty() const
+{
+    return false;
+}
+
+void WLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (mode() == 2 || mode() == 3) {
+        setSelected(true);
+        pressPoint = event->position().toPoint();
+        emit signalSelected();
+        update();
+    }
+    setFocus();
+    event->accept();
+}
+
+void WLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget *parent = parentWidget();
+    if ((mode() == 2 || mode() == 3) && !pressPoint.isNull() && parent) {
+        const QPoint mapped = mapToParent(event->position().toPoint());
+        if (QRect(0, 0, parent->width(), parent->height()).contains(mapped)) {
+            move(mapped - pressPoint);
+            emit signalMoved();
+        }
+    }
+    event->accept();
+}
+
+void WLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (mode() == 2 || mode() == 3) {
+        pressPoint = QPoint();
+        emit mouseReleased();
+    }
+    event->accept();
+}
+
+void WLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (mode() != 1 && moveSkinnedByKey(this, event->key())) {
+        emit signalMoved();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void WLabel::paintEvent(QPaintEvent *event)
+{
+    const QColor colour = skinFont.color();
+    const QString sheet =
+        QStringLiteral("background-color: transparent;             color: rgb(%1, %2, %3); border:none;")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue());
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
+    QLabel::paintEvent(event);
+    drawSkinSelection(this);
+}

@@ -1,0 +1,67 @@
+#ifndef WLABEL_H
+#define WLABEL_H
+
+#include "skins/kccoloredfont.h"
+#include "widgets/kaskinable.h"
+
+#include <QLabel>
+#include <QLayoutItem>
+
+// A transparent skinned text label: size and place from "Geometry", font and
+// colour from "Font" (12 px without a size), text alignment "AlignmentText"
+// centred vertically. Text is clipped at the border, never elided or
+// wrapped. The colour is set through a style sheet, and only when it
+// changed, since setting one re-polishes the label.
+//
+// Its layout-item facet follows the parent's width instead of the rectangle
+// a layout offers, by "Alignment": 1 back to the skin position, 2 moves by
+// the change of width, 132 by half of it, 8 back to the skin position and
+// half of it wider; nothing moves while no parent rectangle was recorded.
+//
+// Labels take every mouse event in every mode, so none reaches the window
+// below; in the editing modes (2, 3) a press selects and a drag or an arrow
+// key moves the label. GUI thread only.
+class WLabel : public QLabel, public KaSkinable, public QLayoutItem
+{
+    Q_OBJECT
+    Q_INTERFACES(KaSkinable)
+public:
+    explicit WLabel(QWidget *parent = nullptr);
+
+    using KaSkinable::property;
+    using KaSkinable::setProperty;
+    using QObject::property;
+    using QObject::setProperty;
+
+    void applySkin() override;
+
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override;
+    Qt::Orientations expandingDirections() const override;
+    void setGeometry(const QRect &offered) override;
+    QRect geometry() const override;
+    bool isEmpty() const override;
+
+Q_SIGNALS:
+    void signalSelected();
+    void signalMoved();
+    void mouseReleased();
+
+public Q_SLOTS:
+    void setText(const QString &text) { QLabel::setText(text); }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    KcColoredFont skinFont;
+    QRect parentRect;
+    QPoint pressPoint;
+};
+
+#endif // WLABEL_H

@@ -1,0 +1,20 @@
+#ifndef WNUMBERSTATUS_H
+#define WNUMBERSTATUS_H
+
+#include "widgets/wstatus.h"
+
+// A status strip showing the decimal digits of a number (frames 0-9); any
+// other character, a minus sign included, is skipped.
+class WNumberStatus : public WStatus
+{
+    Q_OBJECT
+public:
+    using WStatus::WStatus;
+
+    void showDigits(const QString &text);
+
+public Q_SLOTS:
+    void slotSetNumber(int value);
+};
+
+#endif // WNUMBERSTATUS_H
