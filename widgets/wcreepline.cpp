@@ -60,12 +60,23 @@ void WCreepLine::armTimer(int interval, void (WCreepLine::*receiver)(), bool sta
 void WCreepLine::setFirstDirection(Gui::MoveDirection direction)
 {
     firstDirection = direction;
-    startMove();
+    restart();
 }
 
 void WCreepLine::setSecondDirection(Gui::MoveDirection direction)
 {
     secondDirection = direction;
+    restart();
+}
+
+void WCreepLine::restart()
+{
+    // A message or a pause gives way to the text it was keeping.
+    if (currentState != 1) {
+        timer->stop();
+        setTextInternal(savedText);
+        textPending = false;
+    }
     startMove();
 }
 

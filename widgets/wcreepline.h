@@ -77,6 +77,8 @@ private:
     // Connects the timer to receiver alone with interval, started or not.
     void armTimer(int interval, void (WCreepLine::*receiver)(), bool start = true);
     void pauseAt(int x, int y);
+    // Starts the entry again with the kept text after a direction change.
+    void restart();
 
     KcColoredFont skinFont;
     QTimer *timer;

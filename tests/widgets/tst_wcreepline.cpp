@@ -187,6 +187,16 @@ private Q_SLOTS:
         QCOMPARE(line->state(), 3);
     }
 
+    void aDirectionChangeDuringAMessageKeepsTheText()
+    {
+        scrolling(line.get(), QStringLiteral("Title"));
+        line->showQuickInfo(QStringLiteral("Tip"));
+        line->setSecondDirection(Gui::MoveToRight);
+        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->text(), QStringLiteral("Title"));
+        QCOMPARE(line->textPosition().y(), LineSize.height() + line->textHeight());
+    }
+
     void firstDirectionLeftWithAWideTextPausesAfterOneStep()
     {
         line->setFirstDirection(Gui::MoveToLeft);
