@@ -1,7 +1,6 @@
 #include "core/kcplayersettings.h"
 
 #include "common/kcsystemfunctions.h"
-#include "platform/log/kclogger.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +68,6 @@ KcPlayerSettings::KcPlayerSettings(QObject *parent)
         if (QFile::rename(path, damagedPath))
             message += ", the damaged file is kept as " + damagedPath;
         qWarning().noquote() << message;
-        KcLogger::warning(QStringLiteral("general"), message);
     }
 
     // A coarse timer may fire up to 5 % early: before the delay has passed.

@@ -70,6 +70,7 @@ int main(int argc, char *argv[])
     makePrivateFolder(dataPath);
 
     KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log");
+    KcLogger::captureQtMessages(GeneralLog);
     KcLogger::info(GeneralLog, QStringLiteral("Starting ") + ApplicationName);
 
     KcKestrellaApplication app(ApplicationName, argc, argv);
@@ -77,7 +78,6 @@ int main(int argc, char *argv[])
         if (!app.sendMessage(QStringLiteral("activate"), 5000)) {
             const QString text = QStringLiteral("Another instance of ") + ApplicationName +
                                  QStringLiteral(" holds the instance lock but did not answer; not starting");
-            KcLogger::warning(GeneralLog, text);
             qWarning().noquote() << text;
         }
         return 0;

@@ -12,6 +12,29 @@ std::shared_ptr<spdlog::logger> logger(const QString &name)
 {
     return spdlog::get(name.toStdString());
 }
+
+// Set once by captureQtMessages before the handler is installed; read by the
+// handler on whatever thread logs.
+std::string capturedName;
+QtMessageHandler previousHandler = nullptr;
+
+void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+        if (auto log = spdlog::get(capturedName)) {
+            const std::string text = message.toStdString();
+            if (type == QtWarningMsg)
+                log->warn("{}", text);
+            else if (type == QtCriticalMsg)
+                log->error("{}", text);
+            else
+                log->critical("{}", text);
+        }
+    }
+    // Qt hands back its default handler when none was installed; a fatal
+    // message aborts after the handlers return.
+    previousHandler(type, context, message);
+}
 } // namespace
 
 bool KcLogger::open(const QString &name, const QString &filePath)
@@ -49,4 +72,12 @@ void KcLogger::close(const QString &name)
     if (auto log = logger(name))
         log->flush();
     spdlog::drop(name.toStdString());
+}
+
+void KcLogger::captureQtMessages(const QString &name)
+{
+    capturedName = name.toStdString();
+    const QtMessageHandler previous = qInstallMessageHandler(captureHandler);
+    if (previous != captureHandler)
+        previousHandler = previous;
 }

@@ -4,8 +4,9 @@
 // Stand-in for the player's former file-logging library: named file loggers
 // over spdlog's basic file sink. The rest of the program uses only this class;
 // spdlog stays inside kclogger.cpp. The player registers one logger, "general",
-// on "application.log" in its data folder; other diagnostics go to Qt's debug
-// output.
+// on "application.log" in its data folder, and sends Qt's warnings, critical
+// and fatal messages to it as well; debug chatter goes to Qt's debug output
+// only.
 //
 // Lines are appended and flushed one by one, so several processes may share
 // one file and nothing is lost when a process is killed. Any thread.
@@ -25,6 +26,12 @@ public:
     static void warning(const QString &name, const QString &text);
     // Flushes and forgets the named logger.
     static void close(const QString &name);
+    // Installs a Qt message handler that writes every warning, critical and
+    // fatal message to the named logger too, then hands each message on to
+    // the handler installed before (Qt's own prints to stderr). Debug and
+    // info messages only go on. Call from the main thread while no other
+    // thread logs.
+    static void captureQtMessages(const QString &name);
 };
 
 #endif // KCLOGGER_H

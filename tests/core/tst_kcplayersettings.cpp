@@ -348,6 +348,7 @@ void TestKcPlayerSettings::damagedFileIsSetAside()
     QVERIFY(KcLogger::open("general", logPath));
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    KcLogger::captureQtMessages("general");
     auto settings = std::make_unique<KcPlayerSettings>();
     qInstallMessageHandler(previous);
     KcLogger::close("general");
