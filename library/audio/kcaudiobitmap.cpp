@@ -3,6 +3,8 @@
 #include "common/kchashfilesstorage.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 
 namespace library::audio
 {
@@ -11,6 +13,25 @@ namespace
 {
 
 constexpr int smallSide = 150;
+
+// A picture's header may claim any size, and decoders allocate for what it
+// claims before reading a pixel (a 545-byte progressive JPEG that claims
+// 5600 x 5600 takes over 200 MB). Covers up to 4096 x 4096 pixels are
+// decoded; larger ones are kept as they are, undecoded.
+constexpr qint64 maxDecodedPixels = 4096 * 4096;
+constexpr int decodeAllocationLimitMb = 64;
+
+// The picture in device, or a null image when it cannot be decoded or claims
+// more pixels than maxDecodedPixels.
+QImage decodeCapped(QIODevice *device)
+{
+    QImageReader reader(device);
+    reader.setAllocationLimit(decodeAllocationLimitMb);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > maxDecodedPixels)
+        return QImage();
+    return reader.read();
+}
 
 QPixmap storedPixmap(const QString &hash)
 {
@@ -24,17 +45,17 @@ QPixmap storedPixmap(const QString &hash)
 void KcAudioBitmap::setData(const QByteArray &data)
 {
     m_hash = core::KcHashFilesStorage::instance()->store(data);
-    QImage image;
-    image.loadFromData(data);
-    makeSmall(image);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    makeSmall(decodeCapped(&buffer));
 }
 
 void KcAudioBitmap::setFile(const QString &file)
 {
     m_hash = core::KcHashFilesStorage::instance()->storeFile(file);
-    QImage image;
-    image.load(file);
-    makeSmall(image);
+    QFile device(file);
+    makeSmall(device.open(QIODevice::ReadOnly) ? decodeCapped(&device) : QImage());
 }
 
 QPixmap KcAudioBitmap::pixmap() const

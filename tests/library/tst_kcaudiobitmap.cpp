@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,28 @@ QByteArray png(int width, int height)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A small progressive JPEG whose frame header claims width x height: what a
+// decoder allocates follows the claim, not the bytes.
+QByteArray jpegClaiming(int width, int height)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    const qsizetype frame = bytes.indexOf("\xFF\xC2");
+    if (frame < 0)
+        return {};
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height & 0xff);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width & 0xff);
     return bytes;
 }
 
@@ -96,6 +119,38 @@ private Q_SLOTS:
         QVERIFY(!garbage.hash().isEmpty());
         QCOMPARE(garbage.smallHash(), garbage.hash());
         QVERIFY(garbage.pixmap().isNull());
+    }
+
+    // A cover that claims more than 4096 x 4096 pixels is kept but never
+    // decoded (a 600-byte file would otherwise take over 200 MB); one within
+    // the bound still gets its small picture.
+    void hugeClaimIsNotDecoded_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("bytes") << false;
+        QTest::newRow("file") << true;
+    }
+    void hugeClaimIsNotDecoded()
+    {
+        QFETCH(bool, fromFile);
+        const QByteArray huge = jpegClaiming(5600, 5600);
+        QVERIFY(!huge.isEmpty());
+        const QString path = m_dir.path() + "/huge.jpg";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(huge);
+        file.close();
+        KcAudioBitmap bitmap;
+        if (fromFile)
+            bitmap.setFile(path);
+        else
+            bitmap.setData(huge);
+        QVERIFY(!bitmap.hash().isEmpty());
+        QCOMPARE(bitmap.smallHash(), bitmap.hash());
+
+        KcAudioBitmap fitting;
+        fitting.setData(jpegClaiming(600, 300));
+        QCOMPARE(fitting.smallPixmap().size(), QSize(150, 75));
     }
 
     void unstorablePictureHasNoPixmaps()
