@@ -3,43 +3,18 @@
 // chosen plug-ins) and a temporary HOME: a music folder with devices, a pipe
 // and a sparse giant beside good files; a plug-in folder with a truncated
 // plug-in and a library that is no add-on; the data folder's permissions.
-#include "common/kcxmlserializer.h"
 #include "library/db/kcdatabase.h"
+#include "tests/fixtures/programfolder.h"
 
-#include <QDataStream>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
-#include <signal.h>
 #include <sys/stat.h>
 
 namespace
 {
-
-// A WAVE file of seconds of 8 kHz mono 16-bit silence.
-void writeWave(const QString &path, int seconds)
-{
-    const quint32 bytes = 8000 * 2 * seconds;
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + bytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << bytes;
-    file.write(QByteArray(int(bytes), '\0'));
-}
 
 mode_t modeOf(const QString &path)
 {
@@ -54,71 +29,12 @@ class TestUntrustedInput : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> root;
-    std::unique_ptr<QProcess> player;
-    QByteArray output;
+    ProgramFolder folder;
 
-    QString path(const QString &name) const { return root->filePath(name); }
-    QString dataPath() const { return path(QStringLiteral("home/.Kestrella")); }
-
-    void makeProgramFolder(const QStringList &plugins)
-    {
-        root.reset(new QTemporaryDir);
-        QDir dir(root->path());
-        QVERIFY(dir.mkpath(QStringLiteral("program/plugins")));
-        QVERIFY(dir.mkpath(QStringLiteral("program/Skins/Default")));
-        QVERIFY(dir.mkpath(QStringLiteral("home/.runtime")));
-        QVERIFY(dir.mkpath(QStringLiteral("music")));
-        QFile::setPermissions(path("home/.runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(QFile::copy(QStringLiteral(KC_BIN_DIR "/kestrella"), path("program/kestrella")));
-        QFile::setPermissions(path("program/kestrella"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(QFile::link(QStringLiteral(KC_BIN_DIR "/libkestrella_sdk.so"),
-                            path("program/libkestrella_sdk.so")));
-        for (const QString &plugin : plugins)
-            QVERIFY(QFile::link(plugin, path("program/plugins/") + QFileInfo(plugin).fileName()));
-        KcXmlSerializer document(QStringLiteral("TormalinAudioPlayerSkin"));
-        document.setGroup(QStringLiteral("Info"));
-        document.setValue(QStringLiteral("Name"), QStringLiteral("Default"));
-        document.rootElement().append_child("global");
-        QVERIFY(document.saveToFile(path("program/Skins/Default/skin.xml"), false));
-    }
-
-    void start(const QStringList &arguments)
-    {
-        player.reset(new QProcess);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), path("home"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("home/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path("home/.local/share"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("home/.runtime"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), path("boxes.txt"));
-        env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
-        player->setProcessEnvironment(env);
-        player->setProcessChannelMode(QProcess::MergedChannels);
-        player->setWorkingDirectory(path("music"));
-        player->start(path("program/kestrella"), arguments);
-        QVERIFY(player->waitForStarted(5000));
-    }
-
-    // SIGTERM; the exit code, or -1 when the player does not end within
-    // ms, -2 when it crashed. What it printed is kept in `output`.
-    int quit(int ms)
-    {
-        ::kill(pid_t(player->processId()), SIGTERM);
-        const bool finished = player->waitForFinished(ms);
-        output = player->readAll();
-        if (!finished)
-            return -1;
-        return player->exitStatus() == QProcess::NormalExit ? player->exitCode() : -2;
-    }
-
-    QByteArray logText() const
-    {
-        QFile file(dataPath() + QStringLiteral("/application.log"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QString path(const QString &name) const { return folder.path(name); }
+    QString dataPath() const { return folder.dataPath(); }
+    QByteArray logText() const { return folder.logText(); }
+    bool waitFor(const std::function<bool()> &condition, int ms) const { return folder.waitFor(condition, ms); }
 
     // The column of the stored tracks, in file order; empty while the
     // player has not made its tables.
@@ -142,26 +58,7 @@ class TestUntrustedInput : public QObject
         return values;
     }
 
-    bool waitFor(const std::function<bool()> &condition, int ms)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!condition()) {
-            if (deadline.hasExpired() || player->state() == QProcess::NotRunning)
-                return condition();
-            QThread::msleep(100);
-        }
-        return true;
-    }
-
 private Q_SLOTS:
-    void cleanup()
-    {
-        if (player && player->state() != QProcess::NotRunning) {
-            player->kill();
-            player->waitForFinished(5000);
-        }
-    }
-
     // Links to endless devices, a pipe and a 2 GB file of zeros named .mp3
     // beside good files: the good files are imported, the rest passed over,
     // and SIGTERM, after the import or in the middle of it, ends the player
@@ -178,11 +75,11 @@ private Q_SLOTS:
     {
         QFETCH(int, goodFiles);
         QFETCH(bool, waitForAll);
-        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"});
+        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
         QStringList good;
         for (int i = 0; i < goodFiles; ++i) {
             good << path("music/%1.wav").arg(i, 3, 10, QLatin1Char('0'));
-            writeWave(good.last(), 1);
+            QVERIFY(ProgramFolder::writeSilence(good.last(), 1));
         }
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path("music/zero.mp3")));
         QVERIFY(QFile::link(QStringLiteral("/dev/urandom"), path("music/random.wav")));
@@ -191,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(2) << 30));
         sparse.close();
 
-        start({QStringLiteral(".")});
+        QVERIFY(folder.start({QStringLiteral(".")}));
         if (waitForAll) {
             QVERIFY2(waitFor([&] { return tracks("file") == good; }, 30000),
                      qPrintable(tracks("file").join(' ')));
@@ -201,7 +98,7 @@ private Q_SLOTS:
         }
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(quit(20000), 0);
+        QCOMPARE(folder.quit(20000), 0);
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         for (const QString &file : tracks("file"))
             QVERIFY2(good.contains(file), qPrintable(file));
@@ -212,19 +109,19 @@ private Q_SLOTS:
     // engine, and the log names each of them.
     void brokenLibrariesInThePluginFolder()
     {
-        makeProgramFolder({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"});
+        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
         QFile engine(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
         QFile truncated(path("program/plugins/enginecopy.so"));
         QVERIFY(engine.open(QIODevice::ReadOnly) && truncated.open(QIODevice::WriteOnly));
         truncated.write(engine.read(engine.size() / 2));
         truncated.close();
         QVERIFY(QFile::copy(QStringLiteral(ADDON_NONE), path("program/plugins/plain.so")));
-        writeWave(path("music/one.wav"), 1);
+        QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 1));
 
-        start({QStringLiteral("one.wav")});
+        QVERIFY(folder.start({QStringLiteral("one.wav")}));
         QVERIFY2(waitFor([this] { return tracks("playsCount") == QStringList{"1"}; }, 30000),
                  logText().constData());
-        QCOMPARE(quit(20000), 0);
+        QCOMPARE(folder.quit(20000), 0);
         const QByteArray log = logText();
         QVERIFY2(log.contains("skipped " + QFile::encodeName(path("program/plugins/enginecopy.so"))),
                  log.constData());
@@ -239,11 +136,11 @@ private Q_SLOTS:
     // user's alone.
     void dataFolderIsPrivate()
     {
-        makeProgramFolder({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"});
-        writeWave(path("music/one.wav"), 1);
-        start({QStringLiteral("one.wav")});
+        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 1));
+        QVERIFY(folder.start({QStringLiteral("one.wav")}));
         QVERIFY(waitFor([this] { return !tracks("file").isEmpty(); }, 30000));
-        QCOMPARE(quit(20000), 0);
+        QCOMPARE(folder.quit(20000), 0);
         QVERIFY(QFile::exists(dataPath() + QStringLiteral("/global.data")));
         QCOMPARE(modeOf(dataPath()), mode_t(0700));
         int files = 0;
@@ -258,9 +155,9 @@ private Q_SLOTS:
 
         // A data folder found open to others is closed at the next start.
         QVERIFY(QFile::setPermissions(dataPath(), QFileDevice::Permissions(0x7755)));
-        start({});
+        QVERIFY(folder.start({}));
         QVERIFY(waitFor([this] { return logText().count("Interface built") == 2; }, 30000));
-        QCOMPARE(quit(20000), 0);
+        QCOMPARE(folder.quit(20000), 0);
         QCOMPARE(modeOf(dataPath()), mode_t(0700));
     }
 };
