@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,6 +17,15 @@ namespace
 // The self-pipe: the handler writes the signal number to [1], the event loop
 // reads [0]. Set once before the handlers are installed, never closed.
 int signalPipe[2] = {-1, -1};
+
+sigset_t terminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&set, number);
+    return set;
+}
 
 void onSignal(int number)
 {
@@ -40,13 +50,21 @@ bool KcKestrellaApplication::notify(QObject *receiver, QEvent *event)
     return KcSingleApplication::notify(receiver, event);
 }
 
+void KcKestrellaApplication::holdTerminationSignals()
+{
+    const sigset_t set = terminationSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 void KcKestrellaApplication::quitOnTerminationSignals()
 {
     if (signalNotifier)
         return;
+    const sigset_t set = terminationSignals();
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         qWarning(
             "KcKestrellaApplication::quitOnTerminationSignals: no pipe, signals keep their default action");
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
         return;
     }
     signalNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
@@ -59,6 +77,7 @@ void KcKestrellaApplication::quitOnTerminationSignals()
     action.sa_flags = SA_RESTART;
     for (int number : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(number, &action, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void KcKestrellaApplication::onTerminationSignal()

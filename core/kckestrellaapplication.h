@@ -25,8 +25,14 @@ public:
     // A signal handler only writes to a pipe; the event loop reads it. A
     // signal that arrives before exec() is kept: a modal box of the start-up
     // is rejected, and quit() is repeated until the main loop has ended.
-    // Call once.
+    // Call once. Signals held by holdTerminationSignals are let through
+    // here and quit the same way.
     void quitOnTerminationSignals();
+    // Holds SIGTERM, SIGINT and SIGHUP pending on the calling thread, and on
+    // the threads it starts from now on, until quitOnTerminationSignals takes
+    // them over: a signal during start-up then quits cleanly instead of
+    // killing the process. Call first thing in main.
+    static void holdTerminationSignals();
 
 private Q_SLOTS:
     void onTerminationSignal();

@@ -62,6 +62,7 @@ void preferX11()
 
 int main(int argc, char *argv[])
 {
+    KcKestrellaApplication::holdTerminationSignals();
     preferX11();
     // The data folder is made before the log opens, so that the very first
     // start is logged too. First run: no settings file yet.

@@ -6,9 +6,13 @@
 #include "tests/fixtures/programfolder.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
+
+#include <signal.h>
 
 namespace
 {
@@ -143,6 +147,22 @@ private Q_SLOTS:
         QVERIFY(waitFor([this] { return !playCounts().isEmpty(); }, 20000));
         QCOMPARE(folder.quit(20000), 0);
         QVERIFY2(!folder.output().contains("QThread: Destroyed"), folder.output().constData());
+    }
+
+    // A termination signal during start-up, before the player could set up
+    // its handling, still ends it cleanly rather than killing it.
+    void aSignalDuringStartUpQuitsCleanly()
+    {
+        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so"}));
+        QVERIFY(folder.start());
+        QDeadlineTimer deadline(20000);
+        while (!folder.hasBegun() && !deadline.hasExpired())
+            QThread::msleep(1);
+        QVERIFY(folder.hasBegun());
+        ::kill(pid_t(folder.player()->processId()), SIGTERM);
+        QVERIFY(folder.player()->waitForFinished(20000));
+        QCOMPARE(folder.player()->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(folder.player()->exitCode(), 0);
     }
 
     void withoutASoundEngineOneBoxAndTheProgramRuns()
