@@ -62,6 +62,14 @@ private:
     double tapRight(qint64 frame) const;
     // First frame at or after from whose left or right sample is not silent.
     qint64 firstSound(qint64 from) const;
+    // First frame at or after from whose samples are within 0.01 of left and
+    // right; -1 while the tap holds none. The tap is written a few times a
+    // second, so what the mixer did is found in it rather than at a frame
+    // counted from the wall clock.
+    qint64 firstFrame(qint64 from, double left, double right) const;
+    // First frame at or after from whose left sample is below level; -1 while
+    // the tap holds none.
+    qint64 firstBelow(qint64 from, double level) const;
 
     QTemporaryDir m_dir;
     QPluginLoader m_loader;
@@ -76,8 +84,9 @@ void TestKcBassSoundEngine::initTestCase()
     QVERIFY(writeTestWav(file("two.wav"), 2.0));
     QVERIFY(writeTestWav(file("long.wav"), 3.9));
     QVERIFY(writeTestWav(file("short.wav"), 1.0, 22050, 1));
-    QVERIFY(writeTestWav(file("level.wav"), 2.0, 44100, 2, 0.0, 0.5));
-    QVERIFY(writeTestWavWith(file("left.wav"), 2.0, 44100, 2, [](quint32, int c) { return c == 0 ? 0.5 : 0.0; }));
+    // Long enough to outlast the waits of a loaded machine.
+    QVERIFY(writeTestWav(file("level.wav"), 10.0, 44100, 2, 0.0, 0.5));
+    QVERIFY(writeTestWavWith(file("left.wav"), 10.0, 44100, 2, [](quint32, int c) { return c == 0 ? 0.5 : 0.0; }));
     QVERIFY(writeTestWavWith(file("ramp.wav"), 1.0, 44100, 1,
                              [](quint32 frame, int) { return (int(frame % 100) - 50) / 100.0; }));
 
@@ -472,6 +481,26 @@ qint64 TestKcBassSoundEngine::firstSound(qint64 from) const
     return -1;
 }
 
+qint64 TestKcBassSoundEngine::firstFrame(qint64 from, double left, double right) const
+{
+    const auto samples = tap();
+    for (std::size_t i = std::size_t(2 * qMax<qint64>(from, 0)); i + 1 < samples.size(); i += 2) {
+        if (qAbs(samples[i] / 32767.0 - left) < 0.01 && qAbs(samples[i + 1] / 32767.0 - right) < 0.01)
+            return qint64(i / 2);
+    }
+    return -1;
+}
+
+qint64 TestKcBassSoundEngine::firstBelow(qint64 from, double level) const
+{
+    const auto samples = tap();
+    for (std::size_t i = std::size_t(2 * qMax<qint64>(from, 0)); i + 1 < samples.size(); i += 2) {
+        if (samples[i] / 32767.0 < level)
+            return qint64(i / 2);
+    }
+    return -1;
+}
+
 void TestKcBassSoundEngine::fadeInReachesTheVolume()
 {
     m_engine->setFadeIn(true, 1000);
@@ -479,11 +508,10 @@ void TestKcBassSoundEngine::fadeInReachesTheVolume()
     QVERIFY(openAndWait(file("level.wav")));
     const qint64 from = tapFrames();
     QVERIFY(m_engine->play());
-    QTest::qWait(1300);
+    QTRY_VERIFY_WITH_TIMEOUT(firstSound(from) >= 0 && tapFrames() > firstSound(from) + 46000, 30000);
     m_engine->stop();
     m_engine->setFadeIn(false, 1000);
     const qint64 start = firstSound(from);
-    QVERIFY(start >= 0);
     // Level 0.5 at volume 0.8: 0.4 once the fade is through.
     QVERIFY2(qAbs(tapLeft(start + 22050) - 0.2) < 0.03, qPrintable(QString::number(tapLeft(start + 22050))));
     QVERIFY(qAbs(tapLeft(start + 46000) - 0.4) < 0.01);
@@ -494,22 +522,23 @@ void TestKcBassSoundEngine::smoothMuteSlidesToSilence()
     m_engine->setSmoothVolumeChanging(true);
     m_engine->setVolume(0.8f);
     QVERIFY(openAndWait(file("level.wav")));
+    const qint64 from = tapFrames();
     QVERIFY(m_engine->play());
-    QTest::qWait(200);
-    const qint64 muteAt = tapFrames();
+    // Level 0.5 at volume 0.8.
+    QTRY_VERIFY_WITH_TIMEOUT(firstFrame(from, 0.4, 0.4) >= 0, 30000);
+    const qint64 loud = firstFrame(from, 0.4, 0.4);
     QVERIFY(m_engine->setMuted(true));
-    QTest::qWait(100);
     QVERIFY(m_engine->setVolume(0.5f)); // stored, stays silent
     QCOMPARE(m_engine->volume(), 0.5f);
-    QTest::qWait(700);
-    // The mixer works up to 100 ms ahead, so the frames read below may still
-    // be on their way to the tap.
-    QTRY_VERIFY(tapFrames() > muteAt + 35000);
+    // The slide takes 500 ms (22050 frames) from wherever the mixer was.
+    QTRY_VERIFY_WITH_TIMEOUT(firstBelow(loud, 0.395) >= 0, 30000);
+    const qint64 slide = firstBelow(loud, 0.395);
+    QTRY_VERIFY_WITH_TIMEOUT(tapFrames() > slide + 35000, 30000);
     m_engine->stop();
-    const double during = tapLeft(muteAt + 11025);
-    QVERIFY2(during > 0.1 && during < 0.35, qPrintable(QString::number(during)));
-    QCOMPARE(tapLeft(muteAt + 30000), 0.0);
-    QCOMPARE(tapLeft(muteAt + 35000), 0.0);
+    const double during = tapLeft(slide + 11025);
+    QVERIFY2(during > 0.1 && during < 0.3, qPrintable(QString::number(during)));
+    for (qint64 frame = slide + 24000; frame < slide + 35000; frame += 1000)
+        QCOMPARE(tapLeft(frame), 0.0);
     m_engine->setMuted(false);
     m_engine->setSmoothVolumeChanging(false);
     m_engine->setVolume(0.8f);
@@ -520,24 +549,23 @@ void TestKcBassSoundEngine::channelInversion()
     m_engine->setVolume(1.0f);
     m_engine->setChannelsInversion(true); // the next stream gets it
     QVERIFY(openAndWait(file("left.wav")));
+    const qint64 from = tapFrames();
     QVERIFY(m_engine->play());
-    QTest::qWait(250);
-    const qint64 swapped = tapFrames() - 2000;
+    // The stream plays swapped from its first frame.
+    QTRY_VERIFY_WITH_TIMEOUT(firstSound(from) >= 0, 30000);
+    QCOMPARE(firstSound(from), firstFrame(from, 0.0, 0.5));
+    const qint64 normalFrom = tapFrames();
     m_engine->setChannelsInversion(false);
-    QTest::qWait(250);
-    const qint64 normal = tapFrames() - 2000;
+    QTRY_VERIFY_WITH_TIMEOUT(firstFrame(normalFrom, 0.5, 0.0) >= 0, 30000);
+    const qint64 swappedFrom = tapFrames();
     m_engine->setChannelsInversion(true);
     m_engine->setChannelsInversion(true); // once is enough: a second procedure would swap back
-    QTest::qWait(250);
-    const qint64 swappedAgain = tapFrames() - 2000;
+    QTRY_VERIFY_WITH_TIMEOUT(firstFrame(swappedFrom, 0.0, 0.5) >= 0, 30000);
+    const qint64 swappedAgain = firstFrame(swappedFrom, 0.0, 0.5);
+    QTRY_VERIFY_WITH_TIMEOUT(tapFrames() > swappedAgain + 11025, 30000);
     m_engine->stop();
+    QCOMPARE(firstFrame(swappedAgain, 0.5, 0.0), qint64(-1));
     m_engine->setChannelsInversion(false);
-    QCOMPARE(tapLeft(swapped), 0.0);
-    QVERIFY(qAbs(tapRight(swapped) - 0.5) < 0.01);
-    QVERIFY(qAbs(tapLeft(normal) - 0.5) < 0.01);
-    QCOMPARE(tapRight(normal), 0.0);
-    QCOMPARE(tapLeft(swappedAgain), 0.0);
-    QVERIFY(qAbs(tapRight(swappedAgain) - 0.5) < 0.01);
     m_engine->setVolume(0.8f);
 }
 
@@ -548,12 +576,11 @@ void TestKcBassSoundEngine::inversionLeavesMonoAlone()
     QVERIFY(openAndWait(file("ramp.wav")));
     const qint64 from = tapFrames();
     QVERIFY(m_engine->play());
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(firstSound(from) >= 0 && tapFrames() > firstSound(from) + 1100, 30000);
     m_engine->stop();
     m_engine->setChannelsInversion(false);
     m_engine->setVolume(0.8f);
     const qint64 start = firstSound(from);
-    QVERIFY(start >= 0);
     // The ramp rises for 100 samples, then wraps: one fall per period. Swapping
     // neighbouring samples in time would make every other step a fall.
     int falls = 0;
