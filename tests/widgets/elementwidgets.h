@@ -1,4 +1,4 @@
-// The text, status, spectrum and display widgets of a built skin, made for
+// The text, status, spectrum, display and picture widgets of a built skin, made for
 // their elements as the GUI engine makes them, and set to a playing state
 // for pictures of the player.
 #ifndef ELEMENTWIDGETS_H
@@ -11,6 +11,7 @@
 #include "widgets/kcstaticimage.h"
 #include "widgets/kctemplatelabel.h"
 #include "widgets/kctimestatus.h"
+#include "widgets/wactiveimage.h"
 #include "widgets/wactivelabel.h"
 #include "widgets/wcreepline.h"
 #include "widgets/wequalizerdisplay.h"
@@ -155,6 +156,8 @@ private:
             return new WEqualizerDisplay(parent);
         case 17:
             return new WActiveLabel(parent);
+        case 18:
+            return new WActiveImage(parent);
         case 22:
             return new KcTimeStatus(parent);
         case 23:

@@ -187,6 +187,30 @@ private Q_SLOTS:
         QCOMPARE(line->state(), 3);
     }
 
+    // Copies follow each other one gap after the end of the text, inside the
+    // margins.
+    void copiesRepeatAGapApart()
+    {
+        scrolling(line.get(), QStringLiteral("MM"));
+        line->fullUpdate();
+        const int x = line->textPosition().x();
+        const int width = line->textWidth();
+        QCOMPARE(x, WCreepLine::Margin - 1);
+        const QImage image = line->grab().toImage();
+        auto inkIn = [&](int from, int to) {
+            for (int c = qMax(0, from); c < qMin(to, image.width()); ++c)
+                for (int y = 0; y < image.height(); ++y)
+                    if (image.pixelColor(c, y).lightness() > 128)
+                        return true;
+            return false;
+        };
+        QVERIFY(!inkIn(0, WCreepLine::Margin));
+        QVERIFY(inkIn(WCreepLine::Margin, x + width));
+        QVERIFY(!inkIn(x + width + 2, x + width + WCreepLine::Gap - 2));
+        QVERIFY(inkIn(x + width + WCreepLine::Gap, x + 2 * width + WCreepLine::Gap));
+        QVERIFY(!inkIn(LineSize.width() - WCreepLine::Margin + 1, LineSize.width()));
+    }
+
     void aDirectionChangeDuringAMessageKeepsTheText()
     {
         scrolling(line.get(), QStringLiteral("Title"));

@@ -1,7 +1,8 @@
 // A picture of the player while a track plays, on a real X server: the
 // Default skin's element widgets with the clock running, the title creeping
-// and the spectrum moving, and the equalizer's curve below. The picture is
-// written to tests/screenshots in the build tree for people to look at.
+// and the spectrum moving, the equalizer's curve below and the quick-info
+// window beside it. The picture is written to tests/screenshots in the build
+// tree for people to look at.
 #include "elementwidgets.h"
 
 #include <QDir>
@@ -28,8 +29,11 @@ private Q_SLOTS:
         ui.player->show();
         ui.equalizer->move(100, 80 + ui.player->height() + 10);
         ui.equalizer->show();
+        ui.quickInfo->move(100 + ui.player->width() + 10, 80);
+        ui.quickInfo->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.player));
         QVERIFY(QTest::qWaitForWindowExposed(ui.equalizer));
+        QVERIFY(QTest::qWaitForWindowExposed(ui.quickInfo));
         // Two seconds of playback: past the title's entry and pause.
         elements.playing(60);
         auto *line = elements.byId<WCreepLine>(11001);
