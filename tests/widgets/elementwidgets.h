@@ -9,13 +9,17 @@
 #include "widgets/kcfloatstatus.h"
 #include "widgets/kcspectrum.h"
 #include "widgets/kcstaticimage.h"
+#include "widgets/kcswitchbutton.h"
 #include "widgets/kctemplatelabel.h"
 #include "widgets/kctimestatus.h"
 #include "widgets/wactiveimage.h"
 #include "widgets/wactivelabel.h"
 #include "widgets/wcreepline.h"
 #include "widgets/wequalizerdisplay.h"
+#include "widgets/wlineedit.h"
+#include "widgets/wlistbutton.h"
 #include "widgets/wnumberstatus.h"
+#include "widgets/wstarrating.h"
 #include "widgets/wtimepanel.h"
 #include "widgets/wvisualization.h"
 
@@ -105,6 +109,18 @@ public:
                 spectrum->grab();
             }
         }
+        for (int id : {24001, 24002})
+            if (auto *button = byId<KcSwitchButton>(id))
+                button->setDataFromPosibleKeys();
+        if (auto *rating = byId<WStarRating>(19001))
+            rating->slotSetRating(4);
+        if (auto *presets = byId<WListButton>(20001)) {
+            presets->setRestrictToKeys(true);
+            presets->setData(presets->possibleKeys());
+            presets->setCurrentItem(QStringLiteral("Rock"));
+        }
+        if (auto *search = byId<WLineEdit>(7001))
+            search->setHintText(QStringLiteral("Filter"));
         if (auto *display = byId<WEqualizerDisplay>(15002)) {
             display->setBandCount(18);
             display->setMinimum(-100);
@@ -148,6 +164,8 @@ private:
             return new WCreepLine(parent);
         case 12:
             return new KcSpectrum(parent);
+        case 7:
+            return new WLineEdit(parent);
         case 14:
             return new WTimePanel(parent);
         case 15:
@@ -158,10 +176,16 @@ private:
             return new WActiveLabel(parent);
         case 18:
             return new WActiveImage(parent);
+        case 19:
+            return new WStarRating(parent);
+        case 20:
+            return new WListButton(parent);
         case 22:
             return new KcTimeStatus(parent);
         case 23:
             return new KcStaticImage(parent);
+        case 24:
+            return new KcSwitchButton(parent);
         case 25:
             return new KcFloatStatus(parent);
         case 26:

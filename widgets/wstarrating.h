@@ -1,0 +1,44 @@
+#ifndef WSTARRATING_H
+#define WSTARRATING_H
+
+#include "widgets/kaskinable.h"
+#include "widgets/kcstarratingwidget.h"
+
+// The skinned star rating: its stars come from the element's "RatingPixmap"
+// (four columns by "Count" rows), re-read before every event so they follow
+// the element's current picture; "Count" is the number of stars. In the
+// editing modes (2, 3) a press selects it and a drag or an arrow key moves
+// it. GUI thread only.
+class WStarRating : public KcStarRatingWidget, public KaSkinable
+{
+    Q_OBJECT
+    Q_INTERFACES(KaSkinable)
+public:
+    explicit WStarRating(QWidget *parent = nullptr);
+
+    using KaSkinable::property;
+    using KaSkinable::setProperty;
+    using QObject::property;
+    using QObject::setProperty;
+
+    void applySkin() override;
+
+Q_SIGNALS:
+    void signalSelected();
+    void signalMoved();
+    void mouseReleased();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refreshStrip();
+
+    QPoint pressPoint;
+};
+
+#endif // WSTARRATING_H
