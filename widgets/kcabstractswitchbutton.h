@@ -37,7 +37,6 @@ public:
     // restrictToKeys refuses the text.
     bool addItem(const QString &text, const QVariant &value = {});
 
-    bool restrictToKeys() const { return restricted; }
     void setRestrictToKeys(bool restrict) { restricted = restrict; }
 
 Q_SIGNALS:

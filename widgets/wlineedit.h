@@ -42,7 +42,6 @@ public:
     QString hintText() const { return hint; }
     // Stores the hint (an empty one draws none) and repaints.
     void setHintText(const QString &text);
-    const KcColoredFont &hintFont() const { return hintStyle; }
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
