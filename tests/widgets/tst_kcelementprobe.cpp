@@ -113,6 +113,30 @@ private Q_SLOTS:
         QCOMPARE(spectrum->peaks().size(), spectrum->barCount());
     }
 
+    // The search field keeps to its well at the right end of the tab bar's
+    // container while the playlist window grows.
+    void searchFieldFollowsItsContainer()
+    {
+        auto *search = elements->byId<WLineEdit>(7001);
+        auto *container = qobject_cast<WContainer *>(ui->widgets.value(QStringLiteral("plTabs")));
+        QVERIFY(search && container);
+        QCOMPARE(
+            search->QWidget::geometry(),
+            ProbeInterface::rect(ui->entries.value(QStringLiteral("search")).value(QStringLiteral("rect"))));
+        // Packed again, as the engine packs once the elements exist.
+        container->pack(2);
+        ui->playlist->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui->playlist));
+        QCoreApplication::processEvents();
+        const int gap = container->width() - search->QWidget::geometry().right();
+        const QRect before = search->QWidget::geometry();
+        ui->playlist->resize(ui->playlist->width() + 40, ui->playlist->height());
+        QTRY_COMPARE(container->width() - search->QWidget::geometry().right(), gap);
+        QCOMPARE(search->QWidget::geometry(),
+                 before.translated(container->width() - before.right() - gap, 0));
+        QVERIFY(search->QWidget::geometry().left() > before.left());
+    }
+
     void movingWidgetsRepaintWithoutTheirWindow()
     {
         ui->player->show();
