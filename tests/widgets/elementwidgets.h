@@ -1,4 +1,4 @@
-// The text, status, spectrum, display and picture widgets of a built skin, made for
+// The sliders, text, status, spectrum, display and picture widgets of a built skin, made for
 // their elements as the GUI engine makes them, and set to a playing state
 // for pictures of the player.
 #ifndef ELEMENTWIDGETS_H
@@ -16,6 +16,7 @@
 #include "widgets/wactivelabel.h"
 #include "widgets/wcreepline.h"
 #include "widgets/wequalizerdisplay.h"
+#include "widgets/wextslider.h"
 #include "widgets/wlineedit.h"
 #include "widgets/wlistbutton.h"
 #include "widgets/wnumberstatus.h"
@@ -29,6 +30,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 class ElementWidgets
 {
@@ -121,6 +123,26 @@ public:
         }
         if (auto *search = byId<WLineEdit>(7001))
             search->setHintText(QStringLiteral("Filter"));
+        // Volume, position, balance, the sound effects, the equalizer's
+        // curve and its pre-amplification, with the engine's ranges.
+        const QList<std::tuple<int, int, int, int>> sliders{
+            {5001, 0, 100, 80},     {5002, 0, 252, 83 + ticks * 33 / 1000},
+            {5003, -100, 100, -20}, {5004, 50, 150, 100},
+            {5005, 60, 150, 100},   {5006, -100, 100, 0},
+            {5007, 0, 100, 0},      {5008, 0, 100, 35},
+            {5009, 0, 100, 60},     {5010, -100, 100, -20}};
+        for (const auto &[id, minimum, maximum, value] : sliders)
+            if (auto *slider = byId<WSlider>(id)) {
+                slider->setMinimum(minimum);
+                slider->setMaximum(maximum);
+                slider->setValue(value);
+            }
+        for (int i = 0; i < 18; ++i)
+            if (auto *band = byId<WExtSlider>(5011 + i)) {
+                band->setMinimum(-100);
+                band->setMaximum(100);
+                band->slotSetValueById(i, int(60 * std::sin(i * 0.45)));
+            }
         if (auto *display = byId<WEqualizerDisplay>(15002)) {
             display->setBandCount(18);
             display->setMinimum(-100);
@@ -154,6 +176,13 @@ private:
     static QWidget *make(KcSkinElement *element, QWidget *parent)
     {
         switch (element->type) {
+        case 5:
+            if (element->id >= 5011 && element->id <= 5028) {
+                auto *band = new WExtSlider(parent);
+                band->setBandIndex(element->id - 5011);
+                return band;
+            }
+            return new WSlider(parent);
         case 6:
             return new WLabel(parent);
         case 8:
