@@ -1,18 +1,57 @@
 #ifndef KIMODALBOXES_H
 #define KIMODALBOXES_H
 
-class QString;
+#include <QMessageBox>
+#include <QStringList>
+#include <QVariant>
 
-// The modal boxes that start-up shows, implemented above the core by the
-// program; a test answers them without a screen. GUI thread only.
+class QWidget;
+
+// Every modal question the player asks: message boxes, file dialogs and the
+// dialogs it opens with exec(). The program installs the implementation that
+// shows them; without one, current() is a KcModalBoxRecorder that logs each
+// call and answers as a user who cancels, so that nothing blocks a run
+// without a screen. GUI thread only.
 class KiModalBoxes
 {
 public:
+    // The dialogs opened through exec(), with what goes in and comes out.
+    enum Dialog {
+        SettingsDialog,  // in: page (int, 1..5)
+        TrackInfoDialog, // in: QSharedPointer<sdk::playlist::KiPlaylistItem>
+        PresetsEditor,   // equalizer presets
+        EffectsWindow,   // equalizer sound effects
+        AboutDialog,
+        AddStationDialog, // out: QStringList {title, url}
+        TemplateEditor,   // in and out: the template (QString)
+        FolderSelector,   // out: QVariantMap {"paths": QStringList, "recursive": bool}
+        NameInput,        // in: QStringList {title, label, text}; out: the text
+    };
+
     virtual ~KiModalBoxes() = default;
+
+    // The installed boxes; never null.
+    static KiModalBoxes *current();
+    // Installs boxes (not owned); null puts the recorder back.
+    static void setCurrent(KiModalBoxes *boxes);
 
     // An error box with no parent and the one button Ok; returns when it is
     // closed.
     virtual void critical(const QString &title, const QString &text) = 0;
+    virtual void warning(QWidget *parent, const QString &title, const QString &text) = 0;
+    // The button chosen; defaultButton when the box is closed otherwise.
+    virtual QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) = 0;
+    // The files chosen; empty when cancelled.
+    virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &filter) = 0;
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
+    // Opens dialog modally with input and returns its result
+    // (QDialog::Accepted, Rejected or the dialog's own code), with what it
+    // gives back in output when output is not null. A dialog the program does
+    // not have is logged and answers Rejected.
+    virtual int exec(Dialog dialog, QWidget *parent, const QVariant &input, QVariant *output) = 0;
 };
 
 #endif // KIMODALBOXES_H

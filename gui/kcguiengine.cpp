@@ -1,26 +1,21 @@
 #include "gui/kcguiengine.h"
 
+#include "common/kcupdatesmanager.h"
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
-#include "core/kcvisualizationmanager.h"
+#include "core/kesettingspart.h"
+#include "core/kimodalboxes.h"
 #include "gui/kchotkeymanager.h"
-#include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
-#include "library/playlist/playlisttemplate.h"
 #include "platform/singleapplication/kcsingleapplication.h"
-#include "sdk/kivisualizationplugin.h"
-#include "sdk/playlist/kiplaylistitem.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinmanager.h"
-#include "widgets/kcinputdialog.h"
-#include "widgets/kcplaylistwidget.h"
+#include "widgets/kcmenu.h"
+#include "widgets/kcparentwindow.h"
 
 #include <QApplication>
-#include <QDebug>
-#include <QMenu>
-#include <QMessageBox>
-#include <QVBoxLayout>
+#include <QTimer>
 
 namespace
 {
@@ -28,11 +23,10 @@ KcGuiEngine *self = nullptr;
 
 QString askName(const QString &title, const QString &label, const QString &text)
 {
-    KcInputDialog dialog;
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
-    dialog.setText(text);
-    return dialog.exec() == QDialog::Accepted ? dialog.text() : QString();
+    QVariant name;
+    const int result = KiModalBoxes::current()->exec(KiModalBoxes::NameInput, nullptr,
+                                                     QStringList({title, label, text}), &name);
+    return result == QDialog::Accepted ? name.toString() : QString();
 }
 } // namespace
 
@@ -43,17 +37,34 @@ KcGuiEngine *KcGuiEngine::instance()
     return self;
 }
 
-KcGuiEngine::KcGuiEngine() : parentWindow(new QWidget)
+KcGuiEngine *KcGuiEngine::existing()
 {
-    if (auto *application = qobject_cast<KcSingleApplication *>(qApp))
+    return self;
+}
+
+KcGuiEngine::KcGuiEngine(QObject *parent) : KcSettingsObject(parent), parentWindow(new KcParentWindow)
+{
+    if (auto *application = qobject_cast<KcSingleApplication *>(qApp)) {
         application->setActivationWindow(parentWindow, true);
+        connect(application, &KcSingleApplication::messageReceived, this, [this](const QString &message) {
+            if (message == QLatin1String("activate"))
+                onActivationRequested();
+        });
+    }
+    parentWindow->show();
     KcEqualizerManager::instance()->setNameInput(askName);
 }
 
 KcGuiEngine::~KcGuiEngine()
 {
-    delete miscMenu;
-    delete trayMenu;
+    clearSkin();
+    delete trayIcon;
+    trayIcon = nullptr;
+    delete trayClickTimer;
+    trayClickTimer = nullptr;
+    for (KcMenu *menu :
+         {playerMenu, trayMenu, miscMenu, equalizerMenu, addMenu, removeMenu, sortMenu, quickFilterMenu})
+        delete menu;
     delete parentWindow;
     if (self == this)
         self = nullptr;
@@ -61,60 +72,50 @@ KcGuiEngine::~KcGuiEngine()
 
 void KcGuiEngine::initConnections()
 {
+    connect(KcEqualizerManager::instance(), &KcEqualizerManager::signalCurrentChanged, this,
+            &KcGuiEngine::slotEqUpdatePeaks);
+    playlist::KcPlaylistManager *playlists = playlist::KcPlaylistManager::instance();
+    connect(playlists, &playlist::KcPlaylistManager::selectedPlaylistChanged, this,
+            &KcGuiEngine::onSelectedPlaylistChanged);
+    connect(playlists, &playlist::KcPlaylistManager::playlistDataChanged, this,
+            &KcGuiEngine::onSelectedPlaylistChanged);
+    connect(playlists, &playlist::KcPlaylistManager::currentItemDataChanged, this,
+            &KcGuiEngine::onRefreshTrackInfo);
+    connect(playlists, &playlist::KcPlaylistManager::playlistRemoved, this, &KcGuiEngine::onPlaylistRemoved);
     KcCoreEngine *core = KcCoreEngine::instance();
-    connect(core, &KcCoreEngine::signalPlaybackStateChanged, this, &KcGuiEngine::slotChannelStateChanged);
     connect(core, &KcCoreEngine::signalPlayNewTrack, this, &KcGuiEngine::slotPlayNewTrack);
-    connect(core, &KcCoreEngine::bufferingProgress, this, &KcGuiEngine::slotBufferingProgress);
-    connect(core, &KcCoreEngine::signalConnecting, this, &KcGuiEngine::slotConnecting);
-    connect(core, &KcCoreEngine::signalError, this, &KcGuiEngine::slotError);
+    connect(core, &KcCoreEngine::signalPlaybackStateChanged, this, &KcGuiEngine::slotChannelStateChanged);
+    connect(core, &KcCoreEngine::bufferingProgress, this, &KcGuiEngine::onBufferingProgress);
+    connect(core, &KcCoreEngine::signalError, this, &KcGuiEngine::onError);
+    connect(core, &KcCoreEngine::signalConnecting, this, &KcGuiEngine::onConnecting);
+    connect(updater::KcUpdatesManager::instance(), &updater::KcUpdatesManager::newVersionAvailable, this,
+            &KcGuiEngine::onNewVersionAvailable);
 }
 
 bool KcGuiEngine::createGui()
 {
-    KcHotkeyManager::instance();
+    registerHotkeys();
     createMenus();
-    if (!applying) {
-        applying = true;
-        applySettings(AllParts);
-        applying = false;
-    }
+    createTrayIcon();
+    applying = true;
+    applySettings(-1);
+    applying = false;
     if (skin)
         return true;
-    QMessageBox::critical(nullptr, tr("Error!"), tr("Any skin not found!"), QMessageBox::Ok);
+    KiModalBoxes::current()->critical(QObject::tr("Error!"), QObject::tr("Any skin not found!"));
     return false;
-}
-
-void KcGuiEngine::createMenus()
-{
-    miscMenu = new QMenu;
-    const QStringList miscActions = {tr("Move to current track")};
-    for (int i = 0; i < miscActions.size(); ++i)
-        miscMenu->addAction(miscActions.at(i))->setObjectName(QStringLiteral("menuMisc_action%1").arg(i));
-    trayMenu = new QMenu;
-    const QStringList trayActions = {tr("Show/Hide player"), tr("Play/Pause"), tr("Stop"), tr("Exit")};
-    for (int i = 0; i < trayActions.size(); ++i)
-        trayMenu->addAction(trayActions.at(i))->setObjectName(QStringLiteral("menuTray_action%1").arg(i));
-    KcCoreEngine *core = KcCoreEngine::instance();
-    const QList<QAction *> tray = trayMenu->actions();
-    connect(tray.at(0), &QAction::triggered, this, [this] {
-        if (playerWindow)
-            playerWindow->setVisible(!playerWindow->isVisible());
-    });
-    connect(tray.at(1), &QAction::triggered, core, &KcCoreEngine::slotPause);
-    connect(tray.at(2), &QAction::triggered, core, &KcCoreEngine::slotStop);
-    connect(tray.at(3), &QAction::triggered, qApp, &QCoreApplication::quit);
 }
 
 void KcGuiEngine::applySettings(int parts)
 {
     KcPlayerSettings *settings = KcPlayerSettings::instance();
-    if (parts & SkinPart)
-        loadSkin();
-    if ((parts & AdvancedPlaylistPart) && playlistWidget) {
-        playlistWidget->setFirstLineTemplate(
-            playlist::splitTemplate(settings->playlistItemFirstLineTemplate()));
-        playlistWidget->setSecondLineTemplate(
-            playlist::splitTemplate(settings->playlistItemSecondLineTemplate()));
+    if (parts & SkinPart) {
+        const QString name = settings->currentSkinName();
+        auto *loaded = qobject_cast<KcAudioPlayerSkin *>(KcSkinManager::instance()->skin(name, true, true));
+        if (!initSkin(loaded))
+            return;
+        parts |= WindowsPart;
+        slotEqUpdatePeaks();
     }
     if (parts & HotkeysPart) {
         KcHotkeyManager *hotkeys = KcHotkeyManager::instance();
@@ -123,73 +124,32 @@ void KcGuiEngine::applySettings(int parts)
     }
 }
 
-bool KcGuiEngine::loadSkin()
+QRect KcGuiEngine::defaultPlacement(int number, const QSize &workArea, const QSize &size, int playerWidth)
 {
-    KcSkinManager *skins = KcSkinManager::instance();
-    const QString name = KcPlayerSettings::instance()->currentSkinName();
-    std::unique_ptr<KaBaseSkin> loaded(skins->skin(name, true, true));
-    // A damaged skin never makes the player unstartable: "Default" is tried
-    // before giving up.
-    if (!qobject_cast<KcAudioPlayerSkin *>(loaded.get()) && name != QLatin1String("Default"))
-        loaded.reset(skins->skin(QStringLiteral("Default"), true, true));
-    auto *audioSkin = qobject_cast<KcAudioPlayerSkin *>(loaded.get());
-    if (!audioSkin)
-        return false;
-    loaded.release();
-    skin.reset(audioSkin);
-    if (!playerWindow) {
-        playerWindow = new QWidget(parentWindow, Qt::Window);
-        visualizationWidget = new QWidget(playerWindow);
-        playlistWindow = new QWidget(parentWindow, Qt::Window);
-        playlistWidget = new KcPlaylistWidget(playlistWindow);
-        (new QVBoxLayout(playlistWindow))->addWidget(playlistWidget);
-        connect(playlistWidget, &KcPlaylistWidget::signalPlaylistItemUpdated,
-                playlist::KcPlaylistManager::instance(),
-                qOverload<QSharedPointer<sdk::playlist::KiPlaylistItem>>(
-                    &playlist::KcPlaylistManager::savePlaylistItem));
-        quickInfoWindow = new QWidget(parentWindow, Qt::Window);
+    const int w = workArea.width();
+    const int h = workArea.height();
+    switch (number) {
+    case Gui::WindowPlayer:
+        return QRect(QPoint(w / 2 - size.width() - 30, h / 3 - size.height() - 30), size);
+    case Gui::WindowPlaylist:
+        return QRect((w - playerWidth) / 2, h / 3 + 30, size.width(), h / 2 - 60);
+    case Gui::WindowEqualizer:
+        return QRect(QPoint(w / 2 + 30, h / 3 - size.height() - 30), size);
+    case Gui::WindowQuickInfo:
+        return QRect(QPoint(w - size.width(), h - size.height()), size);
+    case Gui::WindowTrayControl:
+        return QRect(QPoint((w - size.width()) / 2, (h - size.height()) / 2), size);
+    default:
+        return QRect();
     }
-    playerWindow->setWindowTitle(skin->name);
-    playerWindow->show();
-    return true;
 }
 
-void KcGuiEngine::setDefaultHotkeys(bool apply)
+QRect KcGuiEngine::onScreen(const QRect &stored, const QRect &fallback, const QList<QRect> &screens)
 {
-    if (apply)
-        applySettings(HotkeysPart);
-}
-
-void KcGuiEngine::slotChannelStateChanged(int state)
-{
-    KcVisualizationManager::instance()->setEnabled(state == 2);
-}
-
-void KcGuiEngine::onSelectVisualization(QUuid visualizationId)
-{
-    auto *visualization =
-        dynamic_cast<KiVisualizationPlugin *>(KcPluginManager::instance()->plugin(visualizationId));
-    KcVisualizationManager::instance()->activateVisualization(visualizationWidget, visualization);
-}
-
-void KcGuiEngine::slotPlayNewTrack()
-{
-    const auto item = playlist::KcPlaylistManager::instance()->currentItem();
-    if (quickInfoWindow && item)
-        quickInfoWindow->setWindowTitle(item->title());
-}
-
-void KcGuiEngine::slotBufferingProgress(int progress)
-{
-    qDebug() << "KcGuiEngine::slotBufferingProgress:" << progress;
-}
-
-void KcGuiEngine::slotConnecting()
-{
-    qDebug() << "KcGuiEngine::slotConnecting: connecting";
-}
-
-void KcGuiEngine::slotError(QString errorText)
-{
-    qWarning() << "KcGuiEngine::slotError:" << errorText;
+    if (stored.isNull())
+        return fallback;
+    for (const QRect &screen : screens)
+        if (screen.intersects(stored))
+            return stored;
+    return fallback;
 }

@@ -2,64 +2,310 @@
 #define KCGUIENGINE_H
 
 #include "core/kcsettingsobject.h"
+#include "widgets/guienums.h"
 
+#include <QMap>
+#include <QMultiMap>
+#include <QPixmap>
+#include <QRect>
+#include <QSharedPointer>
+#include <QSystemTrayIcon>
+#include <QTime>
 #include <QUuid>
 
-#include <memory>
-
+class KaSkinable;
 class KcAudioPlayerSkin;
-class KcPlaylistWidget;
+class KcBaseWindow;
+class KcEqualizerWindow;
+class KcMenu;
+class KcParentWindow;
+class KcPlayerWindow;
+class KcPlaylistWindow;
+class KcQuickInfoWindow;
+class KcSkinElement;
+class KcTrayControlWindow;
+class QAction;
 class QMenu;
+class QTemporaryFile;
+class QTimer;
 class QWidget;
 
-// The player's interface: the hidden parent of the skinned windows (the
-// window a second start brings to the front), the player, playlist and
-// quick-information windows built from the current skin, the misc and tray
-// menus that add-ons extend, and the hot keys. Follows the core engine's
-// playback signals. One per process, created on first use. GUI thread only.
+namespace sdk::playlist
+{
+class KiPlaylistItem;
+}
+
+// The player's whole interface: the hidden parent of the skinned windows,
+// the five windows and every element widget built from the current skin,
+// the menus, the tray icon and the hot keys. It relays the core engine, the
+// playlists, the equalizer and the updates to the element widgets through
+// its signals, and carries the slots the widgets, menus, tray icon and hot
+// keys call. One per process, created on first use; construction builds no
+// skinned window. GUI thread only.
+//
+// The implementation is split by concern: object and connections plus the
+// application of settings (kcguiengine.cpp), windows from the skin and the
+// binding of its elements (kcguiengineskin.cpp), window visibility, state
+// and dialogs (kcguienginewindows.cpp), menus and tray icon
+// (kcguienginemenus.cpp), playback display and sound controls
+// (kcguiengineplayback.cpp), playlist and file operations
+// (kcguiengineplaylist.cpp) and hot keys (kcguienginehotkeys.cpp).
 class KcGuiEngine : public KcSettingsObject
 {
     Q_OBJECT
 public:
     static KcGuiEngine *instance();
+    // The engine when one exists, else null; never creates it.
+    static KcGuiEngine *existing();
     ~KcGuiEngine() override;
 
-    // Connects the core engine's playback signals; once, at start-up.
+    // Connects the core engine, playlists, equalizer and updates; once.
     void initConnections();
-    // Creates the hot keys and menus and loads the current skin. Without a
-    // skin: an error box and false.
+    // Creates the hot keys, menus and tray icon, then applies every setting,
+    // which builds and shows the windows of the current skin. Without a skin:
+    // the "Error!" box and false.
     bool createGui();
 
-    QMenu *miscMenu = nullptr;
-    QMenu *trayMenu = nullptr;
-    QWidget *playerWindow = nullptr;
-    QWidget *playlistWindow = nullptr;
-    QWidget *quickInfoWindow = nullptr;
+    // Window 1 player .. 5 tray control; null for any other number or when
+    // the window does not exist.
+    KcBaseWindow *window(int number) const;
+    // The newest widget made for the skin element id, or null.
+    KaSkinable *skinWidget(int id) const;
+    const QMultiMap<int, KaSkinable *> &skinWidgets() const { return widgetsById; }
+    KcParentWindow *hiddenParentWindow() const { return parentWindow; }
+    // The action stored under key ("menuPlayer_action1"), or null.
+    QAction *action(const QString &key) const { return actions.value(key); }
+    QStringList actionKeys() const { return actions.keys(); }
+    // The menus add-ons put their actions into; the engine owns them.
+    QMenu *addonMiscMenu() const;
+    QMenu *addonTrayMenu() const;
+
+    // Default placement of a window whose size is size on a work area of
+    // workArea's size, measured from (0, 0); playerWidth is used for the
+    // playlist only, whose height is also given. A number outside 1..5 gives
+    // a null rectangle.
+    static QRect defaultPlacement(int number, const QSize &workArea, const QSize &size, int playerWidth);
+    // stored when it meets one of screens, else fallback; a null stored
+    // rectangle counts as absent.
+    static QRect onScreen(const QRect &stored, const QRect &fallback, const QList<QRect> &screens);
+
+Q_SIGNALS:
+    void signalShowCrepLineInfo(QString text);
+    void signalSetCrepLineText(QString text);
+    void signalSetTrackTime(QTime time);
+    void signalMute(bool mute);
+    void signalCreepLineResumeMove();
+    void signalSetBitrate(int bitrate);
+    void signalSetFileSize(float size);
+    void signalSetFrequency(int frequency);
+    void signalSetMaxProgress(int maximum);
+    void signalSetPlaybackStatus(int group, int frame);
+    void signalScrollTabsToLeft();
+    void signalScrollTabsToRight();
+    void signalRemoveSelectedTracks();
+    void signalSetPlaylistFilter(QString filter);
+    void signalMoveToCurrentTrack();
+    void signalSelectTracks(int mode);
+    void signalEqPeakChanged(int band, int value);
+    void signalEqualizerEnabled(bool enabled);
+    void signalSetEqDisplayValue(int band, int value);
+    void signalVolumeUp();
+    void signalVolumeDown();
+    void signalSetTracksTime(QString text);
+    void signalSetTracksSize(QString text);
+    void signalSetTracksCount(QString text);
+    void signalSetArtistInfo(QString text);
+    void signalSetAlbumInfo(QString text);
+    void signalSetYearInfo(QString text);
+    void signalSetTrackTimeInfo(QString text);
+    void signalSetTitleInfo(QString text);
+    void signalSetLinkToFileInfo(QString text);
+    void signalSetTrackInfo(QString text);
+    void signalSetRatingInfo(int rating);
+    void signalSetCoverInfo(QPixmap cover);
+    void signalVolumeChanged(int volume);
+    void signalBalanceChanged(int balance);
+    void signalPlaybackPlay();
+    void signalPlaybackPause();
+    void signalSortPlaylist(int role);
+    void signalSetCopyEnabled(bool enabled);
+    void signalSetShowInfoEnabled(bool enabled);
+    void signalSetRemoveTrackEnabled(bool enabled);
+    void signalSetRemoveFileEnabled(bool enabled);
+    void signalSetCaptureEnabled(bool enabled);
+    void signalSetCaptureButtonState(bool toggled);
+    void signalSetShuffleButtonState(bool toggled);
+    void signalSetRepeatButtonState(bool toggled);
+    void signalCreeplineSetDirection(Gui::MoveDirection direction);
+    void signalSliderSetSensability(qreal coef);
+    void signalPlaylistSetSecondLineAlpha(int alpha);
+    void signalSetEqualizerDisplayPreamp(int value);
+    void signalSetPreampSliderValue(int value);
+    void signalSetActivePlaylistToTabWidget(ulong id);
+    void signalSetSelectedPlaylistToTabWidget(ulong id);
 
 public Q_SLOTS:
     // Puts the hot keys back to their defaults; with apply they take effect.
     void setDefaultHotkeys(bool apply);
-    void slotChannelStateChanged(int state);
-    void onSelectVisualization(QUuid visualizationId);
 
 private Q_SLOTS:
+    void initTrayControl(int controlType);
+    void slotPlaylistVisibleChanged();
+    void slotBtnCloseClicked();
+    void slotBtnMinimizeClicked();
+    void slotBtnMinimizeRightClicked();
+    void slotBtnEqualizerClicked();
+    void slotBtnStayOnTopToggled(bool checked);
+    void slotWindowStateChanged(Gui::Window window, Gui::WindowState state);
+    void slotWindowGeometryChanged(Gui::Window window, QRect geometry);
+    void slotOpenFiles();
+    void slotFinishPreviewPosition();
+    void slotPreviewPosition(int value);
     void slotPlayNewTrack();
-    void slotBufferingProgress(int progress);
-    void slotConnecting();
-    void slotError(QString errorText);
+    void onButtonPlayNextTrack();
+    void onButtonPlayPreviousTrack();
+    void onButtonPlayTrack();
+    void onButtonPauseTrack();
+    void slotVolumeChanged(int value);
+    void slotBalanceChanged(int value);
+    void slotChannelStateChanged(int state);
+    void slotEqSliderMoved(int pos);
+    void slotEqSliderMouseMoved(int pos);
+    void slotExit();
+    void slotTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void onTrayTimerTimeout();
+    void slotPlayerSettings();
+    void slotEqSpeedChanged(int value);
+    void slotEqTempoChanged(int value);
+    void slotEqPitchChanged(int value);
+    void slotEqFlangerChanged(int value);
+    void slotEqEchoChanged(int value);
+    void slotEqReverbChanged(int value);
+    void slotEqPreampChanged(int value);
+    void slotEqPreampMouseMoved(int value);
+    void slotPlayerChangeVisible();
+    void slotMinimizeToTray(bool minimize);
+    void onHideRestore();
+    void slotVisibleChanged(Gui::Window window, bool visible);
+    void slotActionAddFiles(bool clear = false, int action = 0);
+    void slotActionAddFolder();
+    void slotActionAddPlaylist();
+    void onAddRadio();
+    void slotActionRemoveAll();
+    void slotSelectAllTracks();
+    void slotDeselectAllTracks();
+    void slotInvertPlaylistSelection();
+    void slotEqPeakChanged(int id, int value);
+    void slotEqPeakMouseMoved(int id, int value);
+    void slotEqUpdatePeaks();
+    void onSelectedPlaylistChanged(ulong playlistId);
+    void onSwitchButtonClick();
+    void onSelectVisualization(QUuid visualizationId);
+    void onChangeEqualizerEnabled(bool enabled);
+    void onShowPlaylistSettings();
+    void onShowEqualizerSettings();
+    void onShowPlayerMenu();
+    void onSortActionTriggered(QAction *action);
+    void onRemoveCurrentTrackFromFileSystem();
+    void onRemoveCurrentTrackFromPlaylist();
+    void onShowCurrentTrackInfo();
+    void onShowTrackInfo(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+    void slotOpenPresets();
+    void onShowAboutKestrella();
+    void onAddToQuickFilter();
+    void onFilterActionTriggered();
+    void onChangeRecordState(bool enabled);
+    void onChangeCurrentTrackRating(int rating);
+    void onRefreshTrackInfo();
+    void onRefreshCreeplineInfo();
+    void onMute(bool mute);
+    void onChangeRepeat(bool enabled);
+    void onChangeShuffle(bool enabled);
+    void onBufferingProgress(int percent);
+    void onConnecting();
+    void onError(QString error);
+    void onNewVersionAvailable(QString lastVersion);
+    void onTrayMessageClicked();
+    void onPrevPlaylistButtonClicked();
+    void onNextPlaylistButtonClicked();
+    void onDisplayPreampChanged(int value);
+    void onPlaylistRemoved(ulong id);
 
 protected:
     void applySettings(int parts) override;
 
 private:
-    KcGuiEngine();
-    void createMenus();
-    bool loadSkin();
+    explicit KcGuiEngine(QObject *parent = nullptr);
 
-    QWidget *parentWindow;
-    QWidget *visualizationWidget = nullptr;
-    KcPlaylistWidget *playlistWidget = nullptr;
-    std::unique_ptr<KcAudioPlayerSkin> skin;
+    // Windows from the skin (kcguiengineskin.cpp).
+    bool initSkin(KcAudioPlayerSkin *newSkin);
+    bool initContainers(KcBaseWindow *container);
+    void loadSkinFonts();
+    void unloadSkinFonts();
+    bool initElements(QObject *parent);
+    void registerWidget(int id, KaSkinable *widget);
+    void unregisterDescendants(QObject *ancestor);
+    void connectWindow(KcBaseWindow *skinWindow);
+
+    // Menus and tray icon (kcguienginemenus.cpp).
+    void createMenus();
+    void setMenuSkin(KcSkinElement *element);
+    void retranslate();
+    void createTrayIcon();
+    void setTrayIcon(int frame);
+
+    // Hot keys (kcguienginehotkeys.cpp).
+    void registerHotkeys();
+    void attachHotkeys();
+
+    // Sound controls (kcguiengineplayback.cpp).
+    static int bandFrequency(int band);
+    int equalizerSliderToIndex(int sliderId) const;
+    void showBandToolTip(QWidget *widget, int band, int value);
+    void showPreampToolTip(QWidget *widget, int value);
+
+    // Window state (kcguienginewindows.cpp).
+    void setStayOnTop(KcBaseWindow *skinWindow, bool onTop);
+    QList<QWidget *> elementWidgets(int id) const;
+    void clearSkin();
+    bool trayControlHasElement() const;
+    void goToTrayOrMinimize();
+    void onActivationRequested();
+
+    // Settings parts (kcguiengine.cpp).
+    void applyWindowsPart(bool firstApplication);
+    void applyAdvancedInterfacePart();
+    void applyAdvancedPlaylistPart();
+    void applyEqualizerPart();
+
+    KcAudioPlayerSkin *skin = nullptr;
+    QMultiMap<int, KaSkinable *> widgetsById;
+    QList<int> fontIds;
+    KcParentWindow *parentWindow = nullptr;
+    KcPlayerWindow *playerWindow = nullptr;
+    KcPlaylistWindow *playlistWindow = nullptr;
+    KcEqualizerWindow *equalizerWindow = nullptr;
+    KcQuickInfoWindow *quickInfoWindow = nullptr;
+    KcTrayControlWindow *trayControlWindow = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QTimer *trayClickTimer = nullptr;
+    QTemporaryFile *captureFile = nullptr;
+    KcMenu *playerMenu = nullptr;
+    KcMenu *trayMenu = nullptr;
+    KcMenu *miscMenu = nullptr;
+    KcMenu *equalizerMenu = nullptr;
+    KcMenu *addMenu = nullptr;
+    KcMenu *removeMenu = nullptr;
+    KcMenu *sortMenu = nullptr;
+    KcMenu *quickFilterMenu = nullptr;
+    KcSkinElement *contextMenuElement = nullptr;
+    bool changingWindows = false;
+    bool playerAfterTrayVisible = false;
+    bool playlistWithPlayerVisible = false;
+    bool equalizerWithPlayerVisible = false;
+    bool quitting = false;
+    QMap<QString, QAction *> actions;
+    QMap<QString, QWidget *> namedWidgets;
 };
 
 #endif // KCGUIENGINE_H

@@ -5,6 +5,7 @@
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/kasoundengineplugin.h"
+#include "widgets/kcbasewindow.h"
 
 #include <QWidget>
 
@@ -179,32 +180,32 @@ bool KcSafeEngineWrapper::removeTrayMenuAction(const QUuid &addonId, QAction *ac
 
 bool KcSafeEngineWrapper::isPlayerWindowVisible()
 {
-    return isShown(KcGuiEngine::instance()->playerWindow);
+    return isShown(KcGuiEngine::instance()->window(Gui::WindowPlayer));
 }
 
 void KcSafeEngineWrapper::setPlayerWindowVisible(bool visible)
 {
-    show(KcGuiEngine::instance()->playerWindow, visible);
+    show(KcGuiEngine::instance()->window(Gui::WindowPlayer), visible);
 }
 
 bool KcSafeEngineWrapper::isPlaylistWindowVisible()
 {
-    return isShown(KcGuiEngine::instance()->playlistWindow);
+    return isShown(KcGuiEngine::instance()->window(Gui::WindowPlaylist));
 }
 
 void KcSafeEngineWrapper::setPlaylistWindowVisible(bool visible)
 {
-    show(KcGuiEngine::instance()->playlistWindow, visible);
+    show(KcGuiEngine::instance()->window(Gui::WindowPlaylist), visible);
 }
 
 bool KcSafeEngineWrapper::isQuickInfoWindowVisible()
 {
-    return isShown(KcGuiEngine::instance()->quickInfoWindow);
+    return isShown(KcGuiEngine::instance()->window(Gui::WindowQuickInfo));
 }
 
 void KcSafeEngineWrapper::setQuickInfoWindowVisible(bool visible)
 {
-    show(KcGuiEngine::instance()->quickInfoWindow, visible);
+    show(KcGuiEngine::instance()->window(Gui::WindowQuickInfo), visible);
 }
 
 int KcSafeEngineWrapper::volume()

@@ -21,12 +21,12 @@ void KcGuiEngineAdapter::setDefaultHotkeys(bool apply)
 
 QMenu *KcGuiEngineAdapter::miscMenu()
 {
-    return KcGuiEngine::instance()->miscMenu;
+    return KcGuiEngine::instance()->addonMiscMenu();
 }
 
 QMenu *KcGuiEngineAdapter::trayMenu()
 {
-    return KcGuiEngine::instance()->trayMenu;
+    return KcGuiEngine::instance()->addonTrayMenu();
 }
 
 KiSafeEngineWrapper *KcGuiEngineAdapter::createAddonFacade(QObject *parent)

@@ -1,8 +1,100 @@
 #include "program/kcmessageboxes.h"
 
-#include <QMessageBox>
+#include "dialogs/kcaboutkestrelladialog.h"
+#include "dialogs/kcaddstationdialog.h"
+#include "dialogs/kcequalizersettingswindow.h"
+#include "dialogs/kctemplateeditor.h"
+#include "widgets/kcfolderselector.h"
+#include "widgets/kcinputdialog.h"
+
+#include <QDebug>
+#include <QFileDialog>
 
 void KcMessageBoxes::critical(const QString &title, const QString &text)
 {
     QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+}
+
+void KcMessageBoxes::warning(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton KcMessageBoxes::question(QWidget *parent, const QString &title,
+                                                     const QString &text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::question(parent, title, text, buttons, defaultButton);
+}
+
+QStringList KcMessageBoxes::openFileNames(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
+}
+
+QString KcMessageBoxes::openFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+}
+
+int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, QVariant *output)
+{
+    QVariant result;
+    int code = QDialog::Rejected;
+    switch (dialog) {
+    case AboutDialog: {
+        KcAboutKestrellaDialog about(parent);
+        code = about.exec();
+        break;
+    }
+    case EffectsWindow: {
+        KcEqualizerSettingsWindow effects(parent);
+        code = effects.exec();
+        break;
+    }
+    case AddStationDialog: {
+        KcAddStationDialog station(parent);
+        code = station.exec();
+        result = QStringList({station.title(), station.url()});
+        break;
+    }
+    case TemplateEditor: {
+        KcTemplateEditor editor(parent);
+        editor.setText(input.toString());
+        code = editor.exec();
+        result = editor.text();
+        break;
+    }
+    case FolderSelector: {
+        KcFolderSelector selector(parent);
+        code = selector.exec();
+        result = QVariantMap({{QStringLiteral("paths"), QStringList(selector.selectedPaths().keys())},
+                              {QStringLiteral("recursive"), selector.isRecursive()}});
+        break;
+    }
+    case NameInput: {
+        const QStringList texts = input.toStringList();
+        KcInputDialog ask(parent);
+        ask.setWindowTitle(texts.value(0));
+        ask.setLabelText(texts.value(1));
+        ask.setText(texts.value(2));
+        code = ask.exec();
+        result = ask.text();
+        break;
+    }
+    case SettingsDialog:
+    case TrackInfoDialog:
+    case PresetsEditor:
+        qWarning() << "KcMessageBoxes::exec: this dialog is not part of the program yet:" << int(dialog);
+        break;
+    }
+    if (output)
+        *output = result;
+    return code;
 }

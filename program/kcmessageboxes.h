@@ -3,11 +3,20 @@
 
 #include "core/kimodalboxes.h"
 
-// Start-up's boxes as Qt message boxes. GUI thread only.
+// The player's modal boxes as Qt message boxes, file dialogs and the
+// program's dialogs. GUI thread only.
 class KcMessageBoxes : public KiModalBoxes
 {
 public:
     void critical(const QString &title, const QString &text) override;
+    void warning(QWidget *parent, const QString &title, const QString &text) override;
+    QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) override;
+    QStringList openFileNames(QWidget *parent, const QString &caption, const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &filter) override;
+    int exec(Dialog dialog, QWidget *parent, const QVariant &input, QVariant *output) override;
 };
 
 #endif // KCMESSAGEBOXES_H

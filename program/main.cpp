@@ -110,7 +110,9 @@ int main(int argc, char *argv[])
     KcGuiEngineAdapter gui;
     KcSkinManagerAdapter skins;
     KcMessageBoxes boxes;
-    KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), &boxes});
+    if (modalBoxLog.isEmpty())
+        KiModalBoxes::setCurrent(&boxes);
+    KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), KiModalBoxes::current()});
     CQuitProcessor quitProcessor([&startup] { startup.shutdown(); });
     QObject::connect(&app, SIGNAL(aboutToQuit()), &quitProcessor, SLOT(onAboutToQuit()));
 

@@ -1,11 +1,13 @@
 #ifndef GUIENUMS_H
 #define GUIENUMS_H
 
-#include <QMetaType>
+#include <QObject>
 
 // Identities carried by the skinned windows' signals.
 namespace Gui
 {
+Q_NAMESPACE
+
 enum Window {
     WindowPlayer = 1,
     WindowPlaylist = 2,
@@ -13,6 +15,7 @@ enum Window {
     WindowQuickInfo = 4,
     WindowTrayControl = 5,
 };
+Q_ENUM_NS(Window)
 
 // 1-3 are the states a window is in; 4 and 5 are only signalled.
 enum WindowState {
@@ -22,6 +25,7 @@ enum WindowState {
     StateMinimized = 4,
     StateRestored = 5,
 };
+Q_ENUM_NS(WindowState)
 
 // The way the creeping line's text travels.
 enum MoveDirection {
@@ -30,10 +34,7 @@ enum MoveDirection {
     MoveToBottom = 3,
     MoveToTop = 4,
 };
+Q_ENUM_NS(MoveDirection)
 } // namespace Gui
-
-Q_DECLARE_METATYPE(Gui::Window)
-Q_DECLARE_METATYPE(Gui::WindowState)
-Q_DECLARE_METATYPE(Gui::MoveDirection)
 
 #endif // GUIENUMS_H

@@ -2,10 +2,10 @@
 // skins, the file associations and the boxes, in a program folder without
 // plug-ins or skins: the order of the calls it makes on them, from the
 // database to the add-ons and then at shutdown.
+#include "core/kcmodalboxrecorder.h"
 #include "core/kcstartupsequence.h"
 #include "core/kifileassociations.h"
 #include "core/kiguiengine.h"
-#include "core/kimodalboxes.h"
 #include "core/kiskincatalogue.h"
 
 #include <QDir>
@@ -67,7 +67,7 @@ public:
     void updateGroupStates() override { calls << "updateGroupStates"; }
 };
 
-class RecordingBoxes : public KiModalBoxes
+class RecordingBoxes : public KcModalBoxRecorder
 {
 public:
     void critical(const QString &title, const QString &text) override { calls << "critical " + title + ": " + text; }
