@@ -1,5 +1,6 @@
 // playlist_view_show SKIN [SHOT.png]: a harness to look at the
-// playlist view: the tab bar of the skin SKIN (a package or a "skin.xml") and playlist view over a playlist
+// playlist view: the tab bar of the skin SKIN (a package or a "skin.xml") and playlist view with the skin's
+// scroll bar over a playlist
 // of 300 tracks with ratings, some missing or disabled, one playing, the filter "1" typed, one row selected
 // and the progress report of an addition at 730 of 2000 files. With SHOT it grabs the window into that file
 // after two seconds and quits; without it the window stays until closed.
@@ -15,6 +16,7 @@
 #include "skins/kcskinelement.h"
 #include "widgets/kcplaylistwidget.h"
 #include "widgets/kctabwidget.h"
+#include "widgets/wscrollbar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +24,27 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace
+{
+// The element of id anywhere below the windows: the skin indexes only its
+// windows, containers and menus by id.
+KcSkinElement *findElement(const KcAudioPlayerSkin &skin, KcSkinElement *parent, int id)
+{
+    for (KcSkinElement *child : skin.childElements(parent)) {
+        if (child->id == id)
+            return child;
+        if (KcSkinElement *found = findElement(skin, child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+KcSkinElement *findElement(const KcAudioPlayerSkin &skin, int id)
+{
+    return findElement(skin, skin.element(1002), id);
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -77,14 +100,19 @@ int main(int argc, char **argv)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *tabs = new KcTabWidget(&window);
-    tabs->setSkinElement(skin.element(13001));
+    tabs->setSkinElement(findElement(skin, 13001));
     tabs->setData(manager->playlists());
     tabs->setSelectedTab(manager->selectedPlaylist());
     tabs->setActiveTab(manager->activePlaylist());
     auto *view = new KcPlaylistWidget(&window);
     view->setItemFlags(0x2 | 0x4 | 0x8 | 0x10);
     view->setSecondLineAlpha(153);
-    view->setSkinElement(skin.element(16001));
+    view->setSkinElement(findElement(skin, 16001));
+    if (KcSkinElement *scroll = findElement(skin, 10001)) {
+        auto *bar = new WScrollBar;
+        bar->setSkinElement(scroll);
+        view->setVerticalScrollBar(bar);
+    }
     QObject::connect(manager, &playlist::KcPlaylistManager::progress, view,
                      &KcPlaylistWidget::tracksProgress);
     layout->addWidget(tabs);
@@ -96,7 +124,7 @@ int main(int argc, char **argv)
     view->tracksProgress(list->id(), 2000, 730, QStringLiteral("Adding files..."), Qt::HANDLE(quintptr(1)));
     if (argc > 2) {
         const QString shot = QString::fromLocal8Bit(argv[2]);
-        QTimer::singleShot(2000, &window, [&] {
+        QTimer::singleShot(2000, &window, [&window, &application, shot] {
             window.grab().save(shot);
             application.quit();
         });

@@ -1,6 +1,6 @@
-// The sliders, text, status, spectrum, display and picture widgets of a built skin, made for
-// their elements as the GUI engine makes them, and set to a playing state
-// for pictures of the player.
+// The sliders, text, status, spectrum, display and picture widgets of a
+// built skin, made for their elements as the GUI engine makes them, and set
+// to a playing state for pictures of the player.
 #ifndef ELEMENTWIDGETS_H
 #define ELEMENTWIDGETS_H
 

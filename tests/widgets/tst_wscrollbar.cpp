@@ -216,6 +216,17 @@ private Q_SLOTS:
                  colour(QStringLiteral("ThumbPixmap"), 0));
         QCOMPARE(ProbeElements::pixel(bar, QPoint(width / 2, bar->upRect().bottom() + 2)),
                  colour(QStringLiteral("BasePixmap"), 0));
+        // The skin's arrows are half a thumb long, so a thumb grabbed by its
+        // middle stays under the pointer (within a pixel of rounding).
+        bar->setRange(0, 10000);
+        bar->setValue(5000);
+        const QRect grabbed = bar->thumbRect();
+        press(bar, grabbed.center());
+        mouse(bar, QEvent::MouseMove, grabbed.center(), Qt::NoButton, Qt::LeftButton);
+        QVERIFY(bar->isSliderDown());
+        QVERIFY2(qAbs(bar->thumbRect().top() - grabbed.top()) <= 1,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(grabbed.top()).arg(bar->thumbRect().top())));
+        release(bar, grabbed.center());
         bar->setRange(0, 0);
         QCOMPARE(ProbeElements::pixel(bar, bar->upRect().center()), colour(QStringLiteral("UpPixmap"), 3));
     }

@@ -250,8 +250,11 @@ SgNode list(SgArt &art)
                                      p.setBrush(fills[state]);
                                      p.drawRoundedRect(QRectF(r).adjusted(1.5, 0.5, -1.5, -0.5), 3, 3);
                                  });
+    // Arrows half a thumb long: a thumb grabbed by its middle then stays
+    // under the pointer, since the bar maps the pointer less one thumb
+    // length over the travel between the arrows.
     const auto arrow = [&](const QString &role, SgGlyph glyph) {
-        return art.frames(role, QSize(10, 10), 4, Qt::Horizontal,
+        return art.frames(role, QSize(10, 12), 4, Qt::Horizontal,
                           [glyph](QPainter &p, const QRect &r, int state) {
                               p.fillRect(r, ListBackground);
                               const QColor colours[] = {sgc::TextDim, QColor(255, 255, 255), sgc::AccentLight,

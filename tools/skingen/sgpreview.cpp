@@ -370,9 +370,11 @@ QImage playlistPicture(const SgNode &w)
     const SgNode *scroll = findElement(w, "scrollPlaylist");
     const QRect bar(view.right() - 9, view.top(), 10, view.height());
     drawStretched(p, bar, *scroll->pixmap("BasePixmap"), scroll->pixmap("BasePixmap")->image.rect());
+    const SgPixmap *down = scroll->pixmap("DownPixmap");
     drawCell(p, bar.topLeft(), scroll->pixmap("UpPixmap"), 0);
-    drawCell(p, QPoint(bar.left(), bar.bottom() - 9), scroll->pixmap("DownPixmap"), 0);
-    drawCell(p, QPoint(bar.left(), bar.top() + 14), scroll->pixmap("ThumbPixmap"), 0);
+    drawCell(p, QPoint(bar.left(), bar.bottom() + 1 - down->frame.height()), down, 0);
+    drawCell(p, QPoint(bar.left(), bar.top() + scroll->pixmap("UpPixmap")->frame.height() + 4),
+             scroll->pixmap("ThumbPixmap"), 0);
     return image;
 }
 
