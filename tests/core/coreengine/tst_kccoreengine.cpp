@@ -43,6 +43,10 @@ class TestKcCoreEngine : public QObject
     // current and its playlist active.
     void load(const QList<StoredPlaylist::Track> &tracks)
     {
+        // A play saves its track on a library worker that writes to
+        // whichever database is set when it runs: the previous test's
+        // saves must not land in this test's database.
+        library::audio::KcAudioLibrary::instance()->stopAllThreads();
         stored.reset(new StoredPlaylist(dir.filePath(QStringLiteral("db%1").arg(++databases)), tracks));
         KcPlaylistManager::setDatabase(stored->db);
         library::audio::KcAudioLibrary::setDatabase(stored->db);
