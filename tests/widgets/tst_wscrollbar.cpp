@@ -231,6 +231,21 @@ private Q_SLOTS:
         QCOMPARE(ProbeElements::pixel(bar, bar->upRect().center()), colour(QStringLiteral("UpPixmap"), 3));
     }
 
+    // A bar shorter than its two arrows has no travel: clicks and drags
+    // keep the value in range and nothing is drawn outside the pictures.
+    void barShorterThanItsArrows()
+    {
+        Bar b;
+        b.bar.resize(10, 20);
+        for (int y : {0, 10, 19}) {
+            press(&b.bar, QPoint(5, y));
+            mouse(&b.bar, QEvent::MouseMove, QPoint(5, y + 1), Qt::NoButton, Qt::LeftButton);
+            release(&b.bar, QPoint(5, y + 1));
+            QVERIFY(b.bar.value() >= 0 && b.bar.value() <= 10000);
+            b.bar.grab();
+        }
+    }
+
     void missingPictureLeavesTheBarToTheToolkit()
     {
         KcSkinElement element;

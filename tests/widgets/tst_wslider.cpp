@@ -291,6 +291,41 @@ private Q_SLOTS:
             QCOMPARE(QColor(shown.pixel(x, 5)), QColor(Qt::darkGray));
     }
 
+    // Skins with too little: a thumb strip too narrow for four frames, a
+    // thumb longer than the track, no track. Such a slider draws less and
+    // keeps its value in range; it never divides by zero.
+    void scantSkinsDrawLess_data()
+    {
+        QTest::addColumn<QSize>("track");
+        QTest::addColumn<QSize>("strip");
+        QTest::addColumn<bool>("thumbShown");
+        QTest::newRow("strip of 3 px") << QSize(100, 4) << QSize(3, 10) << false;
+        QTest::newRow("thumb longer than the track") << QSize(8, 4) << QSize(40, 10) << true;
+        QTest::newRow("no track") << QSize() << QSize(40, 10) << true;
+    }
+    void scantSkinsDrawLess()
+    {
+        QFETCH(QSize, track);
+        QFETCH(QSize, strip);
+        QFETCH(bool, thumbShown);
+        KcSkinElement element;
+        if (track.isValid())
+            skinfixture::addFlat(element, 1, track, Qt::darkGray);
+        skinfixture::addFlat(element, 3, strip, Qt::red);
+        WSlider slider;
+        slider.setSkinElement(&element);
+        slider.setMinimum(-100);
+        slider.setMaximum(100);
+        QCOMPARE(!slider.thumbRect().isEmpty(), thumbShown);
+        for (int x : {0, slider.width() / 2, slider.width() + 5}) {
+            press(&slider, QPoint(x, 5));
+            drag(&slider, QPoint(x + 3, 5));
+            release(&slider, QPoint(x + 3, 5));
+            QVERIFY(slider.value() >= -100 && slider.value() <= 100);
+            slider.grab();
+        }
+    }
+
     void bandTakesOnlyItsValues()
     {
         WExtSlider band;
