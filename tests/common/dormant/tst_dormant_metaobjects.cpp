@@ -1,0 +1,221 @@
+// The meta-objects of the dormant classes: name, base, every method with its
+// kind, access, signature and parameter names, every property with its type
+// and flags, in declaration order. A method row reads
+// "<kind><access> <signature> <names>" with kind S signal, L slot, M method and
+// access + public, # protected, - private. A property row reads
+// "<type> <name> <flags>" with R readable, W writable, D designable,
+// S scriptable, T stored. Qt 6 moc writes qreal as double.
+
+#include "common/dormant/kccolorbutton.h"
+#include "common/dormant/kccolorlabel.h"
+#include "common/dormant/kccolorline.h"
+#include "common/dormant/kcgradienteditor.h"
+#include "common/dormant/kcgradientstopscontroller.h"
+#include "common/dormant/kcgradientstopsmodel.h"
+#include "common/dormant/kcgradientstopswidget.h"
+#include "common/dormant/kcgradientwidget.h"
+#include "common/dormant/kcpalettewidget.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QTest>
+
+namespace
+{
+
+struct ClassRow {
+    const QMetaObject *meta;
+    const char *name;
+    const char *base;
+    QStringList methods;
+    QStringList properties;
+};
+
+QString methodRow(const QMetaMethod &method)
+{
+    static const char kinds[] = {'M', 'S', 'L', 'C'};
+    static const char access[] = {'-', '#', '+'};
+    QStringList names;
+    for (const QByteArray &name : method.parameterNames())
+        names << QString::fromLatin1(name);
+    return QString("%1%2 %3 %4")
+        .arg(kinds[method.methodType()])
+        .arg(access[method.access()])
+        .arg(QString::fromLatin1(method.methodSignature()), names.join(','))
+        .trimmed();
+}
+
+QString propertyRow(const QMetaProperty &property)
+{
+    QString flags;
+    flags += property.isReadable() ? "R" : "";
+    flags += property.isWritable() ? "W" : "";
+    flags += property.isDesignable() ? "D" : "";
+    flags += property.isScriptable() ? "S" : "";
+    flags += property.isStored() ? "T" : "";
+    return QString("%1 %2 %3")
+        .arg(QString::fromLatin1(property.typeName()), QString::fromLatin1(property.name()), flags);
+}
+
+const QString rwdst = "RWDST";
+
+QList<ClassRow> classes()
+{
+    const QString color = "QColor color RWDST";
+    return {
+        {&KcGradientStopsModel::staticMetaObject,
+         "KcGradientStopsModel",
+         "QObject",
+         {"S+ stopAdded(KcGradientStop*) stop", "S+ stopRemoved(KcGradientStop*) stop",
+          "S+ stopMoved(KcGradientStop*,double) stop,newPos",
+          "S+ stopsSwapped(KcGradientStop*,KcGradientStop*) stop1,stop2",
+          "S+ stopChanged(KcGradientStop*,QColor) stop,newColor",
+          "S+ stopSelected(KcGradientStop*,bool) stop,selected",
+          "S+ currentStopChanged(KcGradientStop*) stop"},
+         {}},
+        {&KcGradientStopsWidget::staticMetaObject,
+         "KcGradientStopsWidget",
+         "QAbstractScrollArea",
+         {"S+ zoomChanged(double) zoom", "L- slotStopAdded(KcGradientStop*) stop",
+          "L- slotStopRemoved(KcGradientStop*) stop", "L- slotStopMoved(KcGradientStop*,double) stop,newPos",
+          "L- slotStopsSwapped(KcGradientStop*,KcGradientStop*) stop1,stop2",
+          "L- slotStopChanged(KcGradientStop*,QColor) stop,newColor",
+          "L- slotStopSelected(KcGradientStop*,bool) stop,selected",
+          "L- slotCurrentStopChanged(KcGradientStop*) stop", "L- slotNewStop()", "L- slotDelete()",
+          "L- slotFlipAll()", "L- slotSelectAll()", "L- slotZoomIn()", "L- slotZoomOut()",
+          "L- slotResetZoom()"},
+         {"bool backgroundCheckered " + rwdst}},
+        {&KcGradientStopsController::staticMetaObject,
+         "KcGradientStopsController",
+         "QObject",
+         {"S+ gradientStopsChanged(QGradientStops) stops",
+          "L- slotHsvClicked()",
+          "L- slotRgbClicked()",
+          "L- slotCurrentStopChanged(KcGradientStop*) stop",
+          "L- slotStopMoved(KcGradientStop*,double) stop,newPos",
+          "L- slotStopsSwapped(KcGradientStop*,KcGradientStop*) stop1,stop2",
+          "L- slotStopChanged(KcGradientStop*,QColor) stop,newColor",
+          "L- slotStopSelected(KcGradientStop*,bool) stop,selected",
+          "L- slotStopAdded(KcGradientStop*) stop",
+          "L- slotStopRemoved(KcGradientStop*) stop",
+          "L- slotUpdatePositionSpinBox()",
+          "L- slotChangeColor(QColor) color",
+          "L- slotChangeHue(QColor) color",
+          "L- slotChangeSaturation(QColor) color",
+          "L- slotChangeValue(QColor) color",
+          "L- slotChangeAlpha(QColor) color",
+          "L- slotChangeHue(int)",
+          "L- slotChangeSaturation(int)",
+          "L- slotChangeValue(int)",
+          "L- slotChangeAlpha(int)",
+          "L- slotChangePosition(double) value",
+          "L- slotChangeZoom(int) value",
+          "L- slotZoomIn()",
+          "L- slotZoomOut()",
+          "L- slotZoomAll()",
+          "L- slotZoomChanged(double)"},
+         {}},
+        {&KcGradientWidget::staticMetaObject,
+         "KcGradientWidget",
+         "QWidget",
+         {"S+ startLinearChanged(QPointF) point", "S+ endLinearChanged(QPointF) point",
+          "S+ centralRadialChanged(QPointF) point", "S+ focalRadialChanged(QPointF) point",
+          "S+ radiusRadialChanged(double) radius", "S+ centralConicalChanged(QPointF) point",
+          "S+ angleConicalChanged(double) angle", "L+ setGradientStops(QGradientStops) stops"},
+         {"bool backgroundCheckered " + rwdst}},
+        {&KcGradientEditor::staticMetaObject,
+         "KcGradientEditor",
+         "QWidget",
+         {"S+ gradientChanged(QGradient) gradient",
+          "S+ aboutToShowDetails(bool,int) details,extenstionWidthHint",
+          "L- slotGradientStopsChanged(QGradientStops) stops",
+          "L- slotTypeChanged(int) type",
+          "L- slotSpreadChanged(int) type",
+          "L- slotStartLinearXChanged(double) value",
+          "L- slotStartLinearYChanged(double) value",
+          "L- slotEndLinearXChanged(double) value",
+          "L- slotEndLinearYChanged(double) value",
+          "L- slotCentralRadialXChanged(double) value",
+          "L- slotCentralRadialYChanged(double) value",
+          "L- slotFocalRadialXChanged(double) value",
+          "L- slotFocalRadialYChanged(double) value",
+          "L- slotRadiusRadialChanged(double) value",
+          "L- slotCentralConicalXChanged(double) value",
+          "L- slotCentralConicalYChanged(double) value",
+          "L- slotAngleConicalChanged(double) value",
+          "L- slotDetailsChanged(bool) details",
+          "L- startLinearChanged(QPointF)",
+          "L- endLinearChanged(QPointF)",
+          "L- centralRadialChanged(QPointF)",
+          "L- focalRadialChanged(QPointF)",
+          "L- radiusRadialChanged(double)",
+          "L- centralConicalChanged(QPointF)",
+          "L- angleConicalChanged(double)"},
+         {"QGradient gradient " + rwdst, "bool backgroundCheckered " + rwdst, "bool detailsVisible " + rwdst,
+          "bool detailsButtonVisible " + rwdst}},
+        {&KcColorLine::staticMetaObject,
+         "KcColorLine",
+         "QWidget",
+         {"S+ colorChanged(QColor) color", "L+ setColor(QColor) color"},
+         {color, "int indicatorSpace " + rwdst, "int indicatorSize " + rwdst, "bool flip " + rwdst,
+          "bool backgroundCheckered " + rwdst, "KcColorLine::ColorComponent colorComponent " + rwdst,
+          "Qt::Orientation orientation " + rwdst}},
+        {&KcColorButton::staticMetaObject,
+         "KcColorButton",
+         "QToolButton",
+         {"S+ colorChanged(QColor) color", "L+ setColor(QColor) color", "L- slotEditColor()"},
+         {"bool backgroundCheckered " + rwdst}},
+        {&KcColorLabel::staticMetaObject,
+         "KcColorLabel",
+         "QLabel",
+         {"S+ colorChanged(QColor,QColor) oldColor,newColor", "S+ enter(QColor,QColor) color,defaultColor",
+          "S+ leave(QColor,QColor) color,defaultColor"},
+         {}},
+        {&KcPaletteWidget::staticMetaObject,
+         "KcPaletteWidget",
+         "QWidget",
+         {"S+ paletteColorEnter(QColor,QColor) color,defaultColor",
+          "S+ paletteColorLeave(QColor,QColor) color,defaultColor",
+          "L- onPaletteColorChanged(QColor,QColor) oldColor,newColor"},
+         {}},
+    };
+}
+
+} // namespace
+
+class TestDormantMetaObjects : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void metaObject_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<ClassRow> rows = classes();
+        for (int i = 0; i < rows.size(); ++i)
+            QTest::newRow(rows[i].name) << i;
+    }
+
+    void metaObject()
+    {
+        QFETCH(int, index);
+        const ClassRow row = classes().at(index);
+        const QMetaObject *meta = row.meta;
+        QCOMPARE(meta->className(), row.name);
+        QVERIFY(meta->superClass());
+        QCOMPARE(meta->superClass()->className(), row.base);
+        QStringList methods;
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+            methods << methodRow(meta->method(i));
+        QStringList properties;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            properties << propertyRow(meta->property(i));
+        qInfo("%s : %s, %lld methods, %lld properties", row.name, row.base, qint64(methods.size()),
+              qint64(properties.size()));
+        QCOMPARE(methods, row.methods);
+        QCOMPARE(properties, row.properties);
+    }
+};
+
+QTEST_MAIN(TestDormantMetaObjects)
+#include "tst_dormant_metaobjects.moc"
