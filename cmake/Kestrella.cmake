@@ -110,11 +110,11 @@ function(kc_folder_includes target)
   endif()
 endfunction()
 
-# kc_add_folder_library(<name> [SHARED] [LIBS ...])
+# kc_add_folder_library(<name> [SHARED|OBJECT] [LIBS ...])
 # The one library target of a source folder, built from every .cpp, .h, .qrc
 # and .ui file below it, with the include path of kc_folder_includes.
 function(kc_add_folder_library name)
-  cmake_parse_arguments(L "SHARED" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(L "SHARED;OBJECT" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
@@ -128,6 +128,8 @@ function(kc_add_folder_library name)
   set(kind STATIC)
   if(L_SHARED)
     set(kind SHARED)
+  elseif(L_OBJECT)
+    set(kind OBJECT)
   endif()
   set(cpp ${sources})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")

@@ -14,7 +14,12 @@
 #include "common/dormant/kcgradientstopsmodel.h"
 #include "common/dormant/kcgradientstopswidget.h"
 #include "common/dormant/kcgradientwidget.h"
+#include "common/dormant/kcnotificationqueue.h"
+#include "common/dormant/kcnotificationwidget.h"
 #include "common/dormant/kcpalettewidget.h"
+#include "common/dormant/kcpopupsettingswidget.h"
+#include "common/dormant/kcpopupwidget.h"
+#include "common/dormant/kcsettingspopupwidget.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -177,6 +182,32 @@ QList<ClassRow> classes()
          {"S+ paletteColorEnter(QColor,QColor) color,defaultColor",
           "S+ paletteColorLeave(QColor,QColor) color,defaultColor",
           "L- onPaletteColorChanged(QColor,QColor) oldColor,newColor"},
+         {}},
+        {&KcNotificationWidget::staticMetaObject,
+         "KcNotificationWidget",
+         "QWidget",
+         {"L+ smoothHide()", "L- valueChanged(double) value"},
+         {}},
+        {&KcNotificationQueue::staticMetaObject,
+         "KcNotificationQueue",
+         "QObject",
+         {"L- onQueueTimerTimeout()"},
+         {}},
+        {&KcPopupWidget::staticMetaObject,
+         "KcPopupWidget",
+         "QWidget",
+         {"S+ popupAnimationBegin()", "S+ popupAnimationEnd()", "L+ smoothHide()",
+          "L- onValueChanged(double) value"},
+         {}},
+        {&KcPopupSettingsWidget::staticMetaObject,
+         "KcPopupSettingsWidget",
+         "KcPopupWidget",
+         {"L- onAccepted()", "L- onRejected()", "L- onPopupAnimationBegin()", "L- onPopupAnimationEnd()"},
+         {}},
+        {&KcSettingsPopupWidget::staticMetaObject,
+         "KcSettingsPopupWidget",
+         "KcPopupWidget",
+         {"L# onApplySettings(int) parts"},
          {}},
     };
 }
