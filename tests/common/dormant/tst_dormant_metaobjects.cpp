@@ -20,6 +20,9 @@
 #include "common/dormant/kcpopupsettingswidget.h"
 #include "common/dormant/kcpopupwidget.h"
 #include "common/dormant/kcsettingspopupwidget.h"
+#include "common/dormant/kctimezone.h"
+#include "common/dormant/kctimezonemap.h"
+#include "common/dormant/kctimezoneselect.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -208,6 +211,13 @@ QList<ClassRow> classes()
          "KcSettingsPopupWidget",
          "KcPopupWidget",
          {"L# onApplySettings(int) parts"},
+         {}},
+        {&KcTimeZone::staticMetaObject, "KcTimeZone", "QObject", {}, {}},
+        {&KcTimeZoneMap::staticMetaObject, "KcTimeZoneMap", "QWidget", {"L- animate(double) value"}, {}},
+        {&KcTimeZoneSelect::staticMetaObject,
+         "KcTimeZoneSelect",
+         "QWidget",
+         {"L- on_zonesBox_currentIndexChanged(int) index"},
          {}},
     };
 }
