@@ -66,15 +66,23 @@ function(kc_add_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS})
 endfunction()
 
-# kc_folder_includes(<target>)
+# kc_folder_includes(<target> [LEVEL <folder>])
 # Gives a target of a source folder its include path: a folder of the build
 # tree that shows the folder itself and the folders of the lower levels of
 # KC_FOLDER_LEVELS (see the root CMakeLists.txt) and nothing else, so that an
 # include of a higher folder does not compile. Includes are written from the
-# repository root ("common/kcxmlserializer.h").
+# repository root ("common/kcxmlserializer.h"). LEVEL sees as <folder> does:
+# for a target of a low folder that uses higher ones and that no lower
+# folder links.
 function(kc_folder_includes target)
+  cmake_parse_arguments(I "" "LEVEL" "" ${ARGN})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "/.*" "" folder "${rel}")
+  set(view_name ${folder})
+  if(I_LEVEL)
+    set(folder ${I_LEVEL})
+    string(REPLACE "/" "_" view_name "${rel}")
+  endif()
   set(visible)
   set(placed FALSE)
   foreach(level ${KC_FOLDER_LEVELS})
@@ -89,7 +97,7 @@ function(kc_folder_includes target)
   if(NOT placed)
     message(FATAL_ERROR "The folder ${folder} has no level in KC_FOLDER_LEVELS")
   endif()
-  set(view ${CMAKE_BINARY_DIR}/include/${folder})
+  set(view ${CMAKE_BINARY_DIR}/include/${view_name})
   file(MAKE_DIRECTORY ${view})
   file(GLOB shown LIST_DIRECTORIES true RELATIVE ${view} ${view}/*)
   foreach(name ${shown})
@@ -110,11 +118,11 @@ function(kc_folder_includes target)
   endif()
 endfunction()
 
-# kc_add_folder_library(<name> [SHARED|OBJECT] [LIBS ...])
+# kc_add_folder_library(<name> [SHARED|OBJECT] [LEVEL <folder>] [LIBS ...])
 # The one library target of a source folder, built from every .cpp, .h, .qrc
 # and .ui file below it, with the include path of kc_folder_includes.
 function(kc_add_folder_library name)
-  cmake_parse_arguments(L "SHARED;OBJECT" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(L "SHARED;OBJECT" "LEVEL" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
@@ -135,7 +143,11 @@ function(kc_add_folder_library name)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${name} ${kind} ${sources})
-    kc_folder_includes(${name})
+    if(L_LEVEL)
+      kc_folder_includes(${name} LEVEL ${L_LEVEL})
+    else()
+      kc_folder_includes(${name})
+    endif()
     target_link_libraries(${name} PUBLIC ${L_LIBS})
     # When the globbed file list changes, the code generators must rescan:
     # without this a header added to an existing build tree is never moc'd.

@@ -84,6 +84,59 @@ const QList<QList<QPointF>> &continents()
     return shapes;
 }
 
+// A page of text lines with a picture standing left (-1), in the flow (0) or
+// right (1).
+QImage floatPicture(int where)
+{
+    QImage page(52, 64, QImage::Format_ARGB32);
+    page.fill(Qt::transparent);
+    QPainter p(&page);
+    p.setPen(QColor(120, 120, 120));
+    p.setBrush(Qt::white);
+    p.drawRect(0, 0, 51, 63);
+    const QRect box = where < 0   ? QRect(5, 8, 18, 16)
+                      : where > 0 ? QRect(29, 8, 18, 16)
+                                  : QRect(17, 22, 18, 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 140, 200));
+    p.drawRect(box);
+    p.setBrush(QColor(170, 170, 170));
+    for (int y = 8; y < 58; y += 5) {
+        const bool beside = y + 2 >= box.top() && y <= box.bottom();
+        if (!beside)
+            p.drawRect(5, y, 42, 2);
+        else if (where < 0)
+            p.drawRect(26, y, 21, 2);
+        else if (where > 0)
+            p.drawRect(5, y, 21, 2);
+    }
+    return page;
+}
+
+QImage icon16(bool browse)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (browse) {
+        p.setPen(QColor(150, 110, 30));
+        p.setBrush(QColor(240, 200, 90));
+        p.drawRect(QRectF(1.5, 4.5, 13, 9));
+        p.drawRect(QRectF(1.5, 2.5, 5, 2));
+    } else {
+        p.setPen(QColor(60, 90, 140));
+        p.setBrush(QColor(200, 225, 250));
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 150, 70));
+        p.drawPolygon(QPolygonF({{2, 13}, {7, 7}, {11, 13}}));
+        p.setBrush(QColor(230, 180, 40));
+        p.drawEllipse(QPointF(11, 6), 1.8, 1.8);
+    }
+    return icon;
+}
+
 } // namespace
 
 bool sgWriteDormantPictures(const QString &folder)
@@ -107,5 +160,11 @@ bool sgWriteDormantPictures(const QString &folder)
         p.drawPolygon(polygon);
     }
     p.end();
-    return map.save(folder + "/worldmap.png", "PNG");
+    bool ok = map.save(folder + "/worldmap.png", "PNG");
+    ok = floatPicture(-1).save(folder + "/FloatLeftIcon_64.png", "PNG") && ok;
+    ok = floatPicture(0).save(folder + "/FloatInIcon_64.png", "PNG") && ok;
+    ok = floatPicture(1).save(folder + "/FloatRightIcon_64.png", "PNG") && ok;
+    ok = icon16(false).save(folder + "/AddImageIcon_16.png", "PNG") && ok;
+    ok = icon16(true).save(folder + "/BrowseImageIcon_16.png", "PNG") && ok;
+    return ok;
 }

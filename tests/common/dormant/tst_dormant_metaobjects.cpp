@@ -14,11 +14,13 @@
 #include "common/dormant/kcgradientstopsmodel.h"
 #include "common/dormant/kcgradientstopswidget.h"
 #include "common/dormant/kcgradientwidget.h"
+#include "common/dormant/kcinsertimagedialog.h"
 #include "common/dormant/kcnotificationqueue.h"
 #include "common/dormant/kcnotificationwidget.h"
 #include "common/dormant/kcpalettewidget.h"
 #include "common/dormant/kcpopupsettingswidget.h"
 #include "common/dormant/kcpopupwidget.h"
+#include "common/dormant/kcrichtexteditorwidget.h"
 #include "common/dormant/kcsettingspopupwidget.h"
 #include "common/dormant/kctimezone.h"
 #include "common/dormant/kctimezonemap.h"
@@ -66,6 +68,50 @@ QString propertyRow(const QMetaProperty &property)
 }
 
 const QString rwdst = "RWDST";
+
+// The rich-text editor's action slots, each with its clone without the
+// defaulted argument.
+QStringList editorMethods()
+{
+    QStringList rows = {"S+ textChanged(QString,QString) html,plain", "L+ html()",
+                        "L+ setHtml(QString) html"};
+    const char *actions[] = {"EditCopy",
+                             "EditCut",
+                             "EditPaste",
+                             "EditUndo",
+                             "EditRedo",
+                             "FormatBold",
+                             "FormatItalic",
+                             "FormatUnderline",
+                             "FormatStrikethrough",
+                             "FormatSubscript",
+                             "FormatSuperscript",
+                             "FormatAlignLeft",
+                             "FormatAlignCenter",
+                             "FormatAlignRight",
+                             "FormatAlignJustify",
+                             "FormatIncreaseIndent",
+                             "FormatDecreaseIndent",
+                             "FormatNumberedList",
+                             "FormatBulletedList",
+                             "FormatParagraph",
+                             "InsertImage"};
+    for (const char *action : actions) {
+        rows << QString("L- on_action%1_triggered(bool) checked").arg(action);
+        rows << QString("L- on_action%1_triggered()").arg(action);
+    }
+    rows << "L- fontSelectBoxCurrentFontChanged(QFont) font"
+         << "L- fontSizeBoxTextEdited(QString) sizeText"
+         << "L- foregroundColorChanged(QColor,QColor) oldColor,newColor"
+         << "L- backgroundColorChanged(QColor,QColor) oldColor,newColor"
+         << "L- on_textEdit_copyAvailable(bool) yes"
+         << "L- on_textEdit_undoAvailable(bool) available"
+         << "L- on_textEdit_redoAvailable(bool) available"
+         << "L- on_textEdit_cursorPositionChanged()"
+         << "L- on_textEdit_textChanged()"
+         << "L- clipboardDataChanged()";
+    return rows;
+}
 
 QList<ClassRow> classes()
 {
@@ -218,6 +264,13 @@ QList<ClassRow> classes()
          "KcTimeZoneSelect",
          "QWidget",
          {"L- on_zonesBox_currentIndexChanged(int) index"},
+         {}},
+        {&KcRichTextEditorWidget::staticMetaObject, "KcRichTextEditorWidget", "QWidget", editorMethods(), {}},
+        {&KcInsertImageDialog::staticMetaObject,
+         "KcInsertImageDialog",
+         "QDialog",
+         {"L- on_browseImageFileToolButton_clicked()", "L- on_okPushButton_clicked()",
+          "L- on_cancelPushButton_clicked()"},
          {}},
     };
 }
