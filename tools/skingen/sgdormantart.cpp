@@ -137,6 +137,24 @@ QImage icon16(bool browse)
     return icon;
 }
 
+// A soft sky with two hills, 800 x 600.
+QImage background()
+{
+    QImage image(800, 600, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 600);
+    sky.setColorAt(0, QColor(120, 170, 220));
+    sky.setColorAt(1, QColor(225, 238, 248));
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 165, 95));
+    p.drawEllipse(QPointF(180, 720), 420, 300);
+    p.setBrush(QColor(95, 145, 80));
+    p.drawEllipse(QPointF(650, 760), 400, 300);
+    return image;
+}
+
 } // namespace
 
 bool sgWriteDormantPictures(const QString &folder)
@@ -166,5 +184,6 @@ bool sgWriteDormantPictures(const QString &folder)
     ok = floatPicture(1).save(folder + "/FloatRightIcon_64.png", "PNG") && ok;
     ok = icon16(false).save(folder + "/AddImageIcon_16.png", "PNG") && ok;
     ok = icon16(true).save(folder + "/BrowseImageIcon_16.png", "PNG") && ok;
+    ok = background().save(folder + "/Background_800.jpg", "JPG", 80) && ok;
     return ok;
 }

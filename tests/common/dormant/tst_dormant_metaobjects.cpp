@@ -6,6 +6,10 @@
 // "<type> <name> <flags>" with R readable, W writable, D designable,
 // S scriptable, T stored. Qt 6 moc writes qreal as double.
 
+#include "common/dormant/kcanchorwidget.h"
+#include "common/dormant/kcavatareditordialog.h"
+#include "common/dormant/kcavatareditorwidget.h"
+#include "common/dormant/kcavatarframe.h"
 #include "common/dormant/kccolorbutton.h"
 #include "common/dormant/kccolorlabel.h"
 #include "common/dormant/kccolorline.h"
@@ -14,6 +18,9 @@
 #include "common/dormant/kcgradientstopsmodel.h"
 #include "common/dormant/kcgradientstopswidget.h"
 #include "common/dormant/kcgradientwidget.h"
+#include "common/dormant/kcgravatarframe.h"
+#include "common/dormant/kcgravatarreciever.h"
+#include "common/dormant/kcimagecropframe.h"
 #include "common/dormant/kcinsertimagedialog.h"
 #include "common/dormant/kcnotificationqueue.h"
 #include "common/dormant/kcnotificationwidget.h"
@@ -272,6 +279,36 @@ QList<ClassRow> classes()
          {"L- on_browseImageFileToolButton_clicked()", "L- on_okPushButton_clicked()",
           "L- on_cancelPushButton_clicked()"},
          {}},
+        {&KcImageCropFrame::staticMetaObject,
+         "KcImageCropFrame",
+         "QFrame",
+         {"S+ anchorChanged(int) type", "S+ cropChanged(QPixmap,QRect) croppedPixmap,croppedRect",
+          "L+ setCropAnchor(int) type", "L+ setCropRect(QRect) cropRect"},
+         {}},
+        {&KcAnchorWidget::staticMetaObject,
+         "KcAnchorWidget",
+         "QWidget",
+         {"S+ anchorEdited(int,int) oldAnchor,newAnchor", "L- anchorClicked(int) type"},
+         {}},
+        {&KcAvatarEditorWidget::staticMetaObject,
+         "KcAvatarEditorWidget",
+         "QWidget",
+         {"S+ aboutToPixmapChange(QPixmap) pixmap", "S+ pixmapChanged(QPixmap) pixmap",
+          "L- on_fileOpenToolButton_clicked()", "L- on_clearToolButton_clicked()",
+          "L- on_imageCropFrame_cropChanged(QPixmap,QRect) croppedPixmap,croppedRect",
+          "L- on_xSpinBox_valueChanged(int) value", "L- on_ySpinBox_valueChanged(int) value",
+          "L- on_widthSpinBox_valueChanged(int) value", "L- on_heightSpinBox_valueChanged(int) value",
+          "L- on_anchorEditWidget_anchorEdited(int,int) oldAnchor,newAnchor"},
+         {}},
+        {&KcAvatarEditorDialog::staticMetaObject,
+         "KcAvatarEditorDialog",
+         "QDialog",
+         {"L- on_avatarEditorWidget_aboutToPixmapChange(QPixmap) pixmap", "L- on_okPushButton_clicked()",
+          "L- on_cancelPushButton_clicked()"},
+         {}},
+        {&KcGravatarFrame::staticMetaObject, "KcGravatarFrame", "QFrame", {"L- recieverFinished()"}, {}},
+        {&KcGravatarReciever::staticMetaObject, "KcGravatarReciever", "QThread", {}, {}},
+        {&KcAvatarFrame::staticMetaObject, "KcAvatarFrame", "QFrame", {}, {}},
     };
 }
 

@@ -1,0 +1,3 @@
+#include "common/dormant/kcavatarframe.h"
+
+KcAvatarFrame::KcAvatarFrame(QWidget *parent) : QFrame(parent) {}
