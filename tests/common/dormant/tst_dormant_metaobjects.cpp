@@ -6,6 +6,7 @@
 // "<type> <name> <flags>" with R readable, W writable, D designable,
 // S scriptable, T stored. Qt 6 moc writes qreal as double.
 
+#include "common/dormant/kcadobedrawingframe.h"
 #include "common/dormant/kcanchorwidget.h"
 #include "common/dormant/kcavatareditordialog.h"
 #include "common/dormant/kcavatareditorwidget.h"
@@ -309,6 +310,13 @@ QList<ClassRow> classes()
         {&KcGravatarFrame::staticMetaObject, "KcGravatarFrame", "QFrame", {"L- recieverFinished()"}, {}},
         {&KcGravatarReciever::staticMetaObject, "KcGravatarReciever", "QThread", {}, {}},
         {&KcAvatarFrame::staticMetaObject, "KcAvatarFrame", "QFrame", {}, {}},
+        {&KcAdobeDrawingFrame::staticMetaObject,
+         "KcAdobeDrawingFrame",
+         "QFrame",
+         {"S+ drawingChanged(QImage) image",
+          "S+ selectionChanged(QColor,QColor,int,int) startColor,endColor,size,angle",
+          "S+ dragAndDropFinished()", "L+ removeCurrent()", "L- onUpdateTimerTimeout()"},
+         {}},
     };
 }
 
