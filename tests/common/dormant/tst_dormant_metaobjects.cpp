@@ -28,6 +28,7 @@
 #include "common/dormant/kcpalettewidget.h"
 #include "common/dormant/kcpopupsettingswidget.h"
 #include "common/dormant/kcpopupwidget.h"
+#include "common/dormant/kcpublishdialog.h"
 #include "common/dormant/kcrichtexteditorwidget.h"
 #include "common/dormant/kcsettingspopupwidget.h"
 #include "common/dormant/kctimezone.h"
@@ -316,6 +317,15 @@ QList<ClassRow> classes()
          {"S+ drawingChanged(QImage) image",
           "S+ selectionChanged(QColor,QColor,int,int) startColor,endColor,size,angle",
           "S+ dragAndDropFinished()", "L+ removeCurrent()", "L- onUpdateTimerTimeout()"},
+         {}},
+        {&KcPublishDialog::staticMetaObject,
+         "KcPublishDialog",
+         "QDialog",
+         {"L- on_publishPushButton_clicked()", "L- on_cancelPushButton_clicked()",
+          "L- onPublishFinished(QNetworkReply*) reply",
+          "L- onPublishError(QNetworkReply::NetworkError) error",
+          "L- onPublishSslErrors(QNetworkReply*,QList<QSslError>) reply,sslErrors",
+          "L- onPublishUploadProgress(qlonglong,qlonglong) bytesSent,bytesTotal"},
          {}},
     };
 }
