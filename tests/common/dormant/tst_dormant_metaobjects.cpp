@@ -25,6 +25,9 @@
 #include "common/dormant/kcinsertimagedialog.h"
 #include "common/dormant/kcnotificationqueue.h"
 #include "common/dormant/kcnotificationwidget.h"
+#include "common/dormant/kcntpclient.h"
+#include "common/dormant/kcntpprocesseventfilter.h"
+#include "common/dormant/kcntpprocessingthread.h"
 #include "common/dormant/kcpalettewidget.h"
 #include "common/dormant/kcpopupsettingswidget.h"
 #include "common/dormant/kcpopupwidget.h"
@@ -34,6 +37,7 @@
 #include "common/dormant/kctimezone.h"
 #include "common/dormant/kctimezonemap.h"
 #include "common/dormant/kctimezoneselect.h"
+#include "common/dormant/mailsender.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -326,6 +330,23 @@ QList<ClassRow> classes()
           "L- onPublishError(QNetworkReply::NetworkError) error",
           "L- onPublishSslErrors(QNetworkReply*,QList<QSslError>) reply,sslErrors",
           "L- onPublishUploadProgress(qlonglong,qlonglong) bytesSent,bytesTotal"},
+         {}},
+        {&KcNtpProcessingThread::staticMetaObject,
+         "KcNtpProcessingThread",
+         "QThread",
+         {"L- onClientError(QString) errorMessage", "L- onClientStateChanged(int) state"},
+         {}},
+        {&KcNtpClient::staticMetaObject,
+         "KcNtpClient",
+         "QObject",
+         {"S+ error(QString) errorMessage", "S+ stateChanged(int) state"},
+         {}},
+        {&KcNtpProcessEventFilter::staticMetaObject, "KcNtpProcessEventFilter", "QObject", {}, {}},
+        {&MailSender::staticMetaObject,
+         "MailSender",
+         "QObject",
+         {"L- errorReceived(QAbstractSocket::SocketError) socketError",
+          "L- proxyAuthentication(QNetworkProxy,QAuthenticator*) proxy,authenticator"},
          {}},
     };
 }

@@ -1,0 +1,3 @@
+#include "common/dormant/kcntpprocesseventfilter.h"
+
+KcNtpProcessEventFilter::KcNtpProcessEventFilter(QObject *parent) : QObject(parent) {}
