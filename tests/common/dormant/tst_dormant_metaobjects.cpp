@@ -11,9 +11,15 @@
 #include "common/dormant/kcavatareditordialog.h"
 #include "common/dormant/kcavatareditorwidget.h"
 #include "common/dormant/kcavatarframe.h"
+#include "common/dormant/kcbusywidget.h"
 #include "common/dormant/kccolorbutton.h"
 #include "common/dormant/kccolorlabel.h"
 #include "common/dormant/kccolorline.h"
+#include "common/dormant/kcfancyframe.h"
+#include "common/dormant/kcfancylabel.h"
+#include "common/dormant/kcfancytabbar.h"
+#include "common/dormant/kcfancytabwidget.h"
+#include "common/dormant/kcfontpreviewframe.h"
 #include "common/dormant/kcgradienteditor.h"
 #include "common/dormant/kcgradientstopscontroller.h"
 #include "common/dormant/kcgradientstopsmodel.h"
@@ -21,6 +27,7 @@
 #include "common/dormant/kcgradientwidget.h"
 #include "common/dormant/kcgravatarframe.h"
 #include "common/dormant/kcgravatarreciever.h"
+#include "common/dormant/kcgroupbox.h"
 #include "common/dormant/kcimagecropframe.h"
 #include "common/dormant/kcinsertimagedialog.h"
 #include "common/dormant/kcnotificationqueue.h"
@@ -29,15 +36,24 @@
 #include "common/dormant/kcntpprocesseventfilter.h"
 #include "common/dormant/kcntpprocessingthread.h"
 #include "common/dormant/kcpalettewidget.h"
+#include "common/dormant/kcpixmapshadow.h"
+#include "common/dormant/kcpluginmanagerwindow.h"
 #include "common/dormant/kcpopupsettingswidget.h"
 #include "common/dormant/kcpopupwidget.h"
 #include "common/dormant/kcpublishdialog.h"
+#include "common/dormant/kcqpluginloader.h"
 #include "common/dormant/kcrichtexteditorwidget.h"
+#include "common/dormant/kcsettingscontainerdialog.h"
+#include "common/dormant/kcsettingsmainwindow.h"
 #include "common/dormant/kcsettingspopupwidget.h"
+#include "common/dormant/kcsettingswidget.h"
 #include "common/dormant/kctimezone.h"
 #include "common/dormant/kctimezonemap.h"
 #include "common/dormant/kctimezoneselect.h"
+#include "common/dormant/kctormalinstyle.h"
+#include "common/dormant/kcwidget.h"
 #include "common/dormant/mailsender.h"
+#include "library/playlist/kctagseditdialog.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -347,6 +363,75 @@ QList<ClassRow> classes()
          "QObject",
          {"L- errorReceived(QAbstractSocket::SocketError) socketError",
           "L- proxyAuthentication(QNetworkProxy,QAuthenticator*) proxy,authenticator"},
+         {}},
+        {&KcTormalinStyle::staticMetaObject,
+         "KcTormalinStyle",
+         "QProxyStyle",
+         {"L# standardIconImplementation(StandardPixmap,const QStyleOption*,const QWidget*) "
+          "standardIcon,option,widget",
+          "L# "
+          "layoutSpacingImplementation(QSizePolicy::ControlType,QSizePolicy::ControlType,Qt::Orientation,"
+          "const "
+          "QStyleOption*,const QWidget*) control1,control2,orientation,option,widget",
+          "L# "
+          "layoutSpacingImplementation(QSizePolicy::ControlType,QSizePolicy::ControlType,Qt::Orientation,"
+          "const "
+          "QStyleOption*) control1,control2,orientation,option",
+          "L# layoutSpacingImplementation(QSizePolicy::ControlType,QSizePolicy::ControlType,Qt::Orientation) "
+          "control1,control2,orientation"},
+         {}},
+        {&KcPixmapShadow::staticMetaObject,
+         "KcPixmapShadow",
+         "QObject",
+         {"L- clearUnusedCache()", "L- clearCache()"},
+         {}},
+        {&KcFancyTabBar::staticMetaObject, "KcFancyTabBar", "QTabBar", {"L+ updateHover()"}, {}},
+        {&KcFancyTabWidget::staticMetaObject,
+         "KcFancyTabWidget",
+         "QWidget",
+         {"S+ currentAboutToShow(int) index", "S+ currentChanged(int) index", "L+ setCurrentIndex(int) index",
+          "L- showWidget(int) index"},
+         {}},
+        {&KcFancyLabel::staticMetaObject, "KcFancyLabel", "QLabel", {"S+ linkActivated()"}, {}},
+        {&KcFancyFrame::staticMetaObject, "KcFancyFrame", "QFrame", {}, {}},
+        {&KcFontPreviewFrame::staticMetaObject, "KcFontPreviewFrame", "QFrame", {}, {}},
+        {&KcBusyWidget::staticMetaObject, "KcBusyWidget", "QWidget", {"L- updateProgress()"}, {}},
+        {&KcGroupBox::staticMetaObject, "KcGroupBox", "QGroupBox", {"S+ collapsed()", "S+ expanded()"}, {}},
+        {&KcQPluginLoader::staticMetaObject,
+         "KcQPluginLoader",
+         "QObject",
+         {"S+ loaded()", "S+ unloaded()"},
+         {"QString fileName " + rwdst}},
+        {&KcWidget::staticMetaObject, "KcWidget", "QWidget", {"S+ retranslateUi()"}, {}},
+        {&KcSettingsWidget::staticMetaObject,
+         "KcSettingsWidget",
+         "QWidget",
+         {"L# onApplySettings(int) parts"},
+         {}},
+        {&KcSettingsMainWindow::staticMetaObject,
+         "KcSettingsMainWindow",
+         "QMainWindow",
+         {"L# onApplySettings(int) parts"},
+         {}},
+        {&KcSettingsContainerDialog::staticMetaObject,
+         "KcSettingsContainerDialog",
+         "QDialog",
+         {"L- on_okPushButton_clicked()", "L- on_cancelPushButton_clicked()"},
+         {}},
+        {&KcPluginManagerWindow::staticMetaObject,
+         "KcPluginManagerWindow",
+         "QDialog",
+         {"L- on_comboBoxCategory_currentIndexChanged(int) index", "L- on_pushButtonConfigure_clicked()",
+          "L- onSelectionChanged(QModelIndex,QModelIndex) current,prev"},
+         {}},
+        {&playlist::KcTagsEditDialog::staticMetaObject,
+         "playlist::KcTagsEditDialog",
+         "QDialog",
+         {"L- on_titleLineEdit_textEdited(QString) text", "L- on_artistLineEdit_textEdited(QString) text",
+          "L- on_albumLineEdit_textEdited(QString) text",
+          "L- on_genreComboBox_currentIndexChanged(QString) text", "L- on_trackSpinBox_valueChanged(int) i",
+          "L- on_yearSpinBox_valueChanged(int) i", "L- on_commentPlainTextEdit_textChanged()",
+          "L- on_okPushButton_clicked()", "L- on_cancelPushButton_clicked()"},
          {}},
     };
 }

@@ -1,0 +1,3 @@
+#include "common/dormant/kcfancyframe.h"
+
+KcFancyFrame::KcFancyFrame(QWidget *parent) : QFrame(parent) {}

@@ -1,0 +1,3 @@
+#include "common/dormant/kcfontpreviewframe.h"
+
+KcFontPreviewFrame::KcFontPreviewFrame(QWidget *parent) : QFrame(parent) {}

@@ -1,0 +1,12 @@
+#include "common/dormant/kcwidget.h"
+
+#include <QEvent>
+
+KcWidget::KcWidget(QWidget *parent) : QWidget(parent) {}
+
+void KcWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        emit retranslateUi();
+}
