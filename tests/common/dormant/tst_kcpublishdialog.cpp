@@ -14,7 +14,8 @@ namespace
 {
 
 // An HTTP server on 127.0.0.1 that keeps the body of the one POST it takes
-// and answers with status, or drops the connection when status is 0.
+// and answers with status, drops the connection when status is 0, and never
+// answers when it is -1.
 class Stub : public QObject
 {
 public:
@@ -30,6 +31,7 @@ public:
                 return;
             }
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this] { ++disconnects; });
         });
     }
 
@@ -37,6 +39,7 @@ public:
 
     QByteArray body;
     int connections = 0;
+    int disconnects = 0;
 
 private:
     void read(QTcpSocket *socket)
@@ -52,6 +55,8 @@ private:
         if (request.size() - end - 4 < length)
             return;
         body = request.mid(end + 4, length);
+        if (status < 0)
+            return;
         socket->write(QByteArray("HTTP/1.1 ") + QByteArray::number(status) +
                       " Stub\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         socket->disconnectFromHost();
@@ -124,6 +129,21 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         for (const char *name : {"nameLineEdit", "emailLineEdit", "titleLineEdit", "publishPushButton"})
             QVERIFY2(dialog.findChild<QWidget *>(name)->isEnabled(), name);
+    }
+
+    void cancelAbortsTheUpload()
+    {
+        Stub stub(-1);
+        KcPublishDialog dialog;
+        dialog.setUrl(stub.url());
+        dialog.setData(QByteArray(300, 'y'));
+        dialog.show();
+        dialog.findChild<QPushButton *>("publishPushButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(stub.body.size(), 300, 20000);
+        dialog.findChild<QPushButton *>("cancelPushButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QTRY_COMPARE_WITH_TIMEOUT(stub.disconnects, 1, 20000);
+        QVERIFY(!dialog.isVisible());
     }
 
     void progress_data()
