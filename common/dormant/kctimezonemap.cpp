@@ -39,7 +39,12 @@ void KcTimeZoneMap::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
         return;
+    // Copies side by side from the offset on, as many as the width needs.
     QPainter painter(this);
-    painter.drawPixmap(m_currentOffset, 0, m_picture);
-    painter.drawPixmap(m_currentOffset + m_picture.width(), 0, m_picture);
+    const int w = m_picture.width();
+    int x = m_currentOffset % w;
+    if (x > 0)
+        x -= w;
+    for (; x < width(); x += w)
+        painter.drawPixmap(x, 0, m_picture);
 }

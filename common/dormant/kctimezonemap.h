@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // A world map that pans sideways to the longitude of a time zone with a
-// short animation; the picture is drawn twice side by side so that it wraps.
+// short animation; the picture repeats side by side so that it wraps.
 // GUI thread only.
 class KcTimeZoneMap : public QWidget
 {
