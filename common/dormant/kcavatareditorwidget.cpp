@@ -2,10 +2,9 @@
 
 #include "common/dormant/kcanchorwidget.h"
 #include "common/dormant/kcimagecropframe.h"
+#include "core/kimodalboxes.h"
 #include "widgets/kcbuttongroup.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,11 +24,7 @@ template <typename T> T *named(QWidget *parent, const char *name)
 
 } // namespace
 
-KcAvatarEditorWidget::KcAvatarEditorWidget(QWidget *parent)
-    : QWidget(parent),
-      chooseFile([](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
-          return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-      })
+KcAvatarEditorWidget::KcAvatarEditorWidget(QWidget *parent) : QWidget(parent)
 {
     fileOpenToolButton = named<QToolButton>(this, "fileOpenToolButton");
     fileOpenToolButton->setText(tr("Open..."));
@@ -67,8 +62,8 @@ KcAvatarEditorWidget::KcAvatarEditorWidget(QWidget *parent)
 
 void KcAvatarEditorWidget::on_fileOpenToolButton_clicked()
 {
-    const QString fileName =
-        chooseFile(this, tr("Select Image"), QDir::homePath(), tr("Image Files (*.jpg *.jpeg *.png)"));
+    const QString fileName = KiModalBoxes::current()->openFileName(this, tr("Select Image"),
+                                                                   tr("Image Files (*.jpg *.jpeg *.png)"));
     QPixmap picture;
     if (fileName.isEmpty() || !picture.load(fileName))
         return;

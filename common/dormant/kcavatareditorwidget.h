@@ -4,8 +4,6 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include <functional>
-
 class KcAnchorWidget;
 class KcImageCropFrame;
 class QLabel;
@@ -14,16 +12,13 @@ class QToolButton;
 
 // Picks a picture and cuts a square out of it: a crop frame, an anchor
 // picker and spin boxes for the crop's place and size, which stays square
-// and inside the picture. GUI thread only.
+// and inside the picture. The file is asked for through the player's modal
+// boxes. GUI thread only.
 class KcAvatarEditorWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit KcAvatarEditorWidget(QWidget *parent = nullptr);
-
-    // The modal file dialog; an empty name means cancelled. Replaced by tests.
-    std::function<QString(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)>
-        chooseFile;
 
 signals:
     void aboutToPixmapChange(const QPixmap &pixmap);

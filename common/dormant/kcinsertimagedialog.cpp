@@ -1,13 +1,12 @@
 #include "common/dormant/kcinsertimagedialog.h"
 
+#include "core/kimodalboxes.h"
 #include "widgets/kcbuttongroup.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -172,11 +171,8 @@ void KcInsertImageDialog::Form::retranslateUi(QDialog *dialog)
 }
 
 KcInsertImageDialog::KcInsertImageDialog(QTextDocument *document, QWidget *parent)
-    : QDialog(parent),
-      chooseFile([](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
-          return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-      }),
-      ui(std::make_unique<Form>()), document(document), placementGroup(std::make_unique<KcButtonGroup>())
+    : QDialog(parent), ui(std::make_unique<Form>()), document(document),
+      placementGroup(std::make_unique<KcButtonGroup>())
 {
     ui->setupUi(this);
     ui->leftFlowRadioButton->setChecked(true);
@@ -199,8 +195,8 @@ void KcInsertImageDialog::changeEvent(QEvent *event)
 
 void KcInsertImageDialog::on_browseImageFileToolButton_clicked()
 {
-    const QString fileName =
-        chooseFile(this, tr("Select Image"), QDir::homePath(), tr("Image Files (*.jpg *.jpeg *.png)"));
+    const QString fileName = KiModalBoxes::current()->openFileName(this, tr("Select Image"),
+                                                                   tr("Image Files (*.jpg *.jpeg *.png)"));
     if (fileName.isEmpty())
         return;
     QPixmap loaded;

@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QTextImageFormat>
 
-#include <functional>
 #include <memory>
 
 class KcButtonGroup;
@@ -19,7 +18,8 @@ struct KcImageInsertion {
 };
 
 // The rich-text editor's dialog for choosing a picture, its size and its
-// placement. OK stays disabled until a picture has loaded. GUI thread only.
+// placement. OK stays disabled until a picture has loaded; the file is asked
+// for through the player's modal boxes. GUI thread only.
 class KcInsertImageDialog : public QDialog
 {
     Q_OBJECT
@@ -32,10 +32,6 @@ public:
     // MD5 of its PNG bytes. A picture that cannot be scaled to that size
     // gives a format without a name and adds nothing.
     KcImageInsertion imageFormat();
-
-    // The modal file dialog; an empty name means cancelled. Replaced by tests.
-    std::function<QString(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)>
-        chooseFile;
 
 protected:
     void changeEvent(QEvent *event) override;

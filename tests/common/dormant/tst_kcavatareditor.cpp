@@ -4,6 +4,7 @@
 #include "common/dormant/kcgravatarframe.h"
 #include "common/dormant/kcgravatarreciever.h"
 #include "common/dormant/kcimagecropframe.h"
+#include "core/kcmodalboxrecorder.h"
 #include "widgets/kcbuttongroup.h"
 
 #include <QIcon>
@@ -42,6 +43,7 @@ class TestKcAvatarEditor : public QObject
 private:
     QTemporaryDir dir;
     QString pictureFile;
+    KcModalBoxRecorder boxes;
 
     QList<int> maxima(KcAvatarEditorWidget &editor)
     {
@@ -53,20 +55,21 @@ private:
 
     void open(KcAvatarEditorWidget &editor, const QString &file)
     {
-        editor.chooseFile = [file](QWidget *, const QString &, const QString &, const QString &) {
-            return file;
-        };
+        boxes.answer = [file](const QString &) { return QVariant(file); };
         editor.findChild<QToolButton *>("fileOpenToolButton")->click();
     }
 
 private slots:
     void initTestCase()
     {
+        KiModalBoxes::setCurrent(&boxes);
         pictureFile = dir.filePath("wide.png");
         QImage picture(200, 100, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
         QVERIFY(picture.save(pictureFile));
     }
+
+    void cleanupTestCase() { KiModalBoxes::setCurrent(nullptr); }
 
     void fileOpenEnlargesAndAnchors()
     {
@@ -80,6 +83,7 @@ private slots:
         QCOMPARE(maxima(editor), before);
 
         open(editor, pictureFile);
+        QCOMPARE(boxes.recorded.last(), "Select Image\tImage Files (*.jpg *.jpeg *.png)");
         QCOMPARE(about.count(), 1);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).value<QPixmap>().size(), QSize(800, 400));

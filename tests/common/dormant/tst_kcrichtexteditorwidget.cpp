@@ -1,5 +1,6 @@
 #include "common/dormant/kcinsertimagedialog.h"
 #include "common/dormant/kcrichtexteditorwidget.h"
+#include "core/kcmodalboxrecorder.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -22,6 +23,8 @@ class TestKcRichTextEditorWidget : public QObject
     Q_OBJECT
 
 private:
+    KcModalBoxRecorder boxes;
+
     static QAction *action(KcRichTextEditorWidget &editor, const char *name)
     {
         return editor.findChild<QAction *>(name);
@@ -38,6 +41,9 @@ private:
     }
 
 private slots:
+    void initTestCase() { KiModalBoxes::setCurrent(&boxes); }
+    void cleanupTestCase() { KiModalBoxes::setCurrent(nullptr); }
+
     void characterFormats_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -160,9 +166,9 @@ private slots:
             auto *ok = dialog->findChild<QPushButton *>("okPushButton");
             if (!insert || ok->isEnabled())
                 return int(QDialog::Rejected);
-            insert->chooseFile = [&](QWidget *, const QString &, const QString &, const QString &filter) {
-                offeredFilter = filter;
-                return file;
+            boxes.answer = [&](const QString &line) {
+                offeredFilter = line.section('\t', 1);
+                return QVariant(file);
             };
             dialog->findChild<QToolButton *>("browseImageFileToolButton")->click();
             if (dialog->findChild<QSpinBox *>("widthSpinBox")->value() != 40)
@@ -203,9 +209,7 @@ private slots:
         QVERIFY(dialog.findChild<QRadioButton *>("leftFlowRadioButton")->isChecked());
         QVERIFY(!dialog.findChild<QPushButton *>("okPushButton")->isEnabled());
         QVERIFY(!dialog.findChild<QSpinBox *>("widthSpinBox")->isEnabled());
-        dialog.chooseFile = [](QWidget *, const QString &, const QString &, const QString &) {
-            return QString("/no/such/picture.png");
-        };
+        boxes.answer = [](const QString &) { return QVariant(QString("/no/such/picture.png")); };
         dialog.findChild<QToolButton *>("browseImageFileToolButton")->click();
         QVERIFY(!dialog.findChild<QPushButton *>("okPushButton")->isEnabled());
         const KcImageInsertion insertion = dialog.imageFormat();
