@@ -33,8 +33,10 @@ KcTagsEditDialog::KcTagsEditDialog(QSharedPointer<sdk::playlist::KiPlaylistItem>
     okPushButton->setObjectName(QStringLiteral("okPushButton"));
     cancelPushButton->setObjectName(QStringLiteral("cancelPushButton"));
     if (m_item) {
-        titleLineEdit->setText(m_item->title());
-        yearSpinBox->setValue(m_item->year());
+        originalTitle = m_item->title();
+        originalYear = m_item->year();
+        titleLineEdit->setText(originalTitle);
+        yearSpinBox->setValue(originalYear);
     }
 
     auto *form = new QFormLayout;
@@ -68,6 +70,15 @@ KcTagsEditDialog::KcTagsEditDialog(QSharedPointer<sdk::playlist::KiPlaylistItem>
 }
 
 KcTagsEditDialog::~KcTagsEditDialog() = default;
+
+void KcTagsEditDialog::reject()
+{
+    if (m_item) {
+        m_item->setTitle(originalTitle);
+        m_item->setYear(originalYear);
+    }
+    QDialog::reject();
+}
 
 void KcTagsEditDialog::on_titleLineEdit_textEdited(QString text)
 {

@@ -17,8 +17,8 @@ namespace playlist
 
 // A small editor of a playlist item's tags: edits of the title and the year
 // go straight to the item (and so to its track); the other fields are shown
-// only. Ok accepts, Cancel rejects. Without an item the edits change
-// nothing. GUI thread only.
+// only. Ok accepts; Cancel rejects and gives the item back the title and year
+// it had. Without an item the edits change nothing. GUI thread only.
 class KcTagsEditDialog : public QDialog
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     explicit KcTagsEditDialog(QSharedPointer<sdk::playlist::KiPlaylistItem> item = {},
                               QWidget *parent = nullptr);
     ~KcTagsEditDialog() override;
+
+    void reject() override;
 
 private Q_SLOTS:
     void on_titleLineEdit_textEdited(QString text);
@@ -40,6 +42,8 @@ private Q_SLOTS:
 
 private:
     QSharedPointer<sdk::playlist::KiPlaylistItem> m_item;
+    QString originalTitle;
+    int originalYear = 0;
     QLineEdit *titleLineEdit;
     QLineEdit *artistLineEdit;
     QLineEdit *albumLineEdit;

@@ -35,6 +35,24 @@ private Q_SLOTS:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    void cancelGivesTheOldTagsBack()
+    {
+        auto track = QSharedPointer<library::audio::KcAudioTrack>::create();
+        track->setTitle(QStringLiteral("Old"));
+        track->setYear(1980);
+        auto item = QSharedPointer<KcPlaylistItem>::create();
+        item->setEntity(track);
+        KcTagsEditDialog dialog(item);
+        QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("titleLineEdit")),
+                         QStringLiteral(" new"));
+        dialog.findChild<QSpinBox *>(QStringLiteral("yearSpinBox"))->setValue(1999);
+        QCOMPARE(track->title(), QStringLiteral("Old new"));
+        dialog.findChild<QPushButton *>(QStringLiteral("cancelPushButton"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(track->title(), QStringLiteral("Old"));
+        QCOMPARE(track->year(), 1980);
+    }
+
     void withoutItem()
     {
         KcTagsEditDialog dialog;
