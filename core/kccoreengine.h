@@ -59,6 +59,7 @@ public:
     void setLaunchDirectory(const QString &folder);
     // Where supported formats and language changes are reported; not owned.
     void setFileAssociations(KiFileAssociations *associations);
+    KiFileAssociations *fileAssociations() const { return associations; }
 
     ulong prepareTargetPlaylist(KeAddConcreateAction action);
     void processCommandLine();

@@ -63,7 +63,7 @@ public:
     void removeSupportedFormat(const QString &pattern);
     void removeSupportedFormats(QStringList patterns) override;
     bool isSupported(const QString &pattern) const;
-    QString fileDialogFilter(int group) const;
+    QString fileDialogFilter(int group) const override;
 
     // Reads the rows again in the current language.
     void reloadLibrary() override;

@@ -108,6 +108,10 @@ void WCreepLine::startMove()
 
 void WCreepLine::setText(const QString &text)
 {
+    // The text already shown (or to come back after a message) goes on
+    // where it stands.
+    if (!textPending && text == (currentState == 2 ? savedText : currentText))
+        return;
     if (currentState == 1) {
         setTextInternal(text);
         startMove();

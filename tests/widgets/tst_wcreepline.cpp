@@ -140,6 +140,23 @@ private Q_SLOTS:
         QCOMPARE(line->textPosition(), where);
     }
 
+    // A refresh of the same track sends the same text: it goes on where it
+    // stands, also after a message.
+    void theSameTextGoesOnWhereItStands()
+    {
+        scrolling(line.get(), QStringLiteral("Title"));
+        ticks(line.get(), 30);
+        const QPoint where = line->textPosition();
+        line->setText(QStringLiteral("Title"));
+        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->textPosition(), where);
+        line->showQuickInfo(QStringLiteral("Volume 80%"));
+        line->setText(QStringLiteral("Title"));
+        fireTimer(line.get(), WCreepLine::MessageTime);
+        QCOMPARE(line->text(), QStringLiteral("Title"));
+        QCOMPARE(line->textPosition(), where);
+    }
+
     void aTextSetDuringTheEntryPauseIsShownWhenItEnds()
     {
         line->setText(QStringLiteral("First"));

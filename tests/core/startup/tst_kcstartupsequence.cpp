@@ -65,6 +65,7 @@ public:
     }
     void reloadLibrary() override { calls << "reloadLibrary"; }
     void updateGroupStates() override { calls << "updateGroupStates"; }
+    QString fileDialogFilter(int) const override { return QString(); }
 };
 
 class RecordingBoxes : public KcModalBoxRecorder

@@ -1,0 +1,111 @@
+#include "gui/guitexts.h"
+
+#include "common/kcsystemfunctions.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+namespace guitexts
+{
+namespace
+{
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("KcGuiEngine", text);
+}
+
+QString twoDigits(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+QString volumeMessage(int value)
+{
+    return tr("Volume") + QStringLiteral(" [%1%]").arg(value);
+}
+
+QString balanceMessage(int value)
+{
+    QString side;
+    QString amount;
+    if (value < 0) {
+        side = QStringLiteral("L +");
+        amount = QString::number(-value) + QLatin1Char('%');
+    } else if (value == 0) {
+        side = QStringLiteral("L");
+        amount = QStringLiteral(" = R");
+    } else {
+        side = QStringLiteral("R +");
+        amount = QString::number(value) + QLatin1Char('%');
+    }
+    return tr("Balance") + QStringLiteral(" [%1%2]").arg(side, amount);
+}
+
+QString bufferingMessage(int percent)
+{
+    return tr("Buffering %1%").arg(qMax(0, percent));
+}
+
+int bandFrequency(int band)
+{
+    static constexpr std::array<int, 18> frequencies = {
+        55, 77, 110, 156, 220, 311, 440, 622, 880, 1200, 1800, 2500, 3500, 5000, 7000, 10000, 14000, 20000};
+    return band >= 0 && band < int(frequencies.size()) ? frequencies[band] : 55;
+}
+
+QString decibels(int value)
+{
+    return QString::number(value * 1.5 / 10, 'f', 1);
+}
+
+QString bandToolTip(int band, int value)
+{
+    double frequency = bandFrequency(band);
+    QString unit = tr("Hz");
+    if (frequency >= 1000) {
+        frequency /= 1000;
+        unit = tr("kHz");
+    }
+    return QStringLiteral("%1 %2 [%3 dB]").arg(QString::number(frequency, 'g'), unit, decibels(value));
+}
+
+QString preampToolTip(int value)
+{
+    return QStringLiteral("%1 [%2 dB]").arg(tr("Preamp"), decibels(value));
+}
+
+QString trackTimeText(int seconds, bool stream)
+{
+    if (stream)
+        return QStringLiteral("--:--");
+    const QTime length = QTime(0, 0).addSecs(seconds);
+    if (seconds >= 3600)
+        return length.toString(QStringLiteral("hh:mm:ss"));
+    return QStringLiteral("  ") + length.toString(QStringLiteral("mm:ss"));
+}
+
+QString positionMessage(int position, int length)
+{
+    const QString format = length > 3600 ? QStringLiteral("HH:mm:ss") : QStringLiteral("mm:ss");
+    const QTime midnight(0, 0);
+    return tr("Position") + QStringLiteral(" [%1 (-%2) / %3]")
+                                .arg(midnight.addSecs(position).toString(format),
+                                     midnight.addSecs(length - position).toString(format),
+                                     midnight.addSecs(length).toString(format));
+}
+
+QString totalTime(qint64 seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(twoDigits(seconds / 3600), twoDigits(seconds % 3600 / 60), twoDigits(seconds % 60));
+}
+
+QString totalSize(qint64 bytes)
+{
+    const QPair<double, QString> size = humanReadableSize(bytes);
+    return QString::number(size.first, 'f', 2) + QLatin1Char(' ') + size.second;
+}
+
+} // namespace guitexts
