@@ -119,9 +119,18 @@ void KcGuiEngine::applySettings(int parts)
     }
     if (parts & HotkeysPart) {
         KcHotkeyManager *hotkeys = KcHotkeyManager::instance();
+        // Without a stored document the default keys are in force, on every
+        // start and not only the first.
+        const QByteArray document = settings->hotkeysData();
+        if (document.isEmpty())
+            setDefaultHotkeys(false);
+        else
+            hotkeys->load(document);
         hotkeys->setMask(settings->hotkeysEnabled() ? 7 : 3);
         hotkeys->applyChanges();
     }
+    if (parts & LanguagePart)
+        retranslate();
 }
 
 QRect KcGuiEngine::defaultPlacement(int number, const QSize &workArea, const QSize &size, int playerWidth)

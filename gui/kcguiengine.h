@@ -23,6 +23,7 @@ class KcPlayerWindow;
 class KcPlaylistWindow;
 class KcQuickInfoWindow;
 class KcSkinElement;
+class KcThrottle;
 class KcTrayControlWindow;
 class QAction;
 class QMenu;
@@ -253,12 +254,17 @@ private:
     void retranslate();
     void createTrayIcon();
     void setTrayIcon(int frame);
+    // Runs a tray click action: 1 to or from the tray, 2 next track,
+    // 3 play/pause; others do nothing.
+    void runTrayAction(int action);
 
     // Hot keys (kcguienginehotkeys.cpp).
     void registerHotkeys();
     void attachHotkeys();
 
     // Sound controls (kcguiengineplayback.cpp).
+    // The quick-info window with the time and animation of the settings.
+    void showQuickInfo();
     static int bandFrequency(int band);
     int equalizerSliderToIndex(int sliderId) const;
     void showBandToolTip(QWidget *widget, int band, int value);
@@ -306,6 +312,8 @@ private:
     bool quitting = false;
     QMap<QString, QAction *> actions;
     QMap<QString, QWidget *> namedWidgets;
+    // Computes the selected playlist's totals; made at the first change.
+    KcThrottle *totalsThrottle = nullptr;
 };
 
 #endif // KCGUIENGINE_H

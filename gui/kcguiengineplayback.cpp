@@ -1,91 +1,485 @@
+// The GUI engine's playback display (what plays, its state, the messages of
+// the creeping line, transport, seek, rating, track information) and its
+// sound controls (volume, balance, mute, repeat, shuffle, equalizer, effects
+// and capture).
 #include "gui/kcguiengine.h"
 
+#include "core/kccoreengine.h"
+#include "core/kcequalizermanager.h"
+#include "core/kcplayersettings.h"
+#include "core/kcvisualizationmanager.h"
+#include "core/kimodalboxes.h"
+#include "gui/guitexts.h"
+#include "host/kcpluginmanager.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/playlisttemplate.h"
+#include "sdk/kasoundengineplugin.h"
+#include "sdk/library/audio/kiaudioalbum.h"
+#include "sdk/library/audio/kiaudioartist.h"
+#include "sdk/library/audio/kiaudiobitmap.h"
+#include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/playlist/kiplaylistitem.h"
+#include "widgets/kcparentwindow.h"
+#include "widgets/kcplayerwindow.h"
+#include "widgets/kcquickinfowindow.h"
+#include "widgets/kctemplatelabel.h"
+#include "widgets/wequalizerdisplay.h"
+#include "widgets/wextslider.h"
+#include "widgets/wslider.h"
 
-void KcGuiEngine::slotPlayNewTrack() {}
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QHelpEvent>
+#include <QTemporaryFile>
+#include <QToolTip>
 
-void KcGuiEngine::slotChannelStateChanged(int) {}
+using playlist::KcPlaylistManager;
 
-void KcGuiEngine::onRefreshTrackInfo() {}
-
-void KcGuiEngine::onRefreshCreeplineInfo() {}
-
-void KcGuiEngine::onBufferingProgress(int) {}
-
-void KcGuiEngine::onConnecting() {}
-
-void KcGuiEngine::onError(QString) {}
-
-void KcGuiEngine::slotPreviewPosition(int) {}
-
-void KcGuiEngine::slotFinishPreviewPosition() {}
-
-void KcGuiEngine::onButtonPlayNextTrack() {}
-
-void KcGuiEngine::onButtonPlayPreviousTrack() {}
-
-void KcGuiEngine::onButtonPlayTrack() {}
-
-void KcGuiEngine::onButtonPauseTrack() {}
-
-void KcGuiEngine::onChangeCurrentTrackRating(int) {}
-
-void KcGuiEngine::onShowTrackInfo(QSharedPointer<sdk::playlist::KiPlaylistItem>) {}
-
-void KcGuiEngine::onShowCurrentTrackInfo() {}
-
-void KcGuiEngine::slotVolumeChanged(int) {}
-
-void KcGuiEngine::slotBalanceChanged(int) {}
-
-void KcGuiEngine::onMute(bool) {}
-
-void KcGuiEngine::onChangeRepeat(bool) {}
-
-void KcGuiEngine::onChangeShuffle(bool) {}
-
-void KcGuiEngine::onChangeEqualizerEnabled(bool) {}
-
-void KcGuiEngine::slotEqSliderMoved(int) {}
-
-void KcGuiEngine::slotEqSliderMouseMoved(int) {}
-
-void KcGuiEngine::slotEqPeakChanged(int, int) {}
-
-void KcGuiEngine::slotEqPeakMouseMoved(int, int) {}
-
-void KcGuiEngine::slotEqUpdatePeaks() {}
-
-void KcGuiEngine::slotEqPreampChanged(int) {}
-
-void KcGuiEngine::slotEqPreampMouseMoved(int) {}
-
-void KcGuiEngine::onDisplayPreampChanged(int) {}
-
-void KcGuiEngine::slotEqSpeedChanged(int) {}
-
-void KcGuiEngine::slotEqTempoChanged(int) {}
-
-void KcGuiEngine::slotEqPitchChanged(int) {}
-
-void KcGuiEngine::slotEqFlangerChanged(int) {}
-
-void KcGuiEngine::slotEqEchoChanged(int) {}
-
-void KcGuiEngine::slotEqReverbChanged(int) {}
-
-void KcGuiEngine::onChangeRecordState(bool) {}
-
-void KcGuiEngine::showBandToolTip(QWidget *, int, int) {}
-
-void KcGuiEngine::showPreampToolTip(QWidget *, int) {}
-
-int KcGuiEngine::bandFrequency(int)
+namespace
 {
-    return 55;
+constexpr int StreamType = 3;
+
+// The active sound engine's state; stopped without an engine.
+int playbackState()
+{
+    KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
+    return engine ? engine->state() : int(StateStopped);
 }
 
-int KcGuiEngine::equalizerSliderToIndex(int) const
+// After a transport button played: the tab bar shows the playing playlist.
+void selectActivePlaylist()
 {
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    manager->setSelectedPlaylist(manager->activePlaylist());
+}
+
+// Writes settings unless the engine is applying them; the flag is set
+// around the write, so that the engine does not re-apply its own change.
+template <typename Write> void writeSettings(bool &applying, Write write)
+{
+    if (applying)
+        return;
+    applying = true;
+    write(KcPlayerSettings::instance());
+    applying = false;
+}
+
+// Copies a finished recording to the target the user chose, replacing a
+// file there (the save dialog asked). When that fails the recording stays
+// in its temporary file, which the user is told.
+void saveCapture(QTemporaryFile *capture, QWidget *parent, const QString &target)
+{
+    if (QFile::exists(target))
+        QFile::remove(target);
+    if (QFile::copy(capture->fileName(), target))
+        return;
+    capture->setAutoRemove(false);
+    KiModalBoxes::current()->warning(
+        parent, QCoreApplication::translate("KcGuiEngine", "Capture stream"),
+        QCoreApplication::translate("KcGuiEngine",
+                                    "The recording could not be saved as %1.\nIt is kept in %2.")
+            .arg(target, capture->fileName()));
+}
+
+// Shows text at once as the tooltip of widget, below its bottom-left corner.
+void showToolTip(QWidget *widget, const QString &text)
+{
+    if (widget->toolTip() == text && QToolTip::isVisible())
+        return;
+    widget->setToolTip(text);
+    const QPoint local(0, widget->height() - 16);
+    QCoreApplication::postEvent(widget, new QHelpEvent(QEvent::ToolTip, local, widget->mapToGlobal(local)));
+}
+} // namespace
+
+void KcGuiEngine::slotPlayNewTrack()
+{
+    onRefreshTrackInfo();
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    if (manager->selectedPlaylist() == manager->activePlaylist())
+        emit signalMoveToCurrentTrack();
+    if (KcPlayerSettings::instance()->showTrackInfo())
+        showQuickInfo();
+}
+
+void KcGuiEngine::showQuickInfo()
+{
+    if (!quickInfoWindow)
+        return;
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    quickInfoWindow->setInterval(settings->showTrackInfoTime());
+    quickInfoWindow->setAnimationMode(settings->trackInfoAnimation());
+    quickInfoWindow->showWindow();
+}
+
+void KcGuiEngine::onRefreshTrackInfo()
+{
+    const auto item = KcPlaylistManager::instance()->currentItem();
+    if (!item)
+        return;
+    const bool stream = item->type() == StreamType;
+    const int length = item->length();
+    emit signalSetTrackTime(stream ? QTime() : QTime(0, 0).addSecs(length));
+    emit signalSetMaxProgress(stream ? 0 : length);
+    for (KaSkinable *widget : widgetsById.values(26001)) {
+        if (auto *label = dynamic_cast<KcTemplateLabel *>(widget))
+            label->setText(playlist::formatTemplate(
+                playlist::templateTags(label->templateParts().join(QString())), item));
+    }
+    onRefreshCreeplineInfo();
+    // Sizes up to 4 GiB are kept as unsigned 32-bit numbers.
+    emit signalSetFileSize(float(quint32(item->fileSize()) / 1048576.0));
+    emit signalSetTitleInfo(item->title());
+    emit signalSetYearInfo(QString::number(item->year()));
+    emit signalSetTrackTimeInfo(guitexts::trackTimeText(length, stream));
+    emit signalSetLinkToFileInfo(item->file());
+    emit signalSetRatingInfo(item->rating());
+    if (const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity())) {
+        emit signalSetTrackInfo(
+            playlist::formatTemplate(playlist::templateTags(QStringLiteral("{SZ}, {SR}, {BT}")), item));
+        emit signalSetBitrate(track->bitRate());
+        emit signalSetFrequency(track->sampleRate() / 1000);
+        const auto artist = track->artist();
+        emit signalSetArtistInfo(artist ? artist->name() : QString());
+        const auto album = track->album();
+        emit signalSetAlbumInfo(album ? album->title() : QString());
+        const auto cover = album ? album->cover() : nullptr;
+        emit signalSetCoverInfo(cover ? cover->smallPixmap() : QPixmap());
+        if (trayIcon)
+            trayIcon->setToolTip(
+                playlist::formatTemplate(playlist::templateTags(QStringLiteral("{TL} - {AT} ({LH})")), item));
+    }
+    const int state = playbackState();
+    emit signalSetPlaybackStatus(0, state - 1);
+    const bool enabled = state == StatePlaying || state == StatePaused;
+    emit signalSetCopyEnabled(enabled);
+    emit signalSetShowInfoEnabled(enabled);
+    emit signalSetRemoveFileEnabled(enabled);
+    emit signalSetRemoveTrackEnabled(enabled);
+    emit signalSetCaptureEnabled(enabled);
+}
+
+void KcGuiEngine::onRefreshCreeplineInfo()
+{
+    const auto item = KcPlaylistManager::instance()->currentItem();
+    if (!item)
+        return;
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    const QString text = item->type() == StreamType ? settings->creeplineStreamTrackTemplate()
+                                                    : settings->creeplineStandardTrackTemplate();
+    emit signalSetCrepLineText(playlist::formatTemplate(playlist::templateTags(text), item));
+}
+
+void KcGuiEngine::slotChannelStateChanged(int state)
+{
+    KcVisualizationManager *visualizations = KcVisualizationManager::instance();
+    visualizations->setEnabled(state == StatePlaying);
+    switch (state) {
+    case StateStopped:
+        emit signalSetTrackTime(QTime(0, 0, 0, 0));
+        emit signalSetFileSize(0.0f);
+        emit signalSetMaxProgress(0);
+        emit signalSetBitrate(0);
+        emit signalSetFrequency(0);
+        emit signalSetCrepLineText(QString());
+        setTrayIcon(2);
+        if (trayIcon)
+            trayIcon->setToolTip(QString());
+        break;
+    case StatePlaying:
+        setTrayIcon(3);
+        break;
+    case StatePaused:
+        setTrayIcon(4);
+        break;
+    default:
+        qDebug() << "KcGuiEngine::slotChannelStateChenged: unknown playback state!";
+        return;
+    }
+    emit signalSetPlaybackStatus(0, state - 1);
+    const bool enabled = state == StatePlaying || state == StatePaused;
+    emit signalSetCopyEnabled(enabled);
+    emit signalSetShowInfoEnabled(enabled);
+    emit signalSetRemoveFileEnabled(enabled);
+    emit signalSetRemoveTrackEnabled(enabled);
+    emit signalSetCaptureEnabled(state == StatePlaying);
+    visualizations->setEnabled(state == StatePlaying);
+    if (state != StatePlaying)
+        emit signalSetCaptureButtonState(false);
+}
+
+void KcGuiEngine::onBufferingProgress(int percent)
+{
+    if (percent > 99)
+        emit signalCreepLineResumeMove();
+    else
+        emit signalShowCrepLineInfo(guitexts::bufferingMessage(percent));
+}
+
+void KcGuiEngine::onConnecting()
+{
+    emit signalShowCrepLineInfo(tr("Connecting..."));
+}
+
+void KcGuiEngine::onError(QString error)
+{
+    emit signalShowCrepLineInfo(error);
+}
+
+void KcGuiEngine::slotPreviewPosition(int value)
+{
+    const auto item = KcPlaylistManager::instance()->currentItem();
+    if (item)
+        emit signalShowCrepLineInfo(guitexts::positionMessage(value, item->length()));
+}
+
+void KcGuiEngine::slotFinishPreviewPosition()
+{
+    auto *slider = qobject_cast<WSlider *>(sender());
+    if (!slider) {
+        qDebug() << "KcGuiEngine::slotFinishPreviewPosition: typecast error!";
+        return;
+    }
+    KcCoreEngine::instance()->seek(slider->value() * 1000);
+}
+
+void KcGuiEngine::onButtonPlayNextTrack()
+{
+    if (KcCoreEngine::instance()->slotPlayNext())
+        selectActivePlaylist();
+}
+
+void KcGuiEngine::onButtonPlayPreviousTrack()
+{
+    if (KcCoreEngine::instance()->slotPlayPrev())
+        selectActivePlaylist();
+}
+
+void KcGuiEngine::onButtonPlayTrack()
+{
+    if (KcCoreEngine::instance()->slotPlay())
+        selectActivePlaylist();
+}
+
+void KcGuiEngine::onButtonPauseTrack()
+{
+    if (KcCoreEngine::instance()->slotPlayPause())
+        selectActivePlaylist();
+}
+
+void KcGuiEngine::onChangeCurrentTrackRating(int rating)
+{
+    const auto item = KcPlaylistManager::instance()->currentItem();
+    if (!item)
+        return;
+    item->setRating(rating);
+    if (const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity()))
+        library::audio::KcAudioLibrary::instance()->saveTrack(track);
+    emit signalSetRatingInfo(rating);
+}
+
+void KcGuiEngine::onShowTrackInfo(QSharedPointer<sdk::playlist::KiPlaylistItem> item)
+{
+    if (item)
+        KiModalBoxes::current()->exec(KiModalBoxes::TrackInfoDialog, parentWindow, QVariant::fromValue(item),
+                                      nullptr);
+}
+
+void KcGuiEngine::onShowCurrentTrackInfo()
+{
+    onShowTrackInfo(KcPlaylistManager::instance()->currentItem());
+}
+
+void KcGuiEngine::slotVolumeChanged(int value)
+{
+    emit signalShowCrepLineInfo(guitexts::volumeMessage(value));
+    // Stored first: un-muting puts the stored volume back on the slider.
+    writeSettings(applying, [value](KcPlayerSettings *settings) { settings->setVolume(value); });
+    emit signalMute(false);
+}
+
+void KcGuiEngine::slotBalanceChanged(int value)
+{
+    emit signalShowCrepLineInfo(guitexts::balanceMessage(value));
+    writeSettings(applying, [value](KcPlayerSettings *settings) { settings->setBalance(value); });
+}
+
+void KcGuiEngine::onMute(bool mute)
+{
+    emit signalVolumeChanged(mute ? 0 : KcPlayerSettings::instance()->volume());
+    writeSettings(applying, [mute](KcPlayerSettings *settings) { settings->setMute(mute); });
+}
+
+void KcGuiEngine::onChangeRepeat(bool enabled)
+{
+    writeSettings(applying, [enabled](KcPlayerSettings *settings) { settings->setRepeat(enabled); });
+}
+
+void KcGuiEngine::onChangeShuffle(bool enabled)
+{
+    writeSettings(applying, [enabled](KcPlayerSettings *settings) { settings->setShuffle(enabled); });
+}
+
+void KcGuiEngine::onChangeEqualizerEnabled(bool enabled)
+{
+    writeSettings(applying,
+                  [enabled](KcPlayerSettings *settings) { settings->setEqualizerEnabled(enabled); });
+}
+
+void KcGuiEngine::slotEqSliderMoved(int pos)
+{
+    auto *slider = qobject_cast<WExtSlider *>(sender());
+    if (!slider)
+        return;
+    const int band = slider->bandIndex();
+    writeSettings(applying, [band, pos](KcPlayerSettings *) {
+        KcEqualizerManager::instance()->setPeakValue(band, pos);
+    });
+    emit signalSetEqDisplayValue(band, pos);
+    showBandToolTip(slider, band, pos);
+}
+
+void KcGuiEngine::slotEqSliderMouseMoved(int pos)
+{
+    if (auto *slider = qobject_cast<WExtSlider *>(sender()))
+        showBandToolTip(slider, slider->bandIndex(), pos);
+}
+
+void KcGuiEngine::slotEqPeakChanged(int id, int value)
+{
+    auto *display = qobject_cast<WEqualizerDisplay *>(sender());
+    if (!display)
+        return;
+    writeSettings(applying, [id, value](KcPlayerSettings *) {
+        KcEqualizerManager::instance()->setPeakValue(id, value);
+    });
+    emit signalEqPeakChanged(id, value);
+    showBandToolTip(display, id, value);
+}
+
+void KcGuiEngine::slotEqPeakMouseMoved(int id, int value)
+{
+    if (auto *display = qobject_cast<WEqualizerDisplay *>(sender()))
+        showBandToolTip(display, id, value);
+}
+
+void KcGuiEngine::slotEqUpdatePeaks()
+{
+    const QList<int> values = KcEqualizerManager::instance()->activePresetValues();
+    for (int band = 0; band < values.size(); ++band) {
+        emit signalEqPeakChanged(band, values.at(band));
+        emit signalSetEqDisplayValue(band, values.at(band));
+    }
+}
+
+void KcGuiEngine::slotEqPreampChanged(int value)
+{
+    auto *slider = qobject_cast<WSlider *>(sender());
+    if (!slider)
+        return;
+    emit signalSetEqualizerDisplayPreamp(value);
+    showPreampToolTip(slider, value);
+    writeSettings(applying, [value](KcPlayerSettings *settings) { settings->setPreamp(value); });
+}
+
+void KcGuiEngine::slotEqPreampMouseMoved(int value)
+{
+    if (auto *slider = qobject_cast<WSlider *>(sender()))
+        showPreampToolTip(slider, value);
+}
+
+void KcGuiEngine::onDisplayPreampChanged(int value)
+{
+    auto *display = qobject_cast<WEqualizerDisplay *>(sender());
+    if (!display)
+        return;
+    emit signalSetPreampSliderValue(value);
+    showPreampToolTip(display, value);
+    writeSettings(applying, [value](KcPlayerSettings *settings) { settings->setPreamp(value); });
+}
+
+void KcGuiEngine::slotEqSpeedChanged(int)
+{
+    emit signalShowCrepLineInfo(tr("This effect is not supported in beta version!"));
+}
+
+void KcGuiEngine::slotEqTempoChanged(int value)
+{
+    slotEqSpeedChanged(value);
+}
+
+void KcGuiEngine::slotEqPitchChanged(int value)
+{
+    slotEqSpeedChanged(value);
+}
+
+void KcGuiEngine::slotEqFlangerChanged(int value)
+{
+    slotEqSpeedChanged(value);
+}
+
+void KcGuiEngine::slotEqEchoChanged(int value)
+{
+    slotEqSpeedChanged(value);
+}
+
+void KcGuiEngine::slotEqReverbChanged(int value)
+{
+    slotEqSpeedChanged(value);
+}
+
+int KcGuiEngine::bandFrequency(int band)
+{
+    return guitexts::bandFrequency(band);
+}
+
+int KcGuiEngine::equalizerSliderToIndex(int sliderId) const
+{
+    if (sliderId >= 5011 && sliderId <= 5028)
+        return sliderId - 5011;
+    qDebug() << "KcGuiEngine::equalizerSliderToIndex: unknown slider";
     return 0;
+}
+
+void KcGuiEngine::showBandToolTip(QWidget *widget, int band, int value)
+{
+    showToolTip(widget, guitexts::bandToolTip(band, value));
+}
+
+void KcGuiEngine::showPreampToolTip(QWidget *widget, int value)
+{
+    showToolTip(widget, guitexts::preampToolTip(value));
+}
+
+void KcGuiEngine::onChangeRecordState(bool enabled)
+{
+    KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
+    if (!engine)
+        return;
+    if (enabled) {
+        if (!captureFile)
+            captureFile = new QTemporaryFile(this);
+        else if (captureFile->isOpen())
+            captureFile->close();
+        if (captureFile->open() && captureFile->resize(0) && engine->startCapture(captureFile))
+            return;
+        // Nothing records: the button pops out and the file goes.
+        delete captureFile;
+        captureFile = nullptr;
+        emit signalSetCaptureButtonState(false);
+        return;
+    }
+    if (!engine->isCapturing())
+        return;
+    engine->stopCapture();
+    if (!captureFile)
+        return;
+    captureFile->close();
+    const QString target = KiModalBoxes::current()->saveFileName(playerWindow, QString(), QString());
+    if (!target.isEmpty())
+        saveCapture(captureFile, playerWindow, target);
+    delete captureFile;
+    captureFile = nullptr;
 }

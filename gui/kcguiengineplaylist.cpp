@@ -1,37 +1,225 @@
+// The GUI engine's playlist and file operations: adding files, folders,
+// playlists and stations, removing and deleting the playing track,
+// selection and sort requests, the quick-filter history, switching the
+// selected playlist and its totals.
 #include "gui/kcguiengine.h"
 
-void KcGuiEngine::slotActionAddFiles(bool, int) {}
+#include "core/kccoreengine.h"
+#include "core/kifileassociations.h"
+#include "core/kimodalboxes.h"
+#include "gui/guitexts.h"
+#include "gui/kcthrottle.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "sdk/playlist/kiplaylistitem.h"
+#include "widgets/kaskinable.h"
+#include "widgets/kcmenu.h"
+#include "widgets/kcparentwindow.h"
+#include "widgets/kcplayerwindow.h"
+#include "widgets/kcplaylistwindow.h"
 
-void KcGuiEngine::slotOpenFiles() {}
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 
-void KcGuiEngine::slotActionAddFolder() {}
+using playlist::KcPlaylistManager;
 
-void KcGuiEngine::slotActionAddPlaylist() {}
+namespace
+{
+// The open-file filter of a format group (1 audio, 2 playlists); empty
+// without file associations.
+QString fileFilter(int group)
+{
+    const KiFileAssociations *associations = KcCoreEngine::instance()->fileAssociations();
+    return associations ? associations->fileDialogFilter(group) : QString();
+}
 
-void KcGuiEngine::onAddRadio() {}
+// The playlist search field.
+QLineEdit *searchField(const KcGuiEngine *engine)
+{
+    return dynamic_cast<QLineEdit *>(engine->skinWidget(7001));
+}
 
-void KcGuiEngine::slotActionRemoveAll() {}
+// Interval between two computations of the selected playlist's totals while
+// an addition keeps changing it.
+constexpr int TotalsInterval = 150;
+} // namespace
 
-void KcGuiEngine::slotSelectAllTracks() {}
+void KcGuiEngine::slotActionAddFiles(bool clear, int action)
+{
+    const QStringList files = KiModalBoxes::current()->openFileNames(parentWindow, tr("Open"), fileFilter(1));
+    KcCoreEngine::instance()->slotAddFiles(files, clear, KcCoreEngine::KeAddConcreateAction(action));
+}
 
-void KcGuiEngine::slotDeselectAllTracks() {}
+void KcGuiEngine::slotOpenFiles()
+{
+    slotActionAddFiles(false, KcCoreEngine::ActionOpen);
+}
 
-void KcGuiEngine::slotInvertPlaylistSelection() {}
+void KcGuiEngine::slotActionAddFolder()
+{
+    QVariant output;
+    if (KiModalBoxes::current()->exec(KiModalBoxes::FolderSelector, parentWindow, QVariant(), &output) !=
+        QDialog::Accepted)
+        return;
+    const QVariantMap chosen = output.toMap();
+    QStringList folders = chosen.value(QStringLiteral("paths")).toStringList();
+    folders.sort();
+    KcCoreEngine::instance()->slotAddDirs(folders, false, chosen.value(QStringLiteral("recursive")).toBool(),
+                                          KcCoreEngine::ActionAdd);
+}
 
-void KcGuiEngine::onSortActionTriggered(QAction *) {}
+void KcGuiEngine::slotActionAddPlaylist()
+{
+    const QString file =
+        KiModalBoxes::current()->openFileName(parentWindow, tr("Open playlist"), fileFilter(2));
+    if (!file.isEmpty()) {
+        KcPlaylistManager *manager = KcPlaylistManager::instance();
+        manager->addFile(manager->selectedPlaylist(), file);
+    }
+}
 
-void KcGuiEngine::onRemoveCurrentTrackFromPlaylist() {}
+void KcGuiEngine::onAddRadio()
+{
+    QVariant output;
+    if (KiModalBoxes::current()->exec(KiModalBoxes::AddStationDialog, playlistWindow, QVariant(), &output) !=
+        QDialog::Accepted)
+        return;
+    const QStringList station = output.toStringList();
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    manager->addStation(manager->selectedPlaylist(), station.value(0), station.value(1));
+}
 
-void KcGuiEngine::onRemoveCurrentTrackFromFileSystem() {}
+void KcGuiEngine::slotActionRemoveAll()
+{
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    manager->clearPlaylist(manager->selectedPlaylist());
+}
 
-void KcGuiEngine::onAddToQuickFilter() {}
+void KcGuiEngine::slotSelectAllTracks()
+{
+    emit signalSelectTracks(2);
+}
 
-void KcGuiEngine::onFilterActionTriggered() {}
+void KcGuiEngine::slotDeselectAllTracks()
+{
+    emit signalSelectTracks(1);
+}
 
-void KcGuiEngine::onPrevPlaylistButtonClicked() {}
+void KcGuiEngine::slotInvertPlaylistSelection()
+{
+    emit signalSelectTracks(3);
+}
 
-void KcGuiEngine::onNextPlaylistButtonClicked() {}
+void KcGuiEngine::onSortActionTriggered(QAction *action)
+{
+    emit signalSortPlaylist(action->data().toInt());
+}
 
-void KcGuiEngine::onSelectedPlaylistChanged(ulong) {}
+void KcGuiEngine::onRemoveCurrentTrackFromPlaylist()
+{
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    const int index = manager->currentIndex();
+    if (index < 0)
+        return;
+    manager->removeItem(manager->activePlaylist(), index);
+    KcCoreEngine::instance()->slotPlayNext();
+}
 
-void KcGuiEngine::onPlaylistRemoved(ulong) {}
+void KcGuiEngine::onRemoveCurrentTrackFromFileSystem()
+{
+    // The track may change while the question is open: what the user
+    // confirms is the item, file and playlist of the moment of asking.
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    const auto item = manager->currentItem();
+    if (!item)
+        return;
+    const ulong playlistId = manager->activePlaylist();
+    const QFileInfo file(item->file());
+    const auto answer = KiModalBoxes::current()->question(
+        playerWindow, tr("Confirm delete"),
+        tr("Attention! This action will lead to the physical \nremoval of the playing track from the "
+           "disk.\n\nAre you sure you want to continue?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    const int index = manager->indexOf(playlistId, item);
+    if (index >= 0) {
+        const bool stillCurrent = manager->currentItem() == item;
+        manager->removeItem(playlistId, index);
+        if (stillCurrent)
+            KcCoreEngine::instance()->slotPlayNext();
+    }
+    if (file.isFile())
+        QFile::remove(file.absoluteFilePath());
+}
+
+void KcGuiEngine::onAddToQuickFilter()
+{
+    const QLineEdit *field = searchField(this);
+    if (!field || field->text().isEmpty())
+        return;
+    const QList<QAction *> before = quickFilterMenu->actions();
+    auto *remembered = new QAction(field->text(), quickFilterMenu);
+    if (before.size() == 1) {
+        quickFilterMenu->addSeparator();
+        quickFilterMenu->addAction(remembered);
+    } else {
+        quickFilterMenu->insertAction(before.value(2), remembered);
+        if (before.size() >= 7) {
+            QAction *oldest = quickFilterMenu->actions().constLast();
+            quickFilterMenu->removeAction(oldest);
+            delete oldest;
+        }
+    }
+    connect(remembered, &QAction::triggered, this, &KcGuiEngine::onFilterActionTriggered);
+}
+
+void KcGuiEngine::onFilterActionTriggered()
+{
+    QLineEdit *field = searchField(this);
+    const auto *remembered = qobject_cast<QAction *>(sender());
+    if (field && remembered)
+        field->setText(remembered->text());
+}
+
+void KcGuiEngine::onPrevPlaylistButtonClicked()
+{
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    manager->setSelectedPlaylist(manager->previousSelectedPlaylist());
+}
+
+void KcGuiEngine::onNextPlaylistButtonClicked()
+{
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    manager->setSelectedPlaylist(manager->nextSelectedPlaylist());
+}
+
+void KcGuiEngine::onSelectedPlaylistChanged(ulong playlistId)
+{
+    if (playlistId != KcPlaylistManager::instance()->selectedPlaylist())
+        return;
+    // An addition changes the playlist many times a second, and each total
+    // walks the whole list.
+    if (!totalsThrottle) {
+        totalsThrottle = new KcThrottle(
+            TotalsInterval,
+            [this] {
+                KcPlaylistManager *manager = KcPlaylistManager::instance();
+                const ulong selected = manager->selectedPlaylist();
+                emit signalSetTracksCount(QString::number(manager->itemCount(selected)));
+                emit signalSetTracksSize(guitexts::totalSize(manager->playlistFileSize(selected)));
+                emit signalSetTracksTime(guitexts::totalTime(manager->playlistLength(selected)));
+            },
+            this);
+    }
+    totalsThrottle->request();
+}
+
+void KcGuiEngine::onPlaylistRemoved(ulong)
+{
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    emit signalSetActivePlaylistToTabWidget(manager->activePlaylist());
+    emit signalSetSelectedPlaylistToTabWidget(manager->selectedPlaylist());
+}

@@ -1,0 +1,94 @@
+#ifndef GUIENGINEFIXTURE_H
+#define GUIENGINEFIXTURE_H
+
+#include "core/kimodalboxes.h"
+#include "storedplaylist.h"
+
+#include <QSharedPointer>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class FakeSoundEngine;
+class KcGuiEngine;
+
+namespace sdk::playlist
+{
+class KiPlaylistItem;
+}
+
+// Modal questions answered by the test: each call is recorded as its title
+// (or dialog number) and answered by the function set for its kind, else
+// as a user who cancels.
+class ScriptedBoxes : public KiModalBoxes
+{
+public:
+    void critical(const QString &title, const QString &) override { calls << title; }
+    void warning(QWidget *, const QString &title, const QString &text) override
+    {
+        calls << title + ": " + text;
+    }
+    QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &,
+                                         QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton defaultButton) override
+    {
+        calls << title;
+        return answer ? answer() : defaultButton;
+    }
+    QStringList openFileNames(QWidget *, const QString &caption, const QString &) override
+    {
+        calls << caption;
+        return files;
+    }
+    QString openFileName(QWidget *, const QString &caption, const QString &) override
+    {
+        calls << caption;
+        return files.value(0);
+    }
+    QString saveFileName(QWidget *, const QString &caption, const QString &) override
+    {
+        calls << caption;
+        return files.value(0);
+    }
+    int exec(Dialog dialog, QWidget *, const QVariant &, QVariant *output) override
+    {
+        calls << QString::number(dialog);
+        if (output)
+            *output = dialogOutput;
+        return dialogResult;
+    }
+
+    QStringList calls;
+    std::function<QMessageBox::StandardButton()> answer;
+    QStringList files;
+    int dialogResult = 0;
+    QVariant dialogOutput;
+};
+
+// The GUI engine of the test process built without a skin (the "Any skin
+// not found!" box goes to the modal-box recorder), the fake sound engine as
+// the active engine and the playlist manager over databases of the test.
+class GuiEngineFixture
+{
+public:
+    GuiEngineFixture();
+
+    // A new database holding tracks in one playlist, loaded into the
+    // playlist manager, active and selected, its first item current.
+    void load(const QList<StoredPlaylist::Track> &tracks);
+    QSharedPointer<sdk::playlist::KiPlaylistItem> item(int index) const;
+    // An empty file in the test folder.
+    QString file(const QString &name);
+
+    QTemporaryDir dir;
+    FakeSoundEngine *sound = nullptr;
+    KcGuiEngine *gui = nullptr;
+    ulong playlistId = 0;
+
+private:
+    std::unique_ptr<StoredPlaylist> stored;
+    int databases = 0;
+};
+
+#endif // GUIENGINEFIXTURE_H

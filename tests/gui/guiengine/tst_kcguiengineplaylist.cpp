@@ -1,0 +1,224 @@
+// The GUI engine's playlist and file operations: totals of the selected
+// playlist, deleting the playing file, saving a captured stream, stations.
+#include "guienginefixture.h"
+
+#include "gui/kcguiengine.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "sdk/playlist/kiplaylistitem.h"
+#include "tests/fixtures/fakesoundengine.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+
+using playlist::KcPlaylistManager;
+using Track = StoredPlaylist::Track;
+
+class TestKcGuiEnginePlaylist : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<GuiEngineFixture> fixture;
+    KcGuiEngine *gui = nullptr;
+    ScriptedBoxes boxes;
+    KcPlaylistManager *manager = nullptr;
+
+    void invoke(const char *slot) { QVERIFY(QMetaObject::invokeMethod(gui, slot)); }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList opened() const
+    {
+        QStringList result;
+        for (const QString &call : std::as_const(fixture->sound->calls))
+            if (call.startsWith(QLatin1String("open(")))
+                result << call;
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fixture = std::make_unique<GuiEngineFixture>();
+        gui = fixture->gui;
+        manager = KcPlaylistManager::instance();
+        KiModalBoxes::setCurrent(&boxes);
+    }
+
+    void cleanupTestCase() { KiModalBoxes::setCurrent(nullptr); }
+
+    void init()
+    {
+        boxes = ScriptedBoxes();
+        fixture->sound->calls.clear();
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QList<Track>>("tracks");
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("one hour") << QList<Track>{{"/music/a.mp3", 3600}} << 1536 << "1"
+                                  << "1.50 Kb"
+                                  << "01:00:00";
+        QTest::newRow("100 hours") << QList<Track>{{"/music/a.mp3", 180000}, {"/music/b.mp3", 180000}} << 0
+                                   << "2"
+                                   << "0.00 B"
+                                   << "100:00:00";
+    }
+    void totals()
+    {
+        QFETCH(QList<Track>, tracks);
+        QFETCH(int, fileSize);
+        fixture->load(tracks);
+        fixture->item(0)->setFileSize(fileSize);
+        QSignalSpy count(gui, &KcGuiEngine::signalSetTracksCount);
+        QSignalSpy size(gui, &KcGuiEngine::signalSetTracksSize);
+        QSignalSpy time(gui, &KcGuiEngine::signalSetTracksTime);
+        QVERIFY(QMetaObject::invokeMethod(gui, "onSelectedPlaylistChanged",
+                                          Q_ARG(ulong, fixture->playlistId + 1)));
+        QVERIFY(
+            QMetaObject::invokeMethod(gui, "onSelectedPlaylistChanged", Q_ARG(ulong, fixture->playlistId)));
+        QTRY_COMPARE(count.size(), 1);
+        QTEST(count.at(0).at(0).toString(), "count");
+        QTEST(size.at(0).at(0).toString(), "size");
+        QTEST(time.at(0).at(0).toString(), "time");
+    }
+
+    // During an addition the totals follow at most once per interval: a
+    // burst of changes between two turns of the event loop gives the
+    // immediate values and one settled computation.
+    void totalsOfABurstAreComputedTwice()
+    {
+        fixture->load({{"/music/a.mp3", 60}});
+        QTest::qWait(200);
+        QSignalSpy count(gui, &KcGuiEngine::signalSetTracksCount);
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(QMetaObject::invokeMethod(gui, "onSelectedPlaylistChanged",
+                                              Q_ARG(ulong, fixture->playlistId)));
+        QCOMPARE(count.size(), 1);
+        QTRY_COMPARE(count.size(), 2);
+        QTest::qWait(200);
+        QCOMPARE(count.size(), 2);
+    }
+
+    // The playlist moves on while the question is open: only the file that
+    // played when the user was asked is deleted.
+    void deleteThePlayingFile_data()
+    {
+        QTest::addColumn<bool>("advance");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("playsNext");
+        QTest::newRow("yes") << false << QMessageBox::Yes << QStringList{"b.mp3", "c.mp3"} << 2 << true;
+        QTest::newRow("track changed, yes")
+            << true << QMessageBox::Yes << QStringList{"b.mp3", "c.mp3"} << 2 << false;
+        QTest::newRow("no") << false << QMessageBox::No << QStringList{"a.mp3", "b.mp3", "c.mp3"} << 3
+                            << false;
+    }
+    void deleteThePlayingFile()
+    {
+        QFETCH(bool, advance);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QStringList, remaining);
+        const QString folder = fixture->dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+        QDir().mkpath(folder);
+        QStringList files;
+        for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
+            QFile touch(folder + '/' + QLatin1String(name));
+            QVERIFY(touch.open(QIODevice::WriteOnly));
+            files << touch.fileName();
+        }
+        fixture->load({{files.at(0)}, {files.at(1)}, {files.at(2)}});
+        boxes.answer = [this, advance, answer] {
+            if (advance)
+                manager->setCurrentIndex(1);
+            return answer;
+        };
+        invoke("onRemoveCurrentTrackFromFileSystem");
+        QCOMPARE(boxes.calls, QStringList{"Confirm delete"});
+        QCOMPARE(QDir(folder).entryList(QDir::Files), remaining);
+        QTEST(manager->itemCount(fixture->playlistId), "items");
+        QFETCH(bool, playsNext);
+        QCOMPARE(opened(), playsNext ? QStringList{"open(" + files.at(1) + ")"} : QStringList());
+    }
+
+    void deleteAStreamDeletesNoFile()
+    {
+        fixture->load({{"http://radio.example/live", 0, 0, 3}, {fixture->file("b.mp3")}});
+        boxes.answer = [] { return QMessageBox::Yes; };
+        invoke("onRemoveCurrentTrackFromFileSystem");
+        QCOMPARE(manager->itemCount(fixture->playlistId), 1);
+        QVERIFY(QFile::exists(fixture->dir.filePath("b.mp3")));
+    }
+
+    void capture_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the test folder; empty: cancelled
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("keptAndWarned");
+        QTest::newRow("cancelled") << QString() << false << false << false;
+        QTest::newRow("new target") << "new.wav" << false << true << false;
+        QTest::newRow("existing target replaced") << "old.wav" << true << true << false;
+        QTest::newRow("unwritable target") << "missing/out.wav" << false << false << true;
+    }
+    void capture()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, existing);
+        const QString path = target.isEmpty() ? QString() : fixture->dir.filePath(target);
+        if (existing) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
+        QVERIFY(fixture->sound->isCapturing());
+        auto *recording = gui->findChild<QTemporaryFile *>();
+        QVERIFY(recording);
+        const QString temporary = recording->fileName();
+        recording->write("sound");
+        recording->flush();
+
+        boxes.files = path.isEmpty() ? QStringList() : QStringList{path};
+        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, false)));
+        QVERIFY(!fixture->sound->isCapturing());
+        QVERIFY(!gui->findChild<QTemporaryFile *>());
+        QFETCH(bool, saved);
+        QFETCH(bool, keptAndWarned);
+        if (saved)
+            QCOMPARE(contents(path), QByteArray("sound"));
+        QCOMPARE(QFile::exists(temporary), keptAndWarned);
+        QCOMPARE(boxes.calls.size(), keptAndWarned ? 2 : 1);
+        if (keptAndWarned) {
+            QVERIFY(boxes.calls.at(1).contains(temporary));
+            QFile::remove(temporary);
+        }
+    }
+
+    void addStation()
+    {
+        fixture->load({{fixture->file("a.mp3")}});
+        boxes.dialogResult = 1;
+        boxes.dialogOutput = QStringList{"Live", "http://radio.example/live"};
+        invoke("onAddRadio");
+        QCOMPARE(boxes.calls, QStringList{QString::number(KiModalBoxes::AddStationDialog)});
+        QCOMPARE(manager->itemCount(fixture->playlistId), 2);
+        QCOMPARE(manager->item(fixture->playlistId, 1)->file(), QStringLiteral("http://radio.example/live"));
+        boxes.dialogResult = 0;
+        invoke("onAddRadio");
+        QCOMPARE(manager->itemCount(fixture->playlistId), 2);
+    }
+};
+
+QTEST_MAIN(TestKcGuiEnginePlaylist)
+#include "tst_kcguiengineplaylist.moc"
