@@ -8,7 +8,9 @@
 #include "gui/kcupdaterlauncher.h"
 #include "gui/playerhotkeys.h"
 #include "gui/trayframes.h"
+#include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kasoundengineplugin.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinelement.h"
 #include "skins/keskinelementid.h"
@@ -237,6 +239,13 @@ void KcGuiEngine::createTrayIcon()
     connect(trayClickTimer, &QTimer::timeout, this, &KcGuiEngine::onTrayTimerTimeout);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &KcGuiEngine::slotTrayActivated);
     connect(trayIcon, &QSystemTrayIcon::messageClicked, this, &KcGuiEngine::onTrayMessageClicked);
+    // The sound engine is chosen after the interface is built: a shown icon
+    // then leaves the frame that says there is none.
+    connect(KcPluginManager::instance(), &KcPluginManager::soundEngineChanged, this, [this] {
+        KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
+        if (trayIcon->isVisible())
+            setTrayIcon(trayframes::frameOfState(engine ? engine->state() : 0));
+    });
 }
 
 void KcGuiEngine::setTrayIcon(int frame)

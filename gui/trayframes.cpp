@@ -11,6 +11,11 @@ QPixmap trayFrame(const QPixmap &strip, int n)
     return strip.copy((n - 1) * width, 0, width, strip.height());
 }
 
+int frameOfState(int state)
+{
+    return state >= 1 && state <= 3 ? state + 1 : 1;
+}
+
 QIcon trayIcon(const QPixmap &frame)
 {
     QIcon icon;

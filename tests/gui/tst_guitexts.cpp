@@ -56,6 +56,14 @@ private Q_SLOTS:
         QCOMPARE(text, expected);
     }
 
+    void framesOfStates()
+    {
+        QCOMPARE(
+            QList<int>({trayframes::frameOfState(0), trayframes::frameOfState(1), trayframes::frameOfState(2),
+                        trayframes::frameOfState(3), trayframes::frameOfState(4)}),
+            QList<int>({1, 2, 3, 4, 1}));
+    }
+
     // Four frames of a strip, each a colour of its own.
     void trayFrames_data()
     {

@@ -6,12 +6,14 @@
 #include "core/kcvisualizationmanager.h"
 #include "gui/kcguiengine.h"
 #include "gui/trayframes.h"
+#include "host/kcpluginmanager.h"
 #include "library/audio/kcaudioalbum.h"
 #include "library/audio/kcaudioartist.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/playlisttemplate.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/playlist/kiplaylistitem.h"
+#include "tests/fixtures/fakesoundengine.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -187,6 +189,18 @@ private Q_SLOTS:
         QCOMPARE(trackTime.size(), state == 1 ? 1 : 0);
         QCOMPARE(creepLine.size(), state == 1 ? 1 : 0);
         QCOMPARE(trayIcon()->toolTip().isEmpty(), state == 1);
+    }
+
+    // The engine is chosen after the interface is built: the shown icon
+    // leaves the "no engine" frame for the stopped one.
+    void engineChoiceShowsItsState()
+    {
+        invoke("slotChannelStateChanged", 4);
+        fixture->sound = new FakeSoundEngine;
+        QVERIFY(KcPluginManager::instance()->setSoundEngine(fixture->sound));
+        const QImage icon =
+            trayIcon()->icon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon, trayFrameImage(2));
     }
 
     void creepLineMessages_data()
