@@ -1,19 +1,25 @@
 #ifndef KCKESTRELLAHEADERWIDGET_H
 #define KCKESTRELLAHEADERWIDGET_H
 
+#include "skins/kcskinelement.h"
+#include "widgets/wbutton.h"
+
 #include <QPixmap>
 #include <QWidget>
 
-// The header of the settings dialog: a centred image with the selected
-// page's caption below it.
+// The banner across the top of the dialogs that have no title bar: the
+// product banner centred, the dialog's title in dark grey at its bottom,
+// and a close button in the top-right corner that closes the window the
+// strip sits in. Exactly as high as the banner (68 px). Presses outside the
+// button are left to the dialog, which moves itself with them. GUI thread
+// only.
 class KcKestrellaHeaderWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit KcKestrellaHeaderWidget(QWidget *parent = nullptr);
 
-    void setImage(const QPixmap &image);
-    // Replaces the caption and repaints.
+    // Replaces the title and repaints.
     void setTitle(const QString &title);
     QString title() const { return caption; }
 
@@ -21,8 +27,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap image;
     QString caption;
+    QPixmap banner;
+    KcSkinElement closeElement;
+    WButton closeButton;
 };
 
 #endif // KCKESTRELLAHEADERWIDGET_H

@@ -10,5 +10,9 @@ KcSettingsDialog::KcSettingsDialog(QWidget *parent) : QDialog(parent)
 
 void KcSettingsDialog::onApplySettings(int parts)
 {
+    if (applying)
+        return;
+    applying = true;
     applySettings(parts);
+    applying = false;
 }
