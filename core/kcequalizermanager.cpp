@@ -278,7 +278,7 @@ bool KcEqualizerManager::importPresets(const QString &fileName)
             continue;
         KcEqualizerPreset *preset = findPreset(name);
         for (int band = 0; band < KcEqualizerPreset::BandCount; ++band)
-            preset->setValue(band, 2 * value.mid(band * 2, 2).toInt(nullptr, 16) - 100);
+            preset->setValue(band, qBound(-100, 2 * value.mid(band * 2, 2).toInt(nullptr, 16) - 100, 100));
     }
     storePresets();
     return true;

@@ -56,8 +56,9 @@ public:
 
     // A built-in preset text: 18 lines of dB values -20..20 (cut to -15..15).
     bool loadPresetFile(const QString &fileName);
-    // Lines "name=" + 36 hexadecimal digits; other lines are skipped. False
-    // only when the file cannot be opened.
+    // Lines "name=" + 36 hexadecimal digits, two per band, each pair p giving
+    // the band 2 x p - 100 clamped to -100..100; other lines are skipped.
+    // False only when the file cannot be opened.
     bool importPresets(const QString &fileName);
     // Exporting is not offered: writes nothing, answers false.
     bool exportPresets(const QString &fileName);

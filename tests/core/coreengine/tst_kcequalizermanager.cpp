@@ -111,6 +111,8 @@ private Q_SLOTS:
                                  << "Night" << QList<int>(18, 100);
         QTest::newRow("non-hex") << QByteArray("Odd=zz" + QByteArray("32").repeated(17)) << "Odd"
                                  << (QList<int>{-100} + QList<int>(17, 0));
+        QTest::newRow("beyond the band range") << QByteArray("Loud=FF00" + QByteArray("65").repeated(16))
+                                               << "Loud" << (QList<int>{100, -100} + QList<int>(16, 100));
         QTest::newRow("35 characters")
             << QByteArray("Short=" + QByteArray("32").repeated(17) + "3") << "Short" << QList<int>();
         QTest::newRow("custom") << QByteArray("Custom=" + QByteArray("64").repeated(18)) << "Custom"
