@@ -7,19 +7,43 @@
 #include "core/kesettingspart.h"
 #include "core/kimodalboxes.h"
 #include "gui/kchotkeymanager.h"
+#include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/playlisttemplate.h"
 #include "platform/singleapplication/kcsingleapplication.h"
+#include "sdk/kasoundengineplugin.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinmanager.h"
+#include "widgets/kcequalizerwindow.h"
 #include "widgets/kcmenu.h"
 #include "widgets/kcparentwindow.h"
+#include "widgets/kcplayerwindow.h"
+#include "widgets/kcplaylistwidget.h"
+#include "widgets/kcplaylistwindow.h"
+#include "widgets/kcquickinfowindow.h"
+#include "widgets/kctraycontrolwindow.h"
+#include "widgets/wlistbutton.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
+
+#include <memory>
 
 namespace
 {
 KcGuiEngine *self = nullptr;
+
+bool shown(const QWidget *widget)
+{
+    return widget && widget->isVisible();
+}
+
+void showWindow(QWidget *window, bool visible)
+{
+    if (window)
+        window->setVisible(visible);
+}
 
 QString askName(const QString &title, const QString &label, const QString &text)
 {
@@ -109,13 +133,37 @@ bool KcGuiEngine::createGui()
 void KcGuiEngine::applySettings(int parts)
 {
     KcPlayerSettings *settings = KcPlayerSettings::instance();
+    const bool firstApplication = parts == -1;
     if (parts & SkinPart) {
-        const QString name = settings->currentSkinName();
-        auto *loaded = qobject_cast<KcAudioPlayerSkin *>(KcSkinManager::instance()->skin(name, true, true));
-        if (!initSkin(loaded))
+        if (!initSkin(loadSkin(settings->currentSkinName(), skin == nullptr)))
             return;
-        parts |= WindowsPart;
+        parts |= WindowsPart | SkinColorPart | AdvancedInterfacePart | PlaylistPart | AdvancedPlaylistPart |
+                 SoundPart | EqualizerPart;
         slotEqUpdatePeaks();
+        fillPresetList();
+    }
+    if (parts & SkinColorPart)
+        applySkinColorPart();
+    if (parts & WindowsPart)
+        applyWindowsPart(firstApplication);
+    if (parts & AdvancedInterfacePart)
+        applyAdvancedInterfacePart();
+    if (parts & PlaylistPart) {
+        emit signalSetRepeatButtonState(settings->repeat());
+        emit signalSetShuffleButtonState(settings->shuffle());
+    }
+    if (parts & AdvancedPlaylistPart)
+        applyAdvancedPlaylistPart();
+    if (parts & SoundPart) {
+        emit signalVolumeChanged(settings->volume());
+        emit signalBalanceChanged(settings->balance());
+        emit signalMute(settings->mute());
+    }
+    if (parts & EqualizerPart) {
+        slotEqUpdatePeaks();
+        emit signalSetPreampSliderValue(settings->preamp());
+        emit signalSetEqualizerDisplayPreamp(settings->preamp());
+        emit signalEqualizerEnabled(settings->equalizerEnabled());
     }
     if (parts & HotkeysPart) {
         KcHotkeyManager *hotkeys = KcHotkeyManager::instance();
@@ -131,6 +179,160 @@ void KcGuiEngine::applySettings(int parts)
     }
     if (parts & LanguagePart)
         retranslate();
+}
+
+KcAudioPlayerSkin *KcGuiEngine::loadSkin(const QString &name, bool startUp)
+{
+    KcSkinManager *skins = KcSkinManager::instance();
+    const auto bindable = [skins](const QString &skinName) -> KcAudioPlayerSkin * {
+        std::unique_ptr<KaBaseSkin> loaded(skins->skin(skinName, true, true));
+        auto *audioSkin = qobject_cast<KcAudioPlayerSkin *>(loaded.get());
+        if (!audioSkin || !skinIsBindable(audioSkin))
+            return nullptr;
+        loaded.release();
+        return audioSkin;
+    };
+    KcAudioPlayerSkin *loaded = bindable(name);
+    // At start-up a damaged skin never makes the player unstartable: the
+    // Default skin is tried before giving up.
+    if (!loaded && startUp && name != QLatin1String("Default"))
+        loaded = bindable(QStringLiteral("Default"));
+    return loaded;
+}
+
+void KcGuiEngine::applySkinColorPart()
+{
+    const QColor colour = KcPlayerSettings::instance()->skinColor();
+    if (skin)
+        skin->setColor(colour);
+    for (int number = Gui::WindowPlayer; number <= Gui::WindowTrayControl; ++number) {
+        if (KcBaseWindow *skinWindow = window(number)) {
+            if (colour.isValid())
+                skinWindow->setHelperColor(colour);
+            skinWindow->update();
+        }
+    }
+    KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
+    const int state = engine ? engine->state() : 0;
+    setTrayIcon(state == 1 ? 2 : state == 2 ? 3 : state == 3 ? 4 : 1);
+}
+
+void KcGuiEngine::applyWindowsPart(bool firstApplication)
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const auto place = [&](KcBaseWindow *skinWindow, const QRect &stored) {
+        const int playerWidth = playerWindow ? playerWindow->width() : 0;
+        const QRect fallback =
+            defaultPlacement(skinWindow->windowId(), area, skinWindow->size(), playerWidth);
+        return onScreen(stored, fallback, screens);
+    };
+    if (playerWindow)
+        playerWindow->move(place(playerWindow, settings->playerGeometry()).topLeft());
+    if (equalizerWindow) {
+        equalizerWindow->move(place(equalizerWindow, settings->equalizerGeometry()).topLeft());
+        equalizerWindow->setState(Gui::WindowState(qMax(1, settings->equalizerState())));
+        equalizerWindow->setMasterWindow(window(settings->equalizerMasterWindow()));
+        equalizerWindow->setUniteSides(settings->equalizerUniteSides());
+        equalizerWithPlayerVisible = settings->equalizerWithPlayerVisible();
+    }
+    if (playlistWindow) {
+        playlistWindow->setGeometry(place(playlistWindow, settings->playlistGeometry()));
+        playlistWindow->setState(Gui::WindowState(qMax(1, settings->playlistState())));
+        playlistWindow->setMasterWindow(window(settings->playlistMasterWindow()));
+        playlistWindow->setUniteSides(settings->playlistUniteSides());
+        playlistWithPlayerVisible = settings->playlistWithPlayerVisible();
+    }
+    if (trayControlWindow) {
+        trayControlWindow->move(place(trayControlWindow, settings->trayWindowGeometry()).topLeft());
+        trayControlWindow->updateType();
+    }
+    if (quickInfoWindow)
+        quickInfoWindow->move(place(quickInfoWindow, settings->informationWindowGeometry()).topLeft());
+    if (playerWindow)
+        parentWindow->move(playerWindow->pos());
+    playerAfterTrayVisible = settings->playerAfterTrayVisible();
+
+    const int mode = firstApplication ? settings->startupMode() : 3;
+    if (mode == 1) {
+        if (playerAfterTrayVisible)
+            showWindow(playerWindow, true);
+        else if (trayControlHasElement() && settings->switchOnDoubleClick())
+            trayControlWindow->show();
+        else if (!QSystemTrayIcon::isSystemTrayAvailable())
+            showWindow(playerWindow, true);
+    } else if (mode == 2 && QSystemTrayIcon::isSystemTrayAvailable()) {
+        slotMinimizeToTray(true);
+        playerAfterTrayVisible = settings->playerAfterTrayVisible();
+    } else if (mode == 2 || mode == 3) {
+        changingWindows = true;
+        showWindow(playerWindow, settings->playerVisible());
+        if (playerWindow && settings->playerMinimized())
+            playerWindow->showMinimized();
+        showWindow(playlistWindow, settings->playlistVisible());
+        showWindow(equalizerWindow, settings->equalizerVisible());
+        showWindow(trayControlWindow, settings->trayWindowVisible() && trayControlHasElement());
+        if (!shown(playerWindow) && !(trayControlHasElement() && shown(trayControlWindow)) &&
+            !QSystemTrayIcon::isSystemTrayAvailable())
+            showWindow(playerWindow, true);
+        changingWindows = false;
+        if (mode == 2)
+            slotMinimizeToTray(true);
+    }
+    emit signalMoveToCurrentTrack();
+}
+
+void KcGuiEngine::applyAdvancedInterfacePart()
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    if (quickInfoWindow) {
+        quickInfoWindow->setInterval(settings->showTrackInfoTime());
+        quickInfoWindow->setAnimationMode(settings->trackInfoAnimation());
+    }
+    for (KcBaseWindow *skinWindow :
+         {static_cast<KcBaseWindow *>(playerWindow), static_cast<KcBaseWindow *>(trayControlWindow)})
+        if (skinWindow)
+            skinWindow->setBehaviour(KcBaseWindow::HidesOnDoubleClick, settings->switchOnDoubleClick());
+    emit signalCreeplineSetDirection(Gui::MoveDirection(settings->creeplineDirection()));
+    emit signalSliderSetSensability(settings->slidersSensitivity() / 100.0);
+    onRefreshCreeplineInfo();
+}
+
+void KcGuiEngine::applyAdvancedPlaylistPart()
+{
+    auto *view = dynamic_cast<KcPlaylistWidget *>(skinWidget(16001));
+    if (!view)
+        return;
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    emit signalPlaylistSetSecondLineAlpha(secondLineAlpha(settings->playlistItemSecondLineTransparency()));
+    view->setItemFlags(rowFlags(settings->playlistItemShowSecondLine(), settings->playlistItemShowTime(),
+                                settings->playlistItemShowRating(), settings->playlistItemShowSwitcher()));
+    view->setFirstLineTemplate(playlist::templateTags(settings->playlistItemFirstLineTemplate()));
+    view->setSecondLineTemplate(playlist::templateTags(settings->playlistItemSecondLineTemplate()));
+}
+
+void KcGuiEngine::fillPresetList()
+{
+    KcEqualizerManager *equalizer = KcEqualizerManager::instance();
+    for (KaSkinable *widget : widgetsById.values(20001)) {
+        if (auto *button = dynamic_cast<WListButton *>(widget)) {
+            button->setData(equalizer->presetNames());
+            button->setCurrentItem(equalizer->currentPresetName());
+        }
+    }
+}
+
+int KcGuiEngine::secondLineAlpha(int transparency)
+{
+    return int((100 - transparency) * 2.55);
+}
+
+int KcGuiEngine::rowFlags(bool secondLine, bool time, bool rating, bool switcher)
+{
+    return 1 | (secondLine ? 2 : 0) | (time ? 4 : 0) | (rating ? 8 : 0) | (switcher ? 0x10 : 0);
 }
 
 QRect KcGuiEngine::defaultPlacement(int number, const QSize &workArea, const QSize &size, int playerWidth)

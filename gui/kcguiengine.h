@@ -19,6 +19,7 @@ class KcBaseWindow;
 class KcEqualizerWindow;
 class KcMenu;
 class KcParentWindow;
+class KcPlayerSettings;
 class KcPlayerWindow;
 class KcPlaylistWindow;
 class KcQuickInfoWindow;
@@ -89,6 +90,10 @@ public:
     // stored when it meets one of screens, else fallback; a null stored
     // rectangle counts as absent.
     static QRect onScreen(const QRect &stored, const QRect &fallback, const QList<QRect> &screens);
+    // The playlist view's second-line alpha for a transparency in percent.
+    static int secondLineAlpha(int transparency);
+    // The playlist view's row flags.
+    static int rowFlags(bool secondLine, bool time, bool rating, bool switcher);
 
 Q_SIGNALS:
     void signalShowCrepLineInfo(QString text);
@@ -243,10 +248,28 @@ private:
     bool initContainers(KcBaseWindow *container);
     void loadSkinFonts();
     void unloadSkinFonts();
-    bool initElements(QObject *parent);
     void registerWidget(int id, KaSkinable *widget);
+    // Removes every registry entry of a widget inside ancestor.
     void unregisterDescendants(QObject *ancestor);
-    void connectWindow(KcBaseWindow *skinWindow);
+
+    // Binding of the skin's elements (kcguienginebinding.cpp).
+    bool initElements(QObject *parent);
+    QWidget *createElementWidget(KcSkinElement *element, QWidget *parent);
+    QWidget *createButton(int id, QWidget *parent);
+    QWidget *createToggledButton(int id, QWidget *parent);
+    QWidget *createSlider(int id, QWidget *parent);
+    QWidget *createLabel(int id, QWidget *parent);
+    QWidget *createCreepLine(QWidget *parent);
+    QWidget *createTabWidget(QWidget *parent);
+    QWidget *createTimePanel(int id, QWidget *parent);
+    QWidget *createVisualization(QWidget *parent);
+    QWidget *createEqualizerDisplay(QWidget *parent);
+    QWidget *createPlaylist(QWidget *parent);
+    QWidget *createListButton(QWidget *parent);
+    // The start values of the widget of element id; false fails the binding.
+    bool initElementValues(int id, QWidget *widget);
+    void attachPlaylistScrollBar();
+    void prepareSwitchButtons();
 
     // Menus and tray icon (kcguienginemenus.cpp).
     void createMenus();
@@ -274,15 +297,26 @@ private:
     void setStayOnTop(KcBaseWindow *skinWindow, bool onTop);
     QList<QWidget *> elementWidgets(int id) const;
     void clearSkin();
+    // A tray-control window without a skin element counts as absent.
     bool trayControlHasElement() const;
-    void goToTrayOrMinimize();
+    // The player or the tray control, whichever is up, to the front; out of
+    // the tray first when neither is. A second start asks for this.
     void onActivationRequested();
+    // Shows the playlist and equalizer windows as they were with the player.
+    void showWithPlayer();
+    // One batch of visibility settings, unless applying.
+    void writeVisibility(const QList<QPair<void (KcPlayerSettings::*)(bool), bool>> &values);
 
     // Settings parts (kcguiengine.cpp).
+    // The skin name as a skin whose elements can all be bound, or null; at
+    // start-up the Default skin stands in for a missing or damaged one.
+    KcAudioPlayerSkin *loadSkin(const QString &name, bool startUp);
+    static bool skinIsBindable(const KcAudioPlayerSkin *candidate);
+    void applySkinColorPart();
     void applyWindowsPart(bool firstApplication);
     void applyAdvancedInterfacePart();
     void applyAdvancedPlaylistPart();
-    void applyEqualizerPart();
+    void fillPresetList();
 
     KcAudioPlayerSkin *skin = nullptr;
     QMultiMap<int, KaSkinable *> widgetsById;

@@ -1,37 +1,230 @@
 #include "gui/kcguiengine.h"
 
 #include "skins/kcaudioplayerskin.h"
-#include "widgets/kaskinable.h"
-#include "widgets/kcbasewindow.h"
+#include "skins/kcskinelement.h"
+#include "skins/keskinelementtype.h"
+#include "skins/keskinproperty.h"
+#include "widgets/kcequalizerwindow.h"
+#include "widgets/kcparentwindow.h"
+#include "widgets/kcplayerwindow.h"
+#include "widgets/kcplaylistwidget.h"
+#include "widgets/kcplaylistwindow.h"
+#include "widgets/kcquickinfowindow.h"
+#include "widgets/kctraycontrolwindow.h"
+#include "widgets/wcontainer.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFontDatabase>
+
+namespace
+{
+// Tray-control types in the order they are tried, with their elements.
+const QList<QPair<int, int>> TrayControlTypes = {{1, 1005}, {2, 1007}, {4, 1008}, {8, 1009}, {16, 1006}};
+
+int trayControlElement(int type)
+{
+    for (const auto &[bit, id] : TrayControlTypes)
+        if (bit == type)
+            return id;
+    return 1005;
+}
+
+bool isElementWidgetType(int type)
+{
+    return type >= SkinTypeButton && type <= SkinTypeTemplateLabel && type != SkinTypeMenu;
+}
+} // namespace
+
+bool KcGuiEngine::skinIsBindable(const KcAudioPlayerSkin *candidate)
+{
+    const auto childrenAreElements = [candidate](const KcSkinElement *parent) {
+        for (const KcSkinElement *child : candidate->childElements(const_cast<KcSkinElement *>(parent)))
+            if (!isElementWidgetType(child->type))
+                return false;
+        return true;
+    };
+    for (int id : {1001, 1003, 1004, 1005, 1006, 1007, 1008, 1009})
+        if (const KcSkinElement *window = candidate->element(id); window && !childrenAreElements(window))
+            return false;
+    if (const KcSkinElement *playlist = candidate->element(1002)) {
+        for (const KcSkinElement *container : candidate->childElements(const_cast<KcSkinElement *>(playlist)))
+            if (container->type == SkinTypeContainer && !childrenAreElements(container))
+                return false;
+    }
+    const auto all = candidate->elementsById;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (it.key() == 7001 && it.value()->type != SkinTypeLineEdit)
+            return false;
+        if (it.key() == 24002 && it.value()->type != SkinTypeSwitchButton)
+            return false;
+    }
+    return true;
+}
 
 bool KcGuiEngine::initSkin(KcAudioPlayerSkin *newSkin)
 {
     if (!newSkin)
         return false;
     clearSkin();
+    namedWidgets.clear();
     skin = newSkin;
+    loadSkinFonts();
+
+    QColor colour;
+    if (const KcSkinElement *global = skin->element(100000)) {
+        const QString style = global->property(SkinPropertyStyle).toString();
+        if (!style.isEmpty())
+            qApp->setStyleSheet(style);
+        colour = global->property(SkinPropertyColor).value<QColor>();
+    }
+    contextMenuElement = skin->element(21001);
+    setMenuSkin(contextMenuElement);
+
+    playerWindow = new KcPlayerWindow(parentWindow);
+    if (KcSkinElement *element = skin->element(1001))
+        playerWindow->setSkinElement(element);
+    if (!initElements(playerWindow))
+        return false;
+
+    playlistWindow = new KcPlaylistWindow(parentWindow);
+    if (KcSkinElement *element = skin->element(1002))
+        playlistWindow->setSkinElement(element);
+    if (!initContainers(playlistWindow))
+        return false;
+
+    equalizerWindow = new KcEqualizerWindow(parentWindow);
+    if (KcSkinElement *element = skin->element(1003))
+        equalizerWindow->setSkinElement(element);
+    equalizerWindow->setMoveButtons(Qt::LeftButton);
+    if (!initElements(equalizerWindow))
+        return false;
+
+    quickInfoWindow = new KcQuickInfoWindow(parentWindow);
+    if (KcSkinElement *element = skin->element(1004))
+        quickInfoWindow->setSkinElement(element);
+    quickInfoWindow->setMoveButtons(Qt::LeftButton);
+    quickInfoWindow->setWindowFlags(quickInfoWindow->windowFlags() | Qt::WindowStaysOnTopHint |
+                                    Qt::X11BypassWindowManagerHint);
+    if (!initElements(quickInfoWindow))
+        return false;
+
+    initTrayControl(0);
+
+    playerWindow->addSnapWindow(playlistWindow);
+    playlistWindow->addSnapWindow(playerWindow);
+    playlistWindow->addSnapWindow(equalizerWindow);
+    playlistWindow->addMasterCandidate(playerWindow);
+    equalizerWindow->addMasterCandidate(playerWindow);
+    equalizerWindow->addSnapWindow(playerWindow);
+
+    for (KcBaseWindow *skinWindow :
+         {static_cast<KcBaseWindow *>(playerWindow), static_cast<KcBaseWindow *>(playlistWindow),
+          static_cast<KcBaseWindow *>(equalizerWindow), static_cast<KcBaseWindow *>(trayControlWindow),
+          static_cast<KcBaseWindow *>(quickInfoWindow)})
+        skinWindow->setHelperColor(colour);
+
+    attachPlaylistScrollBar();
+    prepareSwitchButtons();
+
+    connect(parentWindow, &KcParentWindow::windowClosed, this, &KcGuiEngine::slotExit);
+    connect(playerWindow, &KcBaseWindow::windowClosed, this, &KcGuiEngine::slotExit);
+    for (KcBaseWindow *skinWindow :
+         {static_cast<KcBaseWindow *>(playerWindow), static_cast<KcBaseWindow *>(playlistWindow),
+          static_cast<KcBaseWindow *>(equalizerWindow), static_cast<KcBaseWindow *>(trayControlWindow)}) {
+        connect(skinWindow, &KcBaseWindow::signalVisibleChanged, this, &KcGuiEngine::slotVisibleChanged);
+        connect(skinWindow, &KcBaseWindow::signalChangeWindowState, this,
+                &KcGuiEngine::slotWindowStateChanged);
+    }
+    for (KcBaseWindow *skinWindow :
+         {static_cast<KcBaseWindow *>(playerWindow), static_cast<KcBaseWindow *>(playlistWindow),
+          static_cast<KcBaseWindow *>(equalizerWindow), static_cast<KcBaseWindow *>(quickInfoWindow),
+          static_cast<KcBaseWindow *>(trayControlWindow)})
+        connect(skinWindow, &KcBaseWindow::signalGeometryChanged, this,
+                &KcGuiEngine::slotWindowGeometryChanged);
+    connect(trayControlWindow, &KcBaseWindow::windowClosed, this, &KcGuiEngine::slotExit);
+    connect(trayControlWindow, &KcTrayControlWindow::typeChanged, this, &KcGuiEngine::initTrayControl);
+
+    attachHotkeys();
     return true;
 }
 
-bool KcGuiEngine::initContainers(KcBaseWindow *)
+bool KcGuiEngine::initContainers(KcBaseWindow *skinWindow)
 {
+    QList<WContainer *> containers;
+    for (KcSkinElement *child : skin->childElements(skinWindow->skinElement())) {
+        if (child->type != SkinTypeContainer)
+            continue;
+        auto *container = new WContainer(skinWindow);
+        container->setMode(2);
+        container->setSkinElement(child);
+        registerWidget(child->id, container);
+        containers << container;
+        if (!initElements(container))
+            return false;
+        container->pack(child->id == 2002 ? 1 : 2);
+    }
+    for (WContainer *container : containers)
+        container->applySkin();
     return true;
 }
 
-void KcGuiEngine::initTrayControl(int) {}
+void KcGuiEngine::initTrayControl(int controlType)
+{
+    if (!skin)
+        return;
+    const bool existed = trayControlWindow;
+    if (!existed) {
+        trayControlWindow = new KcTrayControlWindow(parentWindow);
+        trayControlWindow->setMoveButtons(Qt::LeftButton);
+        int types = 0;
+        for (const auto &[bit, id] : TrayControlTypes)
+            if (skin->element(id))
+                types |= bit;
+        trayControlWindow->setAllowedTypes(types);
+    }
+    bool available = false;
+    for (const auto &[bit, id] : TrayControlTypes)
+        available = available || (bit == controlType && skin->element(id));
+    if (controlType == 0 || !available)
+        controlType = trayControlWindow->type();
+    const int id = trayControlElement(controlType);
+    KcSkinElement *element = skin->element(id);
+    if (!element || trayControlWindow->elementId() == id)
+        return;
+    const bool visible = trayControlWindow->isVisible();
+    if (existed) {
+        unregisterDescendants(trayControlWindow);
+        for (QWidget *child : trayControlWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->deleteLater();
+    }
+    trayControlWindow->setSkinElement(element);
+    initElements(trayControlWindow);
+    onRefreshTrackInfo();
+    if (visible)
+        for (QWidget *child : trayControlWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->show();
+}
 
-void KcGuiEngine::loadSkinFonts() {}
+void KcGuiEngine::loadSkinFonts()
+{
+    for (const QByteArray &data : std::as_const(skin->fonts)) {
+        const int id = QFontDatabase::addApplicationFontFromData(data);
+        if (id != -1)
+            fontIds << id;
+    }
+}
 
-void KcGuiEngine::unloadSkinFonts() {}
+void KcGuiEngine::unloadSkinFonts()
+{
+    for (int id : std::as_const(fontIds))
+        QFontDatabase::removeApplicationFont(id);
+    fontIds.clear();
+}
 
 KaSkinable *KcGuiEngine::skinWidget(int id) const
 {
     return widgetsById.value(id);
-}
-
-bool KcGuiEngine::initElements(QObject *)
-{
-    return true;
 }
 
 void KcGuiEngine::registerWidget(int id, KaSkinable *widget)
@@ -39,6 +232,24 @@ void KcGuiEngine::registerWidget(int id, KaSkinable *widget)
     widgetsById.insert(id, widget);
 }
 
-void KcGuiEngine::unregisterDescendants(QObject *) {}
-
-void KcGuiEngine::connectWindow(KcBaseWindow *) {}
+void KcGuiEngine::unregisterDescendants(QObject *ancestor)
+{
+    const auto inside = [ancestor](QObject *object) {
+        for (QObject *o = object; o; o = o->parent())
+            if (o == ancestor)
+                return true;
+        return false;
+    };
+    for (auto it = widgetsById.begin(); it != widgetsById.end();) {
+        if (inside(dynamic_cast<QObject *>(it.value())))
+            it = widgetsById.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = namedWidgets.begin(); it != namedWidgets.end();) {
+        if (inside(it.value()))
+            it = namedWidgets.erase(it);
+        else
+            ++it;
+    }
+}

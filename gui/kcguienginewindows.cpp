@@ -1,11 +1,55 @@
 #include "gui/kcguiengine.h"
 
+#include "core/kcplayersettings.h"
+#include "core/kcvisualizationmanager.h"
+#include "core/kimodalboxes.h"
+#include "host/kcpluginmanager.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "platform/log/kclogger.h"
+#include "sdk/kivisualizationplugin.h"
 #include "skins/kcaudioplayerskin.h"
+#include "skins/keskinproperty.h"
 #include "widgets/kcequalizerwindow.h"
+#include "widgets/kcmenu.h"
+#include "widgets/kcparentwindow.h"
 #include "widgets/kcplayerwindow.h"
 #include "widgets/kcplaylistwindow.h"
 #include "widgets/kcquickinfowindow.h"
+#include "widgets/kcswitchbutton.h"
 #include "widgets/kctraycontrolwindow.h"
+#include "widgets/kcvisualizationwidget.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QPixmapCache>
+#include <QSystemTrayIcon>
+
+namespace
+{
+void logDebug(const QString &text)
+{
+    KcLogger::info(QStringLiteral("general"), text);
+}
+
+bool shown(const QWidget *widget)
+{
+    return widget && widget->isVisible();
+}
+
+void setShown(KcBaseWindow *window, bool visible)
+{
+    if (window)
+        window->setVisible(visible);
+}
+
+// The window a sender widget lies in, when it is a skinned one.
+KcBaseWindow *senderWindow(QObject *sender)
+{
+    auto *widget = qobject_cast<QWidget *>(sender);
+    return widget ? qobject_cast<KcBaseWindow *>(widget->window()) : nullptr;
+}
+} // namespace
 
 KcBaseWindow *KcGuiEngine::window(int number) const
 {
@@ -25,66 +69,495 @@ KcBaseWindow *KcGuiEngine::window(int number) const
     }
 }
 
-void KcGuiEngine::clearSkin()
+QList<QWidget *> KcGuiEngine::elementWidgets(int id) const
 {
-    delete skin;
-    skin = nullptr;
-}
-
-void KcGuiEngine::setStayOnTop(KcBaseWindow *, bool) {}
-
-QList<QWidget *> KcGuiEngine::elementWidgets(int) const
-{
-    return {};
+    QList<QWidget *> widgets;
+    for (KaSkinable *skinable : widgetsById.values(id))
+        if (auto *widget = dynamic_cast<QWidget *>(skinable))
+            widgets << widget;
+    return widgets;
 }
 
 bool KcGuiEngine::trayControlHasElement() const
 {
-    return false;
+    return trayControlWindow && trayControlWindow->skinElement();
 }
 
-void KcGuiEngine::goToTrayOrMinimize() {}
+void KcGuiEngine::clearSkin()
+{
+    const QList<KcBaseWindow *> windows = {playerWindow, playlistWindow, equalizerWindow, quickInfoWindow,
+                                           trayControlWindow};
+    for (KcBaseWindow *skinWindow : windows)
+        if (skinWindow)
+            disconnect(skinWindow, nullptr, this, nullptr);
+    disconnect(parentWindow, &KcParentWindow::windowClosed, this, &KcGuiEngine::slotExit);
+    unloadSkinFonts();
+    widgetsById.clear();
+    namedWidgets.clear();
+    KcVisualizationManager::instance()->resetEngines(nullptr);
+    for (KcBaseWindow *skinWindow : windows)
+        if (skinWindow)
+            skinWindow->setParent(nullptr);
+    delete quickInfoWindow;
+    for (KcBaseWindow *skinWindow :
+         {static_cast<KcBaseWindow *>(playlistWindow), static_cast<KcBaseWindow *>(equalizerWindow),
+          static_cast<KcBaseWindow *>(playerWindow), static_cast<KcBaseWindow *>(trayControlWindow)}) {
+        if (skinWindow) {
+            skinWindow->close();
+            delete skinWindow;
+        }
+    }
+    delete skin;
+    skin = nullptr;
+    playerWindow = nullptr;
+    playlistWindow = nullptr;
+    equalizerWindow = nullptr;
+    quickInfoWindow = nullptr;
+    trayControlWindow = nullptr;
+    contextMenuElement = nullptr;
+    setMenuSkin(nullptr);
+}
 
-void KcGuiEngine::onActivationRequested() {}
+void KcGuiEngine::writeVisibility(const QList<QPair<void (KcPlayerSettings::*)(bool), bool>> &values)
+{
+    if (applying)
+        return;
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    applying = true;
+    settings->beginChanges();
+    for (const auto &[setter, value] : values)
+        (settings->*setter)(value);
+    settings->commitChanges();
+    applying = false;
+}
 
-void KcGuiEngine::slotVisibleChanged(Gui::Window, bool) {}
+void KcGuiEngine::showWithPlayer()
+{
+    setShown(playlistWindow, playlistWithPlayerVisible);
+    if (playerWindow) {
+        if (playlistWithPlayerVisible && playlistWindow && playlistWindow->state() == Gui::StateUnited)
+            playerWindow->addUniteSide(KcBaseWindow::UniteBelow);
+        else
+            playerWindow->removeUniteSide(KcBaseWindow::UniteBelow);
+    }
+    setShown(equalizerWindow, equalizerWithPlayerVisible);
+}
 
-void KcGuiEngine::slotWindowStateChanged(Gui::Window, Gui::WindowState) {}
+void KcGuiEngine::slotVisibleChanged(Gui::Window number, bool visible)
+{
+    if (quitting || changingWindows)
+        return;
+    logDebug(QStringLiteral("KcGuiEngine::slotVisibleChanged %1 %2").arg(int(number)).arg(visible));
+    using S = KcPlayerSettings;
+    switch (number) {
+    case Gui::WindowPlayer:
+        if (!playerWindow || playerWindow->isMinimized())
+            return;
+        changingWindows = true;
+        if (!visible) {
+            playlistWithPlayerVisible = shown(playlistWindow);
+            equalizerWithPlayerVisible = shown(equalizerWindow);
+            setShown(playlistWindow, false);
+            setShown(equalizerWindow, false);
+        } else {
+            showWithPlayer();
+        }
+        if (trayControlHasElement())
+            trayControlWindow->setVisible(!visible);
+        playerAfterTrayVisible = visible;
+        changingWindows = false;
+        writeVisibility({{&S::setPlayerVisible, visible},
+                         {&S::setPlayerAfterTrayVisible, visible},
+                         {&S::setPlaylistWithPlayerVisible, playlistWithPlayerVisible},
+                         {&S::setPlaylistVisible, shown(playlistWindow)},
+                         {&S::setEqualizerWithPlayerVisible, equalizerWithPlayerVisible},
+                         {&S::setEqualizerVisible, shown(equalizerWindow)},
+                         {&S::setTrayWindowVisible, shown(trayControlWindow)}});
+        break;
+    case Gui::WindowPlaylist:
+        changingWindows = true;
+        playlistWithPlayerVisible = visible;
+        if (playerWindow) {
+            if (visible && playlistWindow && playlistWindow->state() == Gui::StateUnited)
+                playerWindow->addUniteSide(KcBaseWindow::UniteBelow);
+            else
+                playerWindow->removeUniteSide(KcBaseWindow::UniteBelow);
+        }
+        changingWindows = false;
+        writeVisibility({{&S::setPlaylistVisible, visible}, {&S::setPlaylistWithPlayerVisible, visible}});
+        break;
+    case Gui::WindowEqualizer:
+        equalizerWithPlayerVisible = visible;
+        writeVisibility({{&S::setEqualizerVisible, visible}, {&S::setEqualizerWithPlayerVisible, visible}});
+        break;
+    case Gui::WindowTrayControl:
+        if (!trayControlWindow || trayControlWindow->isMinimized())
+            return;
+        changingWindows = true;
+        if (!visible) {
+            setShown(playerWindow, true);
+            showWithPlayer();
+        }
+        playerAfterTrayVisible = !visible;
+        changingWindows = false;
+        writeVisibility({{&S::setPlayerVisible, !visible},
+                         {&S::setPlayerAfterTrayVisible, !visible},
+                         {&S::setPlaylistVisible, !visible},
+                         {&S::setEqualizerVisible, !visible},
+                         {&S::setPlaylistWithPlayerVisible, playlistWithPlayerVisible},
+                         {&S::setEqualizerWithPlayerVisible, equalizerWithPlayerVisible},
+                         {&S::setTrayWindowVisible, visible}});
+        break;
+    default:
+        break;
+    }
+}
 
-void KcGuiEngine::slotWindowGeometryChanged(Gui::Window, QRect) {}
+void KcGuiEngine::slotMinimizeToTray(bool minimize)
+{
+    logDebug(QStringLiteral("KcGuiEngine::slotMinimizeToTray %1").arg(minimize));
+    if (!minimize) {
+        parentWindow->showNormal();
+        if (playerAfterTrayVisible || !trayControlHasElement()) {
+            if (playerWindow)
+                playerWindow->showWindow();
+        } else {
+            trayControlWindow->showWindow();
+        }
+        return;
+    }
+    if (changingWindows)
+        return;
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        parentWindow->showMinimized();
+        return;
+    }
+    changingWindows = true;
+    playerAfterTrayVisible = shown(playerWindow);
+    playlistWithPlayerVisible = shown(playlistWindow);
+    equalizerWithPlayerVisible = shown(equalizerWindow);
+    parentWindow->hide();
+    for (KcBaseWindow *skinWindow :
+         {static_cast<KcBaseWindow *>(playerWindow), static_cast<KcBaseWindow *>(playlistWindow),
+          static_cast<KcBaseWindow *>(equalizerWindow), static_cast<KcBaseWindow *>(trayControlWindow)})
+        if (skinWindow)
+            skinWindow->hideWindow();
+    changingWindows = false;
+    using S = KcPlayerSettings;
+    writeVisibility({{&S::setPlayerVisible, false},
+                     {&S::setPlayerAfterTrayVisible, playerAfterTrayVisible},
+                     {&S::setPlaylistWithPlayerVisible, playlistWithPlayerVisible},
+                     {&S::setPlaylistVisible, false},
+                     {&S::setEqualizerWithPlayerVisible, equalizerWithPlayerVisible},
+                     {&S::setEqualizerVisible, false},
+                     {&S::setTrayWindowVisible, false}});
+}
 
-void KcGuiEngine::slotMinimizeToTray(bool) {}
+void KcGuiEngine::onHideRestore()
+{
+    const QWidget *restored = playerAfterTrayVisible || !trayControlHasElement()
+                                  ? static_cast<QWidget *>(playerWindow)
+                                  : static_cast<QWidget *>(trayControlWindow);
+    slotMinimizeToTray(shown(restored) && parentWindow->isVisible() && !parentWindow->isMinimized());
+}
 
-void KcGuiEngine::onHideRestore() {}
+void KcGuiEngine::slotPlayerChangeVisible()
+{
+    const bool visible = shown(playerWindow) || (trayControlHasElement() && shown(trayControlWindow));
+    slotMinimizeToTray(visible && parentWindow->isVisible() && !parentWindow->isMinimized());
+}
 
-void KcGuiEngine::slotPlayerChangeVisible() {}
+void KcGuiEngine::onActivationRequested()
+{
+    const bool visible = shown(playerWindow) || (trayControlHasElement() && shown(trayControlWindow));
+    if (!visible || parentWindow->isMinimized())
+        slotMinimizeToTray(false);
+    KcBaseWindow *front = shown(playerWindow) ? static_cast<KcBaseWindow *>(playerWindow)
+                                              : static_cast<KcBaseWindow *>(trayControlWindow);
+    if (shown(front)) {
+        front->raise();
+        front->activateWindow();
+    }
+}
 
-void KcGuiEngine::slotPlaylistVisibleChanged() {}
+void KcGuiEngine::slotPlaylistVisibleChanged()
+{
+    if (!playlistWindow)
+        return;
+    if (playlistWindow->isVisible()) {
+        playlistWindow->hideWindow();
+    } else {
+        playlistWindow->updatePosition();
+        playlistWindow->showWindow();
+    }
+}
 
-void KcGuiEngine::slotBtnEqualizerClicked() {}
+void KcGuiEngine::slotBtnEqualizerClicked()
+{
+    if (!equalizerWindow)
+        return;
+    const bool united = equalizerWindow->state() == Gui::StateUnited;
+    if (equalizerWindow->isVisible()) {
+        if (united)
+            equalizerWindow->closeWindow();
+        else
+            equalizerWindow->hideWindow();
+    } else {
+        equalizerWindow->updatePosition();
+        if (united)
+            equalizerWindow->openWindow();
+        else
+            equalizerWindow->showWindow();
+    }
+}
 
-void KcGuiEngine::slotBtnMinimizeClicked() {}
+void KcGuiEngine::slotBtnMinimizeClicked()
+{
+    KcBaseWindow *source = senderWindow(sender());
+    if (!source || (source != playerWindow && source != trayControlWindow))
+        return;
+    switch (KcPlayerSettings::instance()->minimizeButtonAction()) {
+    case 1:
+        parentWindow->showMinimized();
+        break;
+    case 2:
+        slotMinimizeToTray(true);
+        break;
+    case 3:
+        if (playerWindow)
+            playerWindow->hide();
+        if (trayControlHasElement())
+            trayControlWindow->show();
+        break;
+    default:
+        break;
+    }
+}
 
 void KcGuiEngine::slotBtnMinimizeRightClicked() {}
 
-void KcGuiEngine::slotBtnCloseClicked() {}
+void KcGuiEngine::slotBtnCloseClicked()
+{
+    KcBaseWindow *source = senderWindow(sender());
+    if (!source)
+        return;
+    if (source != playerWindow && source != trayControlWindow) {
+        if (source->state() == Gui::StateUnited)
+            source->closeWindow();
+        else
+            source->hideWindow();
+        return;
+    }
+    switch (KcPlayerSettings::instance()->closeButtonAction()) {
+    case 1:
+        slotExit();
+        break;
+    case 2:
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            source->showMinimized();
+        else
+            parentWindow->showMinimized();
+        break;
+    case 3:
+        slotMinimizeToTray(true);
+        break;
+    default:
+        break;
+    }
+}
 
-void KcGuiEngine::slotBtnStayOnTopToggled(bool) {}
+void KcGuiEngine::setStayOnTop(KcBaseWindow *skinWindow, bool onTop)
+{
+    if (!skinWindow)
+        return;
+    const bool visible = skinWindow->isVisible();
+    changingWindows = true;
+    skinWindow->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        skinWindow->showWindow();
+    changingWindows = false;
+}
 
-void KcGuiEngine::slotExit() {}
+void KcGuiEngine::slotBtnStayOnTopToggled(bool checked)
+{
+    KcBaseWindow *source = senderWindow(sender());
+    if (!source)
+        return;
+    if (source != playerWindow) {
+        setStayOnTop(source, checked);
+        return;
+    }
+    for (KcBaseWindow *skinWindow :
+         {static_cast<KcBaseWindow *>(playerWindow), static_cast<KcBaseWindow *>(playlistWindow),
+          static_cast<KcBaseWindow *>(equalizerWindow)})
+        setStayOnTop(skinWindow, checked);
+}
 
-void KcGuiEngine::onSwitchButtonClick() {}
+void KcGuiEngine::slotExit()
+{
+    if (applying)
+        return;
+    if (!quitting && !playlist::KcPlaylistManager::instance()->jobs().isEmpty()) {
+        const auto answer = KiModalBoxes::current()->question(
+            playerWindow, tr("Confirm exit"),
+            tr("Playlist in processing state now and some data will be lost.\nYou are sure want to exit?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    quitting = true;
+    QCoreApplication::quit();
+}
 
-void KcGuiEngine::onSelectVisualization(QUuid) {}
+void KcGuiEngine::slotWindowStateChanged(Gui::Window number, Gui::WindowState state)
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    const auto write = [this, settings](const std::function<void()> &writes) {
+        if (applying)
+            return;
+        applying = true;
+        settings->beginChanges();
+        writes();
+        settings->commitChanges();
+        applying = false;
+    };
+    switch (number) {
+    case Gui::WindowPlayer:
+        if (changingWindows)
+            return;
+        changingWindows = true;
+        if (state == Gui::StateMinimized) {
+            setShown(playlistWindow, false);
+            setShown(equalizerWindow, false);
+        } else if (state == Gui::StateRestored) {
+            setShown(playlistWindow, playlistWithPlayerVisible);
+            setShown(equalizerWindow, equalizerWithPlayerVisible);
+        }
+        changingWindows = false;
+        write([&] {
+            settings->setPlayerMinimized(state == Gui::StateMinimized);
+            settings->setPlaylistVisible(shown(playlistWindow));
+            settings->setEqualizerVisible(shown(equalizerWindow));
+        });
+        break;
+    case Gui::WindowPlaylist:
+        if (!playlistWindow)
+            return;
+        if (playerWindow) {
+            if (playlistWindow->state() == Gui::StateUnited)
+                playerWindow->addUniteSide(KcBaseWindow::UniteBelow);
+            else
+                playerWindow->removeUniteSide(KcBaseWindow::UniteBelow);
+        }
+        write([&] {
+            settings->setPlaylistState(playlistWindow->state());
+            if (KcBaseWindow *master = playlistWindow->masterWindow())
+                settings->setPlaylistMasterWindow(master->windowId());
+            settings->setPlaylistUniteSides(playlistWindow->uniteSides());
+        });
+        break;
+    case Gui::WindowEqualizer:
+        if (!equalizerWindow)
+            return;
+        write([&] {
+            settings->setEqualizerState(equalizerWindow->state());
+            if (KcBaseWindow *master = equalizerWindow->masterWindow())
+                settings->setEqualizerMasterWindow(master->windowId());
+            settings->setEqualizerUniteSides(equalizerWindow->uniteSides());
+        });
+        break;
+    default:
+        break;
+    }
+}
 
-void KcGuiEngine::slotPlayerSettings() {}
+void KcGuiEngine::slotWindowGeometryChanged(Gui::Window number, QRect geometry)
+{
+    if (number == Gui::WindowPlayer)
+        parentWindow->move(geometry.topLeft());
+    if (applying)
+        return;
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    applying = true;
+    switch (number) {
+    case Gui::WindowPlayer:
+        settings->setPlayerGeometry(geometry);
+        break;
+    case Gui::WindowPlaylist:
+        settings->setPlaylistGeometry(geometry);
+        break;
+    case Gui::WindowEqualizer:
+        settings->setEqualizerGeometry(geometry);
+        break;
+    case Gui::WindowQuickInfo:
+        if (quickInfoWindow)
+            settings->setInformationWindowGeometry(quickInfoWindow->targetGeometry());
+        break;
+    case Gui::WindowTrayControl:
+        settings->setTrayWindowGeometry(geometry);
+        break;
+    default:
+        break;
+    }
+    applying = false;
+}
+
+void KcGuiEngine::onSwitchButtonClick()
+{
+    auto *button = qobject_cast<KcSwitchButton *>(sender());
+    if (!button)
+        return;
+    QMap<QString, QWidget *> byName;
+    for (KaSkinable *skinable : std::as_const(widgetsById))
+        if (auto *widget = dynamic_cast<QWidget *>(skinable))
+            byName.insert(skinable->property(SkinPropertyName).toString(), widget);
+    const QString current = button->currentText();
+    for (const QString &key : button->possibleKeys())
+        if (QWidget *widget = byName.value(key))
+            widget->setVisible(key == current);
+}
+
+void KcGuiEngine::onSelectVisualization(QUuid visualizationId)
+{
+    auto *target = qobject_cast<KcVisualizationWidget *>(sender());
+    auto *visualization =
+        dynamic_cast<KiVisualizationPlugin *>(KcPluginManager::instance()->plugin(visualizationId));
+    if (!target || !visualization)
+        return;
+    KcVisualizationManager *manager = KcVisualizationManager::instance();
+    manager->activateVisualization(target, visualization);
+    if (!manager->isEnabled())
+        manager->setEnabled(true);
+}
+
+void KcGuiEngine::slotPlayerSettings()
+{
+    const auto *action = qobject_cast<QAction *>(sender());
+    const int page = action ? action->data().toInt() : 0;
+    KiModalBoxes::current()->exec(KiModalBoxes::SettingsDialog, parentWindow, page, nullptr);
+    QPixmapCache::clear();
+}
 
 void KcGuiEngine::onShowPlaylistSettings() {}
 
-void KcGuiEngine::onShowEqualizerSettings() {}
+void KcGuiEngine::onShowEqualizerSettings()
+{
+    KiModalBoxes::current()->exec(KiModalBoxes::EffectsWindow, parentWindow, QVariant(), nullptr);
+}
 
-void KcGuiEngine::slotOpenPresets() {}
+void KcGuiEngine::slotOpenPresets()
+{
+    KiModalBoxes::current()->exec(KiModalBoxes::PresetsEditor, parentWindow, QVariant(), nullptr);
+}
 
-void KcGuiEngine::onShowAboutKestrella() {}
+void KcGuiEngine::onShowAboutKestrella()
+{
+    KiModalBoxes::current()->exec(KiModalBoxes::AboutDialog, parentWindow, QVariant(), nullptr);
+    QPixmapCache::clear();
+}
 
-void KcGuiEngine::onShowPlayerMenu() {}
+void KcGuiEngine::onShowPlayerMenu()
+{
+    if (playerMenu)
+        playerMenu->popup(QCursor::pos());
+}

@@ -56,6 +56,11 @@ public:
 
     Gui::Window windowId() const { return id; }
     int behaviour() const { return behaviourBits; }
+    // Sets or clears the Behaviour bits in bits.
+    void setBehaviour(int bits, bool on)
+    {
+        behaviourBits = on ? behaviourBits | bits : behaviourBits & ~bits;
+    }
     Gui::WindowState state() const { return currentState; }
     void setState(Gui::WindowState state);
 

@@ -1,5 +1,7 @@
 #include "widgets/kcparentwindow.h"
 
+#include <QCloseEvent>
+
 KcParentWindow::KcParentWindow(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(windowFlags() | Qt::Window);
@@ -9,7 +11,9 @@ KcParentWindow::KcParentWindow(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Kestrella"));
 }
 
-void KcParentWindow::closeEvent(QCloseEvent *)
+void KcParentWindow::closeEvent(QCloseEvent *event)
 {
+    // The window stays: closing it asks to exit, which may be declined.
+    event->ignore();
     emit windowClosed();
 }
