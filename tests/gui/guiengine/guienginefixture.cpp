@@ -4,18 +4,32 @@
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "skins/kcaudioplayerskinfactory.h"
+#include "skins/kcskinmanager.h"
 #include "tests/fixtures/fakesoundengine.h"
 
 #include <QFile>
 
 using playlist::KcPlaylistManager;
 
-GuiEngineFixture::GuiEngineFixture()
+GuiEngineFixture::GuiEngineFixture(bool withSkin)
 {
+    if (withSkin) {
+        KcSkinManager *skins = KcSkinManager::instance();
+        skins->setSkinFactory(new KcAudioPlayerSkinFactory);
+        skins->encryptedPackages = false;
+        skins->setDefaultSkinsPath(QStringLiteral(KC_BIN_DIR "/Skins"));
+    }
     sound = new FakeSoundEngine;
     KcPluginManager::instance()->setSoundEngine(sound);
     gui = KcGuiEngine::instance();
     gui->createGui();
+}
+
+GuiEngineFixture::~GuiEngineFixture()
+{
+    KcPlaylistManager::setDatabase({});
+    library::audio::KcAudioLibrary::setDatabase({});
 }
 
 void GuiEngineFixture::load(const QList<StoredPlaylist::Track> &tracks)

@@ -66,13 +66,17 @@ public:
     QVariant dialogOutput;
 };
 
-// The GUI engine of the test process built without a skin (the "Any skin
-// not found!" box goes to the modal-box recorder), the fake sound engine as
-// the active engine and the playlist manager over databases of the test.
+// The GUI engine of the test process, the fake sound engine as the active
+// engine and the playlist manager over databases of the test. Built with
+// the shipped Default skin, or without a skin (the "Any skin not found!"
+// box then goes to the modal-box recorder).
 class GuiEngineFixture
 {
 public:
-    GuiEngineFixture();
+    explicit GuiEngineFixture(bool withSkin = false);
+    // Lets go of the databases while the application still exists: the
+    // objects they keep must not outlive it until the exit handlers run.
+    ~GuiEngineFixture();
 
     // A new database holding tracks in one playlist, loaded into the
     // playlist manager, active and selected, its first item current.

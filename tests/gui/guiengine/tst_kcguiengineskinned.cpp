@@ -1,0 +1,136 @@
+// The GUI engine with the shipped Default skin: the hot keys on its
+// windows, the quick-filter history of the search field and the tooltips
+// after a change of language.
+#include "guienginefixture.h"
+
+#include "core/kccoreengine.h"
+#include "core/kcplayersettings.h"
+#include "gui/kcguiengine.h"
+#include "tests/fixtures/fakesoundengine.h"
+#include "widgets/kaskinable.h"
+#include "widgets/kcbasewindow.h"
+#include "widgets/wlineedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTranslator>
+
+namespace
+{
+class BracketTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return qstrcmp(context, "KcGuiEngine") == 0 ? QStringLiteral("<%1>").arg(QLatin1String(sourceText))
+                                                    : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+QWidget *widgetOf(KaSkinable *skinable)
+{
+    return dynamic_cast<QWidget *>(skinable);
+}
+} // namespace
+
+class TestKcGuiEngineSkinned : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<GuiEngineFixture> fixture;
+    KcGuiEngine *gui = nullptr;
+
+    int calls(const QString &prefix) const
+    {
+        int count = 0;
+        for (const QString &call : std::as_const(fixture->sound->calls))
+            count += call.startsWith(prefix);
+        return count;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // No hot-key document is stored, as on any start after the first.
+        QVERIFY(KcPlayerSettings::instance()->hotkeysData().isEmpty());
+        fixture = std::make_unique<GuiEngineFixture>(true);
+        gui = fixture->gui;
+        QVERIFY(gui->window(Gui::WindowPlayer));
+        QVERIFY(gui->window(Gui::WindowPlaylist));
+    }
+
+    // Space on the player window plays; Delete removes tracks only while
+    // the focus is in the playlist window.
+    void hotkeysOnTheWindows()
+    {
+        fixture->load({{fixture->file("a.mp3")}, {fixture->file("b.mp3")}});
+        KcBaseWindow *player = gui->window(Gui::WindowPlayer);
+        player->show();
+        player->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(player));
+        fixture->sound->calls.clear();
+        QTest::keyClick(player, Qt::Key_Space);
+        QCOMPARE(calls("open("), 1);
+
+        QSignalSpy remove(gui, &KcGuiEngine::signalRemoveSelectedTracks);
+        QTest::keyClick(player, Qt::Key_Delete);
+        QCOMPARE(remove.size(), 0);
+        QWidget *view = widgetOf(gui->skinWidget(16001));
+        QVERIFY(view);
+        KcBaseWindow *playlist = gui->window(Gui::WindowPlaylist);
+        playlist->show();
+        // The skinned windows are tool windows of the hidden parent window:
+        // activating one leaves the application's active window alone.
+        QApplication::setActiveWindow(playlist);
+        view->setFocus();
+        QVERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(remove.size(), 1);
+        KcCoreEngine::instance()->slotStop();
+    }
+
+    // The newest text comes first under the separator; five are kept.
+    void quickFilterHistory()
+    {
+        auto *search = dynamic_cast<WLineEdit *>(gui->skinWidget(7001));
+        QVERIFY(search);
+        QMenu *menu = qobject_cast<QMenu *>(gui->action("menuQuickFilter_action1")->parent());
+        QVERIFY(menu);
+        const auto add = [this, search](const QString &text) {
+            search->setText(text);
+            QVERIFY(QMetaObject::invokeMethod(gui, "onAddToQuickFilter"));
+        };
+        add(QString());
+        QCOMPARE(menu->actions().size(), 1);
+        for (const char *text : {"a", "b", "c", "d", "e", "f"})
+            add(QLatin1String(text));
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        QCOMPARE(texts, QStringList({"Add to quick filter", "|", "f", "e", "d", "c", "b"}));
+        search->clear();
+        menu->actions().at(4)->trigger();
+        QCOMPARE(search->text(), QStringLiteral("d"));
+    }
+
+    void tooltipsFollowTheLanguage()
+    {
+        QWidget *play = widgetOf(gui->skinWidget(3004));
+        QVERIFY(play);
+        QCOMPARE(play->toolTip(), QStringLiteral("Play"));
+        BracketTranslator translator;
+        qApp->installTranslator(&translator);
+        KcPlayerSettings::instance()->setLanguageCode(QStringLiteral("xx"));
+        QCOMPARE(play->toolTip(), QStringLiteral("<Play>"));
+        qApp->removeTranslator(&translator);
+        KcPlayerSettings::instance()->setLanguageCode(QStringLiteral("en"));
+        QCOMPARE(play->toolTip(), QStringLiteral("Play"));
+    }
+};
+
+QTEST_MAIN(TestKcGuiEngineSkinned)
+#include "tst_kcguiengineskinned.moc"
