@@ -4,11 +4,14 @@
 #include "guienginefixture.h"
 
 #include "core/kccoreengine.h"
+#include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
 #include "tests/fixtures/fakesoundengine.h"
 #include "widgets/kaskinable.h"
 #include "widgets/kcbasewindow.h"
+#include "widgets/wequalizerdisplay.h"
+#include "widgets/wextslider.h"
 #include "widgets/wlineedit.h"
 
 #include <QAction>
@@ -115,6 +118,38 @@ private Q_SLOTS:
         search->clear();
         menu->actions().at(4)->trigger();
         QCOMPARE(search->text(), QStringLiteral("d"));
+    }
+
+    // A band or the pre-amplification moved on a slider or on the display:
+    // the value is stored, the other control follows, the tooltip says it.
+    void equalizerControls()
+    {
+        auto *lowest = dynamic_cast<WExtSlider *>(gui->skinWidget(5011));
+        auto *highest = dynamic_cast<WExtSlider *>(gui->skinWidget(5028));
+        auto *preamp = dynamic_cast<WSlider *>(gui->skinWidget(5010));
+        auto *display = dynamic_cast<WEqualizerDisplay *>(gui->skinWidget(15002));
+        QVERIFY(lowest && highest && preamp && display);
+        // As start-up leaves it: "Custom" takes the manual changes.
+        KcEqualizerManager::instance()->setActivePreset(QStringLiteral("Custom"));
+        QSignalSpy displayValue(gui, &KcGuiEngine::signalSetEqDisplayValue);
+        emit lowest->signalSliderMoved(30);
+        QCOMPARE(lowest->toolTip(), QStringLiteral("55 Hz [4.5 dB]"));
+        QCOMPARE(displayValue.value(0), QVariantList({0, 30}));
+        QCOMPARE(KcEqualizerManager::instance()->activePresetValues().value(0), 30);
+
+        emit display->signalValueChanged(17, -100);
+        QCOMPARE(display->toolTip(), QStringLiteral("20 kHz [-15.0 dB]"));
+        QCOMPARE(highest->value(), -100);
+        QCOMPARE(KcEqualizerManager::instance()->activePresetValues().value(17), -100);
+
+        QSignalSpy displayPreamp(gui, &KcGuiEngine::signalSetEqualizerDisplayPreamp);
+        emit preamp->signalSliderMoved(-20);
+        QCOMPARE(preamp->toolTip(), QStringLiteral("Preamp [-3.0 dB]"));
+        QCOMPARE(displayPreamp.value(0).at(0).toInt(), -20);
+        QCOMPARE(KcPlayerSettings::instance()->preamp(), -20);
+        emit display->signalLinePositionChanged(10);
+        QCOMPARE(preamp->value(), 10);
+        QCOMPARE(KcPlayerSettings::instance()->preamp(), 10);
     }
 
     void tooltipsFollowTheLanguage()
