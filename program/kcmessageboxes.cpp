@@ -2,8 +2,10 @@
 
 #include "dialogs/kcaboutkestrelladialog.h"
 #include "dialogs/kcaddstationdialog.h"
+#include "dialogs/kcequalizerpresetseditor.h"
 #include "dialogs/kcequalizersettingswindow.h"
 #include "dialogs/kctemplateeditor.h"
+#include "dialogs/kctrackinfodialog.h"
 #include "widgets/kcfolderselector.h"
 #include "widgets/kcinputdialog.h"
 
@@ -53,6 +55,17 @@ int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, 
         code = about.exec();
         break;
     }
+    case TrackInfoDialog: {
+        KcTrackInfoDialog info(parent);
+        info.setTrack(input.value<QSharedPointer<sdk::playlist::KiPlaylistItem>>());
+        code = info.exec();
+        break;
+    }
+    case PresetsEditor: {
+        KcEqualizerPresetsEditor presets(parent);
+        code = presets.exec();
+        break;
+    }
     case EffectsWindow: {
         KcEqualizerSettingsWindow effects(parent);
         code = effects.exec();
@@ -89,8 +102,6 @@ int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, 
         break;
     }
     case SettingsDialog:
-    case TrackInfoDialog:
-    case PresetsEditor:
         qWarning() << "KcMessageBoxes::exec: this dialog is not part of the program yet:" << int(dialog);
         break;
     }

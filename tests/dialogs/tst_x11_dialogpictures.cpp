@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/kchashfilesstorage.h"
+#include "core/kcequalizermanager.h"
+#include "dialogs/kcequalizerpresetseditor.h"
 #include "dialogs/kcequalizersettingswindow.h"
 #include "dialogs/kctrackinfodialog.h"
 #include "library/audio/kcaudiolibrary.h"
@@ -91,6 +94,16 @@ private slots:
         KcTrackInfoDialog dialog;
         dialog.setTrack(item);
         look(dialog, QSize(560, 451), QStringLiteral("trackinfo.png"));
+        dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        look(dialog, QSize(560, 451), QStringLiteral("trackinfo-tags.png"));
+    }
+
+    void presets()
+    {
+        KcEqualizerManager::instance()->restore();
+        KcEqualizerManager::instance()->setActivePreset(QStringLiteral("Classical"));
+        KcEqualizerPresetsEditor editor;
+        look(editor, QSize(350, 426), QStringLiteral("presets.png"));
     }
 
     void soundEffects()

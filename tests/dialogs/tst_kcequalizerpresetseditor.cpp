@@ -1,0 +1,181 @@
+// The presets editor over the equalizer manager, with the questions it asks
+// answered by a recorder.
+#include <QFile>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "core/kcequalizermanager.h"
+#include "core/kcequalizerpreset.h"
+#include "core/kcmodalboxrecorder.h"
+#include "dialogs/kcequalizerpresetseditor.h"
+#include "dialogs/kckestrellaheaderwidget.h"
+#include "host/kcpluginmanager.h"
+#include "tests/fixtures/fakesoundengine.h"
+
+class TestKcEqualizerPresetsEditor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    KcEqualizerManager *manager = nullptr;
+    KcModalBoxRecorder boxes;
+    FakeSoundEngine *engine = nullptr;
+    QVariant answer;
+
+    static QTreeView *view(QDialog &editor) { return editor.findChild<QTreeView *>("treeViewPresets"); }
+    static void click(QDialog &editor, const char *button)
+    {
+        QTest::mouseClick(editor.findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+    }
+    static QStringList shown(QDialog &editor)
+    {
+        QStringList names;
+        const QAbstractItemModel *model = view(editor)->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->index(row, 0).data().toString());
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        manager = KcEqualizerManager::instance();
+        engine = new FakeSoundEngine;
+        boxes.answer = [this](const QString &) { return answer; };
+        KiModalBoxes::setCurrent(&boxes);
+    }
+
+    void cleanupTestCase() { KiModalBoxes::setCurrent(nullptr); }
+
+    void init()
+    {
+        const QString flat = QStringLiteral(",0").repeated(18);
+        manager->loadPresets("A" + flat + "|B" + flat + "|C" + flat);
+        manager->setActivePreset(QStringLiteral("B"));
+        QCOMPARE(manager->currentPresetName(), QStringLiteral("B"));
+        KcPluginManager::instance()->setSoundEngine(nullptr);
+        boxes.recorded.clear();
+        answer = QVariant();
+    }
+
+    void opensWithNoRowAndTheActivePresetMarked()
+    {
+        KcEqualizerPresetsEditor editor;
+        QCOMPARE(editor.size(), QSize(350, 426));
+        QCOMPARE(editor.minimumSize(), editor.maximumSize());
+        QCOMPARE(editor.windowTitle(), QStringLiteral("Equalizer Presets"));
+        QCOMPARE(editor.findChild<KcKestrellaHeaderWidget *>("widgetHeader")->title(), editor.windowTitle());
+        QCOMPARE(shown(editor), QStringList({"A", "B", "C"}));
+        QVERIFY(!view(editor)->currentIndex().isValid());
+        const QModelIndex active = view(editor)->model()->index(1, 0);
+        QVERIFY(active.data(Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(active.data(Qt::BackgroundRole).value<QBrush>(), QBrush(Qt::lightGray, Qt::SolidPattern));
+        QVERIFY(!view(editor)->model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+    }
+
+    void arrowsPickCancelRestoresEscapeKeeps()
+    {
+        {
+            KcEqualizerPresetsEditor editor;
+            view(editor)->setFocus();
+            QStringList picked;
+            for (int step = 0; step < 3; ++step) {
+                QTest::keyClick(view(editor), Qt::Key_Down);
+                picked.append(manager->currentPresetName());
+            }
+            QCOMPARE(picked, QStringList({"A", "B", "C"}));
+            click(editor, "pushButtonCancel");
+            QCOMPARE(editor.result(), int(QDialog::Rejected));
+            QCOMPARE(manager->currentPresetName(), QStringLiteral("B"));
+        }
+        KcEqualizerPresetsEditor editor;
+        editor.show();
+        view(editor)->setCurrentIndex(view(editor)->model()->index(2, 0));
+        QCOMPARE(manager->currentPresetName(), QStringLiteral("C"));
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        QCOMPARE(editor.result(), int(QDialog::Rejected));
+        QCOMPARE(manager->currentPresetName(), QStringLiteral("C"));
+    }
+
+    void removeMakesTheNextRowActive()
+    {
+        {
+            KcEqualizerPresetsEditor editor;
+            view(editor)->setCurrentIndex(view(editor)->model()->index(1, 0));
+            click(editor, "pushButtonRemove");
+            QCOMPARE(QStringList(shown(editor)), QStringList(manager->presetNames()));
+            QVERIFY(!shown(editor).contains(QStringLiteral("B")));
+            QCOMPARE(view(editor)->currentIndex().row(), 1);
+            QCOMPARE(manager->currentPresetName(), QStringLiteral("C"));
+        }
+        // Removing the last row leaves the new last row current.
+        const QString flat = QStringLiteral(",0").repeated(18);
+        manager->loadPresets("A" + flat + "|Custom" + flat + "|Z" + flat);
+        KcEqualizerPresetsEditor editor;
+        view(editor)->setCurrentIndex(view(editor)->model()->index(2, 0));
+        click(editor, "pushButtonRemove");
+        QCOMPARE(shown(editor), QStringList({"A", "Custom"}));
+        QCOMPARE(view(editor)->currentIndex().row(), 1);
+        QCOMPARE(manager->currentPresetName(), QStringLiteral("Custom"));
+    }
+
+    void renameShowsWhatTheManagerHolds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("accepted") << "Z"
+                                  << "Z";
+        QTest::newRow("refused") << "Custom"
+                                 << "A";
+        QTest::newRow("taken") << "C"
+                               << "C";
+    }
+
+    void renameShowsWhatTheManagerHolds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, current);
+        KcEqualizerPresetsEditor editor;
+        view(editor)->setCurrentIndex(view(editor)->model()->index(0, 0));
+        answer = QVariantList({int(QDialog::Accepted), name});
+        click(editor, "pushButtonRename");
+        QCOMPARE(boxes.recorded.size(), 1);
+        QVERIFY(boxes.recorded.first().startsWith(QLatin1String("NameInput")));
+        QCOMPARE(QStringList(shown(editor)), QStringList(manager->presetNames()));
+        QCOMPARE(view(editor)->currentIndex().data().toString(), current);
+    }
+
+    void importOnlyWithAnEngine()
+    {
+        const QString file = dir.filePath(QStringLiteral("presets.txt"));
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Loud=FF" + QByteArray("32").repeated(17) + "\n");
+        text.close();
+        answer = file;
+        KcEqualizerPresetsEditor editor;
+        click(editor, "pushButtonImport");
+        QCOMPARE(boxes.recorded.size(), 0);
+        QVERIFY(!shown(editor).contains(QStringLiteral("Loud")));
+
+        QVERIFY(KcPluginManager::instance()->setSoundEngine(engine));
+        click(editor, "pushButtonImport");
+        QCOMPARE(boxes.recorded.size(), 1);
+        QVERIFY(shown(editor).contains(QStringLiteral("Loud")));
+        QCOMPARE(manager->findPreset(QStringLiteral("Loud"))->values().first(), 100);
+    }
+
+    void defaultsBringBackTheBuiltInPresets()
+    {
+        KcEqualizerPresetsEditor editor;
+        click(editor, "pushButtonDefaults");
+        QVERIFY(shown(editor).contains(QStringLiteral("Rock")));
+        QCOMPARE(QStringList(shown(editor)), QStringList(manager->presetNames()));
+    }
+};
+
+QTEST_MAIN(TestKcEqualizerPresetsEditor)
+#include "tst_kcequalizerpresetseditor.moc"
