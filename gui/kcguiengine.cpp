@@ -167,13 +167,11 @@ void KcGuiEngine::applySettings(int parts)
     }
     if (parts & HotkeysPart) {
         KcHotkeyManager *hotkeys = KcHotkeyManager::instance();
-        // Without a stored document the default keys are in force, on every
-        // start and not only the first.
+        // Without a stored document, and with one this version refuses, the
+        // default keys are in force, on every start and not only the first.
         const QByteArray document = settings->hotkeysData();
-        if (document.isEmpty())
+        if (document.isEmpty() || !hotkeys->load(document))
             setDefaultHotkeys(false);
-        else
-            hotkeys->load(document);
         hotkeys->setMask(settings->hotkeysEnabled() ? 7 : 3);
         hotkeys->applyChanges();
     }

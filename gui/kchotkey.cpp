@@ -76,6 +76,10 @@ void KcHotkey::setKey(int type, const QKeySequence &key)
 
 void KcHotkey::createShortcuts(QWidget *parent, Qt::ShortcutContext context)
 {
+    // Shortcuts left on windows that outlive a rebuild would make the key
+    // ambiguous, and Qt fires neither.
+    delete localShortcut;
+    delete alternateShortcut;
     const int mask = KcHotkeyManager::instance()->mask();
     localShortcut = new QShortcut(appliedLocal, parent);
     localShortcut->setContext(context);

@@ -44,7 +44,8 @@ public:
     void setKey(int type, const QKeySequence &key);
 
     // Makes the local and the alternate shortcut on parent with the applied
-    // keys and the context; both trigger activated(). Called once.
+    // keys and the context; both trigger activated(). Called again after
+    // the windows are rebuilt; the previous shortcuts, when still alive, go.
     void createShortcuts(QWidget *parent, Qt::ShortcutContext context);
     // Puts the pending keys into force: local and alternate only once their
     // shortcuts exist; each kind enabled by its bit of the manager's mask.
