@@ -1,0 +1,128 @@
+// The player's global key on a real X server: Super+Alt+C reaches "Mininize
+// to tray" whichever window has the focus, also with NumLock on; once the
+// global keys are turned off in the settings it does nothing and another
+// program may grab it.
+#include "core/kcmodalboxrecorder.h"
+#include "core/kcplayersettings.h"
+#include "gui/kcguiengine.h"
+#include "gui/kchotkey.h"
+#include "gui/kchotkeygroup.h"
+#include "gui/kchotkeymanager.h"
+#include "platform/x11/kcglobalshortcut.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
+namespace
+{
+void xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    QVERIFY(tool.waitForFinished(10000));
+    QCOMPARE(tool.exitCode(), 0);
+}
+
+// Another X client trying to grab Super+Alt+C on the root window: it
+// succeeds only when nobody else holds the combination.
+bool anotherClientCanGrab()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
+    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, XK_c);
+    bool granted = false;
+    if (codes && *codes != XCB_NO_SYMBOL) {
+        const uint16_t mods = XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+        xcb_generic_error_t *error = xcb_request_check(
+            connection,
+            xcb_grab_key_checked(connection, 1, root, mods, codes[0], XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        granted = !error;
+        std::free(error);
+        xcb_ungrab_key(connection, codes[0], root, mods);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    std::free(codes);
+    xcb_key_symbols_free(symbols);
+    xcb_disconnect(connection);
+    return granted;
+}
+
+KcHotkey *minimizeToTray()
+{
+    return KcHotkeyManager::instance()->groupById(QStringLiteral("Windows"))->hotkeyById(
+        QStringLiteral("MinimizeToTray"));
+}
+} // namespace
+
+class TestX11KcGuiEngineHotkeys : public QObject
+{
+    Q_OBJECT
+
+    KcModalBoxRecorder boxes;
+    // A key of the test's own, pressed after a key that must do nothing: the
+    // server delivers in order, so once it arrives the other press has been
+    // handled.
+    KcGlobalShortcut marker;
+
+private Q_SLOTS:
+    void initTestCase();
+    void globalKeyFromTheRootWindow();
+    void disabledGlobalKeysGoBackToOtherPrograms();
+};
+
+void TestX11KcGuiEngineHotkeys::initTestCase()
+{
+    KiModalBoxes::setCurrent(&boxes);
+    KcGuiEngine::instance()->createGui();
+    // Nothing stored: the default keys come into force with the settings.
+    KcPlayerSettings::instance()->setHotkeysEnabled(true);
+    QVERIFY(marker.setShortcut(QKeySequence(Qt::Key_F12)));
+    // The pointer over the bare root window, where the focus follows it.
+    xdotool({"mousemove", "1000", "900"});
+}
+
+void TestX11KcGuiEngineHotkeys::globalKeyFromTheRootWindow()
+{
+    QSignalSpy activated(minimizeToTray(), &KcHotkey::activated);
+    xdotool({"key", "super+alt+c"});
+    QTRY_COMPARE(activated.size(), 1);
+
+    xdotool({"key", "Num_Lock"});
+    xdotool({"key", "super+alt+c"});
+    QTRY_COMPARE(activated.size(), 2);
+    xdotool({"key", "Num_Lock"});
+}
+
+void TestX11KcGuiEngineHotkeys::disabledGlobalKeysGoBackToOtherPrograms()
+{
+    QSignalSpy activated(minimizeToTray(), &KcHotkey::activated);
+    QSignalSpy marked(&marker, &KcGlobalShortcut::activated);
+    QVERIFY(!anotherClientCanGrab());
+
+    KcPlayerSettings::instance()->setHotkeysEnabled(false);
+    QVERIFY(anotherClientCanGrab());
+    xdotool({"key", "super+alt+c", "F12"});
+    QTRY_COMPARE(marked.size(), 1);
+    QCOMPARE(activated.size(), 0);
+
+    KcPlayerSettings::instance()->setHotkeysEnabled(true);
+    QVERIFY(!anotherClientCanGrab());
+    xdotool({"key", "super+alt+c"});
+    QTRY_COMPARE(activated.size(), 1);
+}
+
+QTEST_MAIN(TestX11KcGuiEngineHotkeys)
+#include "tst_x11_kcguienginehotkeys.moc"
