@@ -26,7 +26,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-
 using library::audio::KcAudioLibrary;
 using playlist::KcPlaylistManager;
 using sdk::library::audio::KiAudioTrack;
@@ -155,12 +154,16 @@ ulong KcCoreEngine::prepareTargetPlaylist(KeAddConcreateAction action)
 
 void KcCoreEngine::processCommandLine()
 {
+    openPaths(QCoreApplication::arguments().mid(1));
+}
+
+void KcCoreEngine::openPaths(const QStringList &paths)
+{
     const QDir base(launchDirectory.isEmpty() ? QDir::currentPath() : launchDirectory);
     QStringList folders;
     QStringList files;
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    for (const QString &argument : arguments) {
-        const QFileInfo info(base.filePath(argument));
+    for (const QString &path : paths) {
+        const QFileInfo info(base.filePath(path));
         if (info.isDir())
             folders << info.absoluteFilePath();
         else if (info.isFile())

@@ -63,6 +63,10 @@ public:
 
     ulong prepareTargetPlaylist(KeAddConcreateAction action);
     void processCommandLine();
+    // Opens files and folders as the command line does (the open action's
+    // playlist, played when the settings say so); relative paths resolve
+    // against the launch folder, what is neither a file nor a folder is skipped.
+    void openPaths(const QStringList &paths);
     // Keeps the item's "exists" flag in step with the file system; true when
     // it can be played (streams always).
     bool checkItemFile(QSharedPointer<sdk::playlist::KiPlaylistItem> item);

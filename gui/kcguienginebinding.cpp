@@ -1,5 +1,7 @@
 #include "gui/kcguiengine.h"
 
+#include "gui/buttontooltips.h"
+
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
@@ -44,55 +46,12 @@ using playlist::KcPlaylistManager;
 
 namespace
 {
-// A button's wiring: what a click does, its tooltip and its key prefix.
-struct ButtonRole {
-    int id;
-    const char *toolTip;
-    const char *prefix;
-};
-
-const ButtonRole ButtonRoles[] = {
-    {3001, QT_TRANSLATE_NOOP("KcGuiEngine", "Close window"), "buttonClose_"},
-    {3002, QT_TRANSLATE_NOOP("KcGuiEngine", "Minimize window"), "buttonMinimize_"},
-    {3004, QT_TRANSLATE_NOOP("KcGuiEngine", "Play"), "buttonPlay_"},
-    {3005, QT_TRANSLATE_NOOP("KcGuiEngine", "Pause"), "buttonPause_"},
-    {3006, QT_TRANSLATE_NOOP("KcGuiEngine", "Stop"), "buttonStop_"},
-    {3007, QT_TRANSLATE_NOOP("KcGuiEngine", "Previous track"), "buttonPrevTrack_"},
-    {3008, QT_TRANSLATE_NOOP("KcGuiEngine", "Next track"), "buttonNextTrack_"},
-    {3009, QT_TRANSLATE_NOOP("KcGuiEngine", "Show/Hide playlist"), "buttonPlaylist_"},
-    {3011, QT_TRANSLATE_NOOP("KcGuiEngine", "Quick filter"), "buttonQuickSearch_"},
-    {3012, QT_TRANSLATE_NOOP("KcGuiEngine", "Open file(s)"), "buttonOpen_"},
-    {3013, QT_TRANSLATE_NOOP("KcGuiEngine", "Previous playlist"), "buttonPrevPlaylist_"},
-    {3015, QT_TRANSLATE_NOOP("KcGuiEngine", "Copy file to clipboard"), "buttonCopyFile_"},
-    {3016, QT_TRANSLATE_NOOP("KcGuiEngine", "Next playlist"), "buttonNextPlaylist_"},
-    {3018, QT_TRANSLATE_NOOP("KcGuiEngine", "Show/Hide equalizer"), "buttonEqualizer_"},
-    {3019, QT_TRANSLATE_NOOP("KcGuiEngine", "Equalizer library"), "buttonEQLibrary_"},
-    {3021, QT_TRANSLATE_NOOP("KcGuiEngine", "Player menu"), "buttonPlayerMenu_"},
-    {3022, QT_TRANSLATE_NOOP("KcGuiEngine", "Player settings"), "buttonPlayerSettings_"},
-    {3023, QT_TRANSLATE_NOOP("KcGuiEngine", "Show track information"), "buttonFileInfo_"},
-    {3024, QT_TRANSLATE_NOOP("KcGuiEngine", "Remove file from disk"), "buttonRemoveFile_"},
-    {3025, QT_TRANSLATE_NOOP("KcGuiEngine", "Remove track from playlist"), "buttonRemoveTrack_"},
-    {3027, QT_TRANSLATE_NOOP("KcGuiEngine", "Next tab"), "buttonNextTab_"},
-    {3028, QT_TRANSLATE_NOOP("KcGuiEngine", "Previous tab"), "buttonPrevTab_"},
-    {3029, QT_TRANSLATE_NOOP("KcGuiEngine", "Add file(s)/folder"), "buttonAdd_"},
-    {3030, QT_TRANSLATE_NOOP("KcGuiEngine", "Remove file(s)"), "buttonRemove_"},
-    {3031, QT_TRANSLATE_NOOP("KcGuiEngine", "Misc"), "buttonMisc_"},
-    {3032, QT_TRANSLATE_NOOP("KcGuiEngine", "Sort"), "buttonSort_"},
-    {3033, QT_TRANSLATE_NOOP("KcGuiEngine", "Playlist settings"), "buttonPlaylistSettings_"},
-    {3034, QT_TRANSLATE_NOOP("KcGuiEngine", "Equalizer settings"), "buttonEqualizerSettings_"},
-    {4005, QT_TRANSLATE_NOOP("KcGuiEngine", "Capture stream"), "buttonRadio_"},
-    {4007, QT_TRANSLATE_NOOP("KcGuiEngine", "Repeat track"), "buttonRepeat_"},
-    {4008, QT_TRANSLATE_NOOP("KcGuiEngine", "Shuffle tracks"), "buttonRandom_"},
-    {4009, QT_TRANSLATE_NOOP("KcGuiEngine", "Mute"), "buttonMute_"},
-    {4011, QT_TRANSLATE_NOOP("KcGuiEngine", "Switch equalizer on/off"), "buttonEQSwitchOn_"},
-    {4012, QT_TRANSLATE_NOOP("KcGuiEngine", "Always on top"), "buttonStayOnTop_"},
-};
-
-const ButtonRole *buttonRole(int id)
+// The tooltip and key prefix of a button element id, or null.
+const buttontooltips::Button *buttonRole(int id)
 {
-    for (const ButtonRole &role : ButtonRoles)
-        if (role.id == id)
-            return &role;
+    for (const buttontooltips::Button &button : buttontooltips::buttons())
+        if (button.id == id)
+            return &button;
     return nullptr;
 }
 
@@ -228,9 +187,9 @@ QWidget *KcGuiEngine::createElementWidget(KcSkinElement *element, QWidget *paren
 QWidget *KcGuiEngine::createButton(int id, QWidget *parent)
 {
     auto *button = new WButton(parent);
-    const ButtonRole *role = buttonRole(id);
+    const buttontooltips::Button *role = buttonRole(id);
     if (role && id < 4000) {
-        button->setToolTip(tr(role->toolTip));
+        button->setToolTip(buttontooltips::toolTipForId(id));
         namedWidgets.insert(widgetKey(role->prefix, button), button);
     }
     KcCoreEngine *core = KcCoreEngine::instance();
@@ -356,8 +315,8 @@ QWidget *KcGuiEngine::createButton(int id, QWidget *parent)
 QWidget *KcGuiEngine::createToggledButton(int id, QWidget *parent)
 {
     auto *button = new WToggledButton(parent);
-    if (const ButtonRole *role = buttonRole(id)) {
-        button->setToolTip(tr(role->toolTip));
+    if (const buttontooltips::Button *role = buttonRole(id)) {
+        button->setToolTip(buttontooltips::toolTipForId(id));
         namedWidgets.insert(widgetKey(role->prefix, button), button);
     }
     KcPlayerSettings *settings = KcPlayerSettings::instance();

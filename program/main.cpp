@@ -14,6 +14,7 @@
 #include "platform/log/kclogger.h"
 #include "program/kcguiengineadapter.h"
 #include "program/kcmessageboxes.h"
+#include "program/kcsecondstart.h"
 #include "program/kcskinmanageradapter.h"
 
 #include <QBrush>
@@ -21,6 +22,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QPalette>
 #include <QPixmapCache>
 
@@ -46,17 +48,21 @@ void setLook(QApplication &app)
         palette.setBrush(g, QPalette::HighlightedText, QBrush(Qt::black));
     }
     app.setPalette(palette);
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrella"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/Images/MainIcon_16.png"));
+    icon.addFile(QStringLiteral(":/Images/MainIcon_32.png"));
+    QApplication::setWindowIcon(icon);
 }
 // The skinned windows are frameless and place themselves (snapping, docking,
-// uniting), which a Wayland session does not allow a client: there the
-// player runs on X11 (XWayland) unless a platform was chosen.
+// uniting), which a Wayland session does not allow a client: wherever an X
+// server is reachable (XWayland too) the player runs on X11 unless a platform
+// was chosen. Scale factors are whole numbers, so skin pictures stay crisp.
 void preferX11()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 } // namespace
 
@@ -76,7 +82,7 @@ int main(int argc, char *argv[])
 
     KcKestrellaApplication app(ApplicationName, argc, argv);
     if (app.isRunning()) {
-        if (!app.sendMessage(QStringLiteral("activate"), 5000)) {
+        if (!KcSecondStart::handOver(app, QCoreApplication::arguments().mid(1))) {
             const QString text = QStringLiteral("Another instance of ") + ApplicationName +
                                  QStringLiteral(" holds the instance lock but did not answer; not starting");
             qWarning().noquote() << text;
@@ -122,6 +128,7 @@ int main(int argc, char *argv[])
         return failure;
     KcLogger::info(GeneralLog, QStringLiteral("Interface built"));
     startup.startPlayback(firstRun, launchDirectory);
+    KcSecondStart::listen(app);
 
     return app.exec();
 }
