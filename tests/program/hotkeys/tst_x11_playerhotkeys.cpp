@@ -1,0 +1,143 @@
+// The player's local keys as a user meets them: with the player window
+// focused, Space pauses and Space again plays, judged by the playback status
+// frame on the screen; after the player quits and starts again (no hot-key
+// document was ever stored) Space still works.
+#include "tests/fixtures/programfolder.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QTest>
+#include <QThread>
+
+namespace
+{
+// The tool's output; false in ok when it fails.
+QByteArray run(const QString &program, const QStringList &arguments, bool *ok = nullptr)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    const bool done =
+        tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return done ? tool.readAllStandardOutput() : QByteArray();
+}
+
+// The player window: the left one of the two 300 x 132 windows of the shipped
+// skin (the equalizer stands to its right). Null rectangle until it is shown.
+QRect playerWindow(QByteArray *id)
+{
+    QRect found;
+    const QList<QByteArray> windows =
+        run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "Kestrella"}).split('\n');
+    for (const QByteArray &window : windows) {
+        if (window.isEmpty())
+            continue;
+        const QByteArray info = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", window});
+        QHash<QByteArray, int> values;
+        for (const QByteArray &line : info.split('\n')) {
+            const QList<QByteArray> pair = line.split('=');
+            if (pair.size() == 2)
+                values.insert(pair[0], pair[1].toInt());
+        }
+        const QRect rect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+        if (rect.size() == QSize(300, 132) && (found.isNull() || rect.x() < found.x())) {
+            found = rect;
+            *id = window;
+        }
+    }
+    return found;
+}
+
+// A piece of the screen: the playback status frame at the top right of the
+// player, or its time digits.
+QImage grab(const QRect &rect)
+{
+    const QString file =
+        QDir::temp().filePath(QStringLiteral("kc-probe-%1.png").arg(QCoreApplication::applicationPid()));
+    const QString crop =
+        QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+    run(QStringLiteral("import"), {"-window", "root", "-crop", crop, file});
+    QImage image(file);
+    QFile::remove(file);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage statusFrame(const QRect &player)
+{
+    return grab(QRect(player.x() + 278, player.y() + 14, 20, 20));
+}
+
+QImage timeDigits(const QRect &player)
+{
+    return grab(QRect(player.x() + 200, player.y() + 12, 60, 20));
+}
+
+// Polls the status frame until it matches (or no longer matches) reference.
+bool waitForStatus(const QRect &player, const QImage &reference, bool equal, QImage *seen = nullptr)
+{
+    QDeadlineTimer deadline(10000);
+    do {
+        const QImage now = statusFrame(player);
+        if (!now.isNull() && (now == reference) == equal) {
+            if (seen)
+                *seen = now;
+            return true;
+        }
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return false;
+}
+} // namespace
+
+class TestPlayerHotkeys : public QObject
+{
+    Q_OBJECT
+
+    ProgramFolder folder;
+
+    // Starts the player on the track, focuses its window and checks that
+    // Space pauses and Space again plays.
+    void spacePausesAndPlays()
+    {
+        QVERIFY(folder.start({QStringLiteral("silence.wav")}));
+        QByteArray id;
+        QRect player;
+        QVERIFY(folder.waitFor([&] { return !(player = playerWindow(&id)).isNull(); }, 20000));
+        bool focused = false;
+        run(QStringLiteral("xdotool"), {"windowfocus", "--sync", id}, &focused);
+        QVERIFY(focused);
+
+        // Playing once the clock moves; its status frame changes with the pause.
+        const QImage start = timeDigits(player);
+        QVERIFY(folder.waitFor([&] { return timeDigits(player) != start; }, 20000));
+        const QImage playing = statusFrame(player);
+        run(QStringLiteral("xdotool"), {"key", "space"});
+        QImage paused;
+        QVERIFY(waitForStatus(player, playing, false, &paused));
+        run(QStringLiteral("xdotool"), {"key", "space"});
+        QVERIFY(waitForStatus(player, playing, true));
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(
+            folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, false));
+        QVERIFY(QDir().mkpath(folder.path(QStringLiteral("program/Skins"))));
+        QVERIFY(QFile::link(KC_BIN_DIR "/Skins/Default.skin",
+                            folder.path(QStringLiteral("program/Skins/Default.skin"))));
+        QVERIFY(ProgramFolder::writeSilence(folder.path(QStringLiteral("music/silence.wav")), 60));
+        folder.setPlatform(QStringLiteral("xcb"));
+    }
+
+    void spaceOnThePlayerWindow() { spacePausesAndPlays(); }
+    void spaceAfterARestart() { spacePausesAndPlays(); }
+};
+
+QTEST_MAIN(TestPlayerHotkeys)
+#include "tst_x11_playerhotkeys.moc"
