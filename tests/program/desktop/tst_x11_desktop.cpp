@@ -1,0 +1,159 @@
+// The real player under Xvfb (1280 x 1024), without a window manager,
+// driven through xdotool and looked at through xwininfo.
+
+#include "tests/fixtures/programfolder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace
+{
+// What a tool prints; empty when it fails or does not end within 10 s.
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QRect geometryOf(const QString &window)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const auto number = [&info](const char *label) {
+        const QRegularExpression pattern(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                 number("Height"));
+}
+} // namespace
+
+class TestX11Desktop : public QObject
+{
+    Q_OBJECT
+
+    ProgramFolder folder;
+
+    // The visible windows of the running player, larger than the 1 x 1
+    // parent, by their geometry.
+    QList<QRect> shownWindows()
+    {
+        QList<QRect> found;
+        const QString pid = QString::number(folder.player()->processId());
+        const QStringList ids =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &id : ids) {
+            const QRect geometry = geometryOf(id);
+            if (geometry.width() > 1)
+                found << geometry;
+        }
+        return found;
+    }
+
+    // The player: the shown window at the top left of the three.
+    QRect player()
+    {
+        QList<QRect> windows = shownWindows();
+        std::sort(windows.begin(), windows.end(), [](const QRect &a, const QRect &b) {
+            return a.top() < b.top() || (a.top() == b.top() && a.left() < b.left());
+        });
+        return windows.value(0);
+    }
+
+    bool startWithSkin(const QStringList &arguments = {})
+    {
+        folder.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
+        return folder.start(arguments) &&
+               folder.waitFor([this] { return shownWindows().size() == 3; }, 20000);
+    }
+
+    static void click(const QPoint &at)
+    {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *tool : {"xdotool", "xwininfo"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("xdotool and x11-utils are needed (scripts/install-deps)");
+    }
+
+    void withoutASkinTheErrorBoxEndsTheStart()
+    {
+        QVERIFY(folder.make({}, false));
+        folder.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                              {QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), QString()}};
+        QVERIFY(folder.start());
+        QString box;
+        QVERIFY(folder.waitFor(
+            [&box] {
+                box =
+                    run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral("^Error!$")})
+                        .trimmed();
+                return !box.isEmpty();
+            },
+            20000));
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
+                                        box.section('\n', 0, 0), QStringLiteral("Return")});
+        QVERIFY(folder.player()->waitForFinished(10000));
+        QCOMPARE(folder.player()->exitCode(), 1);
+    }
+
+    void aFirstStartPlacesTheDefaultSkin()
+    {
+        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(folder.useShippedSkin());
+        QVERIFY(startWithSkin());
+        const QRect at = player();
+        QCOMPARE(at.topLeft(), QPoint(1280 / 2 - at.width() - 30, 1024 / 3 - at.height() - 30));
+        QList<QRect> windows = shownWindows();
+        const auto playlist = std::find_if(windows.cbegin(), windows.cend(),
+                                           [](const QRect &w) { return w.top() == 1024 / 3 + 30; });
+        QVERIFY(playlist != windows.cend());
+        QCOMPARE(playlist->left(), (1280 - at.width()) / 2);
+        QCOMPARE(playlist->height(), 1024 / 2 - 60);
+
+        // The playlist button (the first of the bottom row) hides the
+        // playlist and shows it again.
+        const QPoint playlistButton = at.topLeft() + QPoint(17, 117);
+        click(playlistButton);
+        QVERIFY(folder.waitFor([this] { return shownWindows().size() == 2; }, 10000));
+        click(playlistButton);
+        QVERIFY(folder.waitFor([this] { return shownWindows().size() == 3; }, 10000));
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+    void aSecondStartHandsOverAndEnds()
+    {
+        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(folder.useShippedSkin());
+        QVERIFY(ProgramFolder::writeSilence(folder.path("music/late.wav"), 3));
+        QVERIFY(startWithSkin());
+        QProcess second;
+        QProcessEnvironment env = folder.player()->processEnvironment();
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(folder.path("music"));
+        second.start(folder.path("program/kestrella"), {QStringLiteral("late.wav")});
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitCode(), 0);
+        // The running player plays the file: the silent device hears it.
+        QVERIFY(folder.waitFor([this] { return QFile(folder.path("tap.wav")).size() > 44 + 8000; }, 20000));
+        QCOMPARE(folder.quit(20000), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestX11Desktop)
+#include "tst_x11_desktop.moc"
