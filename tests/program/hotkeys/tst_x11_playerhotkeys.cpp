@@ -1,8 +1,15 @@
-// The player's local keys as a user meets them: with the player window
-// focused, Space pauses and Space again plays, judged by the playback status
-// frame on the screen; after the player quits and starts again (no hot-key
-// document was ever stored) Space still works.
+// The player's keys as a user meets them: with the player window focused,
+// Space pauses and Space again plays, judged by the playback status frame on
+// the screen, also after the player quits and starts again (no hot-key
+// document was ever stored); Ctrl+W sends the windows to the tray, or
+// minimises them when there is no tray; the global Super+Alt+C toggles the
+// player from the root window, also with NumLock on, and once the global
+// keys are turned off another program can have it.
+#include "common/kcxmlserializer.h"
+#include "platform/x11/kcglobalshortcut.h"
 #include "tests/fixtures/programfolder.h"
+
+#include <QSignalSpy>
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -50,6 +57,31 @@ QRect playerWindow(QByteArray *id)
         }
     }
     return found;
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    bool ok = false;
+    run(QStringLiteral("xdotool"), arguments, &ok);
+    return ok;
+}
+
+int visibleWindows()
+{
+    return int(
+        run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "Kestrella"}).count('\n'));
+}
+
+const QKeySequence SuperAltC(Qt::META | Qt::ALT | Qt::Key_C);
+
+// A helper program of the test (tray host, window manager), stopped with it.
+std::unique_ptr<QProcess> helper(const QString &program, const QStringList &arguments)
+{
+    auto process = std::make_unique<QProcess>();
+    process->start(program, arguments);
+    if (!process->waitForStarted(5000))
+        return nullptr;
+    return process;
 }
 
 // A piece of the screen: the playback status frame at the top right of the
@@ -123,6 +155,18 @@ class TestPlayerHotkeys : public QObject
         QCOMPARE(folder.quit(20000), 0);
     }
 
+    // Starts the player without a track and focuses its window.
+    QByteArray startFocused()
+    {
+        if (!folder.start())
+            return {};
+        QByteArray id;
+        if (!folder.waitFor([&] { return !playerWindow(&id).isNull(); }, 20000) ||
+            !xdotool({"windowfocus", "--sync", id}))
+            return {};
+        return id;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -137,6 +181,67 @@ private Q_SLOTS:
 
     void spaceOnThePlayerWindow() { spacePausesAndPlays(); }
     void spaceAfterARestart() { spacePausesAndPlays(); }
+
+    void toTrayAndBackByTheGlobalKey()
+    {
+        const auto tray =
+            helper(QStringLiteral("trayer"), {"--edge", "bottom", "--widthtype", "pixel", "--width", "100"});
+        if (!tray)
+            QSKIP("trayer, the tray host, cannot run here");
+        QTest::qWait(1000); // the tray host takes the selection
+        QVERIFY(!startFocused().isEmpty());
+        QVERIFY(xdotool({"key", "ctrl+w"}));
+        QVERIFY(folder.waitFor([] { return visibleWindows() == 0; }, 10000));
+
+        QByteArray id;
+        QVERIFY(xdotool({"mousemove", "1200", "900"}));
+        QVERIFY(xdotool({"key", "super+alt+c"}));
+        QVERIFY(folder.waitFor([&] { return !playerWindow(&id).isNull(); }, 10000));
+        QVERIFY(xdotool({"key", "Num_Lock", "super+alt+c", "Num_Lock"}));
+        QVERIFY(folder.waitFor([&] { return playerWindow(&id).isNull(); }, 10000));
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+    void minimisedWithoutATray()
+    {
+        const auto manager = helper(QStringLiteral("openbox"), {});
+        if (!manager)
+            QSKIP("openbox, the window manager, cannot run here");
+        QTest::qWait(1000); // the window manager takes the screen
+        const QByteArray id = startFocused();
+        QVERIFY(!id.isEmpty());
+        QVERIFY(xdotool({"key", "ctrl+w"}));
+        QVERIFY(folder.waitFor(
+            [&] {
+                return run(QStringLiteral("xprop"), {"-id", id, "WM_STATE"}).contains("Iconic");
+            },
+            10000));
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+    void globalKeysTurnedOff()
+    {
+        KcXmlSerializer settings(QStringLiteral("KestrellaSettings"));
+        const QString file = folder.dataPath() + QStringLiteral("/global.data");
+        QVERIFY(settings.loadFromFile(file, true));
+        settings.setGroup(QStringLiteral("Hotkeys"));
+        settings.setValue(QStringLiteral("HotkeysEnabled"), false);
+        QVERIFY(settings.saveToFile(file, true));
+
+        QVERIFY(!startFocused().isEmpty());
+        QVERIFY(xdotool({"mousemove", "1200", "900"}));
+        QVERIFY(xdotool({"key", "super+alt+c"}));
+        // The player holds no grab: this client gets the key...
+        KcGlobalShortcut other;
+        QVERIFY(other.setShortcut(SuperAltC));
+        QSignalSpy pressed(&other, &KcGlobalShortcut::activated);
+        QVERIFY(xdotool({"key", "super+alt+c"}));
+        QTRY_COMPARE(pressed.size(), 1);
+        // ...and the player, still shown, never had it.
+        QByteArray id;
+        QVERIFY(!playerWindow(&id).isNull());
+        QCOMPARE(folder.quit(20000), 0);
+    }
 };
 
 QTEST_MAIN(TestPlayerHotkeys)
