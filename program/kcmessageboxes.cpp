@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QFileDialog>
+#include <QIcon>
 
 void KcMessageBoxes::critical(const QString &title, const QString &text)
 {
@@ -94,6 +95,10 @@ int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, 
     case NameInput: {
         const QStringList texts = input.toStringList();
         KcInputDialog ask(parent);
+        // Every name the player asks for is a preset's: the rename pencil.
+        QIcon pencil(QStringLiteral(":/Images/RenameIcon_16.png"));
+        pencil.addFile(QStringLiteral(":/Images/RenameIcon_32.png"));
+        ask.setWindowIcon(pencil);
         ask.setWindowTitle(texts.value(0));
         ask.setLabelText(texts.value(1));
         ask.setText(texts.value(2));
