@@ -3,7 +3,9 @@
 // The program runs from a folder of its own holding a copy of the program,
 // the shipped plug-ins and a minimal skin, with a temporary HOME whose
 // database holds one playlist of 100,000 tracks. Prints the time of an
-// empty database first, then each 100,000-track run, the median last.
+// empty database first, then each 100,000-track run and their median; then
+// the same with the shipped Default skin (startup_gui_100k_s) and the
+// player's resident memory after such a start (rss_mb).
 #include "common/kcxmlserializer.h"
 #include "library/audio/kcaudioalbum.h"
 #include "library/audio/kcaudioalbumtraits.h"
@@ -101,9 +103,23 @@ bool makeProgramFolder(const QString &root)
     return skin.saveToFile(dir.filePath(QStringLiteral("program/Skins/Default/skin.xml")), false);
 }
 
+// The resident memory of a process in megabytes; -1 when unknown.
+double residentMegabytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
 // Seconds from the start of a new player process to its "Interface built"
-// log line; -1 when it does not come within a minute.
-double timeStartup(const QString &root)
+// log line (its windows are shown by then); -1 when it does not come within
+// a minute. With rss, the player's resident memory once it has settled for
+// two seconds after that.
+double timeStartup(const QString &root, double *rss = nullptr)
 {
     const QString log = root + QStringLiteral("/home/.Kestrella/application.log");
     QFile::remove(log);
@@ -129,6 +145,10 @@ double timeStartup(const QString &root)
             break;
         }
         QThread::msleep(2);
+    }
+    if (rss && seconds > 0) {
+        QThread::msleep(2000);
+        *rss = residentMegabytes(player.processId());
     }
     ::kill(pid_t(player.processId()), SIGTERM);
     player.waitForFinished(30000);
@@ -159,5 +179,20 @@ int main(int argc, char *argv[])
     }
     std::sort(runs.begin(), runs.end());
     std::printf("startup_100k_s: %.3f\n", runs.at(Runs / 2));
+
+    // The same with the shipped Default skin: the whole interface is built
+    // and its windows shown.
+    QDir(root.filePath(QStringLiteral("program/Skins/Default"))).removeRecursively();
+    QFile::copy(QStringLiteral(KC_BIN_DIR "/Skins/Default.skin"),
+                root.filePath(QStringLiteral("program/Skins/Default.skin")));
+    runs.clear();
+    double rss = -1;
+    for (int run = 0; run < Runs; ++run) {
+        runs << timeStartup(root.path(), run == Runs - 1 ? &rss : nullptr);
+        std::printf("startup_gui_100k_run%d_s: %.3f\n", run + 1, runs.last());
+    }
+    std::sort(runs.begin(), runs.end());
+    std::printf("startup_gui_100k_s: %.3f\n", runs.at(Runs / 2));
+    std::printf("rss_mb: %.1f\n", rss);
     return 0;
 }
