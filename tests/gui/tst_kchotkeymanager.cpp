@@ -103,6 +103,7 @@ private slots:
     void uniqueInsideAGroup();
     void uniqueAcrossGroups();
     void applyAndCancel();
+    void shortcutsFollowTheWindows();
     void documentRoundTrip();
     void emptyManagerWritesNoGroup();
     void loadRefuses_data();
@@ -213,6 +214,30 @@ void TestKcHotkeyManager::applyAndCancel()
     manager()->cancelChanges();
     QCOMPARE(hotkey->localKey(), CtrlS);
     QCOMPARE(hotkey->globalKey(), F5);
+}
+
+// The windows that own the shortcuts are rebuilt with every skin: applying
+// between the tear-down and the rebuild touches nothing freed, and shortcuts
+// made again on a window that still has them leave the key unambiguous.
+void TestKcHotkeyManager::shortcutsFollowTheWindows()
+{
+    KcHotkey *hotkey = manager()->addGroup(QStringLiteral("g"))->addHotkey(QStringLiteral("h"));
+    QSignalSpy activated(hotkey, &KcHotkey::activated);
+    auto *old = new QWidget;
+    hotkey->createShortcuts(old, Qt::ApplicationShortcut);
+    hotkey->setLocalKey(F5);
+    manager()->applyChanges();
+    delete old;
+    manager()->applyChanges();
+
+    QWidget window;
+    hotkey->createShortcuts(&window, Qt::ApplicationShortcut);
+    hotkey->createShortcuts(&window, Qt::ApplicationShortcut);
+    manager()->applyChanges();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key_F5);
+    QCOMPARE(activated.size(), 1);
 }
 
 void TestKcHotkeyManager::documentRoundTrip()
