@@ -136,6 +136,26 @@ private Q_SLOTS:
         QCOMPARE(folder.quit(20000), 0);
     }
 
+    void withoutATrayTheTrayKeyKeepsThePlayerReachable()
+    {
+        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so"}));
+        QVERIFY(folder.useShippedSkin());
+        QVERIFY(startWithSkin());
+        const QString pid = QString::number(folder.player()->processId());
+        const QString playerId =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                 QStringLiteral("--name"), QStringLiteral("^Kestrella$")})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                .constLast();
+        run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), playerId,
+                                        QStringLiteral("key"), QStringLiteral("ctrl+w")});
+        // Nothing hides the windows when no tray could bring them back.
+        QTest::qWait(1000);
+        QCOMPARE(shownWindows().size(), 3);
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
     void aSecondStartHandsOverAndEnds()
     {
         QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
