@@ -4,6 +4,7 @@
 #include "tests/fixtures/programfolder.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -73,6 +74,14 @@ class TestX11Desktop : public QObject
         folder.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
         return folder.start(arguments) &&
                folder.waitFor([this] { return shownWindows().size() == 3; }, 20000);
+    }
+
+    // The screen's pixels in rect.
+    QImage screen(const QRect &rect)
+    {
+        const QString file = folder.path(QStringLiteral("screen.png"));
+        run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+        return QImage(file).copy(rect);
     }
 
     static void click(const QPoint &at)
@@ -153,6 +162,31 @@ private Q_SLOTS:
         // Nothing hides the windows when no tray could bring them back.
         QTest::qWait(1000);
         QCOMPARE(shownWindows().size(), 3);
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+    void playingShowsItsFrameAndTime()
+    {
+        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(folder.useShippedSkin());
+        QVERIFY(ProgramFolder::writeSilence(folder.path("music/tone.wav"), 3));
+        QVERIFY(startWithSkin());
+        const QPoint at = player().topLeft();
+        // The state picture and the time of the Default skin.
+        const QRect state(at + QPoint(278, 20), QSize(12, 12));
+        const QRect time(at + QPoint(210, 19), QSize(54, 14));
+        const QImage stopped = screen(state);
+        // Repeat on, so that the three seconds keep playing.
+        click(at + QPoint(181, 98));
+        QProcess second;
+        second.setProcessEnvironment(folder.player()->processEnvironment());
+        second.setWorkingDirectory(folder.path("music"));
+        second.start(folder.path("program/kestrella"), {QStringLiteral("tone.wav")});
+        QVERIFY(second.waitForFinished(5000));
+        click(at + QPoint(44, 98));
+        QVERIFY(folder.waitFor([&] { return screen(state) != stopped; }, 20000));
+        const QImage first = screen(time);
+        QVERIFY(folder.waitFor([&] { return screen(time) != first; }, 10000));
         QCOMPARE(folder.quit(20000), 0);
     }
 
