@@ -1,13 +1,13 @@
 #include "core/kcequalizermanager.h"
 
 #include "core/kcequalizerpreset.h"
+#include "core/kimodalboxes.h"
 #include "core/kcplayersettings.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 static void initEqualizerResources()
 {
@@ -216,8 +216,8 @@ void KcEqualizerManager::slotSaveCurrentPreset()
     if (name.isEmpty())
         return;
     if (name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('|'))) {
-        QMessageBox::warning(nullptr, tr("Saving preset"),
-                             tr("A preset name cannot contain \",\" or \"|\"."));
+        KiModalBoxes::current()->warning(nullptr, tr("Saving preset"),
+                                         tr("A preset name cannot contain \",\" or \"|\"."));
         return;
     }
     if (!addPreset(name))

@@ -1,5 +1,6 @@
 #include "widgets/kctabwidget.h"
 
+#include "core/kimodalboxes.h"
 #include "skins/kccoloredfont.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
@@ -8,7 +9,6 @@
 
 #include <QDebug>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimeLine>
@@ -30,7 +30,8 @@ bool askWithDialog(QWidget *parent, const QString &title, const QString &label, 
 
 bool askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return KiModalBoxes::current()->question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                             QMessageBox::NoButton) == QMessageBox::Yes;
 }
 
 } // namespace
