@@ -46,6 +46,23 @@
 namespace
 {
 
+// An element of the playlist window by id: elements are reached through
+// their window and containers, not by id.
+KcSkinElement *playlistElement(const KcAudioPlayerSkin &skin, int id, KcSkinElement *parent = nullptr)
+{
+    if (!parent)
+        parent = skin.element(1002);
+    if (!parent)
+        return nullptr;
+    for (KcSkinElement *child : skin.childElements(parent)) {
+        if (child->id == id)
+            return child;
+        if (KcSkinElement *found = playlistElement(skin, id, child))
+            return found;
+    }
+    return nullptr;
+}
+
 quint32 storePlaylist(const QSharedPointer<kdb::KcDatabase> &db, const QString &name, int count)
 {
     auto list = QSharedPointer<playlist::KcPlaylist>::create();
@@ -255,7 +272,7 @@ int main(int argc, char **argv)
     KcAudioPlayerSkin skin;
     KcSkinElement *element = nullptr;
     if (skin.load(skinPath, false))
-        element = skin.element(16001);
+        element = playlistElement(skin, 16001);
     std::printf("skin: %s\n", element ? qPrintable(skinPath) : "none");
 
     measure(element, small, QStringLiteral("_10k"));

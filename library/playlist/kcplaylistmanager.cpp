@@ -27,7 +27,8 @@ const ulong none = ulong(-1);
 
 // Runs step in one write transaction on db; false on a database error,
 // which is logged under the operation's name.
-template <class Step> bool inTransaction(const QSharedPointer<kdb::KcDatabase> &db, const char *operation, Step step)
+template <class Step>
+bool inTransaction(const QSharedPointer<kdb::KcDatabase> &db, const char *operation, Step step)
 {
     if (!db)
         return false;
@@ -525,7 +526,8 @@ bool KcPlaylistManager::persistItem(QSharedPointer<sdk::playlist::KiPlaylistItem
 
 bool KcPlaylistManager::savePlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
 {
-    return inTransaction(database, "KcPlaylistManager::savePlaylist", [&] { return persistPlaylist(target); });
+    return inTransaction(database, "KcPlaylistManager::savePlaylist",
+                         [&] { return persistPlaylist(target); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry)
@@ -595,10 +597,9 @@ bool KcPlaylistManager::addFile(ulong playlistId, QString file)
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
     if (!target)
         return false;
-    if (target->type() == PlaylistTypeAudio || target->type() == PlaylistTypeFilesystem) {
-        ++processing[playlistId];
-        recordJob(library::audio::KcAudioLibrary::instance()->addFile(file), playlistId);
-    }
+    if (target->type() == PlaylistTypeAudio || target->type() == PlaylistTypeFilesystem)
+        queueAddition(playlistId,
+                      [file] { return library::audio::KcAudioLibrary::instance()->addFile(file); });
     return true;
 }
 
@@ -607,10 +608,9 @@ bool KcPlaylistManager::addFiles(ulong playlistId, QStringList files)
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
     if (!target)
         return false;
-    if (target->type() == PlaylistTypeAudio) {
-        ++processing[playlistId];
-        recordJob(library::audio::KcAudioLibrary::instance()->addFiles(files), playlistId);
-    }
+    if (target->type() == PlaylistTypeAudio)
+        queueAddition(playlistId,
+                      [files] { return library::audio::KcAudioLibrary::instance()->addFiles(files); });
     return true;
 }
 
@@ -619,11 +619,43 @@ bool KcPlaylistManager::addDirs(ulong playlistId, QStringList dirs, bool recursi
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
     if (!target)
         return false;
-    if (target->type() == PlaylistTypeAudio) {
-        ++processing[playlistId];
-        recordJob(library::audio::KcAudioLibrary::instance()->addDirs(dirs, recursive), playlistId);
-    }
+    if (target->type() == PlaylistTypeAudio)
+        queueAddition(playlistId, [dirs, recursive] {
+            return library::audio::KcAudioLibrary::instance()->addDirs(dirs, recursive);
+        });
     return true;
+}
+
+void KcPlaylistManager::queueAddition(ulong playlistId, std::function<Qt::HANDLE()> start)
+{
+    ++processing[playlistId];
+    waitingAdditions[playlistId].append(std::move(start));
+    if (!readingAdditions.contains(playlistId))
+        startNextAddition(playlistId);
+}
+
+void KcPlaylistManager::startNextAddition(ulong playlistId)
+{
+    readingAdditions.remove(playlistId);
+    const auto waiting = waitingAdditions.find(playlistId);
+    if (waiting == waitingAdditions.end())
+        return;
+    const std::function<Qt::HANDLE()> start = waiting->takeFirst();
+    if (waiting->isEmpty())
+        waitingAdditions.erase(waiting);
+    const Qt::HANDLE handle = start();
+    recordJob(handle, playlistId);
+    if (handle)
+        readingAdditions.insert(playlistId, handle);
+    else
+        startNextAddition(playlistId);
+}
+
+void KcPlaylistManager::additionRead(Qt::HANDLE handle)
+{
+    const ulong id = jobPlaylist(handle);
+    if (readingAdditions.value(id) == handle)
+        startNextAddition(id);
 }
 
 ulong KcPlaylistManager::jobPlaylist(Qt::HANDLE handle) const
@@ -684,6 +716,7 @@ void KcPlaylistManager::announceAppends()
 
 void KcPlaylistManager::onTracksAdditionFinished(Qt::HANDLE threadId)
 {
+    additionRead(threadId);
     Q_EMIT tracksAdditionFinished(jobPlaylist(threadId), threadId);
 }
 
@@ -740,6 +773,7 @@ void KcPlaylistManager::onItemsSaveFinished(Qt::HANDLE threadId)
 
 void KcPlaylistManager::onEndOfProcessing(Qt::HANDLE threadId)
 {
+    additionRead(threadId);
     finishJob(threadId);
 }
 
@@ -757,6 +791,8 @@ void KcPlaylistManager::finishJob(Qt::HANDLE handle)
 void KcPlaylistManager::stopPlaylistThreads(ulong playlistId)
 {
     processing.remove(playlistId);
+    readingAdditions.remove(playlistId);
+    waitingAdditions.remove(playlistId);
     for (const Qt::HANDLE handle : jobPlaylists.keys(playlistId)) {
         jobPlaylists.remove(handle);
         stopThread(handle);

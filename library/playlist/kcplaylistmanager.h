@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
+
 namespace playlist
 {
 
@@ -76,6 +78,9 @@ public:
 
     // Start a library job for the playlist. False only for an unknown id; a
     // playlist of a type that takes no such addition is left alone (true).
+    // Additions to one playlist read their files one after another, so the
+    // items of each request follow those of the request before it; a
+    // request waiting for its turn already counts as processing.
     bool addFile(ulong playlistId, QString file);
     bool addFiles(ulong playlistId, QStringList files);
     bool addDirs(ulong playlistId, QStringList dirs, bool recursive);
@@ -163,6 +168,12 @@ private:
     // Maps the handle of a library job, a live worker, to the playlist.
     void recordJob(Qt::HANDLE handle, ulong playlistId);
     void finishJob(Qt::HANDLE handle);
+    // Queues an addition (start() runs the library job and answers its
+    // handle) behind the playlist's reading addition, if any.
+    void queueAddition(ulong playlistId, std::function<Qt::HANDLE()> start);
+    // The addition job has read its files: the playlist's next request starts.
+    void additionRead(Qt::HANDLE handle);
+    void startNextAddition(ulong playlistId);
     void stopThread(Qt::HANDLE handle);
     // Closes what the save workers and pending jobs would still do with items
     // being removed; called inside the removing write transaction.
@@ -192,6 +203,10 @@ private:
     int playbackMode = 1;
     KcPlaylistHistory *history;
     QMap<ulong, int> processing;
+    // The addition job reading files for a playlist, and the requests
+    // waiting behind it.
+    QMap<ulong, Qt::HANDLE> readingAdditions;
+    QMap<ulong, QList<std::function<Qt::HANDLE()>>> waitingAdditions;
     int pendingNextIndex = -1;
     int pendingPreviousIndex = -1;
     QRandomGenerator random;

@@ -12,6 +12,7 @@
 
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -115,7 +116,8 @@ private Q_SLOTS:
     }
 
     // Two additions into each of two playlists at once: every chain keeps
-    // its playlist busy until it has stored its items.
+    // its playlist busy until it has stored its items, and the second
+    // request's items follow all of the first's.
     void concurrentAdditions()
     {
         const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
@@ -128,6 +130,18 @@ private Q_SLOTS:
         QVERIFY(waitIdle());
         QCOMPARE(m_manager->itemCount(p), 80);
         QCOMPARE(m_manager->itemCount(q), 80);
+        for (const auto &[id, name] :
+             {std::pair{p, QStringLiteral("p")}, std::pair{q, QStringLiteral("q")}}) {
+            const QStringList added = titles(id);
+            QCOMPARE(added.mid(0, 40)
+                         .filter(QRegularExpression(QLatin1Char('^') + name + QStringLiteral("1-")))
+                         .size(),
+                     40);
+            QCOMPARE(added.mid(40)
+                         .filter(QRegularExpression(QLatin1Char('^') + name + QStringLiteral("2-")))
+                         .size(),
+                     40);
+        }
         QVERIFY(!ids(p).contains(0));
         QVERIFY(!ids(q).contains(0));
         QCOMPARE(m_fixture->contents(quint32(p)), ids(p));

@@ -17,18 +17,25 @@
 #include "tests/fixtures/fakesoundengine.h"
 #include "tests/library/playlists/faketagprovider.h"
 #include "tests/library/playlists/playlistfixture.h"
+#include "widgets/kcfolderselector.h"
 #include "widgets/kcplaylistdelegate.h"
 
+#include <QCheckBox>
 #include <QDrag>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using playlist::KcPlaylistManager;
 using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
@@ -149,6 +156,10 @@ class TestKcPlaylistWidget : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("KestrellaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_kcplaylistwidget"));
+        QSettings().clear();
         qRegisterMetaType<Item>();
         library::audio::KcAudioLibrary::instance()->setTrackProviders(
             [this](QAtomicInt *) { return QList<KiPlugin *>{&m_provider}; }, [](QAtomicInt *) {});
@@ -387,13 +398,47 @@ private Q_SLOTS:
         // Folders first, then the files in drop order; the missing path is skipped.
         QCOMPARE(asked, (QStringList{QStringLiteral("dirs:") + inner,
                                      QStringLiteral("files:") + loose[1] + QLatin1Char('|') + loose[0]}));
-        // The two requests are two library jobs: both land, in whichever
-        // order the jobs end.
+        // The two requests are two library jobs; the playlist takes the
+        // folder's tracks first, then the files in drop order.
         QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(id), 6, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), 30000);
         const QStringList added = storedTitles(id).mid(1);
-        QCOMPARE(added.filter(QRegularExpression(QStringLiteral("^in"))).size(), 3);
-        QCOMPARE(added.filter(QRegularExpression(QStringLiteral("^loose"))).size(), 2);
+        QCOMPARE(added.mid(0, 3).filter(QRegularExpression(QStringLiteral("^in "))).size(), 3);
+        QCOMPARE(added.mid(3), (QStringList{QStringLiteral("loose 1"), QStringLiteral("loose 0")}));
+        QCOMPARE(m_fixture->contents(id).size(), 6);
+    }
+
+    // The folder typed into the selector is walked to, selected and
+    // remembered; ticked, it is what OK gives, and its tracks join the
+    // playlist as the engine adds them.
+    void folderSelectorAddsATickedFolderAndRemembersIt()
+    {
+        const quint32 id = load({{"x"}}).first();
+        const QString folder = m_dir.filePath(QStringLiteral("picked%1").arg(m_databases));
+        FakeTagProvider::makeFiles(folder, QStringLiteral("picked"), 3);
+        {
+            KcFolderSelector selector;
+            auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+            auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
+            QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), 30000);
+            field->setText(folder);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                tree->selectionModel()->hasSelection() &&
+                    tree->selectionModel()->selectedIndexes().first().data(Qt::UserRole + 2) == folder,
+                30000);
+            const QModelIndex picked = tree->selectionModel()->selectedIndexes().first();
+            QVERIFY(tree->model()->setData(picked, Qt::Checked, Qt::CheckStateRole));
+            selector.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+            QCOMPARE(selector.result(), int(QDialog::Accepted));
+            QCOMPARE(selector.selectedPaths().keys(), QStringList{folder});
+            QVERIFY(m_manager->addDirs(id, selector.selectedPaths().keys(), selector.isRecursive()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(id), 4, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), 30000);
+        QCOMPARE(QSettings().value(QStringLiteral("FolderSelectorPath")).toString(), folder);
+        KcFolderSelector again;
+        auto *field = again.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), folder, 30000);
     }
 
     void removalStopsThePlayingItemFirst()
