@@ -18,7 +18,7 @@ bool list(const QString &path, KcDirModelItem *into, const std::atomic<bool> &ca
         node->parent = into;
         node->data.insert(Qt::DisplayRole, info.fileName());
         node->data.insert(Qt::CheckStateRole, 0);
-        node->data.insert(Qt::UserRole + 2, info.absoluteFilePath());
+        node->data.insert(KcDirModelItem::PathRole, info.absoluteFilePath());
         into->children.append(node);
     }
     return true;
@@ -36,7 +36,7 @@ bool KcDirModelConcurentHelper::fillChildren(const QList<Target> &targets)
             return false;
         if (target.deep) {
             for (KcDirModelItem *child : std::as_const(listing->children))
-                if (!list(child->data.value(Qt::UserRole + 2).toString(), child, cancelled))
+                if (!list(child->data.value(KcDirModelItem::PathRole).toString(), child, cancelled))
                     return false;
         }
         emit childFilled(target.node, listing);

@@ -9,6 +9,9 @@
 // One node of the folder tree: a drive or a folder. Owns its children.
 // Roles kept in data: 0 text, 1 icon, 10 check value (0-3), 34 path.
 struct KcDirModelItem {
+    // The role of the path, with "/" separators.
+    static constexpr int PathRole = 34;
+
     KcDirModelItem() = default;
     KcDirModelItem(const KcDirModelItem &) = delete;
     KcDirModelItem &operator=(const KcDirModelItem &) = delete;

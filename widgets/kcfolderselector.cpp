@@ -17,7 +17,7 @@
 namespace
 {
 const QString PathKey = QStringLiteral("FolderSelectorPath");
-constexpr int PathRole = Qt::UserRole + 2;
+constexpr int PathRole = KcDirModelItem::PathRole;
 } // namespace
 
 KcFolderSelector::KcFolderSelector(QWidget *parent)

@@ -10,7 +10,7 @@
 namespace
 {
 
-constexpr int PathRole = Qt::UserRole + 2;
+constexpr int PathRole = KcDirModelItem::PathRole;
 
 int checkValue(const KcDirModelItem *node)
 {

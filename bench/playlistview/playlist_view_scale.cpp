@@ -6,12 +6,14 @@
 //   first_paint_ms          binding the playlist and painting the view
 //   scroll_paint_median_ms  one screen painted at 100 random scroll values
 //   scroll_paint_max_ms
-//   hover_200_ms            200 pointer moves across the rating stars, painted
+//   hover_200_ms            200 pointer moves across the rating stars, each
+//                           followed by the paint of what it invalidated
 //   filter_a_ms, filter_ab_ms, filter_clear_ms   quick filter keystrokes
 //   sort_title_ms, sort_back_ms
 //   select_all_ms, invert_ms
-//   drop_10k_ms             re-ordering 10,000 rows by a drop, less the
-//                           playlist's database write (drop_10k_write_ms)
+//   drop_10k_ms             re-ordering 10,000 rows from the middle by a drop
+//                           onto the first row, less the rewrite of the stored
+//                           order (drop_10k_write_ms; drop_10k_total_ms with it)
 //   resize_20_ms            20 resizes, the scroll value kept
 //   cache_peak_mb           row cache during a thumb drag top to bottom
 //   filter_keystroke_ms     the slowest of the three keystrokes (headline)
@@ -39,6 +41,7 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,10 +104,27 @@ double ms(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The view with its drop handler in reach: offscreen, a drag cannot run
+// through the platform, so the drop is handed to the view directly.
+class DropView : public KcPlaylistWidget
+{
+public:
+    using KcPlaylistWidget::dropEvent;
+};
+
 // Paints the view now, as the next frame would.
 void paint(KcPlaylistWidget &view)
 {
     view.viewport()->repaint();
+}
+
+// Shows the view and waits until its window may be painted: before that a
+// repaint paints nothing.
+void showExposed(KcPlaylistWidget &view)
+{
+    view.show();
+    while (!view.windowHandle() || !view.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
 void print(const char *name, const QString &suffix, double value)
@@ -120,13 +140,15 @@ double measure(KcSkinElement *element, ulong id, const QString &suffix)
 
     QElapsedTimer timer;
     timer.start();
-    KcPlaylistWidget view;
+    DropView view;
     view.setItemFlags(0x2 | 0x4 | 0x8 | 0x10);
     view.setSkinElement(element);
     view.resize(800, 600);
-    view.show();
+    showExposed(view);
     paint(view);
     print("first_paint_ms", suffix, ms(timer));
+    if (view.rowDelegate()->cachedRows() == 0)
+        std::printf("warning%s: the first paint drew no row\n", qPrintable(suffix));
 
     QScrollBar *bar = view.verticalScrollBar();
     QList<double> paints;
@@ -153,7 +175,8 @@ double measure(KcSkinElement *element, ulong id, const QString &suffix)
         QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &move);
-        paint(view);
+        // What the move invalidated is painted, as the next frame would.
+        QApplication::processEvents();
     }
     print("hover_200_ms", suffix, ms(timer));
 
@@ -186,38 +209,52 @@ double measure(KcSkinElement *element, ulong id, const QString &suffix)
     paint(view);
     print("invert_ms", suffix, ms(timer));
 
-    // 10,000 rows from the top dropped below the last row.
+    // 10,000 rows from the middle dragged onto the first row. The drop
+    // rewrites the playlist's stored order; that write is timed on its own
+    // (the stored list put out of step, then written back in full) and
+    // taken off.
     QSortFilterProxyModel *proxy = view.proxyModel();
     const int moved = std::min(10000, rows / 2);
-    view.selectionModel()->select(QItemSelection(proxy->index(0, 0), proxy->index(moved - 1, 0)),
-                                  QItemSelectionModel::ClearAndSelect);
-    bar->setValue(0);
+    const int top = (rows - moved) / 2;
+    const QItemSelection dragged(proxy->index(top, 0), proxy->index(top + moved - 1, 0));
+    bar->setValue(top);
     paint(view);
     double dropMs = 0;
     view.runDrag = [&](QDrag *drag, Qt::DropActions offered, Qt::DropAction proposed) {
-        const QPoint below(10, view.viewport()->height() - 2);
-        bar->setValue(bar->maximum());
-        QDropEvent drop(below, offered, drag->mimeData(), Qt::LeftButton, {});
+        bar->setValue(0);
+        paint(view);
+        const QPoint onFirst = view.visualRect(proxy->index(0, 0)).center();
+        QDropEvent drop(onFirst, offered, drag->mimeData(), Qt::LeftButton, {});
         drop.setDropAction(proposed);
         QElapsedTimer dropTimer;
         dropTimer.start();
-        QApplication::sendEvent(view.viewport(), &drop);
+        view.dropEvent(&drop);
         paint(view);
         dropMs = ms(dropTimer);
     };
-    const QPoint from = view.visualRect(proxy->index(2, 0)).center();
+    const auto firstMoved = manager->item(id, top);
+    const QPoint from = view.visualRect(proxy->index(top, 0)).center();
     QMouseEvent press(QEvent::MouseButtonPress, from, view.viewport()->mapToGlobal(from), Qt::LeftButton,
                       Qt::LeftButton, Qt::ControlModifier);
     QApplication::sendEvent(view.viewport(), &press);
-    view.selectionModel()->select(QItemSelection(proxy->index(0, 0), proxy->index(moved - 1, 0)),
-                                  QItemSelectionModel::ClearAndSelect);
+    view.selectionModel()->select(dragged, QItemSelectionModel::ClearAndSelect);
     const QPoint to = from + QPoint(0, 40);
     QMouseEvent drag(QEvent::MouseMove, to, view.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &drag);
+    if (manager->item(id, 0) != firstMoved || view.selectionModel()->selectedRows().size() != moved)
+        std::printf("warning%s: the drop moved nothing\n", qPrintable(suffix));
+    const QSharedPointer<sdk::playlist::KiPlaylist> stored = manager->playlist(id);
+    const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> order = manager->items(id);
+    stored->clearItems();
+    stored->insertItems(order.mid(1) + order.mid(0, 1), 0);
+    manager->savePlaylist(stored);
+    stored->clearItems();
+    stored->insertItems(order, 0);
     timer.restart();
-    manager->savePlaylist(manager->playlist(id));
+    manager->savePlaylist(stored);
     const double writeMs = ms(timer);
+    print("drop_10k_total_ms", suffix, dropMs);
     print("drop_10k_write_ms", suffix, writeMs);
     print("drop_10k_ms", suffix, std::max(0.0, dropMs - writeMs));
 

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QHash>
 #include <QMetaMethod>
 #include <QUrl>
 
@@ -452,14 +453,20 @@ bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toInd
         return false;
     announceAppends();
     QList<Item> &list = playlistItems[playlistId];
-    for (const Item &entry : moved) {
-        const qsizetype at = firstIndex(list, entry.data());
-        if (at >= 0)
-            list.removeAt(at);
-    }
-    qsizetype at = qBound(qsizetype(0), qsizetype(toIndex), list.size());
+    // Each moved item leaves at its first occurrence, all in one pass, and
+    // the run goes in at once: long lists and many items stay linear.
+    QHash<const sdk::playlist::KiPlaylistItem *, int> leaving;
     for (const Item &entry : moved)
-        list.insert(at++, entry);
+        ++leaving[entry.data()];
+    list.removeIf([&leaving](const Item &entry) {
+        const auto found = leaving.find(entry.data());
+        if (found == leaving.end() || *found == 0)
+            return false;
+        --*found;
+        return true;
+    });
+    const qsizetype at = qBound(qsizetype(0), qsizetype(toIndex), list.size());
+    list = list.first(at) + moved + list.sliced(at);
     Q_EMIT playlistDataChanged(playlistId);
     updateToolTips();
     // The stored list follows the whole run-time order, items still waiting

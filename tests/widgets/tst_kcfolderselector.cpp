@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr int PathRole = Qt::UserRole + 2;
+constexpr int PathRole = 34;
 const QString PathKey = QStringLiteral("FolderSelectorPath");
 } // namespace
 

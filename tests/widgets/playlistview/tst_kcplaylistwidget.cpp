@@ -422,10 +422,9 @@ private Q_SLOTS:
             auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
             QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), 30000);
             field->setText(folder);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                tree->selectionModel()->hasSelection() &&
-                    tree->selectionModel()->selectedIndexes().first().data(Qt::UserRole + 2) == folder,
-                30000);
+            QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
+                                         tree->selectionModel()->selectedIndexes().first().data(34) == folder,
+                                     30000);
             const QModelIndex picked = tree->selectionModel()->selectedIndexes().first();
             QVERIFY(tree->model()->setData(picked, Qt::Checked, Qt::CheckStateRole));
             selector.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
