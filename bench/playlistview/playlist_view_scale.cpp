@@ -30,6 +30,7 @@
 #include "skins/kcskinelement.h"
 #include "widgets/kcplaylistdelegate.h"
 #include "widgets/kcplaylistwidget.h"
+#include "widgets/wscrollbar.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -132,7 +133,7 @@ void print(const char *name, const QString &suffix, double value)
     std::printf("%s%s: %.1f\n", name, qPrintable(suffix), value);
 }
 
-double measure(KcSkinElement *element, ulong id, const QString &suffix)
+double measure(KcSkinElement *element, KcSkinElement *scroll, ulong id, const QString &suffix)
 {
     playlist::KcPlaylistManager *manager = playlist::KcPlaylistManager::instance();
     manager->setSelectedPlaylist(id);
@@ -143,6 +144,12 @@ double measure(KcSkinElement *element, ulong id, const QString &suffix)
     DropView view;
     view.setItemFlags(0x2 | 0x4 | 0x8 | 0x10);
     view.setSkinElement(element);
+    // The skinned scroll bar, installed as the player installs it.
+    if (scroll) {
+        auto *bar = new WScrollBar;
+        bar->setSkinElement(scroll);
+        view.setVerticalScrollBar(bar);
+    }
     view.resize(800, 600);
     showExposed(view);
     paint(view);
@@ -308,12 +315,15 @@ int main(int argc, char **argv)
 
     KcAudioPlayerSkin skin;
     KcSkinElement *element = nullptr;
-    if (skin.load(skinPath, false))
+    KcSkinElement *scroll = nullptr;
+    if (skin.load(skinPath, false)) {
         element = playlistElement(skin, 16001);
+        scroll = playlistElement(skin, 10001);
+    }
     std::printf("skin: %s\n", element ? qPrintable(skinPath) : "none");
 
-    measure(element, small, QStringLiteral("_10k"));
-    const double headline = measure(element, large, QString());
+    measure(element, scroll, small, QStringLiteral("_10k"));
+    const double headline = measure(element, scroll, large, QString());
     std::printf("filter_keystroke_ms: %.1f\n", headline);
     delete manager;
     library::audio::KcAudioLibrary::instance()->stopAllThreads();

@@ -22,6 +22,7 @@
 #include "widgets/kcplaylistwidget.h"
 #include "widgets/kcprogresspainter.h"
 #include "widgets/kctabwidget.h"
+#include "widgets/wscrollbar.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -150,6 +151,9 @@ private Q_SLOTS:
         view->setSecondLineTemplate(playlist::splitTemplate(QStringLiteral("{FS} :: {SR}, {BT}")));
         view->setSecondLineAlpha(153);
         view->setSkinElement(playlistElement(*ui.skin, 16001));
+        auto *scroll = new WScrollBar;
+        scroll->setSkinElement(playlistElement(*ui.skin, 10001));
+        view->setVerticalScrollBar(scroll);
         listBox->pack(1);
         connect(search, &QLineEdit::textChanged, view, &KcPlaylistWidget::slotSetFilter);
         connect(manager, &KcPlaylistManager::progress, view, &KcPlaylistWidget::tracksProgress);
