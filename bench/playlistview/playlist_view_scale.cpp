@@ -218,8 +218,9 @@ double measure(KcSkinElement *element, KcSkinElement *scroll, ulong id, const QS
 
     // 10,000 rows from the middle dragged onto the first row. The drop
     // rewrites the playlist's stored order; that write is timed on its own
-    // (the stored list put out of step, then written back in full) and
-    // taken off.
+    // (the stored list put out of step, then written back in full; the
+    // fastest of three, so that a slow write never hides the view's share)
+    // and taken off.
     QSortFilterProxyModel *proxy = view.proxyModel();
     const int moved = std::min(10000, rows / 2);
     const int top = (rows - moved) / 2;
@@ -253,14 +254,17 @@ double measure(KcSkinElement *element, KcSkinElement *scroll, ulong id, const QS
         std::printf("warning%s: the drop moved nothing\n", qPrintable(suffix));
     const QSharedPointer<sdk::playlist::KiPlaylist> stored = manager->playlist(id);
     const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> order = manager->items(id);
-    stored->clearItems();
-    stored->insertItems(order.mid(1) + order.mid(0, 1), 0);
-    manager->savePlaylist(stored);
-    stored->clearItems();
-    stored->insertItems(order, 0);
-    timer.restart();
-    manager->savePlaylist(stored);
-    const double writeMs = ms(timer);
+    double writeMs = 0;
+    for (int round = 0; round < 3; ++round) {
+        stored->clearItems();
+        stored->insertItems(order.mid(1) + order.mid(0, 1), 0);
+        manager->savePlaylist(stored);
+        stored->clearItems();
+        stored->insertItems(order, 0);
+        timer.restart();
+        manager->savePlaylist(stored);
+        writeMs = round == 0 ? ms(timer) : std::min(writeMs, ms(timer));
+    }
     print("drop_10k_total_ms", suffix, dropMs);
     print("drop_10k_write_ms", suffix, writeMs);
     print("drop_10k_ms", suffix, std::max(0.0, dropMs - writeMs));
