@@ -76,7 +76,15 @@ KcGuiEngine::KcGuiEngine(QObject *parent) : KcSettingsObject(parent), parentWind
         });
     }
     parentWindow->show();
+    qApp->installEventFilter(this);
     KcEqualizerManager::instance()->setNameInput(askName);
+}
+
+bool KcGuiEngine::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit)
+        quitting = true;
+    return false;
 }
 
 KcGuiEngine::~KcGuiEngine()

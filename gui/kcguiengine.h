@@ -239,6 +239,9 @@ private Q_SLOTS:
 
 protected:
     void applySettings(int parts) override;
+    // Notes the application's quit before Qt closes the windows for it, so
+    // that their closing is no user's hiding.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit KcGuiEngine(QObject *parent = nullptr);

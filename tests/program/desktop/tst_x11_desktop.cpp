@@ -145,6 +145,29 @@ private Q_SLOTS:
         QCOMPARE(folder.quit(20000), 0);
     }
 
+    void aMovedPlayerComesBackWhereItWas()
+    {
+        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so"}));
+        QVERIFY(folder.useShippedSkin());
+        QVERIFY(startWithSkin());
+        const QRect before = player();
+        const QPoint grip = before.topLeft() + QPoint(150, 6);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+             QString::number(grip.x() - 50), QString::number(grip.y() - 20), QStringLiteral("mousemove"),
+             QString::number(grip.x() - 100), QString::number(grip.y() - 40), QStringLiteral("mouseup"),
+             QStringLiteral("1")});
+        // Dragged by its title strip (snapping may round the last pixels).
+        QVERIFY(folder.waitFor([&] { return (player().topLeft() - before.topLeft()).manhattanLength() > 60; },
+                               10000));
+        const QPoint moved = player().topLeft();
+        QCOMPARE(folder.quit(20000), 0);
+        QVERIFY(startWithSkin());
+        QCOMPARE(player().topLeft(), moved);
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
     void withoutATrayTheTrayKeyKeepsThePlayerReachable()
     {
         QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so"}));
