@@ -677,7 +677,12 @@ void KcCoreEngine::applySoundSettings()
     }
     engine->setSmoothVolumeChanging(settings->smoothVolumeChanging());
     engine->setFadeIn(settings->fadeInVolumeAtTrackBegin(), settings->fadeInVolumeAtTrackBeginInterval());
-    engine->setDevice(settings->outputDriver());
+    // A stored device that is gone leaves the sound where it is: on the
+    // default device the engine opened at start.
+    const int device = settings->outputDriver();
+    if (engine->device() != device && !engine->setDevice(device))
+        qWarning("KcCoreEngine::applySoundSettings: output device %d is not available, playing on device %d",
+                 device, engine->device());
     engine->setMuted(settings->mute());
     engine->setVolume(float(settings->volume() / 100.0));
     engine->setBalance(float(settings->balance() / 100.0));

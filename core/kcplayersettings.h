@@ -159,7 +159,9 @@ public:
     void setBalance(int value) { write("Sound", "Balance", value, SoundPart); }
     bool mute() { return read("Sound", "Mute", false).toBool(); }
     void setMute(bool value) { write("Sound", "Mute", value, SoundPart); }
-    int outputDriver() { return read("Sound", "OutputDriver", 0).toInt(); }
+    // The sound engine's output device number; -1, the default, is the
+    // system's default device.
+    int outputDriver() { return read("Sound", "OutputDriver", -1).toInt(); }
     void setOutputDriver(int value) { write("Sound", "OutputDriver", value, SoundPart); }
     bool channelsInversion() { return read("Sound", "ChannelsInversion", false).toBool(); }
     void setChannelsInversion(bool value) { write("Sound", "ChannelsInversion", value, SoundPart); }

@@ -166,9 +166,13 @@ public:
     virtual bool resetSettingsWidget(QWidget *widget) = 0;
 
     // 4-8 devices
-    // (device name, device number) of the usable output devices.
+    // (device name, device number) of the usable output devices, the
+    // silent one included.
     virtual QList<QPair<QString, int>> devices() = 0;
     virtual bool setDeviceByName(const QString &name) = 0;
+    // Moves the output to that device (-1: the default one); what plays
+    // goes on playing there.
+    // False for a device that cannot be opened (the output stays).
     virtual bool setDevice(int number) = 0;
     virtual int device() = 0;
     virtual QString deviceName() = 0;

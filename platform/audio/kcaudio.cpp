@@ -91,6 +91,11 @@ BOOL BASS_SetDevice(DWORD device)
     return KcAudioSystem::instance().setDevice(device) ? 1 : 0;
 }
 
+BOOL kcMoveOutput(DWORD device)
+{
+    return KcAudioSystem::instance().moveOutput(device) ? 1 : 0;
+}
+
 BOOL BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO *info)
 {
     if (!info)

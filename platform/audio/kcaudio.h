@@ -129,6 +129,14 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, void *window, void *clsid);
 BOOL BASS_Free();
 DWORD BASS_GetDevice();
 BOOL BASS_SetDevice(DWORD device);
+// Ours: moves the initialised output to another device of the table (-1:
+// the default device, as for BASS_Init); the
+// streams keep their state and go on from where they are (what the old
+// device still had queued, about 100 ms, is skipped). The same device is a
+// success that changes nothing. Errors: BASS_ERROR_INIT without BASS_Init,
+// BASS_ERROR_DEVICE for a number outside the table, BASS_ERROR_DRIVER when
+// the device cannot be opened (the old output goes on).
+BOOL kcMoveOutput(DWORD device);
 BOOL BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO *info);
 DWORD BASS_GetVersion();
 int BASS_ErrorGetCode();

@@ -24,21 +24,30 @@ void flushDenormals()
 }
 } // namespace
 
-KcAudioMixer::KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output)
-    : m_system(system), m_output(std::move(output)), m_thread(&KcAudioMixer::run, this)
+KcAudioMixer::KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output,
+                           std::int64_t startFrame)
+    : m_system(system), m_output(std::move(output)), m_startFrame(startFrame), m_produced(startFrame),
+      m_thread(&KcAudioMixer::run, this)
 {
 }
 
 KcAudioMixer::~KcAudioMixer()
 {
+    stop();
+}
+
+std::int64_t KcAudioMixer::stop()
+{
     m_stopping = true;
     m_wake.post();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_produced;
 }
 
 std::int64_t KcAudioMixer::consumedFrames() const
 {
-    return m_output->consumedFrames();
+    return m_startFrame + m_output->consumedFrames();
 }
 
 void KcAudioMixer::run()
@@ -48,7 +57,7 @@ void KcAudioMixer::run()
     std::vector<float> mix(std::size_t(kBlockFrames) * KcAudioOutput::kChannels);
     std::vector<std::shared_ptr<KcAudioStream>> streams;
     streams.reserve(64);
-    std::int64_t produced = 0;
+    std::int64_t &produced = m_produced;
     while (!m_stopping) {
         m_system.playingStreams(streams);
         if (streams.empty()) {
@@ -68,7 +77,7 @@ void KcAudioMixer::run()
             produced += frames;
             writable -= frames;
         }
-        const std::int64_t consumed = m_output->consumedFrames();
+        const std::int64_t consumed = consumedFrames();
         std::int64_t nextEnd = INT64_MAX;
         for (const auto &stream : streams) {
             const std::int64_t end = stream->endDeviceFrame();

@@ -27,13 +27,19 @@ class KcAudioSystem;
 class KcAudioMixer
 {
 public:
-    KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output);
+    // startFrame: the device frame the mix starts at, so that a mixer taking
+    // over from another (a new output device) continues its timeline.
+    KcAudioMixer(KcAudioSystem &system, std::unique_ptr<KcAudioOutput> output, std::int64_t startFrame = 0);
     ~KcAudioMixer();
 
     KcAudioMixer(const KcAudioMixer &) = delete;
     KcAudioMixer &operator=(const KcAudioMixer &) = delete;
 
+    // Device frames played, counted from startFrame.
     std::int64_t consumedFrames() const;
+    // Joins the mixer thread (once); answers the device frame the next
+    // block would have started at, where a successor mixer goes on.
+    std::int64_t stop();
     // Any thread: a stream started playing; mix it now.
     void wake() noexcept { m_wake.post(); }
 
@@ -43,6 +49,8 @@ private:
     KcAudioSystem &m_system;
     KcWakeSignal m_wake; // outlives the output, whose callback may post it
     std::unique_ptr<KcAudioOutput> m_output;
+    const std::int64_t m_startFrame;
+    std::int64_t m_produced; // mixer thread only, until stop() joined it
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
 };

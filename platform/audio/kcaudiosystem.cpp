@@ -73,6 +73,36 @@ bool KcAudioSystem::setDevice(DWORD device)
     return KcAudioError::ok(true);
 }
 
+bool KcAudioSystem::moveOutput(DWORD device)
+{
+    if (device == DWORD(-1))
+        device = DWORD(KcAudioDevices::defaultDevice());
+    std::shared_ptr<KcAudioMixer> old;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_mixer)
+            return KcAudioError::fail(BASS_ERROR_INIT, false);
+        if (device >= KcAudioDevices::list().size())
+            return KcAudioError::fail(BASS_ERROR_DEVICE, false);
+        if (int(device) == m_device)
+            return KcAudioError::ok(true);
+        old = m_mixer;
+    }
+    std::unique_ptr<KcAudioOutput> output = KcAudioDevices::open(int(device), m_config.deviceBufferMs());
+    if (!output)
+        return KcAudioError::fail(BASS_ERROR_DRIVER, false);
+    // What the old device still had queued is not heard: the new mixer goes
+    // on with the next block the old one would have mixed.
+    const std::int64_t resumeFrame = old->stop();
+    auto mixer = std::make_shared<KcAudioMixer>(*this, std::move(output), resumeFrame);
+    {
+        std::lock_guard lock(m_lock);
+        m_mixer = mixer;
+        m_device = int(device);
+    }
+    return KcAudioError::ok(true);
+}
+
 bool KcAudioSystem::deviceInfo(DWORD device, BASS_DEVICEINFO &info) const
 {
     const auto &devices = KcAudioDevices::list();

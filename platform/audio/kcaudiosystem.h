@@ -31,6 +31,9 @@ public:
     bool isInitialised() const;
     int device() const;
     bool setDevice(DWORD device);
+    // Moves the mix to another output device; the streams go on from where
+    // they are. The old output stays when the new one cannot be opened.
+    bool moveOutput(DWORD device);
     bool deviceInfo(DWORD device, BASS_DEVICEINFO &info) const;
 
     // A handle never answered before.

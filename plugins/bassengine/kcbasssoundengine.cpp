@@ -174,7 +174,7 @@ QList<QPair<QString, int>> KcBassSoundEngine::devices()
     BASS_DEVICEINFO info{};
     for (DWORD number = 0; BASS_GetDeviceInfo(number, &info); ++number) {
         const QString deviceName = QString::fromLocal8Bit(info.name);
-        if ((info.flags & BASS_DEVICE_ENABLED) && deviceName != QLatin1String("No sound"))
+        if (info.flags & BASS_DEVICE_ENABLED)
             list << qMakePair(deviceName, int(number));
     }
     return list;
@@ -192,7 +192,13 @@ bool KcBassSoundEngine::setDeviceByName(const QString &name)
 
 bool KcBassSoundEngine::setDevice(int number)
 {
-    return BASS_SetDevice(DWORD(number));
+    // The streams move with the output and go on playing; -1 is the
+    // default device.
+    if (number < -1 || !kcMoveOutput(DWORD(number))) {
+        logBassError();
+        return false;
+    }
+    return true;
 }
 
 int KcBassSoundEngine::device()

@@ -272,7 +272,7 @@ private Q_SLOTS:
         settings->setVolume(50);
         QCOMPARE(calls({"setSmooth", "setFadeIn", "setDevice", "setMuted", "setVolume", "setBalance",
                         "setChannels"}),
-                 QStringList({"setSmoothVolumeChanging(1)", "setFadeIn(1,1000)", "setDevice(0)",
+                 QStringList({"setSmoothVolumeChanging(1)", "setFadeIn(1,1000)", "setDevice(-1)",
                               "setMuted(0)", "setVolume(0.5)", "setBalance(0)", "setChannelsInversion(0)"}));
         engine->calls.clear();
         settings->setEffectValue(32, 7);

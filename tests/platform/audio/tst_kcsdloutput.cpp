@@ -20,6 +20,7 @@ class TestKcSdlOutput : public QObject
 private slots:
     void ringKeepsOrderAcrossTheWrap();
     void playsThroughSdl();
+    void moveOutputKeepsPlaying();
 };
 
 void TestKcSdlOutput::ringKeepsOrderAcrossTheWrap()
@@ -74,6 +75,40 @@ void TestKcSdlOutput::playsThroughSdl()
     QVERIFY2(halfway > 0.05 && halfway < 0.4, qPrintable(QString::number(halfway)));
     QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1), 3000);
     QVERIFY2(timer.elapsed() >= 450, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(BASS_Free());
+}
+
+void TestKcSdlOutput::moveOutputKeepsPlaying()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("long.wav");
+    QVERIFY(writeTestWav(file, 20.0));
+    QVERIFY(!kcMoveOutput(1));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_INIT);
+    QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));
+    const HSTREAM stream = BASS_StreamCreateFile(0, file.toUtf8().constData(), 0, 0, 0);
+    QVERIFY(stream);
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    const auto position = [stream] {
+        return BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(position() > 0.2, 10000);
+
+    QVERIFY(kcMoveOutput(1));
+    QCOMPARE(BASS_GetDevice(), DWORD(1));
+    QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
+    const double moved = position();
+    QVERIFY2(moved > 0.2, qPrintable(QString::number(moved)));
+    QTRY_VERIFY_WITH_TIMEOUT(position() > moved + 0.2, 10000);
+
+    QVERIFY(kcMoveOutput(1)); // already there
+    QVERIFY(!kcMoveOutput(9));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_DEVICE);
+    QCOMPARE(BASS_GetDevice(), DWORD(1));
+    QVERIFY(kcMoveOutput(0));
+    const double back = position();
+    QTRY_VERIFY_WITH_TIMEOUT(position() > back + 0.2, 10000);
+    QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
     QVERIFY(BASS_Free());
 }
 

@@ -180,9 +180,11 @@ void TestKcBassSoundEngine::initAndRelease()
 
 void TestKcBassSoundEngine::devices()
 {
-    QVERIFY(m_engine->devices().isEmpty()); // headless: only "No sound", which is never listed
-    QVERIFY(!m_engine->setDeviceByName(QStringLiteral("No sound")));
+    // Headless: only the silent device.
+    QCOMPARE(m_engine->devices(), (QList<QPair<QString, int>>{{QStringLiteral("No sound"), 0}}));
+    QVERIFY(m_engine->setDeviceByName(QStringLiteral("No sound")));
     QVERIFY(m_engine->setDevice(0));
+    QTest::ignoreMessage(QtDebugMsg, "BASS Error. Code = 23");
     QVERIFY(!m_engine->setDevice(1));
     QCOMPARE(m_engine->device(), 0);
     QCOMPARE(m_engine->deviceName(), QStringLiteral("No sound"));
