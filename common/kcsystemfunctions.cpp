@@ -57,6 +57,11 @@ QUrl productSiteUrl()
     return QUrl(QStringLiteral("https://kestrella.org"));
 }
 
+QString updaterPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/updater");
+}
+
 void setAutoStartEntry(bool enabled)
 {
     const QString path = autoStartFilePath();

@@ -27,6 +27,9 @@ QString desktopId();
 // hang below it.
 QUrl productSiteUrl();
 
+// The update program beside the running player: "<applicationDirPath>/updater".
+QString updaterPath();
+
 // Starts the player at login (true) or stops doing so (false) through the
 // XDG autostart entry "$XDG_CONFIG_HOME/autostart/<desktopId()>.desktop" whose
 // Exec line is the absolute path of the running program. Removing a missing

@@ -7,17 +7,20 @@
 //   kestrella-skingen --faults DIR [--font TTF]
 //   kestrella-skingen --resources DIR
 //   kestrella-skingen --dormant DIR
+//   kestrella-skingen --dialogs DIR
 //
 // --out writes DIR/NAME/ (folder form) and/or DIR/NAME.skin (package).
 // --manifest writes the JSON described in sgmanifest.h; --preview a picture
 // of the windows; --faults the broken variants described in sgfaults.h;
 // --resources the player's own pictures (sgresources.h).
 // --dormant the pictures of the common library's dormant classes
-// (sgdormantart.h).
+// (sgdormantart.h). --dialogs the pictures of the player's dialogs
+// (sgdialogart.h).
 // Exits non-zero when a file cannot be written or the finished skin fails
 // its self-check (sgselfcheck.h).
 
 #include "sgdefaultskin.h"
+#include "sgdialogart.h"
 #include "sgdormantart.h"
 #include "sgfaults.h"
 #include "sgmanifest.h"
@@ -62,7 +65,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption faults("faults", "Folder of the fault variants.", "dir");
     const QCommandLineOption resources("resources", "Folder of the program's pictures.", "dir");
     const QCommandLineOption dormant("dormant", "Folder of the dormant classes' pictures.", "dir");
-    cli.addOptions({out, name, palette, form, font, manifest, preview, faults, resources, dormant});
+    const QCommandLineOption dialogs("dialogs", "Folder of the dialogs' pictures.", "dir");
+    cli.addOptions({out, name, palette, form, font, manifest, preview, faults, resources, dormant, dialogs});
     cli.process(app);
 
     const QString fontPath = cli.value(font);
@@ -70,6 +74,8 @@ int main(int argc, char *argv[])
         QFontDatabase::addApplicationFont(fontPath);
     if (cli.isSet(resources))
         return sgWriteResources(cli.value(resources)) ? 0 : 1;
+    if (cli.isSet(dialogs))
+        return sgWriteDialogArt(cli.value(dialogs)) ? 0 : 1;
     if (cli.isSet(dormant))
         return sgWriteDormantPictures(cli.value(dormant)) ? 0 : 1;
     if (cli.isSet(faults))

@@ -1,0 +1,550 @@
+#include "dialogs/kcplayersettingsdialog.h"
+#include "ui_kcplayersettingsdialog.h"
+
+#include "common/kcsystemfunctions.h"
+#include "core/kcplayersettings.h"
+#include "dialogs/kcassociationmanager.h"
+#include "dialogs/kctemplateeditor.h"
+#include "gui/kchotkeymanager.h"
+#include "host/kcpluginmanager.h"
+#include "sdk/kasoundengineplugin.h"
+#include "sdk/keplugintype.h"
+#include "widgets/kcbuttongroup.h"
+
+#include <QMouseEvent>
+#include <QProcess>
+
+namespace
+{
+
+// Opens a batch on the settings store and announces it when it ends.
+class SettingsBatch
+{
+public:
+    explicit SettingsBatch(KcPlayerSettings *settings) : settings(settings) { settings->beginChanges(); }
+    ~SettingsBatch() { settings->commitChanges(); }
+    SettingsBatch(const SettingsBatch &) = delete;
+    SettingsBatch &operator=(const SettingsBatch &) = delete;
+
+private:
+    KcPlayerSettings *settings;
+};
+
+// A combo box entry: the text and its Qt::UserRole data.
+struct ComboEntry {
+    QString text;
+    int data;
+};
+
+QList<ComboEntry> trackInfoAnimationList()
+{
+    return {{QCoreApplication::translate("KcQuickInfoWindow", "No animation"), 0},
+            {QCoreApplication::translate("KcQuickInfoWindow", "Popup animation"), 1},
+            {QCoreApplication::translate("KcQuickInfoWindow", "Fade animation"), 2}};
+}
+
+// Refills a combo box with its signals blocked, keeping the entry whose
+// data was current.
+void refill(QComboBox *box, const QList<ComboEntry> &entries)
+{
+    const QSignalBlocker blocker(box);
+    const QVariant current = box->currentData();
+    box->clear();
+    for (const ComboEntry &entry : entries)
+        box->addItem(entry.text, entry.data);
+    const int index = box->findData(current);
+    if (index != -1)
+        box->setCurrentIndex(index);
+}
+
+// Selects the combo entry whose data is value; unknown values change nothing.
+void selectData(QComboBox *box, int value)
+{
+    const int index = box->findData(value);
+    if (index != -1)
+        box->setCurrentIndex(index);
+}
+
+} // namespace
+
+KcPlayerSettingsDialog::KcPlayerSettingsDialog(QWidget *parent)
+    : KcSettingsDialog(parent), ui(new Ui::KcPlayerSettingsDialog)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
+    init();
+    initFileTypes();
+    if (!applying) {
+        applying = true;
+        applySettings(AllParts);
+        applying = false;
+    }
+}
+
+KcPlayerSettingsDialog::~KcPlayerSettingsDialog()
+{
+    qDeleteAll(keptWidgets);
+    delete ui;
+}
+
+void KcPlayerSettingsDialog::init()
+{
+    QPalette white = ui->frameTree->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        white.setColor(group, QPalette::Base, Qt::white);
+        white.setColor(group, QPalette::Window, Qt::white);
+    }
+    ui->frameTree->setPalette(white);
+    boldGroupTitles();
+
+    engineShown = KcPluginManager::instance()->soundEngine();
+    fillOutputDevices();
+
+    initButtonGroups();
+    ui->treeWidgetAdvanced->expandAll();
+    fillCombos();
+    ui->comboBoxCreeplineDirection->setCurrentIndex(0);
+    for (auto signal : {&QSlider::sliderMoved, &QSlider::valueChanged}) {
+        connect(ui->horizontalSliderSlidersSensability, signal, this,
+                &KcPlayerSettingsDialog::onChangeValueSliderSensability);
+        connect(ui->horizontalSliderPlaylistSecondLineTransparency, signal, this,
+                &KcPlayerSettingsDialog::onChangeValueSliderSecondLineTransparency);
+    }
+
+    initPluginPages();
+    initLists();
+    addEngineSettingsPages();
+    ui->treeWidgetAdvanced->setCurrentItem(treeItem("General Settings"));
+}
+
+void KcPlayerSettingsDialog::boldGroupTitles()
+{
+    // The form makes some group titles bold; what they hold keeps the
+    // dialog's normal font.
+    for (QGroupBox *box : findChildren<QGroupBox *>()) {
+        if (!box->font().bold())
+            continue;
+        for (QWidget *child : box->findChildren<QWidget *>()) {
+            QFont font = child->font();
+            font.setBold(false);
+            child->setFont(font);
+        }
+    }
+}
+
+void KcPlayerSettingsDialog::initButtonGroups()
+{
+    const auto makeGroup = [this](std::initializer_list<std::pair<QAbstractButton *, int>> buttons,
+                                  int initial) {
+        auto *group = new KcButtonGroup(this);
+        for (const auto &[button, id] : buttons)
+            group->addButton(button, id);
+        group->setCheckedId(initial);
+        return group;
+    };
+    startupModeGroup = makeGroup({{ui->radioButtonStartupModePreviousState, 3},
+                                  {ui->radioButtonStartupModeMinimizeToTray, 2},
+                                  {ui->radioButtonStartupModeShowMainWindow, 1}},
+                                 3);
+    internetConnectionGroup = makeGroup({{ui->radioButtonInternetDirectConnection, 0},
+                                         {ui->radioButtonInternetSystemSettings, 1},
+                                         {ui->radioButtonInternetUseProxy, 2}},
+                                        0);
+    connect(internetConnectionGroup, &QButtonGroup::idClicked, this,
+            &KcPlayerSettingsDialog::onInternetConnectionButtonGroupClicked);
+    startupBehaviorGroup = makeGroup({{ui->radioButtonStartupPlaylistFromBeginning, 2},
+                                      {ui->radioButtonStartupResumeFromCurrent, 3},
+                                      {ui->radioButtonStartupDoNothing, 1}},
+                                     1);
+    startupVolumeGroup =
+        makeGroup({{ui->radioButtonStartupSetVolume, 1}, {ui->radioButtonStartupRestoreVolume, 2}}, 2);
+    connect(startupVolumeGroup, &QButtonGroup::idClicked, this,
+            &KcPlayerSettingsDialog::onStartupVolumeButtonGroupButtonClicked);
+    ui->horizontalSliderSetVolume->setEnabled(false);
+    ui->labelStartupSetVolume->setEnabled(false);
+    minimizeActionGroup = makeGroup({{ui->radioButtonMinimizeActionMinimizeToTaskbar, 1},
+                                     {ui->radioButtonMinimizeActionMinimizeToTray, 2},
+                                     {ui->radioButtonMinimizeActionSwitchToMini, 3}},
+                                    2);
+    closeActionGroup = makeGroup({{ui->radioButtonCloseActionClosePlayer, 1},
+                                  {ui->radioButtonCloseActionMinimizeToTaskbar, 2},
+                                  {ui->radioButtonCloseActionMinimizeToTray, 3}},
+                                 1);
+    traySingleClickGroup = makeGroup({{ui->radioButtonTraySingleClickShowHide, 1},
+                                      {ui->radioButtonTraySingleClickNextTrack, 2},
+                                      {ui->radioButtonTraySingleClickStartPause, 3}},
+                                     1);
+    trayDoubleClickGroup = makeGroup({{ui->radioButtonTrayDoubleClickShowHide, 1},
+                                      {ui->radioButtonTrayDoubleClickNextTrack, 2},
+                                      {ui->radioButtonTrayDoubleClickStopPause, 3}},
+                                     3);
+    trackAdditionGroup = makeGroup(
+        {{ui->radioButtonAddTrackToCurrentPlaylist, 1}, {ui->radioButtonAddTrackToNewPlaylist, 2}}, 1);
+    // No choice until the stored one is loaded.
+    trackOpenGroup = makeGroup(
+        {{ui->radioButtonOpenFileInCurrentPlaylist, 1}, {ui->radioButtonOpenFileInNewPlaylist, 2}}, 0);
+}
+
+void KcPlayerSettingsDialog::fillCombos()
+{
+    refill(ui->comboBoxTrackInfoShowAnimation, trackInfoAnimationList());
+    refill(ui->comboBoxCreeplineDirection, {{tr("Left to right"), 1}, {tr("Right to left"), 2}});
+    QList<ComboEntry> kinds{{pluginTypeName(-1), ~PluginTypeSoundEngine}};
+    for (int kind : {PluginTypeSoundEngineExtension, PluginTypeAddon, PluginTypeVisualizationEngine,
+                     PluginTypeVisualization, PluginTypeTrackProvider, PluginTypeEncodingDetector})
+        kinds.append({pluginTypeName(kind), kind});
+    refill(ui->comboBoxPluginGroup, kinds);
+}
+
+QTreeWidgetItem *KcPlayerSettingsDialog::treeItem(const char *text) const
+{
+    const QList<QTreeWidgetItem *> found =
+        ui->treeWidgetAdvanced->findItems(tr(text), Qt::MatchFixedString | Qt::MatchRecursive, 0);
+    return found.value(0);
+}
+
+void KcPlayerSettingsDialog::setCurrentPage(int page)
+{
+    static const char *const items[] = {"General Settings", "Plug-ins", "Skins", "Hotkeys", "Localization"};
+    if (page >= 1 && page <= 5)
+        ui->treeWidgetAdvanced->setCurrentItem(treeItem(items[page - 1]));
+}
+
+void KcPlayerSettingsDialog::on_treeWidgetAdvanced_itemSelectionChanged()
+{
+    const QList<QTreeWidgetItem *> selected = ui->treeWidgetAdvanced->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QTreeWidgetItem *item = selected.first();
+    const QString text = item->text(0);
+    const QString parentText = item->parent() ? item->parent()->text(0) : QString();
+    const auto show = [this](QWidget *page, const QString &title) {
+        ui->stackedWidget->setCurrentWidget(page);
+        ui->widgetHeader->setTitle(title);
+    };
+    const auto showPlugins = [this, &show](int kind, const QString &title) {
+        show(ui->pagePlugins, title);
+        ui->comboBoxPluginGroup->setCurrentIndex(ui->comboBoxPluginGroup->findText(pluginTypeName(kind)));
+    };
+
+    struct Row {
+        const char *text;
+        const char *parent; // null: any parent
+        QWidget *page;
+        const char *title;
+    };
+    const Row rows[] = {
+        {"General Settings", nullptr, ui->pageGeneralSettings, "General Settings"},
+        {"Skins", nullptr, ui->pageSkins, "Skins"},
+        {"File Types", "General Settings", ui->pageFileTypes, "File Types"},
+        {"Control", "General Settings", ui->pageControl, "Player Control"},
+        {"Playlist", "General Settings", ui->pagePlaylistTracks, "Playlist"},
+        {"Track Information", "General Settings", ui->pageTrackInformation, "Track Information"},
+        {"Startup & Shutdown", "General Settings", ui->pageStartupAndShutdown, "Startup & Shutdown"},
+        {"Localization", "General Settings", ui->pageLocalization, "Localization"},
+        {"Misc", "General Settings", ui->pageMisc, "Misc"},
+        {"Tray Icon", "Control", ui->pageTrayIcon, "Tray Icon"},
+        {"Hotkeys", "Control", ui->pageHotkeys, "Hotkeys"},
+        {"Actions", "Playlist", ui->pagePlaylistActions, "Playlist Actions"},
+        {"Preferences", "Skins", ui->pageSkinPreferences, "Skin Preferences"},
+    };
+    if (text == tr("Plug-ins")) {
+        showPlugins(-1, tr("Plug-ins"));
+        return;
+    }
+    for (const Row &row : rows) {
+        if (text == tr(row.text) && (!row.parent || parentText == tr(row.parent))) {
+            show(row.page, tr(row.title));
+            return;
+        }
+    }
+    if (parentText == tr("Plug-ins")) {
+        if (text == tr("Sound Engines")) {
+            show(ui->pageSoundEngine, text);
+            return;
+        }
+        const std::pair<const char *, int> kinds[] = {
+            {"Sound Engine Extensions", PluginTypeSoundEngineExtension},
+            {"Add-ons", PluginTypeAddon},
+            {"Visualization Engines", PluginTypeVisualizationEngine},
+            {"Visualizations", PluginTypeVisualization},
+            {"Track Providers", PluginTypeTrackProvider},
+            {"Encoding Detectors", PluginTypeEncodingDetector}};
+        for (const auto &[kindText, kind] : kinds) {
+            if (text == tr(kindText)) {
+                showPlugins(kind, text);
+                return;
+            }
+        }
+        return;
+    }
+    if (parentText == tr("Sound Engines")) {
+        QWidget *page = ui->stackedWidget->widget(item->data(0, Qt::UserRole).toInt());
+        if (page)
+            show(page, tr("Sound Engines"));
+    }
+}
+
+void KcPlayerSettingsDialog::applySettings(int parts)
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    if (parts & GeneralPart) {
+        ui->checkBoxLaunchOnStartup->setChecked(settings->launchOnStartup());
+        ui->checkBoxCheckUpdates->setChecked(settings->checkUpdatesDaily());
+    }
+    if (parts & WindowsPart)
+        startupModeGroup->setCheckedId(settings->startupMode());
+    if (parts & InternetPart) {
+        const int type = settings->internetConnectionType();
+        internetConnectionGroup->setCheckedId(type);
+        onInternetConnectionButtonGroupClicked(type);
+        ui->lineEditInternetProxyServer->setText(settings->internetProxyServer());
+        ui->spinBoxInternetProxyPort->setValue(settings->internetProxyPort());
+        ui->checkBoxInternetProxyAuthRequied->setChecked(settings->internetProxyAuthRequired());
+        ui->lineEditInternetProxyUser->setText(settings->internetProxyUsername());
+        ui->lineEditInternetProxyPassword->setText(settings->internetProxyPassword());
+        ui->lineEditUserAgent->setText(settings->internetUserAgent());
+    }
+    if (parts & AdvancedStartupAndShutdownPart) {
+        startupBehaviorGroup->setCheckedId(settings->startupBehavior());
+        const int volumeBehavior = settings->startupVolumeBehavior();
+        startupVolumeGroup->setCheckedId(volumeBehavior);
+        ui->horizontalSliderSetVolume->setValue(settings->startupVolume());
+        ui->horizontalSliderSetVolume->setEnabled(volumeBehavior == 1);
+        ui->labelStartupSetVolume->setEnabled(volumeBehavior == 1);
+    }
+    if (parts & AdvancedInterfacePart) {
+        ui->checkBoxShowTrackInfo->setChecked(settings->showTrackInfo());
+        selectData(ui->comboBoxTrackInfoShowAnimation, settings->trackInfoAnimation());
+        ui->spinBoxTrackInfoTime->setValue(settings->showTrackInfoTime());
+        minimizeActionGroup->setCheckedId(settings->minimizeButtonAction());
+        closeActionGroup->setCheckedId(settings->closeButtonAction());
+        ui->checkBoxSwitchOnDoubleClick->setChecked(settings->switchOnDoubleClick());
+        traySingleClickGroup->setCheckedId(settings->traySingleClickAction());
+        trayDoubleClickGroup->setCheckedId(settings->trayDoubleClickAction());
+        ui->lineEditCreeplineStandardTemplate->setText(settings->creeplineStandardTrackTemplate());
+        ui->lineEditCreeplineStreamTemplate->setText(settings->creeplineStreamTrackTemplate());
+    }
+    if (parts & AdvancedPlaylistPart) {
+        ui->checkBoxPlaylistShowItemTime->setChecked(settings->playlistItemShowTime());
+        ui->checkBoxPlaylistShowItemSwitcher->setChecked(settings->playlistItemShowSwitcher());
+        ui->checkBoxPlaylistShowItemRating->setChecked(settings->playlistItemShowRating());
+        ui->checkBoxPlaylistShowSecondLine->setChecked(settings->playlistItemShowSecondLine());
+        ui->horizontalSliderPlaylistSecondLineTransparency->setValue(
+            settings->playlistItemSecondLineTransparency());
+        ui->lineEditPlaylistFirstLineTemplate->setText(settings->playlistItemFirstLineTemplate());
+        ui->lineEditPlaylistSecondLineTemplate->setText(settings->playlistItemSecondLineTemplate());
+        selectData(ui->comboBoxCreeplineDirection, settings->creeplineDirection());
+        ui->horizontalSliderSlidersSensability->setValue(settings->slidersSensitivity());
+        onChangeValueSliderSensability(settings->slidersSensitivity());
+        onChangeValueSliderSecondLineTransparency(settings->playlistItemSecondLineTransparency());
+        trackAdditionGroup->setCheckedId(settings->trackAdditionAction());
+        trackOpenGroup->setCheckedId(settings->trackOpenAction());
+        ui->checkBoxStartPlayingAfterAddition->setChecked(settings->startPlayOnTrackAdd());
+        ui->checkBoxStartPlayingAfterOpen->setChecked(settings->startPlayOnTrackOpen());
+    }
+    if (parts & SkinColorPart) {
+        const QColor color = settings->skinColor();
+        ui->checkBoxSkinCustomColor->setChecked(color.isValid());
+        on_checkBoxSkinCustomColor_toggled(color.isValid());
+        if (color.isValid())
+            ui->widgetSkinColorSelection->setColor(color);
+        on_widgetSkinColorSelection_colorChanged(ui->widgetSkinColorSelection->color());
+        ui->checkBoxFontFromSkin->setChecked(settings->fontsEnabled());
+        ui->checkBoxStyleFromSkin->setChecked(settings->styleEnabled());
+        ui->listViewSkins->selectionModel()->clear();
+    }
+    if (parts & HotkeysPart)
+        ui->checkBoxHotkeysDisable->setChecked(!settings->hotkeysEnabled());
+}
+
+void KcPlayerSettingsDialog::on_pushButtonApply_clicked()
+{
+    KcAssociationManager::instance()->apply();
+    if (applying)
+        return;
+    applying = true;
+    writeSettings();
+    applying = false;
+}
+
+void KcPlayerSettingsDialog::writeSettings()
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    const SettingsBatch batch(settings);
+    settings->setLaunchOnStartup(ui->checkBoxLaunchOnStartup->isChecked());
+    settings->setCheckUpdatesDaily(ui->checkBoxCheckUpdates->isChecked());
+    // A stored type no button has leaves "Direct connection" checked.
+    settings->setInternetConnectionType(qMax(internetConnectionGroup->checkedId(), 0));
+    settings->setInternetProxyServer(ui->lineEditInternetProxyServer->text());
+    settings->setInternetProxyPort(ui->spinBoxInternetProxyPort->value());
+    settings->setInternetProxyAuthRequired(ui->checkBoxInternetProxyAuthRequied->isChecked());
+    settings->setInternetProxyUsername(ui->lineEditInternetProxyUser->text());
+    settings->setInternetProxyPassword(ui->lineEditInternetProxyPassword->text());
+    settings->setInternetUserAgent(ui->lineEditUserAgent->text());
+
+    // Without an engine there is nothing to activate and no device list:
+    // the stored engine and device stay as they are.
+    if (engineShown) {
+        KcPluginManager::instance()->setActiveSoundEngine(engineShown->uuid());
+        settings->setSoundEngine(engineShown->uuid());
+        if (ui->comboBoxOutputDevice->currentIndex() != -1)
+            settings->setOutputDriver(ui->comboBoxOutputDevice->currentData().toInt());
+    }
+
+    settings->setStartupMode(startupModeGroup->checkedId());
+    settings->setStartupBehavior(startupBehaviorGroup->checkedId());
+    settings->setStartupVolumeBehavior(startupVolumeGroup->checkedId());
+    settings->setStartupVolume(ui->horizontalSliderSetVolume->value());
+    settings->setShowTrackInfo(ui->checkBoxShowTrackInfo->isChecked());
+    settings->setTrackInfoAnimation(ui->comboBoxTrackInfoShowAnimation->currentData().toInt());
+    settings->setShowTrackInfoTime(ui->spinBoxTrackInfoTime->value());
+    settings->setMinimizeButtonAction(minimizeActionGroup->checkedId());
+    settings->setCloseButtonAction(closeActionGroup->checkedId());
+    settings->setSwitchOnDoubleClick(ui->checkBoxSwitchOnDoubleClick->isChecked());
+    settings->setTraySingleClickAction(traySingleClickGroup->checkedId());
+    settings->setTrayDoubleClickAction(trayDoubleClickGroup->checkedId());
+    settings->setCreeplineDirection(ui->comboBoxCreeplineDirection->currentData().toInt());
+    settings->setSlidersSensitivity(ui->horizontalSliderSlidersSensability->value());
+    settings->setCreeplineStandardTrackTemplate(ui->lineEditCreeplineStandardTemplate->text());
+    settings->setCreeplineStreamTrackTemplate(ui->lineEditCreeplineStreamTemplate->text());
+    settings->setPlaylistItemShowTime(ui->checkBoxPlaylistShowItemTime->isChecked());
+    settings->setPlaylistItemShowSwitcher(ui->checkBoxPlaylistShowItemSwitcher->isChecked());
+    settings->setPlaylistItemShowRating(ui->checkBoxPlaylistShowItemRating->isChecked());
+    settings->setPlaylistItemShowSecondLine(ui->checkBoxPlaylistShowSecondLine->isChecked());
+    settings->setPlaylistItemSecondLineTransparency(
+        ui->horizontalSliderPlaylistSecondLineTransparency->value());
+    settings->setPlaylistItemFirstLineTemplate(ui->lineEditPlaylistFirstLineTemplate->text());
+    settings->setPlaylistItemSecondLineTemplate(ui->lineEditPlaylistSecondLineTemplate->text());
+    settings->setTrackAdditionAction(trackAdditionGroup->checkedId());
+    settings->setStartPlayOnTrackAdd(ui->checkBoxStartPlayingAfterAddition->isChecked());
+    settings->setTrackOpenAction(trackOpenGroup->checkedId());
+    settings->setStartPlayOnTrackOpen(ui->checkBoxStartPlayingAfterOpen->isChecked());
+    settings->setSkinColor(ui->checkBoxSkinCustomColor->isChecked() ? ui->widgetSkinColorSelection->color()
+                                                                    : QColor());
+
+    KcPluginManager *plugins = KcPluginManager::instance();
+    plugins->applySettingsWidgets(keptWidgets);
+    settings->setPluginsData(plugins->saveSettings(true));
+
+    QByteArray hotkeys;
+    KcHotkeyManager::instance()->save(hotkeys);
+    settings->setHotkeysData(hotkeys);
+    settings->setHotkeysEnabled(!ui->checkBoxHotkeysDisable->isChecked());
+}
+
+void KcPlayerSettingsDialog::on_pushButtonOk_clicked()
+{
+    on_pushButtonApply_clicked();
+    accept();
+}
+
+void KcPlayerSettingsDialog::on_pushButtonClose_clicked()
+{
+    reject();
+}
+
+void KcPlayerSettingsDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        fillCombos();
+        if (fileGroups) {
+            const QSignalBlocker blocker(fileGroups);
+            for (const auto &[id, name] : KcAssociationManager::instance()->groups()) {
+                if (QAbstractButton *box = fileGroups->button(id))
+                    box->setText(name);
+            }
+        }
+        on_treeWidgetAdvanced_itemSelectionChanged();
+    }
+    KcSettingsDialog::changeEvent(event);
+}
+
+void KcPlayerSettingsDialog::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint local = event->position().toPoint();
+    dragOffset = QPoint(local.x() + (frameGeometry().width() - width()) / 2,
+                        local.y() + geometry().y() - frameGeometry().y());
+}
+
+void KcPlayerSettingsDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragOffset.isNull())
+        return;
+    move(event->globalPosition().toPoint() - dragOffset);
+}
+
+void KcPlayerSettingsDialog::mouseReleaseEvent(QMouseEvent *)
+{
+    dragOffset = QPoint();
+}
+
+void KcPlayerSettingsDialog::onInternetConnectionButtonGroupClicked(int id)
+{
+    ui->frameProxySettings->setEnabled(id == 2);
+}
+
+void KcPlayerSettingsDialog::on_checkBoxInternetProxyAuthRequied_toggled(bool checked)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(ui->labelInternetProxyUser),
+                            static_cast<QWidget *>(ui->lineEditInternetProxyUser),
+                            static_cast<QWidget *>(ui->labelInternetProxyPassword),
+                            static_cast<QWidget *>(ui->lineEditInternetProxyPassword)})
+        widget->setEnabled(checked);
+}
+
+void KcPlayerSettingsDialog::onStartupVolumeButtonGroupButtonClicked(int id)
+{
+    ui->horizontalSliderSetVolume->setEnabled(id == 1);
+    ui->labelStartupSetVolume->setEnabled(id == 1);
+}
+
+void KcPlayerSettingsDialog::on_horizontalSliderSetVolume_valueChanged(int value)
+{
+    ui->labelStartupSetVolume->setText(QStringLiteral("%1 %").arg(value));
+}
+
+void KcPlayerSettingsDialog::on_pushButtonCheckUpdatesNow_clicked()
+{
+    QProcess::startDetached(updaterPath(), {QCoreApplication::applicationVersion()},
+                            QCoreApplication::applicationDirPath());
+}
+
+void KcPlayerSettingsDialog::onChangeValueSliderSensability(int value)
+{
+    ui->labelSensability->setText(QStringLiteral("%1%").arg(value));
+}
+
+void KcPlayerSettingsDialog::onChangeValueSliderSecondLineTransparency(int value)
+{
+    ui->labelSecondLineTransparency->setText(QStringLiteral("%1%").arg(value));
+}
+
+void KcPlayerSettingsDialog::editTemplate(QLineEdit *line)
+{
+    KcTemplateEditor editor(this);
+    editor.setText(line->text());
+    if (editor.exec() == QDialog::Accepted)
+        line->setText(editor.text());
+}
+
+void KcPlayerSettingsDialog::on_toolButtonPlaylistFirstLineTemplate_clicked()
+{
+    editTemplate(ui->lineEditPlaylistFirstLineTemplate);
+}
+
+void KcPlayerSettingsDialog::on_toolButtonPlaylistSecondLineTemplate_clicked()
+{
+    editTemplate(ui->lineEditPlaylistSecondLineTemplate);
+}
+
+void KcPlayerSettingsDialog::on_toolButtonCreeplineStandardTemplate_clicked()
+{
+    editTemplate(ui->lineEditCreeplineStandardTemplate);
+}
+
+void KcPlayerSettingsDialog::on_toolButtonCreeplineStreamTemplate_clicked()
+{
+    editTemplate(ui->lineEditCreeplineStreamTemplate);
+}
