@@ -3,8 +3,8 @@
 
 #include "common/kcsystemfunctions.h"
 #include "core/kcplayersettings.h"
+#include "core/kimodalboxes.h"
 #include "dialogs/kcassociationmanager.h"
-#include "dialogs/kctemplateeditor.h"
 #include "gui/kchotkeymanager.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
@@ -112,6 +112,10 @@ void KcPlayerSettingsDialog::init()
     }
 
     initPluginPages();
+    // The about box belongs to the hidden parent window, not to this dialog.
+    connect(ui->pushButtonAbout, &QPushButton::clicked, this, [this] {
+        KiModalBoxes::current()->exec(KiModalBoxes::AboutDialog, parentWidget(), {}, nullptr);
+    });
     initLists();
     addEngineSettingsPages();
     ui->treeWidgetAdvanced->setCurrentItem(treeItem("General Settings"));
@@ -523,10 +527,10 @@ void KcPlayerSettingsDialog::onChangeValueSliderSecondLineTransparency(int value
 
 void KcPlayerSettingsDialog::editTemplate(QLineEdit *line)
 {
-    KcTemplateEditor editor(this);
-    editor.setText(line->text());
-    if (editor.exec() == QDialog::Accepted)
-        line->setText(editor.text());
+    QVariant edited;
+    if (KiModalBoxes::current()->exec(KiModalBoxes::TemplateEditor, this, line->text(), &edited) ==
+        QDialog::Accepted)
+        line->setText(edited.toString());
 }
 
 void KcPlayerSettingsDialog::on_toolButtonPlaylistFirstLineTemplate_clicked()

@@ -4,6 +4,7 @@
 #include "dialogs/kcaddstationdialog.h"
 #include "dialogs/kcequalizerpresetseditor.h"
 #include "dialogs/kcequalizersettingswindow.h"
+#include "dialogs/kcplayersettingsdialog.h"
 #include "dialogs/kctemplateeditor.h"
 #include "dialogs/kctrackinfodialog.h"
 #include "widgets/kcfolderselector.h"
@@ -106,9 +107,13 @@ int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, 
         result = ask.text();
         break;
     }
-    case SettingsDialog:
-        qWarning() << "KcMessageBoxes::exec: this dialog is not part of the program yet:" << int(dialog);
+    case SettingsDialog: {
+        KcPlayerSettingsDialog settings(parent);
+        settings.setCurrentPage(input.toInt());
+        settings.activateWindow();
+        code = settings.exec();
         break;
+    }
     }
     if (output)
         *output = result;

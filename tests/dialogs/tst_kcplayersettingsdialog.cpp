@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "core/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
 #include "dialogs/kcassociationlibrary.h"
 #include "dialogs/kcassociationmanager.h"
@@ -171,6 +172,9 @@ private slots:
     void dragMovesTheWindow();
     void skinSwitchActsAtOnce();
     void hotkeysKeptOrDropped();
+    void templateButtonsEditTheirLines_data();
+    void templateButtonsEditTheirLines();
+    void aboutGoesToTheParentWindow();
     void languageSwitchActsAtOnce();
 
 private:
@@ -743,6 +747,55 @@ void TestKcPlayerSettingsDialog::hotkeysKeptOrDropped()
     play->setAlternateKey(QKeySequence());
     QVERIFY(hotkeys->load(settings()->hotkeysData()));
     QCOMPARE(play->alternateKey(), QKeySequence(QStringLiteral("Ctrl+B")));
+}
+
+void TestKcPlayerSettingsDialog::templateButtonsEditTheirLines_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("first line") << "toolButtonPlaylistFirstLineTemplate"
+                                << "lineEditPlaylistFirstLineTemplate";
+    QTest::newRow("second line") << "toolButtonPlaylistSecondLineTemplate"
+                                 << "lineEditPlaylistSecondLineTemplate";
+    QTest::newRow("creeping line") << "toolButtonCreeplineStandardTemplate"
+                                   << "lineEditCreeplineStandardTemplate";
+    QTest::newRow("stream") << "toolButtonCreeplineStreamTemplate"
+                            << "lineEditCreeplineStreamTemplate";
+}
+
+void TestKcPlayerSettingsDialog::templateButtonsEditTheirLines()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, line);
+    KcModalBoxRecorder boxes;
+    KiModalBoxes::setCurrent(&boxes);
+    KcPlayerSettingsDialog dialog;
+    auto *edit = dialog.findChild<QLineEdit *>(line);
+    auto *tool = dialog.findChild<QAbstractButton *>(button);
+    edit->setText(QStringLiteral("{TL}"));
+    // Cancelled: the line stays.
+    tool->click();
+    QCOMPARE(boxes.recorded.size(), 1);
+    QVERIFY2(boxes.recorded[0].endsWith(QStringLiteral("{TL}")), qPrintable(boxes.recorded[0]));
+    QCOMPARE(edit->text(), QStringLiteral("{TL}"));
+    // Accepted empty: stored empty, and nothing before Apply.
+    boxes.answer = [](const QString &) { return QVariantList{int(QDialog::Accepted), QString()}; };
+    tool->click();
+    QCOMPARE(edit->text(), QString());
+    KiModalBoxes::setCurrent(nullptr);
+    QVERIFY(!settings()->playlistItemFirstLineTemplate().isEmpty());
+    QVERIFY(!settings()->creeplineStandardTrackTemplate().isEmpty());
+}
+
+void TestKcPlayerSettingsDialog::aboutGoesToTheParentWindow()
+{
+    KcModalBoxRecorder boxes;
+    KiModalBoxes::setCurrent(&boxes);
+    QWidget parent;
+    KcPlayerSettingsDialog dialog(&parent);
+    child<QAbstractButton>(dialog, "pushButtonAbout")->click();
+    KiModalBoxes::setCurrent(nullptr);
+    QCOMPARE(boxes.recorded.size(), 1);
 }
 
 void TestKcPlayerSettingsDialog::languageSwitchActsAtOnce()
