@@ -5,6 +5,7 @@
 #include "gui/kchotkeygroup.h"
 #include "gui/kchotkeymanager.h"
 #include "platform/x11/kcglobalshortcut.h"
+#include "tests/fixtures/defaulthotkeys.h"
 
 namespace
 {
@@ -41,56 +42,6 @@ void buildPlayerGroups(KcHotkeyManager *manager)
     }
 }
 
-const char ExpectedDocument[] =
-    "<?xml version=\"1.0\"?>\n"
-    "<hotkeymanager version=\"1\">\n"
-    "\t<group>\n"
-    "\t\t<name>Playback</name>\n"
-    "\t\t<hotkeys>\n"
-    "\t\t\t<hotkey id=\"Pause\" name=\"Play/Pause\">\n"
-    "\t\t\t\t<key type=\"local\">Space</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"Stop\" name=\"Stop playback\">\n"
-    "\t\t\t\t<key type=\"local\">Ctrl+Space</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"Next\" name=\"Next track\">\n"
-    "\t\t\t\t<key type=\"local\">Right</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"Previous\" name=\"Previous track\">\n"
-    "\t\t\t\t<key type=\"local\">Left</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"VolumeUp\" name=\"Volume up\">\n"
-    "\t\t\t\t<key type=\"local\">Up</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"VolumeDown\" name=\"Volume down\">\n"
-    "\t\t\t\t<key type=\"local\">Down</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t</hotkeys>\n"
-    "\t\t<id>Playback</id>\n"
-    "\t</group>\n"
-    "\t<group>\n"
-    "\t\t<name>Playlist</name>\n"
-    "\t\t<hotkeys>\n"
-    "\t\t\t<hotkey id=\"OpenFiles\" name=\"Open files\">\n"
-    "\t\t\t\t<key type=\"local\">Ctrl+O</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"Delete\" name=\"Delete selected\">\n"
-    "\t\t\t\t<key type=\"local\">Del</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t</hotkeys>\n"
-    "\t\t<id>Playlist</id>\n"
-    "\t</group>\n"
-    "\t<group>\n"
-    "\t\t<name>Windows</name>\n"
-    "\t\t<hotkeys>\n"
-    "\t\t\t<hotkey id=\"MinimizeToTray\" name=\"Mininize to tray\">\n"
-    "\t\t\t\t<key type=\"local\">Ctrl+W</key>\n"
-    "\t\t\t\t<key type=\"global\">Meta+Alt+C</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t</hotkeys>\n"
-    "\t\t<id>Windows</id>\n"
-    "\t</group>\n"
-    "</hotkeymanager>\n";
 } // namespace
 
 class TestKcHotkeyManager : public QObject
@@ -245,7 +196,7 @@ void TestKcHotkeyManager::documentRoundTrip()
     buildPlayerGroups(manager());
     QByteArray data("junk");
     manager()->save(data);
-    QCOMPARE(data, QByteArray(ExpectedDocument));
+    QCOMPARE(data, QByteArray(DefaultHotkeysDocument));
 
     delete manager();
     buildPlayerGroups(manager());

@@ -8,63 +8,13 @@
 #include "gui/kchotkey.h"
 #include "gui/kchotkeygroup.h"
 #include "gui/kchotkeymanager.h"
+#include "tests/fixtures/defaulthotkeys.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 namespace
 {
-// What the settings hold after Apply with the default keys.
-const char DefaultDocument[] =
-    "<?xml version=\"1.0\"?>\n"
-    "<hotkeymanager version=\"1\">\n"
-    "\t<group>\n"
-    "\t\t<name>Playback</name>\n"
-    "\t\t<hotkeys>\n"
-    "\t\t\t<hotkey id=\"Pause\" name=\"Play/Pause\">\n"
-    "\t\t\t\t<key type=\"local\">Space</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"Stop\" name=\"Stop playback\">\n"
-    "\t\t\t\t<key type=\"local\">Ctrl+Space</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"Next\" name=\"Next track\">\n"
-    "\t\t\t\t<key type=\"local\">Right</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"Previous\" name=\"Previous track\">\n"
-    "\t\t\t\t<key type=\"local\">Left</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"VolumeUp\" name=\"Volume up\">\n"
-    "\t\t\t\t<key type=\"local\">Up</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"VolumeDown\" name=\"Volume down\">\n"
-    "\t\t\t\t<key type=\"local\">Down</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t</hotkeys>\n"
-    "\t\t<id>Playback</id>\n"
-    "\t</group>\n"
-    "\t<group>\n"
-    "\t\t<name>Playlist</name>\n"
-    "\t\t<hotkeys>\n"
-    "\t\t\t<hotkey id=\"OpenFiles\" name=\"Open files\">\n"
-    "\t\t\t\t<key type=\"local\">Ctrl+O</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t\t<hotkey id=\"Delete\" name=\"Delete selected\">\n"
-    "\t\t\t\t<key type=\"local\">Del</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t</hotkeys>\n"
-    "\t\t<id>Playlist</id>\n"
-    "\t</group>\n"
-    "\t<group>\n"
-    "\t\t<name>Windows</name>\n"
-    "\t\t<hotkeys>\n"
-    "\t\t\t<hotkey id=\"MinimizeToTray\" name=\"Mininize to tray\">\n"
-    "\t\t\t\t<key type=\"local\">Ctrl+W</key>\n"
-    "\t\t\t\t<key type=\"global\">Meta+Alt+C</key>\n"
-    "\t\t\t</hotkey>\n"
-    "\t\t</hotkeys>\n"
-    "\t\t<id>Windows</id>\n"
-    "\t</group>\n"
-    "</hotkeymanager>\n";
 
 KcHotkey *hotkey(const QString &group, const QString &id)
 {
@@ -200,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(hotkey("Playback", "Pause")->localKey(), QKeySequence());
     }
 
-    void applyStoresTheDefaultDocument()
+    void applyStoresTheDefaultHotkeysDocument()
     {
         clearPendingKeys();
         QMetaObject::invokeMethod(gui, "setDefaultHotkeys", Q_ARG(bool, false));
@@ -208,7 +158,7 @@ private Q_SLOTS:
         QByteArray data;
         KcHotkeyManager::instance()->save(data);
         KcPlayerSettings::instance()->setHotkeysData(data);
-        QCOMPARE(KcPlayerSettings::instance()->hotkeysData(), QByteArray(DefaultDocument));
+        QCOMPARE(KcPlayerSettings::instance()->hotkeysData(), QByteArray(DefaultHotkeysDocument));
     }
 
     // A stored document this version cannot read is refused whole and the
@@ -221,9 +171,9 @@ private Q_SLOTS:
         const QKeySequence space(Qt::Key_Space);
         const QKeySequence superAltC(Qt::META | Qt::ALT | Qt::Key_C);
         QTest::newRow("another version")
-            << QByteArray(DefaultDocument).replace("version=\"1\">", "version=\"2\">") << space << superAltC;
+            << QByteArray(DefaultHotkeysDocument).replace("version=\"1\">", "version=\"2\">") << space << superAltC;
         QTest::newRow("not a document") << QByteArray("<hotkeymanager") << space << superAltC;
-        QTest::newRow("edited") << QByteArray(DefaultDocument)
+        QTest::newRow("edited") << QByteArray(DefaultHotkeysDocument)
                                        .replace("\t\t\t\t<key type=\"local\">Space</key>\n", "")
                                        .replace(">Meta+Alt+C<", ">Ctrl+Alt+K<")
                                 << QKeySequence() << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K);
