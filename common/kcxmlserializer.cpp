@@ -72,10 +72,30 @@ QByteArray uncompress(const QByteArray &data)
 // nested tens of thousands of levels deep would overflow the stack.
 constexpr int maxVariantDepth = 64;
 
+// The least bytes one element takes in a stream, for the array-like types
+// whose reading first reserves room for as many elements as the stream
+// claims (a string list of 16 bytes claiming four billion strings asks for
+// 96 GB); 0 for other types.
+qint64 leastElementBytes(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::QStringList:
+    case QMetaType::QByteArrayList:
+        return 4;
+    case QMetaType::QPolygon:
+        return 8;
+    case QMetaType::QPolygonF:
+        return 16;
+    default:
+        return QByteArray(QMetaType(typeId).name()).startsWith("QList<") ? 1 : 0;
+    }
+}
+
 // Walks the variant at the stream's position as QVariant::load would read it
 // from a Qt 4.8 stream, descending into the containers of variants and
 // reading every other value through Qt. False when the nesting goes deeper
-// than maxVariantDepth or the stream is damaged.
+// than maxVariantDepth, an array-like value claims more elements than the
+// stream holds, or the stream is damaged.
 bool variantNestingFits(QDataStream &stream, int depth)
 {
     if (depth > maxVariantDepth)
@@ -90,6 +110,12 @@ bool variantNestingFits(QDataStream &stream, int depth)
         typeId = quint32(QMetaType::fromName(name).id());
     } else if (typeId >= 128) {
         typeId -= 97; // Qt 4's extended core types
+    } else if (typeId == 75) {
+        typeId = QMetaType::QSizePolicy;
+    } else if (typeId >= 64 && typeId <= 86) {
+        // Qt 4's other GUI types: one lower past its size policy, then
+        // numbered from Qt 6's first GUI type
+        typeId = quint32(QMetaType::FirstGuiType) + typeId - 64 - (typeId > 75 ? 1 : 0);
     }
     if (stream.status() != QDataStream::Ok)
         return false;
@@ -113,6 +139,12 @@ bool variantNestingFits(QDataStream &stream, int depth)
     case QMetaType::QVariantPair:
         return variantNestingFits(stream, depth + 1) && variantNestingFits(stream, depth + 1);
     default: {
+        if (const qint64 least = leastElementBytes(int(typeId))) {
+            quint32 count = 0;
+            stream >> count;
+            if (stream.status() != QDataStream::Ok || count > stream.device()->bytesAvailable() / least)
+                return false;
+        }
         stream.device()->seek(start);
         QVariant value;
         stream >> value;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace library::audio
 {
@@ -21,10 +22,42 @@ constexpr int smallSide = 150;
 constexpr qint64 maxDecodedPixels = 4096 * 4096;
 constexpr int decodeAllocationLimitMb = 64;
 
-// The picture in device, or a null image when it cannot be decoded or claims
-// more pixels than maxDecodedPixels.
+// False when device holds a PNG picture one of whose chunks claims more bytes
+// than follow it: the PNG library allocates a text chunk's claimed length
+// before reading it (a 292-byte picture whose second text chunk claims
+// 1.2 GB). Leaves device at its start.
+bool pngChunksFit(QIODevice *device)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (device->peek(signature.size()) != signature)
+        return true;
+    const qint64 size = device->size();
+    qint64 at = signature.size();
+    bool fits = true;
+    while (at + 8 <= size && device->seek(at)) {
+        const QByteArray header = device->read(8);
+        if (header.size() < 8)
+            break;
+        const qint64 length = qFromBigEndian<quint32>(header.constData());
+        if (length > size - at - 12) {
+            fits = false;
+            break;
+        }
+        if (header.endsWith("IEND"))
+            break;
+        at += 12 + length;
+    }
+    device->seek(0);
+    return fits;
+}
+
+// The picture in device, or a null image when it cannot be decoded, claims
+// more pixels than maxDecodedPixels or is a PNG with a chunk longer than
+// the picture.
 QImage decodeCapped(QIODevice *device)
 {
+    if (!pngChunksFit(device))
+        return QImage();
     QImageReader reader(device);
     reader.setAllocationLimit(decodeAllocationLimitMb);
     const QSize size = reader.size();

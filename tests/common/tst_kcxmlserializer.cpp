@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDataStream>
 #include <QDate>
+#include <QPolygon>
 #include <QRandomGenerator>
 #include <QRect>
 #include <QTemporaryDir>
@@ -38,6 +39,22 @@ QByteArray nestedListsElement(int levels)
         stream << quint32(QMetaType::QVariantList) << quint8(0) << quint32(1);
     stream << quint32(QMetaType::Int) << quint8(0) << qint32(5);
     return "<K type=\"QVariantList\">" + bytes.toBase64() + "</K>";
+}
+
+// A Qt 4.8 stream of an array-like value (such as empty, which holds no
+// elements) that claims count elements and holds none, as a value element.
+QByteArray claimingElement(const QVariant &empty, const QByteArray &typeName, quint32 count)
+{
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_8);
+        stream << empty;
+    }
+    bytes.chop(4);
+    QDataStream stream(&bytes, QIODevice::Append);
+    stream << count;
+    return "<K type=\"" + typeName + "\">" + bytes.toBase64() + "</K>";
 }
 
 // A fresh document: it has a "Default" group that keeps what is written.
@@ -152,6 +169,14 @@ void TestKcXmlSerializer::storedTextIsDecodedByType_data()
     // Read as it stands, this would overflow the stack (a crafted skin or
     // settings file).
     QTest::newRow("lists nested 100000 deep") << nestedListsElement(100000) << QVariant();
+    // Qt reserves room for the count an array-like value claims before it
+    // reads the elements: 64 to 96 GB here.
+    QTest::newRow("string list claiming 4 billion strings")
+        << claimingElement(QStringList(), "QStringList", 0xfffffff0) << QVariant();
+    QTest::newRow("polygon claiming 4 billion points")
+        << claimingElement(QVariant::fromValue(QPolygon()), "QPolygon", 0xfffffff0) << QVariant();
+    QTest::newRow("float polygon claiming 4 billion points")
+        << claimingElement(QVariant::fromValue(QPolygonF()), "QPolygonF", 0xfffffff0) << QVariant();
 }
 
 void TestKcXmlSerializer::storedTextIsDecodedByType()

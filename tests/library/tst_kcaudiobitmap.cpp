@@ -153,6 +153,18 @@ private Q_SLOTS:
         QCOMPARE(fitting.smallPixmap().size(), QSize(150, 75));
     }
 
+    // A PNG whose text chunk claims 1.2 GB after the pixels is kept but not
+    // decoded: the PNG library would allocate the claimed length.
+    void chunkLongerThanThePictureIsNotDecoded()
+    {
+        QByteArray damaged = png(300, 200);
+        damaged.insert(damaged.size() - 12, QByteArray::fromHex("4a300025") + "tEXtdate:modify");
+        KcAudioBitmap bitmap;
+        bitmap.setData(damaged);
+        QVERIFY(!bitmap.hash().isEmpty());
+        QCOMPARE(bitmap.smallHash(), bitmap.hash());
+    }
+
     void unstorablePictureHasNoPixmaps()
     {
         QFile blocker(m_dir.path() + "/blocker");

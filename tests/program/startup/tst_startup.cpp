@@ -13,6 +13,8 @@
 #include <QThread>
 
 #include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace
 {
@@ -35,6 +37,39 @@ void writeTone(const QString &path, quint32 frames)
     for (quint32 i = 0; i < 2 * frames; ++i)
         out << qint16(8192);
 }
+
+// Counts the times a file in a folder is written in place or replaced by a
+// rename, from the kernel's queue of events: none is missed however late
+// they are read.
+class FileWrites
+{
+public:
+    FileWrites(const QString &folder, const QByteArray &name)
+        : fd(inotify_init1(IN_NONBLOCK)), name(name)
+    {
+        if (fd >= 0)
+            inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+    ~FileWrites() { ::close(fd); }
+    bool isValid() const { return fd >= 0; }
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                writes += event->len > 0 && name == event->name;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return writes;
+    }
+
+private:
+    int fd;
+    QByteArray name;
+    int writes = 0;
+};
 
 } // namespace
 
@@ -135,6 +170,26 @@ private Q_SLOTS:
         QVERIFY2(waitFor([&] { return heard() >= frames - 4410; }, 60000), qPrintable(QString::number(heard())));
         QVERIFY(heard() <= frames);
         QCOMPARE(folder.quit(20000), 0);
+    }
+
+    // The position stored on every tick of playback never rewrites the
+    // settings file: a start with a file to play changes nothing else, so
+    // twenty seconds of music (by the device's own clock) see no write, and
+    // quitting writes the file once.
+    void playingDoesNotRewriteTheSettings()
+    {
+        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true));
+        QVERIFY(ProgramFolder::writeSilence(path("music/long.wav"), 60));
+        QVERIFY(QDir().mkdir(dataPath()));
+        QVERIFY(QFile::setPermissions(dataPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        FileWrites settingsWrites(dataPath(), "global.data");
+        QVERIFY(settingsWrites.isValid());
+        QVERIFY(folder.start({QStringLiteral("long.wav")}));
+        const auto playedSeconds = [this] { return (QFileInfo(path("tap.wav")).size() - 44) / (44100 * 4); };
+        QVERIFY2(waitFor([&] { return playedSeconds() >= 20; }, 120000), qPrintable(QString::number(playedSeconds())));
+        QCOMPARE(settingsWrites.count(), 0);
+        QCOMPARE(folder.quit(20000), 0);
+        QCOMPARE(settingsWrites.count(), 1);
     }
 
     void quittingWhileAFolderIsReadStopsTheJobs()
