@@ -17,13 +17,20 @@ public:
     KcLazySharedPointer() = default;
     // Loaded; a null object gives a null pointer.
     KcLazySharedPointer(const QSharedPointer<T> &object) : m_object(object) {}
+    // Loaded: an object read from the database with its id.
+    KcLazySharedPointer(const QSharedPointer<T> &object, quint32 id) : m_object(object), m_id(object ? id : 0) {}
     // Unloaded: the object with id in db.
     KcLazySharedPointer(const QSharedPointer<KcDatabase> &db, quint32 id) : m_db(db), m_id(id) {}
 
     bool isNull() const noexcept { return !m_object && !m_db; }
     bool isLoaded() const noexcept { return !m_object.isNull(); }
-    // The object's current id when loaded, the stored id when unloaded, 0 when null.
-    quint32 objectId() const { return m_object ? KcObjectTraits<T>::id(*m_object) : m_id; }
+    // Whether this holds object loaded.
+    bool holds(const T *object) const noexcept { return m_object && m_object.data() == object; }
+    // The id the object was read with, which a stored object keeps (read
+    // without touching the object: a long list is walked without visiting
+    // each object in memory); the object's current id when it was given
+    // loaded without one; 0 when null.
+    quint32 objectId() const { return m_id != 0 || !m_object ? m_id : KcObjectTraits<T>::id(*m_object); }
     // The object, loading it in the calling thread's current transaction on
     // first use; throws KexDbException (NotInTransaction, ObjectNotPersistent).
     QSharedPointer<T> load()
@@ -31,7 +38,8 @@ public:
         if (!m_object && m_db) {
             m_object = m_db->template load<T>(m_id);
             m_db.reset();
-            m_id = 0;
+            if (!m_object)
+                m_id = 0;
         }
         return m_object;
     }

@@ -70,13 +70,13 @@ QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> KcPlaylist::items()
                 continue;
             const quint32 id = element.objectId();
             if (unmatched.isEmpty() && next < rows.size() && rows[next]->id() == id) {
-                element = Element(rows[next++]);
+                element = Element(rows[next++], id);
                 continue;
             }
             for (; next < rows.size(); ++next)
                 unmatched[rows[next]->id()].append(rows[next]);
             QList<QSharedPointer<KcPlaylistItem>> &candidates = unmatched[id];
-            element = Element(candidates.isEmpty() ? loader.load(id) : candidates.takeFirst());
+            element = Element(candidates.isEmpty() ? loader.load(id) : candidates.takeFirst(), id);
         }
     }
     QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> result;
@@ -175,7 +175,7 @@ void KcPlaylist::removeFirst(const QSharedPointer<sdk::playlist::KiPlaylistItem>
     if (!own)
         return;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].isLoaded() && m_items[i].load().data() == own) {
+        if (std::as_const(m_items)[i].holds(own)) {
             m_items.removeAt(i);
             m_unsaved.remove(own);
             return;

@@ -75,6 +75,8 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent)
         announceAppends();
         updateToolTips();
     });
+    toolTipTimer.setSingleShot(true);
+    connect(&toolTipTimer, &QTimer::timeout, this, &KcPlaylistManager::updateToolTips);
     qRegisterMetaType<Qt::HANDLE>("Qt::HANDLE");
     qRegisterMetaType<QList<sdk::playlist::KiPlaylistItem *>>("QList<KiPlaylistItem*>");
     qRegisterMetaType<sdk::library::audio::KdAudioTracks>("sdk::library::audio::KdAudioTracks");
@@ -370,7 +372,7 @@ bool KcPlaylistManager::addStation(ulong playlistId, QString name, QString url)
         return false;
     playlistItems[playlistId].append(station);
     Q_EMIT playlistDataChanged(playlistId);
-    updateToolTips();
+    scheduleToolTips();
     return true;
 }
 
@@ -413,7 +415,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
         }
     }
     Q_EMIT playlistDataChanged(playlistId);
-    updateToolTips();
+    scheduleToolTips();
     return true;
 }
 
@@ -443,7 +445,7 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
         m_currentIndex = -1;
     history->clear(playlistId);
     Q_EMIT playlistDataChanged(playlistId);
-    updateToolTips();
+    scheduleToolTips();
     return true;
 }
 
@@ -468,7 +470,7 @@ bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toInd
     const qsizetype at = qBound(qsizetype(0), qsizetype(toIndex), list.size());
     list = list.first(at) + moved + list.sliced(at);
     Q_EMIT playlistDataChanged(playlistId);
-    updateToolTips();
+    scheduleToolTips();
     // The stored list follows the whole run-time order, items still waiting
     // for their save included: they are written in place once stored.
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
@@ -996,6 +998,11 @@ QString KcPlaylistManager::toolTipText(const Item &entry)
     if (track && track->artist())
         text += QStringLiteral(" - ") + track->artist()->name();
     return text + QLatin1Char('"');
+}
+
+void KcPlaylistManager::scheduleToolTips()
+{
+    toolTipTimer.start(0);
 }
 
 void KcPlaylistManager::updateToolTips()

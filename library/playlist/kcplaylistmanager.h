@@ -215,6 +215,11 @@ private:
     // one file, and a listener's work may follow the whole list.
     QTimer appendTimer;
     QSet<ulong> grownPlaylists;
+    // Refreshes the tooltips once control returns to the event loop: they
+    // take several passes over the active list, which an edit of one row of
+    // a long list must not wait for, and a run of edits needs only one.
+    QTimer toolTipTimer;
+    void scheduleToolTips();
 
     static QSharedPointer<kdb::KcDatabase> database;
 };

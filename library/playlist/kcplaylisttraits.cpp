@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace kdb
 {
@@ -153,7 +154,7 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
     }
     QList<quint32> ids;
     ids.reserve(snapshot.size());
-    for (const Object::Element &element : snapshot) {
+    for (const Object::Element &element : std::as_const(snapshot)) {
         if (element.isNull())
             throw KexDbException(KeDbError::NullPointer);
         if (const quint32 id = element.objectId())
