@@ -108,14 +108,21 @@ bool variantNestingFits(QDataStream &stream, int depth)
         QByteArray name;
         stream >> name;
         typeId = quint32(QMetaType::fromName(name).id());
-    } else if (typeId >= 128) {
-        typeId -= 97; // Qt 4's extended core types
-    } else if (typeId == 75) {
-        typeId = QMetaType::QSizePolicy;
-    } else if (typeId >= 64 && typeId <= 86) {
-        // Qt 4's other GUI types: one lower past its size policy, then
-        // numbered from Qt 6's first GUI type
-        typeId = quint32(QMetaType::FirstGuiType) + typeId - 64 - (typeId > 75 ? 1 : 0);
+    } else {
+        // Qt 4's numbers to Qt 5's (extended core types 97 lower, the GUI
+        // types past the size policy one lower), then Qt 5's GUI types to
+        // Qt 6's, as QVariant::load reads them.
+        constexpr quint32 qt5SizePolicy = 121;
+        if (typeId >= 128)
+            typeId -= 97;
+        else if (typeId == 75)
+            typeId = qt5SizePolicy;
+        else if (typeId > 75 && typeId <= 86)
+            typeId -= 1;
+        if (typeId >= 64 && typeId <= 87)
+            typeId += quint32(QMetaType::FirstGuiType) - 64;
+        else if (typeId == qt5SizePolicy)
+            typeId = QMetaType::QSizePolicy;
     }
     if (stream.status() != QDataStream::Ok)
         return false;

@@ -11,6 +11,8 @@
 #include <QtEndian>
 #include <QTest>
 
+#include <sys/resource.h>
+
 namespace
 {
 const QString key = QStringLiteral("5d0c7e93a1f84b26c3e9d07a4b18f652");
@@ -71,6 +73,7 @@ class TestKcXmlSerializer : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void newDocumentPlainForm();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
@@ -84,6 +87,17 @@ private slots:
     void rootElement();
     void files();
 };
+
+void TestKcXmlSerializer::initTestCase()
+{
+    // A value that makes Qt reserve room for the billions of elements it
+    // claims must fail this test at once, not take the machine's memory.
+    // The sanitizers reserve their shadow memory as address space.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const rlimit limit{rlim_t(8) << 30, rlim_t(8) << 30};
+    QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+#endif
+}
 
 void TestKcXmlSerializer::newDocumentPlainForm()
 {
@@ -177,6 +191,10 @@ void TestKcXmlSerializer::storedTextIsDecodedByType_data()
         << claimingElement(QVariant::fromValue(QPolygon()), "QPolygon", 0xfffffff0) << QVariant();
     QTest::newRow("float polygon claiming 4 billion points")
         << claimingElement(QVariant::fromValue(QPolygonF()), "QPolygonF", 0xfffffff0) << QVariant();
+    // Qt 4's extended core number 183 reads as Qt 5's 86, Qt 6's QPolygonF.
+    const QByteArray extended = QByteArray::fromHex("000000b700fffffff0");
+    QTest::newRow("float polygon under an extended number claiming 4 billion points")
+        << "<K type=\"QPolygonF\">" + extended.toBase64() + "</K>" << QVariant();
 }
 
 void TestKcXmlSerializer::storedTextIsDecodedByType()
