@@ -113,7 +113,11 @@ template <class T> quint32 KcDatabase::persist(const QSharedPointer<T> &object)
     const quint32 previous = Traits::id(*object);
     const quint32 id = connection.lastInsertId();
     Traits::id(*object) = id;
+    // An object gone by then is left alone: asking its weak pointer for a
+    // strong one would read the freed object (to reach its QObject base).
     tr.onRollback([weak = object.toWeakRef(), previous] {
+        if (weak.isNull())
+            return;
         if (const QSharedPointer<T> strong = weak.toStrongRef())
             Traits::id(*strong) = previous;
     });

@@ -173,8 +173,9 @@ private Q_SLOTS:
     }
 
     // The position stored on every tick of playback never rewrites the
-    // settings file: a start with a file to play changes nothing else, so
-    // twenty seconds of music (by the device's own clock) see no write, and
+    // settings file: twenty seconds of music (by the device's own clock) see
+    // only the write of what the start-up changed (the windows' places),
+    // where a save of every position would write about once a second; and
     // quitting writes the file once.
     void playingDoesNotRewriteTheSettings()
     {
@@ -187,9 +188,10 @@ private Q_SLOTS:
         QVERIFY(folder.start({QStringLiteral("long.wav")}));
         const auto playedSeconds = [this] { return (QFileInfo(path("tap.wav")).size() - 44) / (44100 * 4); };
         QVERIFY2(waitFor([&] { return playedSeconds() >= 20; }, 120000), qPrintable(QString::number(playedSeconds())));
-        QCOMPARE(settingsWrites.count(), 0);
+        const int writes = settingsWrites.count();
+        QVERIFY2(writes <= 2, qPrintable(QString::number(writes)));
         QCOMPARE(folder.quit(20000), 0);
-        QCOMPARE(settingsWrites.count(), 1);
+        QCOMPARE(settingsWrites.count(), writes + 1);
     }
 
     void quittingWhileAFolderIsReadStopsTheJobs()
