@@ -430,7 +430,8 @@ void KcAudioLibrary::onUpdateTimerTimeout()
     memoryDue = false;
     const QList<QThread *> running = workers;
     for (QThread *worker : running) {
-        if (worker->isFinished()) {
+        if (endedWorkers.remove(worker)) {
+            worker->wait();
             worker->deleteLater();
             workers.removeOne(worker);
             memoryDue = true;
@@ -444,15 +445,22 @@ void KcAudioLibrary::onUpdateTimerTimeout()
 bool KcAudioLibrary::isStopped(Qt::HANDLE job)
 {
     // A job's reports are delivered before its worker is deleted: the
-    // deletion is posted after them.
+    // worker goes only after its thread's end has come in, behind them.
     return static_cast<const KcAudioLibraryWorker *>(job)->interruption.loadRelaxed() != 0;
 }
 
 Qt::HANDLE KcAudioLibrary::startJob(KcAudioLibraryWorker *worker)
 {
     connect(worker, &KcAudioLibraryWorker::progress, this, &KcAudioLibrary::onProgress);
-    workers.append(worker);
+    adopt(worker);
     return worker;
+}
+
+void KcAudioLibrary::adopt(QThread *worker)
+{
+    workers.append(worker);
+    // The end of the thread is queued behind every report the job sent.
+    connect(worker, &QThread::finished, this, [this, worker] { endedWorkers.insert(worker); });
 }
 
 Qt::HANDLE KcAudioLibrary::startAddition(KcAudioLibraryWorker *worker)
@@ -498,7 +506,7 @@ Qt::HANDLE KcAudioLibrary::updateTrackTags(QSharedPointer<KiAudioTrack> track)
 void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track)
 {
     auto *worker = new KcAudioLibraryWorker(track, KcAudioLibraryWorker::SaveFirst);
-    workers.append(worker);
+    adopt(worker);
     worker->start(QThread::InheritPriority);
 }
 

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QThread>
@@ -169,6 +170,9 @@ private:
     friend class KcAudioLibraryWorker;
 
     explicit KcAudioLibrary(QObject *parent);
+    // Keeps a job's worker until its thread's end, queued behind its reports,
+    // has come in; the update timer deletes it then.
+    void adopt(QThread *worker);
 
     // Worker side of the jobs.
     QList<KiPlugin *> acquireTrackProviders(QAtomicInt *stop);
@@ -203,6 +207,7 @@ private:
     static QSharedPointer<kdb::KcDatabase> db;
 
     QList<QThread *> workers;
+    QSet<QThread *> endedWorkers;
     QMap<Qt::HANDLE, sdk::library::audio::KdAudioTracks> pendingTracks;
     QTimer updateTimer;
     // Jobs ended since the last tick: the next tick without jobs gives their
