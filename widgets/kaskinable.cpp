@@ -1,6 +1,7 @@
 #include "widgets/kaskinable.h"
 
 #include "skins/kcskinelement.h"
+#include "skins/keskinproperty.h"
 
 #include <QDebug>
 #include <QMap>
@@ -34,6 +35,35 @@ void KaSkinable::setProperty(int id, const QVariant &value)
 QPoint KaSkinable::position() const
 {
     return element ? element->position() : QPoint();
+}
+
+QRect KaSkinable::anchoredRect(QRect rect, const QRect &oldParent, const QRect &newParent,
+                               int justifyDivisor) const
+{
+    const bool recorded = !oldParent.isNull();
+    const int dW = newParent.width() - oldParent.width();
+    switch (property(SkinPropertyAlignment).toInt()) {
+    case Qt::AlignLeft:
+        rect.setTopLeft(position());
+        break;
+    case Qt::AlignRight:
+        if (recorded)
+            rect.translate(dW, 0);
+        break;
+    case Qt::AlignCenter:
+        if (recorded)
+            rect.translate(dW / 2, 0);
+        break;
+    case Qt::AlignJustify:
+        if (recorded) {
+            rect.setTopLeft(position());
+            rect.setRight(rect.right() + dW / justifyDivisor);
+        }
+        break;
+    default:
+        break;
+    }
+    return rect;
 }
 
 Qt::Orientation KaSkinable::orientation() const

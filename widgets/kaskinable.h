@@ -44,6 +44,13 @@ public:
     Qt::Orientation orientation() const;
     int elementType() const;
     int elementId() const;
+    // Where a widget at rect goes when its window's geometry changes from
+    // oldParent to newParent, by the element's "Alignment": left returns to
+    // the skin position; right and centre shift by the change of width or
+    // half of it; justify returns to the skin position and grows by the
+    // change divided by justifyDivisor. Before the first layout (oldParent
+    // null) only left moves.
+    QRect anchoredRect(QRect rect, const QRect &oldParent, const QRect &newParent, int justifyDivisor) const;
     // Stretches the role's pixmap over the whole target with the role's
     // rectangles and direction; nothing for a null target or a missing role.
     void renderPixmap(int role, QPixmap *target) const;

@@ -10,7 +10,6 @@
 namespace
 {
 constexpr int BaseRole = 1;
-constexpr int AlignmentProperty = 70;
 } // namespace
 
 WAbstracrButton::WAbstracrButton(QWidget *parent) : QToolButton(parent) {}
@@ -47,37 +46,13 @@ Qt::Orientations WAbstracrButton::expandingDirections() const
 
 void WAbstracrButton::setGeometry(const QRect &)
 {
-    const QPoint skinPosition = position();
-    const int alignment = property(AlignmentProperty).toInt();
     const QWidget *parent = parentWidget();
     if (!parent)
         return;
     const QRect current = parent->geometry();
     if (current == parentRect)
         return;
-    QRect rect = QWidget::geometry();
-    const int dW = current.width() - parentRect.width();
-    switch (alignment) {
-    case Qt::AlignLeft:
-        rect.setTopLeft(skinPosition);
-        break;
-    case Qt::AlignRight:
-        if (!parentRect.isNull())
-            rect.translate(dW, 0);
-        break;
-    case Qt::AlignCenter:
-        if (!parentRect.isNull())
-            rect.translate(dW / 2, 0);
-        break;
-    case Qt::AlignJustify:
-        if (!parentRect.isNull()) {
-            rect.setTopLeft(skinPosition);
-            rect.setRight(rect.right() + dW / 2);
-        }
-        break;
-    default:
-        break;
-    }
+    const QRect rect = anchoredRect(QWidget::geometry(), parentRect, current, 2);
     QWidget::setGeometry(rect);
     parentRect = current;
 }

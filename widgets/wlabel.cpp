@@ -51,30 +51,7 @@ void WLabel::setGeometry(const QRect &)
     const QRect current = parent->geometry();
     if (current == parentRect)
         return;
-    const bool recorded = !parentRect.isNull();
-    const int dW = current.width() - parentRect.width();
-    QRect rect = QWidget::geometry();
-    switch (property(SkinPropertyAlignment).toInt()) {
-    case Qt::AlignLeft:
-        rect.setTopLeft(position());
-        break;
-    case Qt::AlignRight:
-        if (recorded)
-            rect.translate(dW, 0);
-        break;
-    case Qt::AlignCenter:
-        if (recorded)
-            rect.translate(dW / 2, 0);
-        break;
-    case Qt::AlignJustify:
-        if (recorded) {
-            rect.setTopLeft(position());
-            rect.setRight(rect.right() + dW / 2);
-        }
-        break;
-    default:
-        break;
-    }
+    const QRect rect = anchoredRect(QWidget::geometry(), parentRect, current, 2);
     setFixedSize(rect.size());
     QWidget::setGeometry(rect);
     parentRect = current;
