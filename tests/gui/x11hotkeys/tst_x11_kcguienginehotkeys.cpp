@@ -9,57 +9,14 @@
 #include "gui/kchotkeygroup.h"
 #include "gui/kchotkeymanager.h"
 #include "platform/x11/kcglobalshortcut.h"
+#include "tests/fixtures/x11keys.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-
-#include <X11/keysym.h>
-
-#include <cstdlib>
-
 namespace
 {
-void xdotool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    QVERIFY(tool.waitForFinished(10000));
-    QCOMPARE(tool.exitCode(), 0);
-}
-
-// Another X client trying to grab Super+Alt+C on the root window: it
-// succeeds only when nobody else holds the combination.
-bool anotherClientCanGrab()
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
-    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, XK_c);
-    bool granted = false;
-    if (codes && *codes != XCB_NO_SYMBOL) {
-        const uint16_t mods = XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
-        xcb_generic_error_t *error = xcb_request_check(
-            connection,
-            xcb_grab_key_checked(connection, 1, root, mods, codes[0], XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        granted = !error;
-        std::free(error);
-        xcb_ungrab_key(connection, codes[0], root, mods);
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
-    std::free(codes);
-    xcb_key_symbols_free(symbols);
-    xcb_disconnect(connection);
-    return granted;
-}
-
 KcHotkey *minimizeToTray()
 {
     return KcHotkeyManager::instance()->groupById(QStringLiteral("Windows"))->hotkeyById(

@@ -3,55 +3,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-
-#include <X11/keysym.h>
-
-#include <cstdlib>
-
 #include "platform/x11/kcglobalshortcut.h"
+#include "tests/fixtures/x11keys.h"
 
 namespace
 {
 const QKeySequence SuperAltC(Qt::META | Qt::ALT | Qt::Key_C);
-
-void xdotool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    QVERIFY(tool.waitForFinished(10000));
-    QCOMPARE(tool.exitCode(), 0);
-}
-
-// Another X client trying to grab Super+Alt+C on the root window: it
-// succeeds only when nobody else holds the combination.
-bool anotherClientCanGrab()
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
-    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, XK_c);
-    bool granted = false;
-    if (codes && *codes != XCB_NO_SYMBOL) {
-        xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 1, root, XCB_MOD_MASK_1 | XCB_MOD_MASK_4,
-                                                        codes[0], XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        xcb_generic_error_t *error = xcb_request_check(connection, cookie);
-        granted = !error;
-        std::free(error);
-        // Let go again, and wait until the server has handled it.
-        xcb_ungrab_key(connection, codes[0], root, XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
-    std::free(codes);
-    xcb_key_symbols_free(symbols);
-    xcb_disconnect(connection);
-    return granted;
-}
 } // namespace
 
 class TestKcGlobalShortcut : public QObject
