@@ -34,7 +34,7 @@ endfunction()
 
 # kc_add_test(<name> [X11] SOURCES ... [LIBS ...] [ENV VAR=VALUE ...] [TIMEOUT s])
 # A Qt Test program run by CTest. Widgets run on the offscreen platform with
-# a temporary HOME; X11 tests run under xvfb-run.
+# a temporary HOME; X11 tests run on an X server of their own.
 function(kc_add_test name)
   cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -45,7 +45,7 @@ function(kc_add_test name)
     KC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
   if(T_X11)
-    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-home ${home} xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-home ${home} ${CMAKE_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-home ${home} $<TARGET_FILE:${name}>)
     list(APPEND T_ENV QT_QPA_PLATFORM=offscreen)
@@ -174,7 +174,7 @@ endfunction()
 # One test program per tst_*.cpp in the current folder, each linking LIBS;
 # then every child folder with a CMakeLists.txt of its own (for tests that
 # need more than one file or special settings). Files whose name matches
-# "tst_x11_" run under xvfb-run.
+# "tst_x11_" run on an X server of their own.
 function(kc_add_folder_tests)
   cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
