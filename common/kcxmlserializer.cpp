@@ -91,11 +91,22 @@ qint64 leastElementBytes(int typeId)
     }
 }
 
+// Types whose readers in Qt trust a count the stream claims, with no bound
+// by the bytes left: a pen's dash pattern and a brush's gradient stops are
+// reserved for as many as claimed (gigabytes), a region's rectangles are
+// read one by one for as many. The player stores none of them, so a stored
+// value of one of these types is refused.
+bool readerTrustsClaimedCount(int typeId)
+{
+    return typeId == QMetaType::QPen || typeId == QMetaType::QBrush || typeId == QMetaType::QRegion;
+}
+
 // Walks the variant at the stream's position as QVariant::load would read it
 // from a Qt 4.8 stream, descending into the containers of variants and
 // reading every other value through Qt. False when the nesting goes deeper
 // than maxVariantDepth, an array-like value claims more elements than the
-// stream holds, or the stream is damaged.
+// stream holds, a value's type is one readerTrustsClaimedCount refuses, or
+// the stream is damaged.
 bool variantNestingFits(QDataStream &stream, int depth)
 {
     if (depth > maxVariantDepth)
@@ -146,6 +157,8 @@ bool variantNestingFits(QDataStream &stream, int depth)
     case QMetaType::QVariantPair:
         return variantNestingFits(stream, depth + 1) && variantNestingFits(stream, depth + 1);
     default: {
+        if (readerTrustsClaimedCount(int(typeId)))
+            return false;
         if (const qint64 least = leastElementBytes(int(typeId))) {
             quint32 count = 0;
             stream >> count;
