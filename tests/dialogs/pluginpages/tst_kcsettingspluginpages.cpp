@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "host/kcaudiotrackproviderpluginloader.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/keplugintype.h"
+#include "sdk/kicustomizableplugin.h"
 
 namespace
 {
@@ -37,6 +39,7 @@ private slots:
     void groupFilters_data();
     void groupFilters();
     void doubleClickUnloadsAndLoads();
+    void settingsWidgetReachesThePluginOnOk();
     void keptWidgetsDieWithTheDialog();
 
 private:
@@ -125,6 +128,23 @@ void TestKcSettingsPluginPages::doubleClickUnloadsAndLoads()
     list->setCurrentIndex(rowNamed(list, QStringLiteral("Fake track provider")));
     QVERIFY(!settingsButton->isEnabled());
     QCOMPARE(state->text(), QStringLiteral("Disable"));
+}
+
+void TestKcSettingsPluginPages::settingsWidgetReachesThePluginOnOk()
+{
+    auto *addon = dynamic_cast<KiCustomizablePlugin *>(
+        KcPluginManager::instance()->plugin(QUuid("{9d2e4f60-7b13-4c85-a6e9-0b1f2c3d4e55}")));
+    QVERIFY(addon);
+    {
+        KcPlayerSettingsDialog dialog;
+        keptWidget()->findChild<QLineEdit *>()->setText(QStringLiteral("edited"));
+        QMetaObject::invokeMethod(&dialog, "on_pushButtonClose_clicked");
+    }
+    QVERIFY(addon->saveSettings() != "edited");
+    KcPlayerSettingsDialog dialog;
+    keptWidget()->findChild<QLineEdit *>()->setText(QStringLiteral("edited"));
+    QMetaObject::invokeMethod(&dialog, "on_pushButtonOk_clicked");
+    QCOMPARE(addon->saveSettings(), QByteArray("edited"));
 }
 
 void TestKcSettingsPluginPages::keptWidgetsDieWithTheDialog()
