@@ -1,11 +1,12 @@
 // The settings dialog over the GUI engine on a real X server: "Disable
-// global hotkeys" gives the global key back to other programs, and a double
-// click on another skin rebuilds the player windows on screen while the
-// dialog stays open.
+// global hotkeys" gives the global key back to other programs and
+// "Defaults" then OK takes it again; a double click on another skin
+// rebuilds the player windows on screen while the dialog stays open.
 #include "core/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
 #include "dialogs/kcplayersettingsdialog.h"
 #include "gui/kcguiengine.h"
+#include "gui/kchotkeymodel.h"
 #include "skins/kcaudioplayerskinfactory.h"
 #include "skins/kcskinmanager.h"
 #include "tests/fixtures/x11keys.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 namespace
 {
@@ -54,6 +56,7 @@ class TestX11SettingsConsumers : public QObject
 private Q_SLOTS:
     void initTestCase();
     void disabledGlobalKeysAreReleased();
+    void defaultsPutTheGlobalKeyBackInForce();
     void anotherSkinRebuildsTheWindowsUnderTheOpenDialog();
 };
 
@@ -81,6 +84,28 @@ void TestX11SettingsConsumers::disabledGlobalKeysAreReleased()
     accept(true);
     QVERIFY(anotherClientCanGrab());
     accept(false);
+    QVERIFY(!anotherClientCanGrab());
+}
+
+void TestX11SettingsConsumers::defaultsPutTheGlobalKeyBackInForce()
+{
+    {
+        // "Mininize to tray" moved from Super+Alt+C to Super+Alt+V.
+        KcPlayerSettingsDialog dialog(gui->hiddenParentWindow());
+        QAbstractItemModel *keys = dialog.findChild<QTreeView *>(QStringLiteral("treeViewHotkeys"))->model();
+        const QModelIndex windows = keys->index(2, 0);
+        QCOMPARE(keys->index(0, 0, windows).data().toString(), QStringLiteral("Mininize to tray"));
+        QVERIFY(keys->setData(keys->index(0, 3, windows), QKeySequence(QStringLiteral("Meta+Alt+V")),
+                              KcHotkeyModel::KeyRole));
+        QMetaObject::invokeMethod(&dialog, "on_pushButtonOk_clicked");
+    }
+    QVERIFY(anotherClientCanGrab());
+    {
+        KcPlayerSettingsDialog dialog(gui->hiddenParentWindow());
+        QMetaObject::invokeMethod(&dialog, "on_pushButtonHotkeysDefaults_clicked");
+        QVERIFY(anotherClientCanGrab());
+        QMetaObject::invokeMethod(&dialog, "on_pushButtonOk_clicked");
+    }
     QVERIFY(!anotherClientCanGrab());
 }
 
