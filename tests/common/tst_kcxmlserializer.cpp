@@ -295,7 +295,8 @@ void TestKcXmlSerializer::damagedDataGivesAFreshDocument()
 void TestKcXmlSerializer::rootWithoutDefaultGroup()
 {
     KcXmlSerializer serializer("KestrellaSettings");
-    QVERIFY(serializer.load(QByteArray("<Skin><Window/></Skin>\0<ignored", 33), false));
+    static const char text[] = "<Skin><Window/></Skin>\0<ignored";
+    QVERIFY(serializer.load(QByteArray(text, sizeof text - 1), false));
     serializer.setValue("Dropped", 1);
     QCOMPARE(serializer.value("Dropped", 2).toInt(), 2);
     serializer.setGroup("Window");

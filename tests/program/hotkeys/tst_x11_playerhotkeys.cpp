@@ -143,9 +143,14 @@ class TestPlayerHotkeys : public QObject
         run(QStringLiteral("xdotool"), {"windowfocus", "--sync", id}, &focused);
         QVERIFY(focused);
 
-        // Playing once the clock moves; its status frame changes with the pause.
-        const QImage start = timeDigits(player);
-        QVERIFY(folder.waitFor([&] { return timeDigits(player) != start; }, 20000));
+        // Playing once the clock has moved twice (the first change may be the
+        // window's first paint of the stopped clock); its status frame
+        // changes with the pause.
+        QImage clock = timeDigits(player);
+        for (int move = 0; move < 2; ++move) {
+            const QImage before = clock;
+            QVERIFY(folder.waitFor([&] { return (clock = timeDigits(player)) != before; }, 20000));
+        }
         const QImage playing = statusFrame(player);
         run(QStringLiteral("xdotool"), {"key", "space"});
         QImage paused;
