@@ -78,6 +78,7 @@ KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &t
 
 void KcAudioLibraryWorker::interrupt()
 {
+    stopped.storeRelaxed(1);
     interruption.ref();
     // Providers reading a file look at this one.
     requestInterruption();

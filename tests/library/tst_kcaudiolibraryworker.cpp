@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <numeric>
 #include <thread>
 
 using namespace library::audio;
@@ -304,10 +305,15 @@ private Q_SLOTS:
         QCOMPARE(handles(saved), QList<Qt::HANDLE>{save});
         QCOMPARE(handles(updateStarted), QList<Qt::HANDLE>{save});
         QCOMPARE(handles(covers), QList<Qt::HANDLE>{updateStarted.first().at(1).value<Qt::HANDLE>()});
-        int saving = 0;
-        for (const QList<QVariant> &call : progress)
-            saving += call.at(2).toString() == QLatin1String("Saving...");
-        QCOMPARE(saving, 25);
+        // The save reports each track once, in order.
+        QList<int> saving;
+        for (const QList<QVariant> &call : progress) {
+            if (call.at(2).toString() == QLatin1String("Saving..."))
+                saving.append(call.at(3).value<Qt::HANDLE>() == save ? call.at(1).toInt() : -1);
+        }
+        QList<int> each(25);
+        std::iota(each.begin(), each.end(), 1);
+        QCOMPARE(saving, each);
 
         const QSharedPointer<KiAudioTrack> track = reported.first().first().value<KdAudioTracks>().first();
         QVERIFY(track->id() != 0);
@@ -468,10 +474,17 @@ private Q_SLOTS:
         QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
         const Qt::HANDLE handle = library->addFiles(files);
         QVERIFY(reported.wait(kJobWaitMs));
+        // Reports of the next files queue up meanwhile; the job sees the
+        // stop and ends, and what it had reported before is dropped.
+        QThread::msleep(100);
         QVERIFY(library->stopThread(static_cast<QThread *>(handle)));
         QVERIFY(ape.readFiles().size() < files.size());
         QCOMPARE(ape.finished.loadRelaxed(), 1);
+        QSignalSpy late(library, &KcAudioLibrary::progress);
+        const int reportedBefore = int(reported.count());
         QTest::qWait(100);
+        QCOMPARE(late.count(), 0);
+        QCOMPARE(reported.count(), reportedBefore);
         QCOMPARE(added.count() + end.count(), 0);
         QVERIFY(!library->stopThread(nullptr));
         QVERIFY(!library->stopThread(QThread::currentThread()));
