@@ -38,8 +38,12 @@ void KcLibraryEntity::setFile(const QString &file)
     if (m_file == file)
         return;
     const QString oldHash = m_hash;
-    m_file = file;
-    rehash(oldHash);
+    {
+        QMutexLocker locker(&m_fieldsMutex);
+        m_file = file;
+        m_hash = makeHash(m_file, m_start);
+    }
+    announceHash(oldHash);
 }
 
 void KcLibraryEntity::setExists(const bool &exists)
@@ -62,8 +66,12 @@ void KcLibraryEntity::setStart(const int &start)
     if (m_start == start)
         return;
     const QString oldHash = m_hash;
-    m_start = start;
-    rehash(oldHash);
+    {
+        QMutexLocker locker(&m_fieldsMutex);
+        m_start = start;
+        m_hash = makeHash(m_file, m_start);
+    }
+    announceHash(oldHash);
 }
 
 void KcLibraryEntity::setRating(const int &rating)
@@ -91,9 +99,8 @@ void KcLibraryEntity::setLastPlays(const QDateTime &lastPlays)
     change(m_lastPlays, lastPlays);
 }
 
-void KcLibraryEntity::rehash(const QString &oldHash)
+void KcLibraryEntity::announceHash(const QString &oldHash)
 {
-    m_hash = makeHash(m_file, m_start);
     Q_EMIT signalChanged();
     if (m_hash != oldHash)
         Q_EMIT signalHashChanged(oldHash, m_hash);

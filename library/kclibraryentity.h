@@ -5,6 +5,7 @@
 #include "sdk/library/kilibraryentity.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QString>
 
 namespace library
@@ -23,11 +24,16 @@ class KcAudioTrack;
 // then emit signalHashChanged(old, new) when it differs. The persistence layer
 // writes the fields directly: loading emits nothing and keeps the stored hash.
 //
-// Threads: no lock. An entity is changed by one thread at a time: the worker
-// that creates it until it hands the entity over in a queued signal, the GUI
+// Threads: an entity is changed by one thread at a time: the worker that
+// creates it until it hands the entity over in a queued signal, the GUI
 // thread afterwards. Jobs that read tags or covers of tracks the GUI already
-// shows work on fresh objects and hand the values back. Saving reads the
-// fields inside a write transaction, whose mutex orders the id writes.
+// shows work on fresh objects and hand the values back. A save, on whatever
+// thread, reads the fields and writes the id under fieldsMutex(), which
+// every setter holds while it assigns: a play count set while a worker
+// saves the track is stored whole or left for the next save, never torn.
+// The thread that changes the entity reads it without the lock. Ids are
+// written only inside a write transaction, so the database's writer lock
+// orders them with the saves that refer to them.
 class KcLibraryEntity : public virtual sdk::library::KiLibraryEntity
 {
 public:
@@ -41,6 +47,8 @@ public:
 
     const unsigned int &id() const override { return m_id; }
     const QString &hash() const override { return m_hash; }
+    // Held by setters while they assign and by saves while they read.
+    QMutex &fieldsMutex() const { return m_fieldsMutex; }
     void setType(const int &type) override;
     const int &type() const override { return m_type; }
     void setTitle(const QString &title) override;
@@ -74,14 +82,18 @@ protected:
     {
         if (field == value)
             return;
-        field = value;
+        {
+            QMutexLocker locker(&m_fieldsMutex);
+            field = value;
+        }
         Q_EMIT signalChanged();
     }
 
 private:
     friend struct kdb::KcObjectTraits<library::audio::KcAudioTrack>;
 
-    void rehash(const QString &oldHash);
+    // Emits signalChanged(), and signalHashChanged when the hash is not oldHash.
+    void announceHash(const QString &oldHash);
 
     QString m_hash;
     int m_type = 1; // KeTrackType
@@ -98,6 +110,7 @@ private:
     int m_playsCount = 0;
     QDateTime m_lastPlays;
     unsigned int m_id = 0;
+    mutable QMutex m_fieldsMutex;
 };
 
 } // namespace library

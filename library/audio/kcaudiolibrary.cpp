@@ -144,17 +144,31 @@ bool KcAudioLibrary::storeAlbum(const QSharedPointer<KiAudioAlbum> &album)
 
 bool KcAudioLibrary::storeTrack(const QSharedPointer<KiAudioTrack> &track)
 {
-    if (const QSharedPointer<KiAudioArtist> artist = track->artist()) {
+    const auto *object = dynamic_cast<const KcAudioTrack *>(track.data());
+    if (!object)
+        return false;
+    QSharedPointer<KiAudioArtist> artist;
+    QSharedPointer<KiAudioComposer> composer;
+    QSharedPointer<KiAudioAlbum> album;
+    QSharedPointer<KiAudioGenre> genre;
+    {
+        QMutexLocker locker(&object->fieldsMutex());
+        artist = object->artist();
+        composer = object->composer();
+        album = object->album();
+        genre = object->genre();
+    }
+    if (artist) {
         store<KcAudioBitmap>(artist->photo());
         store<KcAudioArtist>(artist);
     }
-    if (const QSharedPointer<KiAudioComposer> composer = track->composer()) {
+    if (composer) {
         store<KcAudioBitmap>(composer->photo());
         store<KcAudioComposer>(composer);
     }
-    if (const QSharedPointer<KiAudioAlbum> album = track->album())
+    if (album)
         storeAlbum(album);
-    store<KcAudioGenre>(track->genre());
+    store<KcAudioGenre>(genre);
     return store<KcAudioTrack>(track);
 }
 
@@ -406,6 +420,12 @@ void KcAudioLibrary::onTrackHashChanged(QString oldHash, QString newHash)
 
 void KcAudioLibrary::cleanCaches()
 {
+    // A save under way writes the ids read here: the caches wait for a tick
+    // without one.
+    for (QThread *worker : std::as_const(workers)) {
+        if (static_cast<KcAudioLibraryWorker *>(worker)->saves() && !worker->isFinished())
+            return;
+    }
     const auto clean = [](auto &cache) {
         cache.removeIf([](const auto &entry) { return entry.value()->id() != 0; });
     };

@@ -59,6 +59,9 @@ public:
     KcAudioLibraryWorker(const sdk::library::audio::KdAudioTracks &tracks, int operation);
     KcAudioLibraryWorker(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track, int operation);
 
+    // Whether the job stores tracks (and gives new entities their ids).
+    bool saves() const { return operation == Save || operation == SaveFirst; }
+
     // Stop requests pending; 0 when none. The job clears it when it stops.
     QAtomicInt interruption;
     // Set for good by interrupt(): the reports of the job still on their way

@@ -14,22 +14,30 @@ void KcAudioTrack::setStation(const QString &station)
 
 void KcAudioTrack::setAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album)
 {
-    m_album = qSharedPointerDynamicCast<KcAudioAlbum>(album);
+    const QSharedPointer<KcAudioAlbum> value = qSharedPointerDynamicCast<KcAudioAlbum>(album);
+    QMutexLocker locker(&fieldsMutex());
+    m_album = value;
 }
 
 void KcAudioTrack::setArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist)
 {
-    m_artist = qSharedPointerDynamicCast<KcAudioArtist>(artist);
+    const QSharedPointer<KcAudioArtist> value = qSharedPointerDynamicCast<KcAudioArtist>(artist);
+    QMutexLocker locker(&fieldsMutex());
+    m_artist = value;
 }
 
 void KcAudioTrack::setComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer)
 {
-    m_composer = qSharedPointerDynamicCast<KcAudioComposer>(composer);
+    const QSharedPointer<KcAudioComposer> value = qSharedPointerDynamicCast<KcAudioComposer>(composer);
+    QMutexLocker locker(&fieldsMutex());
+    m_composer = value;
 }
 
 void KcAudioTrack::setGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre)
 {
-    m_genre = qSharedPointerDynamicCast<KcAudioGenre>(genre);
+    const QSharedPointer<KcAudioGenre> value = qSharedPointerDynamicCast<KcAudioGenre>(genre);
+    QMutexLocker locker(&fieldsMutex());
+    m_genre = value;
 }
 
 void KcAudioTrack::setComment(const QString &comment)

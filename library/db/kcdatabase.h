@@ -98,6 +98,16 @@ private:
     QMutex m_writerMutex;
 };
 
+// Holds the object's fields lock, for a class whose setters take one (see
+// KcLibraryEntity), while a save reads its fields or writes its id.
+template <class T> auto lockFields(const T &object)
+{
+    if constexpr (requires { object.fieldsMutex(); })
+        return QMutexLocker<QMutex>(&object.fieldsMutex());
+    else
+        return 0;
+}
+
 template <class T> quint32 KcDatabase::persist(const QSharedPointer<T> &object)
 {
     using Traits = KcObjectTraits<T>;
@@ -106,20 +116,29 @@ template <class T> quint32 KcDatabase::persist(const QSharedPointer<T> &object)
     KcStatement &insert = connection.statement(Traits::insertSql);
     {
         KcStatement::Scope scope(insert);
-        Traits::bind(insert, *object, KeBindMode::Insert);
+        {
+            [[maybe_unused]] const auto fields = lockFields(*object);
+            Traits::bind(insert, *object, KeBindMode::Insert);
+        }
         if (insert.execute() == 0)
             throw KexDbException(KeDbError::ObjectAlreadyPersistent);
     }
-    const quint32 previous = Traits::id(*object);
     const quint32 id = connection.lastInsertId();
-    Traits::id(*object) = id;
+    quint32 previous;
+    {
+        [[maybe_unused]] const auto fields = lockFields(*object);
+        previous = Traits::id(*object);
+        Traits::id(*object) = id;
+    }
     // An object gone by then is left alone: asking its weak pointer for a
     // strong one would read the freed object (to reach its QObject base).
     tr.onRollback([weak = object.toWeakRef(), previous] {
         if (weak.isNull())
             return;
-        if (const QSharedPointer<T> strong = weak.toStrongRef())
+        if (const QSharedPointer<T> strong = weak.toStrongRef()) {
+            [[maybe_unused]] const auto fields = lockFields(*strong);
             Traits::id(*strong) = previous;
+        }
     });
     if constexpr (requires { Traits::persistContainers(connection, *object); })
         Traits::persistContainers(connection, *object);
@@ -133,8 +152,11 @@ template <class T> void KcDatabase::update(const QSharedPointer<T> &object)
     KcStatement &update = connection.statement(Traits::updateSql);
     {
         KcStatement::Scope scope(update);
-        Traits::bind(update, *object, KeBindMode::Update);
-        update.bindId(Traits::id(*object));
+        {
+            [[maybe_unused]] const auto fields = lockFields(*object);
+            Traits::bind(update, *object, KeBindMode::Update);
+            update.bindId(Traits::id(*object));
+        }
         if (update.execute() == 0)
             throw KexDbException(KeDbError::ObjectNotPersistent);
     }

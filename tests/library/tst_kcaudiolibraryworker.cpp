@@ -70,11 +70,11 @@ public:
             QThread::msleep(delayMs);
         if (file.endsWith(QLatin1String("bad.ape")))
             throw std::runtime_error("damaged file");
-        const QSharedPointer<KiAudioTrack> track = creator->createTrack(file, 0);
+        const QSharedPointer<KiAudioTrack> track = creator.load()->createTrack(file, 0);
         track->setLength(1);
-        const QSharedPointer<KiAudioArtist> artist = creator->artist(QStringLiteral("Artist"));
+        const QSharedPointer<KiAudioArtist> artist = creator.load()->artist(QStringLiteral("Artist"));
         track->setArtist(artist);
-        track->setAlbum(creator->album(artist, QStringLiteral("Album")));
+        track->setAlbum(creator.load()->album(artist, QStringLiteral("Album")));
         return {track};
     }
     void readTrackInfo(QSharedPointer<KiAudioTrack> track) override
@@ -93,7 +93,7 @@ public:
         QFile file(track->file());
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        track->album()->setCover(creator->bitmap(file.readAll()));
+        track->album()->setCover(creator.load()->bitmap(file.readAll()));
         return true;
     }
     bool reservedTrackOperation(QSharedPointer<KiAudioTrack>) override { return false; }
@@ -119,7 +119,8 @@ private:
         read.append(QFileInfo(file).fileName());
     }
 
-    KiAudioTrackCreator *creator = nullptr;
+    // Set by every job, from its own thread.
+    std::atomic<KiAudioTrackCreator *> creator{nullptr};
     QMutex mutex;
     QStringList read;
 };
@@ -600,6 +601,26 @@ private Q_SLOTS:
             library->createTrack(dir.filePath(QStringLiteral("one.ape")), 0);
         library->saveTrackInThread(track);
         QTRY_VERIFY(track->id() != 0);
+    }
+
+    // The GUI thread goes on changing a track while workers save it: every
+    // save reads whole values, and the save started last stores the last.
+    void saveInThreadWhileChanged()
+    {
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("busy.ape")), 0);
+        for (int i = 0; i < 20; ++i)
+            library->saveTrackInThread(track);
+        const int last = 20000;
+        for (int i = 1; i <= last; ++i) {
+            track->setTitle(QStringLiteral("Title %1").arg(i));
+            track->setPlaysCount(i);
+        }
+        library->saveTrackInThread(track);
+        // Quitting waits for the saves under way.
+        library->stopAllThreads();
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 1);
+        QCOMPARE(count(db, "SELECT \"playsCount\" FROM \"KcAudioTrack\" WHERE \"title\" = 'Title 20000'"), last);
     }
 
     void updateEmptyListFinishes()

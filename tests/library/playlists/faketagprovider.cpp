@@ -58,16 +58,16 @@ KdAudioTracks FakeTagProvider::createTracks(const QString &file)
         if (equals > 0)
             tags.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
     }
-    const QSharedPointer<KiAudioTrack> track = creator->createTrack(file, 0);
+    const QSharedPointer<KiAudioTrack> track = creator.load()->createTrack(file, 0);
     track->setTitle(tags.value(QStringLiteral("title")));
     track->setLength(tags.value(QStringLiteral("length")).toInt());
     track->setExists(true);
     track->setFileExtension(QStringLiteral("kfake"));
     if (tags.contains(QStringLiteral("artist"))) {
-        const QSharedPointer<KiAudioArtist> artist = creator->artist(tags.value(QStringLiteral("artist")));
+        const QSharedPointer<KiAudioArtist> artist = creator.load()->artist(tags.value(QStringLiteral("artist")));
         track->setArtist(artist);
         if (tags.contains(QStringLiteral("album")))
-            track->setAlbum(creator->album(artist, tags.value(QStringLiteral("album"))));
+            track->setAlbum(creator.load()->album(artist, tags.value(QStringLiteral("album"))));
     }
     return {track};
 }

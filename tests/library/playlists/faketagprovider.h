@@ -8,6 +8,8 @@
 #include <QSemaphore>
 #include <QStringList>
 
+#include <atomic>
+
 // An in-process track provider for "*.kfake" files: every file gives one
 // track from its "key=value" lines (title, artist, album, length); the
 // artist and album come from the library's creator, so additions share
@@ -42,7 +44,8 @@ public:
     QAtomicInt calls;
 
 private:
-    sdk::library::audio::KiAudioTrackCreator *creator = nullptr;
+    // Set by every job, from its own thread.
+    std::atomic<sdk::library::audio::KiAudioTrackCreator *> creator{nullptr};
 };
 
 #endif // FAKETAGPROVIDER_H

@@ -11,14 +11,17 @@
 #include <QTest>
 #include <QThread>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <vector>
 
 namespace
 {
+// Written by the audio thread alone, read by the test once `recorded` says so.
 struct CallLog {
-    std::vector<int> order;
+    std::array<int, 8> order{};
+    std::atomic<int> recorded{0};
     std::atomic<int> calls{0};
 };
 
@@ -30,8 +33,11 @@ struct Tagged {
 void recordCall(HDSP, DWORD, void *, DWORD, void *user)
 {
     auto *tagged = static_cast<Tagged *>(user);
-    if (tagged->log->order.size() < 8)
-        tagged->log->order.push_back(tagged->tag);
+    const int at = tagged->log->recorded.load(std::memory_order_relaxed);
+    if (at < int(tagged->log->order.size())) {
+        tagged->log->order[std::size_t(at)] = tagged->tag;
+        tagged->log->recorded.store(at + 1, std::memory_order_release);
+    }
     ++tagged->log->calls;
 }
 
@@ -337,7 +343,7 @@ void TestKcAudioLibrary::chainOrderAndRemoval()
     QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
 
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QTRY_VERIFY(log.order.size() >= 4);
+    QTRY_VERIFY(log.recorded.load(std::memory_order_acquire) >= 4);
     QCOMPARE(std::vector<int>(log.order.begin(), log.order.begin() + 4), (std::vector<int>{4, 2, 3, 1}));
 
     std::atomic<int> counted{0};
