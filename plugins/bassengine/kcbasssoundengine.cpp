@@ -287,16 +287,15 @@ bool KcBassSoundEngine::play()
 {
     if (!m_stream)
         return false;
-    bool fading = false;
-    if (m_fadeInEnabled && state() == StateStopped)
-        fading = BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, 0.0f);
-    if (!BASS_ChannelPlay(m_stream, 0))
-        return false;
+    // The volume is set before the stream plays: a fade-in runs from the
+    // first sample played, however late this thread gets to it.
     const float target = m_muted ? 0.0f : m_volume;
-    if (fading)
+    if (m_fadeInEnabled && state() == StateStopped && BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, 0.0f))
         BASS_ChannelSlideAttribute(m_stream, BASS_ATTRIB_VOL, target, DWORD(std::max(0, m_fadeInTime)));
     else
         BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, target);
+    if (!BASS_ChannelPlay(m_stream, 0))
+        return false;
     Q_EMIT connector.stateChanged(StatePlaying);
     if (newTrackPending) {
         newTrackPending = false;

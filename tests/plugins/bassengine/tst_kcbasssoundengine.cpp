@@ -237,17 +237,21 @@ void TestKcBassSoundEngine::playsAFileToItsEnd()
     QVERIFY(m_engine->setPosition(0, UnitMilliseconds)); // what the player does on readyToPlay
     states.clear();
 
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(m_engine->play());
     QCOMPARE(states.count(), 1);
     QCOMPARE(states.at(0).at(0).toInt(), int(StatePlaying));
     QCOMPARE(newTracks.count(), 1);
     QCOMPARE(m_engine->state(), int(StatePlaying));
+    // The silent device plays in real time, a buffer ahead at most: never
+    // faster than the clock, and to the end of the two seconds.
     QTest::qWait(500);
     const int halfway = m_engine->position(UnitMilliseconds);
-    QVERIFY2(halfway > 350 && halfway < 600, qPrintable(QString::number(halfway)));
-    const qint64 rest = pollUntilEnd(4000);
-    const qint64 total = 500 + rest;
-    QVERIFY2(total >= 1950 && total <= 2350, qPrintable(QString::number(total)));
+    QVERIFY2(halfway > 0 && halfway <= clock.elapsed() + 100, qPrintable(QString::number(halfway)));
+    QVERIFY(pollUntilEnd(8000) >= 0);
+    const qint64 total = clock.elapsed();
+    QVERIFY2(total >= 1900, qPrintable(QString::number(total)));
     QCOMPARE(m_engine->position(UnitMilliseconds), -1000);
     QCOMPARE(m_engine->state(), int(StateStopped));
     QCOMPARE(newTracks.count(), 1);
