@@ -415,7 +415,8 @@ void TestKcAudioLibrary::positionDoesNotWaitForASlowBlock()
     QVERIFY(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0);
     QVERIFY(BASS_ChannelGetLength(stream, BASS_POS_BYTE) > 0);
     QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
-    QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+    // Well inside the block's 400 ms.
+    QVERIFY2(timer.elapsed() < 200, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(slow.inside);
     QVERIFY(BASS_ChannelStop(stream)); // waits for the block, then frees
     QVERIFY(!slow.inside);

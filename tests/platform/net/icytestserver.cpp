@@ -241,9 +241,11 @@ void IcyTestServer::pump(QTcpSocket *socket)
         if (c.mode == "/stall") {
             const int pause = stallMs.load();
             const int after = stallAfterMs.load();
+            // In the pause, what was due before it is still sent (a late
+            // pump tops it up), then nothing.
             if (elapsed >= after && elapsed < after + pause)
-                return;
-            if (elapsed >= after + pause)
+                elapsed = after;
+            else if (elapsed >= after + pause)
                 elapsed -= pause;
         }
         due = elapsed * rate / 1000 + std::max(rate / 10, burstBytes.load()) - c.audioSent;

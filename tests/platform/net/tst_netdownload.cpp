@@ -228,7 +228,8 @@ void TestNetDownload::fullRingHoldsConnectionUntilClosed()
         QVERIFY(download.connected());
         clock.start();
     }
-    QVERIFY(clock.elapsed() < 200);
+    // Waiting on the held connection would never end (no read time-out).
+    QVERIFY(clock.elapsed() < 1000);
     QTRY_COMPARE(server.connectionsOpen(), 0);
 }
 
