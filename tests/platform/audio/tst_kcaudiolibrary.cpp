@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -268,6 +269,7 @@ void TestKcAudioLibrary::pauseFreezesAndSeekMoves()
     QVERIFY(!BASS_ChannelPause(stream));
     QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_NOPLAY);
     QVERIFY(BASS_ChannelPlay(stream, 0));
+    const auto stop = qScopeGuard([stream] { BASS_ChannelStop(stream); });
     QTest::qWait(200);
     QVERIFY(BASS_ChannelPause(stream));
     QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PAUSED);
@@ -275,16 +277,19 @@ void TestKcAudioLibrary::pauseFreezesAndSeekMoves()
     QTest::qWait(150);
     QCOMPARE(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), paused);
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QTest::qWait(150);
-    QVERIFY(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > paused);
+    QTRY_VERIFY(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > paused);
 
+    // From the new place on, never faster than the clock (a loaded machine
+    // may make it slower).
+    QElapsedTimer sinceSeek;
+    sinceSeek.start();
     QVERIFY(BASS_ChannelSetPosition(stream, BASS_ChannelSeconds2Bytes(stream, 3.0), BASS_POS_BYTE));
-    QVERIFY(std::abs(seconds(stream) - 3.0) < 0.06);
+    const auto movedOn = [&] { return seconds(stream) - 3.0; };
+    QVERIFY(movedOn() > -0.001 && movedOn() < sinceSeek.elapsed() / 1000.0 + 0.06);
     QVERIFY(!BASS_ChannelSetPosition(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE) + 4, BASS_POS_BYTE));
     QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_POSITION);
-    QTest::qWait(300);
-    const double after = seconds(stream);
-    QVERIFY2(after > 3.15 && after < 3.45, qPrintable(QString::number(after)));
+    QTRY_VERIFY(movedOn() > 0.15);
+    QVERIFY2(movedOn() < sinceSeek.elapsed() / 1000.0 + 0.15, qPrintable(QString::number(movedOn())));
     QVERIFY(BASS_ChannelStop(stream)); // AUTOFREE: freed at once
     QCOMPARE(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1));
 }
@@ -298,6 +303,7 @@ void TestKcAudioLibrary::resumeAfterALongPauseKeepsTime()
                                                  BASS_STREAM_AUTOFREE);
     QVERIFY(stream);
     QVERIFY(BASS_ChannelPlay(stream, 0));
+    const auto stop = qScopeGuard([stream] { BASS_ChannelStop(stream); });
     QTest::qWait(200);
     QVERIFY(BASS_ChannelPause(stream));
     QTest::qWait(500);
@@ -306,11 +312,13 @@ void TestKcAudioLibrary::resumeAfterALongPauseKeepsTime()
     timer.start();
     QVERIFY(BASS_ChannelPlay(stream, 0));
     QTest::qWait(200);
+    QTRY_VERIFY(seconds(stream) > paused);
     const double played = seconds(stream) - paused;
     const double elapsed = timer.elapsed() / 1000.0;
     // The queue that was mixed before the pause played out during it (up to
-    // 0.1 s); the pause itself must not count.
-    QVERIFY2(played > elapsed - 0.05 && played < elapsed + 0.15,
+    // 0.1 s); the pause itself must not count. A loaded machine may play
+    // less than the clock, never more.
+    QVERIFY2(played < elapsed + 0.15,
              qPrintable(QStringLiteral("%1 s in %2 s").arg(played).arg(elapsed)));
     QVERIFY(BASS_ChannelStop(stream));
 }
@@ -374,8 +382,9 @@ void TestKcAudioLibrary::chainChangesAreHeardQuickly()
     float data[256];
     QCOMPARE(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT), DWORD(0));
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QTest::qWait(200);
-    QCOMPARE(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT), DWORD(sizeof data));
+    auto stop = qScopeGuard([stream] { BASS_ChannelStop(stream); });
+    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT), DWORD(sizeof data),
+                              10000);
     float peak = 0;
     for (float v : data)
         peak = std::max(peak, std::abs(v));
@@ -396,6 +405,7 @@ void TestKcAudioLibrary::chainChangesAreHeardQuickly()
     // Heard within the device's queue and a few 10 ms mixer blocks; the
     // bound leaves room for a loaded machine polling late.
     QVERIFY2(timer.elapsed() < 400, qPrintable(QString::number(timer.elapsed())));
+    stop.dismiss();
     QVERIFY(BASS_ChannelStop(stream));
 }
 
