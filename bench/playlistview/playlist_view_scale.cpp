@@ -28,6 +28,7 @@
 #include "library/playlist/kcplaylisttraits.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinelement.h"
+#include "tests/fixtures/playlistelement.h"
 #include "widgets/kcplaylistdelegate.h"
 #include "widgets/kcplaylistwidget.h"
 #include "widgets/wscrollbar.h"
@@ -49,24 +50,6 @@
 
 namespace
 {
-
-// An element of the playlist window by id: elements are reached through
-// their window and containers, not by id.
-KcSkinElement *playlistElement(const KcAudioPlayerSkin &skin, int id, KcSkinElement *parent = nullptr)
-{
-    if (!parent)
-        parent = skin.element(1002);
-    if (!parent)
-        return nullptr;
-    for (KcSkinElement *child : skin.childElements(parent)) {
-        if (child->id == id)
-            return child;
-        if (KcSkinElement *found = playlistElement(skin, id, child))
-            return found;
-    }
-    return nullptr;
-}
-
 quint32 storePlaylist(const QSharedPointer<kdb::KcDatabase> &db, const QString &name, int count)
 {
     auto list = QSharedPointer<playlist::KcPlaylist>::create();

@@ -14,6 +14,7 @@
 #include "library/playlist/kcplaylisttraits.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinelement.h"
+#include "tests/fixtures/playlistelement.h"
 #include "widgets/kcplaylistwidget.h"
 #include "widgets/kctabwidget.h"
 #include "widgets/wscrollbar.h"
@@ -24,27 +25,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace
-{
-// The element of id anywhere below the windows: the skin indexes only its
-// windows, containers and menus by id.
-KcSkinElement *findElement(const KcAudioPlayerSkin &skin, KcSkinElement *parent, int id)
-{
-    for (KcSkinElement *child : skin.childElements(parent)) {
-        if (child->id == id)
-            return child;
-        if (KcSkinElement *found = findElement(skin, child, id))
-            return found;
-    }
-    return nullptr;
-}
-
-KcSkinElement *findElement(const KcAudioPlayerSkin &skin, int id)
-{
-    return findElement(skin, skin.element(1002), id);
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -100,15 +80,15 @@ int main(int argc, char **argv)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *tabs = new KcTabWidget(&window);
-    tabs->setSkinElement(findElement(skin, 13001));
+    tabs->setSkinElement(playlistElement(skin, 13001));
     tabs->setData(manager->playlists());
     tabs->setSelectedTab(manager->selectedPlaylist());
     tabs->setActiveTab(manager->activePlaylist());
     auto *view = new KcPlaylistWidget(&window);
     view->setItemFlags(0x2 | 0x4 | 0x8 | 0x10);
     view->setSecondLineAlpha(153);
-    view->setSkinElement(findElement(skin, 16001));
-    if (KcSkinElement *scroll = findElement(skin, 10001)) {
+    view->setSkinElement(playlistElement(skin, 16001));
+    if (KcSkinElement *scroll = playlistElement(skin, 10001)) {
         auto *bar = new WScrollBar;
         bar->setSkinElement(scroll);
         view->setVerticalScrollBar(bar);

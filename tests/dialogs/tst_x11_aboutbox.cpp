@@ -1,22 +1,11 @@
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "common/kcsystemfunctions.h"
 #include "dialogs/kcaboutkestrelladialog.h"
-
-namespace
-{
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    tool.waitForFinished(20000);
-    return QString::fromLocal8Bit(tool.readAllStandardOutput());
-}
-} // namespace
+#include "tests/fixtures/runtool.h"
 
 // The about box as a window manager sees it, and a picture of it for a
 // person to look at.
@@ -31,20 +20,22 @@ private slots:
 void TestAboutBox::window()
 {
     QApplication::setStyle(QStringLiteral("Fusion"));
-    qApp->setStyleSheet(QStringLiteral("#buttonsFrame {background-image: url(:/Images/KestrellaButtonsBar.png);}"));
+    qApp->setStyleSheet(
+        QStringLiteral("#buttonsFrame {background-image: url(:/Images/KestrellaButtonsBar.png);}"));
     KcAboutKestrellaDialog about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
 
-    const QString id = run("xdotool", {"search", "--sync", "--name", "^About Kestrella$"}).trimmed();
+    const QString id = runTool("xdotool", {"search", "--sync", "--name", "^About Kestrella$"}).trimmed();
     QVERIFY2(!id.isEmpty() && !id.contains('\n'), qPrintable(id));
-    const QString info = run("xwininfo", {"-id", id});
-    QVERIFY2(info.contains(QRegularExpression("Width: 594\\b")) && info.contains(QRegularExpression("Height: 380\\b")),
+    const QString info = runTool("xwininfo", {"-id", id});
+    QVERIFY2(info.contains(QRegularExpression("Width: 594\\b")) &&
+                 info.contains(QRegularExpression("Height: 380\\b")),
              qPrintable(info));
     QTest::qWait(200);
     const QString shots = QStringLiteral(KC_BIN_DIR "/../screenshots");
     QDir().mkpath(shots);
-    run("import", {"-window", id, shots + "/about.png"});
+    runTool("import", {"-window", id, shots + "/about.png"});
     QVERIFY(QFile::exists(shots + "/about.png"));
 }
 

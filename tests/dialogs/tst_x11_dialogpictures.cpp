@@ -2,7 +2,6 @@
 // for a person to look at (build/screenshots).
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -16,19 +15,9 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/playlist/kcplaylistitem.h"
+#include "tests/fixtures/runtool.h"
 
 using library::audio::KcAudioLibrary;
-
-namespace
-{
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    tool.waitForFinished(20000);
-    return QString::fromLocal8Bit(tool.readAllStandardOutput());
-}
-} // namespace
 
 class TestDialogPictures : public QObject
 {
@@ -44,13 +33,13 @@ class TestDialogPictures : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::qWait(200);
         const QString id = QString::number(dialog.winId());
-        const QString info = run("xwininfo", {"-id", id});
+        const QString info = runTool("xwininfo", {"-id", id});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Width: %1\\b").arg(size.width()))) &&
                      info.contains(QRegularExpression(QStringLiteral("Height: %1\\b").arg(size.height()))),
                  qPrintable(info));
         const QString shots = QStringLiteral(KC_BIN_DIR "/../screenshots");
         QDir().mkpath(shots);
-        run("import", {"-window", id, shots + '/' + picture});
+        runTool("import", {"-window", id, shots + '/' + picture});
         QVERIFY(QFile::exists(shots + '/' + picture));
     }
 

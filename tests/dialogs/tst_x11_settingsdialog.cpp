@@ -1,23 +1,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "dialogs/kcplayersettingsdialog.h"
-
-namespace
-{
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    tool.waitForFinished(20000);
-    return QString::fromLocal8Bit(tool.readAllStandardOutput());
-}
-} // namespace
+#include "tests/fixtures/runtool.h"
 
 // The settings dialog as the X server sees it: an undecorated utility
 // window of 700 x 600 with the banner across its top, and pictures of three
@@ -40,11 +29,11 @@ void TestX11SettingsDialog::window()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QString id = QString::number(dialog.winId());
-    const QString info = run("xwininfo", {"-id", id});
+    const QString info = runTool("xwininfo", {"-id", id});
     QVERIFY2(info.contains(QRegularExpression("Width: 700\\b")) &&
                  info.contains(QRegularExpression("Height: 600\\b")),
              qPrintable(info));
-    const QString properties = run("xprop", {"-id", id});
+    const QString properties = runTool("xprop", {"-id", id});
     QVERIFY2(properties.contains("_NET_WM_WINDOW_TYPE_UTILITY"), qPrintable(properties));
     // Motif hints: flags, functions, decorations (none).
     QVERIFY2(properties.contains(
@@ -58,7 +47,7 @@ void TestX11SettingsDialog::window()
         tree->setCurrentItem(tree->findItems(page, Qt::MatchFixedString | Qt::MatchRecursive).value(0));
         QTest::qWait(200);
         QString name = QString::fromLatin1(page).toLower().replace(' ', '-');
-        run("import", {"-window", id, shots + "/settings-" + name + ".png"});
+        runTool("import", {"-window", id, shots + "/settings-" + name + ".png"});
     }
     // The banner, centred: the dialog's column x shows the banner's column
     // x + 250; the title is drawn lower down in the middle.

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "kcstubhttpserver.h"
+#include "tests/fixtures/runtool.h"
 
 namespace
 {
@@ -21,22 +22,13 @@ QProcessEnvironment environment(const QString &runtime, const QUrl &service = QU
     return env;
 }
 
-// Runs a tool to its end and gives its standard output.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(20000))
-        return QString();
-    return QString::fromLocal8Bit(tool.readAllStandardOutput());
-}
-
 // The X window of the update program, waited for by its title.
 QString waitForWindow()
 {
-    return run(QStringLiteral("timeout"), {QStringLiteral("15"), QStringLiteral("xdotool"),
-                                           QStringLiteral("search"), QStringLiteral("--sync"),
-                                           QStringLiteral("--name"), QStringLiteral("^Kestrella Updater$")})
+    return runTool(QStringLiteral("timeout"),
+                   {QStringLiteral("15"), QStringLiteral("xdotool"), QStringLiteral("search"),
+                    QStringLiteral("--sync"), QStringLiteral("--name"),
+                    QStringLiteral("^Kestrella Updater$")})
         .trimmed();
 }
 } // namespace
@@ -91,10 +83,11 @@ void TestUpdaterProgram::windowAndSingleInstance()
 
     const QString window = waitForWindow();
     QVERIFY2(!window.isEmpty() && !window.contains('\n'), qPrintable(window));
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const QString info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Width: 350\\b"))), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Height: 130\\b"))), qPrintable(info));
-    const QString hints = run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS")});
+    const QString hints =
+        runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS")});
     QVERIFY2(hints.contains(QStringLiteral("minimum size: 350 by 130")) &&
                  hints.contains(QStringLiteral("maximum size: 350 by 130")),
              qPrintable(hints));
@@ -105,7 +98,8 @@ void TestUpdaterProgram::windowAndSingleInstance()
     QTest::qWait(500);
     const QString shots = QStringLiteral(KC_BIN_DIR "/../screenshots");
     QDir().mkpath(shots);
-    run(QStringLiteral("import"), {QStringLiteral("-window"), window, shots + QStringLiteral("/updater.png")});
+    runTool(QStringLiteral("import"),
+            {QStringLiteral("-window"), window, shots + QStringLiteral("/updater.png")});
 
     QProcess second;
     second.setProcessEnvironment(environment(runtime.path(), server.url(QString())));

@@ -2,6 +2,7 @@
 // driven through xdotool and looked at through xwininfo.
 
 #include "tests/fixtures/programfolder.h"
+#include "tests/fixtures/runtool.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,19 +14,9 @@
 
 namespace
 {
-// What a tool prints; empty when it fails or does not end within 10 s.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QRect geometryOf(const QString &window)
 {
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const QString info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     const auto number = [&info](const char *label) {
         const QRegularExpression pattern(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)"));
         return pattern.match(info).captured(1).toInt();
@@ -48,8 +39,8 @@ class TestX11Desktop : public QObject
         QList<QRect> found;
         const QString pid = QString::number(folder.player()->processId());
         const QStringList ids =
-            run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
+            runTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &id : ids) {
             const QRect geometry = geometryOf(id);
@@ -80,15 +71,15 @@ class TestX11Desktop : public QObject
     QImage screen(const QRect &rect)
     {
         const QString file = folder.path(QStringLiteral("screen.png"));
-        run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+        runTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
         return QImage(file).copy(rect);
     }
 
     static void click(const QPoint &at)
     {
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+        runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
     }
 
 private Q_SLOTS:
@@ -108,15 +99,15 @@ private Q_SLOTS:
         QString box;
         QVERIFY(folder.waitFor(
             [&box] {
-                box =
-                    run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                    QStringLiteral("--name"), QStringLiteral("^Error!$")})
-                        .trimmed();
+                box = runTool(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--name"), QStringLiteral("^Error!$")})
+                          .trimmed();
                 return !box.isEmpty();
             },
             20000));
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
-                                        box.section('\n', 0, 0), QStringLiteral("Return")});
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
+                                            box.section('\n', 0, 0), QStringLiteral("Return")});
         QVERIFY(folder.player()->waitForFinished(10000));
         QCOMPARE(folder.player()->exitCode(), 1);
     }
@@ -152,12 +143,12 @@ private Q_SLOTS:
         QVERIFY(startWithSkin());
         const QRect before = player();
         const QPoint grip = before.topLeft() + QPoint(150, 6);
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
-             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-             QString::number(grip.x() - 50), QString::number(grip.y() - 20), QStringLiteral("mousemove"),
-             QString::number(grip.x() - 100), QString::number(grip.y() - 40), QStringLiteral("mouseup"),
-             QStringLiteral("1")});
+        runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
+                 QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                 QString::number(grip.x() - 50), QString::number(grip.y() - 20), QStringLiteral("mousemove"),
+                 QString::number(grip.x() - 100), QString::number(grip.y() - 40), QStringLiteral("mouseup"),
+                 QStringLiteral("1")});
         // Dragged by its title strip (snapping may round the last pixels).
         QVERIFY(folder.waitFor([&] { return (player().topLeft() - before.topLeft()).manhattanLength() > 60; },
                                10000));
@@ -175,13 +166,13 @@ private Q_SLOTS:
         QVERIFY(startWithSkin());
         const QString pid = QString::number(folder.player()->processId());
         const QString playerId =
-            run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                 QStringLiteral("--name"), QStringLiteral("^Kestrella$")})
+            runTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                     QStringLiteral("--name"), QStringLiteral("^Kestrella$")})
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                 .constLast();
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), playerId,
-                                        QStringLiteral("key"), QStringLiteral("ctrl+w")});
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), playerId,
+                                            QStringLiteral("key"), QStringLiteral("ctrl+w")});
         // Nothing hides the windows when no tray could bring them back.
         QTest::qWait(1000);
         QCOMPARE(shownWindows().size(), 3);

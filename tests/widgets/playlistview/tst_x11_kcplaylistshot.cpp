@@ -16,6 +16,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kcplaylisttraits.h"
 #include "library/playlist/playlisttemplate.h"
+#include "tests/fixtures/playlistelement.h"
 #include "tests/library/playlists/faketagprovider.h"
 #include "tests/library/playlists/playlistfixture.h"
 #include "tests/widgets/elementwidgets.h"
@@ -34,28 +35,6 @@
 #include <QTest>
 
 using playlist::KcPlaylistManager;
-
-namespace
-{
-
-// An element of the playlist window by id: elements are reached through
-// their window and containers, not by id.
-KcSkinElement *playlistElement(const KcAudioPlayerSkin &skin, int id, KcSkinElement *parent = nullptr)
-{
-    if (!parent)
-        parent = skin.element(1002);
-    if (!parent)
-        return nullptr;
-    for (KcSkinElement *child : skin.childElements(parent)) {
-        if (child->id == id)
-            return child;
-        if (KcSkinElement *found = playlistElement(skin, id, child))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestX11KcPlaylistShot : public QObject
 {
