@@ -2,6 +2,7 @@
 // the top), colours picked in and beside the triangle, the arrow keys, the
 // corners that white and black land on, and presses over every pixel of
 // widgets down to a single pixel that never give an invalid colour.
+#include "mouseevents.h"
 #include "widgets/kccolortrianglewidget.h"
 
 #include <QApplication>
@@ -13,19 +14,6 @@
 
 namespace
 {
-void mouse(QWidget *widget, QEvent::Type type, const QPointF &at, Qt::MouseButton button = Qt::LeftButton)
-{
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void press(QWidget *widget, const QPointF &at)
-{
-    mouse(widget, QEvent::MouseButtonPress, at);
-}
 
 bool finite(const QPointF &p)
 {
@@ -85,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(std::abs(marker - triangle.hue()) <= 1);
         // Pressing the same hue again, or dragging on the spot, says nothing.
         press(&triangle, at);
-        mouse(&triangle, QEvent::MouseMove, at);
+        drag(&triangle, at);
         QCOMPARE(changes.count(), 1);
     }
 
@@ -96,9 +84,9 @@ private Q_SLOTS:
         press(&triangle, QPointF(49, 2));
         QSignalSpy changes(&triangle, &KcColorTriangleWidget::colorChanged);
         // Through the triangle's middle the drag stays on the ring.
-        mouse(&triangle, QEvent::MouseMove, QPointF(49, 49.5 + 20));
+        drag(&triangle, QPointF(49, 49.5 + 20));
         QVERIFY(std::abs(triangle.hue() - 180) <= 1);
-        mouse(&triangle, QEvent::MouseButtonRelease, QPointF(49, 69.5));
+        release(&triangle, QPointF(49, 69.5));
         QCOMPARE(changes.count(), 1);
     }
 
@@ -213,8 +201,8 @@ private Q_SLOTS:
                 points << QPointF(x, y);
         for (const QPointF &at : points) {
             press(&triangle, at);
-            mouse(&triangle, QEvent::MouseMove, at + QPointF(0.5, 0.5));
-            mouse(&triangle, QEvent::MouseButtonRelease, at);
+            drag(&triangle, at + QPointF(0.5, 0.5));
+            release(&triangle, at);
             QVERIFY2(triangle.color().isValid(),
                      qPrintable(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
             QVERIFY(triangle.hue() >= 0 && triangle.hue() < 360);

@@ -2,6 +2,7 @@
 // the signals in order, the frames and item pictures of the probe skin, the
 // preset button's restriction to the skin's names, its arrows at both ends,
 // and the widget that an empty list disables and a later one enables.
+#include "mouseevents.h"
 #include "probeelements.h"
 #include "skinfixture.h"
 
@@ -17,29 +18,10 @@
 
 namespace
 {
-void hover(QWidget *widget, const QPoint &at)
-{
-    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
 
 void leave(QWidget *widget)
 {
     QEvent event(QEvent::Leave);
-    QApplication::sendEvent(widget, &event);
-}
-
-void press(QWidget *widget, const QPoint &at, Qt::MouseButton button = Qt::LeftButton)
-{
-    QMouseEvent event(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), button, button, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void release(QWidget *widget, const QPoint &at, Qt::MouseButton button = Qt::LeftButton)
-{
-    QMouseEvent event(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton,
-                      Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 

@@ -1,6 +1,7 @@
 // The creeping line driven tick by tick: the entry, the pause, endless
 // scrolling with its period, messages, texts that arrive while it pauses,
 // the mouse holding it, and repainting without its window.
+#include "mouseevents.h"
 #include "skinfixture.h"
 
 #include "skins/kccoloredfont.h"
@@ -31,13 +32,6 @@ void ticks(WCreepLine *line, int n)
 {
     for (int i = 0; i < n; ++i)
         line->fullUpdate();
-}
-
-void mouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
-           Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
 }
 
 class PaintCounter : public QObject
@@ -264,18 +258,18 @@ private Q_SLOTS:
         QSignalSpy left(line.get(), &WCreepLine::signalClickLeftButton);
         QSignalSpy right(line.get(), &WCreepLine::signalClickRightButton);
         const QPoint before = line->textPosition();
-        mouse(line.get(), QEvent::MouseButtonPress, QPoint(50, 10), Qt::LeftButton, Qt::LeftButton);
+        press(line.get(), QPoint(50, 10), Qt::LeftButton);
         ticks(line.get(), 5);
         QCOMPARE(line->textPosition(), before);
-        mouse(line.get(), QEvent::MouseMove, QPoint(40, 10), Qt::NoButton, Qt::LeftButton);
+        drag(line.get(), QPoint(40, 10));
         QCOMPARE(line->textPosition().x(), before.x() - 10);
-        mouse(line.get(), QEvent::MouseButtonRelease, QPoint(40, 10), Qt::LeftButton, Qt::NoButton);
+        release(line.get(), QPoint(40, 10), Qt::LeftButton);
         QCOMPARE(left.size(), 1);
         line->fullUpdate();
         QCOMPARE(line->textPosition().x(), before.x() - 11);
 
-        mouse(line.get(), QEvent::MouseButtonPress, QPoint(50, 10), Qt::RightButton, Qt::RightButton);
-        mouse(line.get(), QEvent::MouseButtonRelease, QPoint(500, 10), Qt::RightButton, Qt::NoButton);
+        press(line.get(), QPoint(50, 10), Qt::RightButton);
+        release(line.get(), QPoint(500, 10), Qt::RightButton);
         QCOMPARE(right.size(), 0);
     }
 

@@ -1,5 +1,6 @@
 // The equalizer display edited with the mouse, its values and curve, and
 // the visualization display with its chooser and its host queries.
+#include "mouseevents.h"
 #include "skinfixture.h"
 
 #include "skins/keskinproperty.h"
@@ -15,13 +16,6 @@
 namespace
 {
 const QColor Ground(20, 20, 30);
-
-void mouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
-           Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 // 18 bands over -100..100, as the player sets it up.
 void setUp(WEqualizerDisplay &display, KcSkinElement &element, const QSize &size)
@@ -69,9 +63,9 @@ private Q_SLOTS:
         QSignalSpy values(&display, &WEqualizerDisplay::signalValueChanged);
         QSignalSpy lines(&display, &WEqualizerDisplay::signalLinePositionChanged);
         // x 40 lies nearest to band 4 (40 / 171 * 17 + 0.5 = 4.48).
-        mouse(&display, QEvent::MouseButtonPress, QPoint(40, y), button, button);
-        mouse(&display, QEvent::MouseMove, QPoint(40, y), Qt::NoButton, button);
-        mouse(&display, QEvent::MouseButtonRelease, QPoint(40, y), button, Qt::NoButton);
+        press(&display, QPoint(40, y), button);
+        sendMouse(&display, QEvent::MouseMove, QPoint(40, y), Qt::NoButton, button);
+        release(&display, QPoint(40, y), button);
         QCOMPARE(display.bands().at(4), band);
         QCOMPARE(display.linePosition(), line);
         if (button == Qt::LeftButton) {
@@ -93,7 +87,7 @@ private Q_SLOTS:
         display.slotSetValue(17, 70);
         QSignalSpy moved(&display, &WEqualizerDisplay::signalMouseMoved);
         QSignalSpy values(&display, &WEqualizerDisplay::signalValueChanged);
-        mouse(&display, QEvent::MouseMove, QPoint(170, 30), Qt::NoButton, Qt::NoButton);
+        hover(&display, QPoint(170, 30));
         QCOMPARE(moved.size(), 1);
         QCOMPARE(moved.first(), QVariantList({17, 70}));
         QCOMPARE(display.hoveredIndex(), 17);
@@ -101,7 +95,7 @@ private Q_SLOTS:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&display, &leave);
         QCOMPARE(display.hoveredIndex(), -1);
-        mouse(&display, QEvent::MouseMove, QPoint(180, 30), Qt::NoButton, Qt::NoButton);
+        hover(&display, QPoint(180, 30));
         QCOMPARE(moved.size(), 1);
     }
 
@@ -140,7 +134,7 @@ private Q_SLOTS:
         // No width: nothing to divide by.
         display.setFixedSize(0, 0);
         QCOMPARE(display.indexByX(0), -1);
-        mouse(&display, QEvent::MouseButtonPress, QPoint(0, 0), Qt::LeftButton, Qt::LeftButton);
+        press(&display, QPoint(0, 0), Qt::LeftButton);
         QCOMPARE(display.bands(), QList<int>(18, 0));
     }
 
@@ -188,7 +182,7 @@ private Q_SLOTS:
         QSignalSpy selected(&display, &WVisualization::visualizationSelected);
         display.setVisualizationList({});
         QVERIFY(display.menu()->actions().isEmpty());
-        mouse(&display, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton, Qt::NoButton);
+        release(&display, QPoint(5, 5), Qt::RightButton);
         QVERIFY(!display.menu()->isVisible());
 
         const QUuid id = QUuid::createUuid();
@@ -199,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(actions.first()->data().toString(),
                  QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
         QCOMPARE(actions.last()->text(), QStringLiteral("Bars"));
-        mouse(&display, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+        release(&display, QPoint(5, 5), Qt::LeftButton);
         QVERIFY(display.menu()->isVisible());
         display.menu()->hide();
 

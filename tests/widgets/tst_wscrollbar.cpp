@@ -2,6 +2,7 @@
 // click on the track, a drag, the growing arrow repeat (driven by its
 // timer's signal, not by the clock), the hover frames, and the playlist
 // probe skin's bar inside a scroll view.
+#include "mouseevents.h"
 #include "probeelements.h"
 #include "skinfixture.h"
 #include "widgets/wscrollbar.h"
@@ -23,28 +24,6 @@ void makeElement(KcSkinElement &element, int overlap)
     skinfixture::addPixmap(element, 8, skinfixture::stripes(QSize(40, 12), {Qt::green}));
     skinfixture::addPixmap(element, 9, skinfixture::stripes(QSize(40, 12), {Qt::blue}));
     element.setProperty(12, overlap);
-}
-
-void mouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
-           Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void press(QWidget *widget, const QPoint &at)
-{
-    mouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-}
-
-void release(QWidget *widget, const QPoint &at)
-{
-    mouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
-void hover(QWidget *widget, const QPoint &at)
-{
-    mouse(widget, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
 }
 
 struct Bar {
@@ -149,7 +128,7 @@ private Q_SLOTS:
         press(&b.bar, QPoint(5, 100));
         QCOMPARE(b.bar.value(), 5000);
         QCOMPARE(b.bar.thumbFrame(), 0);
-        mouse(&b.bar, QEvent::MouseMove, QPoint(5, 190), Qt::NoButton, Qt::LeftButton);
+        drag(&b.bar, QPoint(5, 190));
         QVERIFY(b.bar.isSliderDown());
         QCOMPARE(b.bar.thumbFrame(), 2);
         QCOMPARE(b.bar.sliderPosition(), 10000);
@@ -222,7 +201,7 @@ private Q_SLOTS:
         bar->setValue(5000);
         const QRect grabbed = bar->thumbRect();
         press(bar, grabbed.center());
-        mouse(bar, QEvent::MouseMove, grabbed.center(), Qt::NoButton, Qt::LeftButton);
+        drag(bar, grabbed.center());
         QVERIFY(bar->isSliderDown());
         QVERIFY2(qAbs(bar->thumbRect().top() - grabbed.top()) <= 1,
                  qPrintable(QStringLiteral("%1 -> %2").arg(grabbed.top()).arg(bar->thumbRect().top())));
@@ -239,7 +218,7 @@ private Q_SLOTS:
         b.bar.resize(10, 20);
         for (int y : {0, 10, 19}) {
             press(&b.bar, QPoint(5, y));
-            mouse(&b.bar, QEvent::MouseMove, QPoint(5, y + 1), Qt::NoButton, Qt::LeftButton);
+            drag(&b.bar, QPoint(5, y + 1));
             release(&b.bar, QPoint(5, y + 1));
             QVERIFY(b.bar.value() >= 0 && b.bar.value() <= 10000);
             b.bar.grab();

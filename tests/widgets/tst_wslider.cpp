@@ -1,6 +1,7 @@
 // The skinned slider: where its thumb sits for a value, what a press, a
 // drag, a step and the wheel do to the value and which signals they send,
 // and what it draws from the probe skin's flat frames.
+#include "mouseevents.h"
 #include "probeelements.h"
 #include "skinfixture.h"
 #include "widgets/wextslider.h"
@@ -30,28 +31,6 @@ void makeElement(KcSkinElement &element, int length, Qt::Orientation axis)
                 strip.setPixelColor(n * 10 + x, y, ThumbColours[n]);
     skinfixture::addPixmap(element, 3, strip);
     element.setProperty(5, horizontal ? 1 : 2);
-}
-
-void mouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
-           Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void press(QWidget *widget, const QPoint &at)
-{
-    mouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-}
-
-void drag(QWidget *widget, const QPoint &at)
-{
-    mouse(widget, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-}
-
-void release(QWidget *widget, const QPoint &at)
-{
-    mouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
 bool wheel(QWidget *widget, const QPoint &angle)
@@ -379,7 +358,7 @@ private Q_SLOTS:
                    probe.colour(word, QStringLiteral("ThumbPixmap"), frame);
         };
         QVERIFY(thumbShows(0));
-        mouse(&slider, QEvent::MouseMove, thumb.center(), Qt::NoButton, Qt::NoButton);
+        hover(&slider, thumb.center());
         QVERIFY(thumbShows(1));
         press(&slider, thumb.center());
         QVERIFY(thumbShows(2));
