@@ -466,7 +466,7 @@ bool KcAudioLibrary::isStopped(Qt::HANDLE job)
 {
     // A job's reports are delivered before its worker is deleted: the
     // worker goes only after its thread's end has come in, behind them.
-    return static_cast<const KcAudioLibraryWorker *>(job)->stopped.loadRelaxed() != 0;
+    return static_cast<const KcAudioLibraryWorker *>(job)->interruption.loadRelaxed() != 0;
 }
 
 Qt::HANDLE KcAudioLibrary::startJob(KcAudioLibraryWorker *worker)

@@ -78,7 +78,6 @@ KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &t
 
 void KcAudioLibraryWorker::interrupt()
 {
-    stopped.storeRelaxed(1);
     interruption.ref();
     // Providers reading a file look at this one.
     requestInterruption();
@@ -86,7 +85,8 @@ void KcAudioLibraryWorker::interrupt()
 
 void KcAudioLibraryWorker::check()
 {
-    checkThreadInterruption(interruption);
+    if (interruption.loadAcquire() != 0)
+        throw KexThreadInterruption();
 }
 
 void KcAudioLibraryWorker::run()

@@ -26,10 +26,9 @@ class KcAudioLibrary;
 // Threads: run() and the job functions run on the worker's thread; the
 // constructors on the GUI thread. A tag or cover job works on copies of the
 // tracks made by its constructor and hands the copies it filled back to the
-// library on the GUI thread. Only `interruption`, `stopped` and
-// `withdrawal` are shared: any number of stop requests (interrupt()) ends
-// the job at its next step without a finished signal; finishProcessing
-// still reaches the providers. A withdrawal (a provider must be unloaded)
+// library on the GUI thread. Only `interruption` and `withdrawal` are
+// shared: a stop request (interrupt()) ends the job at its next step
+// without a finished signal; finishProcessing still reaches the providers. A withdrawal (a provider must be unloaded)
 // makes the job stop reading and end as if done, with what it read so far:
 // the job and its chain report as usual.
 //
@@ -62,11 +61,10 @@ public:
     // Whether the job stores tracks (and gives new entities their ids).
     bool saves() const { return operation == Save || operation == SaveFirst; }
 
-    // Stop requests pending; 0 when none. The job clears it when it stops.
+    // Stop requests made; 0 when none. Never cleared: the library drops the
+    // reports of a stopped job still on their way by it, also once the job
+    // has seen the request and ended.
     QAtomicInt interruption;
-    // Set for good by interrupt(): the reports of the job still on their way
-    // to the library are dropped, also once the job has seen the request.
-    QAtomicInt stopped;
     // Requests to let go of the track providers; 0 when none.
     QAtomicInt withdrawal;
 
