@@ -6,6 +6,7 @@
 
 #include <QSharedPointer>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,19 @@ namespace sdk::playlist
 {
 class KiPlaylistItem;
 }
+
+// Puts every text of the GUI engine's context in angle brackets: a text
+// that is retranslated shows them.
+class BracketTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return qstrcmp(context, "KcGuiEngine") == 0 ? QStringLiteral("<%1>").arg(QLatin1String(sourceText))
+                                                    : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 // Modal questions answered by the test: each call is recorded as its title
 // (or dialog number) and answered by the function set for its kind, else

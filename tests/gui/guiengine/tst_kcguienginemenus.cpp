@@ -17,22 +17,6 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
-#include <QTranslator>
-
-namespace
-{
-// Puts every text of the engine's context in angle brackets.
-class BracketTranslator : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *sourceText, const char *, int) const override
-    {
-        return qstrcmp(context, "KcGuiEngine") == 0 ? QStringLiteral("<%1>").arg(QLatin1String(sourceText))
-                                                    : QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-} // namespace
 
 class TestKcGuiEngineMenus : public QObject
 {

@@ -19,21 +19,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 
 namespace
 {
-class BracketTranslator : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *sourceText, const char *, int) const override
-    {
-        return qstrcmp(context, "KcGuiEngine") == 0 ? QStringLiteral("<%1>").arg(QLatin1String(sourceText))
-                                                    : QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
 QWidget *widgetOf(KaSkinable *skinable)
 {
     return dynamic_cast<QWidget *>(skinable);
