@@ -3,8 +3,9 @@
 
 // The process heap. After a large job has freed what it held, the allocator
 // keeps the freed memory (in every thread's arena) for later use; trim()
-// hands what it can back to the system. Any thread; a no-op where the C
-// library has no such call.
+// hands what it can back to the system, on jemalloc (the program's
+// allocator) or the C library's (tests and checking builds). Any thread; a
+// no-op where neither has such a call.
 class KcHeap
 {
 public:

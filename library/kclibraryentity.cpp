@@ -1,6 +1,8 @@
 #include "library/kclibraryentity.h"
 
 #include <QCryptographicHash>
+#include <QPointer>
+#include <QSet>
 
 namespace library
 {
@@ -16,6 +18,33 @@ QString KcLibraryEntity::makeHash(const QString &file, int start)
     // Two chained arg() calls on purpose: stored hashes depend on it.
     const QString text = QString(QStringLiteral("%1:%2")).arg(path).arg(start);
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+namespace
+{
+
+QMutex hashWatching;
+QPointer<QObject> hashWatcher;
+
+} // namespace
+
+void KcLibraryEntity::setHashWatcher(QObject *watcher)
+{
+    QMutexLocker locker(&hashWatching);
+    hashWatcher = watcher;
+}
+
+QString KcLibraryEntity::sharedExtension(const QString &extension)
+{
+    // Bounded: odd names beyond the first few hundred extensions stay apart.
+    static QMutex mutex;
+    static QSet<QString> known;
+    QMutexLocker locker(&mutex);
+    if (const auto found = known.constFind(extension); found != known.cend())
+        return *found;
+    if (known.size() < 256)
+        known.insert(extension);
+    return extension;
 }
 
 void KcLibraryEntity::setType(const int &type)
@@ -86,7 +115,7 @@ void KcLibraryEntity::setFileSize(const int &fileSize)
 
 void KcLibraryEntity::setFileExtension(const QString &fileExtension)
 {
-    change(m_fileExtension, fileExtension);
+    change(m_fileExtension, sharedExtension(fileExtension));
 }
 
 void KcLibraryEntity::setPlaysCount(const int &playsCount)
@@ -102,8 +131,13 @@ void KcLibraryEntity::setLastPlays(const QDateTime &lastPlays)
 void KcLibraryEntity::announceHash(const QString &oldHash)
 {
     Q_EMIT signalChanged();
-    if (m_hash != oldHash)
-        Q_EMIT signalHashChanged(oldHash, m_hash);
+    if (m_hash == oldHash)
+        return;
+    Q_EMIT signalHashChanged(oldHash, m_hash);
+    QMutexLocker locker(&hashWatching);
+    if (hashWatcher)
+        QMetaObject::invokeMethod(hashWatcher, "onTrackHashChanged", Qt::QueuedConnection, Q_ARG(QString, oldHash),
+                                  Q_ARG(QString, m_hash));
 }
 
 } // namespace library

@@ -21,8 +21,9 @@ class KcAudioTrack;
 //
 // Setters change nothing when the value is equal; otherwise they assign and
 // emit signalChanged() once. setFile and setStart also recompute the hash and
-// then emit signalHashChanged(old, new) when it differs. The persistence layer
-// writes the fields directly: loading emits nothing and keeps the stored hash.
+// then emit signalHashChanged(old, new) when it differs, and tell the hash
+// watcher. The persistence layer writes the fields directly: loading emits
+// nothing and keeps the stored hash.
 //
 // Threads: an entity is changed by one thread at a time: the worker that
 // creates it until it hands the entity over in a queued signal, the GUI
@@ -44,11 +45,21 @@ public:
     // QString::arg calls (a "%1" inside the path takes the start, as stored
     // hashes were made).
     static QString makeHash(const QString &file, int start);
+    // The one shared copy of a file extension: a large library holds a
+    // handful of distinct ones, each in every track.
+    static QString sharedExtension(const QString &extension);
 
     const unsigned int &id() const override { return m_id; }
     const QString &hash() const override { return m_hash; }
     // Held by setters while they assign and by saves while they read.
     QMutex &fieldsMutex() const { return m_fieldsMutex; }
+    // Has watcher's slot onTrackHashChanged(QString oldHash, QString newHash)
+    // invoked on every change of the hash of any entity, queued to the
+    // watcher's thread (a setter may run under the watcher's own lock), as a
+    // connection of every entity's signalHashChanged() would, but without a
+    // connection's memory in each entity of a large library. One watcher
+    // per process (the library; the last one set); any thread.
+    static void setHashWatcher(QObject *watcher);
     void setType(const int &type) override;
     const int &type() const override { return m_type; }
     void setTitle(const QString &title) override;
@@ -92,25 +103,27 @@ protected:
 private:
     friend struct kdb::KcObjectTraits<library::audio::KcAudioTrack>;
 
-    // Emits signalChanged(), and signalHashChanged when the hash is not oldHash.
+    // Emits signalChanged(), and signalHashChanged when the hash is not oldHash
+    // (telling the hash watcher too).
     void announceHash(const QString &oldHash);
 
+    // The texts first, then the numbers: no padding between fields.
     QString m_hash;
-    int m_type = 1; // KeTrackType
     QString m_title;
     QString m_originalTitle;
     QString m_file;
-    bool m_exists = false;
+    QString m_fileExtension;
+    QDateTime m_lastPlays;
+    mutable QMutex m_fieldsMutex;
+    int m_type = 1; // KeTrackType
     int m_year = 0;
     int m_length = 0;
     int m_start = 0;
     int m_rating = 0;
     int m_fileSize = 0;
-    QString m_fileExtension;
     int m_playsCount = 0;
-    QDateTime m_lastPlays;
     unsigned int m_id = 0;
-    mutable QMutex m_fieldsMutex;
+    bool m_exists = false;
 };
 
 } // namespace library

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 using namespace sdk::library::audio;
 
 namespace library::audio
@@ -56,6 +58,7 @@ KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent)
     qRegisterMetaType<KdAudioTracks>("sdk::library::audio::KdAudioTracks");
     qRegisterMetaType<Qt::HANDLE>("Qt::HANDLE");
     connect(&updateTimer, SIGNAL(timeout()), this, SLOT(onUpdateTimerTimeout()));
+    KcLibraryEntity::setHashWatcher(this);
     updateTimer.start(5000);
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &KcAudioLibrary::stopAllThreads);
@@ -270,8 +273,6 @@ QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, in
                 created->setType(TrackTypeStream);
             created->setStart(start);
             trackCache.insert(created->hash(), created);
-            connect(created.data(), &sdk::library::KiLibraryEntity::signalHashChanged, this,
-                    &KcAudioLibrary::onTrackHashChanged);
             track = created;
         }
     }
@@ -413,8 +414,16 @@ void KcAudioLibrary::setTrackRawText(QSharedPointer<KiAudioTrack> track, int fie
 
 void KcAudioLibrary::onTrackHashChanged(QString oldHash, QString newHash)
 {
+    // Every entity reports here: a track cached under the old hash that
+    // still has it is another object (another library's, say), not the one
+    // that changed.
     QMutexLocker locker(&mutex);
-    if (const QSharedPointer<KiAudioTrack> track = trackCache.value(oldHash))
+    const QSharedPointer<KiAudioTrack> track = trackCache.value(oldHash);
+    const auto *own = dynamic_cast<const KcAudioTrack *>(track.data());
+    if (!own)
+        return;
+    QMutexLocker fields(&own->fieldsMutex());
+    if (own->hash() != oldHash)
         trackCache.insert(newHash, track);
 }
 
@@ -426,8 +435,11 @@ void KcAudioLibrary::cleanCaches()
         if (static_cast<KcAudioLibraryWorker *>(worker)->saves() && !worker->isFinished())
             return;
     }
+    // A hash keeps its table when entries go: squeezed, a large addition's
+    // table goes with its tracks.
     const auto clean = [](auto &cache) {
-        cache.removeIf([](const auto &entry) { return entry.value()->id() != 0; });
+        if (cache.removeIf([](const auto &entry) { return entry.value()->id() != 0; }) != 0)
+            cache.squeeze();
     };
     QMutexLocker locker(&mutex);
     clean(genreCache);
@@ -440,21 +452,23 @@ void KcAudioLibrary::cleanCaches()
 
 void KcAudioLibrary::onUpdateTimerTimeout()
 {
-    // The tick after the last job's worker went: what the jobs held is free
-    // by now, and goes back to the system.
-    if (memoryDue && workers.isEmpty()) {
+    // The tick after the last large job's worker went: what the jobs held is
+    // free by now, and goes back to the system. Stores of single tracks (one
+    // per track played) neither wait for it nor call for it.
+    const auto large = [](QThread *worker) { return static_cast<KcAudioLibraryWorker *>(worker)->large(); };
+    if (memoryDue && std::none_of(workers.cbegin(), workers.cend(), large)) {
         if (db)
             db->releaseIdleConnections();
         KcHeap::trim();
+        memoryDue = false;
     }
-    memoryDue = false;
     const QList<QThread *> running = workers;
     for (QThread *worker : running) {
         if (endedWorkers.remove(worker)) {
             worker->wait();
+            memoryDue = memoryDue || large(worker);
             worker->deleteLater();
             workers.removeOne(worker);
-            memoryDue = true;
         }
     }
     cleanCaches();

@@ -60,6 +60,9 @@ public:
 
     // Whether the job stores tracks (and gives new entities their ids).
     bool saves() const { return operation == Save || operation == SaveFirst; }
+    // Whether the job works through many files or tracks (anything but the
+    // store of one track).
+    bool large() const { return operation != SaveFirst; }
 
     // Stop requests made; 0 when none. Never cleared: the library drops the
     // reports of a stopped job still on their way by it, also once the job

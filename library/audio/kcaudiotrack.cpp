@@ -3,13 +3,43 @@
 namespace library::audio
 {
 
+namespace
+{
+
+const QString noText;
+
+} // namespace
+
 KcAudioTrack::KcAudioTrack() = default;
 
 KcAudioTrack::~KcAudioTrack() = default;
 
+const QString &KcAudioTrack::note(QString Notes::*text) const
+{
+    return m_notes ? (*m_notes).*text : noText;
+}
+
+void KcAudioTrack::setNote(QString Notes::*text, const QString &value)
+{
+    if (note(text) == value)
+        return;
+    {
+        QMutexLocker locker(&fieldsMutex());
+        notes().*text = value;
+    }
+    Q_EMIT signalChanged();
+}
+
+KcAudioTrack::Notes &KcAudioTrack::notes()
+{
+    if (!m_notes)
+        m_notes = std::make_unique<Notes>();
+    return *m_notes;
+}
+
 void KcAudioTrack::setStation(const QString &station)
 {
-    change(m_station, station);
+    setNote(&Notes::station, station);
 }
 
 void KcAudioTrack::setAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album)
@@ -42,7 +72,7 @@ void KcAudioTrack::setGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> ge
 
 void KcAudioTrack::setComment(const QString &comment)
 {
-    change(m_comment, comment);
+    setNote(&Notes::comment, comment);
 }
 
 void KcAudioTrack::setTrackNumber(const int &trackNumber)
@@ -72,12 +102,12 @@ void KcAudioTrack::setDiskNumber(const int &diskNumber)
 
 void KcAudioTrack::setLyrics(const QString &lyrics)
 {
-    change(m_lyrics, lyrics);
+    setNote(&Notes::lyrics, lyrics);
 }
 
 bool KcAudioTrack::matches(const QString &text) const
 {
-    return m_comment.contains(text, Qt::CaseInsensitive) ||
+    return comment().contains(text, Qt::CaseInsensitive) ||
            (m_artist && m_artist->name().contains(text, Qt::CaseInsensitive)) ||
            (m_album && m_album->title().contains(text, Qt::CaseInsensitive)) ||
            (m_genre && m_genre->name().contains(text, Qt::CaseInsensitive));

@@ -12,6 +12,7 @@
 #include <QSharedPointer>
 
 #include <atomic>
+#include <memory>
 
 namespace library::audio
 {
@@ -26,7 +27,7 @@ public:
     ~KcAudioTrack() override;
 
     void setStation(const QString &station) override;
-    const QString &station() const override { return m_station; }
+    const QString &station() const override { return note(&Notes::station); }
     void setAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album) override;
     QSharedPointer<sdk::library::audio::KiAudioAlbum> album() const override { return m_album; }
     void setArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist) override;
@@ -36,7 +37,7 @@ public:
     void setGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre) override;
     QSharedPointer<sdk::library::audio::KiAudioGenre> genre() const override { return m_genre; }
     void setComment(const QString &comment) override;
-    const QString &comment() const override { return m_comment; }
+    const QString &comment() const override { return note(&Notes::comment); }
     void setTrackNumber(const int &trackNumber) override;
     const int &trackNumber() const override { return m_trackNumber; }
     void setBitRate(const int &bitRate) override;
@@ -48,7 +49,7 @@ public:
     void setDiskNumber(const int &diskNumber) override;
     const int &diskNumber() const override { return m_diskNumber; }
     void setLyrics(const QString &lyrics) override;
-    const QString &lyrics() const override { return m_lyrics; }
+    const QString &lyrics() const override { return note(&Notes::lyrics); }
     bool matches(const QString &text) const override;
 
     // Whether the job that last read the track's file set its album's cover
@@ -60,18 +61,30 @@ public:
 private:
     friend struct kdb::KcObjectTraits<KcAudioTrack>;
 
-    QString m_station;
+    // Texts most tracks lack, kept apart: a track without them carries one
+    // pointer, which matters in a library of a hundred thousand tracks.
+    struct Notes {
+        QString station;
+        QString comment;
+        QString lyrics;
+    };
+
+    const QString &note(QString Notes::*text) const;
+    // Assigns and emits signalChanged() when the text differs.
+    void setNote(QString Notes::*text, const QString &value);
+    // Loading: the notes, made on first use.
+    Notes &notes();
+
     QSharedPointer<KcAudioAlbum> m_album;
     QSharedPointer<KcAudioArtist> m_artist;
     QSharedPointer<KcAudioComposer> m_composer;
     QSharedPointer<KcAudioGenre> m_genre;
-    QString m_comment;
+    std::unique_ptr<Notes> m_notes;
     int m_trackNumber = 0;
     int m_bitRate = 0;
     int m_sampleRate = 0;
     int m_channels = 0;
     int m_diskNumber = 0;
-    QString m_lyrics;
     std::atomic<bool> m_coverRead{false};
 };
 

@@ -68,18 +68,18 @@ void KcObjectTraits<KcAudioTrack>::bind(KcStatement &statement, const Object &ob
     statement.bindDateTime(object.m_lastPlays);
     if (mode == KeBindMode::Insert)
         statement.bindNull();
-    statement.bindText(object.m_station);
+    statement.bindText(object.station());
     statement.bindRelation(object.m_album);
     statement.bindRelation(object.m_artist);
     statement.bindRelation(object.m_composer);
     statement.bindRelation(object.m_genre);
-    statement.bindText(object.m_comment);
+    statement.bindText(object.comment());
     statement.bindInt(object.m_trackNumber);
     statement.bindInt(object.m_bitRate);
     statement.bindInt(object.m_sampleRate);
     statement.bindInt(object.m_channels);
     statement.bindInt(object.m_diskNumber);
-    statement.bindText(object.m_lyrics);
+    statement.bindText(object.lyrics());
 }
 
 KcObjectTraits<KcAudioTrack>::Relations KcObjectTraits<KcAudioTrack>::read(const KcStatement &statement,
@@ -97,22 +97,22 @@ KcObjectTraits<KcAudioTrack>::Relations KcObjectTraits<KcAudioTrack>::read(const
     object.m_start = statement.integer(8);
     object.m_rating = statement.integer(9);
     object.m_fileSize = statement.integer(10);
-    object.m_fileExtension = statement.text(11);
+    object.m_fileExtension = library::KcLibraryEntity::sharedExtension(statement.text(11));
     object.m_playsCount = statement.integer(12);
     object.m_lastPlays = statement.dateTime(13);
     object.m_id = statement.id(14);
-    object.m_station = statement.text(15);
+    loadNote(object, &Object::Notes::station, statement.text(15));
     relations.album = statement.relation(16);
     relations.artist = statement.relation(17);
     relations.composer = statement.relation(18);
     relations.genre = statement.relation(19);
-    object.m_comment = statement.text(20);
+    loadNote(object, &Object::Notes::comment, statement.text(20));
     object.m_trackNumber = statement.integer(21);
     object.m_bitRate = statement.integer(22);
     object.m_sampleRate = statement.integer(23);
     object.m_channels = statement.integer(24);
     object.m_diskNumber = statement.integer(25);
-    object.m_lyrics = statement.text(26);
+    loadNote(object, &Object::Notes::lyrics, statement.text(26));
     return relations;
 }
 
@@ -122,6 +122,12 @@ void KcObjectTraits<KcAudioTrack>::loadRelations(KcDatabase &db, Object &object,
     object.m_artist = db.loadRelation<library::audio::KcAudioArtist>(relations.artist);
     object.m_composer = db.loadRelation<library::audio::KcAudioComposer>(relations.composer);
     object.m_genre = db.loadRelation<library::audio::KcAudioGenre>(relations.genre);
+}
+
+void KcObjectTraits<KcAudioTrack>::loadNote(Object &object, QString Object::Notes::*text, const QString &value)
+{
+    if (!value.isEmpty())
+        object.notes().*text = value;
 }
 
 KcQuery KcObjectTraits<KcAudioTrack>::byKey(const QString &hash)

@@ -36,6 +36,10 @@ template <> struct KcObjectTraits<library::audio::KcAudioTrack> {
     static void loadRelations(KcDatabase &db, Object &object, const Relations &relations);
     // The condition of the creator's lookup by "hash".
     static KcQuery byKey(const QString &hash);
+
+private:
+    // A stored note; an empty one leaves the track without notes.
+    static void loadNote(Object &object, QString Object::Notes::*text, const QString &value);
 };
 
 } // namespace kdb

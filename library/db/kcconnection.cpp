@@ -74,11 +74,6 @@ quint32 KcConnection::lastInsertId() const
     return quint32(quint64(sqlite3_last_insert_rowid(m_db)));
 }
 
-void KcConnection::releaseMemory() noexcept
-{
-    sqlite3_db_release_memory(m_db);
-}
-
 bool KcConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;

@@ -47,8 +47,6 @@ public:
     quint32 lastInsertId() const;
     // Whether an SQLite transaction is open on this connection.
     bool inTransaction() const;
-    // Frees what the page cache holds beyond its current use.
-    void releaseMemory() noexcept;
 
 private:
     sqlite3 *m_db = nullptr;

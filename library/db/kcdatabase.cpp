@@ -78,10 +78,7 @@ void KcDatabase::releaseIdleConnections()
     QList<KcConnection *> closing;
     {
         QMutexLocker locker(&m_poolMutex);
-        while (m_idle.size() > 1)
-            closing.append(m_idle.takeLast());
-        if (!m_idle.isEmpty())
-            m_idle.first()->releaseMemory();
+        closing.swap(m_idle);
     }
     qDeleteAll(closing);
 }

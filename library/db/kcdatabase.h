@@ -49,9 +49,10 @@ public:
     // Runs one statement text (schema statements) in the current transaction.
     void execute(const char *sql);
 
-    // Closes the idle connections of the pool but one, and has that one give
-    // back the memory its page cache does not need: after a large job, when
-    // the threads that needed their own connections are gone. Any thread.
+    // Closes the idle connections of the pool, with their page caches and
+    // their maps of the file (resident pages of a large database): after a
+    // large job, when the threads that needed their own connections are
+    // gone. The next transaction opens a connection again. Any thread.
     void releaseIdleConnections();
 
     // Inserts object and writes the new row id into it; its relations are

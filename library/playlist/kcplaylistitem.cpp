@@ -39,8 +39,15 @@ void KcPlaylistItem::connectWhenNeeded(QObject *receiver, const QMetaMethod &slo
 {
     Q_ASSERT(!m_pending);
     m_receiver = receiver;
-    m_slot = slot;
+    m_slot = slot.methodIndex();
     m_pending = true;
+}
+
+void KcPlaylistItem::setEntityWhenNeeded(QSharedPointer<sdk::library::KiLibraryEntity> entity,
+                                         QObject *receiver, const QMetaMethod &slot)
+{
+    m_track = qSharedPointerDynamicCast<library::audio::KcAudioTrack>(entity);
+    connectWhenNeeded(receiver, slot);
 }
 
 void KcPlaylistItem::connectPending() const
@@ -53,7 +60,7 @@ void KcPlaylistItem::connectPending() const
     if (m_receiver) {
         static const QMetaMethod itemChanged =
             QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
-        connect(this, itemChanged, m_receiver, m_slot);
+        connect(this, itemChanged, m_receiver, m_receiver->metaObject()->method(m_slot));
     }
     m_receiver.clear();
 }

@@ -33,14 +33,20 @@ public:
     // The track; an item read from the database makes the connections of
     // connectWhenNeeded() first.
     QSharedPointer<sdk::library::KiLibraryEntity> entity() const override;
-    // For an item read from the database, whose track no other object holds:
-    // does what setEntity(entity()) followed by connecting signalChanged() to
-    // receiver's slot would do, but only once it can matter. Both connections
-    // are made together when the track first leaves the item (entity(), a
-    // forwarded setter) or the item is about to emit; until then nothing can
-    // change the track and the item emits nothing. A large playlist loads
-    // without two connections per item. GUI thread; at most once per item.
+    // For an item read from the database or made for a track a library job
+    // has just read: does what setEntity(entity()) followed by connecting
+    // signalChanged() to receiver's slot would do, but only once it can
+    // matter. Both connections are made together when the track first leaves
+    // the item (entity(), a forwarded setter) or the item is about to emit;
+    // until then only a library job changes the track (its owner refreshes
+    // the playlist when the job ends) and the item emits nothing. A large
+    // playlist loads or grows without two connections per item. GUI thread;
+    // at most once per item.
     void connectWhenNeeded(QObject *receiver, const QMetaMethod &slot);
+    // The same for a new item: takes the entity as setEntity() does, with
+    // the connections put off.
+    void setEntityWhenNeeded(QSharedPointer<sdk::library::KiLibraryEntity> entity, QObject *receiver,
+                             const QMetaMethod &slot);
     // The track to read from, null without one; makes no connection.
     QSharedPointer<const library::audio::KcAudioTrack> track() const { return m_track; }
     const unsigned int &id() const override { return m_id; }
@@ -87,9 +93,9 @@ private:
     mutable bool m_pending = false;
     int m_queue = 0;
     unsigned int m_id = 0;
+    int m_slot = -1; // of the receiver's meta-object
     QSharedPointer<library::audio::KcAudioTrack> m_track;
     mutable QPointer<QObject> m_receiver;
-    QMetaMethod m_slot;
 };
 
 } // namespace playlist

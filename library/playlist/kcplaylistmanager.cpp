@@ -6,6 +6,7 @@
 #include "library/playlist/kcplaylistmanagerworker.h"
 #include "library/playlist/kcplayliststorage.h"
 #include "library/playlist/kcplaylisttraits.h"
+#include "library/playlist/playlisttemplate.h"
 #include "sdk/playlist/keplaylisttype.h"
 
 #include <QDateTime>
@@ -190,7 +191,7 @@ int KcPlaylistManager::playlistLength(ulong playlistId) const
 {
     int length = 0;
     for (const Item &entry : playlistItems.value(playlistId))
-        if (entry && entry->entity())
+        if (readableTrack(entry))
             length += entry->length();
     return length;
 }
@@ -199,7 +200,7 @@ qint64 KcPlaylistManager::playlistFileSize(ulong playlistId) const
 {
     qint64 size = 0;
     for (const Item &entry : playlistItems.value(playlistId))
-        if (entry && entry->entity())
+        if (readableTrack(entry))
             size += quint32(entry->fileSize());
     return size;
 }
@@ -508,6 +509,11 @@ bool KcPlaylistManager::setCurrentItem(Item entry)
     return at >= 0 && setCurrentIndex(at);
 }
 
+QMetaMethod KcPlaylistManager::itemChangedSlot() const
+{
+    return metaObject()->method(metaObject()->indexOfSlot("slotItemChanged()"));
+}
+
 void KcPlaylistManager::slotItemChanged()
 {
     const auto *changed = qobject_cast<sdk::playlist::KiPlaylistItem *>(sender());
@@ -563,7 +569,7 @@ int KcPlaylistManager::loadPlaylists()
     m_playlists.clear();
     playlistItems.clear();
     int count = 0;
-    const QMetaMethod itemSlot = metaObject()->method(metaObject()->indexOfSlot("slotItemChanged()"));
+    const QMetaMethod itemSlot = itemChangedSlot();
     inTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
         kdb::KcQueryResult<KcPlaylist> result = database->query<KcPlaylist>();
         while (const QSharedPointer<KcPlaylist> loaded = result.next()) {
@@ -696,11 +702,10 @@ void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTr
     QList<Item> &list = playlistItems[id];
     QList<Item> &pending = pendingItems[threadId];
     QList<Item> created;
+    const QMetaMethod itemSlot = itemChangedSlot();
     for (const QSharedPointer<sdk::library::audio::KiAudioTrack> &track : std::as_const(tracks)) {
-        const Item added = QSharedPointer<KcPlaylistItem>::create();
-        added->setEntity(track);
-        connect(added.data(), &sdk::playlist::KiPlaylistItem::signalChanged, this,
-                &KcPlaylistManager::slotItemChanged);
+        const auto added = QSharedPointer<KcPlaylistItem>::create();
+        added->setEntityWhenNeeded(track, this, itemSlot);
         list.append(added);
         pending.append(added);
         created.append(added);
@@ -766,6 +771,12 @@ void KcPlaylistManager::onTracksUpdateStarted(Qt::HANDLE additionThreadId, Qt::H
 
 void KcPlaylistManager::onTracksUpdateFinished(Qt::HANDLE threadId)
 {
+    // The job changed tracks of new items, whose relays wait until needed.
+    if (const auto job = jobPlaylists.constFind(threadId); job != jobPlaylists.cend()) {
+        Q_EMIT playlistTracksChanged(*job);
+        if (*job == activePlaylistId)
+            Q_EMIT currentItemDataChanged();
+    }
     finishJob(threadId);
 }
 
@@ -994,7 +1005,7 @@ QString KcPlaylistManager::toolTipText(const Item &entry)
     if (!entry)
         return QString();
     QString text = QStringLiteral("\n\"") + entry->title();
-    const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(entry->entity());
+    const auto track = readableTrack(entry);
     if (track && track->artist())
         text += QStringLiteral(" - ") + track->artist()->name();
     return text + QLatin1Char('"');

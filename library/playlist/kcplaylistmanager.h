@@ -122,6 +122,9 @@ Q_SIGNALS:
     // The items of playlist id changed; items an addition appended are
     // announced a tenth of a second later, together.
     void playlistDataChanged(ulong id);
+    // A library job of playlist id changed tracks of its items: any row may
+    // show other values now.
+    void playlistTracksChanged(ulong id);
     void playlistItemAdded(ulong id, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void activePlaylistChanged(ulong id);
     void selectedPlaylistChanged(ulong id);
@@ -161,6 +164,7 @@ private Q_SLOTS:
     void slotItemChanged();
 
 private:
+    QMetaMethod itemChangedSlot() const;
     using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
     bool knows(ulong playlistId) const;

@@ -26,6 +26,7 @@ KcTrackModel::KcTrackModel(KcPlaylistManager *manager)
     connect(m_manager, &KcPlaylistManager::signalItemsChanged, this, &KcTrackModel::onTracksChanged);
     connect(m_manager, &KcPlaylistManager::currentItemChanged, this, &KcTrackModel::onCurrentTrackChanged);
     connect(m_manager, &KcPlaylistManager::playlistDataChanged, this, &KcTrackModel::onPlaylistChanged);
+    connect(m_manager, &KcPlaylistManager::playlistTracksChanged, this, &KcTrackModel::onPlaylistTracksChanged);
     connect(m_manager, &KcPlaylistManager::selectedPlaylistChanged, this, &KcTrackModel::follow);
     connect(m_manager, &KcPlaylistManager::playlistsChanged, this, &KcTrackModel::follow);
 }
@@ -139,6 +140,12 @@ void KcTrackModel::onPlaylistChanged(ulong playlistId)
 {
     if (playlistId == m_playlist || playlistId == m_manager->selectedPlaylist())
         follow();
+}
+
+void KcTrackModel::onPlaylistTracksChanged(ulong playlistId)
+{
+    if (playlistId == m_playlist && !m_items.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_items.size()) - 1, columnCount() - 1));
 }
 
 void KcTrackModel::follow()

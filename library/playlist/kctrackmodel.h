@@ -52,6 +52,7 @@ private Q_SLOTS:
     void onTracksChanged(QSet<int> tracks);
     void onCurrentTrackChanged(int previous, int current);
     void onPlaylistChanged(ulong playlistId);
+    void onPlaylistTracksChanged(ulong playlistId);
     // Brings the rows in step with the manager's selected playlist.
     void follow();
 

@@ -126,6 +126,23 @@ private Q_SLOTS:
                  track->album()->id());
     }
 
+    // A track whose file changes is the one object under its new name too,
+    // whichever thread renames it.
+    void renamedTrackStaysCached()
+    {
+        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("a.mp3")), 0);
+        track->setFile(dir.filePath(QStringLiteral("b.mp3")));
+        QCoreApplication::processEvents(); // the library hears of it on its next pass
+        QCOMPARE(library->createTrack(dir.filePath(QStringLiteral("b.mp3")), 0), track);
+
+        std::unique_ptr<QThread> renamer(
+            QThread::create([&] { track->setFile(dir.filePath(QStringLiteral("c.mp3"))); }));
+        renamer->start();
+        QVERIFY(renamer->wait(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(library->createTrack(dir.filePath(QStringLiteral("c.mp3")), 0), track);
+    }
+
     void bitmapsAreStoredOnce()
     {
         const QByteArray data("not really a picture");

@@ -280,7 +280,8 @@ private Q_SLOTS:
     }
 
     // The track model follows an addition with row insertions announced
-    // together, and edits with removals and moves of exactly the rows
+    // together, the follow-up job's changes of the new tracks with one
+    // change of every row, and edits with removals and moves of exactly the rows
     // concerned; the model tester checks every signal against the rows.
     void trackModelFollowsTheList()
     {
@@ -291,6 +292,8 @@ private Q_SLOTS:
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         QSignalSpy announced(m_manager.get(), &KcPlaylistManager::playlistDataChanged);
+        QSignalSpy tracksChanged(m_manager.get(), &KcPlaylistManager::playlistTracksChanged);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
         QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("m"), QStringLiteral("m"), 60)));
         // Every report of the reading job waits in the queue: they are taken
@@ -305,6 +308,15 @@ private Q_SLOTS:
         QCOMPARE(inserted[0][1].toInt(), 0);
         QCOMPARE(inserted[0][2].toInt(), 59);
         QCOMPARE(reset.count(), 0);
+        // The new items relay nothing of their tracks until needed: the
+        // addition's follow-up job, which changes tracks, ends with the
+        // playlist's tracks announced as changed, every row of it.
+        QVERIFY(!tracksChanged.isEmpty());
+        QCOMPARE(tracksChanged.last()[0].value<ulong>(), p);
+        Q_EMIT m_manager->playlistTracksChanged(p);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+        QCOMPARE(changed[0][1].toModelIndex().row(), 59);
 
         const QStringList before = titles(p);
         QVERIFY(m_manager->removeItems(p, {5, 20, 6}));
