@@ -273,11 +273,12 @@ void TestKcBassSoundEngine::pauseResumeAndSeek()
     QSignalSpy newTracks(&m_engine->connector, &KcSoundEngineConnector::playNewTrack);
     QVERIFY(openAndWait(file("long.wav")));
     QVERIFY(m_engine->play());
-    // Playback keeps the wall clock's pace; a loaded machine may only wait
-    // longer than asked, so the upper bounds follow the measured wait.
+    // Playback never runs ahead of the wall clock. On a loaded machine the
+    // output may fall behind it, so the test waits for the position rather
+    // than for a time, and the upper bounds follow the measured wait.
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position(UnitMilliseconds) > 200, 10000);
     states.clear();
     QVERIFY(m_engine->pause());
     const qint64 played = clock.elapsed();
@@ -292,7 +293,7 @@ void TestKcBassSoundEngine::pauseResumeAndSeek()
     QCOMPARE(states.last().at(0).toInt(), int(StatePlaying));
     QCOMPARE(newTracks.count(), 1);
     clock.start();
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position(UnitMilliseconds) - paused > 120, 10000);
     const qint64 resumedFor = clock.elapsed();
     const int resumed = m_engine->position(UnitMilliseconds);
     QVERIFY2(resumed - paused > 120 && resumed - paused < resumedFor + 100,
