@@ -124,14 +124,18 @@ QVariant KcPlayerSettings::read(const char *groupName, const QString &key, const
 void KcPlayerSettings::write(const char *groupName, const QString &key, const QVariant &value, int part)
 {
     setGroup(QLatin1String(groupName));
-    if (silent && batch == 0 && this->value(key) == value)
+    // An unchanged value has nothing to store (windows report the geometry
+    // they already had, say, while music plays); it is still announced.
+    const bool changed = this->value(key) != value;
+    if (silent && batch == 0 && !changed)
         return;
     setValue(key, value);
     if (batch > 0) {
         pending |= part;
         return;
     }
-    scheduleSave();
+    if (changed)
+        scheduleSave();
     if (!silent)
         emit settingsChanged(part);
 }

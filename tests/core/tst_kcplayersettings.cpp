@@ -68,6 +68,7 @@ private slots:
     void savesAboutASecondAfterTheLastChange();
     void silentWritesDoNotPostponeASave();
     void silentWritesAloneWaitUntilTheyStop();
+    void unchangedValuesWriteNothing();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void earlierDamagedCopiesAreKept();
@@ -302,6 +303,20 @@ void TestKcPlayerSettings::silentWritesAloneWaitUntilTheyStop()
     }
     KcPlayerSettings reader;
     QCOMPARE(reader.currentTrackPosition(), 4242);
+}
+
+void TestKcPlayerSettings::unchangedValuesWriteNothing()
+{
+    KcPlayerSettings settings;
+    const QRect geometry(540, 728, 260, 72);
+    settings.setInformationWindowGeometry(geometry);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 5000);
+    const QDateTime written = QFileInfo(settingsPath()).lastModified();
+    QSignalSpy changed(&settings, &KcPlayerSettings::settingsChanged);
+    settings.setInformationWindowGeometry(geometry);
+    QCOMPARE(changed.count(), 1);
+    QTest::qWait(1200);
+    QCOMPARE(QFileInfo(settingsPath()).lastModified(), written);
 }
 
 void TestKcPlayerSettings::damagedFileIsSetAside_data()
