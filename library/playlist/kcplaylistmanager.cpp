@@ -772,9 +772,9 @@ void KcPlaylistManager::onTracksUpdateStarted(Qt::HANDLE additionThreadId, Qt::H
 void KcPlaylistManager::onTracksUpdateFinished(Qt::HANDLE threadId)
 {
     // The job changed tracks of new items, whose relays wait until needed.
-    if (const auto job = jobPlaylists.constFind(threadId); job != jobPlaylists.cend()) {
-        Q_EMIT playlistTracksChanged(*job);
-        if (*job == activePlaylistId)
+    if (const ulong id = jobPlaylist(threadId)) {
+        Q_EMIT playlistTracksChanged(id);
+        if (id == activePlaylistId)
             Q_EMIT currentItemDataChanged();
     }
     finishJob(threadId);

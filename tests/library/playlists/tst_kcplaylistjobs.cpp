@@ -281,8 +281,8 @@ private Q_SLOTS:
 
     // The track model follows an addition with row insertions announced
     // together, the follow-up job's changes of the new tracks with one
-    // change of every row, and edits with removals and moves of exactly the rows
-    // concerned; the model tester checks every signal against the rows.
+    // change of every row, and edits with removals and moves of exactly the
+    // rows concerned; the model tester checks every signal against the rows.
     void trackModelFollowsTheList()
     {
         const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
