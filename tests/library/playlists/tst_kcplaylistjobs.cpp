@@ -311,8 +311,11 @@ private Q_SLOTS:
         // The new items relay nothing of their tracks until needed: the
         // addition's follow-up job, which changes tracks, ends with the
         // playlist's tracks announced as changed, every row of it.
+        // Whether that announcement found the rows already in the model
+        // depends on the timing of the two jobs: count from a fresh one.
         QVERIFY(!tracksChanged.isEmpty());
         QCOMPARE(tracksChanged.last()[0].value<ulong>(), p);
+        changed.clear();
         Q_EMIT m_manager->playlistTracksChanged(p);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed[0][0].toModelIndex().row(), 0);
