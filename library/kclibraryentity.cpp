@@ -2,7 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QPointer>
-#include <QSet>
+
+#include <algorithm>
+#include <array>
 
 namespace library
 {
@@ -26,6 +28,26 @@ namespace
 QMutex hashWatching;
 QPointer<QObject> hashWatcher;
 
+// The shared copies of file extensions, kept for the process: a large
+// library holds a handful of distinct ones, each in every track. Slot 0
+// stays empty; a copy never changes once its slot is handed out.
+QMutex extensionsMutex;
+std::array<QString, 256> extensions;
+std::size_t extensionCount = 1;
+
+// The slot of the extension's shared copy; 0 once all slots are taken.
+quint8 extensionSlot(const QString &extension)
+{
+    QMutexLocker locker(&extensionsMutex);
+    const auto end = extensions.cbegin() + extensionCount;
+    if (const auto found = std::find(extensions.cbegin() + 1, end, extension); found != end)
+        return quint8(found - extensions.cbegin());
+    if (extensionCount == extensions.size())
+        return 0;
+    extensions[extensionCount] = extension;
+    return quint8(extensionCount++);
+}
+
 } // namespace
 
 void KcLibraryEntity::setHashWatcher(QObject *watcher)
@@ -34,17 +56,15 @@ void KcLibraryEntity::setHashWatcher(QObject *watcher)
     hashWatcher = watcher;
 }
 
-QString KcLibraryEntity::sharedExtension(const QString &extension)
+QMutex &KcLibraryEntity::fieldsMutex() const
 {
-    // Bounded: odd names beyond the first few hundred extensions stay apart.
-    static QMutex mutex;
-    static QSet<QString> known;
-    QMutexLocker locker(&mutex);
-    if (const auto found = known.constFind(extension); found != known.cend())
-        return *found;
-    if (known.size() < 256)
-        known.insert(extension);
-    return extension;
+    static QMutex locks[61];
+    return locks[qHash(quintptr(this)) % std::size(locks)];
+}
+
+const QString &KcLibraryEntity::fileExtension() const
+{
+    return m_fileExtension ? extensions[m_fileExtension] : note(&Notes::fileExtension);
 }
 
 void KcLibraryEntity::setType(const int &type)
@@ -59,7 +79,7 @@ void KcLibraryEntity::setTitle(const QString &title)
 
 void KcLibraryEntity::setOriginalTitle(const QString &originalTitle)
 {
-    change(m_originalTitle, originalTitle);
+    setNote(&Notes::originalTitle, originalTitle);
 }
 
 void KcLibraryEntity::setFile(const QString &file)
@@ -68,7 +88,7 @@ void KcLibraryEntity::setFile(const QString &file)
         return;
     const QString oldHash = m_hash;
     {
-        QMutexLocker locker(&m_fieldsMutex);
+        QMutexLocker locker(&fieldsMutex());
         m_file = file;
         m_hash = makeHash(m_file, m_start);
     }
@@ -96,7 +116,7 @@ void KcLibraryEntity::setStart(const int &start)
         return;
     const QString oldHash = m_hash;
     {
-        QMutexLocker locker(&m_fieldsMutex);
+        QMutexLocker locker(&fieldsMutex());
         m_start = start;
         m_hash = makeHash(m_file, m_start);
     }
@@ -115,7 +135,13 @@ void KcLibraryEntity::setFileSize(const int &fileSize)
 
 void KcLibraryEntity::setFileExtension(const QString &fileExtension)
 {
-    change(m_fileExtension, sharedExtension(fileExtension));
+    if (this->fileExtension() == fileExtension)
+        return;
+    {
+        QMutexLocker locker(&fieldsMutex());
+        assignFileExtension(fileExtension);
+    }
+    Q_EMIT signalChanged();
 }
 
 void KcLibraryEntity::setPlaysCount(const int &playsCount)
@@ -125,7 +151,23 @@ void KcLibraryEntity::setPlaysCount(const int &playsCount)
 
 void KcLibraryEntity::setLastPlays(const QDateTime &lastPlays)
 {
-    change(m_lastPlays, lastPlays);
+    setNote(&Notes::lastPlays, lastPlays);
+}
+
+KcLibraryEntity::Notes &KcLibraryEntity::notes()
+{
+    if (!m_notes)
+        m_notes = std::make_unique<Notes>();
+    return *m_notes;
+}
+
+void KcLibraryEntity::assignFileExtension(const QString &fileExtension)
+{
+    m_fileExtension = extensionSlot(fileExtension);
+    if (!m_fileExtension)
+        notes().fileExtension = fileExtension;
+    else if (m_notes)
+        m_notes->fileExtension.clear();
 }
 
 void KcLibraryEntity::announceHash(const QString &oldHash)

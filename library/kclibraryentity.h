@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <memory>
+
 namespace library
 {
 namespace audio
@@ -45,14 +47,13 @@ public:
     // QString::arg calls (a "%1" inside the path takes the start, as stored
     // hashes were made).
     static QString makeHash(const QString &file, int start);
-    // The one shared copy of a file extension: a large library holds a
-    // handful of distinct ones, each in every track.
-    static QString sharedExtension(const QString &extension);
 
     const unsigned int &id() const override { return m_id; }
     const QString &hash() const override { return m_hash; }
-    // Held by setters while they assign and by saves while they read.
-    QMutex &fieldsMutex() const { return m_fieldsMutex; }
+    // Held by setters while they assign and by saves while they read. A few
+    // locks serve all entities, so two may share one: whoever holds an
+    // entity's lock takes no other entity's.
+    QMutex &fieldsMutex() const;
     // Has watcher's slot onTrackHashChanged(QString oldHash, QString newHash)
     // invoked on every change of the hash of any entity, queued to the
     // watcher's thread (a setter may run under the watcher's own lock), as a
@@ -65,7 +66,7 @@ public:
     void setTitle(const QString &title) override;
     const QString &title() const override { return m_title; }
     void setOriginalTitle(const QString &originalTitle) override;
-    const QString &originalTitle() const override { return m_originalTitle; }
+    const QString &originalTitle() const override { return note(&Notes::originalTitle); }
     void setFile(const QString &file) override;
     const QString &file() const override { return m_file; }
     void setExists(const bool &exists) override;
@@ -81,21 +82,50 @@ public:
     void setFileSize(const int &fileSize) override;
     const int &fileSize() const override { return m_fileSize; }
     void setFileExtension(const QString &fileExtension) override;
-    const QString &fileExtension() const override { return m_fileExtension; }
+    const QString &fileExtension() const override;
     void setPlaysCount(const int &playsCount) override;
     const int &playsCount() const override { return m_playsCount; }
     void setLastPlays(const QDateTime &lastPlays) override;
-    const QDateTime &lastPlays() const override { return m_lastPlays; }
+    const QDateTime &lastPlays() const override { return note(&Notes::lastPlays); }
 
 protected:
+    // Values most entities lack, kept apart: an entity without them carries
+    // one pointer, which matters in a library of a hundred thousand tracks.
+    // The audio track keeps its own rare texts here too.
+    struct Notes {
+        QString originalTitle;
+        QDateTime lastPlays;
+        QString fileExtension; // one the shared copies do not hold
+        QString station;
+        QString comment;
+        QString lyrics;
+    };
+
     // Assigns value to field and emits signalChanged() when they differ.
     template <class V> void change(V &field, const V &value)
     {
         if (field == value)
             return;
         {
-            QMutexLocker locker(&m_fieldsMutex);
+            QMutexLocker locker(&fieldsMutex());
             field = value;
+        }
+        Q_EMIT signalChanged();
+    }
+
+    template <class V> const V &note(V Notes::*field) const
+    {
+        static const V none;
+        return m_notes ? (*m_notes).*field : none;
+    }
+    // As change(), for a note: the notes are made on the first one set.
+    template <class V> void setNote(V Notes::*field, const V &value)
+    {
+        if (note(field) == value)
+            return;
+        {
+            QMutexLocker locker(&fieldsMutex());
+            notes().*field = value;
         }
         Q_EMIT signalChanged();
     }
@@ -103,18 +133,19 @@ protected:
 private:
     friend struct kdb::KcObjectTraits<library::audio::KcAudioTrack>;
 
+    Notes &notes();
+    // Takes the extension's shared copy, or keeps an odd one in the notes.
+    void assignFileExtension(const QString &fileExtension);
     // Emits signalChanged(), and signalHashChanged when the hash is not oldHash
     // (telling the hash watcher too).
     void announceHash(const QString &oldHash);
 
-    // The texts first, then the numbers: no padding between fields.
+    // The texts and the notes first, then the numbers: no padding between
+    // fields.
     QString m_hash;
     QString m_title;
-    QString m_originalTitle;
     QString m_file;
-    QString m_fileExtension;
-    QDateTime m_lastPlays;
-    mutable QMutex m_fieldsMutex;
+    std::unique_ptr<Notes> m_notes;
     int m_type = 1; // KeTrackType
     int m_year = 0;
     int m_length = 0;
@@ -123,6 +154,7 @@ private:
     int m_fileSize = 0;
     int m_playsCount = 0;
     unsigned int m_id = 0;
+    quint8 m_fileExtension = 0; // the shared copy's slot; 0: none
     bool m_exists = false;
 };
 

@@ -3,39 +3,14 @@
 namespace library::audio
 {
 
-namespace
-{
-
-const QString noText;
-
-} // namespace
+// With the count that QSharedPointer::create() puts beside it, a track takes
+// one 256-byte block of the allocator, not the next size up: a hundred
+// thousand tracks hold 6 MB less.
+static_assert(sizeof(KcAudioTrack) <= 240);
 
 KcAudioTrack::KcAudioTrack() = default;
 
 KcAudioTrack::~KcAudioTrack() = default;
-
-const QString &KcAudioTrack::note(QString Notes::*text) const
-{
-    return m_notes ? (*m_notes).*text : noText;
-}
-
-void KcAudioTrack::setNote(QString Notes::*text, const QString &value)
-{
-    if (note(text) == value)
-        return;
-    {
-        QMutexLocker locker(&fieldsMutex());
-        notes().*text = value;
-    }
-    Q_EMIT signalChanged();
-}
-
-KcAudioTrack::Notes &KcAudioTrack::notes()
-{
-    if (!m_notes)
-        m_notes = std::make_unique<Notes>();
-    return *m_notes;
-}
 
 void KcAudioTrack::setStation(const QString &station)
 {

@@ -12,7 +12,6 @@
 #include <QSharedPointer>
 
 #include <atomic>
-#include <memory>
 
 namespace library::audio
 {
@@ -61,25 +60,10 @@ public:
 private:
     friend struct kdb::KcObjectTraits<KcAudioTrack>;
 
-    // Texts most tracks lack, kept apart: a track without them carries one
-    // pointer, which matters in a library of a hundred thousand tracks.
-    struct Notes {
-        QString station;
-        QString comment;
-        QString lyrics;
-    };
-
-    const QString &note(QString Notes::*text) const;
-    // Assigns and emits signalChanged() when the text differs.
-    void setNote(QString Notes::*text, const QString &value);
-    // Loading: the notes, made on first use.
-    Notes &notes();
-
     QSharedPointer<KcAudioAlbum> m_album;
     QSharedPointer<KcAudioArtist> m_artist;
     QSharedPointer<KcAudioComposer> m_composer;
     QSharedPointer<KcAudioGenre> m_genre;
-    std::unique_ptr<Notes> m_notes;
     int m_trackNumber = 0;
     int m_bitRate = 0;
     int m_sampleRate = 0;

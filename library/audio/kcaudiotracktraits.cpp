@@ -55,7 +55,7 @@ void KcObjectTraits<KcAudioTrack>::bind(KcStatement &statement, const Object &ob
     statement.bindText(object.m_hash);
     statement.bindInt(object.m_type);
     statement.bindText(object.m_title);
-    statement.bindText(object.m_originalTitle);
+    statement.bindText(object.originalTitle());
     statement.bindText(object.m_file);
     statement.bindBool(object.m_exists);
     statement.bindInt(object.m_year);
@@ -63,9 +63,9 @@ void KcObjectTraits<KcAudioTrack>::bind(KcStatement &statement, const Object &ob
     statement.bindInt(object.m_start);
     statement.bindInt(object.m_rating);
     statement.bindInt(object.m_fileSize);
-    statement.bindText(object.m_fileExtension);
+    statement.bindText(object.fileExtension());
     statement.bindInt(object.m_playsCount);
-    statement.bindDateTime(object.m_lastPlays);
+    statement.bindDateTime(object.lastPlays());
     if (mode == KeBindMode::Insert)
         statement.bindNull();
     statement.bindText(object.station());
@@ -89,7 +89,7 @@ KcObjectTraits<KcAudioTrack>::Relations KcObjectTraits<KcAudioTrack>::read(const
     object.m_hash = statement.text(0);
     object.m_type = statement.integer(1);
     object.m_title = statement.text(2);
-    object.m_originalTitle = statement.text(3);
+    loadNote(object, &Object::Notes::originalTitle, statement.text(3));
     object.m_file = statement.text(4);
     object.m_exists = statement.boolean(5);
     object.m_year = statement.integer(6);
@@ -97,9 +97,9 @@ KcObjectTraits<KcAudioTrack>::Relations KcObjectTraits<KcAudioTrack>::read(const
     object.m_start = statement.integer(8);
     object.m_rating = statement.integer(9);
     object.m_fileSize = statement.integer(10);
-    object.m_fileExtension = library::KcLibraryEntity::sharedExtension(statement.text(11));
+    object.assignFileExtension(statement.text(11));
     object.m_playsCount = statement.integer(12);
-    object.m_lastPlays = statement.dateTime(13);
+    loadNote(object, &Object::Notes::lastPlays, statement.dateTime(13));
     object.m_id = statement.id(14);
     loadNote(object, &Object::Notes::station, statement.text(15));
     relations.album = statement.relation(16);
@@ -122,12 +122,6 @@ void KcObjectTraits<KcAudioTrack>::loadRelations(KcDatabase &db, Object &object,
     object.m_artist = db.loadRelation<library::audio::KcAudioArtist>(relations.artist);
     object.m_composer = db.loadRelation<library::audio::KcAudioComposer>(relations.composer);
     object.m_genre = db.loadRelation<library::audio::KcAudioGenre>(relations.genre);
-}
-
-void KcObjectTraits<KcAudioTrack>::loadNote(Object &object, QString Object::Notes::*text, const QString &value)
-{
-    if (!value.isEmpty())
-        object.notes().*text = value;
 }
 
 KcQuery KcObjectTraits<KcAudioTrack>::byKey(const QString &hash)

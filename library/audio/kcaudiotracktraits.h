@@ -39,7 +39,11 @@ template <> struct KcObjectTraits<library::audio::KcAudioTrack> {
 
 private:
     // A stored note; an empty one leaves the track without notes.
-    static void loadNote(Object &object, QString Object::Notes::*text, const QString &value);
+    template <class V> static void loadNote(Object &object, V Object::Notes::*field, const V &value)
+    {
+        if (value != V())
+            object.notes().*field = value;
+    }
 };
 
 } // namespace kdb

@@ -161,6 +161,13 @@ bool KcPlaylist::holdsUnsaved(const QSharedPointer<sdk::playlist::KiPlaylistItem
     return m_unsaved.contains(qobject_cast<const KcPlaylistItem *>(item.data()));
 }
 
+void KcPlaylist::squeeze()
+{
+    QMutexLocker locker(&m_mutex);
+    m_items.squeeze();
+    m_storedIds.squeeze();
+}
+
 KcPlaylist::Element KcPlaylist::element(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
 {
     const QSharedPointer<KcPlaylistItem> own = qSharedPointerObjectCast<KcPlaylistItem>(item);

@@ -56,6 +56,8 @@ public:
     // was put there (a new item waiting for its save). The save worker uses
     // it so that such an item is stored in place instead of appended twice.
     bool holdsUnsaved(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item) const;
+    // Gives back the room that the lists grew by while items came in batches.
+    void squeeze();
 
 private:
     friend struct kdb::KcObjectTraits<KcPlaylist>;

@@ -772,7 +772,14 @@ void KcPlaylistManager::onTracksUpdateStarted(Qt::HANDLE additionThreadId, Qt::H
 void KcPlaylistManager::onTracksUpdateFinished(Qt::HANDLE threadId)
 {
     // The job changed tracks of new items, whose relays wait until needed.
+    // It follows the addition's last batch: the lists are complete, and
+    // their room for more goes before a model takes them.
     if (const ulong id = jobPlaylist(threadId)) {
+        announceAppends();
+        if (const auto list = playlistItems.find(id); list != playlistItems.end())
+            list->squeeze();
+        if (const auto own = qSharedPointerObjectCast<KcPlaylist>(m_playlists.value(id)))
+            own->squeeze();
         Q_EMIT playlistTracksChanged(id);
         if (id == activePlaylistId)
             Q_EMIT currentItemDataChanged();

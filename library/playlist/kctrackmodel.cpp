@@ -144,8 +144,13 @@ void KcTrackModel::onPlaylistChanged(ulong playlistId)
 
 void KcTrackModel::onPlaylistTracksChanged(ulong playlistId)
 {
-    if (playlistId == m_playlist && !m_items.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(m_items.size()) - 1, columnCount() - 1));
+    if (playlistId != m_playlist || m_items.isEmpty())
+        return;
+    // An addition has ended: the manager's settled list replaces the copy
+    // that grew batch by batch.
+    if (const QList<Item> now = m_manager->items(m_playlist); now == m_items)
+        m_items = now;
+    Q_EMIT dataChanged(index(0, 0), index(int(m_items.size()) - 1, columnCount() - 1));
 }
 
 void KcTrackModel::follow()

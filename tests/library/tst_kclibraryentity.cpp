@@ -8,6 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 using namespace library::audio;
 namespace sla = sdk::library::audio;
 
@@ -128,6 +131,32 @@ private Q_SLOTS:
         QCOMPARE(rehashed.at(0).at(0).toString(), first);
         QCOMPARE(rehashed.at(0).at(1).toString(), md5(QStringLiteral("C:/Music/a.ape:5000")));
         QCOMPARE(track.hash(), md5(QStringLiteral("C:/Music/a.ape:5000")));
+    }
+
+    // Tracks share one copy of each extension; past the shared copies' bound
+    // an odd extension stays with its track, and each keeps its own.
+    void fileExtensionsBeyondTheSharedOnes()
+    {
+        KcAudioTrack first;
+        KcAudioTrack second;
+        first.setFileExtension(QStringLiteral("mp3"));
+        second.setFileExtension(QStringLiteral("mp3"));
+        QCOMPARE(&first.fileExtension(), &second.fileExtension());
+
+        std::vector<std::unique_ptr<KcAudioTrack>> odd;
+        for (int i = 0; i < 300; ++i) {
+            odd.push_back(std::make_unique<KcAudioTrack>());
+            odd.back()->setFileExtension(QStringLiteral("x%1").arg(i));
+        }
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(odd[i]->fileExtension(), QStringLiteral("x%1").arg(i));
+        QSignalSpy changed(odd.back().get(), &sdk::library::KiLibraryEntity::signalChanged);
+        odd.back()->setFileExtension(QStringLiteral("x299"));
+        odd.back()->setFileExtension(QStringLiteral("mp3"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(&odd.back()->fileExtension(), &first.fileExtension());
+        odd.back()->setFileExtension(QStringLiteral("x299"));
+        QCOMPARE(odd.back()->fileExtension(), QStringLiteral("x299"));
     }
 
     void relationsOfForeignClassesAreDropped()
