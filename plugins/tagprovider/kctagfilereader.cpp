@@ -293,12 +293,6 @@ bool headMatches(Format format, const QByteArray &head)
     return false;
 }
 
-bool headOfFileMatches(const QString &path, Format format)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && headMatches(format, file.read(qMin(file.size(), headBytes)));
-}
-
 } // namespace
 
 std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withCover)
@@ -306,10 +300,10 @@ std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withC
     // Links are followed; devices, pipes and folders are never opened.
     const QFileInfo info(path);
     const Format format = formatOf(info.suffix().toLower());
-    if (format == Format::None || !info.isFile() || !headOfFileMatches(path, format))
+    if (format == Format::None || !info.isFile())
         return std::nullopt;
     KcBoundedFileStream stream(QFile::encodeName(path));
-    if (!stream.isOpen())
+    if (!stream.isOpen() || !headMatches(format, stream.head(headBytes)))
         return std::nullopt;
     KcTagValues values;
     bool audio = false;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QSignalSpy>
@@ -201,14 +202,22 @@ private Q_SLOTS:
             tagMp3Id3v1(file, QStringLiteral("Беспечный ангел %1").arg(i), QStringLiteral("Ария"),
                         QStringLiteral("Химера"));
         }
+        // A cover of noise, which does not compress: the tag spans several
+        // of the blocks the reader takes from a file, and the audio starts
+        // past them.
         QByteArray png;
         {
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            QImage image(8, 8, QImage::Format_RGB32);
-            image.fill(Qt::red);
+            QImage image(300, 300, QImage::Format_RGB32);
+            QRandomGenerator noise(6);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, noise.generate());
+            }
             image.save(&buffer, "PNG");
         }
+        QVERIFY(png.size() > 3 * 64 * 1024);
         copy(mp3, path(QStringLiteral("kino/6.mp3")));
         tagMp3Latin1(path(QStringLiteral("kino/6.mp3")), QStringLiteral("Последний герой"),
                      QStringLiteral("Кино"), QStringLiteral("Группа крови"), png);
