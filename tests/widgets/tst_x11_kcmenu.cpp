@@ -98,7 +98,10 @@ private Q_SLOTS:
 
         target.menuOnPress = &menu;
         target.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&target));
+        // Active before the press, as a window a user presses on is: its
+        // activation arriving once the menu is open would close the menu.
+        target.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&target));
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("450"), QStringLiteral("420"),
                          QStringLiteral("mousedown"), QStringLiteral("3")}));
         QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 10000);
