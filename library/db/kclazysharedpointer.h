@@ -42,7 +42,13 @@ public:
             take(other);
         return *this;
     }
-    ~KcLazySharedPointer() { reset(); }
+    ~KcLazySharedPointer()
+    {
+        if (m_unloaded)
+            m_db.~QSharedPointer<KcDatabase>();
+        else
+            m_object.~QSharedPointer<T>();
+    }
 
     bool isNull() const noexcept { return !m_unloaded && !m_object; }
     bool isLoaded() const noexcept { return !m_unloaded && m_object; }

@@ -280,6 +280,30 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { item.load(); }), KeDbError::NotInTransaction);
     }
 
+    // Copies, moves and assignments of loaded and unloaded references keep
+    // what they hold alive exactly as long as a reference holds it.
+    void referencesReleaseWhatTheyHold()
+    {
+        auto item = QSharedPointer<Item>::create();
+        const QWeakPointer<Item> weakItem = item;
+        const QWeakPointer<KcDatabase> weakDb = m_db;
+        {
+            KcLazySharedPointer<Item> loaded(item);
+            KcLazySharedPointer<Item> unloaded(m_db, 7);
+            KcLazySharedPointer<Item> copy = loaded;
+            KcLazySharedPointer<Item> moved = std::move(copy);
+            copy = unloaded;
+            moved = unloaded;
+            unloaded = std::move(loaded);
+            QVERIFY(unloaded.holds(item.data()));
+            QCOMPARE(moved.objectId(), 7u);
+            QVERIFY(!moved.isLoaded() && !moved.isNull());
+        }
+        item.reset();
+        QVERIFY(weakItem.isNull());
+        QCOMPARE(weakDb.toStrongRef(), m_db);
+    }
+
     void nullElementStoresNothing()
     {
         auto playlist = QSharedPointer<Playlist>::create();
