@@ -18,18 +18,29 @@ function(kc_add_child_folders folder)
 endfunction()
 
 # kc_add_plugin(<name> [TEST] SOURCES ... [LIBS ...])
-# A plug-in shared object "<name>.so": shipped ones go to build/bin/plugins,
-# TEST fixtures to build/tests/plugins so that the player never loads them.
+# A plug-in shared object "<name>.so": shipped ones go to build/bin/plugins
+# (and into the kc_player target), TEST fixtures to build/tests/plugins so
+# that the player never loads them.
 function(kc_add_plugin name)
   cmake_parse_arguments(P "TEST" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES})
   set(dir ${KC_PLUGIN_DIR})
   if(P_TEST)
     set(dir ${KC_TEST_PLUGIN_DIR})
+  else()
+    set_property(GLOBAL APPEND PROPERTY KC_SHIPPED_TARGETS ${name})
   endif()
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${dir}
     BUILD_RPATH "${KC_BIN_DIR}" INSTALL_RPATH "$ORIGIN/..")
   target_link_libraries(${name} PRIVATE kestrella_sdk ${P_LIBS})
+endfunction()
+
+# kc_test_compile_options(<target>)
+# Qt Test defines the build and source folders of every target that links it;
+# test programs find no data through them, and leaving absolute paths out of
+# their compile lines lets a second checkout reuse the compiler cache.
+function(kc_test_compile_options target)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
 # kc_add_test(<name> [X11] SOURCES ... [LIBS ...] [ENV VAR=VALUE ...] [TIMEOUT s])
@@ -40,9 +51,7 @@ function(kc_add_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  target_compile_definitions(${name} PRIVATE
-    KC_TEST_PLUGIN_DIR="${KC_TEST_PLUGIN_DIR}" KC_BIN_DIR="${KC_BIN_DIR}"
-    KC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  kc_test_compile_options(${name})
   set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
   if(T_X11)
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-home ${home} ${CMAKE_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:${name}>)

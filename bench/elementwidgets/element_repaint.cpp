@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -42,7 +43,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString package =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KC_BIN_DIR "/Skins/Default.skin");
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : kctree::bin("/Skins/Default.skin");
     KcAudioPlayerSkin skin;
     if (!skin.load(package, false)) {
         std::fprintf(stderr, "element_repaint: %s does not load\n", qPrintable(package));

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <signal.h>
 #include <unistd.h>
+#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -101,11 +102,11 @@ bool makeProgramFolder(const QString &root)
     QDir dir(root);
     dir.mkpath(QStringLiteral("program"));
     const QString program = dir.filePath(QStringLiteral("program/kestrella"));
-    if (!QFile::copy(QStringLiteral(KC_BIN_DIR "/kestrella"), program))
+    if (!QFile::copy(kctree::bin("/kestrella"), program))
         return false;
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const char *name : {"libkestrella_sdk.so", "plugins", "Skins"})
-        QFile::link(QStringLiteral(KC_BIN_DIR "/") + QLatin1String(name),
+        QFile::link(kctree::bin("/") + QLatin1String(name),
                     dir.filePath(QStringLiteral("program/") + QLatin1String(name)));
     return true;
 }

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -279,11 +280,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QString skinPath = QStringLiteral(KC_BIN_DIR "/Skins/Default.skin");
+    QString skinPath = kctree::bin("/Skins/Default.skin");
     if (argc > 1)
         skinPath = QString::fromLocal8Bit(argv[1]);
     else if (!QFile::exists(skinPath))
-        skinPath = QStringLiteral(KC_BIN_DIR "/Skins/Default/skin.xml");
+        skinPath = kctree::bin("/Skins/Default/skin.xml");
 
     QTemporaryDir dir;
     const QSharedPointer<kdb::KcDatabase> db =

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -55,9 +56,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    QString source = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KC_PLUGIN_DIR);
+    QString source = argc > 1 ? QString::fromLocal8Bit(argv[1]) : kctree::bin("/plugins");
     if (libraries(source).isEmpty())
-        source = QStringLiteral(KC_TEST_PLUGIN_DIR);
+        source = kctree::testPlugins();
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("plugins");
     for (const QString &file : libraries(source))

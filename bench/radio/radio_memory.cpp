@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "radio_memory: ffmpeg could not make the tone\n");
         return 1;
     }
-    QPluginLoader loader(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
+    QPluginLoader loader(kctree::bin("/plugins/bassengine.so"));
     auto *engine = dynamic_cast<KaSoundEnginePlugin *>(loader.instance());
     if (!engine || !engine->init()) {
         std::fprintf(stderr, "radio_memory: no engine: %s\n", qPrintable(loader.errorString()));

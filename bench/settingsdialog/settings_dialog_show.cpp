@@ -25,6 +25,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cstdio>
+#include "tests/fixtures/kcbuildtree.h"
 
 int main(int argc, char **argv)
 {
@@ -35,14 +36,14 @@ int main(int argc, char **argv)
     qputenv("KC_AUDIO_DEVICE", "nosound");
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QDir::setCurrent(QStringLiteral(KC_BIN_DIR));
+    QDir::setCurrent(kctree::bin());
 
-    KcLanguageManager::instance()->setLanguagesFolder(QStringLiteral(KC_BIN_DIR "/lang"));
+    KcLanguageManager::instance()->setLanguagesFolder(kctree::bin("/lang"));
     KcLanguageManager::instance()->scanLanguages();
     KcLanguageManager::instance()->select(0);
     KcSkinManager *skins = KcSkinManager::instance();
     skins->setSkinFactory(new KcAudioPlayerSkinFactory);
-    skins->setDefaultSkinsPath(QStringLiteral(KC_BIN_DIR "/Skins"));
+    skins->setDefaultSkinsPath(kctree::bin("/Skins"));
     skins->skin(QStringLiteral("Default"), true, false);
     KcAssociationLibrary library;
     KcAssociationManager::instance()->setLibrary(&library);

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString package =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KC_BIN_DIR "/Skins/Default.skin");
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : kctree::bin("/Skins/Default.skin");
     QTemporaryDir dir;
     const QString skins = dir.filePath(QStringLiteral("Skins"));
     QDir().mkpath(skins);

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <signal.h>
+#include "tests/fixtures/kcbuildtree.h"
 
 using namespace library::audio;
 
@@ -90,12 +91,12 @@ bool makeProgramFolder(const QString &root)
     QFile::setPermissions(dir.filePath(QStringLiteral("home/.runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString program = dir.filePath(QStringLiteral("program/kestrella"));
-    if (!QFile::copy(QStringLiteral(KC_BIN_DIR "/kestrella"), program))
+    if (!QFile::copy(kctree::bin("/kestrella"), program))
         return false;
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::link(QStringLiteral(KC_BIN_DIR "/libkestrella_sdk.so"),
+    QFile::link(kctree::bin("/libkestrella_sdk.so"),
                 dir.filePath(QStringLiteral("program/libkestrella_sdk.so")));
-    QFile::link(QStringLiteral(KC_BIN_DIR "/plugins"), dir.filePath(QStringLiteral("program/plugins")));
+    QFile::link(kctree::bin("/plugins"), dir.filePath(QStringLiteral("program/plugins")));
     KcXmlSerializer skin(QStringLiteral("TormalinAudioPlayerSkin"));
     skin.setGroup(QStringLiteral("Info"));
     skin.setValue(QStringLiteral("Name"), QStringLiteral("Default"));
@@ -183,7 +184,7 @@ int main(int argc, char *argv[])
     // The same with the shipped Default skin: the whole interface is built
     // and its windows shown.
     QDir(root.filePath(QStringLiteral("program/Skins/Default"))).removeRecursively();
-    QFile::copy(QStringLiteral(KC_BIN_DIR "/Skins/Default.skin"),
+    QFile::copy(kctree::bin("/Skins/Default.skin"),
                 root.filePath(QStringLiteral("program/Skins/Default.skin")));
     runs.clear();
     double rss = -1;

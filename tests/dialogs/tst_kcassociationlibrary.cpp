@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "dialogs/kcassociationlibrary.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 class TestKcAssociationLibrary : public QObject
 {
@@ -49,7 +50,7 @@ void TestKcAssociationLibrary::table()
 
 void TestKcAssociationLibrary::picturesAndIcons()
 {
-    QVERIFY(QFile::copy(QStringLiteral(KC_BIN_DIR "/assoc.rcc"), programFolder.filePath("assoc.rcc")));
+    QVERIFY(QFile::copy(kctree::bin("/assoc.rcc"), programFolder.filePath("assoc.rcc")));
     QDir::setCurrent(programFolder.path());
     const QString icons = home.path() + "/.Kestrella/icons/";
     QDir().mkpath(icons);

@@ -6,6 +6,7 @@
 #include "common/kcsystemfunctions.h"
 #include "dialogs/kcaboutkestrelladialog.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 // The about box as a window manager sees it, and a picture of it for a
 // person to look at.
@@ -33,7 +34,7 @@ void TestAboutBox::window()
                  info.contains(QRegularExpression("Height: 380\\b")),
              qPrintable(info));
     QTest::qWait(200);
-    const QString shots = QStringLiteral(KC_BIN_DIR "/../screenshots");
+    const QString shots = kctree::bin("/../screenshots");
     QDir().mkpath(shots);
     runTool("import", {"-window", id, shots + "/about.png"});
     QVERIFY(QFile::exists(shots + "/about.png"));

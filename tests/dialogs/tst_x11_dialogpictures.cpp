@@ -16,6 +16,7 @@
 #include "library/audio/kcaudiotrack.h"
 #include "library/playlist/kcplaylistitem.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 using library::audio::KcAudioLibrary;
 
@@ -37,7 +38,7 @@ class TestDialogPictures : public QObject
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Width: %1\\b").arg(size.width()))) &&
                      info.contains(QRegularExpression(QStringLiteral("Height: %1\\b").arg(size.height()))),
                  qPrintable(info));
-        const QString shots = QStringLiteral(KC_BIN_DIR "/../screenshots");
+        const QString shots = kctree::bin("/../screenshots");
         QDir().mkpath(shots);
         runTool("import", {"-window", id, shots + '/' + picture});
         QVERIFY(QFile::exists(shots + '/' + picture));

@@ -7,6 +7,7 @@
 
 #include "dialogs/kcplayersettingsdialog.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 // The settings dialog as the X server sees it: an undecorated utility
 // window of 700 x 600 with the banner across its top, and pictures of three
@@ -40,7 +41,7 @@ void TestX11SettingsDialog::window()
                  QRegularExpression("_MOTIF_WM_HINTS\\(_MOTIF_WM_HINTS\\) = 0x[0-9a-f]+, 0x[0-9a-f]+, 0x0")),
              qPrintable(properties));
 
-    const QString shots = QStringLiteral(KC_BIN_DIR "/../screenshots");
+    const QString shots = kctree::bin("/../screenshots");
     QDir().mkpath(shots);
     auto *tree = dialog.findChild<QTreeWidget *>();
     for (const char *page : {"General Settings", "Sound Engines", "Preferences"}) {

@@ -5,6 +5,7 @@
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/kiaddonplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QFile>
 #include <QLibrary>
@@ -16,7 +17,7 @@ namespace
 {
 QString pluginPath(const char *name)
 {
-    return QStringLiteral(KC_TEST_PLUGIN_DIR "/%1.so").arg(QLatin1String(name));
+    return kctree::testPlugins("/%1.so").arg(QLatin1String(name));
 }
 
 // The kinds a root object casts to, as KePluginType bits.

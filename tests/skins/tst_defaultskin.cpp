@@ -1,6 +1,7 @@
 // The shipped Default skin and the generated probe skin and fault variants,
 // read through the product's catalogue, reader and writer.
 #include "skinfixture.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include "skins/kcaudioplayerskinfactory.h"
 #include "skins/kcskinelement.h"
@@ -22,8 +23,8 @@ using namespace skinfixture;
 namespace
 {
 
-const QString shipped = QStringLiteral(KC_BIN_DIR "/Skins/Default.skin");
-const QString generated = QStringLiteral(KC_BIN_DIR "/../skins");
+const QString shipped = kctree::bin("/Skins/Default.skin");
+const QString generated = kctree::bin("/../skins");
 
 int unsupported = 0;
 QtMessageHandler previousHandler = nullptr;
@@ -194,7 +195,7 @@ private Q_SLOTS:
             origin.rx() += size.width() + 10;
         }
         painter.end();
-        QVERIFY(sheet.save(QStringLiteral(KC_BIN_DIR "/../tests/default-skin-windows.png")));
+        QVERIFY(sheet.save(kctree::bin("/../tests/default-skin-windows.png")));
     }
 
     void faultVariants_data()

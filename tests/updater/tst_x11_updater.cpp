@@ -7,6 +7,7 @@
 
 #include "kcstubhttpserver.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -96,7 +97,7 @@ void TestUpdaterProgram::windowAndSingleInstance()
 
     // A picture of the window with its answer, for a person to look at.
     QTest::qWait(500);
-    const QString shots = QStringLiteral(KC_BIN_DIR "/../screenshots");
+    const QString shots = kctree::bin("/../screenshots");
     QDir().mkpath(shots);
     runTool(QStringLiteral("import"),
             {QStringLiteral("-window"), window, shots + QStringLiteral("/updater.png")});

@@ -15,11 +15,12 @@
 #include <QWidget>
 
 #include <memory>
+#include "tests/fixtures/kcbuildtree.h"
 
 class ProbeElements
 {
 public:
-    static QString folder() { return QStringLiteral(KC_BIN_DIR "/../skins"); }
+    static QString folder() { return kctree::bin("/../skins"); }
     static bool generated() { return QFile::exists(folder() + QStringLiteral("/probe.json")); }
 
     // Loads "Probe.skin" and its manifest; false with a reason otherwise.

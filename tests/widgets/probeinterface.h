@@ -24,6 +24,7 @@
 #include <QPainter>
 
 #include <memory>
+#include "tests/fixtures/kcbuildtree.h"
 
 class ProbeButton : public WAbstracrButton
 {
@@ -43,7 +44,7 @@ protected:
 class ProbeInterface
 {
 public:
-    static QString skinsFolder() { return QStringLiteral(KC_BIN_DIR "/../skins"); }
+    static QString skinsFolder() { return kctree::bin("/../skins"); }
 
     // Whether the build has run the skin generator.
     static bool generated() { return QFile::exists(skinsFolder() + QStringLiteral("/probe.json")); }

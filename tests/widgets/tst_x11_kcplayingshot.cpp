@@ -4,6 +4,7 @@
 // window beside it. The picture is written to tests/screenshots in the build
 // tree for people to look at.
 #include "elementwidgets.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -43,7 +44,7 @@ private Q_SLOTS:
         QTest::qWait(300);
 
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-        const QString folder = QStringLiteral(KC_BIN_DIR "/../tests/screenshots");
+        const QString folder = kctree::bin("/../tests/screenshots");
         QDir().mkpath(folder);
         QVERIFY(screen.save(folder + QStringLiteral("/player_playing.png")));
         // The clock and the spectrum differ from the bare display behind them.

@@ -3,6 +3,7 @@
 // Default skin. The picture is written to tests/screenshots in the build
 // tree for people to look at.
 #include "probeinterface.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -47,7 +48,7 @@ private Q_SLOTS:
         QTest::qWait(300);
 
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-        const QString folder = QStringLiteral(KC_BIN_DIR "/../tests/screenshots");
+        const QString folder = kctree::bin("/../tests/screenshots");
         QDir().mkpath(folder);
         QVERIFY(screen.save(folder + QStringLiteral("/skinned_windows.png")));
         const QImage image = screen.toImage();

@@ -7,6 +7,7 @@
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/fakesoundengine.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
-        QVERIFY(QFile::link(QStringLiteral(KC_TEST_PLUGIN_DIR "/fake_soundengine.so"),
+        QVERIFY(QFile::link(kctree::testPlugins("/fake_soundengine.so"),
                             dir.filePath(QStringLiteral("plugins/fake_soundengine.so"))));
         QDir::setCurrent(dir.path());
         KcPluginManager *plugins = KcPluginManager::instance();

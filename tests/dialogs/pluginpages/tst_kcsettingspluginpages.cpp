@@ -15,6 +15,7 @@
 #include "host/kcpluginmanager.h"
 #include "sdk/keplugintype.h"
 #include "sdk/kicustomizableplugin.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ void TestKcSettingsPluginPages::initTestCase()
 {
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
     for (const char *name : {"fake_addon.so", "fake_trackprovider.so"})
-        QVERIFY(QFile::copy(QStringLiteral(KC_TEST_PLUGIN_DIR "/") + name, dir.filePath("plugins/") + name));
+        QVERIFY(QFile::copy(kctree::testPlugins("/") + name, dir.filePath("plugins/") + name));
     QVERIFY(QDir::setCurrent(dir.path()));
     KcPluginManager *plugins = KcPluginManager::instance();
     plugins->registerLoader(PluginTypeAddon, new KcAddonPluginLoader);

@@ -7,6 +7,7 @@
 // tst_kcsettingspluginpages; the skin page and the global keys need an X
 // server (tst_x11_settingsconsumers).
 #include "guienginefixture.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include "common/kcsystemfunctions.h"
 #include "core/kccoreengine.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         KcLanguageManager *languages = KcLanguageManager::instance();
-        languages->setLanguagesFolder(QStringLiteral(KC_BIN_DIR "/lang"));
+        languages->setLanguagesFolder(kctree::bin("/lang"));
         languages->scanLanguages();
         fixture = std::make_unique<GuiEngineFixture>(true);
         gui = fixture->gui;
@@ -115,7 +116,7 @@ private Q_SLOTS:
         delete fixture->sound;
         fixture->sound = nullptr;
         QVERIFY(QDir(fixture->dir.path()).mkpath(QStringLiteral("plugins")));
-        QVERIFY(QFile::link(QStringLiteral(KC_TEST_PLUGIN_DIR "/fake_soundengine.so"),
+        QVERIFY(QFile::link(kctree::testPlugins("/fake_soundengine.so"),
                             fixture->dir.filePath(QStringLiteral("plugins/fake_soundengine.so"))));
         QVERIFY(QDir::setCurrent(fixture->dir.path()));
         plugins->registerLoader(PluginTypeSoundEngine, new KcEnginePluginLoader);

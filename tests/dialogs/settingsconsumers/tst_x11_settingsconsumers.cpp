@@ -12,6 +12,7 @@
 #include "tests/fixtures/x11keys.h"
 #include "widgets/kcbasewindow.h"
 #include "widgets/kcparentwindow.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -67,8 +68,8 @@ void TestX11SettingsConsumers::initTestCase()
     // colours, as a second one.
     const QString skins = dir.filePath(QStringLiteral("Skins"));
     QVERIFY(QDir().mkpath(skins));
-    QVERIFY(QFile::copy(QStringLiteral(KC_BIN_DIR "/Skins/Default.skin"), skins + "/Default.skin"));
-    QVERIFY(QFile::copy(QStringLiteral(KC_BIN_DIR "/../skins/Probe.skin"), skins + "/Probe.skin"));
+    QVERIFY(QFile::copy(kctree::bin("/Skins/Default.skin"), skins + "/Default.skin"));
+    QVERIFY(QFile::copy(kctree::bin("/../skins/Probe.skin"), skins + "/Probe.skin"));
     KcSkinManager *manager = KcSkinManager::instance();
     manager->setSkinFactory(new KcAudioPlayerSkinFactory);
     manager->encryptedPackages = false;

@@ -5,6 +5,7 @@
 // plug-in and a library that is no add-on; the data folder's permissions.
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/programfolder.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -75,7 +76,7 @@ private Q_SLOTS:
     {
         QFETCH(int, goodFiles);
         QFETCH(bool, waitForAll);
-        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}));
         QStringList good;
         for (int i = 0; i < goodFiles; ++i) {
             good << path("music/%1.wav").arg(i, 3, 10, QLatin1Char('0'));
@@ -111,8 +112,8 @@ private Q_SLOTS:
     // engine, and the log names each of them.
     void brokenLibrariesInThePluginFolder()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
-        QFile engine(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}));
+        QFile engine(kctree::bin("/plugins/bassengine.so"));
         QFile truncated(path("program/plugins/enginecopy.so"));
         QVERIFY(engine.open(QIODevice::ReadOnly) && truncated.open(QIODevice::WriteOnly));
         truncated.write(engine.read(engine.size() / 2));
@@ -138,7 +139,7 @@ private Q_SLOTS:
     // user's alone.
     void dataFolderIsPrivate()
     {
-        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}));
         QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 1));
         QVERIFY(folder.start({QStringLiteral("one.wav")}));
         QVERIFY(waitFor([this] { return !tracks("file").isEmpty(); }, 30000));

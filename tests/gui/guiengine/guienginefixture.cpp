@@ -9,6 +9,7 @@
 #include "tests/fixtures/fakesoundengine.h"
 
 #include <QFile>
+#include "tests/fixtures/kcbuildtree.h"
 
 using playlist::KcPlaylistManager;
 
@@ -18,7 +19,7 @@ GuiEngineFixture::GuiEngineFixture(bool withSkin)
         KcSkinManager *skins = KcSkinManager::instance();
         skins->setSkinFactory(new KcAudioPlayerSkinFactory);
         skins->encryptedPackages = false;
-        skins->setDefaultSkinsPath(QStringLiteral(KC_BIN_DIR "/Skins"));
+        skins->setDefaultSkinsPath(kctree::bin("/Skins"));
     }
     sound = new FakeSoundEngine;
     KcPluginManager::instance()->setSoundEngine(sound);

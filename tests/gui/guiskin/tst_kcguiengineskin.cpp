@@ -16,6 +16,7 @@
 #include "widgets/wscrollbar.h"
 #include "widgets/wslider.h"
 #include "widgets/wtoggledbutton.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -99,8 +100,8 @@ void TestKcGuiEngineSkin::initTestCase()
     skins->setSkinFactory(new KcAudioPlayerSkinFactory);
     skins->keepLoadedSkins = false;
     skins->encryptedPackages = false;
-    skins->setSkinsPath(QStringLiteral(KC_BIN_DIR "/Skins"));
-    skins->setDefaultSkinsPath(QStringLiteral(KC_BIN_DIR "/Skins"));
+    skins->setSkinsPath(kctree::bin("/Skins"));
+    skins->setDefaultSkinsPath(kctree::bin("/Skins"));
     gui = KcGuiEngine::instance();
 }
 

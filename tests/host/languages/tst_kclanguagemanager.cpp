@@ -6,6 +6,7 @@
 #include "host/kclanguagedelegate.h"
 #include "host/kclanguagemanager.h"
 #include "host/kclanguagemodel.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 class TestKcLanguageManager : public QObject
 {
@@ -22,7 +23,7 @@ private slots:
 
 private:
     QTemporaryDir lang;
-    const QString shipped = QStringLiteral(KC_BIN_DIR "/lang/ru");
+    const QString shipped = kctree::bin("/lang/ru");
 };
 
 void TestKcLanguageManager::init()

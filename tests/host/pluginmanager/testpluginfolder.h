@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUuid>
+#include "tests/fixtures/kcbuildtree.h"
 
 // A "plugins" folder in a temporary directory, made the current directory:
 // copies of the fixture plug-ins plus files that must never load.
@@ -19,7 +20,7 @@ inline const QUuid addonId("{9d2e4f60-7b13-4c85-a6e9-0b1f2c3d4e55}");
 
 inline QString fixture(const QString &name)
 {
-    return QStringLiteral(KC_TEST_PLUGIN_DIR) + "/" + name;
+    return kctree::testPlugins() + "/" + name;
 }
 
 // The whole file, empty when it cannot be read (the fixtures' logs).

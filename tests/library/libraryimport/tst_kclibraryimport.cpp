@@ -10,6 +10,7 @@
 #include "library/kclibraryschema.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -270,7 +271,7 @@ private Q_SLOTS:
             copy(path(QStringLiteral("kino/1.mp3")), many + QStringLiteral("/%1/%2.mp3").arg(i % 20).arg(i));
 
         for (const char *name : {"tagprovider.so", "cyrillicdetector.so"}) {
-            QPluginLoader loader(QStringLiteral(KC_BIN_DIR "/plugins/") + QLatin1String(name));
+            QPluginLoader loader(kctree::bin("/plugins/") + QLatin1String(name));
             QObject *instance = loader.instance();
             QVERIFY2(instance, qPrintable(loader.errorString()));
             if (auto *provider = qobject_cast<KiAudioTrackProviderPlugin *>(instance))

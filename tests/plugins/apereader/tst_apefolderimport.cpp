@@ -9,6 +9,7 @@
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/plugins/apereader/apetestfile.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -70,9 +71,9 @@ private:
 void TestApeFolderImport::importsFolderWithRussianTags()
 {
     QVERIFY(dir.isValid());
-    QPluginLoader detectorLoader(QStringLiteral(KC_BIN_DIR "/plugins/cyrillicdetector.so"));
-    QPluginLoader apeLoader(QStringLiteral(KC_BIN_DIR "/plugins/apereader.so"));
-    QPluginLoader tagLoader(QStringLiteral(KC_BIN_DIR "/plugins/tagprovider.so"));
+    QPluginLoader detectorLoader(kctree::bin("/plugins/cyrillicdetector.so"));
+    QPluginLoader apeLoader(kctree::bin("/plugins/apereader.so"));
+    QPluginLoader tagLoader(kctree::bin("/plugins/tagprovider.so"));
     for (QPluginLoader *loader : {&detectorLoader, &apeLoader, &tagLoader})
         QVERIFY2(loader->load(), qPrintable(loader->errorString()));
     auto *detector = qobject_cast<sdk::encoding::KiEncodingDetectorPlugin *>(detectorLoader.instance());

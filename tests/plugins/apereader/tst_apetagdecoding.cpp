@@ -6,6 +6,7 @@
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/plugins/apereader/apetestfile.h"
 #include "tests/plugins/apereader/entitycreator.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QPluginLoader>
 #include <QTemporaryDir>
@@ -53,8 +54,8 @@ private slots:
     void decodesId3v1InWindows1251();
 
 private:
-    QPluginLoader detectorLoader{QStringLiteral(KC_BIN_DIR "/plugins/cyrillicdetector.so")};
-    QPluginLoader providerLoader{QStringLiteral(KC_BIN_DIR "/plugins/apereader.so")};
+    QPluginLoader detectorLoader{kctree::bin("/plugins/cyrillicdetector.so")};
+    QPluginLoader providerLoader{kctree::bin("/plugins/apereader.so")};
     KiAudioTrackProviderPlugin *provider = nullptr;
     encoding::KcTextDecoder decoder{"UTF-8"};
     DecodingCreator creator{decoder};

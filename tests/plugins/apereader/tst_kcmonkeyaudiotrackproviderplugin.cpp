@@ -5,6 +5,7 @@
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/plugins/apereader/apetestfile.h"
 #include "tests/plugins/apereader/entitycreator.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QBuffer>
 #include <QPluginLoader>
@@ -100,7 +101,7 @@ private:
     QString write(const QString &name, const QByteArray &content);
     QSharedPointer<KiAudioTrack> create(const QString &file);
 
-    QPluginLoader loader{QStringLiteral(KC_BIN_DIR "/plugins/apereader.so")};
+    QPluginLoader loader{kctree::bin("/plugins/apereader.so")};
     KiAudioTrackProviderPlugin *provider = nullptr;
     RecordingCreator *creator = nullptr;
     QTemporaryDir dir;

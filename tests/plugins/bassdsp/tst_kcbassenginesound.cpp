@@ -4,6 +4,7 @@
 
 #include "sdk/kasoundengineplugin.h"
 #include "tests/platform/audio/testwavfile.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -140,7 +141,7 @@ void TestKcBassEngineSound::initTestCase()
     }));
     QVERIFY(writeTestWav(file("two.wav"), 2.0, Rate, 2, 440, 0.5));
 
-    m_loader.setFileName(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
+    m_loader.setFileName(kctree::bin("/plugins/bassengine.so"));
     m_engine = dynamic_cast<KaSoundEnginePlugin *>(m_loader.instance());
     QVERIFY2(m_engine, qPrintable(m_loader.errorString()));
     QVERIFY(m_engine->init());

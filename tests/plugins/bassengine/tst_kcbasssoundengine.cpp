@@ -7,6 +7,7 @@
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/library/audio/kiaudiotagreader.h"
 #include "tests/platform/audio/testwavfile.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,7 +91,7 @@ void TestKcBassSoundEngine::initTestCase()
     QVERIFY(writeTestWavWith(file("ramp.wav"), 1.0, 44100, 1,
                              [](quint32 frame, int) { return (int(frame % 100) - 50) / 100.0; }));
 
-    m_loader.setFileName(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
+    m_loader.setFileName(kctree::bin("/plugins/bassengine.so"));
     QObject *root = m_loader.instance();
     QVERIFY2(root, qPrintable(m_loader.errorString()));
     m_engine = dynamic_cast<KaSoundEnginePlugin *>(root);

@@ -4,6 +4,7 @@
 // 8192-byte block. Also the engine's settings and extension operations.
 
 #include "tests/platform/net/icytestserver.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/kipluginloader.h"
@@ -93,7 +94,7 @@ void TestBassRadio::initTestCase()
     m_payload = tone.readAll();
     QVERIFY(m_payload.size() > 300000);
 
-    m_loader.setFileName(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
+    m_loader.setFileName(kctree::bin("/plugins/bassengine.so"));
     QVERIFY2(m_loader.load(), qPrintable(m_loader.errorString()));
     m_engine = dynamic_cast<KaSoundEnginePlugin *>(m_loader.instance());
     QVERIFY(m_engine);

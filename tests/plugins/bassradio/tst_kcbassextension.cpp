@@ -1,6 +1,7 @@
 #include "plugins/bassengine/kcbassextension.h"
 #include "plugins/bassengine/kcbassextensionloader.h"
 #include "sdk/keplugintype.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <dlfcn.h>
 #include <QTemporaryDir>
@@ -95,7 +96,7 @@ void TestKcBassExtension::refusals_data()
     QTest::newRow("directory") << QStringLiteral("/tmp") << false;
     QTest::newRow("not an add-on") << QStringLiteral(ADDON_NONE) << false;
     QTest::newRow("the player's own plug-in")
-        << QStringLiteral(KC_BIN_DIR "/plugins/tagprovider.so") << false;
+        << kctree::bin("/plugins/tagprovider.so") << false;
     QTest::newRow("other version") << QStringLiteral(ADDON_OTHER_API) << true;
 }
 

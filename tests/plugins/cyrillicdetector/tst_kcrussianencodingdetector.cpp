@@ -2,6 +2,7 @@
 #include "plugins/cyrillicdetector/kcletterpairtable.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/keplugintype.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QPluginLoader>
 #include <QTextCodec>
@@ -47,7 +48,7 @@ private slots:
     void pluginAnswersAsEncodingDetector();
 
 private:
-    QPluginLoader loader{QStringLiteral(KC_BIN_DIR "/plugins/cyrillicdetector.so")};
+    QPluginLoader loader{kctree::bin("/plugins/cyrillicdetector.so")};
     sdk::encoding::KiEncodingDetectorPlugin *detector = nullptr;
 };
 

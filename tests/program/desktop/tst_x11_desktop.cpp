@@ -3,6 +3,7 @@
 
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QFile>
 #include <QImage>
@@ -114,7 +115,7 @@ private Q_SLOTS:
 
     void aFirstStartPlacesTheDefaultSkin()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}));
         QVERIFY(folder.useShippedSkin());
         QVERIFY(startWithSkin());
         const QRect at = player();
@@ -138,7 +139,7 @@ private Q_SLOTS:
 
     void aMovedPlayerComesBackWhereItWas()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so"}));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so")}));
         QVERIFY(folder.useShippedSkin());
         QVERIFY(startWithSkin());
         const QRect before = player();
@@ -161,7 +162,7 @@ private Q_SLOTS:
 
     void withoutATrayTheTrayKeyKeepsThePlayerReachable()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so"}));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so")}));
         QVERIFY(folder.useShippedSkin());
         QVERIFY(startWithSkin());
         const QString pid = QString::number(folder.player()->processId());
@@ -181,7 +182,7 @@ private Q_SLOTS:
 
     void playingShowsItsFrameAndTime()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}));
         QVERIFY(folder.useShippedSkin());
         QVERIFY(ProgramFolder::writeSilence(folder.path("music/tone.wav"), 3));
         QVERIFY(startWithSkin());
@@ -206,7 +207,7 @@ private Q_SLOTS:
 
     void aSecondStartHandsOverAndEnds()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}));
         QVERIFY(folder.useShippedSkin());
         QVERIFY(ProgramFolder::writeSilence(folder.path("music/late.wav"), 3));
         QVERIFY(startWithSkin());

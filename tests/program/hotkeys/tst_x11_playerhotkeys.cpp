@@ -8,6 +8,7 @@
 #include "common/kcxmlserializer.h"
 #include "platform/x11/kcglobalshortcut.h"
 #include "tests/fixtures/programfolder.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QSignalSpy>
 
@@ -176,9 +177,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(
-            folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, false));
+            folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}, false));
         QVERIFY(QDir().mkpath(folder.path(QStringLiteral("program/Skins"))));
-        QVERIFY(QFile::link(KC_BIN_DIR "/Skins/Default.skin",
+        QVERIFY(QFile::link(kctree::bin("/Skins/Default.skin"),
                             folder.path(QStringLiteral("program/Skins/Default.skin"))));
         QVERIFY(ProgramFolder::writeSilence(folder.path(QStringLiteral("music/silence.wav")), 60));
         folder.setPlatform(QStringLiteral("xcb"));

@@ -4,6 +4,7 @@
 // closed through KESTRELLA_MODAL_BOX_LOG.
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/programfolder.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -110,7 +111,7 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void playsAFolderFromTheCommandLine()
     {
-        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"},
+        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")},
                           true));
         QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 3));
         QVERIFY(ProgramFolder::writeSilence(path("music/two.wav"), 3));
@@ -137,7 +138,7 @@ private Q_SLOTS:
 
     void theRealEnginePlaysAFileToItsEndAndMovesOn()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
         QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 2));
         QVERIFY(ProgramFolder::writeSilence(path("music/two.wav"), 2));
         QVERIFY(folder.start({QStringLiteral("one.wav"), QStringLiteral("two.wav")}));
@@ -150,7 +151,7 @@ private Q_SLOTS:
     // seconds, does not cut off the half second after the second second.
     void theRealEnginePlaysTheLastSecondToItsEnd()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
         const quint32 frames = 44100 * 5 / 2;
         writeTone(path("music/tone.wav"), frames);
         QVERIFY(folder.start({QStringLiteral("tone.wav")}));
@@ -179,7 +180,7 @@ private Q_SLOTS:
     // quitting writes the file once.
     void playingDoesNotRewriteTheSettings()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}, true));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
         QVERIFY(ProgramFolder::writeSilence(path("music/long.wav"), 60));
         QVERIFY(QDir().mkdir(dataPath()));
         QVERIFY(QFile::setPermissions(dataPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -196,7 +197,7 @@ private Q_SLOTS:
 
     void quittingWhileAFolderIsReadStopsTheJobs()
     {
-        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so", KC_BIN_DIR "/plugins/tagprovider.so"},
+        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")},
                           true));
         for (int i = 0; i < 400; ++i)
             QVERIFY(ProgramFolder::writeSilence(path("music/%1.wav").arg(i, 3, 10, QLatin1Char('0')), 1));
@@ -210,7 +211,7 @@ private Q_SLOTS:
     // its handling, still ends it cleanly rather than killing it.
     void aSignalDuringStartUpQuitsCleanly()
     {
-        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so"}));
+        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so")}));
         QVERIFY(folder.start());
         QDeadlineTimer deadline(20000);
         while (!folder.hasBegun() && !deadline.hasExpired())
@@ -235,7 +236,7 @@ private Q_SLOTS:
 
     void withoutASkinTheProgramEnds()
     {
-        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so"}, false));
+        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so")}, false));
         QVERIFY(folder.start());
         QVERIFY(folder.player()->waitForFinished(20000));
         QCOMPARE(folder.player()->exitCode(), 1);
@@ -244,7 +245,7 @@ private Q_SLOTS:
 
     void anUnopenableDatabaseEndsTheProgram()
     {
-        QVERIFY(folder.make({KC_TEST_PLUGIN_DIR "/fake_soundengine.so"}, true));
+        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so")}, true));
         QVERIFY(QDir().mkpath(dataPath() + QStringLiteral("/database.data")));
         QVERIFY(folder.start());
         QVERIFY(folder.player()->waitForFinished(20000));

@@ -24,6 +24,7 @@
 #include "widgets/kcprogresspainter.h"
 #include "widgets/kctabwidget.h"
 #include "widgets/wscrollbar.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QTest::qWait(300);
 
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-        const QString folder = QStringLiteral(KC_BIN_DIR "/../tests/screenshots");
+        const QString folder = kctree::bin("/../tests/screenshots");
         QDir().mkpath(folder);
         QVERIFY(screen.save(folder + QStringLiteral("/playlist_window.png")));
 
