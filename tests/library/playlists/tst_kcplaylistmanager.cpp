@@ -114,6 +114,26 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylist\" WHERE type=1 AND name='Default'"), 1);
     }
 
+    // A temporary playlist selected and active when the player quit is gone
+    // after a restart: the playlist shown and walked is one that exists, so
+    // an addition to the selected playlist lands in it.
+    void theSelectedPlaylistExistsAfterARestart()
+    {
+        const quint32 music = storePlaylist(QStringLiteral("Music"), {QStringLiteral("a")});
+        QCOMPARE(m_manager->loadPlaylists(), 1);
+        QCOMPARE(m_manager->selectedPlaylist(), ulong(music));
+        const ulong temp = m_manager->createAudioPlaylist(QStringLiteral("Temp"), true);
+        QVERIFY(m_manager->setActivePlaylist(temp));
+        QCOMPARE(m_manager->selectedPlaylist(), temp);
+        m_manager->loadPlaylists();
+        QCOMPARE(m_manager->playlists().keys(), QList<ulong>{music});
+        QCOMPARE(m_manager->activePlaylist(), ulong(music));
+        QCOMPARE(m_manager->selectedPlaylist(), ulong(music));
+        restart();
+        m_manager->loadPlaylists();
+        QCOMPARE(m_manager->selectedPlaylist(), ulong(music));
+    }
+
     void createSelectAndRemove()
     {
         const ulong a = m_manager->createAudioPlaylist(QStringLiteral("A"));
