@@ -364,8 +364,10 @@ bool KcPlaylistManager::addStation(ulong playlistId, QString name, QString url)
         library::audio::KcAudioLibrary::instance()->createStreamTrack(name, url);
     if (!track)
         return false;
-    const Item station = QSharedPointer<KcPlaylistItem>::create();
-    station->setEntity(track);
+    const auto station = QSharedPointer<KcPlaylistItem>::create();
+    // The title, bit rate and sample rate a playing station learns reach
+    // the views as a loaded item's changes do.
+    station->setEntityWhenNeeded(track, this, itemChangedSlot());
     if (!savePlaylistItem(station))
         return false;
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
@@ -671,9 +673,11 @@ QStringList KcPlaylistManager::withPlaylistEntries(ulong playlistId, const QStri
         if (entries.isEmpty())
             qWarning().noquote() << "KcPlaylistManager::addFiles: no entry read from" << file;
         for (const KcPlaylistFile::Entry &entry : entries) {
-            if (entry.stream)
-                addStation(playlistId, entry.title, entry.location);
-            else
+            // A listed station counts as an added item, as a listed file
+            // does: an Open plays the first one that arrives.
+            if (entry.stream && addStation(playlistId, entry.title, entry.location))
+                Q_EMIT playlistItemAdded(playlistId, playlistItems.value(playlistId).constLast());
+            else if (!entry.stream)
                 local << entry.location;
         }
     }

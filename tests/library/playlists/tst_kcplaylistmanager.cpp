@@ -460,6 +460,16 @@ private Q_SLOTS:
         m_manager->item(p, 0)->setEnabled(false);
         QCOMPARE(data.count(), 1);
         QCOMPARE(data[0][0].value<QModelIndex>().row(), 0);
+
+        // A playing station learns its title and format: its row shows them
+        // at once, and no length.
+        QVERIFY(!model.data(model.index(2, 0), 41).isValid());
+        QCOMPARE(model.data(model.index(0, 0), 41).toInt(), 0);
+        const auto station = m_manager->item(p, 2)->entity().dynamicCast<library::audio::KcAudioTrack>();
+        station->setTitle(QStringLiteral("Song"));
+        QCOMPARE(data.count(), 2);
+        QCOMPARE(data[1][0].value<QModelIndex>().row(), 2);
+        QCOMPARE(model.data(model.index(2, 0), 34).toString(), QStringLiteral("Song"));
     }
 };
 
