@@ -15,6 +15,7 @@
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "sdk/library/ketracktype.h"
+#include "sdk/playlist/kiplaylist.h"
 #include "sdk/playlist/kiplaylistitem.h"
 
 #include <QClipboard>
@@ -25,6 +26,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
+
+#include <algorithm>
 
 using library::audio::KcAudioLibrary;
 using playlist::KcPlaylistManager;
@@ -53,6 +56,26 @@ QStringList patternsOf(const QList<QPair<QString, QString>> &formats)
     for (const auto &format : formats)
         patterns << format.first.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     return patterns;
+}
+
+QList<ulong> temporaryPlaylists()
+{
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    QList<ulong> ids;
+    for (const ulong id : playlists->playlists().keys()) {
+        if (const auto list = playlists->playlist(id); list && list->temporary())
+            ids << id;
+    }
+    return ids;
+}
+
+// Whether the item ends before its file does (a track of a container file):
+// only then does its stored length end it. A length of 0 is unknown. The
+// stored length is whole seconds, rounded: a track that runs to the end of
+// its file is ended by the engine's end of stream, after its last sample.
+bool endsInsideItsFile(KaSoundEnginePlugin *engine, const Item &item)
+{
+    return item->length() > 0 && item->start() / 1000 + item->length() < engine->length(UnitSeconds);
 }
 
 KcCoreEngine *self = nullptr;
@@ -140,7 +163,11 @@ ulong KcCoreEngine::prepareTargetPlaylist(KeAddConcreateAction action)
         return target;
     }
     if (targetSetting == 2) {
+        // One temporary playlist at a time: the new one replaces the older.
+        const QList<ulong> older = temporaryPlaylists();
         target = playlists->createAudioPlaylist(tr("Temp"), true);
+        for (const ulong id : older)
+            playlists->removePlaylist(id);
         playlists->setActivePlaylist(target);
     }
     if (startPlay) {
@@ -169,11 +196,16 @@ void KcCoreEngine::openPaths(const QStringList &paths)
         else if (info.isFile())
             files << info.absoluteFilePath();
     }
+    if (folders.isEmpty() && files.isEmpty())
+        return;
+    // One target for both lists: a second temporary playlist would replace
+    // the first.
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    const ulong target = prepareTargetPlaylist(ActionOpen);
     if (!folders.isEmpty())
-        playlists->addDirs(prepareTargetPlaylist(ActionOpen), folders, true);
+        playlists->addDirs(target, folders, true);
     if (!files.isEmpty())
-        playlists->addFiles(prepareTargetPlaylist(ActionOpen), files);
+        playlists->addFiles(target, files);
 }
 
 bool KcCoreEngine::checkItemFile(Item item)
@@ -201,8 +233,15 @@ void KcCoreEngine::seek(int milliseconds)
 {
     KaSoundEnginePlugin *engine = soundEngine();
     const Item item = KcPlaylistManager::instance()->currentItem();
-    if (engine && item)
-        engine->setPosition(item->start() + milliseconds, UnitMilliseconds);
+    if (!engine || !item)
+        return;
+    // The end of the seek bar is the rounded length, which may lie past the
+    // stream's end: it goes to the stream's last second instead.
+    int target = item->start() + milliseconds;
+    const int streamEnd = engine->length(UnitMilliseconds);
+    if (streamEnd > 0)
+        target = std::min(target, (streamEnd - 1) / 1000 * 1000);
+    engine->setPosition(target, UnitMilliseconds);
 }
 
 bool KcCoreEngine::slotPlayTrack(Item item)
@@ -220,6 +259,9 @@ bool KcCoreEngine::slotPlayTrack(Item item)
     if (const auto track = audioTrackOf(item))
         KcAudioLibrary::instance()->saveTrackInThread(track);
     KcPlaylistManager::instance()->setCurrentItem(item);
+    // A stream's clock and title start again with each play.
+    streamTime.invalidate();
+    lastStreamInfo.clear();
     return engine->open(item->file());
 }
 
@@ -382,14 +424,16 @@ void KcCoreEngine::slotTimeout(ulong)
     if (!item)
         return;
     if (item->type() == StreamTrack) {
+        // The time since the stream began to play; a new title does not
+        // restart it.
+        if (!streamTime.isValid() && engine->state() == StatePlaying)
+            streamTime.start();
         if (streamTime.isValid())
             emit signalProgressChanged(int(streamTime.elapsed() / 1000));
     } else {
         const int enginePosition = engine->position(UnitSeconds);
         const int position = enginePosition - item->start() / 1000;
-        // A length of 0 is unknown (tracks of container files): such a
-        // track ends only when the engine reports its stream freed.
-        if (enginePosition == -1 || (item->length() > 0 && position >= item->length())) {
+        if (enginePosition == -1 || (endsInsideItsFile(engine, item) && position >= item->length())) {
             engine->stop();
             return;
         }
@@ -431,10 +475,10 @@ void KcCoreEngine::onPlaybackStateChanged(int state)
         }
         return;
     }
-    if (state == StateStopped) {
-        KcPlaylistManager::instance()->setCurrentIndex(-1);
+    // A stop asked for by the player keeps its item current: Play starts it
+    // again from its start, and Next and Previous step from it.
+    if (state == StateStopped)
         emitSilentSpectrum();
-    }
     emit signalPlaybackStateChanged(state);
     storePlaybackStatus(state);
 }
@@ -506,7 +550,6 @@ void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
             break;
         }
     }
-    streamTime.start();
     emit signalPlayNewTrack();
 }
 

@@ -61,6 +61,8 @@ public:
     void setFileAssociations(KiFileAssociations *associations);
     KiFileAssociations *fileAssociations() const { return associations; }
 
+    // The playlist an addition goes to; with the "temporary playlist"
+    // setting a new "Temp" playlist that replaces the older temporary one.
     ulong prepareTargetPlaylist(KeAddConcreateAction action);
     void processCommandLine();
     // Opens files and folders as the command line does (the open action's
@@ -70,7 +72,8 @@ public:
     // Keeps the item's "exists" flag in step with the file system; true when
     // it can be played (streams always).
     bool checkItemFile(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
-    // Moves to milliseconds after the current item's start.
+    // Moves to milliseconds after the current item's start; a place past the
+    // end of the stream goes to its last second.
     void seek(int milliseconds);
 
     void applySettings(int parts) override;

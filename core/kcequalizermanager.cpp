@@ -6,8 +6,11 @@
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
 
 static void initEqualizerResources()
 {
@@ -27,6 +30,8 @@ const char *const BuiltInPresets[] = {
     "Techno",    "Techno 2", "Techno 3",    "Vocal"};
 
 constexpr int ImportValueLength = KcEqualizerPreset::BandCount * 2;
+// A presets file is a few kilobytes; a larger one is no presets file.
+constexpr qint64 MaxImportSize = 1024 * 1024;
 
 KcEqualizerManager *self = nullptr;
 } // namespace
@@ -263,10 +268,16 @@ bool KcEqualizerManager::loadPresetFile(const QString &fileName)
 bool KcEqualizerManager::importPresets(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxImportSize)
         return false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    bool found = false;
+    for (const QString &entry : text.split(QLatin1Char('\n'))) {
+        const QString line = entry.trimmed();
         const int equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
@@ -276,16 +287,33 @@ bool KcEqualizerManager::importPresets(const QString &fileName)
             continue;
         if (!addPreset(name))
             continue;
+        found = true;
         KcEqualizerPreset *preset = findPreset(name);
         for (int band = 0; band < KcEqualizerPreset::BandCount; ++band)
             preset->setValue(band, qBound(-100, 2 * value.mid(band * 2, 2).toInt(nullptr, 16) - 100, 100));
     }
     storePresets();
-    return true;
+    return found;
 }
 
-bool KcEqualizerManager::exportPresets(const QString &)
+bool KcEqualizerManager::exportPresets(const QString &fileName, const QStringList &names)
 {
+    QByteArray text;
+    for (const QString &name : names) {
+        const KcEqualizerPreset *preset = findPreset(name);
+        if (!preset || name == customName)
+            continue;
+        text += name.toUtf8() + '=';
+        for (const int value : preset->values())
+            text +=
+                QByteArray::number((qBound(-100, value, 100) + 101) / 2, 16).rightJustified(2, '0').toUpper();
+        text += '\n';
+    }
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return true;
+    qWarning().noquote() << "KcEqualizerManager::exportPresets: cannot write" << fileName
+                         << file.errorString();
     return false;
 }
 

@@ -58,10 +58,14 @@ public:
     bool loadPresetFile(const QString &fileName);
     // Lines "name=" + 36 hexadecimal digits, two per band, each pair p giving
     // the band 2 x p - 100 clamped to -100..100; other lines are skipped.
-    // False only when the file cannot be opened.
+    // Names are UTF-8, or Latin-1 in a file that is not UTF-8. False when
+    // the file cannot be opened, is over 1 MiB or holds no preset line.
     bool importPresets(const QString &fileName);
-    // Exporting is not offered: writes nothing, answers false.
-    bool exportPresets(const QString &fileName);
+    // Writes the named presets (unknown names and "Custom" skipped) in the
+    // form importPresets reads, a band v as the pair (v + 100) / 2 rounded
+    // half up: odd values come back one step higher. The file is replaced
+    // only once complete; false, logged, when it cannot be written.
+    bool exportPresets(const QString &fileName, const QStringList &names);
 
     void loadPresets(const QString &text);
     QString presetsToString() const;

@@ -20,6 +20,7 @@
 #include "host/kcvisualizationenginepluginloader.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/kclibraryschema.h"
+#include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "platform/log/kclogger.h"
 #include "sdk/keplugintype.h"
@@ -98,6 +99,7 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
 
     upper.associations->reloadLibrary();
     upper.associations->addSupportedFormat(QStringLiteral("*.ktskin"));
+    upper.associations->addSupportedFormats(playlist::KcPlaylistFile::patterns());
     core->setFileAssociations(upper.associations);
 
     upper.skins->open(QStringLiteral("Skins"), QStringLiteral("Skins"));

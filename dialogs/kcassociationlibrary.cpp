@@ -47,7 +47,7 @@ const Format Table[] = {
     {1, "Monkey's Audio", "Fast and powerful lossless audio compressor", "*.ape"},
     {1, "OptimFROG", "Optimized for very high compression ratios, even for the price of slower encoding and decoding",
      "*.ofr"},
-    {2, "M3U", "Most popular playlist format", "*.m3u"},
+    {2, "M3U", "Most popular playlist format", "*.m3u;*.m3u8"},
     {2, "PLS", "Stores multimedia playlists, it is a more expressive format than basic M3U", "*.pls"},
     {2, "Cue sheet", "Metadata file which describes how tracks are laid out", "*.cue"},
     {3, "Skin Pakage", "Customized graphical presentation for Kestrella", "*.ktskin"},

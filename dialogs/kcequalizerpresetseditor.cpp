@@ -7,6 +7,8 @@
 
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 KcEqualizerPresetsEditor::KcEqualizerPresetsEditor(QWidget *parent)
     : QDialog(parent), ui(new Ui::KcEqualizerPresetsEditor), presetsModel(new QStandardItemModel(this))
 {
@@ -109,7 +111,9 @@ void KcEqualizerPresetsEditor::on_pushButtonImport_clicked()
     const QString fileName = KiModalBoxes::current()->openFileName(this, QString(), QString());
     if (fileName.isEmpty())
         return;
-    KcEqualizerManager::instance()->importPresets(fileName);
+    if (!KcEqualizerManager::instance()->importPresets(fileName))
+        KiModalBoxes::current()->warning(this, tr("Import presets"),
+                                         tr("No presets could be read from %1.").arg(fileName));
     fillList();
 }
 
@@ -118,8 +122,20 @@ void KcEqualizerPresetsEditor::on_pushButtonExport_clicked()
     if (!KcPluginManager::instance()->soundEngine())
         return;
     const QString fileName = KiModalBoxes::current()->saveFileName(this, QString(), QString());
-    if (!fileName.isEmpty())
-        KcEqualizerManager::instance()->exportPresets(fileName);
+    if (fileName.isEmpty())
+        return;
+    // The selected presets, or all of them when none is selected.
+    QModelIndexList rows = ui->treeViewPresets->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    QStringList names;
+    for (const QModelIndex &row : std::as_const(rows))
+        names << row.data().toString();
+    KcEqualizerManager *manager = KcEqualizerManager::instance();
+    if (names.isEmpty())
+        names = manager->presetNames();
+    if (!manager->exportPresets(fileName, names))
+        KiModalBoxes::current()->warning(this, tr("Export presets"),
+                                         tr("The presets could not be written to %1.").arg(fileName));
 }
 
 void KcEqualizerPresetsEditor::changeEvent(QEvent *event)

@@ -138,6 +138,7 @@ void KcTrackInfoDialog::on_pushButtonSave_clicked()
     }
     loaded = now;
     ui->pushButtonSave->setEnabled(false);
+    KcPlaylistManager::instance()->shareEditedTrack(track);
 }
 
 void KcTrackInfoDialog::applyEdits(const Shown &now)

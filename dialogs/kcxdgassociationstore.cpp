@@ -36,7 +36,7 @@ const struct {
     {"*.mp+", "audio/x-musepack"},       {"*.mpp", "audio/x-musepack"},
     {"*.tta", "audio/x-tta"},            {"*.ape", "audio/x-ape"},
     {"*.ofr", "audio/x-kestrella-optimfrog"}, {"*.m3u", "audio/x-mpegurl"},
-    {"*.pls", "audio/x-scpls"},          {"*.cue", "application/x-cue"},
+    {"*.m3u8", "application/vnd.apple.mpegurl"}, {"*.pls", "audio/x-scpls"},          {"*.cue", "application/x-cue"},
     {"*.ktskin", "application/x-kestrella-skin"},
 };
 

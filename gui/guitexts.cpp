@@ -3,6 +3,7 @@
 #include "common/kcsystemfunctions.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <array>
 
@@ -106,6 +107,22 @@ QString totalSize(qint64 bytes)
 {
     const QPair<double, QString> size = humanReadableSize(bytes);
     return QString::number(size.first, 'f', 2) + QLatin1Char(' ') + size.second;
+}
+
+QString fileDialogFilter(const QString &filter)
+{
+    QStringList filters;
+    for (const QString &entry : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+        const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+        if (open < 0 || !entry.endsWith(QLatin1Char(')'))) {
+            filters << entry;
+            continue;
+        }
+        const QStringList patterns =
+            entry.mid(open + 1, entry.size() - open - 2).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        filters << entry.left(open + 1) + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace guitexts

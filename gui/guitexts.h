@@ -42,6 +42,11 @@ QString totalTime(qint64 seconds);
 // The size with two decimals and its unit: "1.50 Kb".
 QString totalSize(qint64 bytes);
 
+// A filter of the association manager ("All formats (*.aif;*.mp3;);;MP3
+// (*.mp3);;") in the form Qt's file dialogs read: the patterns of each name
+// separated by spaces, without empty ones, and no empty filter at the end.
+QString fileDialogFilter(const QString &filter);
+
 } // namespace guitexts
 
 #endif // GUITEXTS_H

@@ -27,12 +27,12 @@ using playlist::KcPlaylistManager;
 
 namespace
 {
-// The open-file filter of a format group (1 audio, 2 playlists); empty
-// without file associations.
+// The open-file filter of a format group (1 audio, 2 playlists) in Qt's
+// form; empty without file associations.
 QString fileFilter(int group)
 {
     const KiFileAssociations *associations = KcCoreEngine::instance()->fileAssociations();
-    return associations ? associations->fileDialogFilter(group) : QString();
+    return associations ? guitexts::fileDialogFilter(associations->fileDialogFilter(group)) : QString();
 }
 
 // The playlist search field.

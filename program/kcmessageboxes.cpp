@@ -34,17 +34,23 @@ QMessageBox::StandardButton KcMessageBoxes::question(QWidget *parent, const QStr
 
 QStringList KcMessageBoxes::openFileNames(QWidget *parent, const QString &caption, const QString &filter)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
+    const QStringList files = QFileDialog::getOpenFileNames(parent, caption, folder.start(), filter);
+    folder.chosen(files.value(0));
+    return files;
 }
 
 QString KcMessageBoxes::openFileName(QWidget *parent, const QString &caption, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    const QString file = QFileDialog::getOpenFileName(parent, caption, folder.start(), filter);
+    folder.chosen(file);
+    return file;
 }
 
 QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    const QString file = QFileDialog::getSaveFileName(parent, caption, folder.start(), filter);
+    folder.chosen(file);
+    return file;
 }
 
 int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, QVariant *output)

@@ -2,9 +2,10 @@
 #define KCMESSAGEBOXES_H
 
 #include "core/kimodalboxes.h"
+#include "gui/kcdialogfolder.h"
 
-// The player's modal boxes as Qt message boxes, file dialogs and the
-// program's dialogs. GUI thread only.
+// The player's modal boxes as Qt message boxes, file dialogs (opening in
+// the folder last used) and the program's dialogs. GUI thread only.
 class KcMessageBoxes : public KiModalBoxes
 {
 public:
@@ -17,6 +18,9 @@ public:
     QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &filter) override;
     int exec(Dialog dialog, QWidget *parent, const QVariant &input, QVariant *output) override;
+
+private:
+    KcDialogFolder folder;
 };
 
 #endif // KCMESSAGEBOXES_H

@@ -224,7 +224,9 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     const int band = second ? h / 2 : h;
     const int y1 = (band + lh) / 2;
 
-    const QString time = timeText(index.data(LengthRole).toInt(), index.data(QueueRole).toInt(), flags & 0x4);
+    const QVariant length = index.data(LengthRole);
+    const QString time =
+        timeText(length.toInt(), index.data(QueueRole).toInt(), (flags & 0x4) && length.isValid());
     const int timeWidth = metrics.horizontalAdvance(time);
     const QString first =
         metrics.elidedText(index.data(FirstLineRole).toString(), Qt::ElideRight, w - left - timeWidth - 15);

@@ -2,6 +2,7 @@
 
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylist.h"
+#include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistitem.h"
 #include "library/playlist/kcplaylistmanagerworker.h"
 #include "library/playlist/kcplayliststorage.h"
@@ -363,8 +364,10 @@ bool KcPlaylistManager::addStation(ulong playlistId, QString name, QString url)
         library::audio::KcAudioLibrary::instance()->createStreamTrack(name, url);
     if (!track)
         return false;
-    const Item station = QSharedPointer<KcPlaylistItem>::create();
-    station->setEntity(track);
+    const auto station = QSharedPointer<KcPlaylistItem>::create();
+    // The title, bit rate and sample rate a playing station learns reach
+    // the views as a loaded item's changes do.
+    station->setEntityWhenNeeded(track, this, itemChangedSlot());
     if (!savePlaylistItem(station))
         return false;
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
@@ -509,6 +512,27 @@ bool KcPlaylistManager::setCurrentItem(Item entry)
     return at >= 0 && setCurrentIndex(at);
 }
 
+void KcPlaylistManager::shareEditedTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track)
+{
+    if (!track || track->id() == 0)
+        return;
+    const auto shared = track.dynamicCast<sdk::library::KiLibraryEntity>();
+    for (auto list = playlistItems.cbegin(); list != playlistItems.cend(); ++list) {
+        bool holds = false;
+        for (const Item &entry : list.value()) {
+            const auto *own = static_cast<const KcPlaylistItem *>(entry.data());
+            const QSharedPointer<const library::audio::KcAudioTrack> held = own->track();
+            if (!held || held->id() != track->id())
+                continue;
+            holds = true;
+            if (held.data() != track.data())
+                entry->setEntity(shared);
+        }
+        if (holds)
+            Q_EMIT playlistTracksChanged(list.key());
+    }
+}
+
 QMetaMethod KcPlaylistManager::itemChangedSlot() const
 {
     return metaObject()->method(metaObject()->indexOfSlot("slotItemChanged()"));
@@ -589,14 +613,18 @@ int KcPlaylistManager::loadPlaylists()
                 static_cast<KcPlaylistItem *>(entry.data())->connectWhenNeeded(this, itemSlot);
             m_playlists.insert(loaded->id(), loaded);
             playlistItems.insert(loaded->id(), std::move(list));
-            if (activePlaylistId == none) {
-                activePlaylistId = loaded->id();
-                m_currentIndex = -1;
-            }
             ++count;
         }
         return true;
     });
+    // The active and selected playlists are always ones that exist: a
+    // temporary playlist that was one of them is gone now.
+    if (!m_playlists.contains(activePlaylistId)) {
+        activePlaylistId = m_playlists.isEmpty() ? none : m_playlists.firstKey();
+        m_currentIndex = -1;
+    }
+    if (!m_playlists.contains(selectedPlaylistId))
+        selectedPlaylistId = activePlaylistId;
     Q_EMIT playlistsChanged(playlists());
     if (count == 0) {
         createPlaylist(tr("Default"), PlaylistTypeAudio, false);
@@ -612,6 +640,8 @@ bool KcPlaylistManager::addFile(ulong playlistId, QString file)
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
     if (!target)
         return false;
+    if (KcPlaylistFile::isPlaylistFile(file))
+        return addFiles(playlistId, {file});
     if (target->type() == PlaylistTypeAudio || target->type() == PlaylistTypeFilesystem)
         queueAddition(playlistId,
                       [file] { return library::audio::KcAudioLibrary::instance()->addFile(file); });
@@ -623,10 +653,35 @@ bool KcPlaylistManager::addFiles(ulong playlistId, QStringList files)
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
     if (!target)
         return false;
-    if (target->type() == PlaylistTypeAudio)
+    if (target->type() == PlaylistTypeAudio) {
+        const QStringList local = withPlaylistEntries(playlistId, files);
         queueAddition(playlistId,
-                      [files] { return library::audio::KcAudioLibrary::instance()->addFiles(files); });
+                      [local] { return library::audio::KcAudioLibrary::instance()->addFiles(local); });
+    }
     return true;
+}
+
+QStringList KcPlaylistManager::withPlaylistEntries(ulong playlistId, const QStringList &files)
+{
+    QStringList local;
+    for (const QString &file : files) {
+        if (!KcPlaylistFile::isPlaylistFile(file)) {
+            local << file;
+            continue;
+        }
+        const QList<KcPlaylistFile::Entry> entries = KcPlaylistFile::read(file);
+        if (entries.isEmpty())
+            qWarning().noquote() << "KcPlaylistManager::addFiles: no entry read from" << file;
+        for (const KcPlaylistFile::Entry &entry : entries) {
+            // A listed station counts as an added item, as a listed file
+            // does: an Open plays the first one that arrives.
+            if (entry.stream && addStation(playlistId, entry.title, entry.location))
+                Q_EMIT playlistItemAdded(playlistId, playlistItems.value(playlistId).constLast());
+            else if (!entry.stream)
+                local << entry.location;
+        }
+    }
+    return local;
 }
 
 bool KcPlaylistManager::addDirs(ulong playlistId, QStringList dirs, bool recursive)

@@ -78,6 +78,8 @@ public:
 
     // Start a library job for the playlist. False only for an unknown id; a
     // playlist of a type that takes no such addition is left alone (true).
+    // An .m3u, .m3u8 or .pls file among the files adds its entries in its
+    // place: its files through the job, its streams as stations at once.
     // Additions to one playlist read their files one after another, so the
     // items of each request follow those of the request before it; a
     // request waiting for its turn already counts as processing.
@@ -92,6 +94,11 @@ public:
     bool moveItems(ulong playlistId, QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items, int toIndex);
     bool setCurrentIndex(int index);
     bool setCurrentItem(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+    // After an edit of a stored track: every item of every playlist that
+    // holds another copy of it takes this one, and each playlist holding the
+    // track is announced with playlistTracksChanged, so every view of the
+    // track shows the edit. GUI thread.
+    void shareEditedTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
     // Stops every job recorded for the playlist and waits for them (blocks).
     void stopPlaylistThreads(ulong playlistId);
 
@@ -175,6 +182,9 @@ private:
     // Queues an addition (start() runs the library job and answers its
     // handle) behind the playlist's reading addition, if any.
     void queueAddition(ulong playlistId, std::function<Qt::HANDLE()> start);
+    // The files with each playlist file replaced by its local entries; its
+    // streams become stations of the playlist.
+    QStringList withPlaylistEntries(ulong playlistId, const QStringList &files);
     // The addition job has read its files: the playlist's next request starts.
     void additionRead(Qt::HANDLE handle);
     void startNextAddition(ulong playlistId);

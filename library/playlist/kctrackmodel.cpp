@@ -77,7 +77,8 @@ QVariant KcTrackModel::data(const QModelIndex &index, int role) const
     case 40:
         return track->year();
     case 41:
-        return track->length();
+        // A stream has no length to show.
+        return track->type() == TrackTypeStream ? QVariant() : QVariant(track->length());
     case 42:
         return track->bitRate();
     case 43:

@@ -2,9 +2,11 @@
 
 #include "library/playlist/kcplaylistitem.h"
 #include "sdk/library/audio/kiaudiotrack.h"
+#include "sdk/library/ketracktype.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace playlist
 {
@@ -97,6 +99,20 @@ std::optional<QString> value(const QString &token, const sdk::library::audio::Ki
     }
 }
 
+// The title of a track that has none: the file's name without its
+// extension; for a stream the station's name, else the decoded name of the
+// address's file, else its host.
+QString untitled(const sdk::library::audio::KiAudioTrack &track)
+{
+    if (track.type() != TrackTypeStream)
+        return QFileInfo(track.file()).completeBaseName();
+    if (!track.station().isEmpty())
+        return track.station();
+    const QUrl url(track.file());
+    const QString name = QFileInfo(url.fileName()).completeBaseName();
+    return name.isEmpty() ? url.host() : name;
+}
+
 QString missing(const QString &token, const sdk::library::audio::KiAudioTrack &track)
 {
     switch (tokens.indexOf(token)) {
@@ -115,7 +131,7 @@ QString missing(const QString &token, const sdk::library::audio::KiAudioTrack &t
     case 8:
         return QStringLiteral("??");
     case 9:
-        return QFileInfo(track.file()).completeBaseName();
+        return untitled(track);
     case 10:
         return QStringLiteral("??? ") + tr("KHz");
     case 11:

@@ -43,8 +43,11 @@ bool KcBassCapture::stop(HSTREAM stream)
         return false;
     captureDevice = nullptr;
     m_encodedStream = 0;
+    // The encoder ends with its stream: after a stop or the stream's end
+    // there is nothing left to stop (false), and that is no error to log.
     if (!BASS_Encode_StopEx(stream, 1)) {
-        logBassError();
+        if (stream != 0 && BASS_ErrorGetCode() != BASS_ERROR_HANDLE)
+            logBassError();
         return false;
     }
     return true;

@@ -586,7 +586,7 @@ void KcBassSoundEngine::poll()
             KcBassBuffering::report(m_stream, connector);
     }
     if (tagsPending) {
-        KcBassStreamTags::readStreamTags(0, m_stream, 0, static_cast<KaSoundEnginePlugin *>(this));
+        KcBassStreamTags::announceStream(m_stream, static_cast<KaSoundEnginePlugin *>(this));
         tagsPending = false;
     }
 }

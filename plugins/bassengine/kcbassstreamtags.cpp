@@ -50,11 +50,7 @@ bool KcBassStreamTags::parse(const char *httpLines, const char *icyLines, const 
         return false;
     const QString title = metadata.mid(from, end - from);
 
-    QHash<QString, QString> headers;
-    collectHeaders(httpLines, headers);
-    collectHeaders(icyLines, headers);
-
-    QMap<KeTagName, QString> found;
+    QMap<KeTagName, QString> found = format(httpLines, icyLines, rate, channels);
     const qsizetype separator = title.indexOf(QLatin1String(" - "));
     if (separator < 0) {
         found.insert(TagTitle, title);
@@ -66,14 +62,32 @@ bool KcBassStreamTags::parse(const char *httpLines, const char *icyLines, const 
         if (!song.isEmpty())
             found.insert(TagTitle, song);
     }
-    found.insert(TagBitRate, headers.value(QStringLiteral("icy-br")));
-    found.insert(TagSampleRate, QString::number(rate));
-    found.insert(TagChannels, QString::number(channels));
     tags = found;
     return true;
 }
 
+QMap<KeTagName, QString> KcBassStreamTags::format(const char *httpLines, const char *icyLines, quint32 rate,
+                                                  quint32 channels)
+{
+    QHash<QString, QString> headers;
+    collectHeaders(httpLines, headers);
+    collectHeaders(icyLines, headers);
+    return {{TagBitRate, headers.value(QStringLiteral("icy-br"))},
+            {TagSampleRate, QString::number(rate)},
+            {TagChannels, QString::number(channels)}};
+}
+
 void KcBassStreamTags::readStreamTags(quint32, quint32 channel, quint32, void *user)
+{
+    announce(channel, user, false);
+}
+
+void KcBassStreamTags::announceStream(quint32 channel, void *user)
+{
+    announce(channel, user, true);
+}
+
+void KcBassStreamTags::announce(quint32 channel, void *user, bool withoutTitle)
 {
     if (!user)
         return;
@@ -84,10 +98,14 @@ void KcBassStreamTags::readStreamTags(quint32, quint32 channel, quint32, void *u
     BASS_CHANNELINFO info{};
     if (!BASS_ChannelGetInfo(channel, &info))
         return;
+    const char *http = httpLines.isNull() ? nullptr : httpLines.constData();
+    const char *icy = icyLines.isNull() ? nullptr : icyLines.constData();
     QMap<KeTagName, QString> tags;
-    if (!parse(httpLines.isNull() ? nullptr : httpLines.constData(),
-               icyLines.isNull() ? nullptr : icyLines.constData(), metadata, info.freq, info.chans, tags))
-        return;
+    if (!parse(http, icy, metadata, info.freq, info.chans, tags)) {
+        if (!withoutTitle)
+            return;
+        tags = format(http, icy, info.freq, info.chans);
+    }
     Q_EMIT static_cast<KaSoundEnginePlugin *>(user)->connector.streamInfoReceived(tags);
 }
 

@@ -18,6 +18,10 @@ public:
     // tags untouched, when the metadata holds no complete StreamTitle.
     static bool parse(const char *httpLines, const char *icyLines, const QString &metadata, quint32 rate,
                       quint32 channels, QMap<KeTagName, QString> &tags);
+    // The format part of the map alone: bit rate (empty without "icy-br"),
+    // sample rate and channel count.
+    static QMap<KeTagName, QString> format(const char *httpLines, const char *icyLines, quint32 rate,
+                                           quint32 channels);
 
     // A sync procedure of the library: reads the tags of channel and emits
     // them as streamInfoReceived on the connector of user, a
@@ -25,8 +29,14 @@ public:
     // stream title. Runs on the library's notification thread, or on the
     // GUI thread from the engine's poll; it reads only the channel.
     static void readStreamTags(quint32 handle, quint32 channel, quint32 data, void *user);
+    // Once a network stream is made: emits what is known of it, its format
+    // alone when no stream title came yet. GUI thread.
+    static void announceStream(quint32 channel, void *user);
     // The procedure of the download-end sync: nothing to do.
     static void downloadEnded(quint32 handle, quint32 channel, quint32 data, void *user);
+
+private:
+    static void announce(quint32 channel, void *user, bool withoutTitle);
 };
 
 #endif // KCBASSSTREAMTAGS_H

@@ -208,9 +208,9 @@ bool readProperties(const TagLib::AudioProperties *properties, KcTagValues &valu
     if (!properties)
         return false;
     const int milliseconds = properties->lengthInMilliseconds();
-    // Rounded up: the player stops a track once its position reaches the
-    // length, so the engine's own end of the stream ends it instead.
-    values.length = milliseconds > 0 ? (milliseconds + 999) / 1000 : 0;
+    // Rounded to the nearest second, as other players show it; the engine's
+    // end of the stream, not this length, ends the track.
+    values.length = milliseconds > 0 ? (milliseconds + 500) / 1000 : 0;
     values.bitRate = properties->bitrate();
     values.sampleRate = properties->sampleRate();
     values.channels = properties->channels();

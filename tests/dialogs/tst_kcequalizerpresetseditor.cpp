@@ -1,6 +1,7 @@
 // The presets editor over the equalizer manager, with the questions it asks
 // answered by a recorder.
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -166,6 +167,77 @@ private slots:
         QCOMPARE(boxes.recorded.size(), 1);
         QVERIFY(shown(editor).contains(QStringLiteral("Loud")));
         QCOMPARE(manager->findPreset(QStringLiteral("Loud"))->values().first(), 100);
+    }
+
+    // Export writes the selected presets in the form Import reads: removed,
+    // they come back with their values.
+    void exportedPresetsImportBack()
+    {
+        QVERIFY(KcPluginManager::instance()->setSoundEngine(engine));
+        const QList<int> steps = {-100, -60, -2, 0, 2, 14, 40, 98, 100};
+        for (int band = 0; band < 18; ++band) {
+            manager->setPresetValue(band, steps[band % steps.size()], QStringLiteral("A"));
+            manager->setPresetValue(band, -steps[band % steps.size()], QStringLiteral("C"));
+        }
+        const QList<int> a = manager->findPreset(QStringLiteral("A"))->values();
+        const QList<int> c = manager->findPreset(QStringLiteral("C"))->values();
+        const QString file = dir.filePath(QStringLiteral("exported.txt"));
+        answer = file;
+        {
+            KcEqualizerPresetsEditor editor;
+            QItemSelectionModel *selection = view(editor)->selectionModel();
+            selection->select(view(editor)->model()->index(2, 0), QItemSelectionModel::Select);
+            selection->select(view(editor)->model()->index(0, 0), QItemSelectionModel::Select);
+            click(editor, "pushButtonExport");
+        }
+        QCOMPARE(boxes.recorded.size(), 1);
+        QFile exported(file);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QCOMPARE(exported.readAll().count('\n'), 2);
+        manager->removePreset(QStringLiteral("A"));
+        manager->removePreset(QStringLiteral("C"));
+        KcEqualizerPresetsEditor editor;
+        click(editor, "pushButtonImport");
+        QCOMPARE(boxes.recorded.size(), 2);
+        QCOMPARE(shown(editor), QStringList({"A", "B", "C"}));
+        QCOMPARE(manager->findPreset(QStringLiteral("A"))->values(), a);
+        QCOMPARE(manager->findPreset(QStringLiteral("C"))->values(), c);
+    }
+
+    // A file Import cannot read, and a place Export cannot write, are told.
+    void failuresAreTold_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("import missing") << "pushButtonImport"
+                                        << "missing.txt"
+                                        << "Import presets";
+        QTest::newRow("import no presets") << "pushButtonImport"
+                                           << "notes.txt"
+                                           << "Import presets";
+        QTest::newRow("export into no folder") << "pushButtonExport"
+                                               << "no/such/folder.txt"
+                                               << "Export presets";
+    }
+    void failuresAreTold()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("just some words\nand=a line\n");
+        notes.close();
+        QVERIFY(KcPluginManager::instance()->setSoundEngine(engine));
+        answer = dir.filePath(file);
+        KcEqualizerPresetsEditor editor;
+        click(editor, button.toLatin1().constData());
+        QCOMPARE(boxes.recorded.size(), 2);
+        QVERIFY2(boxes.recorded.at(1).startsWith(title + QLatin1Char('\t')),
+                 qPrintable(boxes.recorded.at(1)));
+        QVERIFY(boxes.recorded.at(1).contains(dir.filePath(file)));
+        QCOMPARE(shown(editor), QStringList({"A", "B", "C"}));
     }
 
     void defaultsBringBackTheBuiltInPresets()

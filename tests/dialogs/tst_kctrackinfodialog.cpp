@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -129,6 +130,7 @@ private slots:
     void aNewArtistTakesTheAlbumAlong();
     void aRefusedSaveKeepsSaveEnabled();
     void anItemWithoutTrackShowsOnly();
+    void anEditShowsInEveryPlaylist();
 };
 
 void TestKcTrackInfoDialog::initTestCase()
@@ -314,6 +316,41 @@ void TestKcTrackInfoDialog::anItemWithoutTrackShowsOnly()
     QCOMPARE(child<QLabel>(dialog, "labelBitrate")->text(), QString());
     QCOMPARE(child<QLabel>(dialog, "labelLastPlays")->text(), QStringLiteral("Never"));
     QVERIFY(QMetaObject::invokeMethod(&dialog, "on_pushButtonSave_clicked"));
+}
+
+// The same stored track in two playlists, each item with a copy of its own
+// as after a start: a title edited through one shows at once in the other.
+void TestKcTrackInfoDialog::anEditShowsInEveryPlaylist()
+{
+    const auto stored = storedItem();
+    QVERIFY(stored);
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    QList<ulong> lists;
+    for (const QString &name : {QStringLiteral("One"), QStringLiteral("Two")}) {
+        lists << manager->createAudioPlaylist(name);
+        auto item = QSharedPointer<playlist::KcPlaylistItem>::create();
+        item->setEntity(stored->entity());
+        QVERIFY(manager->savePlaylistItem(item, manager->playlist(lists.last())));
+    }
+    manager->loadPlaylists();
+    const auto one = manager->item(lists[0], 0);
+    const auto two = manager->item(lists[1], 0);
+    QVERIFY(one && two);
+    QCOMPARE(two->title(), QStringLiteral("Song"));
+
+    QSignalSpy changed(manager, &KcPlaylistManager::playlistTracksChanged);
+    KcTrackInfoDialog dialog;
+    dialog.setTrack(one);
+    auto *title = child<QLineEdit>(dialog, "lineEditTitle");
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Renamed"));
+    save(dialog);
+    QCOMPARE(one->title(), QStringLiteral("Renamed"));
+    QCOMPARE(two->title(), QStringLiteral("Renamed"));
+    QList<ulong> announced;
+    for (const QList<QVariant> &call : std::as_const(changed))
+        announced << call.at(0).value<ulong>();
+    QVERIFY(announced.contains(lists[0]) && announced.contains(lists[1]));
 }
 
 QTEST_MAIN(TestKcTrackInfoDialog)

@@ -8,9 +8,11 @@
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "sdk/playlist/kiplaylist.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/fakesoundengine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -142,6 +144,45 @@ private Q_SLOTS:
         QTRY_COMPARE(calls({"open"}), QStringList({"open(" + dir.filePath("b.mp3") + ")"}));
     }
 
+    // A track that runs to the end of its file is ended by the engine's end
+    // of stream, not by its length in whole seconds: 200.4 s stored as 200
+    // plays on at 200 s.
+    void aWholeFileEndsWithItsStream()
+    {
+        load({{file("a.mp3"), 200}, {file("b.mp3")}});
+        engine->trackLengthMs = 200400;
+        playFirst();
+        engine->setFakePosition(200000);
+        tick();
+        engine->trackLengthMs = 400000;
+        QVERIFY(!engine->calls.contains(QStringLiteral("stop()")));
+        QCOMPARE(engine->state(), int(StatePlaying));
+    }
+
+    // The end of the seek bar is the rounded length; past the stream's end
+    // it goes to the stream's last second.
+    void seekingToTheEndGoesToTheLastSecond_data()
+    {
+        QTest::addColumn<int>("streamMs");
+        QTest::addColumn<int>("seekMs");
+        QTest::addColumn<int>("targetMs");
+        QTest::newRow("35.6 s at 36 s") << 35600 << 36000 << 35000;
+        QTest::newRow("600.04 s at 600 s") << 600040 << 600000 << 600000;
+        QTest::newRow("within") << 600040 << 12000 << 12000;
+    }
+    void seekingToTheEndGoesToTheLastSecond()
+    {
+        QFETCH(int, streamMs);
+        QFETCH(int, seekMs);
+        QFETCH(int, targetMs);
+        load({{file("a.mp3")}});
+        engine->trackLengthMs = streamMs;
+        playFirst();
+        core->seek(seekMs);
+        engine->trackLengthMs = 400000;
+        QCOMPARE(calls({"setPosition"}), QStringList({QStringLiteral("setPosition(%1,3)").arg(targetMs)}));
+    }
+
     // Tracks of container files may have no length: only the engine ends them.
     void unknownLengthDoesNotStopOnTheFirstTick()
     {
@@ -170,15 +211,39 @@ private Q_SLOTS:
         QCOMPARE(calls({"stop", "open"}), QStringList());
     }
 
-    void stopClearsTheCurrentItem()
+    // After Stop the stopped item stays current: Play (button and key)
+    // starts it again from its start, Next and Previous step from it.
+    void afterStopTheStoppedItemPlays_data()
     {
-        load({{file("a.mp3")}});
-        playFirst();
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("Play button") << "slotPlay"
+                                     << "b.mp3";
+        QTest::newRow("Play/Pause key") << "slotPause"
+                                        << "b.mp3";
+        QTest::newRow("Next") << "slotPlayNext"
+                              << "c.mp3";
+        QTest::newRow("Previous") << "slotPlayPrev"
+                                  << "a.mp3";
+    }
+    void afterStopTheStoppedItemPlays()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, opened);
+        load({{file("a.mp3")}, {file("b.mp3")}, {file("c.mp3")}});
+        QVERIFY(core->slotPlayTrack(manager->item(stored->playlistId, 1)));
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        engine->setFakePosition(42000);
         QSignalSpy spectrum(core, &KcCoreEngine::signalSpectrumChanged);
         core->slotStop();
-        QCOMPARE(manager->currentIndex(), -1);
         QCOMPARE(spectrum.size(), 1);
         QCOMPARE(settings->playbackStatus(), int(StateStopped));
+        QCOMPARE(manager->currentIndex(), 1);
+        engine->calls.clear();
+        QVERIFY(QMetaObject::invokeMethod(core, action.toLatin1().constData(), Qt::DirectConnection));
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QCOMPARE(calls({"open", "setPosition"}),
+                 QStringList({"open(" + dir.filePath(opened) + ")", "setPosition(0,3)"}));
     }
 
     // A receiver reading the spectrum queued, after the next tick has
@@ -254,6 +319,27 @@ private Q_SLOTS:
         QCOMPARE(calls({"open"}).size(), 1);
     }
 
+    // Every Open makes one temporary playlist "Temp" that replaces the
+    // previous one; a command line of folders and files opens into one.
+    void oneTemporaryPlaylistAtATime()
+    {
+        load({{file("a.mp3")}});
+        settings->setTrackOpenAction(2);
+        settings->setStartPlayOnTrackOpen(false);
+        QDir(dir.path()).mkpath(QStringLiteral("folder"));
+        core->slotAddFiles({file("b.mp3")}, false, KcCoreEngine::ActionOpen);
+        core->slotAddFiles({file("c.mp3")}, false, KcCoreEngine::ActionOpen);
+        core->openPaths({dir.filePath("folder"), file("d.mp3")});
+        const QMap<ulong, QString> playlists = manager->playlists();
+        QCOMPARE(playlists.values(), QStringList({"Tracks", "Temp"}));
+        QCOMPARE(manager->activePlaylist(), playlists.lastKey());
+        QCOMPARE(manager->selectedPlaylist(), playlists.lastKey());
+        QVERIFY(manager->playlist(playlists.lastKey())->temporary());
+        settings->setTrackOpenAction(2);
+        settings->setStartPlayOnTrackOpen(true);
+        manager->stopPlaylistThreads(playlists.lastKey());
+    }
+
     void theSameStreamTitleIsTakenOnce()
     {
         load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}});
@@ -265,6 +351,23 @@ private Q_SLOTS:
         engine->announceStreamInfo(info);
         QCOMPARE(titles.size(), 1);
         QCOMPARE(manager->currentAudioTrack()->title(), QStringLiteral("Song"));
+    }
+
+    // A stream shows the time since it began to play, with or without a
+    // title, and a new title does not restart the clock.
+    void theStreamClockRunsFromItsStart()
+    {
+        load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}});
+        playFirst();
+        QSignalSpy progress(core, &KcCoreEngine::signalProgressChanged);
+        tick();
+        QCOMPARE(progress.size(), 1);
+        QCOMPARE(progress.at(0).at(0).toInt(), 0);
+        QTest::qWait(1100);
+        engine->announceStreamInfo({{TagTitle, "Next song"}});
+        tick();
+        QCOMPARE(progress.size(), 2);
+        QVERIFY(progress.at(1).at(0).toInt() >= 1);
     }
 
     void soundSettingsReachTheEngineInOrder()

@@ -126,8 +126,11 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QList<int>, values);
         manager->slotReset();
-        QVERIFY(
-            manager->importPresets(importFile(line + "\nno equals sign\n=" + QByteArray(36, '0') + "\n")));
+        // A file without a preset line it takes is one it cannot read.
+        const bool read = !values.isEmpty() && name != QLatin1String("Custom");
+        QCOMPARE(
+            manager->importPresets(importFile(line + "\nno equals sign\n=" + QByteArray(36, '0') + "\n")),
+            read);
         const KcEqualizerPreset *preset = manager->findPreset(name);
         QCOMPARE(preset ? preset->values() : QList<int>(), values);
         QVERIFY(!manager->importPresets(dir.filePath(QStringLiteral("missing.txt"))));

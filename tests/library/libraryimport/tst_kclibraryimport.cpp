@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCodec>
+#include <QtEndian>
 
 #include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
@@ -377,6 +378,32 @@ private Q_SLOTS:
     // Links to endless devices, a pipe and 2 GB files of zeros named as MPEG
     // audio (one behind an ID3v2 header, which TagLib would scan for a frame)
     // are passed over; the good file beside them is imported.
+    // Lengths in whole seconds, rounded to the nearest as other players
+    // show them: 35.03 s is 00:35, not 00:36.
+    void lengthsAreRoundedToTheNearestSecond()
+    {
+        const QString folder = dir.filePath(QStringLiteral("lengths"));
+        QDir().mkpath(folder);
+        const QList<QPair<int, int>> lengths = {{35030, 35}, {35600, 36}, {600040, 600}, {2500, 3}};
+        for (const auto &[milliseconds, seconds] : lengths) {
+            // A silent 8 kHz mono 16-bit WAVE: its length is its data size.
+            const quint32 bytes = quint32(milliseconds) * 16;
+            QByteArray header("RIFF....WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data....",
+                              44);
+            qToLittleEndian<quint32>(36 + bytes, header.data() + 4);
+            qToLittleEndian<quint32>(bytes, header.data() + 40);
+            QFile file(QDir(folder).filePath(QStringLiteral("%1.wav").arg(milliseconds)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(header), qint64(header.size()));
+            QVERIFY(file.resize(44 + bytes));
+        }
+        importFolder(folder);
+        for (const auto &[milliseconds, seconds] : lengths)
+            QCOMPARE(number(db, "SELECT \"length\" FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%/" +
+                                    QByteArray::number(milliseconds) + ".wav'"),
+                     seconds);
+    }
+
     void hostileFiles()
     {
         const QString folder = dir.filePath(QStringLiteral("hostile"));

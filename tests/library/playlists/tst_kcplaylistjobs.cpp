@@ -11,6 +11,8 @@
 #include <QAbstractItemModelTester>
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -113,6 +115,26 @@ private Q_SLOTS:
         restart();
         QCOMPARE(titles(p), before);
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcAudioArtist\""), 1);
+    }
+
+    // An .m3u of three files beside it and a station adds four rows: the
+    // files through the job, the station at once.
+    void aPlaylistFileAddsItsEntries()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        const QStringList files = FakeTagProvider::makeFiles(folder("list"), QStringLiteral("m"), 3);
+        const QString list = folder("list") + QStringLiteral("/list.m3u");
+        QFile m3u(list);
+        QVERIFY(m3u.open(QIODevice::WriteOnly));
+        m3u.write("#EXTM3U\n#EXTINF:-1,Radio\nhttp://radio.example/live\n");
+        for (const QString &file : files)
+            m3u.write(QFileInfo(file).fileName().toUtf8() + "\n");
+        m3u.close();
+        QVERIFY(m_manager->addFile(p, list));
+        QVERIFY(waitIdle());
+        QCOMPARE(titles(p), QStringList({"", "m 0", "m 1", "m 2"}));
+        QCOMPARE(m_manager->item(p, 0)->file(), QStringLiteral("http://radio.example/live"));
+        QCOMPARE(m_fixture->contents(quint32(p)), ids(p));
     }
 
     // Two additions into each of two playlists at once: every chain keeps

@@ -114,6 +114,26 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylist\" WHERE type=1 AND name='Default'"), 1);
     }
 
+    // A temporary playlist selected and active when the player quit is gone
+    // after a restart: the playlist shown and walked is one that exists, so
+    // an addition to the selected playlist lands in it.
+    void theSelectedPlaylistExistsAfterARestart()
+    {
+        const quint32 music = storePlaylist(QStringLiteral("Music"), {QStringLiteral("a")});
+        QCOMPARE(m_manager->loadPlaylists(), 1);
+        QCOMPARE(m_manager->selectedPlaylist(), ulong(music));
+        const ulong temp = m_manager->createAudioPlaylist(QStringLiteral("Temp"), true);
+        QVERIFY(m_manager->setActivePlaylist(temp));
+        QCOMPARE(m_manager->selectedPlaylist(), temp);
+        m_manager->loadPlaylists();
+        QCOMPARE(m_manager->playlists().keys(), QList<ulong>{music});
+        QCOMPARE(m_manager->activePlaylist(), ulong(music));
+        QCOMPARE(m_manager->selectedPlaylist(), ulong(music));
+        restart();
+        m_manager->loadPlaylists();
+        QCOMPARE(m_manager->selectedPlaylist(), ulong(music));
+    }
+
     void createSelectAndRemove()
     {
         const ulong a = m_manager->createAudioPlaylist(QStringLiteral("A"));
@@ -440,6 +460,16 @@ private Q_SLOTS:
         m_manager->item(p, 0)->setEnabled(false);
         QCOMPARE(data.count(), 1);
         QCOMPARE(data[0][0].value<QModelIndex>().row(), 0);
+
+        // A playing station learns its title and format: its row shows them
+        // at once, and no length.
+        QVERIFY(!model.data(model.index(2, 0), 41).isValid());
+        QCOMPARE(model.data(model.index(0, 0), 41).toInt(), 0);
+        const auto station = m_manager->item(p, 2)->entity().dynamicCast<library::audio::KcAudioTrack>();
+        station->setTitle(QStringLiteral("Song"));
+        QCOMPARE(data.count(), 2);
+        QCOMPARE(data[1][0].value<QModelIndex>().row(), 2);
+        QCOMPARE(model.data(model.index(2, 0), 34).toString(), QStringLiteral("Song"));
     }
 };
 

@@ -105,6 +105,34 @@ private Q_SLOTS:
         QTest::newRow("three characters") << "{T}"
                                           << "" << 0 << "{T}" << true;
     }
+    // A stream without a title shows its station's name, else the decoded
+    // name of its address's file, else the address's host.
+    void untitledStream_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("station") << "http://radio.example/10%20-%20Sine.mp3"
+                                 << "Test Radio"
+                                 << "Test Radio";
+        QTest::newRow("decoded file name") << "http://radio.example/10%20-%20Sine.mp3"
+                                           << ""
+                                           << "10 - Sine";
+        QTest::newRow("host") << "http://radio.example:8000/"
+                              << ""
+                              << "radio.example";
+    }
+    void untitledStream()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, station);
+        auto track = QSharedPointer<KcAudioTrack>::create();
+        track->setType(3);
+        track->setFile(url);
+        track->setStation(station);
+        QTEST(formatTemplate(templateTags(QStringLiteral("{TL}")), itemOf(track)), "expected");
+    }
+
     void format()
     {
         QFETCH(QString, text);

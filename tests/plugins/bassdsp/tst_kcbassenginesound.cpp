@@ -96,6 +96,7 @@ private slots:
     void unsupportedEffectLeavesTheOthers();
     void captureWholeTrack();
     void captureStoppedEarly();
+    void captureEndedByAStop();
     void secondCaptureStopsTheFirst();
     void captureRefusals();
 
@@ -476,6 +477,30 @@ void TestKcBassEngineSound::captureStoppedEarly()
     const double seconds = data.size() / 2.0 / Rate;
     QVERIFY2(std::abs(seconds - 1.0) <= 0.2, qPrintable(QString::number(seconds)));
     m_engine->stop();
+}
+
+// A stop of playback ends the recording with its stream; the player's stop
+// of the capture afterwards finds nothing to stop and logs no error.
+void TestKcBassEngineSound::captureEndedByAStop()
+{
+    QVERIFY(openAndWait(file("two.wav")));
+    QFile capture(file("stopped.wav"));
+    QVERIFY(capture.open(QIODevice::WriteOnly));
+    QVERIFY(m_engine->startCapture(&capture));
+    QVERIFY(m_engine->play());
+    pollFor(500);
+    m_engine->stop();
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
+    QVERIFY(m_engine->isCapturing());
+    const bool stopped = m_engine->stopCapture();
+    qInstallMessageHandler(previous);
+    QVERIFY(!stopped);
+    QCOMPARE(logged, QStringList());
+    QVERIFY(!m_engine->isCapturing());
+    QVERIFY(!readWave(file("stopped.wav")).empty());
 }
 
 void TestKcBassEngineSound::secondCaptureStopsTheFirst()

@@ -57,6 +57,7 @@ private slots:
     void silentServerStopsWithinTheTimeOut();
     void lateStationNeverReplacesTheCurrent();
     void fileReportsNothingOfRadio();
+    void stationWithoutTitlesReportsItsFormat();
     void settingsOperations();
     void extensionLoaders();
     void releaseAbortsAConnectingStation();
@@ -319,6 +320,21 @@ void TestBassRadio::fileReportsNothingOfRadio()
     QCOMPARE(count("connecting"), 0);
     QCOMPARE(count("buffering"), 0);
     QCOMPARE(count("tags"), 0);
+}
+
+// A station that sends no titles still shows its sample rate and channels
+// once it plays (no "icy-br": no bit rate).
+void TestBassRadio::stationWithoutTitlesReportsItsFormat()
+{
+    IcyTestServer server(m_payload);
+    QVERIFY(m_engine->open(server.url("/once")));
+    QVERIFY(drive(3000, [this] { return !m_tags.isEmpty(); }));
+    const QMap<KeTagName, QString> format = m_tags.first();
+    QVERIFY(!format.contains(TagTitle));
+    QVERIFY(!format.contains(TagArtist));
+    QCOMPARE(format.value(TagSampleRate), QStringLiteral("44100"));
+    QCOMPARE(format.value(TagChannels), QStringLiteral("2"));
+    QCOMPARE(format.value(TagBitRate), QString());
 }
 
 void TestBassRadio::settingsOperations()
