@@ -518,6 +518,10 @@ void KcCoreEngine::onSoundEngineChanged(QUuid)
     KcAudioLibrary::instance()->setTagReader(engine ? engine->tagReader() : nullptr);
     if (!engine)
         return;
+    // A station's titles that are not UTF-8 are decoded as ID3v1 text is.
+    engine->setTextDecoder([library = KcAudioLibrary::instance()](const char *text, int length) {
+        return library->decode(text, length);
+    });
     const KcSoundEngineConnector *connector = &engine->connector;
     connect(connector, &KcSoundEngineConnector::playNewTrack, this, &KcCoreEngine::signalPlayNewTrack,
             Qt::UniqueConnection);

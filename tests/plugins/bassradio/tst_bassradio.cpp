@@ -12,6 +12,7 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMutex>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QSignalSpy>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 namespace
 {
@@ -56,6 +59,7 @@ private slots:
     void silentServerStopsWithinTheTimeOut();
     void lateStationNeverReplacesTheCurrent();
     void fileReportsNothingOfRadio();
+    void latin1TitlesGoThroughThePlayersDecoder();
     void settingsOperations();
     void extensionLoaders();
     void releaseAbortsAConnectingStation();
@@ -318,6 +322,35 @@ void TestBassRadio::fileReportsNothingOfRadio()
     QCOMPARE(count("connecting"), 0);
     QCOMPARE(count("buffering"), 0);
     QCOMPARE(count("tags"), 0);
+}
+
+// Titles that are not UTF-8 reach the player's decoder whole, as ID3v1 text
+// does; UTF-8 ones never do.
+void TestBassRadio::latin1TitlesGoThroughThePlayersDecoder()
+{
+    // Title changes are decoded on the library's notification thread.
+    struct Seen {
+        QMutex lock;
+        QStringList texts;
+    };
+    const auto seen = std::make_shared<Seen>();
+    m_engine->setTextDecoder([seen](const char *text, int length) {
+        QMutexLocker locker(&seen->lock);
+        seen->texts << QString::fromLatin1(text, length);
+        return seen->texts.last();
+    });
+    IcyTestServer server(m_payload);
+    server.bytesPerSecond = 16000;
+    server.burstBytes = 64000;
+    QVERIFY(m_engine->open(server.url("/latin1")));
+    QVERIFY(drive(3000, [this] { return !m_tags.isEmpty(); }));
+    m_engine->stop();
+    m_engine->setTextDecoder(nullptr);
+    QCOMPARE(m_tags.first().value(TagArtist), QStringLiteral("Pingus Café Orchestra"));
+    QCOMPARE(m_tags.first().value(TagTitle), QStringLiteral("Song 0"));
+    QMutexLocker locker(&seen->lock);
+    QVERIFY(!seen->texts.isEmpty());
+    QVERIFY(seen->texts.first().startsWith(QStringLiteral("StreamTitle='Pingus Café Orchestra - Song 0';")));
 }
 
 void TestBassRadio::settingsOperations()
