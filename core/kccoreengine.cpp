@@ -20,10 +20,12 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSet>
 #include <QUrl>
 
 using library::audio::KcAudioLibrary;
@@ -53,6 +55,29 @@ QStringList patternsOf(const QList<QPair<QString, QString>> &formats)
     for (const auto &format : formats)
         patterns << format.first.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     return patterns;
+}
+
+// The local files whose suffix a loaded track provider or the sound engine
+// lists (addresses pass as they are); each other file is named in the log,
+// as the library names a file no provider takes.
+QStringList supportedFiles(const QStringList &files, KaSoundEnginePlugin *engine)
+{
+    QStringList patterns = engine ? patternsOf(engine->supportedFormats()) : QStringList();
+    for (KiPlugin *plugin : KcPluginManager::instance()->plugins(PluginTypeTrackProvider)) {
+        if (auto *provider = dynamic_cast<sdk::library::audio::KiAudioTrackProviderPlugin *>(plugin))
+            patterns << patternsOf(provider->supportedFormats());
+    }
+    QSet<QString> suffixes;
+    for (const QString &pattern : std::as_const(patterns))
+        suffixes.insert(pattern.mid(2));
+    QStringList supported;
+    for (const QString &file : files) {
+        if (file.contains(QLatin1String("://")) || suffixes.contains(QFileInfo(file).suffix().toLower()))
+            supported << file;
+        else
+            qWarning().noquote() << "KcCoreEngine::supportedFiles: not a supported format:" << file;
+    }
+    return supported;
 }
 
 KcCoreEngine *self = nullptr;
@@ -169,6 +194,7 @@ void KcCoreEngine::openPaths(const QStringList &paths)
         else if (info.isFile())
             files << info.absoluteFilePath();
     }
+    files = supportedFiles(files, soundEngine());
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
     if (!folders.isEmpty())
         playlists->addDirs(prepareTargetPlaylist(ActionOpen), folders, true);
@@ -247,6 +273,8 @@ void KcCoreEngine::slotPause()
 
 void KcCoreEngine::slotAddFiles(QStringList files, bool clear, KeAddConcreateAction action)
 {
+    // Nothing to add makes no playlist and leaves what plays alone.
+    files = supportedFiles(files, soundEngine());
     if (files.isEmpty())
         return;
     const ulong target = prepareTargetPlaylist(action);
