@@ -225,7 +225,7 @@ void KcTagFieldReader::readApe(const TagLib::APE::Tag *tag, KcTagValues &values,
         values.cover = apeCover(tag);
 }
 
-void KcTagFieldReader::readXiph(const TagLib::Ogg::XiphComment *tag, KcTagValues &values, bool withCover)
+void KcTagFieldReader::readXiph(TagLib::Ogg::XiphComment *tag, KcTagValues &values, bool withCover)
 {
     if (!tag)
         return;
@@ -242,7 +242,7 @@ void KcTagFieldReader::readXiph(const TagLib::Ogg::XiphComment *tag, KcTagValues
     setIfMissing(values.trackNumber, int(tag->track()));
     setIfMissing(values.diskNumber, leadingNumber(xiphText(tag, "DISCNUMBER").unicode));
     if (withCover && values.cover.isEmpty())
-        readPictures(const_cast<TagLib::Ogg::XiphComment *>(tag)->pictureList(), values);
+        readPictures(tag->pictureList(), values);
 }
 
 void KcTagFieldReader::readMp4(const TagLib::MP4::Tag *tag, KcTagValues &values, bool withCover)

@@ -46,7 +46,7 @@ public:
     static void readId3v2(const TagLib::ID3v2::Tag *tag, KcTagValues &values, bool withCover);
     static void readId3v1(const TagLib::ID3v1::Tag *tag, KcTagValues &values);
     static void readApe(const TagLib::APE::Tag *tag, KcTagValues &values, bool withCover);
-    static void readXiph(const TagLib::Ogg::XiphComment *tag, KcTagValues &values, bool withCover);
+    static void readXiph(TagLib::Ogg::XiphComment *tag, KcTagValues &values, bool withCover);
     static void readMp4(const TagLib::MP4::Tag *tag, KcTagValues &values, bool withCover);
     static void readAsf(const TagLib::ASF::Tag *tag, KcTagValues &values, bool withCover);
     // The title and comment of a tracker module.
