@@ -8,6 +8,7 @@
 #include "host/kclanguagemanager.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/keplugintype.h"
@@ -21,10 +22,12 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -76,6 +79,30 @@ QList<ulong> temporaryPlaylists()
 bool endsInsideItsFile(KaSoundEnginePlugin *engine, const Item &item)
 {
     return item->length() > 0 && item->start() / 1000 + item->length() < engine->length(UnitSeconds);
+}
+
+// The local files whose suffix a loaded track provider or the sound engine
+// lists, and playlist files (addresses pass as they are); each other file is
+// named in the log, as the library names a file no provider takes.
+QStringList supportedFiles(const QStringList &files, KaSoundEnginePlugin *engine)
+{
+    QStringList patterns = engine ? patternsOf(engine->supportedFormats()) : QStringList();
+    for (KiPlugin *plugin : KcPluginManager::instance()->plugins(PluginTypeTrackProvider)) {
+        if (auto *provider = dynamic_cast<sdk::library::audio::KiAudioTrackProviderPlugin *>(plugin))
+            patterns << patternsOf(provider->supportedFormats());
+    }
+    QSet<QString> suffixes;
+    for (const QString &pattern : std::as_const(patterns))
+        suffixes.insert(pattern.mid(2));
+    QStringList supported;
+    for (const QString &file : files) {
+        if (file.contains(QLatin1String("://")) || suffixes.contains(QFileInfo(file).suffix().toLower()) ||
+            playlist::KcPlaylistFile::isPlaylistFile(file))
+            supported << file;
+        else
+            qWarning().noquote() << "KcCoreEngine::supportedFiles: not a supported format:" << file;
+    }
+    return supported;
 }
 
 KcCoreEngine *self = nullptr;
@@ -196,6 +223,7 @@ void KcCoreEngine::openPaths(const QStringList &paths)
         else if (info.isFile())
             files << info.absoluteFilePath();
     }
+    files = supportedFiles(files, soundEngine());
     if (folders.isEmpty() && files.isEmpty())
         return;
     // One target for both lists: a second temporary playlist would replace
@@ -289,6 +317,8 @@ void KcCoreEngine::slotPause()
 
 void KcCoreEngine::slotAddFiles(QStringList files, bool clear, KeAddConcreateAction action)
 {
+    // Nothing to add makes no playlist and leaves what plays alone.
+    files = supportedFiles(files, soundEngine());
     if (files.isEmpty())
         return;
     const ulong target = prepareTargetPlaylist(action);
@@ -561,6 +591,10 @@ void KcCoreEngine::onSoundEngineChanged(QUuid)
     KcAudioLibrary::instance()->setTagReader(engine ? engine->tagReader() : nullptr);
     if (!engine)
         return;
+    // A station's titles that are not UTF-8 are decoded as ID3v1 text is.
+    engine->setTextDecoder([library = KcAudioLibrary::instance()](const char *text, int length) {
+        return library->decode(text, length);
+    });
     const KcSoundEngineConnector *connector = &engine->connector;
     connect(connector, &KcSoundEngineConnector::playNewTrack, this, &KcCoreEngine::signalPlayNewTrack,
             Qt::UniqueConnection);

@@ -35,8 +35,12 @@ const struct {
     {"*.m4a", "audio/mp4"},              {"*.mpc", "audio/x-musepack"},
     {"*.mp+", "audio/x-musepack"},       {"*.mpp", "audio/x-musepack"},
     {"*.tta", "audio/x-tta"},            {"*.ape", "audio/x-ape"},
-    {"*.ofr", "audio/x-kestrella-optimfrog"}, {"*.m3u", "audio/x-mpegurl"},
-    {"*.m3u8", "application/vnd.apple.mpegurl"}, {"*.pls", "audio/x-scpls"},          {"*.cue", "application/x-cue"},
+    {"*.ofr", "audio/x-kestrella-optimfrog"}, {"*.opus", "audio/x-opus+ogg"},
+    {"*.wv", "audio/x-wavpack"},         {"*.mod", "audio/x-mod"},
+    {"*.xm", "audio/x-xm"},              {"*.it", "audio/x-it"},
+    {"*.s3m", "audio/x-s3m"},            {"*.m3u", "audio/x-mpegurl"},
+    {"*.m3u8", "application/vnd.apple.mpegurl"},
+    {"*.pls", "audio/x-scpls"},          {"*.cue", "application/x-cue"},
     {"*.ktskin", "application/x-kestrella-skin"},
 };
 

@@ -1,6 +1,8 @@
 #include "sdk/kasoundengineplugin.h"
 
 #include <QMetaType>
+#include <QMutexLocker>
+#include <QStringDecoder>
 
 KcSoundEngineConnector::KcSoundEngineConnector(QObject *parent) : QObject(parent) {}
 
@@ -29,4 +31,25 @@ void KaSoundEnginePlugin::setTransferState(const KcEngineTransferState &state)
 KcEngineTransferState KaSoundEnginePlugin::transferState()
 {
     return m_transferState;
+}
+
+void KaSoundEnginePlugin::setTextDecoder(const TextDecoder &decoder)
+{
+    QMutexLocker locker(&m_textDecoderLock);
+    m_textDecoder = decoder;
+}
+
+QString KaSoundEnginePlugin::decodeText(const QByteArray &text) const
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString unicode = utf8.decode(text);
+    if (!utf8.hasError())
+        return unicode;
+    TextDecoder decoder;
+    {
+        QMutexLocker locker(&m_textDecoderLock);
+        decoder = m_textDecoder;
+    }
+    // The decoder runs the detector plug-ins: never under the lock.
+    return decoder ? decoder(text.constData(), int(text.size())) : QString::fromLatin1(text);
 }

@@ -20,10 +20,13 @@
 
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QtPlugin>
+
+#include <functional>
 
 class KiPluginLoader;
 class QIODevice;
@@ -276,8 +279,20 @@ public:
     virtual void setTransferState(const KcEngineTransferState &state);
     virtual KcEngineTransferState transferState();
 
+    // Not virtual. How the player decodes 8-bit text of no declared code
+    // page (its encoding vote over the detector plug-ins, as for ID3v1
+    // text); the player sets it when the engine becomes active.
+    using TextDecoder = std::function<QString(const char *text, int length)>;
+    void setTextDecoder(const TextDecoder &decoder);
+    // Text an engine receives without a declared encoding (a station's
+    // titles): valid UTF-8 as it is, other bytes through the text decoder,
+    // or as ISO-8859-1 without one. Any thread.
+    QString decodeText(const QByteArray &text) const;
+
 private:
     KcEngineTransferState m_transferState;
+    TextDecoder m_textDecoder;
+    mutable QMutex m_textDecoderLock;
 
 public:
     // The engine's signal object; the player reaches it as a member.

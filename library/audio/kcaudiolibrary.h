@@ -76,6 +76,9 @@ public:
 
     // The encoding vote for raw tag text. Without one, raw text is UTF-8.
     void setTextDecoder(const TextDecoder &decoder);
+    // Raw 8-bit text of no declared code page through that vote (a null
+    // string for none); any thread.
+    QString decode(const char *text, int length) const;
     // How jobs reach the loaded track providers (kind 32): acquire answers
     // them and keeps them loaded until the matching release. Without a
     // source, jobs find no provider.
@@ -190,7 +193,6 @@ private:
     // are dropped and start nothing. Only for a job of this library whose
     // report is being delivered.
     static bool isStopped(Qt::HANDLE job);
-    QString decode(const char *text, int length) const;
     Qt::HANDLE startAddition(KcAudioLibraryWorker *worker);
     Qt::HANDLE startJob(KcAudioLibraryWorker *worker);
     void cleanCaches();

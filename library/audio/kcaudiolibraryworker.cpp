@@ -244,6 +244,7 @@ void KcAudioLibraryWorker::readFiles()
     KdAudioTracks containerTracks;
     QSet<QString> knownFiles;
     QSet<QString> processed;
+    QSet<QString> taken;
     for (qsizetype p = 0; p < providers.size() && !withdrawn(); ++p) {
         check();
         const Provider &provider = providers.at(p);
@@ -279,6 +280,8 @@ void KcAudioLibraryWorker::readFiles()
                     containerTracks.append(current);
                 break;
             }
+            if (!current.isEmpty())
+                taken.insert(path);
             if (!last && (processed.contains(path) || current.isEmpty()))
                 continue;
             processed.insert(path);
@@ -295,6 +298,13 @@ void KcAudioLibraryWorker::readFiles()
                     track->moveToThread(library->thread());
             }
             Q_EMIT newTracksAvailable(current, handle());
+        }
+    }
+    if (!withdrawn()) {
+        for (const QString &file : std::as_const(files)) {
+            const QString path = QDir::toNativeSeparators(file);
+            if (!taken.contains(path) && !knownFiles.contains(path))
+                qWarning().noquote() << "KcAudioLibraryWorker::readFiles: not a supported format:" << path;
         }
     }
     Q_EMIT progress(total, total, tr("Reading..."), handle());

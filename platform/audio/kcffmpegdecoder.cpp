@@ -23,8 +23,9 @@ constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 768000;
 // Audio containers only: demuxers that follow playlists or open further
 // files (concat, HLS, image sequences) must not see a file's bytes.
-constexpr const char *kAudioFormats = "mp3,ogg,wav,w64,aiff,flac,mov,matroska,asf,aac,ac3,eac3,dts,wv,ape,mpc,mpc8,"
-                                      "tta,au,caf,amr,dsf,voc,loas,mpeg";
+constexpr const char *kAudioFormats =
+    "mp3,ogg,wav,w64,aiff,flac,mov,matroska,asf,aac,ac3,eac3,dts,wv,ape,mpc,mpc8,"
+    "tta,au,caf,amr,dsf,voc,loas,mpeg,libopenmpt";
 // No single allocation of FFmpeg's may be larger: a header field that claims
 // a gigabyte (a RIFF LIST chunk, an ID3 frame) is refused, not allocated.
 constexpr std::size_t kMaxAllocation = std::size_t(64) << 20;

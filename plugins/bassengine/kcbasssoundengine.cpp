@@ -1,14 +1,15 @@
 #include "plugins/bassengine/kcbasssoundengine.h"
 
 #include "platform/audio/kcaudio.h"
+#include "platform/audio/kcaudioformats.h"
 #include "plugins/bassengine/kcbassbuffering.h"
 #include "plugins/bassengine/kcbassextensionloader.h"
 #include "plugins/bassengine/kcbasssettings.h"
 #include "plugins/bassengine/kcbasssettingswidget.h"
 #include "plugins/bassengine/kcbasssounddata.h"
 #include "plugins/bassengine/kcbassstreamtags.h"
-#include "plugins/bassengine/kccreatestreamthread.h"
 #include "plugins/bassengine/kcbassversion.h"
+#include "plugins/bassengine/kccreatestreamthread.h"
 #include "sdk/keplugintype.h"
 
 #include <QIODevice>
@@ -52,6 +53,10 @@ KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent), m_setti
               << qMakePair(QStringLiteral("*.ogg;*.ogv;*.oga;*.ogx"), QStringLiteral("Open Container Format"))
               << qMakePair(QStringLiteral("*.wav"), QStringLiteral("Waveform Audio File Format"))
               << qMakePair(QStringLiteral("*.aiff;*.aif;*.aifc"), QStringLiteral("Audio Interchange File Format"));
+    // Our audio library decodes through FFmpeg, which plays more than these.
+    for (const KcAudioFormat &format : kcExtraAudioFormats())
+        m_formats << qMakePair(QString::fromStdString(format.patterns),
+                               QString::fromStdString(format.description));
 }
 
 KcBassSoundEngine::~KcBassSoundEngine()

@@ -94,7 +94,9 @@ void KcBassStreamTags::announce(quint32 channel, void *user, bool withoutTitle)
     // Copies: a tag answer is only valid until this thread's next call.
     const QByteArray httpLines = copyLines(BASS_ChannelGetTags(channel, BASS_TAG_HTTP));
     const QByteArray icyLines = copyLines(BASS_ChannelGetTags(channel, BASS_TAG_ICY));
-    const QString metadata = QString::fromLocal8Bit(BASS_ChannelGetTags(channel, BASS_TAG_META));
+    // Stations send Latin-1 as often as UTF-8 and say neither.
+    auto *engine = static_cast<KaSoundEnginePlugin *>(user);
+    const QString metadata = engine->decodeText(QByteArray(BASS_ChannelGetTags(channel, BASS_TAG_META)));
     BASS_CHANNELINFO info{};
     if (!BASS_ChannelGetInfo(channel, &info))
         return;
@@ -106,7 +108,7 @@ void KcBassStreamTags::announce(quint32 channel, void *user, bool withoutTitle)
             return;
         tags = format(http, icy, info.freq, info.chans);
     }
-    Q_EMIT static_cast<KaSoundEnginePlugin *>(user)->connector.streamInfoReceived(tags);
+    Q_EMIT engine->connector.streamInfoReceived(tags);
 }
 
 void KcBassStreamTags::downloadEnded(quint32, quint32, quint32, void *) {}

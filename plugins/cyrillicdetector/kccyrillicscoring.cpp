@@ -51,7 +51,7 @@ QByteArray KcCyrillicScoring::codecName(const char *data, int length) noexcept
 {
     if (isUtf16(data, length))
         return QByteArrayLiteral("UTF-16");
-    if (utf8Score(data, length) >= 2)
+    if (utf8Score(data, length) >= 2 || isMultiByteUtf8(data, length))
         return QByteArrayLiteral("UTF-8");
     const std::array<double, 3> totals = letterPairTotals(data, length);
     const double windows1251 = totals[KcLetterPairTable::Windows1251];
@@ -135,6 +135,37 @@ int KcCyrillicScoring::utf8Score(const char *data, int length) noexcept
         }
     }
     return score;
+}
+
+bool KcCyrillicScoring::isMultiByteUtf8(const char *data, int length) noexcept
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    bool multiByte = false;
+    for (int i = 0; i < length;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const int size = lead >= 0xC2 && lead <= 0xDF   ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+        if (size == 0 || i + size > length)
+            return false;
+        char32_t code = lead & (0xFF >> (size + 1));
+        for (int k = 1; k < size; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        const char32_t smallest = size == 2 ? 0x80 : size == 3 ? 0x800 : 0x10000;
+        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        multiByte = true;
+        i += size;
+    }
+    return multiByte;
 }
 
 std::array<double, 3> KcCyrillicScoring::letterPairTotals(const char *data, int length) noexcept

@@ -24,6 +24,12 @@ public:
     // falls by one for every broken sequence; 2 or more means UTF-8.
     static int utf8Score(const char *data, int length) noexcept;
 
+    // True for well-formed UTF-8 (no overlong forms, surrogates or code
+    // points past U+10FFFF) that holds at least one multi-byte character:
+    // Unicode text such as "\xE2\x80\x94" (an em dash), Greek or Japanese,
+    // which no 8-bit Russian title spells.
+    static bool isMultiByteUtf8(const char *data, int length) noexcept;
+
     // The sums of letter-pair weights over every pair of bytes of 0x80 or more,
     // indexed by KcLetterPairTable::CodePage; -2.0 for each pair a table lacks.
     static std::array<double, 3> letterPairTotals(const char *data, int length) noexcept;

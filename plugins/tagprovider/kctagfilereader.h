@@ -8,11 +8,13 @@
 #include <optional>
 
 // Reads tags and technical values of the audio files the sound engine plays
-// through TagLib: MPEG audio (ID3v2, then ID3v1 for what ID3v2 lacks), Ogg
-// (Vorbis, Opus, FLAC or Speex with their Xiph comment), RIFF WAVE (ID3v2,
-// then the INFO chunk) and AIFF (ID3v2). Text stored in ISO-8859-1 or in an
-// unspecified single-byte code page (ID3v1, INFO) is returned as its raw
-// bytes, so that the caller's encoding vote can decide the code page.
+// through TagLib: MPEG audio (ID3v2, then ID3v1 and APEv2 for what ID3v2
+// lacks), Ogg (Vorbis, Opus, FLAC or Speex with their Xiph comment), FLAC
+// (Xiph comment and pictures, then ID3), MP4 (with its "covr" pictures), ASF,
+// WavPack and Monkey's Audio (APEv2, then ID3v1), RIFF WAVE (ID3v2, then the
+// INFO chunk), AIFF (ID3v2) and tracker modules (title and comment; their
+// length from our audio library). Text the file declares as Unicode is
+// returned as such; 8-bit text of no declared code page as its raw bytes.
 //
 // Every call opens its own TagLib objects: any thread, several at once.
 class KcTagFileReader

@@ -24,7 +24,7 @@ KcTagTrackProviderPlugin::KcTagTrackProviderPlugin()
     info.type = PluginTypeTrackProvider;
     info.uuid = QUuid(QStringLiteral("{b3d6e1a4-57c2-4f0e-9a38-6c1f2e7d4b95}"));
     info.name = QStringLiteral("Tag Provider");
-    info.description = QStringLiteral("Provide tracks for MPEG, Ogg, WAVE and AIFF files");
+    info.description = QStringLiteral("Provide tracks for the audio files the sound engine plays");
     info.version = QStringLiteral("1.0");
     info.vendor = QStringLiteral("Kestrella");
 }
@@ -83,6 +83,8 @@ QList<QPair<QString, QString>> KcTagTrackProviderPlugin::supportedFormats()
 {
     const QString ogg = QStringLiteral("Open Container Format");
     const QString aiff = QStringLiteral("Audio Interchange File Format");
+    const QString mp4 = QStringLiteral("MPEG-4 Audio (AAC, Apple Lossless)");
+    const QString module = QStringLiteral("Tracker module");
     return {{QStringLiteral("*.mp1"), QStringLiteral("MPEG-1 Audio Layer I")},
             {QStringLiteral("*.mp2"), QStringLiteral("MPEG-1 Audio Layer II")},
             {QStringLiteral("*.mp3"), QStringLiteral("MPEG-1 or MPEG-2 Audio Layer III")},
@@ -90,10 +92,22 @@ QList<QPair<QString, QString>> KcTagTrackProviderPlugin::supportedFormats()
             {QStringLiteral("*.ogv"), ogg},
             {QStringLiteral("*.oga"), ogg},
             {QStringLiteral("*.ogx"), ogg},
+            {QStringLiteral("*.opus"), QStringLiteral("Opus")},
+            {QStringLiteral("*.spx"), QStringLiteral("Speex")},
             {QStringLiteral("*.wav"), QStringLiteral("Waveform Audio File Format")},
             {QStringLiteral("*.aiff"), aiff},
             {QStringLiteral("*.aif"), aiff},
-            {QStringLiteral("*.aifc"), aiff}};
+            {QStringLiteral("*.aifc"), aiff},
+            {QStringLiteral("*.flac"), QStringLiteral("Free Lossless Audio Codec")},
+            {QStringLiteral("*.m4a"), mp4},
+            {QStringLiteral("*.m4b"), mp4},
+            {QStringLiteral("*.wma"), QStringLiteral("Windows Media Audio")},
+            {QStringLiteral("*.wv"), QStringLiteral("WavPack")},
+            {QStringLiteral("*.ape"), QStringLiteral("Monkey's Audio")},
+            {QStringLiteral("*.mod"), module},
+            {QStringLiteral("*.xm"), module},
+            {QStringLiteral("*.it"), module},
+            {QStringLiteral("*.s3m"), module}};
 }
 
 void KcTagTrackProviderPlugin::setTrackCreator(KiAudioTrackCreator *trackCreator, const QList<KiPlugin *> &)
@@ -157,29 +171,49 @@ bool KcTagTrackProviderPlugin::reservedOperation(int, int)
 void KcTagTrackProviderPlugin::fill(KiAudioTrackCreator *creator, const QSharedPointer<KiAudioTrack> &track,
                                     const KcTagValues &values)
 {
-    if (!values.title.isEmpty())
-        creator->setTrackRawText(track, KiAudioTrackCreator::RawTextTitle, values.title.constData(),
-                                 size(values.title));
+    // Unicode text is taken as it is; 8-bit text goes to the library's vote.
+    const auto setText = [&](int field, const KcTagText &text) {
+        if (!text.unicode.isEmpty()) {
+            if (field == KiAudioTrackCreator::RawTextTitle)
+                track->setTitle(text.unicode);
+            else if (field == KiAudioTrackCreator::RawTextComment)
+                track->setComment(text.unicode);
+            else
+                track->setLyrics(text.unicode);
+        } else if (!text.legacy.isEmpty()) {
+            creator->setTrackRawText(track, field, text.legacy.constData(), size(text.legacy));
+        }
+    };
+    const auto artistOf = [&](const KcTagText &text) {
+        return text.unicode.isEmpty() ? creator->artistFromRawText(text.legacy.constData(), size(text.legacy))
+                                      : creator->artist(text.unicode);
+    };
+    setText(KiAudioTrackCreator::RawTextTitle, values.title);
     QSharedPointer<KiAudioArtist> artist;
     if (!values.artist.isEmpty()) {
-        artist = creator->artistFromRawText(values.artist.constData(), size(values.artist));
+        artist = artistOf(values.artist);
         track->setArtist(artist);
     }
     QSharedPointer<KiAudioArtist> albumArtist = artist;
     if (!values.albumArtist.isEmpty())
-        albumArtist = creator->artistFromRawText(values.albumArtist.constData(), size(values.albumArtist));
-    if (!values.album.isEmpty())
-        track->setAlbum(creator->albumFromRawText(albumArtist, values.album.constData(), size(values.album)));
-    if (!values.composer.isEmpty())
-        track->setComposer(creator->composerFromRawText(values.composer.constData(), size(values.composer)));
-    if (!values.genre.isEmpty())
-        track->setGenre(creator->genreFromRawText(values.genre.constData(), size(values.genre)));
-    if (!values.comment.isEmpty())
-        creator->setTrackRawText(track, KiAudioTrackCreator::RawTextComment, values.comment.constData(),
-                                 size(values.comment));
-    if (!values.lyrics.isEmpty())
-        creator->setTrackRawText(track, KiAudioTrackCreator::RawTextLyrics, values.lyrics.constData(),
-                                 size(values.lyrics));
+        albumArtist = artistOf(values.albumArtist);
+    const KcTagText &album = values.album;
+    if (!album.unicode.isEmpty())
+        track->setAlbum(creator->album(albumArtist, album.unicode));
+    else if (!album.legacy.isEmpty())
+        track->setAlbum(creator->albumFromRawText(albumArtist, album.legacy.constData(), size(album.legacy)));
+    const KcTagText &composer = values.composer;
+    if (!composer.unicode.isEmpty())
+        track->setComposer(creator->composer(composer.unicode));
+    else if (!composer.legacy.isEmpty())
+        track->setComposer(creator->composerFromRawText(composer.legacy.constData(), size(composer.legacy)));
+    const KcTagText &genre = values.genre;
+    if (!genre.unicode.isEmpty())
+        track->setGenre(creator->genre(genre.unicode));
+    else if (!genre.legacy.isEmpty())
+        track->setGenre(creator->genreFromRawText(genre.legacy.constData(), size(genre.legacy)));
+    setText(KiAudioTrackCreator::RawTextComment, values.comment);
+    setText(KiAudioTrackCreator::RawTextLyrics, values.lyrics);
     if (values.trackNumber > 0)
         track->setTrackNumber(values.trackNumber);
     if (values.diskNumber > 0)

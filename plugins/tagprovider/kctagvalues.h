@@ -2,20 +2,32 @@
 #define KCTAGVALUES_H
 
 #include <QByteArray>
+#include <QString>
 
-// What the tag provider reads from one audio file. Texts are raw: the bytes
-// of a single-byte code page exactly as the file stores them, or UTF-8 for
-// text the file stores as Unicode; empty when the file has no such field
-// or leaves it empty (an empty name would make a nameless artist).
+// One text of a tag: Unicode when the file declares its text as such (ID3v2
+// frames in UTF-8 or UTF-16, Vorbis comments, MP4, ASF and APEv2 items,
+// tracker modules), else the raw bytes of 8-bit text in a code page the file
+// does not name (ID3v1, ID3v2 frames declaring ISO-8859-1, RIFF INFO), which
+// the library's encoding vote decodes. At most one of the two is set.
+struct KcTagText {
+    QString unicode;
+    QByteArray legacy;
+
+    bool isEmpty() const { return unicode.isEmpty() && legacy.isEmpty(); }
+};
+
+// What the tag provider reads from one audio file. A text is empty when the
+// file has no such field or leaves it empty (an empty name would make a
+// nameless artist).
 struct KcTagValues {
-    QByteArray title;
-    QByteArray artist;
-    QByteArray album;
-    QByteArray albumArtist;
-    QByteArray composer;
-    QByteArray genre;
-    QByteArray comment;
-    QByteArray lyrics;
+    KcTagText title;
+    KcTagText artist;
+    KcTagText album;
+    KcTagText albumArtist;
+    KcTagText composer;
+    KcTagText genre;
+    KcTagText comment;
+    KcTagText lyrics;
     int year = 0;
     int trackNumber = 0;
     int diskNumber = 0;

@@ -39,11 +39,14 @@ void TestKcAssociationLibrary::table()
     QCOMPARE(patterns, (QStringList{"1*.mp1", "1*.mp2", "1*.mp3", "1*.wav", "1*.wma", "1*.flac", "1*.ogv",
                                     "1*.oga", "1*.ogx", "1*.ogg", "1*.spx", "1*.aiff", "1*.aif", "1*.aifc",
                                     "1*.m4b", "1*.m4p", "1*.m4v", "1*.m4r", "1*.mp4", "1*.aac", "1*.m4a",
-                                    "1*.mpc", "1*.mp+", "1*.mpp", "1*.tta", "1*.ape", "1*.ofr", "2*.m3u",
-                                    "2*.m3u8", "2*.pls", "2*.cue", "3*.ktskin"}));
+                                    "1*.mpc", "1*.mp+", "1*.mpp", "1*.tta", "1*.ape", "1*.ofr", "1*.opus",
+                                    "1*.wv", "1*.mod", "1*.xm", "1*.it", "1*.s3m", "2*.m3u", "2*.m3u8", "2*.pls",
+                                    "2*.cue", "3*.ktskin"}));
     QCOMPARE(formats[5]->name, QStringLiteral("Free Lossless Audio Codec"));
-    QCOMPARE(formats[31]->name, QStringLiteral("Skin Pakage"));
-    QCOMPARE(formats[31]->description, QStringLiteral("Customized graphical presentation for Kestrella"));
+    QCOMPARE(formats[28]->name, QStringLiteral("WavPack"));
+    QCOMPARE(formats[29]->name, QStringLiteral("Tracker module"));
+    QCOMPARE(formats[37]->name, QStringLiteral("Skin Pakage"));
+    QCOMPARE(formats[37]->description, QStringLiteral("Customized graphical presentation for Kestrella"));
     QCOMPARE(formats[22]->iconPath, home.path() + "/.Kestrella/icons/mp+.ico");
     qDeleteAll(formats);
 }
@@ -65,7 +68,7 @@ void TestKcAssociationLibrary::picturesAndIcons()
             QVERIFY2(!format->icon.isNull(), qPrintable(format->pattern));
         qDeleteAll(formats);
     }
-    QCOMPARE(QDir(icons).entryList(QDir::Files).size(), 32);
+    QCOMPARE(QDir(icons).entryList(QDir::Files).size(), 38);
     QVERIFY(QFile(icons + "flac.ico").size() > 0);
     QVERIFY(sentinel.open(QIODevice::ReadOnly));
     QCOMPARE(sentinel.readAll(), QByteArray("mine"));
@@ -80,7 +83,7 @@ void TestKcAssociationLibrary::withoutTheResourceFile()
     QDir::setCurrent(empty.path());
     qputenv("HOME", otherHome.path().toLocal8Bit());
     const QList<KcAssociationEntry *> formats = KcAssociationLibrary().formats();
-    QCOMPARE(formats.size(), 32);
+    QCOMPARE(formats.size(), 38);
     QVERIFY(formats.first()->icon.isNull());
     QCOMPARE(formats.first()->iconPath, otherHome.path() + "/.Kestrella/icons/mp1.ico");
     QCOMPARE(QDir(otherHome.path() + "/.Kestrella/icons").entryList(QDir::Files).size(), 0);

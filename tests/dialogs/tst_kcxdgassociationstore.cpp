@@ -146,7 +146,7 @@ void TestKcXdgAssociationStore::endToEnd()
     const QString desktop = home.path() + "/data/applications/" + Ours;
     const QString desktopText = QString::fromUtf8(readFile(desktop));
     QVERIFY2(desktopText.contains("\nMimeType=audio/x-kestrella-mp1;audio/mp2;audio/mpeg;"), qPrintable(desktopText));
-    QCOMPARE(desktopText.section("\nMimeType=", 1).section('\n', 0, 0).count(';'), 27);
+    QCOMPARE(desktopText.section("\nMimeType=", 1).section('\n', 0, 0).count(';'), 33);
     const QByteArray package = readFile(home.path() + "/data/mime/packages/" + Id + ".xml");
     QCOMPARE(package.count("<mime-type "), 4);
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void fftValueCounts();
     void pluginTypeNames_data();
     void pluginTypeNames();
+    void undeclaredText_data();
+    void undeclaredText();
 };
 
 void TestSoundEngineInterface::connectorSignalsInOrder()
@@ -180,6 +182,35 @@ void TestSoundEngineInterface::pluginTypeNames()
     QFETCH(int, type);
     QFETCH(QString, name);
     QCOMPARE(pluginTypeName(type), name);
+}
+
+// A station's title: UTF-8 as it is, other bytes through the player's
+// decoder, ISO-8859-1 before the player set one.
+void TestSoundEngineInterface::undeclaredText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("withDecoder");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8") << QStringLiteral("Pingus Café — 日本").toUtf8() << true
+                           << QStringLiteral("Pingus Café — 日本");
+    QTest::newRow("Latin-1, no decoder")
+        << QByteArray("Pingus Caf\xE9 Orchestra") << false << QStringLiteral("Pingus Café Orchestra");
+    QTest::newRow("Latin-1, decoder")
+        << QByteArray("Pingus Caf\xE9 Orchestra") << true << QStringLiteral("decoded 21");
+    QTest::newRow("ASCII") << QByteArray("Artist - Song") << true << QStringLiteral("Artist - Song");
+    QTest::newRow("empty") << QByteArray() << true << QString();
+}
+
+void TestSoundEngineInterface::undeclaredText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, withDecoder);
+    QFETCH(QString, text);
+    FakeSoundEngine engine;
+    if (withDecoder)
+        engine.setTextDecoder(
+            [](const char *, int length) { return QStringLiteral("decoded %1").arg(length); });
+    QCOMPARE(engine.decodeText(bytes), text);
 }
 
 QTEST_MAIN(TestSoundEngineInterface)

@@ -340,6 +340,23 @@ private Q_SLOTS:
         manager->stopPlaylistThreads(playlists.lastKey());
     }
 
+    // An open of files that nothing reads, from a dialog or the command
+    // line, makes no temporary playlist and leaves the playing track alone.
+    void openOfUnsupportedFilesChangesNothing()
+    {
+        load({{file("a.mp3")}});
+        playFirst();
+        settings->setTrackOpenAction(2); // a new temporary playlist, played at once
+        settings->setStartPlayOnTrackOpen(true);
+        const auto playlists = manager->playlists();
+        core->slotAddFiles({file("notes.txt"), file("cover.jpg")}, true, KcCoreEngine::ActionOpen);
+        core->openPaths({file("notes.txt")});
+        QCOMPARE(manager->playlists(), playlists);
+        QCOMPARE(manager->activePlaylist(), stored->playlistId);
+        QCOMPARE(calls({"stop", "open"}), QStringList());
+        QCOMPARE(engine->state(), int(StatePlaying));
+    }
+
     void theSameStreamTitleIsTakenOnce()
     {
         load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}});

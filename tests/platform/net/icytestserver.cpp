@@ -131,7 +131,7 @@ void IcyTestServer::answer(QTcpSocket *socket, const QByteArray &head)
         QTimer::singleShot(slowMs.load(), socket, [this, socket] { answer(socket, "GET /stream "); });
         return;
     }
-    if (c.mode == "/stream" || c.mode == "/cut" || c.mode == "/stall") {
+    if (c.mode == "/stream" || c.mode == "/cut" || c.mode == "/stall" || c.mode == "/latin1") {
         socket->write("ICY 200 OK\r\n" + icyHead);
     } else if (c.mode == "/http") {
         socket->write("HTTP/1.0 200 OK\r\n" + icyHead);
@@ -208,7 +208,8 @@ QByteArray IcyTestServer::nextBlock(QTcpSocket *socket, qint64 audioBytes)
             }
             const int period = titlePeriodMs.load();
             const qint64 number = period > 0 ? c.clock.elapsed() / period : 0;
-            QByteArray text = "StreamTitle='Artist - Song " + QByteArray::number(number) + "';StreamUrl='';";
+            const QByteArray artist = c.mode == "/latin1" ? "Pingus Caf\xE9 Orchestra" : "Artist";
+            QByteArray text = "StreamTitle='" + artist + " - Song " + QByteArray::number(number) + "';StreamUrl='';";
             const int blocks = int((text.size() + 15) / 16);
             text.append(QByteArray(blocks * 16 - text.size(), '\0'));
             out += char(blocks) + text;

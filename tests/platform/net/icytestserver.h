@@ -7,6 +7,7 @@
 //                title number steps every titlePeriodMs; ends after
 //                stopAfterBytes audio bytes when that is set
 //   /http        the same with an "HTTP/1.0 200 OK" status line
+//   /latin1      the same with titles in ISO-8859-1 ("Pingus Caf\xE9 Orchestra")
 //   /redirect    302 to /stream          /list.pls, /list.m3u  playlists of /stream
 //   /silent      accepts and never answers
 //   /endless     a header line that never ends

@@ -146,7 +146,8 @@ void TestKcBassSoundEngine::identityAndFormats()
         {"*.ogg;*.ogv;*.oga;*.ogx", "Open Container Format"},
         {"*.wav", "Waveform Audio File Format"},
         {"*.aiff;*.aif;*.aifc", "Audio Interchange File Format"}};
-    QCOMPARE(m_engine->supportedFormats(), formats);
+    // The formats FFmpeg adds follow (tst_kcbassformats).
+    QCOMPARE(m_engine->supportedFormats().mid(0, formats.size()), formats);
     QVERIFY(m_engine->tagReader());
 }
 

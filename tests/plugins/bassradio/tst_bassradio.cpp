@@ -13,6 +13,7 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMutex>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QSignalSpy>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 namespace
 {
@@ -58,6 +61,7 @@ private slots:
     void lateStationNeverReplacesTheCurrent();
     void fileReportsNothingOfRadio();
     void stationWithoutTitlesReportsItsFormat();
+    void latin1TitlesGoThroughThePlayersDecoder();
     void settingsOperations();
     void extensionLoaders();
     void releaseAbortsAConnectingStation();
@@ -335,6 +339,33 @@ void TestBassRadio::stationWithoutTitlesReportsItsFormat()
     QCOMPARE(format.value(TagSampleRate), QStringLiteral("44100"));
     QCOMPARE(format.value(TagChannels), QStringLiteral("2"));
     QCOMPARE(format.value(TagBitRate), QString());
+// Titles that are not UTF-8 reach the player's decoder whole, as ID3v1 text
+// does; UTF-8 ones never do.
+void TestBassRadio::latin1TitlesGoThroughThePlayersDecoder()
+{
+    // Title changes are decoded on the library's notification thread.
+    struct Seen {
+        QMutex lock;
+        QStringList texts;
+    };
+    const auto seen = std::make_shared<Seen>();
+    m_engine->setTextDecoder([seen](const char *text, int length) {
+        QMutexLocker locker(&seen->lock);
+        seen->texts << QString::fromLatin1(text, length);
+        return seen->texts.last();
+    });
+    IcyTestServer server(m_payload);
+    server.bytesPerSecond = 16000;
+    server.burstBytes = 64000;
+    QVERIFY(m_engine->open(server.url("/latin1")));
+    QVERIFY(drive(3000, [this] { return !m_tags.isEmpty(); }));
+    m_engine->stop();
+    m_engine->setTextDecoder(nullptr);
+    QCOMPARE(m_tags.first().value(TagArtist), QStringLiteral("Pingus Café Orchestra"));
+    QCOMPARE(m_tags.first().value(TagTitle), QStringLiteral("Song 0"));
+    QMutexLocker locker(&seen->lock);
+    QVERIFY(!seen->texts.isEmpty());
+    QVERIFY(seen->texts.first().startsWith(QStringLiteral("StreamTitle='Pingus Café Orchestra - Song 0';")));
 }
 
 void TestBassRadio::settingsOperations()

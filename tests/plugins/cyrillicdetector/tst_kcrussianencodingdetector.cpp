@@ -41,6 +41,8 @@ private slots:
     void detectsCommonTagTexts();
     void measuresNulTerminatedText();
     void utf16NeedsEvenLength();
+    void multiByteUtf8_data();
+    void multiByteUtf8();
     void pairPositionPicksWeight_data();
     void pairPositionPicksWeight();
     void tablesHoldTheSamePairsInEveryCodePage();
@@ -79,7 +81,13 @@ void TestRussianEncodingDetector::detect_data()
                                                         "ab")
                                           << QByteArray("UTF-16");
     QTest::newRow("tab tab") << QByteArray("\t\t") << QByteArray("UTF-16");
-    QTest::newRow("one UTF-8 letter") << QByteArray("\xD0\xBF") << QByteArray("Windows-1251");
+    // Well-formed UTF-8 is never re-read as a Russian code page, whatever
+    // its letters.
+    QTest::newRow("one UTF-8 letter") << QByteArray("\xD0\xBF") << QByteArray("UTF-8");
+    QTest::newRow("em dash in UTF-8")
+        << QStringLiteral("Pingus — Soundtrack").toUtf8() << QByteArray("UTF-8");
+    QTest::newRow("Greek in UTF-8") << QStringLiteral("Ελληνικά").toUtf8() << QByteArray("UTF-8");
+    QTest::newRow("Japanese in UTF-8") << QStringLiteral("日本語のタイトル").toUtf8() << QByteArray("UTF-8");
     QTest::newRow("two UTF-8 letters") << QByteArray("\xD0\xBF\xD0\xBF") << QByteArray("UTF-8");
     QTest::newRow("ASCII, odd") << QByteArray("Hello") << QByteArray("Windows-1251");
     QTest::newRow("ASCII, even") << QByteArray("Hello!") << QByteArray("Windows-1251");
@@ -176,6 +184,27 @@ void TestRussianEncodingDetector::utf16NeedsEvenLength()
                                         5));
     QVERIFY(!KcCyrillicScoring::isUtf16("\t\t\t", 3));
     QVERIFY(!KcCyrillicScoring::isUtf16("a\tb\tcd", 6));
+}
+
+void TestRussianEncodingDetector::multiByteUtf8_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("em dash") << QByteArray("a \xE2\x80\x94 b") << true;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x8E\xB5") << true;
+    QTest::newRow("ASCII only") << QByteArray("Hello") << false;
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("cut short") << QByteArray("ab\xE2\x80") << false;
+    QTest::newRow("Windows-1251") << encoded("Windows-1251", hello) << false;
+}
+
+void TestRussianEncodingDetector::multiByteUtf8()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, utf8);
+    QCOMPARE(KcCyrillicScoring::isMultiByteUtf8(data.constData(), int(data.size())), utf8);
 }
 
 // Windows-1251 bytes of по, ст, то, ъъ in each position of a word.

@@ -1,0 +1,31 @@
+#ifndef KCAUDIOFORMATS_H
+#define KCAUDIOFORMATS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The file formats of our audio library beyond those every engine plays
+// (MPEG audio, Ogg Vorbis, WAVE, AIFF), and what a file's container says of
+// its sound. FFmpeg is asked once per call which of its
+// demuxers and decoders are present, so a build of FFmpeg without, say,
+// libopenmpt reports no tracker modules. Any thread.
+struct KcAudioFormat {
+    std::string patterns; // "*.flac", several separated by ";"
+    std::string description;
+};
+
+std::vector<KcAudioFormat> kcExtraAudioFormats();
+
+// What a file's container announces; all 0 when the file does not open as
+// audio. The length is 0 when the container announces none (tracker modules
+// announce the length of the song).
+struct KcAudioFileInfo {
+    std::int64_t milliseconds = 0;
+    int rate = 0;
+    int channels = 0;
+};
+
+KcAudioFileInfo kcAudioFileInfo(const std::string &path);
+
+#endif // KCAUDIOFORMATS_H

@@ -1,0 +1,131 @@
+// Every format our audio library plays, as the sound engine reports and
+// plays it: a file of each, made by the test, is listed among the engine's
+// formats and heard through the silent device's tap.
+
+#include "sdk/kasoundengineplugin.h"
+#include "tests/fixtures/audioformatfiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+class TestKcBassFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void listsWhatTheLibraryPlays();
+    void playsEachFormat_data();
+    void playsEachFormat();
+
+private:
+    // The samples the tap holds (16-bit stereo, after its header).
+    QByteArray tapData() const;
+
+    QTemporaryDir m_dir;
+    QStringList m_files;
+    QPluginLoader m_loader;
+    KaSoundEnginePlugin *m_engine = nullptr;
+};
+
+void TestKcBassFormats::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("KC_AUDIO_TAP", m_dir.filePath(QStringLiteral("tap.wav")).toUtf8());
+    registerSoundEngineMetaTypes();
+    QDir().mkpath(m_dir.filePath(QStringLiteral("music")));
+    m_files = audioformatfiles::makeFormatFolder(m_dir.filePath(QStringLiteral("music")));
+    QVERIFY(!m_files.isEmpty());
+
+    m_loader.setFileName(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
+    m_engine = dynamic_cast<KaSoundEnginePlugin *>(m_loader.instance());
+    QVERIFY2(m_engine, qPrintable(m_loader.errorString()));
+    QVERIFY(m_engine->init());
+}
+
+void TestKcBassFormats::cleanupTestCase()
+{
+    if (m_engine) {
+        m_engine->stop();
+        m_engine->release();
+    }
+}
+
+QByteArray TestKcBassFormats::tapData() const
+{
+    QFile tap(m_dir.filePath(QStringLiteral("tap.wav")));
+    if (!tap.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return tap.readAll().mid(44);
+}
+
+// The formats of the original engine come first, in their order; every file
+// the library plays has its pattern.
+void TestKcBassFormats::listsWhatTheLibraryPlays()
+{
+    const QList<QPair<QString, QString>> &formats = m_engine->supportedFormats();
+    QVERIFY(formats.size() > 6);
+    QCOMPARE(formats.at(0).first, QStringLiteral("*.mp1"));
+    QCOMPARE(formats.at(5).first, QStringLiteral("*.aiff;*.aif;*.aifc"));
+    QStringList patterns;
+    for (const auto &format : formats) {
+        QVERIFY(!format.second.isEmpty());
+        patterns << format.first.split(QLatin1Char(';'));
+    }
+    for (const QString &file : std::as_const(m_files))
+        QVERIFY2(patterns.contains(QStringLiteral("*.") + QFileInfo(file).suffix()), qPrintable(file));
+    for (const char *module : {"*.mod", "*.xm", "*.it", "*.s3m"})
+        QVERIFY2(patterns.contains(QLatin1String(module)), module);
+}
+
+void TestKcBassFormats::playsEachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : std::as_const(m_files))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Each file opens, plays to its end and reaches the tap: a tone is heard,
+// the silent APE file gives its second and a half of silence.
+void TestKcBassFormats::playsEachFormat()
+{
+    QFETCH(QString, name);
+    const QString path = m_dir.filePath(QStringLiteral("music/") + name);
+    QSignalSpy ready(&m_engine->connector, &KcSoundEngineConnector::readyToPlay);
+    m_engine->stop();
+    QVERIFY(m_engine->open(path));
+    QVERIFY(ready.wait(30000));
+    const int length = m_engine->length(UnitMilliseconds);
+    QVERIFY2(length >= 1400, qPrintable(QString::number(length)));
+    const qsizetype before = tapData().size();
+    QVERIFY(m_engine->play());
+    QElapsedTimer timer;
+    timer.start();
+    while (m_engine->position(UnitSeconds) != -1 && timer.elapsed() < 60000) {
+        m_engine->poll();
+        QTest::qWait(50);
+    }
+    QCOMPARE(m_engine->position(UnitSeconds), -1);
+    // The tap is written a few times a second: wait for the whole length.
+    const qsizetype expected = qsizetype(length) * 44100 / 1000 * 4 * 9 / 10;
+    QTRY_VERIFY_WITH_TIMEOUT(tapData().size() - before >= expected, 10000);
+    const QByteArray played = tapData().mid(before);
+    int loudest = 0;
+    for (qsizetype i = 0; i + 1 < played.size(); i += 2)
+        loudest = std::max(loudest, std::abs(int(qint16(quint8(played[i]) | (quint8(played[i + 1]) << 8)))));
+    if (name.endsWith(QLatin1String(".ape")))
+        QCOMPARE(loudest, 0);
+    else
+        QVERIFY2(loudest > 3000, qPrintable(QString::number(loudest)));
+}
+
+QTEST_MAIN(TestKcBassFormats)
+#include "tst_kcbassformats.moc"
