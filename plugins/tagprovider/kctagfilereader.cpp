@@ -26,6 +26,7 @@
 #include <taglib/wavpackfile.h>
 #include <taglib/xmfile.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -37,8 +38,9 @@ bool readProperties(const TagLib::AudioProperties *properties, KcTagValues &valu
         return false;
     const int milliseconds = properties->lengthInMilliseconds();
     // Rounded to the nearest second, as other players show it; the engine's
-    // end of the stream, not this length, ends the track.
-    values.length = milliseconds > 0 ? (milliseconds + 500) / 1000 : 0;
+    // end of the stream, not this length, ends the track. A sound shorter
+    // than half a second keeps one second: a length of 0 means unreadable.
+    values.length = milliseconds > 0 ? std::max(1, (milliseconds + 500) / 1000) : 0;
     values.bitRate = properties->bitrate();
     values.sampleRate = properties->sampleRate();
     values.channels = properties->channels();

@@ -99,7 +99,7 @@ void TestKcStartupSequence::firstStartWithoutPluginsOrSkins()
     QCOMPARE(startup.buildInterface(dataPath), 0);
     QVERIFY(QFile::exists(dataPath + "/database.data"));
     QCOMPARE(calls, QStringList({"initConnections", "reloadLibrary", "addSupportedFormat *.ktskin",
-                                 "open skins Skins Skins", "createGui"}));
+                                 "addSupportedFormats *.m3u *.m3u8 *.pls", "open skins Skins Skins", "createGui"}));
 
     calls.clear();
     startup.startPlayback(true, program.path());

@@ -11,6 +11,7 @@
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/fixtures/audioformatfiles.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(!formatFiles.isEmpty());
 
         for (const char *name : {"tagprovider.so", "apereader.so", "cyrillicdetector.so"}) {
-            QPluginLoader loader(QStringLiteral(KC_BIN_DIR "/plugins/") + QLatin1String(name));
+            QPluginLoader loader(kctree::bin("/plugins/") + QLatin1String(name));
             QObject *instance = loader.instance();
             QVERIFY2(instance, qPrintable(loader.errorString()));
             if (auto *provider = qobject_cast<KiAudioTrackProviderPlugin *>(instance))

@@ -4,6 +4,7 @@
 
 #include "sdk/kasoundengineplugin.h"
 #include "tests/fixtures/audioformatfiles.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ void TestKcBassFormats::initTestCase()
     m_files = audioformatfiles::makeFormatFolder(m_dir.filePath(QStringLiteral("music")));
     QVERIFY(!m_files.isEmpty());
 
-    m_loader.setFileName(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
+    m_loader.setFileName(kctree::bin("/plugins/bassengine.so"));
     m_engine = dynamic_cast<KaSoundEnginePlugin *>(m_loader.instance());
     QVERIFY2(m_engine, qPrintable(m_loader.errorString()));
     QVERIFY(m_engine->init());

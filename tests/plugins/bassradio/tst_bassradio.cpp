@@ -339,6 +339,8 @@ void TestBassRadio::stationWithoutTitlesReportsItsFormat()
     QCOMPARE(format.value(TagSampleRate), QStringLiteral("44100"));
     QCOMPARE(format.value(TagChannels), QStringLiteral("2"));
     QCOMPARE(format.value(TagBitRate), QString());
+}
+
 // Titles that are not UTF-8 reach the player's decoder whole, as ID3v1 text
 // does; UTF-8 ones never do.
 void TestBassRadio::latin1TitlesGoThroughThePlayersDecoder()
