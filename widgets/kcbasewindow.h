@@ -131,6 +131,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -164,6 +165,8 @@ private:
     QColor helperFill;
     bool applyingSkin = false;
     bool moving = false;
+    // Set by a show until the first move: see moveEvent.
+    bool confirmPlace = false;
     QBoxLayout *central;
     QBoxLayout *horizontalFrame;
     QBoxLayout *verticalFrame;
