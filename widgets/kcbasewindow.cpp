@@ -338,6 +338,11 @@ QRect KcBaseWindow::unitedGeometry(KcBaseWindow *, const QPoint &) const
 
 void KcBaseWindow::showWindow()
 {
+    // The toolkit keeps a minimised state through a hide; shown with it, the
+    // window would be mapped iconic, and the window manager would iconify
+    // its whole group again.
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     setVisible(true);
 }
 

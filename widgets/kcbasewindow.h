@@ -100,6 +100,7 @@ public:
     virtual void updateDockedPosition();
     virtual void checkUniteSide(KcBaseWindow *master, const QPoint &globalPos);
     virtual QRect unitedGeometry(KcBaseWindow *master, const QPoint &globalPos) const;
+    // Shows the window on screen, restoring it when it is minimised.
     virtual void showWindow();
     virtual void hideWindow();
 

@@ -1,5 +1,7 @@
 // The real player's windows under a window manager (openbox), with and
-// without a tray host (trayer), driven through xdotool: menus open at their
+// without a tray host (trayer), driven through xdotool: every way of hiding
+// the player has a way back that restores the windows as they were, the
+// restore sticks, and the next start shows the player; menus open at their
 // buttons after the windows were mapped anew.
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
@@ -236,6 +238,50 @@ private Q_SLOTS:
 
     void cleanup() { trayHost.reset(); }
     void cleanupTestCase() { windowManager.reset(); }
+
+    void hiddenAndBack_data()
+    {
+        QTest::addColumn<int>("hide");
+        QTest::addColumn<int>("restore");
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("minimise, global key, tray host") << int(MinimiseButton) << int(GlobalKey) << true;
+        QTest::newRow("minimise, global key, no tray host") << int(MinimiseButton) << int(GlobalKey) << false;
+        QTest::newRow("minimise, tray click") << int(MinimiseButton) << int(TrayClick) << true;
+        QTest::newRow("minimise, tray menu") << int(MinimiseButton) << int(TrayMenu) << true;
+        QTest::newRow("minimise, taskbar entry") << int(MinimiseButton) << int(TaskbarEntry) << false;
+        QTest::newRow("minimise, window manager restores the player")
+            << int(MinimiseButton) << int(PlayerRestore) << false;
+        QTest::newRow("global key twice, tray host") << int(GlobalKey) << int(GlobalKey) << true;
+        QTest::newRow("global key twice, no tray host") << int(GlobalKey) << int(GlobalKey) << false;
+        QTest::newRow("tray click twice") << int(TrayClick) << int(TrayClick) << true;
+    }
+
+    void hiddenAndBack()
+    {
+        QFETCH(int, hide);
+        QFETCH(int, restore);
+        QFETCH(bool, tray);
+        if (tray && !startTrayHost())
+            QSKIP("trayer, the tray host, cannot run here");
+        QVERIFY(startShown(tray));
+        parkPointer();
+        const QList<QRect> before = onScreen();
+
+        act(Way(hide));
+        QVERIFY2(folder.waitFor([this] { return onScreen().isEmpty(); }, 10000),
+                 "the player stays on screen");
+        act(Way(restore));
+        QVERIFY2(folder.waitFor([&] { return onScreen() == before; }, 10000),
+                 "the player does not come back");
+        // The restore sticks: nothing sends the windows back.
+        QTest::qWait(1500);
+        QCOMPARE(onScreen(), before);
+
+        QCOMPARE(folder.quit(20000), 0);
+        QVERIFY2(restartShown(tray), "the next start does not show the player");
+        QCOMPARE(onScreen(), before);
+        QCOMPARE(folder.quit(20000), 0);
+    }
 
     // The playlist's Add, Remove, Misc and Sort menus open at their buttons,
     // and the windows stay where they were, after the windows came back from
