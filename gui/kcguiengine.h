@@ -302,6 +302,9 @@ private:
     void clearSkin();
     // A tray-control window without a skin element counts as absent.
     bool trayControlHasElement() const;
+    // The player or the tray-control window is on screen: shown, neither it
+    // nor the hidden parent minimised.
+    bool playerOnScreen() const;
     // The player or the tray control, whichever is up, to the front; out of
     // the tray first when neither is. A second start asks for this.
     void onActivationRequested();

@@ -296,12 +296,9 @@ void KcGuiEngine::onTrayTimerTimeout()
 void KcGuiEngine::runTrayAction(int action)
 {
     switch (action) {
-    case 1: {
-        const bool shown = (playerWindow && playerWindow->isVisible()) ||
-                           (trayControlWindow && trayControlWindow->isVisible());
-        slotMinimizeToTray(shown);
+    case 1:
+        slotPlayerChangeVisible();
         break;
-    }
     case 2:
         KcCoreEngine::instance()->slotPlayNext();
         break;

@@ -37,10 +37,20 @@ bool shown(const QWidget *widget)
     return widget && widget->isVisible();
 }
 
+// A minimised window is still visible to the toolkit, but not on screen.
+bool showing(const QWidget *widget)
+{
+    return shown(widget) && !widget->isMinimized();
+}
+
 void setShown(KcBaseWindow *window, bool visible)
 {
-    if (window)
-        window->setVisible(visible);
+    if (!window)
+        return;
+    if (visible)
+        window->showWindow();
+    else
+        window->setVisible(false);
 }
 
 // The window a sender widget lies in, when it is a skinned one.
@@ -81,6 +91,12 @@ QList<QWidget *> KcGuiEngine::elementWidgets(int id) const
 bool KcGuiEngine::trayControlHasElement() const
 {
     return trayControlWindow && trayControlWindow->skinElement();
+}
+
+bool KcGuiEngine::playerOnScreen() const
+{
+    return showing(parentWindow) &&
+           (showing(playerWindow) || (trayControlHasElement() && showing(trayControlWindow)));
 }
 
 void KcGuiEngine::clearSkin()
@@ -258,19 +274,17 @@ void KcGuiEngine::onHideRestore()
     const QWidget *restored = playerAfterTrayVisible || !trayControlHasElement()
                                   ? static_cast<QWidget *>(playerWindow)
                                   : static_cast<QWidget *>(trayControlWindow);
-    slotMinimizeToTray(shown(restored) && parentWindow->isVisible() && !parentWindow->isMinimized());
+    slotMinimizeToTray(showing(restored) && showing(parentWindow));
 }
 
 void KcGuiEngine::slotPlayerChangeVisible()
 {
-    const bool visible = shown(playerWindow) || (trayControlHasElement() && shown(trayControlWindow));
-    slotMinimizeToTray(visible && parentWindow->isVisible() && !parentWindow->isMinimized());
+    slotMinimizeToTray(playerOnScreen());
 }
 
 void KcGuiEngine::onActivationRequested()
 {
-    const bool visible = shown(playerWindow) || (trayControlHasElement() && shown(trayControlWindow));
-    if (!visible || parentWindow->isMinimized())
+    if (!playerOnScreen())
         slotMinimizeToTray(false);
     KcBaseWindow *front = shown(playerWindow) ? static_cast<KcBaseWindow *>(playerWindow)
                                               : static_cast<KcBaseWindow *>(trayControlWindow);

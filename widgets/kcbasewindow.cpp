@@ -338,6 +338,11 @@ QRect KcBaseWindow::unitedGeometry(KcBaseWindow *, const QPoint &) const
 
 void KcBaseWindow::showWindow()
 {
+    // The toolkit keeps a minimised state through a hide; shown with it, the
+    // window would be mapped iconic, and the window manager would iconify
+    // its whole group again.
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     setVisible(true);
 }
 
@@ -604,8 +609,28 @@ void KcBaseWindow::leaveEvent(QEvent *)
     setCursorOnBorders(Qt::ArrowCursor);
 }
 
-void KcBaseWindow::moveEvent(QMoveEvent *)
+void KcBaseWindow::showEvent(QShowEvent *event)
 {
+    confirmPlace = true;
+    WAbstractSkinWidget::showEvent(event);
+}
+
+void KcBaseWindow::moveEvent(QMoveEvent *event)
+{
+    // A window mapped again (shown after a hide, or re-created by a change
+    // of its flags) may be reported at the screen's origin by the window
+    // system while it stays where it was (openbox); believed, that place
+    // would open menus at the screen's edge and be stored. The first move
+    // the window system reports after a show is answered by asking for the
+    // place the window had: where it is, nothing moves, and the toolkit
+    // learns the true place again.
+    if (!event->spontaneous()) {
+        confirmPlace = false;
+    } else if (confirmPlace) {
+        confirmPlace = false;
+        move(event->oldPos());
+        return;
+    }
     if (behaviourBits & Master) {
         for (KcBaseWindow *slave : std::as_const(slaves)) {
             if (slave->state() == Gui::StateDocked)

@@ -100,6 +100,7 @@ public:
     virtual void updateDockedPosition();
     virtual void checkUniteSide(KcBaseWindow *master, const QPoint &globalPos);
     virtual QRect unitedGeometry(KcBaseWindow *master, const QPoint &globalPos) const;
+    // Shows the window on screen, restoring it when it is minimised.
     virtual void showWindow();
     virtual void hideWindow();
 
@@ -131,6 +132,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -164,6 +166,8 @@ private:
     QColor helperFill;
     bool applyingSkin = false;
     bool moving = false;
+    // Set by a show until the first move: see moveEvent.
+    bool confirmPlace = false;
     QBoxLayout *central;
     QBoxLayout *horizontalFrame;
     QBoxLayout *verticalFrame;
