@@ -1,6 +1,7 @@
 #include "plugins/bassengine/kcbasssoundengine.h"
 
 #include "platform/audio/kcaudio.h"
+#include "platform/audio/net/kcaudionet.h"
 #include "plugins/bassengine/kcbassbuffering.h"
 #include "plugins/bassengine/kcbassextensionloader.h"
 #include "plugins/bassengine/kcbasssettings.h"
@@ -225,6 +226,8 @@ bool KcBassSoundEngine::open(const QString &location)
     m_swapDsp = 0;
     m_equalizer.forgetHandles();
     ++m_generation;
+    // A station still connecting or being probed is no longer wanted.
+    kcAbortUrlCreations();
     auto *thread = new KcCreateStreamThread(location, &connector);
     thread->setGeneration(m_generation);
     connect(thread, &KcCreateStreamThread::signalStreamCreated, this, &KcBassSoundEngine::onStreamCreated);
@@ -314,8 +317,10 @@ bool KcBassSoundEngine::pause()
 
 bool KcBassSoundEngine::stop()
 {
-    // A stream still being created belongs to what is stopped now.
+    // A stream still being created belongs to what is stopped now: a
+    // station still connecting or being probed gives up at once.
     ++m_generation;
+    kcAbortUrlCreations();
     Q_EMIT connector.stateChanged(StateStopped);
     // The handler may have stopped or opened again: act on the stream held now.
     if (!m_stream)
