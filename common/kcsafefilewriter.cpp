@@ -49,7 +49,8 @@ bool KcSafeFileWriter::write(const QString &path, const QByteArray &bytes, QFile
     if (permissions && !file.setPermissions(permissions))
         reason = file.errorString();
     else if (!writeAll(file, bytes))
-        reason = file.errorString().isEmpty() ? systemError(ENOSPC) : file.errorString();
+        reason = file.errorString().isEmpty() ? QStringLiteral("only part of the bytes were written")
+                                              : file.errorString();
     else if (::fsync(file.handle()) != 0)
         reason = systemError(errno);
     else if (!file.commit())
