@@ -1,10 +1,11 @@
 #include "common/kchashfilesstorage.h"
 
+#include "common/kcsafefilewriter.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace core
 {
@@ -59,9 +60,7 @@ QString KcHashFilesStorage::store(const QByteArray &data)
         return hash;
     if (!QDir().mkpath(QFileInfo(filePath).path()))
         return QString();
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
-        file.write(data) != data.size() || !file.commit())
+    if (!KcSafeFileWriter::write(filePath, data, QFile::ReadOwner | QFile::WriteOwner))
         return QString();
     return hash;
 }

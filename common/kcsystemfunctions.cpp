@@ -1,5 +1,7 @@
 #include "common/kcsystemfunctions.h"
 
+#include "common/kcsafefilewriter.h"
+
 #include <iterator>
 
 #include <QCoreApplication>
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -73,20 +74,11 @@ void setAutoStartEntry(bool enabled)
 
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qWarning("setAutoStartEntry: unable to write %s: %s", qPrintable(path),
-                 qPrintable(file.errorString()));
-        return;
-    }
     const QString entry = QLatin1String("[Desktop Entry]\nType=Application\nName=") +
                           QLatin1String(autoStartName) + QLatin1String("\nExec=") +
                           desktopExecQuoted(program) +
                           QLatin1String("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    if (!file.commit())
-        qWarning("setAutoStartEntry: unable to write %s: %s", qPrintable(path),
-                 qPrintable(file.errorString()));
+    KcSafeFileWriter::write(path, entry.toUtf8());
 }
 
 QPair<double, QString> humanReadableSize(qint64 bytes)

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -17,6 +16,7 @@
 #include "common/kccheckupdatesrequest.h"
 #include "common/kcdownloadfilerequest.h"
 #include "common/kclastversionrequest.h"
+#include "common/kcsafefilewriter.h"
 #include "common/kcsystemfunctions.h"
 #include "common/kcupdatefile.h"
 #include "common/kcupdatesloader.h"
@@ -207,10 +207,7 @@ void updater::KcUpdatesManager::prepareUpdatesInfo()
     std::ostringstream stream;
     document.save(stream, "\t", pugi::format_default, pugi::encoding_utf8);
     const std::string text = stream.str();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        qDebug() << "KcUpdatesManager::prepareUpdatesInfo" << file.errorString();
+    if (!KcSafeFileWriter::write(path, QByteArray(text.data(), qsizetype(text.size())))) {
         emit aborted();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/kcblowfish.h"
 #include "common/kcpugixmlbytearraywriter.h"
+#include "common/kcsafefilewriter.h"
 
 #include <QColor>
 #include <QDataStream>
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMetaType>
-#include <QSaveFile>
 #include <QtEndian>
 #include <QTime>
 
@@ -293,15 +293,11 @@ bool KcXmlSerializer::loadFromFile(const QString &fileName, bool encrypted)
     return load(file.readAll(), encrypted);
 }
 
-bool KcXmlSerializer::saveToFile(const QString &fileName, bool encrypted)
+bool KcXmlSerializer::saveToFile(const QString &fileName, bool encrypted, QFileDevice::Permissions permissions)
 {
     QByteArray data;
     save(data, encrypted);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(data);
-    return file.commit();
+    return KcSafeFileWriter::write(fileName, data, permissions);
 }
 
 void KcXmlSerializer::setGroup(const QString &name)

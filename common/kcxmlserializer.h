@@ -2,6 +2,7 @@
 #define KCXMLSERIALIZER_H
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -43,9 +44,11 @@ public:
     // False when the file cannot be opened (the document is then unchanged)
     // or when load() fails.
     bool loadFromFile(const QString &fileName, bool encrypted);
-    // Replaces the file atomically: a crash during the write leaves the old
-    // file. False when the file cannot be written.
-    bool saveToFile(const QString &fileName, bool encrypted);
+    // Replaces the file atomically: a crash, a full disk or any failed write
+    // leaves the old file, and the failure is logged (KcSafeFileWriter).
+    // permissions, when given, are the new file's. False when the file
+    // cannot be written.
+    bool saveToFile(const QString &fileName, bool encrypted, QFileDevice::Permissions permissions = {});
 
     // Makes the first group named name current, appending it when missing.
     void setGroup(const QString &name);

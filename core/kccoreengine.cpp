@@ -700,7 +700,10 @@ void KcCoreEngine::applySettings(int parts)
     if (parts & PlaylistPart) {
         KcPlaylistManager *playlists = KcPlaylistManager::instance();
         playlists->setActivePlaylist(ulong(settings->activePlaylist()));
-        playlists->setSelectedPlaylist(ulong(settings->currentPlaylist()));
+        // Without a stored playlist that still exists (settings reset, a
+        // temporary playlist gone) the active one is shown.
+        if (!playlists->setSelectedPlaylist(ulong(settings->currentPlaylist())))
+            playlists->setSelectedPlaylist(playlists->activePlaylist());
         playlists->setPlaybackMode(settings->shuffle() ? 3 : 1);
     }
     if (parts == AllParts)

@@ -101,13 +101,9 @@ bool KcPlayerSettings::saveAll()
 {
     saveTimer.stop();
     changeDue = false;
-    if (saveToFile(settingsFilePath(), true)) {
-        // The settings hold the proxy password: the owner's eyes only.
-        QFile::setPermissions(settingsFilePath(), QFile::ReadOwner | QFile::WriteOwner);
-        return true;
-    }
-    qWarning().noquote() << "KcPlayerSettings::saveAll: cannot write" << settingsFilePath();
-    return false;
+    // The settings hold the proxy password: the owner's eyes only. A failed
+    // write keeps the previous file and is logged by the writer.
+    return saveToFile(settingsFilePath(), true, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QString KcPlayerSettings::effectKey(const char *prefix, int effect)

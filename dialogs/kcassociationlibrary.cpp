@@ -1,11 +1,12 @@
 #include "dialogs/kcassociationlibrary.h"
 
+#include "common/kcsafefilewriter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QResource>
-#include <QSaveFile>
 
 namespace
 {
@@ -69,17 +70,7 @@ void copyIcon(const QString &resource, const QString &path)
     QFile source(resource);
     if (!source.open(QIODevice::ReadOnly) || QFile::exists(path))
         return;
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        return;
-    char block[1024];
-    qint64 read;
-    while ((read = source.read(block, sizeof block)) > 0)
-        target.write(block, read);
-    if (read == 0)
-        target.commit();
-    else
-        target.cancelWriting();
+    KcSafeFileWriter::write(path, source.readAll());
 }
 } // namespace
 

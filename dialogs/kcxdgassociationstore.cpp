@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "common/kcsafefilewriter.h"
 #include "dialogs/kcmimeappslist.h"
 
 namespace
@@ -95,12 +95,7 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
     if (QFile::exists(path) && readFile(path) == bytes)
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning().noquote() << "KcXdgAssociationStore: cannot write" << path << ":" << file.errorString();
-        return false;
-    }
-    return true;
+    return KcSafeFileWriter::write(path, bytes);
 }
 
 void runTool(const QString &tool, const QStringList &arguments)

@@ -1,5 +1,6 @@
 #include "skins/kcaudioplayerskinreader.h"
 
+#include "common/kcsafefilewriter.h"
 #include "common/kcsystemfunctions.h"
 #include "common/kcxmlserializer.h"
 #include "common/qziparchive.h"
@@ -23,7 +24,6 @@
 #include <QTemporaryFile>
 #include <QTextCodec>
 
-#include <cstdio>
 
 namespace
 {
@@ -158,22 +158,24 @@ bool KcAudioPlayerSkinReader::save(KcAudioPlayerSkin *skin, const QString &file,
     archive = new QZipArchive(temporaryPath);
     archive->fileNameCodec = QTextCodec::codecForName("IBM 866");
     const bool written = archive->open(QArchive::mdCreate) && skin->serialize(&serializer) &&
-                         finishPackage(&serializer, temporaryPath, encrypted);
+                         finishPackage(&serializer, encrypted);
     delete archive;
     archive = nullptr;
-    if (!written)
+    if (!written) {
         QFile::remove(temporaryPath);
-    return written;
+        qWarning().noquote() << QStringLiteral("KcAudioPlayerSkinReader::save: cannot write %1; the previous "
+                                               "file is kept")
+                                    .arg(path);
+        return false;
+    }
+    return KcSafeFileWriter::replace(temporaryPath, path);
 }
 
-bool KcAudioPlayerSkinReader::finishPackage(KcXmlSerializer *serializer, const QString &temporary,
-                                            bool encrypted)
+bool KcAudioPlayerSkinReader::finishPackage(KcXmlSerializer *serializer, bool encrypted)
 {
     QByteArray document;
     serializer->save(document, encrypted);
-    if (!writeSkinFile(QString(), QStringLiteral("skin.xml"), document) || !archive->close())
-        return false;
-    return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+    return writeSkinFile(QString(), QStringLiteral("skin.xml"), document) && archive->close();
 }
 
 bool KcAudioPlayerSkinReader::readSkinFile(const QString &folder, const QString &fileName,
@@ -305,12 +307,7 @@ bool KcAudioPlayerSkinReader::writeSkinFile(const QString &folder, const QString
     }
     const QDir skinFolder = QFileInfo(path).absoluteDir();
     skinFolder.mkpath(folder.isEmpty() ? QStringLiteral(".") : folder);
-    QFile file(skinFolder.filePath(folder + fileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "KcSkinReader::saveWindow: can't open file to write!" << file.errorString();
-        return false;
-    }
-    return file.write(bytes) == bytes.size();
+    return KcSafeFileWriter::write(skinFolder.filePath(folder + fileName), bytes);
 }
 
 QString KcAudioPlayerSkinReader::uniqueFileName(const QString &folder, const QString &fileName)

@@ -87,7 +87,7 @@ private:
     bool writeSkinFile(const QString &folder, const QString &fileName, const QByteArray &bytes);
     // fileName made safe and unique within folder for this save.
     QString uniqueFileName(const QString &folder, const QString &fileName);
-    bool finishPackage(KcXmlSerializer *serializer, const QString &temporary, bool encrypted);
+    bool finishPackage(KcXmlSerializer *serializer, bool encrypted);
 
     QSet<QString> writtenNames;
     // The package's entries while a load reads them.

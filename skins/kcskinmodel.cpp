@@ -1,9 +1,20 @@
 #include "skins/kcskinmodel.h"
 
+#include "core/kcplayersettings.h"
+#include "core/kesettingspart.h"
+
 #include "skins/kcskinmanager.h"
 #include "skins/keskinmodelrole.h"
 
-KcSkinModel::KcSkinModel(QObject *parent) : QAbstractItemModel(parent) {}
+KcSkinModel::KcSkinModel(QObject *parent) : QAbstractItemModel(parent)
+{
+    // A skin switch, done or refused, may move the current mark: every row
+    // is drawn again, so no row keeps a mark it no longer has.
+    connect(KcPlayerSettings::instance(), &KcPlayerSettings::settingsChanged, this, [this](int parts) {
+        if ((parts & SkinPart) && rowCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {SkinModelRoleCurrent});
+    });
+}
 
 QModelIndex KcSkinModel::index(int row, int column, const QModelIndex &parent) const
 {

@@ -7,7 +7,8 @@
 // The skin catalogue (KcSkinManager) as a flat one-column list for the
 // settings dialog: one row per skin, its fields in the KeSkinModelRole
 // roles, no display text. Holds nothing: every call reads the catalogue
-// afresh. GUI thread only.
+// afresh; after every skin change of the settings each row is announced as
+// changed, so a view shows the current mark on one row only. GUI thread only.
 class KcSkinModel : public QAbstractItemModel
 {
     Q_OBJECT

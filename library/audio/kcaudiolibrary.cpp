@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <algorithm>
 
@@ -341,6 +342,10 @@ QSharedPointer<KiAudioGenre> KcAudioLibrary::genre(const QString &name)
 
 QSharedPointer<KiAudioBitmap> KcAudioLibrary::bitmap(const QByteArray &data)
 {
+    // A job being stopped (the player quits) makes no picture: hashing,
+    // storing and decoding a large cover would hold the quit up.
+    if (QThread::currentThread()->isInterruptionRequested())
+        return nullptr;
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
     QMutexLocker locker(&mutex);
     QSharedPointer<KiAudioBitmap> result = bitmapCache.value(hash);

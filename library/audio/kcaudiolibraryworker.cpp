@@ -4,6 +4,7 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "library/audio/kcundecodablenames.h"
 #include "sdk/library/ketracktype.h"
 
 #include <QDebug>
@@ -225,6 +226,11 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
         visitedFolders.insert(canonical);
         const QFileInfoList entries =
             dir.entryInfoList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
+        // Qt leaves out the names a QString cannot carry: name them at least.
+        for (const QString &name : KcUndecodableNames::in(canonical))
+            qWarning().noquote() << QStringLiteral("KcAudioLibraryWorker::searchFolders: %1/%2 skipped: its name "
+                                                   "is not text in the system's encoding")
+                                        .arg(canonical, name);
         for (const QFileInfo &entry : entries) {
             check();
             if (entry.isDir()) {

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +33,11 @@ constexpr std::size_t kMaxAllocation = std::size_t(64) << 20;
 constexpr int kMaxConsecutiveErrors = 1000;
 constexpr int kSourceBufferSize = 4096;
 constexpr int kSourceProbeSize = 16384;
+// Bounds of learning a network stream's format: bytes that never make a
+// frame (a station sending noise) end the open with a format error instead
+// of keeping a core busy for as long as the station sends.
+constexpr std::int64_t kSourceAnalyzeMicroseconds = 5 * 1000 * 1000;
+constexpr auto kSourceProbeTime = std::chrono::seconds(10);
 
 // FFmpeg's process-wide settings, made once before the first open.
 void prepareFfmpeg()
@@ -44,12 +50,22 @@ void prepareFfmpeg()
     (void)prepared;
 }
 
-int readSource(void *opaque, uint8_t *buffer, int size)
+} // namespace
+
+int KcFfmpegDecoder::readSource(void *opaque, uint8_t *buffer, int size)
 {
-    const int read = static_cast<KcByteSource *>(opaque)->read(buffer, size);
+    auto *decoder = static_cast<KcFfmpegDecoder *>(opaque);
+    if (probeInterrupted(decoder))
+        return AVERROR_EXIT;
+    const int read = decoder->m_source->read(buffer, size);
     return read > 0 ? read : read == 0 ? AVERROR_EOF : AVERROR(EIO);
 }
-} // namespace
+
+int KcFfmpegDecoder::probeInterrupted(void *opaque)
+{
+    const auto *decoder = static_cast<const KcFfmpegDecoder *>(opaque);
+    return decoder->m_probing && std::chrono::steady_clock::now() >= decoder->m_probeDeadline ? 1 : 0;
+}
 
 void KcFfmpegDecoder::Deleter::operator()(AVFormatContext *p) const
 {
@@ -163,7 +179,7 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(std::shared_ptr<KcByteSou
     if (!buffer)
         return nullptr;
     decoder->m_io.reset(
-        avio_alloc_context(buffer, kSourceBufferSize, 0, decoder->m_source.get(), &readSource, nullptr, nullptr));
+        avio_alloc_context(buffer, kSourceBufferSize, 0, decoder.get(), &readSource, nullptr, nullptr));
     if (!decoder->m_io) {
         av_free(buffer);
         return nullptr;
@@ -175,6 +191,12 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(std::shared_ptr<KcByteSou
     format->pb = decoder->m_io.get();
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     format->probesize = kSourceProbeSize;
+    format->max_analyze_duration = kSourceAnalyzeMicroseconds;
+    // A stop ends the probe through the source (its reads fail); the clock
+    // ends one that reads forever.
+    decoder->m_probing = true;
+    decoder->m_probeDeadline = std::chrono::steady_clock::now() + kSourceProbeTime;
+    format->interrupt_callback = AVIOInterruptCB{&probeInterrupted, decoder.get()};
     const char *hint = decoder->m_source->formatHint();
     // A station's bytes meet the same audio demuxers as a file's.
     AVDictionary *options = nullptr;
@@ -187,6 +209,7 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(std::shared_ptr<KcByteSou
     decoder->m_format.reset(format);
     if (!decoder->setUp())
         return nullptr;
+    decoder->m_probing = false;
     error = BASS_OK;
     return decoder;
 }

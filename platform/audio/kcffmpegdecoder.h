@@ -1,6 +1,7 @@
 #ifndef KCFFMPEGDECODER_H
 #define KCFFMPEGDECODER_H
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +37,8 @@ class KcFfmpegDecoder
 {
 public:
     static std::unique_ptr<KcFfmpegDecoder> open(const std::string &path, int &error);
-    // Probes and opens the source's bytes; BASS_ERROR_FILEFORM on failure.
+    // Probes and opens the source's bytes; BASS_ERROR_FILEFORM on failure,
+    // also when no frame was found within 10 seconds.
     static std::unique_ptr<KcFfmpegDecoder> open(std::shared_ptr<KcByteSource> source, int &error);
     ~KcFfmpegDecoder();
 
@@ -77,11 +79,17 @@ private:
     bool headerIsComplete() const;
     bool decodeFrame();
     bool convertFrame();
+    // The custom I/O reader of a source, and FFmpeg's interrupt callback:
+    // both end a probe that ran past its deadline.
+    static int readSource(void *opaque, std::uint8_t *buffer, int size);
+    static int probeInterrupted(void *opaque);
 
     // The source and its I/O context outlive the format context using them.
     std::shared_ptr<KcByteSource> m_source;
     std::unique_ptr<AVIOContext, Deleter> m_io;
     std::int64_t m_sourceFrame = 0; // frames read from a source so far
+    bool m_probing = false; // while open() learns a source's format
+    std::chrono::steady_clock::time_point m_probeDeadline;
     std::unique_ptr<AVFormatContext, Deleter> m_format;
     std::unique_ptr<AVCodecContext, Deleter> m_codec;
     std::unique_ptr<AVFrame, Deleter> m_frame;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/kcaudio.h"
 #include "platform/audio/kcaudioformats.h"
+#include "platform/audio/net/kcaudionet.h"
 #include "plugins/bassengine/kcbassbuffering.h"
 #include "plugins/bassengine/kcbassextensionloader.h"
 #include "plugins/bassengine/kcbasssettings.h"
@@ -230,6 +231,8 @@ bool KcBassSoundEngine::open(const QString &location)
     m_swapDsp = 0;
     m_equalizer.forgetHandles();
     ++m_generation;
+    // A station still connecting or being probed is no longer wanted.
+    kcAbortUrlCreations();
     auto *thread = new KcCreateStreamThread(location, &connector);
     thread->setGeneration(m_generation);
     connect(thread, &KcCreateStreamThread::signalStreamCreated, this, &KcBassSoundEngine::onStreamCreated);
@@ -319,8 +322,10 @@ bool KcBassSoundEngine::pause()
 
 bool KcBassSoundEngine::stop()
 {
-    // A stream still being created belongs to what is stopped now.
+    // A stream still being created belongs to what is stopped now: a
+    // station still connecting or being probed gives up at once.
     ++m_generation;
+    kcAbortUrlCreations();
     Q_EMIT connector.stateChanged(StateStopped);
     // The handler may have stopped or opened again: act on the stream held now.
     if (!m_stream)

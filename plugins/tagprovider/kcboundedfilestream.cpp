@@ -12,6 +12,10 @@
 namespace
 {
 
+// Reads of a picture or a whole tag look between slices of this size
+// whether the job was stopped.
+constexpr unsigned long largeReadSlice = 1ul << 20;
+
 // Reads up to length bytes at offset into data; the bytes read, 0 on a
 // failure.
 unsigned long readFile(int file, char *data, unsigned long length, long offset)
@@ -88,8 +92,20 @@ TagLib::ByteVector KcBoundedFileStream::readAt(long offset, unsigned long length
     length = std::min(length, static_cast<unsigned long>(m_length - offset));
     TagLib::ByteVector result(static_cast<unsigned int>(length), '\0');
     if (length > static_cast<unsigned long>(blockSize)) {
-        // A picture or a whole tag: read past the blocks.
-        result.resize(static_cast<unsigned int>(readFile(m_file, result.data(), length, offset)));
+        // A picture or a whole tag: read past the blocks, a slice at a time,
+        // so that a stopped job (the player quits) does not wait for the
+        // rest of a large cover. What was stopped reads as nothing.
+        unsigned long done = 0;
+        while (done < length) {
+            if (QThread::currentThread()->isInterruptionRequested())
+                return TagLib::ByteVector();
+            const unsigned long slice = std::min(length - done, largeReadSlice);
+            const unsigned long got = readFile(m_file, result.data() + done, slice, offset + long(done));
+            done += got;
+            if (got < slice)
+                break;
+        }
+        result.resize(static_cast<unsigned int>(done));
         return result;
     }
     unsigned long done = 0;

@@ -6,12 +6,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace
 {
@@ -53,6 +59,31 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &
         warnings << message;
 }
 
+// Mounts a file system of a few kilobytes on folder in a mount namespace of
+// this process alone: the mount ends with the process, whatever happens to
+// the test. Empty when mounted, else why not.
+QString mountSmallFileSystem(const QString &folder)
+{
+    if (::unshare(CLONE_NEWNS) != 0)
+        return QStringLiteral("unshare: ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QStringLiteral("private mounts: ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (::mount("kctest", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                "size=64k,mode=0700") != 0)
+        return QStringLiteral("tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+// Writes a file into folder until its file system has no room left.
+void fill(const QString &folder)
+{
+    QFile filler(folder + "/filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(512, 'x');
+    while (filler.write(block) > 0) {
+    }
+}
+
 } // namespace
 
 class TestKcPlayerSettings : public QObject
@@ -73,6 +104,7 @@ private slots:
     void damagedFileIsSetAside();
     void earlierDamagedCopiesAreKept();
     void unwritableFileIsRetried();
+    void fullDiskKeepsTheStoredSettings();
 };
 
 void TestKcPlayerSettings::init()
@@ -402,7 +434,7 @@ void TestKcPlayerSettings::unwritableFileIsRetried()
     QDir().mkpath(settingsPath());
     KcPlayerSettings settings;
     settings.setVolume(44);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("KcPlayerSettings::saveAll: cannot write"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write .*global.data"));
     QVERIFY(!settings.saveAll());
 
     QDir().rmdir(settingsPath());
@@ -410,6 +442,47 @@ void TestKcPlayerSettings::unwritableFileIsRetried()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 3000);
     KcPlayerSettings reader;
     QCOMPARE(reader.volume(), 45);
+}
+
+void TestKcPlayerSettings::fullDiskKeepsTheStoredSettings()
+{
+    const QString folder = QDir::homePath() + "/.Kestrella";
+    QVERIFY(QDir().mkpath(folder));
+    const QString refused = mountSmallFileSystem(folder);
+    if (!refused.isEmpty())
+        QSKIP(qPrintable("no small file system can be mounted here (" + refused + ")"));
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+
+    auto settings = std::make_unique<KcPlayerSettings>();
+    settings->setVolume(44);
+    QVERIFY(settings->saveAll());
+    const QByteArray stored = readFile(settingsPath());
+    QVERIFY(!stored.isEmpty());
+    fill(folder);
+
+    const QString logPath = QDir::homePath() + "/application.log";
+    QFile::remove(logPath);
+    QVERIFY(KcLogger::open("general", logPath));
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    KcLogger::captureQtMessages("general");
+    settings->setVolume(45);
+    const bool saved = settings->saveAll();
+    qInstallMessageHandler(previous);
+    KcLogger::close("general");
+
+    QVERIFY(!saved);
+    QCOMPARE(readFile(settingsPath()), stored);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(warnings.first().contains(settingsPath()));
+    const QList<QByteArray> logLines = readFile(logPath).trimmed().split('\n');
+    QCOMPARE(logLines.size(), 1);
+    QVERIFY(QDir(folder).entryList(QDir::Files).size() == 2); // no temporary file left behind
+
+    settings.reset(); // its last save at exit fails as well
+    QFile::remove(folder + "/filler");
+    KcPlayerSettings reader;
+    QCOMPARE(reader.volume(), 44);
 }
 
 QTEST_GUILESS_MAIN(TestKcPlayerSettings)

@@ -26,6 +26,9 @@
 #include <numeric>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace library::audio;
 using namespace sdk::library::audio;
 using kdb::KcDatabase;
@@ -360,6 +363,24 @@ private Q_SLOTS:
         library->addDirs({dir.filePath(QStringLiteral("loop"))}, true);
         QVERIFY(added.wait(kJobWaitMs));
         QCOMPARE(ape.readFiles(), QStringList{"one.ape"});
+    }
+
+    // A name whose bytes are not text in the system's encoding cannot be
+    // reached through a QString path: it is named in the log, the rest read.
+    void undecodableNameIsLogged()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        makeFiles(QStringLiteral("latin1"), {QStringLiteral("good.ape")});
+        const QByteArray raw = QFile::encodeName(dir.filePath(QStringLiteral("latin1"))) + "/caf\xe9.ape";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(R"(latin1/caf\\xe9\.ape skipped)"));
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        library->addDirs({dir.filePath(QStringLiteral("latin1"))}, true);
+        QVERIFY(added.wait(kJobWaitMs));
+        QCOMPARE(ape.readFiles(), QStringList{"good.ape"});
     }
 
     // Tag jobs read into copies; the values reach the library's track on

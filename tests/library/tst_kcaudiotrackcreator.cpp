@@ -155,6 +155,26 @@ private Q_SLOTS:
         QCOMPARE(library->bitmap(data)->id(), first->id());
     }
 
+    // A job asked to stop (the player quits) makes no picture: hashing,
+    // storing and decoding a large cover would hold the quit up.
+    void stoppedJobMakesNoBitmap()
+    {
+        const QByteArray data(8 << 20, 'p');
+        QSharedPointer<KiAudioBitmap> made;
+        std::unique_ptr<QThread> job(QThread::create([&] {
+            while (!QThread::currentThread()->isInterruptionRequested())
+                QThread::msleep(1);
+            made = library->bitmap(data);
+        }));
+        job->start();
+        job->requestInterruption();
+        QVERIFY(job->wait(10000));
+        QVERIFY(!made);
+        const QString hash =
+            QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+        QVERIFY(!QFile::exists(core::KcHashFilesStorage::instance()->path(hash)));
+    }
+
     void rawText()
     {
         library->setTextDecoder(

@@ -2,6 +2,8 @@
 // and how a row is drawn.
 #include "skinfixture.h"
 
+#include "core/kcplayersettings.h"
+
 #include "skins/kcaudioplayerskinfactory.h"
 #include "skins/kcskindelegate.h"
 #include "skins/kcskinmanager.h"
@@ -90,6 +92,26 @@ private Q_SLOTS:
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         model.slotSkinChanged({0, 1});
         QCOMPARE(changed.size(), 2);
+    }
+
+    // Switching skins moves the mark from one row to another: a view hears
+    // of every row, so the row that lost the mark is drawn again too and
+    // never shows a second mark.
+    void aSkinSwitchRedrawsEveryMark()
+    {
+        KcSkinModel model;
+        std::unique_ptr<KaBaseSkin> alpha(
+            KcSkinManager::instance()->skin(QStringLiteral("Alpha"), true, true));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        std::unique_ptr<KaBaseSkin> beta(KcSkinManager::instance()->skin(QStringLiteral("Beta"), true, true));
+        KcPlayerSettings::instance()->setCurrentSkinName(QStringLiteral("Beta"));
+        QVERIFY(!model.index(0, 0).data(SkinModelRoleCurrent).toBool());
+        QVERIFY(model.index(1, 0).data(SkinModelRoleCurrent).toBool());
+        QSet<int> announced;
+        for (const QList<QVariant> &call : std::as_const(changed))
+            for (int row = call.at(0).toModelIndex().row(); row <= call.at(1).toModelIndex().row(); ++row)
+                announced << row;
+        QCOMPARE(announced, QSet<int>({0, 1}));
     }
 
     void rowHeightIsTwoLinesAndSix()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 namespace
 {
@@ -94,7 +95,9 @@ bool KcWaveFile::finish()
 {
     if (!m_file)
         return true;
-    const bool header = writeHeader() && std::fflush(m_file) == 0;
+    // The data reach the disk before the file counts as complete: a full
+    // disk can refuse them only now.
+    const bool header = writeHeader() && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
     const bool ok = header && !m_failed;
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;

@@ -49,7 +49,9 @@ QWORD BASS_StreamGetFilePosition(HSTREAM handle, DWORD mode);
 
 // The body of BASS_StreamCreateURL.
 HSTREAM kcCreateUrlStream(const char *url, DWORD flags);
-// BASS_Free: makes pending creations fail at once.
+// Makes every pending creation fail at once (BASS_Free, and a player's stop
+// or next open, which no longer want the station still connecting or being
+// probed). A creation that has not begun connecting is not affected.
 void kcAbortUrlCreations();
 // BASS_ChannelIsActive: true for a playing network stream that waits for data.
 bool kcIsStalled(DWORD handle);

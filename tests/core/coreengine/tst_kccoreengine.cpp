@@ -419,6 +419,30 @@ private Q_SLOTS:
         QCOMPARE(manager->item(stored->playlistId, 1)->playsCount(), 1);
         settings->setStartupBehavior(1);
     }
+
+    // Settings that name no playlist that exists (reset, deleted, or a
+    // temporary playlist gone with the last run): the active playlist is
+    // the selected one, never none.
+    void selectedPlaylistIsOneThatExists_data()
+    {
+        QTest::addColumn<int>("storedId");
+        QTest::newRow("settings reset") << -1;
+        QTest::newRow("playlist gone") << 999999;
+    }
+
+    void selectedPlaylistIsOneThatExists()
+    {
+        QFETCH(int, storedId);
+        load({{file("a.mp3")}});
+        const ulong other = manager->createPlaylist(QStringLiteral("Other"), 1);
+        QCOMPARE(manager->selectedPlaylist(), other);
+        settings->setActivePlaylist(int(ulong(stored->playlistId)));
+        settings->setCurrentPlaylist(storedId);
+        core->applySettings(PlaylistPart);
+        QCOMPARE(manager->activePlaylist(), ulong(stored->playlistId));
+        QCOMPARE(manager->selectedPlaylist(), ulong(stored->playlistId));
+        QVERIFY(manager->removePlaylist(other));
+    }
 };
 
 QTEST_MAIN(TestKcCoreEngine)

@@ -11,6 +11,7 @@
 #include "tests/platform/audio/testwavfile.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMutex>
@@ -43,6 +44,12 @@ QByteArray settingsBlob(int netBuffer, int netTimeout, int prebuffer = 75)
     return blob;
 }
 
+// Threads of this process now.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 } // namespace
 
 class TestBassRadio : public QObject
@@ -65,6 +72,8 @@ private slots:
     void settingsOperations();
     void extensionLoaders();
     void releaseAbortsAConnectingStation();
+    void undecodableStation_data();
+    void undecodableStation();
 
 private:
     // Polls like the player's tick for ms, or until done() is true; keeps
@@ -417,6 +426,49 @@ void TestBassRadio::releaseAbortsAConnectingStation()
     QTRY_COMPARE_WITH_TIMEOUT(server.connectionsOpen(), 0, 30000);
     QCOMPARE(count("ready"), 0);
     QVERIFY(m_engine->init());
+}
+
+// A station whose bytes never make a frame: stopped while it is probed, its
+// threads end at once; left alone, the probe gives up with the engine's
+// format error instead of keeping a core busy for as long as it sends.
+void TestBassRadio::undecodableStation_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("stopped while probed") << true;
+    QTest::newRow("left alone") << false;
+}
+
+void TestBassRadio::undecodableStation()
+{
+    QFETCH(bool, stopped);
+    IcyTestServer server(QByteArray(8192, '\xFF'));
+    server.bytesPerSecond = 256000;
+    QSignalSpy errors(&m_engine->connector, &KcSoundEngineConnector::error);
+    QVERIFY(drive(100));
+    const int idle = threadCount();
+    QVERIFY(m_engine->open(server.url("/stream")));
+    QVERIFY(drive(1500));
+    QCOMPARE(count("ready"), 0);
+    QCOMPARE(server.connectionsOpen(), 1);
+    QVERIFY(threadCount() > idle);
+    if (stopped) {
+        m_engine->stop();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000 && (threadCount() > idle || server.connectionsOpen() > 0))
+            QTest::qWait(20);
+        QCOMPARE(threadCount(), idle);
+        QCOMPARE(server.connectionsOpen(), 0);
+        QVERIFY(drive(500));
+        QCOMPARE(count("error"), 0);
+        return;
+    }
+    QVERIFY(drive(20000, [this] { return count("error") > 0; }));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(), QStringLiteral("Unsupported file format"));
+    QCOMPARE(count("ready"), 0);
+    QTRY_COMPARE(server.connectionsOpen(), 0);
+    QTRY_COMPARE(threadCount(), idle);
 }
 
 QTEST_MAIN(TestBassRadio)
