@@ -195,7 +195,7 @@
     <name>KcCoreEngine</name>
     <message>
         <source>Temp</source>
-        <translation>Временный</translation>
+        <translation>Буфер</translation>
     </message>
 </context>
 <context>
@@ -522,7 +522,7 @@
     </message>
     <message>
         <source>Filter</source>
-        <translation>Фильтр</translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>About Kestrella...</source>
@@ -767,7 +767,7 @@ You are sure want to exit?</source>
     </message>
     <message>
         <source>Alternate</source>
-        <translation>Дополнительная</translation>
+        <translation>Вторая</translation>
     </message>
     <message>
         <source>Global</source>
@@ -798,6 +798,13 @@ You are sure want to exit?</source>
     <message>
         <source>DESCRIPTION_TEMPLATE</source>
         <translation>Русский язык интерфейса</translation>
+    </message>
+</context>
+<context>
+    <name>KcMonkeyAudioTrackProviderPlugin</name>
+    <message>
+        <source>Provide tracks for Monkey&apos;s Audio files</source>
+        <translation>Треки из файлов Monkey&apos;s Audio</translation>
     </message>
 </context>
 <context>
@@ -887,7 +894,7 @@ You are sure want to exit?</source>
     </message>
     <message>
         <source>Visualization Engines</source>
-        <translation>Движки визуализации</translation>
+        <translation>Визуализаторы</translation>
     </message>
     <message>
         <source>Visualizations</source>
@@ -899,7 +906,7 @@ You are sure want to exit?</source>
     </message>
     <message>
         <source>Encoding Detectors</source>
-        <translation>Определители кодировки</translation>
+        <translation>Кодировки тегов</translation>
     </message>
     <message>
         <source>Skins</source>
@@ -1379,6 +1386,13 @@ You are sure want to exit?</source>
     </message>
 </context>
 <context>
+    <name>KcRussianEncodingDetector</name>
+    <message>
+        <source>Easily detect russian strings encoding</source>
+        <translation>Определяет кодировку русских тегов</translation>
+    </message>
+</context>
+<context>
     <name>KcSkinDelegate</name>
     <message>
         <source>version</source>
@@ -1428,7 +1442,7 @@ You are sure want to exit?</source>
     </message>
     <message>
         <source>Unnamed</source>
-        <translation>Без имени</translation>
+        <translation>Список</translation>
     </message>
     <message>
         <source>New tab</source>
@@ -1453,6 +1467,13 @@ You are sure want to exit?</source>
     <message>
         <source>Do you want to delete a tab?</source>
         <translation>Удалить вкладку?</translation>
+    </message>
+</context>
+<context>
+    <name>KcTagTrackProviderPlugin</name>
+    <message>
+        <source>Provide tracks for MPEG, Ogg, WAVE and AIFF files</source>
+        <translation>Треки из файлов MPEG, Ogg, WAVE и AIFF</translation>
     </message>
 </context>
 <context>
@@ -1763,7 +1784,7 @@ You are sure want to exit?</source>
     </message>
     <message>
         <source>Visualization engine</source>
-        <translation>Движок визуализации</translation>
+        <translation>Визуализатор</translation>
     </message>
     <message>
         <source>Visualization</source>
@@ -1855,7 +1876,7 @@ You are sure want to exit?</source>
     <name>playlist::KcPlaylistManager</name>
     <message>
         <source>Default</source>
-        <translation>Основной</translation>
+        <translation>Общий</translation>
     </message>
     <message>
         <source>Previous track</source>
