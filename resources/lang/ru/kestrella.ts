@@ -1592,7 +1592,7 @@ You are sure want to exit?</source>
     </message>
     <message>
         <source> - Sample rate</source>
-        <translation> - Частота дискретизации</translation>
+        <translation> - Частота</translation>
     </message>
     <message>
         <source>OK</source>
