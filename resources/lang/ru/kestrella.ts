@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Powered by</source>
-        <translation>Использует</translation>
+        <translation>При поддержке</translation>
     </message>
     <message>
         <source>&lt;a href=&quot;https://kestrella.org/license&quot;&gt;License Agreement&lt;/a&gt;</source>
