@@ -235,22 +235,23 @@ void KcPlayerSettingsDialog::on_treeWidgetAdvanced_itemSelectionChanged()
         const char *text;
         const char *parent; // null: any parent
         QWidget *page;
-        const char *title;
+        const char *title; // the texts of the tree come from the form
     };
     const Row rows[] = {
-        {"General Settings", nullptr, ui->pageGeneralSettings, "General Settings"},
-        {"Skins", nullptr, ui->pageSkins, "Skins"},
-        {"File Types", "General Settings", ui->pageFileTypes, "File Types"},
-        {"Control", "General Settings", ui->pageControl, "Player Control"},
-        {"Playlist", "General Settings", ui->pagePlaylistTracks, "Playlist"},
-        {"Track Information", "General Settings", ui->pageTrackInformation, "Track Information"},
-        {"Startup & Shutdown", "General Settings", ui->pageStartupAndShutdown, "Startup & Shutdown"},
-        {"Localization", "General Settings", ui->pageLocalization, "Localization"},
-        {"Misc", "General Settings", ui->pageMisc, "Misc"},
-        {"Tray Icon", "Control", ui->pageTrayIcon, "Tray Icon"},
-        {"Hotkeys", "Control", ui->pageHotkeys, "Hotkeys"},
-        {"Actions", "Playlist", ui->pagePlaylistActions, "Playlist Actions"},
-        {"Preferences", "Skins", ui->pageSkinPreferences, "Skin Preferences"},
+        {"General Settings", nullptr, ui->pageGeneralSettings, QT_TR_NOOP("General Settings")},
+        {"Skins", nullptr, ui->pageSkins, QT_TR_NOOP("Skins")},
+        {"File Types", "General Settings", ui->pageFileTypes, QT_TR_NOOP("File Types")},
+        {"Control", "General Settings", ui->pageControl, QT_TR_NOOP("Player Control")},
+        {"Playlist", "General Settings", ui->pagePlaylistTracks, QT_TR_NOOP("Playlist")},
+        {"Track Information", "General Settings", ui->pageTrackInformation, QT_TR_NOOP("Track Information")},
+        {"Startup & Shutdown", "General Settings", ui->pageStartupAndShutdown,
+         QT_TR_NOOP("Startup & Shutdown")},
+        {"Localization", "General Settings", ui->pageLocalization, QT_TR_NOOP("Localization")},
+        {"Misc", "General Settings", ui->pageMisc, QT_TR_NOOP("Misc")},
+        {"Tray Icon", "Control", ui->pageTrayIcon, QT_TR_NOOP("Tray Icon")},
+        {"Hotkeys", "Control", ui->pageHotkeys, QT_TR_NOOP("Hotkeys")},
+        {"Actions", "Playlist", ui->pagePlaylistActions, QT_TR_NOOP("Playlist Actions")},
+        {"Preferences", "Skins", ui->pageSkinPreferences, QT_TR_NOOP("Skin Preferences")},
     };
     if (text == tr("Plug-ins")) {
         showPlugins(-1, tr("Plug-ins"));

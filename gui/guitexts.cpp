@@ -11,10 +11,10 @@ namespace guitexts
 {
 namespace
 {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("KcGuiEngine", text);
-}
+// The messages belong to the GUI engine's translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(KcGuiEngine)
+};
 
 QString twoDigits(qint64 value)
 {
@@ -24,7 +24,7 @@ QString twoDigits(qint64 value)
 
 QString volumeMessage(int value)
 {
-    return tr("Volume") + QStringLiteral(" [%1%]").arg(value);
+    return Texts::tr("Volume") + QStringLiteral(" [%1%]").arg(value);
 }
 
 QString balanceMessage(int value)
@@ -41,12 +41,12 @@ QString balanceMessage(int value)
         side = QStringLiteral("R +");
         amount = QString::number(value) + QLatin1Char('%');
     }
-    return tr("Balance") + QStringLiteral(" [%1%2]").arg(side, amount);
+    return Texts::tr("Balance") + QStringLiteral(" [%1%2]").arg(side, amount);
 }
 
 QString bufferingMessage(int percent)
 {
-    return tr("Buffering %1%").arg(qMax(0, percent));
+    return Texts::tr("Buffering %1%").arg(qMax(0, percent));
 }
 
 int bandFrequency(int band)
@@ -64,17 +64,17 @@ QString decibels(int value)
 QString bandToolTip(int band, int value)
 {
     double frequency = bandFrequency(band);
-    QString unit = tr("Hz");
+    QString unit = Texts::tr("Hz");
     if (frequency >= 1000) {
         frequency /= 1000;
-        unit = tr("kHz");
+        unit = Texts::tr("kHz");
     }
     return QStringLiteral("%1 %2 [%3 dB]").arg(QString::number(frequency, 'g'), unit, decibels(value));
 }
 
 QString preampToolTip(int value)
 {
-    return QStringLiteral("%1 [%2 dB]").arg(tr("Preamp"), decibels(value));
+    return QStringLiteral("%1 [%2 dB]").arg(Texts::tr("Preamp"), decibels(value));
 }
 
 QString trackTimeText(int seconds, bool stream)
@@ -91,10 +91,10 @@ QString positionMessage(int position, int length)
 {
     const QString format = length > 3600 ? QStringLiteral("HH:mm:ss") : QStringLiteral("mm:ss");
     const QTime midnight(0, 0);
-    return tr("Position") + QStringLiteral(" [%1 (-%2) / %3]")
-                                .arg(midnight.addSecs(position).toString(format),
-                                     midnight.addSecs(length - position).toString(format),
-                                     midnight.addSecs(length).toString(format));
+    return Texts::tr("Position") + QStringLiteral(" [%1 (-%2) / %3]")
+                                       .arg(midnight.addSecs(position).toString(format),
+                                            midnight.addSecs(length - position).toString(format),
+                                            midnight.addSecs(length).toString(format));
 }
 
 QString totalTime(qint64 seconds)

@@ -14,18 +14,16 @@ namespace playlist
 namespace
 {
 
-const char context[] = "playlist::KcPlaylistManager";
+// The formatter's texts belong to the playlist manager's translations.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(playlist::KcPlaylistManager)
+};
 
 const QStringList tokens = {QStringLiteral("{AM}"), QStringLiteral("{AT}"), QStringLiteral("{BT}"),
                             QStringLiteral("{CL}"), QStringLiteral("{FN}"), QStringLiteral("{FS}"),
                             QStringLiteral("{GR}"), QStringLiteral("{LH}"), QStringLiteral("{NR}"),
                             QStringLiteral("{TL}"), QStringLiteral("{SR}"), QStringLiteral("{SZ}"),
                             QStringLiteral("{YR}"), QStringLiteral("{ST}")};
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate(context, text);
-}
 
 // "mm:ss" below an hour, else "hh:mm:ss" with the total hours.
 QString lengthText(int seconds)
@@ -43,16 +41,16 @@ QString lengthText(int seconds)
 QString sizeText(quint32 bytes)
 {
     double value = bytes;
-    const char *unit = "Bytes";
+    const char *unit = QT_TRANSLATE_NOOP("playlist::KcPlaylistManager", "Bytes");
     if (value > 1024) {
         value /= 1024;
-        unit = "Kb";
+        unit = QT_TRANSLATE_NOOP("playlist::KcPlaylistManager", "Kb");
         if (value > 1024) {
             value /= 1024;
-            unit = "Mb";
+            unit = QT_TRANSLATE_NOOP("playlist::KcPlaylistManager", "Mb");
         }
     }
-    return QStringLiteral("%1 %2").arg(value, 0, 'f', 2).arg(tr(unit));
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', 2).arg(Texts::tr(unit));
 }
 
 // The value of token for track; an empty optional when it is missing.
@@ -70,7 +68,7 @@ std::optional<QString> value(const QString &token, const sdk::library::audio::Ki
     case 1:
         return track.artist() ? std::optional(track.artist()->name()) : std::nullopt;
     case 2:
-        return track.bitRate() ? std::optional(QString::number(track.bitRate()) + ' ' + tr("kbps"))
+        return track.bitRate() ? std::optional(QString::number(track.bitRate()) + ' ' + Texts::tr("kbps"))
                                : std::nullopt;
     case 3:
         return number(track.channels());
@@ -88,7 +86,7 @@ std::optional<QString> value(const QString &token, const sdk::library::audio::Ki
         return text(track.title());
     case 10:
         return track.sampleRate()
-                   ? std::optional(QString::number(track.sampleRate() / 1000.0) + ' ' + tr("KHz"))
+                   ? std::optional(QString::number(track.sampleRate() / 1000.0) + ' ' + Texts::tr("KHz"))
                    : std::nullopt;
     case 11:
         return track.fileSize() ? std::optional(sizeText(quint32(track.fileSize()))) : std::nullopt;
@@ -117,29 +115,29 @@ QString missing(const QString &token, const sdk::library::audio::KiAudioTrack &t
 {
     switch (tokens.indexOf(token)) {
     case 0:
-        return tr("Unknown album");
+        return Texts::tr("Unknown album");
     case 1:
-        return tr("Unknown artist");
+        return Texts::tr("Unknown artist");
     case 2:
-        return QStringLiteral("??? ") + tr("kbps");
+        return QStringLiteral("??? ") + Texts::tr("kbps");
     case 3:
         return QStringLiteral("?");
     case 7:
         return QStringLiteral("--:--");
     case 6:
-        return tr("Unknown genre");
+        return Texts::tr("Unknown genre");
     case 8:
         return QStringLiteral("??");
     case 9:
         return untitled(track);
     case 10:
-        return QStringLiteral("??? ") + tr("KHz");
+        return QStringLiteral("??? ") + Texts::tr("KHz");
     case 11:
-        return QStringLiteral("??? ") + tr("Mb");
+        return QStringLiteral("??? ") + Texts::tr("Mb");
     case 12:
         return QStringLiteral("????");
     case 13:
-        return tr("Unknown station");
+        return Texts::tr("Unknown station");
     default:
         return QString();
     }

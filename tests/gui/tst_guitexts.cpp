@@ -2,11 +2,13 @@
 // playlist totals, and the frames of the tray icon.
 #include "gui/guitexts.h"
 #include "gui/trayframes.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTranslator>
 
 class TestGuiTexts : public QObject
 {
@@ -50,6 +52,36 @@ private Q_SLOTS:
         QTest::newRow("size above 2 GiB") << guitexts::totalSize(3221225472LL) << "3.00 Gb";
     }
     void messages()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
+    }
+
+    // The messages are looked up in the GUI engine's context, where the
+    // Russian translation lists them.
+    void translatedMessages_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTranslator russian;
+        QVERIFY(russian.load(kctree::bin("/lang/ru/kestrella.qm")));
+        const auto ru = [&russian](const char *text) {
+            const QString translated = russian.translate("KcGuiEngine", text);
+            return translated.isEmpty() ? QStringLiteral("<untranslated>") : translated;
+        };
+        QCoreApplication::installTranslator(&russian);
+        QTest::newRow("volume") << guitexts::volumeMessage(80) << ru("Volume") + " [80%]";
+        QTest::newRow("balance") << guitexts::balanceMessage(0) << ru("Balance") + " [L = R]";
+        QTest::newRow("buffering") << guitexts::bufferingMessage(50) << ru("Buffering %1%").arg(50);
+        QTest::newRow("band") << guitexts::bandToolTip(0, 30) << "55 " + ru("Hz") + " [4.5 dB]";
+        QTest::newRow("band kHz") << guitexts::bandToolTip(17, 0) << "20 " + ru("kHz") + " [0.0 dB]";
+        QTest::newRow("preamp") << guitexts::preampToolTip(0) << ru("Preamp") + " [0.0 dB]";
+        QTest::newRow("position") << guitexts::positionMessage(100, 200)
+                                  << ru("Position") + " [01:40 (-01:40) / 03:20]";
+        QCoreApplication::removeTranslator(&russian);
+    }
+    void translatedMessages()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);

@@ -2,14 +2,87 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>KcAboutKestrellaDialog</name>
+    <message>
+        <source>About Kestrella</source>
+        <translation>О программе Kestrella</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;https://kestrella.org/changes&quot;&gt;Changes History&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;https://kestrella.org/changes&quot;&gt;История изменений&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Developers</source>
+        <translation>Разработчики</translation>
+    </message>
+    <message>
+        <source>Promotion</source>
+        <translation>Продвижение</translation>
+    </message>
+    <message>
+        <source>Design by </source>
+        <translation>Дизайн: </translation>
+    </message>
+    <message>
+        <source>Testers</source>
+        <translation>Тестировщики</translation>
+    </message>
+    <message>
+        <source>Powered by</source>
+        <translation>При поддержке</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;https://kestrella.org/license&quot;&gt;License Agreement&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;https://kestrella.org/license&quot;&gt;Лицензионное соглашение&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;https://kestrella.org/privacy&quot;&gt;Privacy Policy&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;https://kestrella.org/privacy&quot;&gt;Политика конфиденциальности&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>KcAddStationDialog</name>
+    <message>
+        <source>Add Station URL</source>
+        <translation>Добавить радиостанцию</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>KcAssociationManager</name>
+    <message>
+        <source>All formats</source>
+        <translation>Все форматы</translation>
+    </message>
+</context>
+<context>
     <name>KcBassExtension</name>
     <message>
         <source>BASS plugin</source>
-        <translation>Модуль BASS</translation>
+        <translation>Плагин BASS</translation>
     </message>
     <message>
         <source>BASS Plugin</source>
-        <translation>Модуль BASS</translation>
+        <translation>Плагин BASS</translation>
     </message>
     <message>
         <source>Error by open file!</source>
@@ -21,10 +94,1651 @@
     </message>
 </context>
 <context>
+    <name>KcBassSettingsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>Prevent channels being played when the output is paused</source>
+        <translation>Не воспроизводить каналы, пока вывод приостановлен</translation>
+    </message>
+    <message>
+        <source>Update period of playback buffers</source>
+        <translation>Период обновления буферов воспроизведения</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <source>Number of update threads</source>
+        <translation>Число потоков обновления</translation>
+    </message>
+    <message>
+        <source>Buffers</source>
+        <translation>Буферы</translation>
+    </message>
+    <message>
+        <source>Playback buffer length</source>
+        <translation>Длина буфера воспроизведения</translation>
+    </message>
+    <message>
+        <source>Output device buffer length</source>
+        <translation>Длина буфера устройства вывода</translation>
+    </message>
+    <message>
+        <source>Internet Streams</source>
+        <translation>Интернет-потоки</translation>
+    </message>
+    <message>
+        <source>Internet download buffer length</source>
+        <translation>Длина буфера загрузки из интернета</translation>
+    </message>
+    <message>
+        <source>Amount to pre-buffer when opening internet streams</source>
+        <translation>Предзагрузка при открытии интернет-потоков</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Time to wait for a server to deliver more data</source>
+        <translation>Время ожидания новых данных от сервера</translation>
+    </message>
+    <message>
+        <source>Time to wait for a server to respond to a connection request</source>
+        <translation>Время ожидания ответа сервера на подключение</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Кривые</translation>
+    </message>
+    <message>
+        <source>Panning translation curve</source>
+        <translation>Кривая панорамы</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Линейная</translation>
+    </message>
+    <message>
+        <source>Logarithmic</source>
+        <translation>Логарифмическая</translation>
+    </message>
+    <message>
+        <source>Volume translation curve</source>
+        <translation>Кривая громкости</translation>
+    </message>
+</context>
+<context>
+    <name>KcBassSoundEngine</name>
+    <message>
+        <source>Bass engine</source>
+        <translation>Движок BASS</translation>
+    </message>
+    <message>
+        <source>The powerful sound engine from the un4seen</source>
+        <translation>Мощный звуковой движок от un4seen</translation>
+    </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдерживаемый формат файла</translation>
+    </message>
+</context>
+<context>
+    <name>KcCoreEngine</name>
+    <message>
+        <source>Temp</source>
+        <translation>Буфер</translation>
+    </message>
+</context>
+<context>
+    <name>KcEqualizerManager</name>
+    <message>
+        <source>Saving preset</source>
+        <translation>Сохранение пресета</translation>
+    </message>
+    <message>
+        <source>Input name for current preset:</source>
+        <translation>Введите имя текущего пресета:</translation>
+    </message>
+    <message>
+        <source>New preset</source>
+        <translation>Новый пресет</translation>
+    </message>
+    <message>
+        <source>A preset name cannot contain &quot;,&quot; or &quot;|&quot;.</source>
+        <translation>Имя пресета не может содержать «,» или «|».</translation>
+    </message>
+</context>
+<context>
+    <name>KcEqualizerPresetsEditor</name>
+    <message>
+        <source>Equalizer Presets</source>
+        <translation>Пресеты эквалайзера</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Импорт...</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Экспорт...</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Стандартные</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Переименование пресета</translation>
+    </message>
+    <message>
+        <source>Input new name for preset:</source>
+        <translation>Введите новое имя пресета:</translation>
+    </message>
+</context>
+<context>
+    <name>KcEqualizerSettingsWindow</name>
+    <message>
+        <source>Effects</source>
+        <translation>Эффекты</translation>
+    </message>
+    <message>
+        <source>Chorus</source>
+        <translation>Хорус</translation>
+    </message>
+    <message>
+        <source>Distortion</source>
+        <translation>Дисторшн</translation>
+    </message>
+    <message>
+        <source>Echo</source>
+        <translation>Эхо</translation>
+    </message>
+    <message>
+        <source>Flange</source>
+        <translation>Флэнжер</translation>
+    </message>
+    <message>
+        <source>Reverb</source>
+        <translation>Реверб</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Тон</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Темп</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Частота</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Баланс</translation>
+    </message>
+    <message>
+        <source>Inverse channels</source>
+        <translation>Поменять каналы местами</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Equalizer Sound Effects</source>
+        <translation>Звуковые эффекты эквалайзера</translation>
+    </message>
+</context>
+<context>
+    <name>KcFolderSelector</name>
+    <message>
+        <source>Browse for folder</source>
+        <translation>Выбор папки</translation>
+    </message>
+    <message>
+        <source>Recursive</source>
+        <translation>Включая подпапки</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>KcGuiEngine</name>
+    <message>
+        <source>Player settings</source>
+        <translation>Настройки плеера</translation>
+    </message>
+    <message>
+        <source>Playlist settings</source>
+        <translation>Настройки плейлиста</translation>
+    </message>
+    <message>
+        <source>Equalizer settings</source>
+        <translation>Настройки эквалайзера</translation>
+    </message>
+    <message>
+        <source>Player menu</source>
+        <translation>Меню плеера</translation>
+    </message>
+    <message>
+        <source>Show/Hide playlist</source>
+        <translation>Показать/скрыть плейлист</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>Закрыть окно</translation>
+    </message>
+    <message>
+        <source>Minimize window</source>
+        <translation>Свернуть окно</translation>
+    </message>
+    <message>
+        <source>Show/Hide equalizer</source>
+        <translation>Показать/скрыть эквалайзер</translation>
+    </message>
+    <message>
+        <source>Open file(s)</source>
+        <translation>Открыть файлы</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Следующий трек</translation>
+    </message>
+    <message>
+        <source>Previous track</source>
+        <translation>Предыдущий трек</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Copy file to clipboard</source>
+        <translation>Копировать файл в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Show track information</source>
+        <translation>Информация о треке</translation>
+    </message>
+    <message>
+        <source>Previous tab</source>
+        <translation>Предыдущая вкладка</translation>
+    </message>
+    <message>
+        <source>Next tab</source>
+        <translation>Следующая вкладка</translation>
+    </message>
+    <message>
+        <source>Previous playlist</source>
+        <translation>Предыдущий плейлист</translation>
+    </message>
+    <message>
+        <source>Next playlist</source>
+        <translation>Следующий плейлист</translation>
+    </message>
+    <message>
+        <source>Remove file from disk</source>
+        <translation>Удалить файл с диска</translation>
+    </message>
+    <message>
+        <source>Remove track from playlist</source>
+        <translation>Убрать трек из плейлиста</translation>
+    </message>
+    <message>
+        <source>Equalizer library</source>
+        <translation>Пресеты эквалайзера</translation>
+    </message>
+    <message>
+        <source>Add file(s)/folder</source>
+        <translation>Добавить файлы или папку</translation>
+    </message>
+    <message>
+        <source>Remove file(s)</source>
+        <translation>Убрать файлы</translation>
+    </message>
+    <message>
+        <source>Misc</source>
+        <translation>Разное</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Сортировка</translation>
+    </message>
+    <message>
+        <source>Quick filter</source>
+        <translation>Быстрый фильтр</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Поверх всех окон</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Выключить звук</translation>
+    </message>
+    <message>
+        <source>Switch equalizer on/off</source>
+        <translation>Включить/выключить эквалайзер</translation>
+    </message>
+    <message>
+        <source>Capture stream</source>
+        <translation>Записать поток</translation>
+    </message>
+    <message>
+        <source>Shuffle tracks</source>
+        <translation>Случайный порядок</translation>
+    </message>
+    <message>
+        <source>Repeat track</source>
+        <translation>Повтор трека</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Громкость</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Баланс</translation>
+    </message>
+    <message>
+        <source>Buffering %1%</source>
+        <translation>Буферизация %1%</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Гц</translation>
+    </message>
+    <message>
+        <source>kHz</source>
+        <translation>кГц</translation>
+    </message>
+    <message>
+        <source>Preamp</source>
+        <translation>Предусиление</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Позиция</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>About Kestrella...</source>
+        <translation>О программе Kestrella...</translation>
+    </message>
+    <message>
+        <source>Open file...</source>
+        <translation>Открыть файл...</translation>
+    </message>
+    <message>
+        <source>Open folder...</source>
+        <translation>Открыть папку...</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>Информация о файле</translation>
+    </message>
+    <message>
+        <source>Equalizer sound effects</source>
+        <translation>Звуковые эффекты</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Plug-ins</source>
+        <translation>Плагины</translation>
+    </message>
+    <message>
+        <source>Skins</source>
+        <translation>Скины</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Горячие клавиши</translation>
+    </message>
+    <message>
+        <source>Localization</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Show/Hide player</source>
+        <translation>Показать/скрыть плеер</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Воспроизведение/пауза</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Добавить файлы</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Добавить папку</translation>
+    </message>
+    <message>
+        <source>Add playlist</source>
+        <translation>Добавить плейлист</translation>
+    </message>
+    <message>
+        <source>Add radio</source>
+        <translation>Добавить радио</translation>
+    </message>
+    <message>
+        <source>Remove selected</source>
+        <translation>Убрать выбранные</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Убрать все</translation>
+    </message>
+    <message>
+        <source>Move to current track</source>
+        <translation>Перейти к текущему треку</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>Deselect all</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>Invert selection</source>
+        <translation>Обратить выбор</translation>
+    </message>
+    <message>
+        <source>No sorting</source>
+        <translation>Без сортировки</translation>
+    </message>
+    <message>
+        <source>Sort by title</source>
+        <translation>По названию</translation>
+    </message>
+    <message>
+        <source>Sort by artist</source>
+        <translation>По исполнителю</translation>
+    </message>
+    <message>
+        <source>Sort by album</source>
+        <translation>По альбому</translation>
+    </message>
+    <message>
+        <source>Sort by genre</source>
+        <translation>По жанру</translation>
+    </message>
+    <message>
+        <source>Sort by year</source>
+        <translation>По году</translation>
+    </message>
+    <message>
+        <source>Sort by length</source>
+        <translation>По длительности</translation>
+    </message>
+    <message>
+        <source>Sort by rating</source>
+        <translation>По рейтингу</translation>
+    </message>
+    <message>
+        <source>Add to quick filter</source>
+        <translation>Добавить в быстрый фильтр</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Доступна новая версия</translation>
+    </message>
+    <message>
+        <source>Click here to start updater</source>
+        <translation>Нажмите здесь, чтобы запустить обновление</translation>
+    </message>
+    <message>
+        <source>The recording could not be saved as %1.
+It is kept in %2.</source>
+        <translation>Не удалось сохранить запись как %1.
+Она осталась в %2.</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message>
+        <source>This effect is not supported in beta version!</source>
+        <translation>Этот эффект не поддерживается в бета-версии!</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Open playlist</source>
+        <translation>Открыть плейлист</translation>
+    </message>
+    <message>
+        <source>Confirm delete</source>
+        <translation>Подтверждение удаления</translation>
+    </message>
+    <message>
+        <source>Attention! This action will lead to the physical 
+removal of the playing track from the disk.
+
+Are you sure you want to continue?</source>
+        <translation>Внимание! Это действие приведёт к физическому 
+удалению воспроизводимого трека с диска.
+
+Вы действительно хотите продолжить?</translation>
+    </message>
+    <message>
+        <source>Confirm exit</source>
+        <translation>Подтверждение выхода</translation>
+    </message>
+    <message>
+        <source>Playlist in processing state now and some data will be lost.
+You are sure want to exit?</source>
+        <translation>Плейлист сейчас обрабатывается, и часть данных будет потеряна.
+Вы действительно хотите выйти?</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Плейлист</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Окна</translation>
+    </message>
+    <message>
+        <source>Stop playback</source>
+        <translation>Остановить воспроизведение</translation>
+    </message>
+    <message>
+        <source>Volume up</source>
+        <translation>Громче</translation>
+    </message>
+    <message>
+        <source>Volume down</source>
+        <translation>Тише</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>Открыть файлы</translation>
+    </message>
+    <message>
+        <source>Delete selected</source>
+        <translation>Убрать выбранные</translation>
+    </message>
+    <message>
+        <source>Mininize to tray</source>
+        <translation>Свернуть в трей</translation>
+    </message>
+</context>
+<context>
+    <name>KcHotkeyModel</name>
+    <message>
+        <source>Action</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Локальная</translation>
+    </message>
+    <message>
+        <source>Alternate</source>
+        <translation>Вторая</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Глобальная</translation>
+    </message>
+</context>
+<context>
+    <name>KcInputDialog</name>
+    <message>
+        <source>Input</source>
+        <translation>Ввод</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>KcLanguageManager</name>
     <message>
         <source>DESCRIPTION_TEMPLATE</source>
         <translation>Русский язык интерфейса</translation>
+    </message>
+</context>
+<context>
+    <name>KcMonkeyAudioTrackProviderPlugin</name>
+    <message>
+        <source>Provide tracks for Monkey&apos;s Audio files</source>
+        <translation>Треки из файлов Monkey&apos;s Audio</translation>
+    </message>
+</context>
+<context>
+    <name>KcMultiSelectableDirModel</name>
+    <message>
+        <source>Remote Drive</source>
+        <translation>Сетевой диск</translation>
+    </message>
+    <message>
+        <source>CD-ROM Drive</source>
+        <translation>CD-дисковод</translation>
+    </message>
+    <message>
+        <source>Removable Drive</source>
+        <translation>Съёмный диск</translation>
+    </message>
+    <message>
+        <source>Local Disk</source>
+        <translation>Локальный диск</translation>
+    </message>
+</context>
+<context>
+    <name>KcPlayerSettingsDialog</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>Общие настройки</translation>
+    </message>
+    <message>
+        <source>File Types</source>
+        <translation>Типы файлов</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>Управление</translation>
+    </message>
+    <message>
+        <source>Tray Icon</source>
+        <translation>Значок в трее</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Горячие клавиши</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Плейлист</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Действия</translation>
+    </message>
+    <message>
+        <source>Track Information</source>
+        <translation>Информация о треке</translation>
+    </message>
+    <message>
+        <source>Startup &amp; Shutdown</source>
+        <translation>Запуск и выход</translation>
+    </message>
+    <message>
+        <source>Localization</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Misc</source>
+        <translation>Разное</translation>
+    </message>
+    <message>
+        <source>Plug-ins</source>
+        <translation>Плагины</translation>
+    </message>
+    <message>
+        <source>Sound Engines</source>
+        <translation>Звуковые движки</translation>
+    </message>
+    <message>
+        <source>Sound Engine Extensions</source>
+        <translation>Расширения движка</translation>
+    </message>
+    <message>
+        <source>Add-ons</source>
+        <translation>Дополнения</translation>
+    </message>
+    <message>
+        <source>Visualization Engines</source>
+        <translation>Визуализаторы</translation>
+    </message>
+    <message>
+        <source>Visualizations</source>
+        <translation>Визуализации</translation>
+    </message>
+    <message>
+        <source>Track Providers</source>
+        <translation>Поставщики треков</translation>
+    </message>
+    <message>
+        <source>Encoding Detectors</source>
+        <translation>Кодировки тегов</translation>
+    </message>
+    <message>
+        <source>Skins</source>
+        <translation>Скины</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Sound Engine Selection</source>
+        <translation>Выбор звукового движка</translation>
+    </message>
+    <message>
+        <source>Switch to</source>
+        <translation>Переключить</translation>
+    </message>
+    <message>
+        <source>Output device:</source>
+        <translation>Устройство вывода:</translation>
+    </message>
+    <message>
+        <source>Launch player on operating system startup</source>
+        <translation>Запускать плеер при входе в систему</translation>
+    </message>
+    <message>
+        <source>Check updates on startup</source>
+        <translation>Проверять обновления при запуске</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Проверить сейчас</translation>
+    </message>
+    <message>
+        <source>Internet Connection</source>
+        <translation>Подключение к интернету</translation>
+    </message>
+    <message>
+        <source>User agent</source>
+        <translation>User-Agent</translation>
+    </message>
+    <message>
+        <source>Direct connection</source>
+        <translation>Прямое подключение</translation>
+    </message>
+    <message>
+        <source>Use system settings</source>
+        <translation>Системные настройки</translation>
+    </message>
+    <message>
+        <source>Use proxy</source>
+        <translation>Через прокси-сервер</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Сервер</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>Proxy authentification requied</source>
+        <translation>Прокси-сервер требует авторизации</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>File Types Association</source>
+        <translation>Связь с типами файлов</translation>
+    </message>
+    <message>
+        <source>File Groups</source>
+        <translation>Группы файлов</translation>
+    </message>
+    <message>
+        <source>Language Packs</source>
+        <translation>Языковые пакеты</translation>
+    </message>
+    <message>
+        <source>Skin Selection</source>
+        <translation>Выбор скина</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;https://kestrella.org/skins&quot;&gt;Get more skins&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;https://kestrella.org/skins&quot;&gt;Больше скинов&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Use style from selected skin</source>
+        <translation>Стиль из выбранного скина</translation>
+    </message>
+    <message>
+        <source>Use fonts from selected skin</source>
+        <translation>Шрифты из выбранного скина</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>Use custom skin color</source>
+        <translation>Свой цвет скина</translation>
+    </message>
+    <message>
+        <source>Installed Plug-ins</source>
+        <translation>Установленные плагины</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Settings...</source>
+        <translation>Настройки...</translation>
+    </message>
+    <message>
+        <source>Disable global hotkeys</source>
+        <translation>Отключить глобальные горячие клавиши</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Startup Mode</source>
+        <translation>Режим запуска</translation>
+    </message>
+    <message>
+        <source>Previous state</source>
+        <translation>Как при выходе</translation>
+    </message>
+    <message>
+        <source>Minimize to tray</source>
+        <translation>Свернуть в трей</translation>
+    </message>
+    <message>
+        <source>Show main window</source>
+        <translation>Показать главное окно</translation>
+    </message>
+    <message>
+        <source>Startup Behavior</source>
+        <translation>Действие при запуске</translation>
+    </message>
+    <message>
+        <source>Start a playlist from the beginning</source>
+        <translation>Начать плейлист сначала</translation>
+    </message>
+    <message>
+        <source>Resume playback from the current position</source>
+        <translation>Продолжить с места остановки</translation>
+    </message>
+    <message>
+        <source>Do nothing</source>
+        <translation>Ничего не делать</translation>
+    </message>
+    <message>
+        <source>Volume At Startup</source>
+        <translation>Громкость при запуске</translation>
+    </message>
+    <message>
+        <source>Set volume</source>
+        <translation>Установить громкость</translation>
+    </message>
+    <message>
+        <source>80 %</source>
+        <translation>80 %</translation>
+    </message>
+    <message>
+        <source>Restore the volume of the previous session</source>
+        <translation>Восстановить громкость прошлого сеанса</translation>
+    </message>
+    <message>
+        <source>Track Information Window</source>
+        <translation>Окно информации о треке</translation>
+    </message>
+    <message>
+        <source>Show track information window</source>
+        <translation>Показывать окно информации о треке</translation>
+    </message>
+    <message>
+        <source>Show animation:</source>
+        <translation>Анимация:</translation>
+    </message>
+    <message>
+        <source>Visible time (0 - no autohide)</source>
+        <translation>Время показа (0 — не скрывать)</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <source>Sliders sansability</source>
+        <translation>Чувствительность ползунков</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Creepline</source>
+        <translation>Бегущая строка</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Направление</translation>
+    </message>
+    <message>
+        <source>Standard template</source>
+        <translation>Шаблон для файлов</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Stream template</source>
+        <translation>Шаблон для потоков</translation>
+    </message>
+    <message>
+        <source>Switch player mode on double click</source>
+        <translation>Переключать режим плеера двойным щелчком</translation>
+    </message>
+    <message>
+        <source>&quot;Minimize&quot; Button Action</source>
+        <translation>Кнопка «Свернуть»</translation>
+    </message>
+    <message>
+        <source>Minimize to taskbar</source>
+        <translation>Свернуть на панель задач</translation>
+    </message>
+    <message>
+        <source>Switch to mini-player</source>
+        <translation>Переключить в мини-плеер</translation>
+    </message>
+    <message>
+        <source>&quot;Close&quot; Button Action</source>
+        <translation>Кнопка «Закрыть»</translation>
+    </message>
+    <message>
+        <source>Close player</source>
+        <translation>Закрыть плеер</translation>
+    </message>
+    <message>
+        <source>Tray Icon Single-Click Action</source>
+        <translation>Одинарный щелчок по значку</translation>
+    </message>
+    <message>
+        <source>Show and hide</source>
+        <translation>Показать/скрыть</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Следующий трек</translation>
+    </message>
+    <message>
+        <source>Start and pause</source>
+        <translation>Воспроизведение/пауза</translation>
+    </message>
+    <message>
+        <source>Tray Icon Double-Click Action</source>
+        <translation>Двойной щелчок по значку</translation>
+    </message>
+    <message>
+        <source>Track Addition Action</source>
+        <translation>Добавление треков</translation>
+    </message>
+    <message>
+        <source>Add to current playlist</source>
+        <translation>Добавлять в текущий плейлист</translation>
+    </message>
+    <message>
+        <source>Add to new playlist</source>
+        <translation>Добавлять в новый плейлист</translation>
+    </message>
+    <message>
+        <source>Start playing</source>
+        <translation>Начинать воспроизведение</translation>
+    </message>
+    <message>
+        <source>Track Open Action</source>
+        <translation>Открытие треков</translation>
+    </message>
+    <message>
+        <source>First line template:</source>
+        <translation>Шаблон первой строки:</translation>
+    </message>
+    <message>
+        <source>Show time</source>
+        <translation>Показывать время</translation>
+    </message>
+    <message>
+        <source>Show switcher</source>
+        <translation>Показывать переключатель</translation>
+    </message>
+    <message>
+        <source>Second Line</source>
+        <translation>Вторая строка</translation>
+    </message>
+    <message>
+        <source>Show second line</source>
+        <translation>Показывать вторую строку</translation>
+    </message>
+    <message>
+        <source>Show rating</source>
+        <translation>Показывать рейтинг</translation>
+    </message>
+    <message>
+        <source>Second line transparency:</source>
+        <translation>Прозрачность второй строки:</translation>
+    </message>
+    <message>
+        <source>100 %</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>Second line template:</source>
+        <translation>Шаблон второй строки:</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Left to right</source>
+        <translation>Слева направо</translation>
+    </message>
+    <message>
+        <source>Right to left</source>
+        <translation>Справа налево</translation>
+    </message>
+    <message>
+        <source>Player Control</source>
+        <translation>Управление плеером</translation>
+    </message>
+    <message>
+        <source>Playlist Actions</source>
+        <translation>Действия с плейлистом</translation>
+    </message>
+    <message>
+        <source>Skin Preferences</source>
+        <translation>Параметры скина</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Версия: </translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>Author: </source>
+        <translation>Автор: </translation>
+    </message>
+</context>
+<context>
+    <name>KcPlaylistDelegate</name>
+    <message>
+        <source>b</source>
+        <translation>Б</translation>
+    </message>
+    <message>
+        <source>kb</source>
+        <translation>КБ</translation>
+    </message>
+    <message>
+        <source>mb</source>
+        <translation>МБ</translation>
+    </message>
+</context>
+<context>
+    <name>KcPlaylistWidget</name>
+    <message>
+        <source>Reading...</source>
+        <translation>Чтение...</translation>
+    </message>
+    <message>
+        <source>Change location</source>
+        <translation>Сменить папку</translation>
+    </message>
+    <message>
+        <source>home</source>
+        <translation>домашняя папка</translation>
+    </message>
+    <message>
+        <source>Add to playlist</source>
+        <translation>Добавить в плейлист</translation>
+    </message>
+    <message>
+        <source>Play track</source>
+        <translation>Воспроизвести трек</translation>
+    </message>
+    <message>
+        <source>Add track to queue</source>
+        <translation>Добавить в очередь</translation>
+    </message>
+    <message>
+        <source>Remove track from playlist</source>
+        <translation>Убрать трек из плейлиста</translation>
+    </message>
+    <message>
+        <source>Delete file from disk</source>
+        <translation>Удалить файл с диска</translation>
+    </message>
+    <message>
+        <source>Open location of the track</source>
+        <translation>Открыть папку трека</translation>
+    </message>
+    <message>
+        <source>Show track information</source>
+        <translation>Информация о треке</translation>
+    </message>
+    <message>
+        <source>Attention! This action will lead to the physical </source>
+        <translation>Внимание! Это действие приведёт к физическому </translation>
+    </message>
+    <message>
+        <source>removal of the selected tracks from the disk.</source>
+        <translation>удалению выбранных треков с диска.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to continue?</source>
+        <translation>Вы действительно хотите продолжить?</translation>
+    </message>
+    <message>
+        <source>Confirm delete</source>
+        <translation>Подтверждение удаления</translation>
+    </message>
+</context>
+<context>
+    <name>KcPluginDelegate</name>
+    <message>
+        <source>version</source>
+        <translation>версия</translation>
+    </message>
+</context>
+<context>
+    <name>KcQuickInfoWindow</name>
+    <message>
+        <source>No animation</source>
+        <translation>Без анимации</translation>
+    </message>
+    <message>
+        <source>Popup animation</source>
+        <translation>Выдвижение</translation>
+    </message>
+    <message>
+        <source>Fade animation</source>
+        <translation>Плавное появление</translation>
+    </message>
+</context>
+<context>
+    <name>KcRussianEncodingDetector</name>
+    <message>
+        <source>Easily detect russian strings encoding</source>
+        <translation>Определяет кодировку русских тегов</translation>
+    </message>
+</context>
+<context>
+    <name>KcSkinDelegate</name>
+    <message>
+        <source>version</source>
+        <translation>версия</translation>
+    </message>
+</context>
+<context>
+    <name>KcStartupSequence</name>
+    <message>
+        <source>The database &quot;%1&quot; cannot be opened: %2</source>
+        <translation>Не удаётся открыть базу данных «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Fatal error</source>
+        <translation>Критическая ошибка</translation>
+    </message>
+    <message>
+        <source>No results sound engine!</source>
+        <translation>Звуковой движок не найден!</translation>
+    </message>
+</context>
+<context>
+    <name>KcTabWidget</name>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation>Сделать активным</translation>
+    </message>
+    <message>
+        <source>New playlist</source>
+        <translation>Новый плейлист</translation>
+    </message>
+    <message>
+        <source>Open file system</source>
+        <translation>Открыть файловую систему</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Новый</translation>
+    </message>
+    <message>
+        <source>Unnamed</source>
+        <translation>Список</translation>
+    </message>
+    <message>
+        <source>New tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Input name for new tab:</source>
+        <translation>Введите имя новой вкладки:</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Input new name:</source>
+        <translation>Введите новое имя:</translation>
+    </message>
+    <message>
+        <source>Confirm removing</source>
+        <translation>Подтверждение удаления</translation>
+    </message>
+    <message>
+        <source>Do you want to delete a tab?</source>
+        <translation>Удалить вкладку?</translation>
+    </message>
+</context>
+<context>
+    <name>KcTagTrackProviderPlugin</name>
+    <message>
+        <source>Provide tracks for MPEG, Ogg, WAVE and AIFF files</source>
+        <translation>Треки из файлов MPEG, Ogg, WAVE и AIFF</translation>
+    </message>
+</context>
+<context>
+    <name>KcTemplateEditor</name>
+    <message>
+        <source>Template Editor</source>
+        <translation>Редактор шаблонов</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Шаблоны</translation>
+    </message>
+    <message>
+        <source>{TL}</source>
+        <translation>{TL}</translation>
+    </message>
+    <message>
+        <source> - Title</source>
+        <translation> - Название</translation>
+    </message>
+    <message>
+        <source>{AT}</source>
+        <translation>{AT}</translation>
+    </message>
+    <message>
+        <source> - Artist</source>
+        <translation> - Исполнитель</translation>
+    </message>
+    <message>
+        <source>{AM}</source>
+        <translation>{AM}</translation>
+    </message>
+    <message>
+        <source> - Album</source>
+        <translation> - Альбом</translation>
+    </message>
+    <message>
+        <source>{GR}</source>
+        <translation>{GR}</translation>
+    </message>
+    <message>
+        <source> - Genre</source>
+        <translation> - Жанр</translation>
+    </message>
+    <message>
+        <source>{NR}</source>
+        <translation>{NR}</translation>
+    </message>
+    <message>
+        <source> - Number</source>
+        <translation> - Номер</translation>
+    </message>
+    <message>
+        <source>{YR}</source>
+        <translation>{YR}</translation>
+    </message>
+    <message>
+        <source> - Year</source>
+        <translation> - Год</translation>
+    </message>
+    <message>
+        <source>{FN}</source>
+        <translation>{FN}</translation>
+    </message>
+    <message>
+        <source> - File name</source>
+        <translation> - Имя файла</translation>
+    </message>
+    <message>
+        <source>{FS}</source>
+        <translation>{FS}</translation>
+    </message>
+    <message>
+        <source> - File suffix</source>
+        <translation> - Расширение</translation>
+    </message>
+    <message>
+        <source>{LH}</source>
+        <translation>{LH}</translation>
+    </message>
+    <message>
+        <source> - Length</source>
+        <translation> - Длительность</translation>
+    </message>
+    <message>
+        <source>{SZ}</source>
+        <translation>{SZ}</translation>
+    </message>
+    <message>
+        <source> - Size</source>
+        <translation> - Размер</translation>
+    </message>
+    <message>
+        <source>{CL}</source>
+        <translation>{CL}</translation>
+    </message>
+    <message>
+        <source> - Channels</source>
+        <translation> - Каналы</translation>
+    </message>
+    <message>
+        <source>{BT}</source>
+        <translation>{BT}</translation>
+    </message>
+    <message>
+        <source> - Bit rate</source>
+        <translation> - Битрейт</translation>
+    </message>
+    <message>
+        <source>{SR}</source>
+        <translation>{SR}</translation>
+    </message>
+    <message>
+        <source> - Sample rate</source>
+        <translation> - Частота</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>KcTrackInfoDialog</name>
+    <message>
+        <source>Track information &amp; tags</source>
+        <translation>Информация о треке и теги</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>[ no cover ]</source>
+        <translation>[ нет обложки ]</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Название:</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Artist:</source>
+        <translation>Исполнитель:</translation>
+    </message>
+    <message>
+        <source>Album:</source>
+        <translation>Альбом:</translation>
+    </message>
+    <message>
+        <source>Duration:</source>
+        <translation>Длительность:</translation>
+    </message>
+    <message>
+        <source>Bitrate:</source>
+        <translation>Битрейт:</translation>
+    </message>
+    <message>
+        <source>Sample rate:</source>
+        <translation>Дискретизация:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Размер:</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Формат:</translation>
+    </message>
+    <message>
+        <source>Rating:</source>
+        <translation>Рейтинг:</translation>
+    </message>
+    <message>
+        <source>Plays:</source>
+        <translation>Прослушиваний:</translation>
+    </message>
+    <message>
+        <source>Last plays:</source>
+        <translation>Последний раз:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Расположение:</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Теги</translation>
+    </message>
+    <message>
+        <source>Composer:</source>
+        <translation>Композитор:</translation>
+    </message>
+    <message>
+        <source>Genre:</source>
+        <translation>Жанр:</translation>
+    </message>
+    <message>
+        <source>Disc number:</source>
+        <translation>Номер диска:</translation>
+    </message>
+    <message>
+        <source>Track:</source>
+        <translation>Трек:</translation>
+    </message>
+    <message>
+        <source>Year:</source>
+        <translation>Год:</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <translation>Комментарий:</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Текст песни</translation>
+    </message>
+    <message>
+        <source>The changes could not be saved.</source>
+        <translation>Не удалось сохранить изменения.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Никогда</translation>
+    </message>
+</context>
+<context>
+    <name>KcUpdaterDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Обновление</translation>
+    </message>
+    <message>
+        <source>Local version:</source>
+        <translation>Установленная версия:</translation>
+    </message>
+    <message>
+        <source>Remote version:</source>
+        <translation>Версия на сервере:</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Проверить</translation>
     </message>
 </context>
 <context>
@@ -70,7 +1784,7 @@
     </message>
     <message>
         <source>Visualization engine</source>
-        <translation>Движок визуализации</translation>
+        <translation>Визуализатор</translation>
     </message>
     <message>
         <source>Visualization</source>
@@ -100,12 +1814,170 @@
         <source>Unknown</source>
         <translation>Неизвестно</translation>
     </message>
+    <message>
+        <source>Audio</source>
+        <translation>Аудио</translation>
+    </message>
+    <message>
+        <source>Playlists</source>
+        <translation>Плейлисты</translation>
+    </message>
+    <message>
+        <source>Skins</source>
+        <translation>Скины</translation>
+    </message>
+    <message>
+        <source>Error!</source>
+        <translation>Ошибка!</translation>
+    </message>
+    <message>
+        <source>Any skin not found!</source>
+        <translation>Не найдено ни одного скина!</translation>
+    </message>
 </context>
 <context>
     <name>QZipFile</name>
     <message>
         <source>No entry %1 in the archive</source>
         <translation>В архиве нет элемента %1</translation>
+    </message>
+</context>
+<context>
+    <name>WVisualization</name>
+    <message>
+        <source>Disable visulalization</source>
+        <translation>Отключить визуализацию</translation>
+    </message>
+</context>
+<context>
+    <name>library::audio::KcAudioLibraryWorker</name>
+    <message>
+        <source>Search for files...</source>
+        <translation>Поиск файлов...</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>Чтение...</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Сохранение...</translation>
+    </message>
+    <message>
+        <source>Updating...</source>
+        <translation>Обновление...</translation>
+    </message>
+    <message>
+        <source>Update covers...</source>
+        <translation>Обновление обложек...</translation>
+    </message>
+</context>
+<context>
+    <name>playlist::KcPlaylistManager</name>
+    <message>
+        <source>Default</source>
+        <translation>Общий</translation>
+    </message>
+    <message>
+        <source>Previous track</source>
+        <translation>Предыдущий трек</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Следующий трек</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>байт</translation>
+    </message>
+    <message>
+        <source>Kb</source>
+        <translation>КБ</translation>
+    </message>
+    <message>
+        <source>Mb</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>kbps</source>
+        <translation>кбит/с</translation>
+    </message>
+    <message>
+        <source>KHz</source>
+        <translation>кГц</translation>
+    </message>
+    <message>
+        <source>Unknown album</source>
+        <translation>Неизвестный альбом</translation>
+    </message>
+    <message>
+        <source>Unknown artist</source>
+        <translation>Неизвестный исполнитель</translation>
+    </message>
+    <message>
+        <source>Unknown genre</source>
+        <translation>Неизвестный жанр</translation>
+    </message>
+    <message>
+        <source>Unknown station</source>
+        <translation>Неизвестная радиостанция</translation>
+    </message>
+</context>
+<context>
+    <name>playlist::KcPlaylistManagerWorker</name>
+    <message>
+        <source>Saving items...</source>
+        <translation>Сохранение плейлиста...</translation>
+    </message>
+</context>
+<context>
+    <name>playlist::KcTagsEditDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Edit tags</source>
+        <translation>Редактирование тегов</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Название:</translation>
+    </message>
+    <message>
+        <source>Artist:</source>
+        <translation>Исполнитель:</translation>
+    </message>
+    <message>
+        <source>Album:</source>
+        <translation>Альбом:</translation>
+    </message>
+    <message>
+        <source>Genre:</source>
+        <translation>Жанр:</translation>
+    </message>
+    <message>
+        <source>Track:</source>
+        <translation>Трек:</translation>
+    </message>
+    <message>
+        <source>Year:</source>
+        <translation>Год:</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <translation>Комментарий:</translation>
+    </message>
+</context>
+<context>
+    <name>playlist::KcTrackModel</name>
+    <message>
+        <source>[ not found ]</source>
+        <translation>[ не найден ]</translation>
     </message>
 </context>
 </TS>

@@ -106,6 +106,9 @@ private Q_SLOTS:
         KcLanguageManager *languages = KcLanguageManager::instance();
         languages->setLanguagesFolder(kctree::bin("/lang"));
         languages->scanLanguages();
+        // The core engine first, as at start-up: it installs a new language's
+        // translations before the GUI engine translates its texts again.
+        KcCoreEngine::instance();
         fixture = std::make_unique<GuiEngineFixture>(true);
         gui = fixture->gui;
         QVERIFY(gui->window(Gui::WindowPlayer));

@@ -2,8 +2,10 @@
 #include "library/audio/kcaudiotrack.h"
 #include "library/playlist/kcplaylistitem.h"
 #include "library/playlist/playlisttemplate.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QTest>
+#include <QTranslator>
 
 using namespace playlist;
 using library::audio::KcAudioTrack;
@@ -175,6 +177,28 @@ private Q_SLOTS:
         QVERIFY(ok);
         QCOMPARE(formatTemplate(splitTemplate(QStringLiteral("{FS}")), itemOf(track), &ok), QString());
         QVERIFY(!ok);
+    }
+
+    // The units and placeholders come from the playlist manager's
+    // translations, the context the Russian translation lists them in.
+    void translatedTexts()
+    {
+        QTranslator russian;
+        QVERIFY(russian.load(kctree::bin("/lang/ru/kestrella.qm")));
+        const auto ru = [&russian](const char *text) {
+            const QString translated = russian.translate("playlist::KcPlaylistManager", text);
+            return translated.isEmpty() ? QStringLiteral("<untranslated>") : translated;
+        };
+        auto track = QSharedPointer<KcAudioTrack>::create();
+        track->setFile(QStringLiteral("/music/a.mp3"));
+        track->setBitRate(128);
+        track->setFileSize(1536);
+        const QStringList pieces = splitTemplate(QStringLiteral("{BT}|{SZ}|{SR}|{AT}"));
+        QCoreApplication::installTranslator(&russian);
+        const QString text = formatTemplate(pieces, itemOf(track));
+        QCoreApplication::removeTranslator(&russian);
+        QCOMPARE(text, QStringLiteral("128 %1|1.50 %2|??? %3|%4")
+                           .arg(ru("kbps"), ru("Kb"), ru("KHz"), ru("Unknown artist")));
     }
 
     void itemWithoutTrack()

@@ -5,6 +5,7 @@
 // buttons after the windows were mapped anew.
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QProcess>
 #include <QRect>
@@ -165,7 +166,7 @@ class TestX11PlayerWindows : public QObject
     // its three windows, and for its tray icon when a tray host runs.
     bool startShown(bool tray)
     {
-        if (!folder.make({KC_BIN_DIR "/plugins/bassengine.so"}) || !folder.useShippedSkin())
+        if (!folder.make({kctree::bin("/plugins/bassengine.so")}) || !folder.useShippedSkin())
             return false;
         folder.setPlatform(QStringLiteral("xcb"));
         return restartShown(tray);
