@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 WLabel::WLabel(QWidget *parent) : QLabel(parent)
 {
@@ -120,6 +121,17 @@ void WLabel::paintEvent(QPaintEvent *event)
             .arg(colour.blue());
     if (sheet != styleSheet())
         setStyleSheet(sheet);
-    QLabel::paintEvent(event);
+    const QFontMetrics metrics(font());
+    if (textFormat() == Qt::RichText || metrics.horizontalAdvance(text()) <= width()) {
+        QLabel::paintEvent(event);
+    } else {
+        // A text wider than the label ends in an ellipsis instead of being
+        // cut off mid-letter.
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(colour);
+        painter.drawText(QWidget::rect(), static_cast<int>(QLabel::alignment()),
+                         metrics.elidedText(text(), Qt::ElideRight, width()));
+    }
     drawSkinSelection(this);
 }

@@ -200,7 +200,7 @@ void drawElements(QPainter &p, const SgNode &w)
         else if (e.word == "statusBitrate")
             drawStrip(p, e, {3, 2, 0});
         else if (e.word == "statusFrequency")
-            drawStrip(p, e, {4, 4, 1, 0, 0});
+            drawStrip(p, e, {4, 4});
         else if (e.word == "labelName")
             drawLabel(p, e, "Kestrel over the Heath");
         else if (e.word == "labelArtist")
