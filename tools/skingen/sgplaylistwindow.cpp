@@ -171,6 +171,10 @@ SgNode list(SgArt &art)
             sga::body(f, QRect(0, -4, 8, 48));
             f.end();
             p.drawImage(r.topLeft(), face, QRect(left ? 0 : 2, 0, 6, 40));
+            // No light rim inside the outline: the side runs plain beside the
+            // list, as the right one does.
+            if (left)
+                p.drawImage(r.topLeft() + QPoint(1, 0), face, QRect(2, 0, 1, 40));
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(sgc::PanelEdge);
             const int x = left ? r.right() : r.left();
