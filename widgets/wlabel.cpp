@@ -126,12 +126,12 @@ void WLabel::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
     } else {
         // A text wider than the label ends in an ellipsis instead of being
-        // cut off mid-letter.
+        // cut off mid-letter, kept a pixel off the border.
         QPainter painter(this);
         painter.setFont(font());
         painter.setPen(colour);
         painter.drawText(QWidget::rect(), static_cast<int>(QLabel::alignment()),
-                         metrics.elidedText(text(), Qt::ElideRight, width()));
+                         metrics.elidedText(text(), Qt::ElideRight, width() - 2));
     }
     drawSkinSelection(this);
 }
