@@ -25,8 +25,8 @@ class KcSpectrum : public WAbstractSkinWidget
     Q_OBJECT
 public:
     static constexpr int ValueCount = 1024;
-    static constexpr float FloorDb = -70.0f;
-    static constexpr float TopDb = -10.0f;
+    static constexpr float FloorDb = -80.0f;
+    static constexpr float TopDb = -20.0f;
 
     explicit KcSpectrum(QWidget *parent = nullptr);
 

@@ -72,7 +72,7 @@ class TestKcSpectrum : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Bars show decibels: a power of -10 dB fills the bar, -40 dB half of it.
+    // Bars show decibels: a power of -20 dB fills the bar, -50 dB half of it.
     void barsFromAFedSpectrum()
     {
         KcSkinElement element;
@@ -88,9 +88,9 @@ private Q_SLOTS:
             QCOMPARE(barHeight(image, x), H);
         QCOMPARE(spectrum.peaks().size(), 7);
 
-        // One value at -40 dB lights one bar to half its height.
+        // One value at -50 dB lights one bar to half its height.
         Spectrum values = flat(0);
-        values[300] = 0.01f;
+        values[300] = 0.0031623f;
         spectrum.setSpectrum(values.data());
         image = spectrum.grab().toImage();
         QList<int> heights;
@@ -152,9 +152,9 @@ private Q_SLOTS:
         skin(element, QSize(70, H), 7);
         KcSpectrum spectrum;
         spectrum.setSkinElement(&element);
-        // Bar 0 holds value 1 alone; -32.47 dB is 40 of 64 pixels.
+        // Bar 0 holds value 1 alone; -42.5 dB is 40 of 64 pixels.
         Spectrum values = flat(0);
-        values[1] = 0.0238f;
+        values[1] = 0.0075f;
         spectrum.setSpectrum(values.data());
         spectrum.grab();
         QCOMPARE(spectrum.peaks().value(0), 40.0);
@@ -170,8 +170,8 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(5, int(H - 39.5 - 1)), Foot);
         spectrum.grab();
         QCOMPARE(spectrum.peaks().value(0), 38.5);
-        // A bar above its peak lifts it at once: -25 dB is 48 pixels.
-        values[1] = 0.0563f;
+        // A bar above its peak lifts it at once: -35 dB is 48 pixels.
+        values[1] = 0.01779f;
         spectrum.setSpectrum(values.data());
         spectrum.grab();
         QCOMPARE(spectrum.peaks().value(0), 47.5);
@@ -210,7 +210,7 @@ private Q_SLOTS:
         KcSpectrum spectrum;
         spectrum.setSkinElement(&element);
         Spectrum values = flat(1e-6f);
-        values[1] = 0.0238f;
+        values[1] = 0.0075f;
         spectrum.setSpectrum(values.data());
         QImage image = spectrum.grab().toImage();
         // 40 rounds down to 39; 3 rows of it are left for the mark.
