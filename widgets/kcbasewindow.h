@@ -144,6 +144,8 @@ private:
     void setCursorOnBorders(const QCursor &cursor);
     void startHelper(int type, const QCursor &cursor, QMouseEvent *press);
     void dragTo(QMouseEvent *event);
+    // Moves the docked slaves to their places by this window once a drag ends.
+    void placeDockedSlavesAgain();
     void previewUnion(const QPoint &globalPos);
     void dockingCheck();
     void uniteWith(KcBaseWindow *window);
