@@ -1,6 +1,8 @@
 #include "dialogs/kcdialoglook.h"
 
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -54,8 +56,20 @@ void kcdialoglook::apply(QWidget *dialog)
         return;
     // Children inherit the palette, also those a dialog adds later (plug-in
     // settings pages); the style's focus frame is drawn in Highlight.
-    dialog->setPalette(palette());
+    const QPalette dark = palette();
+    dialog->setPalette(dark);
     dialog->setAutoFillBackground(true);
+    // A light ground a dialog gives one of its frames (the settings tree's
+    // white panel) would hold light text on white: it takes the dark base.
+    for (QFrame *frame : dialog->findChildren<QFrame *>()) {
+        const QPalette own = frame->palette();
+        if (!qobject_cast<QLabel *>(frame) && own.resolveMask() != 0 &&
+            own.color(QPalette::Window) == QColor(Qt::white)) {
+            QPalette ground = dark;
+            ground.setColor(QPalette::Window, dark.color(QPalette::Base));
+            frame->setPalette(ground);
+        }
+    }
 }
 
 QRect kcdialoglook::centred(const QSize &size, const QRect &anchor, const QRect &screen)
