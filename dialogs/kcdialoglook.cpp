@@ -59,6 +59,13 @@ void kcdialoglook::apply(QWidget *dialog)
     const QPalette dark = palette();
     dialog->setPalette(dark);
     dialog->setAutoFillBackground(true);
+    // Links take the application's link colour when their text is read,
+    // dark blue on the dark ground: their labels get the light one.
+    const QString linkStyle = QStringLiteral("<style>a { color: %1; }</style>").arg(AccentLight.name());
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        if (label->textFormat() == Qt::RichText && label->text().contains(QLatin1String("<a ")) &&
+            !label->text().startsWith(linkStyle))
+            label->setText(linkStyle + label->text());
     // A light ground a dialog gives one of its frames (the settings tree's
     // white panel) would hold light text on white: it takes the dark base.
     for (QFrame *frame : dialog->findChildren<QFrame *>()) {
