@@ -22,6 +22,7 @@
 #include "widgets/kcplaylistwindow.h"
 #include "widgets/kcquickinfowindow.h"
 #include "widgets/kctraycontrolwindow.h"
+#include "widgets/wlabel.h"
 #include "widgets/wlistbutton.h"
 
 #include <QApplication>
@@ -215,8 +216,17 @@ void KcGuiEngine::applySkinColorPart()
         if (KcBaseWindow *skinWindow = window(number)) {
             if (colour.isValid())
                 skinWindow->setHelperColor(colour);
-            skinWindow->update();
+            skinWindow->refreshPictures();
         }
+    }
+    // Widgets that keep what they read from the skin read it again.
+    for (KaSkinable *skinable : std::as_const(widgetsById)) {
+        if (auto *label = dynamic_cast<WLabel *>(skinable))
+            label->refreshFont();
+        else if (auto *view = dynamic_cast<KcPlaylistWidget *>(skinable))
+            view->applySkin();
+        else if (auto *widget = dynamic_cast<QWidget *>(skinable))
+            widget->update();
     }
     KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
     const int state = engine ? engine->state() : 0;

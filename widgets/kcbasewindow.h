@@ -120,6 +120,12 @@ public Q_SLOTS:
     void hide();
     void setVisible(bool visible) override;
     void setHelperColor(QColor color) { helperFill = color; }
+    // Paints the skin's pictures afresh, as after a change of skin colour.
+    void refreshPictures()
+    {
+        dropBackground();
+        update();
+    }
     void slotHelperFinished(bool accepted);
 
 protected:

@@ -19,9 +19,15 @@ void WLabel::applySkin()
     QWidget::setGeometry(rect);
     if (const QWidget *parent = parentWidget())
         parentRect = parent->geometry();
+    refreshFont();
+    QLabel::setAlignment(Qt::Alignment(property(SkinPropertyAlignmentText).toInt()) | Qt::AlignVCenter);
+}
+
+void WLabel::refreshFont()
+{
     skinFont = KcColoredFont(property(SkinPropertyFont).toString());
     setFont(skinFont);
-    QLabel::setAlignment(Qt::Alignment(property(SkinPropertyAlignmentText).toInt()) | Qt::AlignVCenter);
+    update();
 }
 
 QSize WLabel::sizeHint() const

@@ -34,6 +34,8 @@ public:
     using QObject::setProperty;
 
     void applySkin() override;
+    // Reads the skin font again (its colour follows the skin colour).
+    void refreshFont();
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;

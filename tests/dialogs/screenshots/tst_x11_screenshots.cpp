@@ -90,6 +90,19 @@ private Q_SLOTS:
         }
     }
 
+    // "Use custom skin color" in red: every accent of the skin follows.
+    void customColour()
+    {
+        KcPlayerSettings::instance()->setSkinColor(QColor(220, 30, 30));
+        QTest::qWait(1300); // the settings announce their change
+        for (const auto &[window, name] :
+             {std::pair{Gui::WindowPlayer, "player-red"}, std::pair{Gui::WindowEqualizer, "equalizer-red"},
+              std::pair{Gui::WindowPlaylist, "playlist-red"}})
+            save(fixture->gui->window(window), QLatin1String(name));
+        KcPlayerSettings::instance()->setSkinColor(QColor());
+        QTest::qWait(1300);
+    }
+
     void settingsPages()
     {
         KcPlayerSettingsDialog dialog;
