@@ -283,9 +283,10 @@ SgNode sgPlayerWindow(SgArt &art)
     }
     {
         SgNode e = element("starRatingInfo", "starRating", "rating");
-        at(e, 172, 112);
+        // 12-pixel stars: a target a pointer hits without care.
+        at(e, 172, 111);
         e.properties << sgp::integer("Count", 5);
-        e.pixmaps << sga::stars(art, QSize(10, 10), 5, ground(bg, QRect(172, 112, 10, 10)));
+        e.pixmaps << sga::stars(art, QSize(12, 12), 5, ground(bg, QRect(172, 111, 12, 12)));
         add(e);
     }
     return w;

@@ -222,7 +222,8 @@ SgNode list(SgArt &art)
                 p.drawEllipse(box.adjusted(2, 2, -2, -2));
             }
         });
-    view.pixmaps << art.grid("RatingPixmap", QSize(9, 9), 4, 5,
+    // 12-pixel stars: a target a pointer hits without care.
+    view.pixmaps << art.grid("RatingPixmap", QSize(12, 12), 4, 5,
                              [](QPainter &p, const QRect &r, int column, int) {
                                  const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
                                  const QColor fills[] = {QColor(0, 0, 0, 0), QColor(250, 196, 60, 110),

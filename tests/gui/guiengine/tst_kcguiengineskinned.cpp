@@ -7,6 +7,7 @@
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
+#include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
 #include "tests/fixtures/fakesoundengine.h"
 #include "widgets/kaskinable.h"
@@ -15,6 +16,7 @@
 #include "widgets/wextslider.h"
 #include "widgets/wlabel.h"
 #include "widgets/wlineedit.h"
+#include "widgets/wstarrating.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,6 +183,23 @@ private Q_SLOTS:
         KcPlayerSettings::instance()->setSkinColor(QColor());
         QVERIFY(!isRed(accentHue(title->grab().toImage(), title->rect())));
         QVERIFY(!isRed(display->property(SkinPropertyColor).value<QColor>().hsvHue()));
+    }
+
+    // Stars a pointer hits without care: cells of 12 pixels at least, in
+    // the player and in the playlist rows; and no rating before a track.
+    void ratingStarsAreLargeEnough()
+    {
+        auto *rating = dynamic_cast<WStarRating *>(gui->skinWidget(19001));
+        QVERIFY(rating);
+        QVERIFY(rating->maximum() > 0);
+        QVERIFY(rating->height() >= 12);
+        QVERIFY(rating->width() / rating->maximum() >= 12);
+        const QPixmap *rows = gui->skinWidget(16001)->pixmap(SkinPixmapRating);
+        QVERIFY(rows);
+        QVERIFY(rows->width() / 4 >= 12);
+        QVERIFY(rows->height() / 5 >= 12);
+        WStarRating fresh;
+        QCOMPARE(fresh.rating(), 0);
     }
 
     void tooltipsFollowTheLanguage()
