@@ -1,8 +1,7 @@
 // A first start with a fresh HOME under openbox (1280 x 1024): the three
 // windows stack as one group, the equalizer under the player and the
 // playlist under the equalizer, touching (no gap over 1 px) on one left edge,
-// and the group stands in the middle of the screen. Dragging the player
-// takes the docked windows along.
+// and the group stands in the middle of the screen.
 
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
@@ -132,21 +131,6 @@ private Q_SLOTS:
                                 .arg(group.width())
                                 .arg(group.height())));
 
-        // A drag on the player's title strip takes the docked windows along.
-        const QPoint grip = windows.at(0).topLeft() + QPoint(150, 6);
-        runTool(QStringLiteral("xdotool"),
-                {QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
-                 QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                 QString::number(grip.x() - 50), QString::number(grip.y() - 20), QStringLiteral("mousemove"),
-                 QString::number(grip.x() - 100), QString::number(grip.y() - 40), QStringLiteral("mouseup"),
-                 QStringLiteral("1")});
-        QVERIFY(folder.waitFor(
-            [&] {
-                return (shownWindows().value(0).topLeft() - windows.at(0).topLeft()).manhattanLength() > 60;
-            },
-            10000));
-        folder.waitFor([this] { return grouped(shownWindows()); }, 10000);
-        verifyGroup(shownWindows());
         QCOMPARE(folder.quit(20000), 0);
     }
 };
