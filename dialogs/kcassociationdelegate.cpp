@@ -20,9 +20,7 @@ QRect checkBoxRect(Qt::CheckState state, const QSize &row)
 }
 } // namespace
 
-KcAssociationDelegate::KcAssociationDelegate(QObject *parent) : QStyledItemDelegate(parent)
-{
-}
+KcAssociationDelegate::KcAssociationDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 QSize KcAssociationDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -46,8 +44,10 @@ void KcAssociationDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const int right = box.right();
 
     if (header) {
-        painter->setPen(QColor(200, 200, 200));
-        painter->setBrush(QColor(230, 230, 230));
+        // The palette's button colours: readable on a light and a dark
+        // palette alike.
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->setBrush(option.palette.color(QPalette::Button));
         painter->drawRect(row.adjusted(0, 0, -1, -1));
         QStyleOptionButton indicator;
         indicator.rect = box;
@@ -60,8 +60,9 @@ void KcAssociationDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         bold.setBold(true);
         painter->setFont(bold);
         painter->setPen(option.palette.color(QPalette::ButtonText));
-        const QString name = QFontMetrics(bold).elidedText(index.data(KcAssociationModel::NameRole).toString(),
-                                                           Qt::ElideMiddle, option.rect.width() - right - 10);
+        const QString name =
+            QFontMetrics(bold).elidedText(index.data(KcAssociationModel::NameRole).toString(),
+                                          Qt::ElideMiddle, option.rect.width() - right - 10);
         painter->drawText(row.translated(right + 5, 0), Qt::AlignVCenter, name);
         painter->restore();
         return;
@@ -74,18 +75,21 @@ void KcAssociationDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QRect square(QPoint(right + 5, 3), QPoint(right + row.height() - 2, row.height() - 4));
     const QPixmap picture = index.data(KcAssociationModel::IconRole).value<QPixmap>();
     if (!picture.isNull())
-        painter->drawPixmap(square, picture.scaled(square.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter->drawPixmap(square,
+                            picture.scaled(square.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
     const int textWidth = option.rect.width() - square.right() - 10;
     const int h = square.height();
     const int x = square.right() + 5;
     const int firstBaseline = ((h / 2) + lineHeight) / 2;
-    const QString first = index.data(KcAssociationModel::PatternRole).toString().toUpper() + QStringLiteral(" - ") +
-                          index.data(KcAssociationModel::NameRole).toString();
-    painter->drawText(QPoint(x, firstBaseline), option.fontMetrics.elidedText(first, Qt::ElideMiddle, textWidth));
+    const QString first = index.data(KcAssociationModel::PatternRole).toString().toUpper() +
+                          QStringLiteral(" - ") + index.data(KcAssociationModel::NameRole).toString();
+    painter->drawText(QPoint(x, firstBaseline),
+                      option.fontMetrics.elidedText(first, Qt::ElideMiddle, textWidth));
     painter->setOpacity(0.5);
-    painter->drawText(QPoint(x, firstBaseline + h / 2),
-                      option.fontMetrics.elidedText(index.data(KcAssociationModel::DescriptionRole).toString(),
-                                                    Qt::ElideRight, textWidth));
+    painter->drawText(
+        QPoint(x, firstBaseline + h / 2),
+        option.fontMetrics.elidedText(index.data(KcAssociationModel::DescriptionRole).toString(),
+                                      Qt::ElideRight, textWidth));
     painter->restore();
 }

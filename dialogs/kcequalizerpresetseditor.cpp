@@ -42,6 +42,8 @@ void KcEqualizerPresetsEditor::fillList(const QString &current)
             bold.setBold(true);
             item->setFont(bold);
             item->setBackground(QBrush(Qt::lightGray, Qt::SolidPattern));
+            // Dark text on the light mark, whatever the dialog's palette.
+            item->setForeground(QBrush(Qt::black));
         }
         if (name == current)
             namedRow = presetsModel->rowCount();

@@ -28,6 +28,7 @@
 #include "widgets/kcbuttongroup.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QTimer>
 
 void KcPlayerSettingsDialog::initPluginPages()
@@ -115,6 +116,8 @@ void KcPlayerSettingsDialog::addEngineSettingsPages()
             continue;
         const int index = ui->stackedWidget->addWidget(page);
         auto *item = new QTreeWidgetItem(engines, {plugin->name()});
+        // The bullet of every other leaf keeps the entries in line.
+        item->setIcon(0, QIcon(QStringLiteral(":/Images/BulletIcon_16.png")));
         item->setData(0, Qt::UserRole, index);
     }
 }

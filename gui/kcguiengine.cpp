@@ -22,6 +22,7 @@
 #include "widgets/kcplaylistwindow.h"
 #include "widgets/kcquickinfowindow.h"
 #include "widgets/kctraycontrolwindow.h"
+#include "widgets/wlabel.h"
 #include "widgets/wlistbutton.h"
 
 #include <QApplication>
@@ -215,8 +216,17 @@ void KcGuiEngine::applySkinColorPart()
         if (KcBaseWindow *skinWindow = window(number)) {
             if (colour.isValid())
                 skinWindow->setHelperColor(colour);
-            skinWindow->update();
+            skinWindow->refreshPictures();
         }
+    }
+    // Widgets that keep what they read from the skin read it again.
+    for (KaSkinable *skinable : std::as_const(widgetsById)) {
+        if (auto *label = dynamic_cast<WLabel *>(skinable))
+            label->refreshFont();
+        else if (auto *view = dynamic_cast<KcPlaylistWidget *>(skinable))
+            view->applySkin();
+        else if (auto *widget = dynamic_cast<QWidget *>(skinable))
+            widget->update();
     }
     KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
     const int state = engine ? engine->state() : 0;
@@ -226,16 +236,19 @@ void KcGuiEngine::applySkinColorPart()
 void KcGuiEngine::applyWindowsPart(bool firstApplication)
 {
     KcPlayerSettings *settings = KcPlayerSettings::instance();
-    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
+    const GroupSizes group{playerWindow ? playerWindow->size() : QSize(0, 0),
+                           equalizerWindow ? equalizerWindow->size() : QSize(),
+                           playlistWindow ? playlistWindow->size() : QSize(0, 0)};
     const auto place = [&](KcBaseWindow *skinWindow, const QRect &stored) {
-        const int playerWidth = playerWindow ? playerWindow->width() : 0;
-        const QRect fallback =
-            defaultPlacement(skinWindow->windowId(), area, skinWindow->size(), playerWidth);
-        return onScreen(stored, fallback, screens);
+        return onScreen(stored, defaultPlacement(skinWindow->windowId(), area, group, skinWindow->size()),
+                        screens);
     };
+    // Nothing stored yet: the first start opens the windows as one group.
+    const bool firstStart = settings->playerGeometry().isNull();
     if (playerWindow)
         playerWindow->move(place(playerWindow, settings->playerGeometry()).topLeft());
     if (equalizerWindow) {
@@ -258,6 +271,16 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
     }
     if (quickInfoWindow)
         quickInfoWindow->move(place(quickInfoWindow, settings->informationWindowGeometry()).topLeft());
+    if (firstStart && playerWindow) {
+        for (KcBaseWindow *slave :
+             {static_cast<KcBaseWindow *>(equalizerWindow), static_cast<KcBaseWindow *>(playlistWindow)}) {
+            if (!slave)
+                continue;
+            slave->setMasterWindow(playerWindow);
+            slave->setState(Gui::StateDocked);
+            slave->calcDockPos();
+        }
+    }
     if (playerWindow)
         parentWindow->move(playerWindow->pos());
     playerAfterTrayVisible = settings->playerAfterTrayVisible();
@@ -341,24 +364,46 @@ int KcGuiEngine::rowFlags(bool secondLine, bool time, bool rating, bool switcher
     return 1 | (secondLine ? 2 : 0) | (time ? 4 : 0) | (rating ? 8 : 0) | (switcher ? 0x10 : 0);
 }
 
-QRect KcGuiEngine::defaultPlacement(int number, const QSize &workArea, const QSize &size, int playerWidth)
+QRect KcGuiEngine::defaultPlacement(int number, const QRect &workArea, const GroupSizes &group,
+                                    const QSize &size)
 {
-    const int w = workArea.width();
-    const int h = workArea.height();
+    const QSize player = group.player;
+    const QSize equalizer = group.equalizer.isValid() ? group.equalizer : QSize(0, 0);
+    const int playlistHeight =
+        qMax(0, qMin(group.playlist.height(), workArea.height() - player.height() - equalizer.height()));
+    const int groupHeight = player.height() + equalizer.height() + playlistHeight;
+    const QPoint top(workArea.left() + (workArea.width() - player.width()) / 2,
+                     workArea.top() + qMax(0, (workArea.height() - groupHeight) / 2));
     switch (number) {
     case Gui::WindowPlayer:
-        return QRect(QPoint(w / 2 - size.width() - 30, h / 3 - size.height() - 30), size);
-    case Gui::WindowPlaylist:
-        return QRect((w - playerWidth) / 2, h / 3 + 30, size.width(), h / 2 - 60);
+        return QRect(top, player);
     case Gui::WindowEqualizer:
-        return QRect(QPoint(w / 2 + 30, h / 3 - size.height() - 30), size);
+        return QRect(top + QPoint(0, player.height()), size);
+    case Gui::WindowPlaylist:
+        return QRect(top + QPoint(0, player.height() + equalizer.height()),
+                     QSize(player.width(), playlistHeight));
     case Gui::WindowQuickInfo:
-        return QRect(QPoint(w - size.width(), h - size.height()), size);
+        return QRect(workArea.bottomRight() - QPoint(size.width() - 1, size.height() - 1), size);
     case Gui::WindowTrayControl:
-        return QRect(QPoint((w - size.width()) / 2, (h - size.height()) / 2), size);
+        return QRect(workArea.topLeft() + QPoint((workArea.width() - size.width()) / 2,
+                                                 (workArea.height() - size.height()) / 2),
+                     size);
     default:
         return QRect();
     }
+}
+
+QRect KcGuiEngine::clearOf(const QRect &window, const QRect &avoid, const QRect &area)
+{
+    if (!window.intersects(avoid))
+        return window;
+    QRect moved = window;
+    if (avoid.center().y() > area.center().y())
+        moved.moveBottom(avoid.top() - 1);
+    else
+        moved.moveTop(avoid.bottom() + 1);
+    moved.moveTop(qMax(area.top(), qMin(moved.top(), area.bottom() - moved.height() + 1)));
+    return moved;
 }
 
 QRect KcGuiEngine::onScreen(const QRect &stored, const QRect &fallback, const QList<QRect> &screens)

@@ -82,11 +82,24 @@ public:
     QMenu *addonMiscMenu() const;
     QMenu *addonTrayMenu() const;
 
-    // Default placement of a window whose size is size on a work area of
-    // workArea's size, measured from (0, 0); playerWidth is used for the
-    // playlist only, whose height is also given. A number outside 1..5 gives
-    // a null rectangle.
-    static QRect defaultPlacement(int number, const QSize &workArea, const QSize &size, int playerWidth);
+    // The sizes of the windows that open as one group on the first start.
+    struct GroupSizes {
+        QSize player, equalizer, playlist;
+    };
+    // Default placement of window number (of size) on workArea. The player,
+    // the equalizer and the playlist form one docked group centred on the
+    // work area: the equalizer under the player, the playlist under the
+    // equalizer (under the player without one), all on the player's left
+    // edge, the playlist as wide as the player and shortened when the group
+    // would not fit. The quick-info window sits at the work area's bottom
+    // right corner, the tray control window in its centre. A number outside
+    // 1..5 gives a null rectangle.
+    static QRect defaultPlacement(int number, const QRect &workArea, const GroupSizes &group,
+                                  const QSize &size);
+    // window moved up or down just clear of avoid (the tray icon) when the
+    // two meet: above it when avoid lies in the lower half of area, else
+    // below it; kept inside area. Unchanged when they do not meet.
+    static QRect clearOf(const QRect &window, const QRect &avoid, const QRect &area);
     // stored when it meets one of screens, else fallback; a null stored
     // rectangle counts as absent.
     static QRect onScreen(const QRect &stored, const QRect &fallback, const QList<QRect> &screens);

@@ -161,8 +161,13 @@ QWidget *KcGuiEngine::createElementWidget(KcSkinElement *element, QWidget *paren
     }
     case SkinTypeListButton:
         return createListButton(parent);
-    case SkinTypeTimeStatus:
-        return new KcTimeStatus(parent);
+    case SkinTypeTimeStatus: {
+        auto *status = new KcTimeStatus(parent);
+        // The track's full length (the quick-info window's).
+        if (element->id == 22001)
+            connect(this, &KcGuiEngine::signalSetTrackTime, status, &KcTimeStatus::slotSetCurrentTime);
+        return status;
+    }
     case SkinTypeStaticImage:
         return new KcStaticImage(parent);
     case SkinTypeSwitchButton: {

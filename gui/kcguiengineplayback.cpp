@@ -111,6 +111,13 @@ void KcGuiEngine::showQuickInfo()
     KcPlayerSettings *settings = KcPlayerSettings::instance();
     quickInfoWindow->setInterval(settings->showTrackInfoTime());
     quickInfoWindow->setAnimationMode(settings->trackInfoAnimation());
+    // The pop-up never hides the tray icon it stands for.
+    if (trayIcon && trayIcon->isVisible()) {
+        const QRect placed = clearOf(quickInfoWindow->frameGeometry(), trayIcon->geometry(),
+                                     KcBaseWindow::availableGeometry());
+        if (placed.topLeft() != quickInfoWindow->frameGeometry().topLeft())
+            quickInfoWindow->move(placed.topLeft());
+    }
     quickInfoWindow->showWindow();
 }
 
@@ -272,8 +279,11 @@ void KcGuiEngine::onButtonPauseTrack()
 void KcGuiEngine::onChangeCurrentTrackRating(int rating)
 {
     const auto item = KcPlaylistManager::instance()->currentItem();
-    if (!item)
+    if (!item) {
+        // Nothing to rate: the stars stay empty.
+        emit signalSetRatingInfo(0);
         return;
+    }
     item->setRating(rating);
     if (const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity()))
         library::audio::KcAudioLibrary::instance()->saveTrack(track);

@@ -15,9 +15,7 @@ bool isKeyCell(const QModelIndex &index)
 }
 } // namespace
 
-KcHotkeyDelegate::KcHotkeyDelegate(QObject *parent) : QStyledItemDelegate(parent)
-{
-}
+KcHotkeyDelegate::KcHotkeyDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 void KcHotkeyDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
@@ -32,8 +30,10 @@ void KcHotkeyDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             painter->setClipping(false);
             const int width = painter->device()->width();
             const QRect bar(0, 0, width - 1, option.rect.height());
-            painter->setPen(QColor(200, 200, 200));
-            painter->setBrush(QColor(230, 230, 230));
+            // The palette's button colours: readable on a light and a dark
+            // palette alike.
+            painter->setPen(option.palette.color(QPalette::Mid));
+            painter->setBrush(option.palette.color(QPalette::Button));
             painter->drawRoundedRect(bar, 2, 2);
             QFont font = option.font;
             font.setBold(true);
@@ -88,7 +88,8 @@ void KcHotkeyDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     keyEditor->setText(index.data(Qt::DisplayRole).toString());
 }
 
-void KcHotkeyDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void KcHotkeyDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                    const QModelIndex &index) const
 {
     auto *keyEditor = qobject_cast<KcHotkeyEditWidget *>(editor);
     if (!keyEditor || !isKeyCell(index)) {

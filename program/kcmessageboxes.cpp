@@ -2,11 +2,14 @@
 
 #include "dialogs/kcaboutkestrelladialog.h"
 #include "dialogs/kcaddstationdialog.h"
+#include "dialogs/kcdialoglook.h"
 #include "dialogs/kcequalizerpresetseditor.h"
 #include "dialogs/kcequalizersettingswindow.h"
 #include "dialogs/kcplayersettingsdialog.h"
 #include "dialogs/kctemplateeditor.h"
 #include "dialogs/kctrackinfodialog.h"
+#include "gui/kcguiengine.h"
+#include "widgets/kcbasewindow.h"
 #include "widgets/kcfolderselector.h"
 #include "widgets/kcinputdialog.h"
 
@@ -53,6 +56,18 @@ QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, co
     return file;
 }
 
+namespace
+{
+// Every dialog of the player wears the dark look and opens centred on the
+// player window (on the screen while the player is hidden).
+int run(QDialog &dialog)
+{
+    kcdialoglook::apply(&dialog);
+    kcdialoglook::place(&dialog, KcGuiEngine::instance()->window(Gui::WindowPlayer));
+    return dialog.exec();
+}
+} // namespace
+
 int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, QVariant *output)
 {
     QVariant result;
@@ -60,41 +75,41 @@ int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, 
     switch (dialog) {
     case AboutDialog: {
         KcAboutKestrellaDialog about(parent);
-        code = about.exec();
+        code = run(about);
         break;
     }
     case TrackInfoDialog: {
         KcTrackInfoDialog info(parent);
         info.setTrack(input.value<QSharedPointer<sdk::playlist::KiPlaylistItem>>());
-        code = info.exec();
+        code = run(info);
         break;
     }
     case PresetsEditor: {
         KcEqualizerPresetsEditor presets(parent);
-        code = presets.exec();
+        code = run(presets);
         break;
     }
     case EffectsWindow: {
         KcEqualizerSettingsWindow effects(parent);
-        code = effects.exec();
+        code = run(effects);
         break;
     }
     case AddStationDialog: {
         KcAddStationDialog station(parent);
-        code = station.exec();
+        code = run(station);
         result = QStringList({station.title(), station.url()});
         break;
     }
     case TemplateEditor: {
         KcTemplateEditor editor(parent);
         editor.setText(input.toString());
-        code = editor.exec();
+        code = run(editor);
         result = editor.text();
         break;
     }
     case FolderSelector: {
         KcFolderSelector selector(parent);
-        code = selector.exec();
+        code = run(selector);
         result = QVariantMap({{QStringLiteral("paths"), QStringList(selector.selectedPaths().keys())},
                               {QStringLiteral("recursive"), selector.isRecursive()}});
         break;
@@ -109,7 +124,7 @@ int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, 
         ask.setWindowTitle(texts.value(0));
         ask.setLabelText(texts.value(1));
         ask.setText(texts.value(2));
-        code = ask.exec();
+        code = run(ask);
         result = ask.text();
         break;
     }
@@ -117,7 +132,7 @@ int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, 
         KcPlayerSettingsDialog settings(parent);
         settings.setCurrentPage(input.toInt());
         settings.activateWindow();
-        code = settings.exec();
+        code = run(settings);
         break;
     }
     }

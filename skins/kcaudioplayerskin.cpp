@@ -4,6 +4,7 @@
 #include "skins/kcadvancedimage.h"
 #include "skins/kcaudioplayerskinreader.h"
 #include "skins/kccoloredfont.h"
+#include "skins/kcimageutils.h"
 #include "skins/kcskinelement.h"
 #include "skins/kcskinelementschema.h"
 #include "skins/keskinelementid.h"
@@ -263,7 +264,7 @@ bool KcAudioPlayerSkin::writeChildren(pugi::xml_node node, KcSkinElement *elemen
 
 void KcAudioPlayerSkin::setColor(const QColor &color)
 {
-    const auto recolour = [&color](KcSkinElement *element) {
+    const auto recolour = [this, &color](KcSkinElement *element) {
         if (!element->property(SkinPropertyMulticolored).toBool())
             return;
         for (const KcSkinPixmap &pixmap : std::as_const(element->pixmaps)) {
@@ -273,6 +274,18 @@ void KcAudioPlayerSkin::setColor(const QColor &color)
             }
         }
         for (int id : skinElementPropertyIds(element->id)) {
+            if (id >= SkinPropertyColor && id <= SkinPropertyColorProgressBorder &&
+                id != SkinPropertyColorSeparator) {
+                const QVariant value = element->property(id);
+                if (!value.isValid())
+                    continue;
+                const auto key = std::pair{element, id};
+                if (!untintedColors.contains(key))
+                    untintedColors.insert(key, value.value<QColor>());
+                const QColor untinted = untintedColors.value(key);
+                element->setProperty(id, color.isValid() ? colorizeColor(untinted, color) : untinted);
+                continue;
+            }
             if (id < SkinPropertyFont || id > SkinPropertyFontHint)
                 continue;
             KcColoredFont font(element->property(id).toString());

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
@@ -51,9 +52,10 @@ public:
     QList<KcSkinElement *> childElements(KcSkinElement *parent) const;
     // The element added last under id, or null.
     KcSkinElement *element(int id) const;
-    // Tints the pictures and the fonts of every element marked Multicolored
-    // with color; an invalid color removes the tint. Fonts become 12-pixel
-    // fonts in the process.
+    // Tints the pictures, the fonts and the colours (all but the separator
+    // colour, which cuts pictures) of every element marked Multicolored with
+    // color; an invalid color removes the tint. Fonts become 12-pixel fonts
+    // in the process.
     void setColor(const QColor &color);
 
     KiAudioPlayerSkinReader *reader = nullptr;
@@ -63,6 +65,9 @@ public:
     QMap<QString, QByteArray> fonts;
 
 private:
+    // The colours as read, by element and property, once a tint was set.
+    QHash<std::pair<KcSkinElement *, int>, QColor> untintedColors;
+
     void createReader(bool package);
     static void complete(KcSkinElement *element);
     bool readChildren(pugi::xml_node node, KcSkinElement *element);

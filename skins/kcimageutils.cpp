@@ -7,10 +7,16 @@
 namespace
 {
 
+// Channels at most this far apart are a grey (a body, a panel, a text),
+// which a tint leaves alone: only the accents take the skin colour.
+constexpr int NeutralSpread = 16;
+
 // One channel triple through the tint rule.
 inline void tint(int &r, int &g, int &b, int overlayR, int overlayG, int overlayB)
 {
     const int low = std::min({r, g, b});
+    if (std::max({r, g, b}) - low <= NeutralSpread)
+        return;
     const double spread = double(std::max({r, g, b}) - low) / 255.0;
     r = int(overlayR * spread + low);
     g = int(overlayG * spread + low);

@@ -540,8 +540,26 @@ void KcBaseWindow::mouseReleaseEvent(QMouseEvent *event)
     } else if (moving) {
         dockingCheck();
         moving = false;
+        placeDockedSlavesAgain();
     }
     event->accept();
+}
+
+void KcBaseWindow::placeDockedSlavesAgain()
+{
+    if (!(behaviourBits & Master))
+        return;
+    // A window manager confirms the moves of a drag late, each in turn; a
+    // docked window that followed a late confirmation was last asked to go
+    // to a stale place while believing it stands where it belongs, so a
+    // plain move would ask nothing. The nudge makes both requests real.
+    for (KcBaseWindow *slave : std::as_const(slaves)) {
+        if (slave->state() != Gui::StateDocked || !slave->isVisible())
+            continue;
+        const QPoint target = pos() + slave->dockOffset;
+        slave->move(target + QPoint(1, 0));
+        slave->move(target);
+    }
 }
 
 void KcBaseWindow::uniteWith(KcBaseWindow *window)

@@ -121,6 +121,12 @@ public Q_SLOTS:
     void hide();
     void setVisible(bool visible) override;
     void setHelperColor(QColor color) { helperFill = color; }
+    // Paints the skin's pictures afresh, as after a change of skin colour.
+    void refreshPictures()
+    {
+        dropBackground();
+        update();
+    }
     void slotHelperFinished(bool accepted);
 
 protected:
@@ -146,6 +152,8 @@ private:
     void setCursorOnBorders(const QCursor &cursor);
     void startHelper(int type, const QCursor &cursor, QMouseEvent *press);
     void dragTo(QMouseEvent *event);
+    // Moves the docked slaves to their places by this window once a drag ends.
+    void placeDockedSlavesAgain();
     void previewUnion(const QPoint &globalPos);
     void dockingCheck();
     void uniteWith(KcBaseWindow *window);

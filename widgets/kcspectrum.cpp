@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -38,23 +39,31 @@ void KcSpectrum::setSpectrum(float *values)
     if (settled && std::memcmp(spectrum.data(), values, sizeof(float) * ValueCount) == 0)
         return;
     std::memcpy(spectrum.data(), values, sizeof(float) * ValueCount);
+    if (std::all_of(spectrum.begin(), spectrum.end(), [](float v) { return v == 0; })) {
+        peakHeights.clear();
+        settled = false;
+    }
     update();
 }
 
-float KcSpectrum::level(int bar, int bars) const
+int KcSpectrum::windowEnd(int first, int bar, int bars)
 {
-    const int n = qMin(ValueCount / bars, ValueCount - 1);
-    if (n < 1)
+    if (bar == bars - 1)
+        return ValueCount - 1;
+    // Bar b + 1 starts where (ValueCount - 1)^((b + 1) / bars) lies.
+    const int next = int(std::pow(double(ValueCount - 1), double(bar + 1) / double(bars)));
+    return qMin(qMax(first, next - 1), ValueCount - 1);
+}
+
+int KcSpectrum::barHeight(int first, int last, int H) const
+{
+    double power = 0;
+    for (int i = first; i <= last; ++i)
+        power += double(spectrum[i]) * double(spectrum[i]);
+    if (!(power > 0) || !std::isfinite(power))
         return 0;
-    const qint64 first = 1 + qint64(bar) * n;
-    const qint64 last = bar == bars - 1 ? ValueCount - 1 : qMin<qint64>(ValueCount - 1, qint64(bar + 1) * n);
-    if (first > last)
-        return 0;
-    float sum = 0;
-    for (qint64 i = first; i <= last; ++i)
-        sum += std::fabs(spectrum[i]);
-    const float mean = sum / float(last - first + 1);
-    return std::isfinite(mean) ? mean : 0;
+    const double level = (10 * std::log10(power) - FloorDb) / (TopDb - FloorDb);
+    return int(std::clamp(level, 0.0, 1.0) * H);
 }
 
 void KcSpectrum::mousePressEvent(QMouseEvent *event)
@@ -92,9 +101,11 @@ void KcSpectrum::paintEvent(QPaintEvent *)
         bool moved = false;
         if (n >= 1) {
             const int step = (W - n + 1) / n + 1;
+            int first = 1;
             for (int i = 0; i < n; ++i) {
-                const float scaled = std::sqrt(level(i, n)) * 4.0f * float(H);
-                int h = scaled >= float(H) ? H : int(scaled);
+                const int last = windowEnd(first, i, n);
+                int h = barHeight(first, last, H);
+                first = last + 1;
                 if (ph > 0)
                     h -= h % ph;
                 const int x = i * step;

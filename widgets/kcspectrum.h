@@ -10,21 +10,23 @@
 // The spectrum bars. setSpectrum copies the 1024 values it is handed (the
 // buffer lives only during the call, so connect it directly) and schedules
 // a repaint of this widget alone. "Count" bars (14 when 0 or absent, none
-// below 1) are cut from "SpectrumPixmap" over "BasePixmap"; bar i averages
-// its window of values, the first being 1..N with N = min(1024 / Count,
-// 1023), each later one the next N values, the last taking the rest up to
-// 1023; windows past the end are empty and give 0. A bar is
-// trunc(sqrt(mean |v|) * 4 * H) high, capped at H and rounded down to the
-// peak mark's height. Each bar's peak mark ("SpectrumPeekPixmap" frame i,
-// or a line from Base's bottom row) falls half a pixel per repaint and
-// rests at the mark's height; peaks are never reset. Without Base or
-// Spectrum pictures nothing is painted. In the editing modes a click shows
-// random bars. GUI thread only.
+// below 1) are cut from "SpectrumPixmap" over "BasePixmap". The bars share
+// the values 1..1023 out on a logarithmic frequency scale (each bar at least
+// one value, bars past the last value empty), as the ear hears pitch; a bar
+// shows the power of its values in decibels, from FloorDb (empty) to TopDb
+// (full height H), rounded down to the peak mark's height. Each bar's peak
+// mark ("SpectrumPeekPixmap" frame i, or a line from Base's bottom row)
+// falls half a pixel per repaint and rests at the mark's height. An
+// all-zero spectrum (what the engine sends on Stop) clears bars and peaks at
+// once. Without Base or Spectrum pictures nothing is painted. In the
+// editing modes a click shows random bars. GUI thread only.
 class KcSpectrum : public WAbstractSkinWidget
 {
     Q_OBJECT
 public:
     static constexpr int ValueCount = 1024;
+    static constexpr float FloorDb = -80.0f;
+    static constexpr float TopDb = -20.0f;
 
     explicit KcSpectrum(QWidget *parent = nullptr);
 
@@ -45,8 +47,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Mean absolute value of the bar's window of values.
-    float level(int bar, int bars) const;
+    // The last value of the window of bar `bar` of `bars` that starts at
+    // value `first` (the window of the bar below ends just before it).
+    static int windowEnd(int first, int bar, int bars);
+    // Height in pixels (0 .. H) of the power of the values first .. last.
+    int barHeight(int first, int last, int H) const;
 
     std::array<float, ValueCount> spectrum{};
     QMap<int, double> peakHeights;

@@ -45,9 +45,19 @@ QRect toWindow(const QRect &r, const QRect &b)
     if (hs - WindowSnap < u.height() && u.height() < hs + WindowSnap && u.width() < ws) {
         const int d = u.height() - hs;
         result.translate(0, r.top() < b.top() ? d : -d);
+        // Stacked windows line up their left (else right) edges too.
+        if (std::abs(r.left() - b.left()) < WindowSnap)
+            result.moveLeft(b.left());
+        else if (std::abs(r.right() - b.right()) < WindowSnap)
+            result.moveRight(b.right());
     } else if (ws - WindowSnap < u.width() && u.width() < ws + WindowSnap && u.height() < hs) {
         const int d = u.width() - ws;
         result.translate(r.left() < b.left() ? d : -d, 0);
+        // Windows side by side line up their top (else bottom) edges too.
+        if (std::abs(r.top() - b.top()) < WindowSnap)
+            result.moveTop(b.top());
+        else if (std::abs(r.bottom() - b.bottom()) < WindowSnap)
+            result.moveBottom(b.bottom());
     }
     return result;
 }

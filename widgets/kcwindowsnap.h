@@ -15,7 +15,10 @@ enum Border { Left = 1, Top = 2, Right = 4, Bottom = 8 };
 // whether any edge did.
 QRect toScreen(const QRect &r, const QRect &area, bool *snapped);
 // Closes a gap or overlap of up to 5 pixels between r and b where r lies
-// above or below b overlapping in columns, or beside it overlapping in rows.
+// above or below b overlapping in columns, or beside it overlapping in rows;
+// then lines up the edges across the gap that lie up to 5 pixels apart
+// (left, else right ones of stacked windows; top, else bottom ones of
+// windows side by side).
 QRect toWindow(const QRect &r, const QRect &b);
 // True when r and b meet edge to edge and overlap along that edge.
 bool touches(const QRect &r, const QRect &b);

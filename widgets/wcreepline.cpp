@@ -294,7 +294,15 @@ void WCreepLine::paintEvent(QPaintEvent *event)
         painter.setFont(skinFont);
         painter.setPen(skinFont.color());
         if (currentState == 2) {
-            painter.drawText((width() - measuredWidth) / 2, (height() + measuredHeight) / 2, currentText);
+            // A message wider than the space between the margins starts at
+            // the left margin and ends in an ellipsis, never cut at both ends.
+            const int room = width() - 2 * Margin;
+            const int baseline = (height() + measuredHeight) / 2;
+            if (measuredWidth <= room)
+                painter.drawText((width() - measuredWidth) / 2, baseline, currentText);
+            else
+                painter.drawText(Margin, baseline,
+                                 painter.fontMetrics().elidedText(currentText, Qt::ElideRight, room));
         } else {
             const int period = measuredWidth + Gap;
             int x = textX;

@@ -14,7 +14,8 @@ class QTimer;
 // middle, then travels on in the second direction (default: left) without
 // end, copies repeating 100 px apart inside an 8 px margin. Each fullUpdate()
 // (the engine's 33 ms tick) moves it by one pixel and repaints only this
-// widget. showQuickInfo() centres a message for 5 s, then the old text goes
+// widget. showQuickInfo() centres a message (one wider than the margins allow
+// starts at the left margin, elided at the right) for 5 s, then the old text goes
 // on where it stood; a text set during a message or the entry pause is kept
 // and shown when it ends. Holding the mouse stops the line, dragging moves
 // the text sideways, releasing over it emits the click signals.

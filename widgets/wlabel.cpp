@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 WLabel::WLabel(QWidget *parent) : QLabel(parent)
 {
@@ -18,9 +19,15 @@ void WLabel::applySkin()
     QWidget::setGeometry(rect);
     if (const QWidget *parent = parentWidget())
         parentRect = parent->geometry();
+    refreshFont();
+    QLabel::setAlignment(Qt::Alignment(property(SkinPropertyAlignmentText).toInt()) | Qt::AlignVCenter);
+}
+
+void WLabel::refreshFont()
+{
     skinFont = KcColoredFont(property(SkinPropertyFont).toString());
     setFont(skinFont);
-    QLabel::setAlignment(Qt::Alignment(property(SkinPropertyAlignmentText).toInt()) | Qt::AlignVCenter);
+    update();
 }
 
 QSize WLabel::sizeHint() const
@@ -120,6 +127,17 @@ void WLabel::paintEvent(QPaintEvent *event)
             .arg(colour.blue());
     if (sheet != styleSheet())
         setStyleSheet(sheet);
-    QLabel::paintEvent(event);
+    const QFontMetrics metrics(font());
+    if (textFormat() == Qt::RichText || metrics.horizontalAdvance(text()) <= width()) {
+        QLabel::paintEvent(event);
+    } else {
+        // A text wider than the label ends in an ellipsis instead of being
+        // cut off mid-letter, kept a pixel off the border.
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(colour);
+        painter.drawText(QWidget::rect(), static_cast<int>(QLabel::alignment()),
+                         metrics.elidedText(text(), Qt::ElideRight, width() - 2));
+    }
     drawSkinSelection(this);
 }

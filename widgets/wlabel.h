@@ -9,8 +9,8 @@
 
 // A transparent skinned text label: size and place from "Geometry", font and
 // colour from "Font" (12 px without a size), text alignment "AlignmentText"
-// centred vertically. Text is clipped at the border, never elided or
-// wrapped. The colour is set through a style sheet, and only when it
+// centred vertically. A plain text wider than the label is elided at the
+// right with "…", never wrapped. The colour is set through a style sheet, and only when it
 // changed, since setting one re-polishes the label.
 //
 // Its layout-item facet follows the parent's width instead of the rectangle
@@ -34,6 +34,8 @@ public:
     using QObject::setProperty;
 
     void applySkin() override;
+    // Reads the skin font again (its colour follows the skin colour).
+    void refreshFont();
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;

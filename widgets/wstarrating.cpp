@@ -7,7 +7,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-WStarRating::WStarRating(QWidget *parent) : KcStarRatingWidget(parent) {}
+WStarRating::WStarRating(QWidget *parent) : KcStarRatingWidget(parent)
+{
+    // Without a track there is no rating to show.
+    slotSetRating(0);
+}
 
 void WStarRating::applySkin()
 {

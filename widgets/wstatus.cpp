@@ -17,7 +17,12 @@ void WStatus::applySkin()
 
 int WStatus::maximum() const
 {
-    return qMax(0, property(SkinPropertyMaximum).toInt());
+    return qMax(qMax(0, property(SkinPropertyMaximum).toInt()), leastRoom);
+}
+
+void WStatus::setLeastRoom(int count)
+{
+    leastRoom = qMax(0, count);
 }
 
 void WStatus::parseFrames()
@@ -64,7 +69,8 @@ void WStatus::trimElements()
 
 void WStatus::updateSize()
 {
-    move(position());
+    const int extra = maximum() - qMax(0, property(SkinPropertyMaximum).toInt());
+    move(position() - QPoint(extra * widestFrame, 0));
     if (const QPixmap *base = pixmap(SkinPixmapBase))
         resize(maximum() * widestFrame, base->height());
 }

@@ -48,7 +48,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     // Removes every element and repaints.
     void clearElements();
+    // "Maximum", or more while a subclass asks for room for more frames.
     int maximum() const;
+    // Room for at least count frames: the strip grows to the left beyond
+    // "Maximum", keeping its right edge; 0 gives "Maximum" back.
+    void setLeastRoom(int count);
 
 private:
     int frameWidth(int index) const;
@@ -56,6 +60,7 @@ private:
     QList<QRect> cut;
     QList<int> shown;
     int widestFrame = 0;
+    int leastRoom = 0;
 };
 
 #endif // WSTATUS_H

@@ -117,8 +117,8 @@ void TestKcAssociationModel::paintsHeaderAndFormat()
     delegate.paint(&painter, option, model.index(1, 0));
     painter.end();
 
-    QCOMPARE(image.pixelColor(297, 2), QColor(230, 230, 230));
-    QCOMPARE(image.pixelColor(150, 0), QColor(200, 200, 200));
+    // The header row in the palette's button colours (light or dark dialogs).
+    QCOMPARE(image.pixelColor(297, 2), option.palette.color(QPalette::Button));
     // The picture fills its square beside the check box.
     bool green = false;
     for (int x = 0; x < 80 && !green; ++x)

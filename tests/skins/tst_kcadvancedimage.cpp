@@ -18,6 +18,9 @@ private Q_SLOTS:
             << QColor(200, 100, 50, 128) << QColor(0, 0, 255) << QColor(50, 50, 200, 128);
         QTest::newRow("blue under red") << QColor(0, 0, 255) << QColor(255, 0, 0) << QColor(255, 0, 0);
         QTest::newRow("grey stays") << QColor(80, 80, 80) << QColor(255, 0, 0) << QColor(80, 80, 80);
+        QTest::newRow("bluish grey stays") << QColor(60, 64, 76) << QColor(255, 0, 0) << QColor(60, 64, 76);
+        QTest::newRow("a tinge more is tinted")
+            << QColor(60, 64, 77) << QColor(255, 0, 0) << QColor(77, 60, 60);
         QTest::newRow("white stays") << QColor(255, 255, 255, 10) << QColor(0, 255, 0)
                                      << QColor(255, 255, 255, 10);
     }

@@ -1,6 +1,7 @@
-// The spectrum bars from fed spectra: bar count, heights, windows that stay
-// inside the values, falling peaks and their resting height, and repaints
-// that leave the window alone.
+// The spectrum bars from fed spectra: bar count, heights in decibels, bars
+// along the pitch, windows that stay inside the values, falling peaks, their
+// resting height and their reset on Stop, and repaints that leave the window
+// alone.
 #include "skinfixture.h"
 
 #include "skins/keskinproperty.h"
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -70,6 +72,7 @@ class TestKcSpectrum : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Bars show decibels: a power of -20 dB fills the bar, -50 dB half of it.
     void barsFromAFedSpectrum()
     {
         KcSkinElement element;
@@ -77,20 +80,58 @@ private Q_SLOTS:
         KcSpectrum spectrum;
         spectrum.setSkinElement(&element);
         QCOMPARE(spectrum.size(), QSize(70, H));
-        // Full height from a mean of 0.0625; a quarter of it gives half.
-        Spectrum values = flat(0.0625f);
-        for (int i = 1 + 3 * 146; i <= 4 * 146; ++i)
-            values[i] = 0.015625f;
-        spectrum.setSpectrum(values.data());
+        spectrum.setSpectrum(flat(1.0f).data());
         // The first repaint draws the new peaks on the bottom row.
         spectrum.grab();
-        const QImage image = spectrum.grab().toImage();
-        QCOMPARE(barHeight(image, 0), H);
-        QCOMPARE(barHeight(image, 9), H);
-        // Step 10: bar 3 covers columns 30-39.
-        QCOMPARE(barHeight(image, 35), H / 2);
-        QCOMPARE(barHeight(image, 65), H);
+        QImage image = spectrum.grab().toImage();
+        for (int x = 5; x < 70; x += 10)
+            QCOMPARE(barHeight(image, x), H);
         QCOMPARE(spectrum.peaks().size(), 7);
+
+        // One value at -50 dB lights one bar to half its height.
+        Spectrum values = flat(0);
+        values[300] = 0.0031623f;
+        spectrum.setSpectrum(values.data());
+        image = spectrum.grab().toImage();
+        QList<int> heights;
+        for (int x = 5; x < 70; x += 10)
+            heights << barHeight(image, x);
+        QCOMPARE(heights.count(0), 6);
+        QVERIFY2(qAbs(*std::max_element(heights.begin(), heights.end()) - H / 2) <= 1,
+                 qPrintable(QString::number(*std::max_element(heights.begin(), heights.end()))));
+    }
+
+    // Low pitches get bars of their own: a tone at value 7 (150 Hz) and one
+    // at value 700 (15 kHz) light different bars, and every bar has values.
+    void barsFollowPitch()
+    {
+        KcSkinElement element;
+        skin(element, QSize(140, H), 14);
+        KcSpectrum spectrum;
+        spectrum.setSkinElement(&element);
+        const auto litBars = [&spectrum](int index) {
+            Spectrum values = flat(0);
+            values[index] = 0.5f;
+            spectrum.setSpectrum(values.data());
+            // A bar's first repaint puts its new peak on the bottom row.
+            spectrum.grab();
+            const QImage image = spectrum.grab().toImage();
+            QList<int> lit;
+            for (int bar = 0; bar < 14; ++bar)
+                if (barHeight(image, bar * 10 + 5) > 0)
+                    lit << bar;
+            return lit;
+        };
+        const QList<int> low = litBars(7), high = litBars(700);
+        QCOMPARE(low.size(), 1);
+        QCOMPARE(high, QList<int>({13}));
+        QVERIFY2(low.first() >= 3 && low.first() <= 5, qPrintable(QString::number(low.first())));
+        QList<int> every;
+        for (int index = 1; index < KcSpectrum::ValueCount; ++index)
+            for (int bar : litBars(index))
+                if (!every.contains(bar))
+                    every << bar;
+        QCOMPARE(every.size(), 14);
     }
 
     void withoutCountFourteenBars()
@@ -111,29 +152,55 @@ private Q_SLOTS:
         skin(element, QSize(70, H), 7);
         KcSpectrum spectrum;
         spectrum.setSkinElement(&element);
-        // sqrt(25/1024) * 4 * 64 = 40 exactly.
-        spectrum.setSpectrum(flat(25.0f / 1024).data());
+        // Bar 0 holds value 1 alone; -42.5 dB is 40 of 64 pixels.
+        Spectrum values = flat(0);
+        values[1] = 0.0075f;
+        spectrum.setSpectrum(values.data());
         spectrum.grab();
-        QCOMPARE(spectrum.peaks().value(2), 40.0);
+        QCOMPARE(spectrum.peaks().value(0), 40.0);
         spectrum.grab();
-        QCOMPARE(spectrum.peaks().value(2), 39.5);
-        spectrum.setSpectrum(flat(0).data());
+        QCOMPARE(spectrum.peaks().value(0), 39.5);
+        // A level below the floor is an empty bar, not a reset.
+        values[1] = 1e-6f;
+        spectrum.setSpectrum(values.data());
         QImage image = spectrum.grab().toImage();
-        QCOMPARE(spectrum.peaks().value(2), 39.0);
-        QCOMPARE(barHeight(image, 25), 0);
+        QCOMPARE(spectrum.peaks().value(0), 39.0);
+        QCOMPARE(barHeight(image, 5), 0);
         // The mark is a line cut from Base's bottom row, at H - p - 1.
-        QCOMPARE(image.pixelColor(25, int(H - 39.5 - 1)), Foot);
+        QCOMPARE(image.pixelColor(5, int(H - 39.5 - 1)), Foot);
         spectrum.grab();
-        QCOMPARE(spectrum.peaks().value(2), 38.5);
-        // A bar above its peak lifts it at once. 48 = sqrt(9/256) * 256.
-        spectrum.setSpectrum(flat(9.0f / 256).data());
+        QCOMPARE(spectrum.peaks().value(0), 38.5);
+        // A bar above its peak lifts it at once: -35 dB is 48 pixels.
+        values[1] = 0.01779f;
+        spectrum.setSpectrum(values.data());
         spectrum.grab();
-        QCOMPARE(spectrum.peaks().value(2), 47.5);
+        QCOMPARE(spectrum.peaks().value(0), 47.5);
         // Idle peaks rest on the bottom row.
-        spectrum.setSpectrum(flat(0).data());
+        values[1] = 1e-6f;
+        spectrum.setSpectrum(values.data());
         for (int i = 0; i < 120; ++i)
             spectrum.grab();
-        QCOMPARE(spectrum.peaks().value(2), 0.0);
+        QCOMPARE(spectrum.peaks().value(0), 0.0);
+    }
+
+    // The silence the engine sends on Stop clears bars and peaks at once.
+    void silenceClearsBarsAndPeaks()
+    {
+        KcSkinElement element;
+        skin(element, QSize(70, H), 7, 3);
+        KcSpectrum spectrum;
+        spectrum.setSkinElement(&element);
+        spectrum.setSpectrum(flat(1.0f).data());
+        spectrum.grab();
+        QCOMPARE(spectrum.peaks().value(3), double(H - H % 3));
+        spectrum.setSpectrum(flat(0).data());
+        const QImage image = spectrum.grab().toImage();
+        for (int bar = 0; bar < 7; ++bar) {
+            QCOMPARE(barHeight(image, bar * 10 + 1), 0);
+            QCOMPARE(spectrum.peaks().value(bar), 3.0);
+            // The rows above the resting mark show the ground again.
+            QCOMPARE(image.pixelColor(bar * 10 + 2, H - 4), Ground);
+        }
     }
 
     void aPeakMarkRoundsBarsAndRestsAtItsHeight()
@@ -142,16 +209,18 @@ private Q_SLOTS:
         skin(element, QSize(70, H), 7, 3);
         KcSpectrum spectrum;
         spectrum.setSkinElement(&element);
-        spectrum.setSpectrum(flat(25.0f / 1024).data());
+        Spectrum values = flat(1e-6f);
+        values[1] = 0.0075f;
+        spectrum.setSpectrum(values.data());
         QImage image = spectrum.grab().toImage();
         // 40 rounds down to 39; 3 rows of it are left for the mark.
-        QCOMPARE(barHeight(image, 25), 36);
+        QCOMPARE(barHeight(image, 5), 36);
         image = spectrum.grab().toImage();
-        QCOMPARE(image.pixelColor(22, H - 39), Mark);
-        spectrum.setSpectrum(flat(0).data());
+        QCOMPARE(image.pixelColor(2, H - 39), Mark);
+        spectrum.setSpectrum(flat(1e-6f).data());
         for (int i = 0; i < 120; ++i)
             spectrum.grab();
-        QCOMPARE(spectrum.peaks().value(2), 3.0);
+        QCOMPARE(spectrum.peaks().value(0), 3.0);
         QCOMPARE(spectrum.peaks().value(6), 3.0);
     }
 
@@ -171,7 +240,7 @@ private Q_SLOTS:
         skin(element, QSize(60, H), count);
         KcSpectrum spectrum;
         spectrum.setSkinElement(&element);
-        Spectrum values = flat(0.0625f);
+        Spectrum values = flat(1.0f);
         spectrum.setSpectrum(values.data());
         spectrum.setSpectrum(nullptr);
         spectrum.grab();

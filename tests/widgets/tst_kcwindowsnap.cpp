@@ -46,6 +46,13 @@ private Q_SLOTS:
         QTest::newRow("6 px gap below stays") << QRect(100, 238, 300, 300) << QPoint(100, 238) << false;
         QTest::newRow("3 px gap right") << QRect(403, 120, 200, 100) << QPoint(400, 120) << false;
         QTest::newRow("exactly left") << QRect(-100, 150, 200, 50) << QPoint(-100, 150) << true;
+        QTest::newRow("below, 3 px off the left edge")
+            << QRect(103, 235, 300, 300) << QPoint(100, 232) << false;
+        QTest::newRow("below, 5 px off the right edge") << QRect(93, 232, 311, 30) << QPoint(89, 232) << true;
+        QTest::newRow("right, 4 px off the top edge")
+            << QRect(404, 104, 200, 100) << QPoint(400, 100) << false;
+        QTest::newRow("right, 6 px off the top stays")
+            << QRect(400, 106, 200, 100) << QPoint(400, 106) << true;
         QTest::newRow("below, no common column") << QRect(400, 232, 50, 50) << QPoint(400, 232) << false;
     }
     void windowSnapAndTouch()

@@ -133,7 +133,7 @@ private Q_SLOTS:
         label.grab();
         label.grab();
         QCOMPARE(changes.count, 0);
-        // The text is drawn in red and clipped at the border.
+        // The text is drawn in red, shortened to the label; the text stays whole.
         label.setText(QString(40, QLatin1Char('W')));
         const QImage image = label.grab().toImage();
         bool red = false;

@@ -160,13 +160,14 @@ SgNode sgEqualizerWindow(SgArt &art)
         w.elements << e;
     }
     for (int i = 0; i < 6; ++i) {
-        const QPoint place = effectPlace(i) + QPoint(34, 0);
+        // A 4 px gap between the label and the knob at its leftmost place.
+        const QPoint place = effectPlace(i) + QPoint(37, 0);
         SgNode e = element(Effects[i].word, "slider", Effects[i].name);
         at(e, place.x(), place.y());
         e.properties << sgp::orientation("Orientation", Qt::Horizontal);
-        const QImage g = ground(bg, QRect(place.x(), place.y() + 2, 24, 4));
-        e.pixmaps << sga::track(art, "BasePixmap", QSize(24, 4), Qt::Horizontal, false, g)
-                  << sga::track(art, "ProgressPixmap", QSize(24, 4), Qt::Horizontal, true, g)
+        const QImage g = ground(bg, QRect(place.x(), place.y() + 2, 21, 4));
+        e.pixmaps << sga::track(art, "BasePixmap", QSize(21, 4), Qt::Horizontal, false, g)
+                  << sga::track(art, "ProgressPixmap", QSize(21, 4), Qt::Horizontal, true, g)
                   << sga::thumb(art, QSize(6, 9), Qt::Horizontal,
                                 ground(bg, QRect(place.x(), place.y(), 6, 9)));
         w.elements << e;

@@ -29,7 +29,7 @@ QImage playerFace(bool joint)
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QColor(40, 44, 52));
     p.drawLine(DisplayDivider, Display.top() + 3, DisplayDivider, Display.bottom() - 3);
-    sga::text(p, QRect(226, 36, 24, 9), "kbps", 8, sgc::TextDim);
+    sga::text(p, QRect(230, 36, 24, 9), "kbps", 8, sgc::TextDim);
     sga::text(p, QRect(276, 36, 18, 9), "kHz", 8, sgc::TextDim);
     sga::rule(p, 6, 293, 109);
     // Centre mark of the balance slider.
@@ -129,8 +129,9 @@ SgNode sgPlayerWindow(SgArt &art)
         const char *word, *name;
         int x, digits;
     } numbers[] = {
-        {"statusBitrate", "kbps", 209, 3},
-        {"statusFrequency", "khz", 249, 5},
+        // Four digits: lossless tracks run to 1411 and 1536 kbps.
+        {"statusBitrate", "kbps", 208, 4},
+        {"statusFrequency", "khz", 259, 3},
     };
     for (const auto &n : numbers) {
         SgNode e = element(n.word, "numberStatus", n.name);
@@ -282,9 +283,10 @@ SgNode sgPlayerWindow(SgArt &art)
     }
     {
         SgNode e = element("starRatingInfo", "starRating", "rating");
-        at(e, 172, 112);
+        // 12-pixel stars: a target a pointer hits without care.
+        at(e, 172, 111);
         e.properties << sgp::integer("Count", 5);
-        e.pixmaps << sga::stars(art, QSize(10, 10), 5, ground(bg, QRect(172, 112, 10, 10)));
+        e.pixmaps << sga::stars(art, QSize(12, 12), 5, ground(bg, QRect(172, 111, 12, 12)));
         add(e);
     }
     return w;

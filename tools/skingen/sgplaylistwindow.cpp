@@ -171,6 +171,10 @@ SgNode list(SgArt &art)
             sga::body(f, QRect(0, -4, 8, 48));
             f.end();
             p.drawImage(r.topLeft(), face, QRect(left ? 0 : 2, 0, 6, 40));
+            // No light rim inside the outline: the side runs plain beside the
+            // list, as the right one does.
+            if (left)
+                p.drawImage(r.topLeft() + QPoint(1, 0), face, QRect(2, 0, 1, 40));
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(sgc::PanelEdge);
             const int x = left ? r.right() : r.left();
@@ -218,7 +222,8 @@ SgNode list(SgArt &art)
                 p.drawEllipse(box.adjusted(2, 2, -2, -2));
             }
         });
-    view.pixmaps << art.grid("RatingPixmap", QSize(9, 9), 4, 5,
+    // 12-pixel stars: a target a pointer hits without care.
+    view.pixmaps << art.grid("RatingPixmap", QSize(12, 12), 4, 5,
                              [](QPainter &p, const QRect &r, int column, int) {
                                  const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
                                  const QColor fills[] = {QColor(0, 0, 0, 0), QColor(250, 196, 60, 110),

@@ -200,7 +200,7 @@ void drawElements(QPainter &p, const SgNode &w)
         else if (e.word == "statusBitrate")
             drawStrip(p, e, {3, 2, 0});
         else if (e.word == "statusFrequency")
-            drawStrip(p, e, {4, 4, 1, 0, 0});
+            drawStrip(p, e, {4, 4});
         else if (e.word == "labelName")
             drawLabel(p, e, "Kestrel over the Heath");
         else if (e.word == "labelArtist")
@@ -363,7 +363,7 @@ QImage playlistPicture(const SgNode &w)
                                               text.width()));
         p.drawText(r.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, tracks[i][1]);
         for (int s = 0; s < 5; ++s)
-            p.drawImage(QPoint(r.right() - 78 + s * 9, r.top() + 5), stars->image,
+            p.drawImage(QPoint(r.right() - 78 + s * stars->frame.width(), r.top() + 5), stars->image,
                         stars->cells[s * 4 + (s < (i % 4) + 2 ? 2 : 0)]);
         p.setClipping(false);
     }

@@ -7,12 +7,16 @@
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
+#include "skins/keskinpixmaprole.h"
+#include "skins/keskinproperty.h"
 #include "tests/fixtures/fakesoundengine.h"
 #include "widgets/kaskinable.h"
 #include "widgets/kcbasewindow.h"
 #include "widgets/wequalizerdisplay.h"
 #include "widgets/wextslider.h"
+#include "widgets/wlabel.h"
 #include "widgets/wlineedit.h"
+#include "widgets/wstarrating.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,6 +142,64 @@ private Q_SLOTS:
         emit display->signalLinePositionChanged(10);
         QCOMPARE(preamp->value(), 10);
         QCOMPARE(KcPlayerSettings::instance()->preamp(), 10);
+    }
+
+    // "Use custom skin color" in red: the title, the equalizer's title and
+    // curve turn red; the window bodies keep their grey.
+    void customColourTintsEveryAccent()
+    {
+        KcBaseWindow *player = gui->window(Gui::WindowPlayer);
+        KcBaseWindow *equalizer = gui->window(Gui::WindowEqualizer);
+        auto *title = dynamic_cast<WLabel *>(gui->skinWidget(6004));
+        auto *display = dynamic_cast<WEqualizerDisplay *>(gui->skinWidget(15002));
+        QVERIFY(player && equalizer && title && display);
+        title->setText(QStringLiteral("Title"));
+        // The most saturated pixel's hue in a strip of a picture.
+        const auto accentHue = [](const QImage &image, const QRect &strip) {
+            QColor best;
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                for (int y = strip.top(); y <= strip.bottom(); ++y)
+                    if (image.pixelColor(x, y).hsvSaturation() > best.hsvSaturation())
+                        best = image.pixelColor(x, y);
+            return best.hsvHue();
+        };
+        const auto isRed = [](int hue) { return hue >= 0 && (hue < 15 || hue > 345); };
+        const QRect equalizerTitle(4, 1, 80, 12);
+        const QImage playerBefore = player->grab().toImage();
+        QVERIFY(!isRed(accentHue(equalizer->grab().toImage(), equalizerTitle)));
+        QVERIFY(!isRed(display->property(SkinPropertyColor).value<QColor>().hsvHue()));
+
+        KcPlayerSettings::instance()->setSkinColor(QColor(220, 30, 30));
+        title->grab();
+        QVERIFY2(title->styleSheet().contains(QStringLiteral("color: rgb(")),
+                 qPrintable(title->styleSheet()));
+        QVERIFY(isRed(accentHue(title->grab().toImage(), title->rect())));
+        QVERIFY(isRed(accentHue(equalizer->grab().toImage(), equalizerTitle)));
+        QVERIFY(isRed(display->property(SkinPropertyColor).value<QColor>().hsvHue()));
+        const QImage playerAfter = player->grab().toImage();
+        const QPoint body(150, playerBefore.height() - 7);
+        QCOMPARE(playerAfter.pixelColor(body), playerBefore.pixelColor(body));
+
+        KcPlayerSettings::instance()->setSkinColor(QColor());
+        QVERIFY(!isRed(accentHue(title->grab().toImage(), title->rect())));
+        QVERIFY(!isRed(display->property(SkinPropertyColor).value<QColor>().hsvHue()));
+    }
+
+    // Stars a pointer hits without care: cells of 12 pixels at least, in
+    // the player and in the playlist rows; and no rating before a track.
+    void ratingStarsAreLargeEnough()
+    {
+        auto *rating = dynamic_cast<WStarRating *>(gui->skinWidget(19001));
+        QVERIFY(rating);
+        QVERIFY(rating->maximum() > 0);
+        QVERIFY(rating->height() >= 12);
+        QVERIFY(rating->width() / rating->maximum() >= 12);
+        const QPixmap *rows = gui->skinWidget(16001)->pixmap(SkinPixmapRating);
+        QVERIFY(rows);
+        QVERIFY(rows->width() / 4 >= 12);
+        QVERIFY(rows->height() / 5 >= 12);
+        WStarRating fresh;
+        QCOMPARE(fresh.rating(), 0);
     }
 
     void tooltipsFollowTheLanguage()

@@ -76,6 +76,8 @@ private slots:
     void placementFollowsTheWorkArea_data();
     void placementFollowsTheWorkArea();
     void aRectangleOffEveryScreenFallsBack();
+    void quickInfoStaysClearOfTheTrayIcon_data();
+    void quickInfoStaysClearOfTheTrayIcon();
     void rowsOfThePlaylist_data();
     void rowsOfThePlaylist();
     void theDefaultSkinBuildsItsWindows();
@@ -127,24 +129,60 @@ void TestKcGuiEngineSkin::anEngineWithoutWindowsYet()
 
 void TestKcGuiEngineSkin::placementFollowsTheWorkArea_data()
 {
+    QTest::addColumn<QRect>("area");
     QTest::addColumn<int>("number");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("expected");
-    const QSize player(275, 116);
-    QTest::newRow("player") << 1 << player << QRect(QPoint(335, 195), player);
-    QTest::newRow("equalizer") << 3 << QSize(275, 120) << QRect(QPoint(670, 341 - 120 - 30), QSize(275, 120));
-    QTest::newRow("playlist") << 2 << QSize(300, 300) << QRect((1280 - 275) / 2, 371, 300, 452);
-    QTest::newRow("quick-info") << 4 << QSize(200, 80) << QRect(QPoint(1080, 944), QSize(200, 80));
-    QTest::newRow("tray control") << 5 << QSize(100, 40) << QRect(QPoint(590, 492), QSize(100, 40));
-    QTest::newRow("no window") << 6 << player << QRect();
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize player(275, 116), equalizer(275, 120);
+    // The group is 116 + 120 + 300 = 536 high: its top is at (1024 - 536) / 2.
+    QTest::newRow("player") << screen << 1 << player << QRect(QPoint(502, 244), player);
+    QTest::newRow("equalizer under the player")
+        << screen << 3 << equalizer << QRect(QPoint(502, 360), equalizer);
+    QTest::newRow("playlist under the equalizer")
+        << screen << 2 << QSize(300, 300) << QRect(502, 480, 275, 300);
+    QTest::newRow("a panel above") << QRect(0, 30, 1280, 994) << 1 << player
+                                   << QRect(QPoint(502, 259), player);
+    QTest::newRow("a low screen shortens the playlist")
+        << QRect(0, 0, 1280, 400) << 2 << QSize(300, 300) << QRect(502, 236, 275, 164);
+    QTest::newRow("quick-info") << screen << 4 << QSize(200, 80) << QRect(QPoint(1080, 944), QSize(200, 80));
+    QTest::newRow("tray control") << screen << 5 << QSize(100, 40) << QRect(QPoint(590, 492), QSize(100, 40));
+    QTest::newRow("no window") << screen << 6 << player << QRect();
 }
 
 void TestKcGuiEngineSkin::placementFollowsTheWorkArea()
 {
+    QFETCH(QRect, area);
     QFETCH(int, number);
     QFETCH(QSize, size);
     QFETCH(QRect, expected);
-    QCOMPARE(KcGuiEngine::defaultPlacement(number, QSize(1280, 1024), size, 275), expected);
+    const KcGuiEngine::GroupSizes group{QSize(275, 116), QSize(275, 120), QSize(300, 300)};
+    QCOMPARE(KcGuiEngine::defaultPlacement(number, area, group, size), expected);
+}
+
+void TestKcGuiEngineSkin::quickInfoStaysClearOfTheTrayIcon_data()
+{
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<QRect>("expected");
+    // The quick-info window at the bottom right corner of 1280 x 1024.
+    QTest::newRow("icon elsewhere") << QRect(600, 1000, 24, 24) << QRect(1020, 952, 260, 72);
+    QTest::newRow("icon under it, at the bottom") << QRect(1250, 1000, 24, 24) << QRect(1020, 928, 260, 72);
+    QTest::newRow("icon at its top edge") << QRect(1100, 940, 24, 24) << QRect(1020, 868, 260, 72);
+}
+
+void TestKcGuiEngineSkin::quickInfoStaysClearOfTheTrayIcon()
+{
+    QFETCH(QRect, icon);
+    QFETCH(QRect, expected);
+    const QRect area(0, 0, 1280, 1024);
+    const QRect window(1020, 952, 260, 72);
+    const QRect placed = KcGuiEngine::clearOf(window, icon, area);
+    QCOMPARE(placed, expected);
+    QVERIFY(!placed.intersects(icon));
+    QVERIFY(area.contains(placed));
+    // A tray at the top edge pushes a window there downwards.
+    QCOMPARE(KcGuiEngine::clearOf(QRect(1020, 0, 260, 72), QRect(1250, 0, 24, 24), area),
+             QRect(1020, 24, 260, 72));
 }
 
 void TestKcGuiEngineSkin::aRectangleOffEveryScreenFallsBack()
@@ -193,11 +231,21 @@ void TestKcGuiEngineSkin::theDefaultSkinBuildsItsWindows()
     QVERIFY(!gui->window(5)->isVisible());
     for (int number = 1; number <= 5; ++number)
         QCOMPARE(gui->window(number)->parentWidget(), gui->hiddenParentWindow());
-    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
-    QCOMPARE(gui->window(1)->pos(),
-             KcGuiEngine::defaultPlacement(1, area, gui->window(1)->size(), 0).topLeft());
-    QCOMPARE(gui->window(2)->geometry(),
-             KcGuiEngine::defaultPlacement(2, area, gui->window(2)->size(), gui->window(1)->width()));
+    // One docked group: the equalizer under the player, the playlist under
+    // the equalizer, on one left edge, following the player.
+    const QRect player = gui->window(1)->geometry();
+    const QRect equalizer = gui->window(3)->geometry();
+    const QRect playlist = gui->window(2)->geometry();
+    QCOMPARE(equalizer.topLeft(), player.bottomLeft() + QPoint(0, 1));
+    QCOMPARE(playlist.topLeft(), equalizer.bottomLeft() + QPoint(0, 1));
+    QCOMPARE(playlist.width(), player.width());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(qAbs(player.center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(player.top() - area.top() - (area.bottom() - playlist.bottom())) <= 1);
+    for (int number : {2, 3}) {
+        QCOMPARE(gui->window(number)->masterWindow(), gui->window(1));
+        QCOMPARE(gui->window(number)->state(), Gui::StateDocked);
+    }
     auto *view = dynamic_cast<KcPlaylistWidget *>(gui->skinWidget(16001));
     QVERIFY(view);
     QCOMPARE(view->verticalScrollBar(), widgetOf(gui->skinWidget(10001)));

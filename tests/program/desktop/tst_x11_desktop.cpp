@@ -119,13 +119,18 @@ private Q_SLOTS:
         QVERIFY(folder.useShippedSkin());
         QVERIFY(startWithSkin());
         const QRect at = player();
-        QCOMPARE(at.topLeft(), QPoint(1280 / 2 - at.width() - 30, 1024 / 3 - at.height() - 30));
+        // One group in the middle: the player, the equalizer and the playlist
+        // stacked on one left edge.
         QList<QRect> windows = shownWindows();
-        const auto playlist = std::find_if(windows.cbegin(), windows.cend(),
-                                           [](const QRect &w) { return w.top() == 1024 / 3 + 30; });
-        QVERIFY(playlist != windows.cend());
-        QCOMPARE(playlist->left(), (1280 - at.width()) / 2);
-        QCOMPARE(playlist->height(), 1024 / 2 - 60);
+        std::sort(windows.begin(), windows.end(),
+                  [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+        QCOMPARE(windows.size(), 3);
+        QCOMPARE(windows.at(0), at);
+        QCOMPARE(at.left(), (1280 - at.width()) / 2);
+        QCOMPARE(windows.at(1).topLeft(), at.bottomLeft() + QPoint(0, 1));
+        QCOMPARE(windows.at(2).topLeft(), windows.at(1).bottomLeft() + QPoint(0, 1));
+        QCOMPARE(windows.at(2).width(), at.width());
+        QVERIFY(qAbs(at.top() - (1023 - windows.at(2).bottom())) <= 1);
 
         // The playlist button (the first of the bottom row) hides the
         // playlist and shows it again.

@@ -1,0 +1,107 @@
+#include "dialogs/kcdialoglook.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+
+namespace
+{
+const QColor Window(44, 47, 54);
+const QColor Base(24, 26, 31);
+const QColor AlternateBase(32, 35, 41);
+const QColor Button(60, 64, 72);
+const QColor Text(220, 224, 230);
+const QColor DisabledText(110, 115, 124);
+const QColor Accent(0, 150, 200);
+const QColor AccentLight(96, 200, 240);
+
+} // namespace
+
+QPalette kcdialoglook::palette()
+{
+    QPalette p;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        const auto g = QPalette::ColorGroup(group);
+        const bool disabled = g == QPalette::Disabled;
+        const QColor text = disabled ? DisabledText : Text;
+        p.setColor(g, QPalette::Window, Window);
+        p.setColor(g, QPalette::WindowText, text);
+        p.setColor(g, QPalette::Base, Base);
+        p.setColor(g, QPalette::AlternateBase, AlternateBase);
+        p.setColor(g, QPalette::ToolTipBase, Base);
+        p.setColor(g, QPalette::ToolTipText, Text);
+        p.setColor(g, QPalette::PlaceholderText, DisabledText);
+        p.setColor(g, QPalette::Text, text);
+        p.setColor(g, QPalette::Button, Button);
+        p.setColor(g, QPalette::ButtonText, text);
+        p.setColor(g, QPalette::BrightText, Qt::white);
+        p.setColor(g, QPalette::Light, Button.lighter(150));
+        p.setColor(g, QPalette::Midlight, Button.lighter(120));
+        p.setColor(g, QPalette::Mid, Button.darker(130));
+        p.setColor(g, QPalette::Dark, Base);
+        p.setColor(g, QPalette::Shadow, Qt::black);
+        p.setColor(g, QPalette::Highlight, disabled ? Button : Accent);
+        p.setColor(g, QPalette::HighlightedText, disabled ? DisabledText : QColor(Qt::white));
+        p.setColor(g, QPalette::Link, AccentLight);
+        p.setColor(g, QPalette::LinkVisited, AccentLight.darker(120));
+    }
+    return p;
+}
+
+void kcdialoglook::apply(QWidget *dialog)
+{
+    if (!dialog)
+        return;
+    // Children inherit the palette, also those a dialog adds later (plug-in
+    // settings pages); the style's focus frame is drawn in Highlight.
+    const QPalette dark = palette();
+    dialog->setPalette(dark);
+    dialog->setAutoFillBackground(true);
+    // Links take the application's link colour when their text is read,
+    // dark blue on the dark ground: their labels get the light one.
+    const QString linkStyle = QStringLiteral("<style>a { color: %1; }</style>").arg(AccentLight.name());
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        if (label->textFormat() == Qt::RichText && label->text().contains(QLatin1String("<a ")) &&
+            !label->text().startsWith(linkStyle))
+            label->setText(linkStyle + label->text());
+    // A light ground a dialog gives one of its frames (the settings tree's
+    // white panel) would hold light text on white: it takes the dark base.
+    for (QFrame *frame : dialog->findChildren<QFrame *>()) {
+        const QPalette own = frame->palette();
+        if (!qobject_cast<QLabel *>(frame) && own.resolveMask() != 0 &&
+            own.color(QPalette::Window) == QColor(Qt::white)) {
+            QPalette ground = dark;
+            ground.setColor(QPalette::Window, dark.color(QPalette::Base));
+            frame->setPalette(ground);
+        }
+    }
+}
+
+QRect kcdialoglook::centred(const QSize &size, const QRect &anchor, const QRect &screen)
+{
+    QRect frame(QPoint(), size);
+    frame.moveCenter(anchor.center());
+    if (screen.isValid()) {
+        frame.moveRight(qMin(frame.right(), screen.right()));
+        frame.moveBottom(qMin(frame.bottom(), screen.bottom()));
+        frame.moveLeft(qMax(frame.left(), screen.left()));
+        frame.moveTop(qMax(frame.top(), screen.top()));
+    }
+    return frame;
+}
+
+void kcdialoglook::place(QWidget *dialog, const QWidget *anchor)
+{
+    if (!dialog)
+        return;
+    const bool shown = anchor && anchor->isVisible() && !anchor->isMinimized();
+    QScreen *screen = shown ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    dialog->ensurePolished();
+    const QSize size = dialog->size().expandedTo(dialog->minimumSizeHint());
+    dialog->move(centred(size, shown ? anchor->frameGeometry() : area, area).topLeft());
+}
