@@ -563,6 +563,13 @@ void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
     auto *worker =
         new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
     connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
+    // A save job that lost tracks ends without saveFinished (which arrives
+    // before finished when it is sent): its chain ends here.
+    connect(worker, &QThread::finished, this, [this, worker] {
+        if (isStopped(worker) || !pendingTracks.remove(worker))
+            return;
+        Q_EMIT signalEndOfProcessing(worker);
+    });
     const Qt::HANDLE handle = startJob(worker);
     Q_EMIT additionFinished(threadId);
     Q_EMIT saveStarted(threadId, handle);
@@ -655,7 +662,7 @@ void KcAudioLibrary::applyTrackValues(const KdAudioTracks &originals, const KdAu
 {
     for (qsizetype i = 0; i < originals.size(); ++i)
         KcAudioTrackValues::assign(copies.at(i), originals.at(i));
-    saveTracks(originals);
+    storeUpdated("KcAudioLibrary::applyTrackValues", originals);
 }
 
 void KcAudioLibrary::applyCovers(const KdAudioTracks &originals, const KdAudioTracks &copies)
@@ -665,7 +672,19 @@ void KcAudioLibrary::applyCovers(const KdAudioTracks &originals, const KdAudioTr
         if (album && copies.at(i)->album())
             album->setCover(copies.at(i)->album()->cover());
     }
-    saveTracks(originals);
+    storeUpdated("KcAudioLibrary::applyCovers", originals);
+}
+
+void KcAudioLibrary::storeUpdated(const char *operation, const KdAudioTracks &tracks)
+{
+    if (tracks.isEmpty() || saveTracks(tracks) || saveTracks(tracks))
+        return;
+    qWarning().noquote() << QStringLiteral(
+                                "%1: %2 updated tracks were not stored after a second try, the first "
+                                "of them %3")
+                                .arg(QLatin1String(operation))
+                                .arg(tracks.size())
+                                .arg(tracks.first()->file());
 }
 
 } // namespace library::audio

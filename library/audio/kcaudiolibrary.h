@@ -139,17 +139,20 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     // The save slots run on the calling thread and answer false on a
-    // database error (the transaction rolls back) or for an entity of a
-    // foreign class.
+    // database error (the transaction rolls back, a warning names the
+    // operation and the database's words) or for an entity of a foreign
+    // class. A caller that drops the answer would announce a value as
+    // stored that is not: the answer must be used.
     bool saveTags(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
-    bool saveTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
-    bool saveTracks(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks);
-    bool saveAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album);
-    bool saveArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist);
-    bool saveComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer);
-    bool saveGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre);
-    bool saveBitmap(QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap);
-    // Stores the track on a job thread of its own; the result is not reported.
+    [[nodiscard]] bool saveTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
+    [[nodiscard]] bool saveTracks(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks);
+    [[nodiscard]] bool saveAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album);
+    [[nodiscard]] bool saveArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist);
+    [[nodiscard]] bool saveComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer);
+    [[nodiscard]] bool saveGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre);
+    [[nodiscard]] bool saveBitmap(QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap);
+    // Stores the track on a job thread of its own; a store that fails twice
+    // is logged.
     void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
 
 private Q_SLOTS:
@@ -185,6 +188,9 @@ private:
     // library's tracks, which are then stored.
     void applyCovers(const sdk::library::audio::KdAudioTracks &originals,
                      const sdk::library::audio::KdAudioTracks &copies);
+    // Stores updated tracks, a second time when the database rolled the
+    // first back; a warning when that fails too.
+    void storeUpdated(const char *operation, const sdk::library::audio::KdAudioTracks &tracks);
 
     // Whether the job was asked to stop: its reports that arrive afterwards
     // are dropped and start nothing. Only for a job of this library whose
