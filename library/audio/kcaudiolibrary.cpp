@@ -256,102 +256,90 @@ template <class Concrete> QSharedPointer<Concrete> KcAudioLibrary::find(const QS
     }
 }
 
+template <class Concrete, class Interface, class Make>
+QSharedPointer<Interface> KcAudioLibrary::lookup(const QHash<QString, QSharedPointer<Interface>> &cache,
+                                                 const QString &key, Make make)
+{
+    {
+        QMutexLocker locker(&mutex);
+        if (const QSharedPointer<Interface> cached = cache.value(key))
+            return cached;
+    }
+    const QSharedPointer<Interface> stored = find<Concrete>(key);
+    QMutexLocker locker(&mutex);
+    // Another job may have made it meanwhile.
+    if (const QSharedPointer<Interface> cached = cache.value(key))
+        return cached;
+    return stored ? stored : make();
+}
+
 QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, int start)
 {
     const QString location = isStream(file) ? file : QDir::toNativeSeparators(file);
     const QString hash = KcLibraryEntity::makeHash(location, start);
-    QSharedPointer<KiAudioTrack> track;
-    {
-        QMutexLocker locker(&mutex);
-        track = trackCache.value(hash);
-        if (!track)
-            track = find<KcAudioTrack>(hash);
-        if (!track) {
-            auto created = QSharedPointer<KcAudioTrack>::create();
-            created->setFile(location);
-            if (isStream(location))
-                created->setType(TrackTypeStream);
-            created->setStart(start);
-            trackCache.insert(created->hash(), created);
-            track = created;
-        }
-    }
+    const QSharedPointer<KiAudioTrack> track = lookup<KcAudioTrack>(trackCache, hash, [&] {
+        auto created = QSharedPointer<KcAudioTrack>::create();
+        created->setFile(location);
+        if (isStream(location))
+            created->setType(TrackTypeStream);
+        created->setStart(start);
+        trackCache.insert(created->hash(), created);
+        return QSharedPointer<KiAudioTrack>(created);
+    });
     track->setExists(QFileInfo::exists(track->file()));
     return track;
 }
 
 QSharedPointer<KiAudioAlbum> KcAudioLibrary::album(QSharedPointer<KiAudioArtist> artist, const QString &title)
 {
-    const QString hash = KcAudioAlbum::makeHash(artist, title);
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioAlbum> result = albumCache.value(hash);
-    if (!result)
-        result = find<KcAudioAlbum>(hash);
-    if (!result) {
+    return lookup<KcAudioAlbum>(albumCache, KcAudioAlbum::makeHash(artist, title), [&] {
         auto created = QSharedPointer<KcAudioAlbum>::create();
         created->setTitle(title);
         created->setArtist(artist);
         albumCache.insert(created->hash(), created);
-        result = created;
-    }
-    return result;
+        return QSharedPointer<KiAudioAlbum>(created);
+    });
 }
 
 QSharedPointer<KiAudioArtist> KcAudioLibrary::artist(const QString &name)
 {
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioArtist> result = artistCache.value(name);
-    if (!result)
-        result = find<KcAudioArtist>(name);
-    if (!result) {
-        result = QSharedPointer<KcAudioArtist>::create();
-        result->setName(name);
-        artistCache.insert(name, result);
-    }
-    return result;
+    return lookup<KcAudioArtist>(artistCache, name, [&] {
+        auto created = QSharedPointer<KcAudioArtist>::create();
+        created->setName(name);
+        artistCache.insert(name, created);
+        return QSharedPointer<KiAudioArtist>(created);
+    });
 }
 
 QSharedPointer<KiAudioComposer> KcAudioLibrary::composer(const QString &name)
 {
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioComposer> result = composerCache.value(name);
-    if (!result)
-        result = find<KcAudioComposer>(name);
-    if (!result) {
-        result = QSharedPointer<KcAudioComposer>::create();
-        result->setName(name);
-        composerCache.insert(name, result);
-    }
-    return result;
+    return lookup<KcAudioComposer>(composerCache, name, [&] {
+        auto created = QSharedPointer<KcAudioComposer>::create();
+        created->setName(name);
+        composerCache.insert(name, created);
+        return QSharedPointer<KiAudioComposer>(created);
+    });
 }
 
 QSharedPointer<KiAudioGenre> KcAudioLibrary::genre(const QString &name)
 {
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioGenre> result = genreCache.value(name);
-    if (!result)
-        result = find<KcAudioGenre>(name);
-    if (!result) {
-        result = QSharedPointer<KcAudioGenre>::create();
-        result->setName(name);
-        genreCache.insert(name, result);
-    }
-    return result;
+    return lookup<KcAudioGenre>(genreCache, name, [&] {
+        auto created = QSharedPointer<KcAudioGenre>::create();
+        created->setName(name);
+        genreCache.insert(name, created);
+        return QSharedPointer<KiAudioGenre>(created);
+    });
 }
 
 QSharedPointer<KiAudioBitmap> KcAudioLibrary::bitmap(const QByteArray &data)
 {
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioBitmap> result = bitmapCache.value(hash);
-    if (!result)
-        result = find<KcAudioBitmap>(hash);
-    if (!result) {
-        result = QSharedPointer<KcAudioBitmap>::create();
-        result->setData(data);
-        bitmapCache.insert(result->hash(), result);
-    }
-    return result;
+    return lookup<KcAudioBitmap>(bitmapCache, hash, [&] {
+        auto created = QSharedPointer<KcAudioBitmap>::create();
+        created->setData(data);
+        bitmapCache.insert(created->hash(), created);
+        return QSharedPointer<KiAudioBitmap>(created);
+    });
 }
 
 QSharedPointer<KiAudioBitmap> KcAudioLibrary::bitmapFromPixmap(const QPixmap &pixmap)

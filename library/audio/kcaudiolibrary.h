@@ -206,6 +206,13 @@ private:
     bool storeAlbum(const QSharedPointer<sdk::library::audio::KiAudioAlbum> &album);
     template <class Concrete, class Interface> bool store(const QSharedPointer<Interface> &entity);
     template <class Concrete> QSharedPointer<Concrete> find(const QString &key) const;
+    // The entity cached under key, else the stored one, else what make()
+    // makes (under the cache lock; it caches what it makes). The cache lock
+    // is never held while the database is read: the GUI thread takes it for
+    // a moment and must not wait for a reading that waits for a writer.
+    template <class Concrete, class Interface, class Make>
+    QSharedPointer<Interface> lookup(const QHash<QString, QSharedPointer<Interface>> &cache,
+                                     const QString &key, Make make);
     // Runs step in one write transaction; false on a database error, which
     // is logged under the operation's name.
     template <class Step> bool inTransaction(const char *operation, Step step);
