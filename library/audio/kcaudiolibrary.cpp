@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -260,17 +262,25 @@ template <class Concrete, class Interface, class Make>
 QSharedPointer<Interface> KcAudioLibrary::lookup(const QHash<QString, QSharedPointer<Interface>> &cache,
                                                  const QString &key, Make make)
 {
-    {
+    for (;;) {
+        quint64 cleaning = 0;
+        {
+            QMutexLocker locker(&mutex);
+            if (const QSharedPointer<Interface> cached = cache.value(key))
+                return cached;
+            cleaning = cleanings;
+        }
+        const QSharedPointer<Interface> stored = find<Concrete>(key);
         QMutexLocker locker(&mutex);
+        // Another job may have made it meanwhile; a cleaning meanwhile may
+        // have dropped one that was stored after the reading: read again.
         if (const QSharedPointer<Interface> cached = cache.value(key))
             return cached;
+        if (stored)
+            return stored;
+        if (cleaning == cleanings)
+            return make();
     }
-    const QSharedPointer<Interface> stored = find<Concrete>(key);
-    QMutexLocker locker(&mutex);
-    // Another job may have made it meanwhile.
-    if (const QSharedPointer<Interface> cached = cache.value(key))
-        return cached;
-    return stored ? stored : make();
 }
 
 QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, int start)
@@ -402,17 +412,39 @@ void KcAudioLibrary::setTrackRawText(QSharedPointer<KiAudioTrack> track, int fie
 
 void KcAudioLibrary::onTrackHashChanged(QString oldHash, QString newHash)
 {
+    hashChanges.append({oldHash, newHash});
+    applyHashChanges();
+}
+
+void KcAudioLibrary::applyHashChanges()
+{
+    // A job runs at idle priority and may wait for the processor while it
+    // holds the cache lock: the GUI thread does not wait with it, the
+    // changes wait, in order, for a later try.
+    if (!mutex.tryLock()) {
+        if (!hashChangesDue) {
+            hashChangesDue = true;
+            QTimer::singleShot(5, this, [this] {
+                hashChangesDue = false;
+                applyHashChanges();
+            });
+        }
+        return;
+    }
+    const auto unlock = qScopeGuard([this] { mutex.unlock(); });
     // Every entity reports here: a track cached under the old hash that
     // still has it is another object (another library's, say), not the one
     // that changed.
-    QMutexLocker locker(&mutex);
-    const QSharedPointer<KiAudioTrack> track = trackCache.value(oldHash);
-    const auto *own = dynamic_cast<const KcAudioTrack *>(track.data());
-    if (!own)
-        return;
-    QMutexLocker fields(&own->fieldsMutex());
-    if (own->hash() != oldHash)
-        trackCache.insert(newHash, track);
+    for (const auto &[oldHash, newHash] : std::as_const(hashChanges)) {
+        const QSharedPointer<KiAudioTrack> track = trackCache.value(oldHash);
+        const auto *own = dynamic_cast<const KcAudioTrack *>(track.data());
+        if (!own)
+            continue;
+        QMutexLocker fields(&own->fieldsMutex());
+        if (own->hash() != oldHash)
+            trackCache.insert(newHash, track);
+    }
+    hashChanges.clear();
 }
 
 void KcAudioLibrary::cleanCaches()
@@ -430,6 +462,7 @@ void KcAudioLibrary::cleanCaches()
             cache.squeeze();
     };
     QMutexLocker locker(&mutex);
+    ++cleanings;
     clean(genreCache);
     clean(bitmapCache);
     clean(artistCache);

@@ -38,12 +38,13 @@ class KcAudioLibraryWorker;
 // the jobs opened and returns freed heap memory to the system.
 //
 // Locking protocol:
-// - `mutex` guards the six caches. It is held across each whole
-//   find-or-create (cache, database lookup, creation, insertion), in
-//   onTrackHashChanged and in the cleaning, so that concurrent jobs never
-//   create two entities for one key. No signal is emitted, no plug-in is
-//   called and no setter of a connected track runs while it is held; the
-//   database lookups under it use read transactions only.
+// - `mutex` guards the six caches and is held for moments only: never
+//   across a database reading. A find-or-create looks in the cache, reads
+//   the database without the lock, then looks again and creates under it
+//   (reading again when a cleaning came between), so that concurrent jobs
+//   never create two entities for one key. The GUI thread only tries it
+//   (hash changes wait for a later try). No signal is emitted, no plug-in
+//   is called and no setter of a connected track runs while it is held.
 // - Saves run on the calling thread in a write transaction; the database's
 //   writer mutex orders them and the ids they assign.
 // - `tagReaderMutex` guards the tag reader: a job holds it from choosing the
@@ -200,6 +201,8 @@ private:
     Qt::HANDLE startAddition(KcAudioLibraryWorker *worker);
     Qt::HANDLE startJob(KcAudioLibraryWorker *worker);
     void cleanCaches();
+    // GUI thread: the hash changes that came in, if the cache lock is free.
+    void applyHashChanges();
     // Stores a track's artist, composer, album (with its own artist) and
     // genre, with their pictures, then the track; needs a write transaction.
     bool storeTrack(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
@@ -226,6 +229,11 @@ private:
     // Jobs ended since the last tick: the next tick without jobs gives their
     // memory back.
     bool memoryDue = false;
+    // Cleanings of the caches so far; under `mutex`.
+    quint64 cleanings = 0;
+    // Hash changes not yet applied to the track cache, in order; GUI thread.
+    QList<QPair<QString, QString>> hashChanges;
+    bool hashChangesDue = false;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioGenre>> genreCache;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioBitmap>> bitmapCache;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioArtist>> artistCache;
