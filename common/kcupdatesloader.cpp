@@ -130,14 +130,29 @@ std::unique_ptr<updater::KcUpdatesReply> updater::KcUpdatesLoader::checkReply(QN
         body.clear();
     auto parsed = std::make_unique<KcUpdatesReply>(body);
     if (parsed->hasError()) {
+        describeFailure(reply, parsed->errorCode());
         emit error(*id, parsed->errorCode());
         return nullptr;
     }
     if (isConnectionError(reply->error())) {
+        describeFailure(reply, 50);
         emit error(*id, 50);
         return nullptr;
     }
     return parsed;
+}
+
+void updater::KcUpdatesLoader::describeFailure(QNetworkReply *reply, int code)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        failureText = tr("Could not reach the update service");
+    else if (status >= 400)
+        failureText = tr("The update service answered %1").arg(status);
+    else if (code == 50 || code == 100)
+        failureText = tr("The update service gave no usable answer");
+    else
+        failureText = tr("The update service answered with error %1").arg(code);
 }
 
 void updater::KcUpdatesLoader::onFinishLastVersionReply()
@@ -152,9 +167,10 @@ void updater::KcUpdatesLoader::onFinishLastVersionReply()
     if (!parsed)
         return;
     const QString version = parsed->lastVersion();
-    if (version.isEmpty())
+    if (version.isEmpty()) {
+        failureText = tr("The update service named no version");
         emit error(id, 100);
-    else
+    } else
         emit lastVersionReceived(id, version);
 }
 
@@ -228,6 +244,7 @@ void updater::KcUpdatesLoader::onFinishDownloadFileReply()
     file->close();
     if (failed) {
         delete file;
+        describeFailure(reply, 50);
         emit error(id, 50);
         return;
     }

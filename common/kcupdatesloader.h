@@ -45,6 +45,10 @@ public:
     // no file. A null id when no temporary file can be created.
     QUuid sendDownloadFile(const KiRequest &request);
 
+    // The last error in words for the user: "Could not reach the update
+    // service", the service's HTTP status or its error code.
+    const QString &failure() const { return failureText; }
+
 signals:
     void lastVersionReceived(const QUuid &id, const QString &varsion);
     void checkFinished(const QUuid &id, const QByteArray &updateInformation);
@@ -66,7 +70,11 @@ private:
     QUuid sendXmlRequest(const KiRequest &request, void (KcUpdatesLoader::*onFinished)());
     std::unique_ptr<KcUpdatesReply> checkReply(QNetworkReply *reply, QUuid *id);
 
+    // Why reply failed, into failureText.
+    void describeFailure(QNetworkReply *reply, int code);
+
     QUrl url;
+    QString failureText;
     std::unique_ptr<QNetworkAccessManager> network;
     QMap<QNetworkReply *, QUuid> requests;
     QMap<QNetworkReply *, QTemporaryFile *> files;

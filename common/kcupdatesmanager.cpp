@@ -119,9 +119,16 @@ void updater::KcUpdatesManager::onAutoCheckTimerTimeout()
     checkUpdates();
 }
 
-void updater::KcUpdatesManager::onLoadError(const QUuid &requestId, int errorCode)
+void updater::KcUpdatesManager::onLoadError(const QUuid &, int errorCode)
 {
-    qDebug() << "KcUpdatesManager::onLoadError:" << requestId.toString() << errorCode;
+    abort(loader->failure().isEmpty() ? tr("The update service answered with error %1").arg(errorCode)
+                                      : loader->failure());
+}
+
+void updater::KcUpdatesManager::abort(const QString &reason)
+{
+    failureText = reason;
+    qWarning().noquote() << "KcUpdatesManager: the update stopped:" << reason;
     emit aborted();
 }
 
@@ -144,13 +151,11 @@ void updater::KcUpdatesManager::onReceiveUpdateInfo(const QUuid &, const QByteAr
     document.load_buffer(data.constData(), size_t(data.size()));
     const QString next = childText(document.child("response").child("info"), "version");
     if (next.isEmpty()) {
-        qDebug("onReceiveUpdateInfo: receive empty version");
-        emit aborted();
+        abort(tr("The update service named no version"));
         return;
     }
     if (next == version || visitedVersions.contains(next)) {
-        qDebug("onReceiveUpdateInfo: version %s was reached before", qPrintable(next));
-        emit aborted();
+        abort(tr("The update information leads back to version %1").arg(next));
         return;
     }
     visitedVersions.insert(next);
@@ -168,8 +173,7 @@ void updater::KcUpdatesManager::onReceiveUpdateInfo(const QUuid &, const QByteAr
 void updater::KcUpdatesManager::prepareUpdatesInfo()
 {
     if (settingsFolder.isEmpty()) {
-        qDebug("KcUpdatesManager::prepareUpdatesInfo: no settings folder");
-        emit aborted();
+        abort(tr("No settings folder to prepare the update in"));
         return;
     }
     pugi::xml_document document;
@@ -190,9 +194,8 @@ void updater::KcUpdatesManager::prepareUpdatesInfo()
             const QString destination = childText(file, "destination");
             const QString name = childText(file, "name");
             if (name.isEmpty() || !isSafeRelativePath(destination) || !isSafeRelativePath(name)) {
-                qDebug("KcUpdatesManager::prepareUpdatesInfo: refused file \"%s\" in \"%s\"",
-                       qPrintable(name), qPrintable(destination));
-                emit aborted();
+                abort(tr("The update names the file \"%1\" in \"%2\", which is refused")
+                          .arg(name, destination));
                 return;
             }
             const QString key = QDir::cleanPath(destination + QLatin1Char('/') + name);
@@ -208,7 +211,7 @@ void updater::KcUpdatesManager::prepareUpdatesInfo()
     document.save(stream, "\t", pugi::format_default, pugi::encoding_utf8);
     const std::string text = stream.str();
     if (!KcSafeFileWriter::write(path, QByteArray(text.data(), qsizetype(text.size())))) {
-        emit aborted();
+        abort(tr("%1 cannot be written").arg(path));
         return;
     }
     emit prepared(path);
@@ -226,7 +229,7 @@ void updater::KcUpdatesManager::onDownloadUpdates()
     ++current;
     const KcUpdateFile *record = files.at(current);
     if (loader->sendDownloadFile(KcDownloadFileRequest(record->fileId, record->version)).isNull())
-        emit aborted();
+        abort(tr("The download of %1 cannot start").arg(record->name));
 }
 
 void updater::KcUpdatesManager::onReceiveFile(const QUuid &, QTemporaryFile *file)
@@ -248,9 +251,8 @@ void updater::KcUpdatesManager::onInstallUpdates()
         const QString folder = record->type == 2 ? libFolder : record->type == 3 ? settingsFolder : binFolder;
         if (folder.isEmpty() || record->name.isEmpty() || !isSafeRelativePath(record->destination) ||
             !isSafeRelativePath(record->name)) {
-            qDebug("KcUpdatesManager::onInstallUpdates: refused file \"%s\" in \"%s\"",
-                   qPrintable(record->name), qPrintable(record->destination));
-            emit aborted();
+            abort(tr("The update names the file \"%1\" in \"%2\", which is refused")
+                      .arg(record->name, record->destination));
             return;
         }
         const QString target =
@@ -262,9 +264,7 @@ void updater::KcUpdatesManager::onInstallUpdates()
         if (!QFile::copy(record->file->fileName(), partial) ||
             (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(partial, target)) {
             QFile::remove(partial);
-            qDebug().nospace() << "failed to copy file. source: " << record->file->fileName()
-                               << ". dest: " << target;
-            emit aborted();
+            abort(tr("%1 cannot be installed as %2").arg(record->file->fileName(), target));
             return;
         }
     }

@@ -46,6 +46,9 @@ public:
     // Where installed files go; empty folders leave the update steps
     // without a place to write, and they abort.
     void setTargetFolders(const QString &bin, const QString &lib, const QString &settings);
+    // Why the last aborted() came, in words for the user ("Could not reach
+    // the update service"); it is logged as a warning too.
+    const QString &failure() const { return failureText; }
 
 signals:
     void notRequired();
@@ -69,6 +72,7 @@ private:
     enum State { StateCheck = 1, StateDownload = 2, StateInstall = 3 };
 
     void prepareUpdatesInfo();
+    void abort(const QString &reason);
 
     int state = StateCheck;
     KcUpdatesLoader *loader;
@@ -77,6 +81,7 @@ private:
     QString settingsFolder;
     QString lastVersion;
     QString version;
+    QString failureText;
     QList<KcUpdateFile *> files;
     QList<QByteArray> updateInfo;
     // Versions the update information has led to, to stop a chain that

@@ -10,6 +10,7 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "common/kcsafefilewriter.h"
 #include "dialogs/kcmimeappslist.h"
@@ -98,18 +99,36 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
     return KcSafeFileWriter::write(path, bytes);
 }
 
+// A database tool may take seconds: it runs on its own, and its end is
+// heard through the event loop, never waited for. One that has not ended
+// after toolTimeoutMs is killed. A failure is logged.
+constexpr int toolTimeoutMs = 10000;
+
 void runTool(const QString &tool, const QStringList &arguments)
 {
     if (tool.isEmpty())
         return;
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(2000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << "KcAssociationManager::setLibrary:" << tool << "failed:" << process.errorString()
-                             << QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        process.kill();
-        process.waitForFinished(1000);
-    }
+    auto *process = new QProcess(QCoreApplication::instance());
+    const auto fail = [process, tool](const QString &why) {
+        qWarning().noquote() << "KcXdgAssociationStore:" << tool << "failed:" << why
+                             << QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+    };
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, fail](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0)
+                             fail(status == QProcess::NormalExit ? QStringLiteral("exit code %1").arg(code)
+                                                                 : process->errorString());
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, fail](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         fail(process->errorString());
+                         process->deleteLater();
+                     });
+    QTimer::singleShot(toolTimeoutMs, process, [process] { process->kill(); });
+    process->start(tool, arguments);
 }
 
 // The value escaping of desktop files: backslashes doubled, line breaks and

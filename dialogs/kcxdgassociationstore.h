@@ -14,7 +14,9 @@
 // files are written atomically and only when their bytes change.
 //
 // Failures: files that cannot be read count as empty; files that cannot be
-// written, and tools that fail, are logged and otherwise ignored.
+// written, and tools that fail, are logged and otherwise ignored. The tools
+// run asynchronously: nothing here waits for a child process (the event
+// loop hears their end).
 class KcXdgAssociationStore : public KiAssociationStore
 {
 public:

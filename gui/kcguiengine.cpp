@@ -144,7 +144,14 @@ void KcGuiEngine::applySettings(int parts)
     KcPlayerSettings *settings = KcPlayerSettings::instance();
     const bool firstApplication = parts == -1;
     if (parts & SkinPart) {
-        if (!initSkin(loadSkin(settings->currentSkinName(), skin == nullptr)))
+        const bool startUp = skin == nullptr;
+        QString refusal;
+        KcAudioPlayerSkin *next = loadSkin(settings->currentSkinName(), startUp, &refusal);
+        if (!next && !startUp) {
+            refuseSkinSwitch(refusal);
+            return;
+        }
+        if (!initSkin(next))
             return;
         parts |= WindowsPart | SkinColorPart | AdvancedInterfacePart | PlaylistPart | AdvancedPlaylistPart |
                  SoundPart | EqualizerPart;
@@ -188,23 +195,54 @@ void KcGuiEngine::applySettings(int parts)
         retranslate();
 }
 
-KcAudioPlayerSkin *KcGuiEngine::loadSkin(const QString &name, bool startUp)
+KcAudioPlayerSkin *KcGuiEngine::loadSkin(const QString &name, bool startUp, QString *refusal)
 {
     KcSkinManager *skins = KcSkinManager::instance();
-    const auto bindable = [skins](const QString &skinName) -> KcAudioPlayerSkin * {
+    const auto bindable = [skins](const QString &skinName, QString *why) -> KcAudioPlayerSkin * {
         std::unique_ptr<KaBaseSkin> loaded(skins->skin(skinName, true, true));
         auto *audioSkin = qobject_cast<KcAudioPlayerSkin *>(loaded.get());
-        if (!audioSkin || !skinIsBindable(audioSkin))
+        if (!audioSkin) {
+            *why = skins->refusal();
             return nullptr;
+        }
+        if (const QString fault = unbindable(audioSkin); !fault.isEmpty()) {
+            QString path;
+            for (const KcSkinInfo *info : skins->catalogue())
+                if (path.isEmpty() && info->name == skinName)
+                    path = info->path;
+            *why = QStringLiteral("skin \"%1\" (%2): %3").arg(skinName, path, fault);
+            return nullptr;
+        }
         loaded.release();
         return audioSkin;
     };
-    KcAudioPlayerSkin *loaded = bindable(name);
+    KcAudioPlayerSkin *loaded = bindable(name, refusal);
+    if (loaded)
+        return loaded;
     // At start-up a damaged skin never makes the player unstartable: the
     // Default skin is tried before giving up.
-    if (!loaded && startUp && name != QLatin1String("Default"))
-        loaded = bindable(QStringLiteral("Default"));
+    const bool fallback = startUp && name != QLatin1String("Default");
+    qWarning().noquote() << QStringLiteral("KcGuiEngine::loadSkin: %1; refused%2")
+                                .arg(*refusal, fallback ? QStringLiteral(", using Default") : QString());
+    if (!fallback)
+        return nullptr;
+    QString defaultRefusal;
+    loaded = bindable(QStringLiteral("Default"), &defaultRefusal);
+    if (!loaded)
+        qWarning().noquote() << QStringLiteral("KcGuiEngine::loadSkin: %1; refused").arg(defaultRefusal);
     return loaded;
+}
+
+void KcGuiEngine::refuseSkinSwitch(const QString &refusal)
+{
+    const QString shown = skin ? skin->name : QString();
+    const QString wanted = KcPlayerSettings::instance()->currentSkinName();
+    // The skin on screen stays the stored one, so the next start shows it.
+    KcPlayerSettings::instance()->setCurrentSkinName(shown);
+    KcSkinManager::instance()->markCurrent(shown);
+    KiModalBoxes::current()->warning(
+        nullptr, tr("Skin"),
+        tr("The skin \"%1\" cannot be used and \"%2\" stays.\n\n%3").arg(wanted, shown, refusal));
 }
 
 void KcGuiEngine::applySkinColorPart()

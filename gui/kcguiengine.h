@@ -37,6 +37,10 @@ namespace sdk::playlist
 class KiPlaylistItem;
 }
 
+// The GUI thread never waits: not on disk or network I/O, not on a child
+// process, not on a lock the audio thread holds while it decodes. Anything
+// slower than a frame goes to a worker and comes back as a queued value.
+//
 // The player's whole interface: the hidden parent of the skinned windows,
 // the five windows and every element widget built from the current skin,
 // the menus, the tray icon and the hot keys. It relays the core engine, the
@@ -329,8 +333,15 @@ private:
     // Settings parts (kcguiengine.cpp).
     // The skin name as a skin whose elements can all be bound, or null; at
     // start-up the Default skin stands in for a missing or damaged one.
-    KcAudioPlayerSkin *loadSkin(const QString &name, bool startUp);
-    static bool skinIsBindable(const KcAudioPlayerSkin *candidate);
+    // A refusal is logged in one warning naming the skin, its file and what
+    // failed, and given in refusal.
+    KcAudioPlayerSkin *loadSkin(const QString &name, bool startUp, QString *refusal);
+    // Why candidate's elements cannot all be bound (the element and where
+    // it stands); empty when they can.
+    static QString unbindable(const KcAudioPlayerSkin *candidate);
+    // A live switch that failed: the skin on screen stays stored and
+    // marked, and a message box says why.
+    void refuseSkinSwitch(const QString &refusal);
     void applySkinColorPart();
     void applyWindowsPart(bool firstApplication);
     void applyAdvancedInterfacePart();

@@ -284,9 +284,18 @@ void KcGuiEngine::onChangeCurrentTrackRating(int rating)
         emit signalSetRatingInfo(0);
         return;
     }
+    const int previous = item->rating();
     item->setRating(rating);
-    if (const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity()))
-        library::audio::KcAudioLibrary::instance()->saveTrack(track);
+    if (const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity())) {
+        // A rating the database refused is not shown as given.
+        library::audio::KcAudioLibrary *library = library::audio::KcAudioLibrary::instance();
+        if (!library->saveTrack(track) && !library->saveTrack(track)) {
+            qWarning().noquote() << "KcGuiEngine::onChangeCurrentTrackRating: the rating of" << item->file()
+                                 << "was not stored";
+            item->setRating(previous);
+            rating = previous;
+        }
+    }
     emit signalSetRatingInfo(rating);
 }
 

@@ -2,6 +2,7 @@
 
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinelement.h"
+#include "skins/kcskinnametable.h"
 #include "skins/keskinelementtype.h"
 #include "skins/keskinproperty.h"
 #include "widgets/kcequalizerwindow.h"
@@ -36,30 +37,39 @@ bool isElementWidgetType(int type)
 }
 } // namespace
 
-bool KcGuiEngine::skinIsBindable(const KcAudioPlayerSkin *candidate)
+QString KcGuiEngine::unbindable(const KcAudioPlayerSkin *candidate)
 {
-    const auto childrenAreElements = [candidate](const KcSkinElement *parent) {
+    const KcSkinNameTable &sections = KcSkinNameTable::sectionNames();
+    const KcSkinNameTable &elements = KcSkinNameTable::elementNames();
+    const auto foreignChild = [candidate](const KcSkinElement *parent) -> const KcSkinElement * {
         for (const KcSkinElement *child : candidate->childElements(const_cast<KcSkinElement *>(parent)))
             if (!isElementWidgetType(child->type))
-                return false;
-        return true;
+                return child;
+        return nullptr;
     };
-    for (int id : {1001, 1003, 1004, 1005, 1006, 1007, 1008, 1009})
-        if (const KcSkinElement *window = candidate->element(id); window && !childrenAreElements(window))
-            return false;
+    const auto misplaced = [&](const KcSkinElement *child, const KcSkinElement *parent) {
+        const QString word = sections.word(child->id);
+        return QStringLiteral("\"%1\" cannot be placed in \"%2\"")
+            .arg(word.isEmpty() ? elements.word(child->id) : word, sections.word(parent->id));
+    };
+    for (int id : {1001, 1003, 1004, 1005, 1006, 1007, 1008, 1009}) {
+        if (const KcSkinElement *window = candidate->element(id))
+            if (const KcSkinElement *child = foreignChild(window))
+                return misplaced(child, window);
+    }
     if (const KcSkinElement *playlist = candidate->element(1002)) {
         for (const KcSkinElement *container : candidate->childElements(const_cast<KcSkinElement *>(playlist)))
-            if (container->type == SkinTypeContainer && !childrenAreElements(container))
-                return false;
+            if (container->type == SkinTypeContainer)
+                if (const KcSkinElement *child = foreignChild(container))
+                    return misplaced(child, container);
     }
     const auto all = candidate->elementsById;
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        if (it.key() == 7001 && it.value()->type != SkinTypeLineEdit)
-            return false;
-        if (it.key() == 24002 && it.value()->type != SkinTypeSwitchButton)
-            return false;
+        if ((it.key() == 7001 && it.value()->type != SkinTypeLineEdit) ||
+            (it.key() == 24002 && it.value()->type != SkinTypeSwitchButton))
+            return QStringLiteral("\"%1\" has a type it cannot have").arg(elements.word(it.key()));
     }
-    return true;
+    return QString();
 }
 
 bool KcGuiEngine::initSkin(KcAudioPlayerSkin *newSkin)

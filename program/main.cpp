@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPalette>
 #include <QPixmapCache>
 
@@ -58,6 +59,16 @@ void setLook(QApplication &app)
 // uniting), which a Wayland session does not allow a client: wherever an X
 // server is reachable (XWayland too) the player runs on X11 unless a platform
 // was chosen. Scale factors are whole numbers, so skin pictures stay crisp.
+// A release build keeps its debug chatter to itself: plain debug messages
+// and those of our own categories are off unless QT_LOGGING_RULES turns them
+// on. Warnings and errors still reach stderr and the log.
+void quietDebugOutput()
+{
+#ifdef QT_NO_DEBUG
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nkestrella.*.debug=false"));
+#endif
+}
+
 void preferX11()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -69,6 +80,7 @@ void preferX11()
 int main(int argc, char *argv[])
 {
     KcKestrellaApplication::holdTerminationSignals();
+    quietDebugOutput();
     preferX11();
     // The data folder is made before the log opens, so that the very first
     // start is logged too. First run: no settings file yet.

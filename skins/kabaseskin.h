@@ -36,6 +36,9 @@ public:
     QString version = QStringLiteral("1.0");
     QPixmap screenshot;
     int type = 0;
+    // Why the last load failed, naming the file or element at fault; empty
+    // when it did not fail or a subclass cannot tell.
+    QString refusal;
 };
 
 #endif // KABASESKIN_H

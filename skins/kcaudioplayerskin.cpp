@@ -38,7 +38,10 @@ void KcAudioPlayerSkin::createReader(bool package)
 bool KcAudioPlayerSkin::load(const QString &path, bool encrypted)
 {
     createReader(false);
-    return reader->load(this, path, encrypted);
+    const bool loaded = reader->load(this, path, encrypted);
+    const auto *own = dynamic_cast<const KcAudioPlayerSkinReader *>(reader);
+    refusal = loaded || !own ? QString() : own->refusal;
+    return loaded;
 }
 
 bool KcAudioPlayerSkin::save(const QString &path, bool encrypted)

@@ -89,9 +89,7 @@ bool KcAudioPlayerSkinReader::readDocument(KcXmlSerializer *serializer, const QS
     QByteArray bytes;
     if (KcSkinFiles::isPackage(file)) {
         if (QFileInfo(file).size() > KcSkinFiles::maxPackageBytes) {
-            qWarning().noquote() << QStringLiteral("KcAudioPlayerSkinReader::load: package %1 is over 64 MB; "
-                                                   "refused")
-                                        .arg(file);
+            refuse(QStringLiteral("the package is over 64 MB"));
             return false;
         }
         QString error;
@@ -102,19 +100,20 @@ bool KcAudioPlayerSkinReader::readDocument(KcXmlSerializer *serializer, const QS
             contents.entry(QStringLiteral("skin.xml"), &bytes);
     }
     if (bytes.size() > KcSkinFiles::maxDocumentBytes) {
-        qWarning().noquote() << QStringLiteral(
-                                    "KcAudioPlayerSkinReader::load: the document of %1 is over 16 MB; "
-                                    "refused")
-                                    .arg(file);
+        refuse(QStringLiteral("skin.xml is over 16 MB"));
         return false;
     }
     if (!bytes.isEmpty()) {
-        if (!serializer->load(bytes, encrypted))
+        if (!serializer->load(bytes, encrypted)) {
+            refuse(QStringLiteral("skin.xml cannot be read"));
             return false;
+        }
         package = true;
     } else {
-        if (!KcSkinFiles::readDocumentFile(file, &bytes) || !serializer->load(bytes, encrypted))
+        if (!KcSkinFiles::readDocumentFile(file, &bytes) || !serializer->load(bytes, encrypted)) {
+            refuse(QStringLiteral("skin.xml cannot be read"));
             return false;
+        }
         package = false;
     }
     path = file;
@@ -124,16 +123,20 @@ bool KcAudioPlayerSkinReader::readDocument(KcXmlSerializer *serializer, const QS
 bool KcAudioPlayerSkinReader::load(KcAudioPlayerSkin *skin, const QString &file, bool encrypted)
 {
     KcXmlSerializer serializer(QStringLiteral("TormalinAudioPlayerSkin"));
+    refusal.clear();
     loading = true;
     const bool loaded = readDocument(&serializer, file, encrypted, true) && skin->deserialize(&serializer);
     loading = false;
     contents.clear();
+    if (!loaded)
+        refuse(QStringLiteral("the document cannot be read"));
     return loaded;
 }
 
 bool KcAudioPlayerSkinReader::loadInfo(KaBaseSkin *skin, const QString &file, bool encrypted)
 {
     KcXmlSerializer serializer(QStringLiteral("TormalinAudioPlayerSkin"));
+    refusal.clear();
     return readDocument(&serializer, file, encrypted, false) && skin->KaBaseSkin::deserialize(&serializer);
 }
 
@@ -185,9 +188,7 @@ bool KcAudioPlayerSkinReader::readSkinFile(const QString &folder, const QString 
     if (package && !folder.startsWith(packageRoot))
         relative.prepend(packageRoot);
     if (!isSafeRelativePath(relative)) {
-        qWarning().noquote()
-            << QStringLiteral("KcAudioPlayerSkinReader: path %1 leaves the skin; refused").arg(relative);
-        *error = QStringLiteral("path leaves the skin");
+        *error = QStringLiteral("the path leaves the skin");
         return false;
     }
     if (package && loading) {
@@ -203,9 +204,7 @@ bool KcAudioPlayerSkinReader::readSkinFile(const QString &folder, const QString 
     QFile file(skinFolder.filePath(relative));
     const QString canonical = QFileInfo(file).canonicalFilePath();
     if (!canonical.isEmpty() && !canonical.startsWith(skinFolder.canonicalPath() + QLatin1Char('/'))) {
-        qWarning().noquote()
-            << QStringLiteral("KcAudioPlayerSkinReader: path %1 leaves the skin; refused").arg(relative);
-        *error = QStringLiteral("path leaves the skin");
+        *error = QStringLiteral("the path leaves the skin");
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -213,13 +212,17 @@ bool KcAudioPlayerSkinReader::readSkinFile(const QString &folder, const QString 
         return false;
     }
     if (file.size() > KcSkinFiles::maxPackageBytes) {
-        qWarning().noquote()
-            << QStringLiteral("KcAudioPlayerSkinReader: file %1 is over 64 MB; refused").arg(file.fileName());
-        *error = QStringLiteral("file too large");
+        *error = QStringLiteral("the file is over 64 MB");
         return false;
     }
     *bytes = file.readAll();
     return true;
+}
+
+void KcAudioPlayerSkinReader::refuse(const QString &reason)
+{
+    if (refusal.isEmpty())
+        refusal = reason;
 }
 
 bool KcAudioPlayerSkinReader::readPixmap(pugi::xml_node node, KcSkinPixmap *pixmap)
@@ -231,20 +234,31 @@ bool KcAudioPlayerSkinReader::readPixmap(pugi::xml_node node, KcSkinPixmap *pixm
     QByteArray bytes;
     QString error;
     if (!readSkinFile(folder, fileName, QStringLiteral("images/"), &bytes, &error)) {
-        if (package)
-            qDebug() << "Skin content corrupted!" << error + QStringLiteral(": ") + folder + fileName;
+        refuse(QStringLiteral("picture %1: %2").arg(folder + fileName, error));
         return false;
     }
-    if (!KcSkinFiles::imageFits(bytes, folder + fileName))
+    // Anything but a PNG picture is refused before the PNG decoder, which
+    // would print its own complaint.
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!bytes.startsWith(pngSignature)) {
+        refuse(QStringLiteral("picture %1: not a PNG picture").arg(folder + fileName));
         return false;
+    }
+    if (!KcSkinFiles::imageFits(bytes, folder + fileName)) {
+        refuse(QStringLiteral("picture %1: too large").arg(folder + fileName));
+        return false;
+    }
     auto *image = new KcAdvancedImage(0);
     if (!image->loadFromData(bytes, "PNG")) {
         delete image;
+        refuse(QStringLiteral("picture %1: not a PNG picture").arg(folder + fileName));
         return false;
     }
     int role = 0;
     if (!pixmapRoles.lookup(attribute(node, "name"), &role)) {
         delete image;
+        refuse(QStringLiteral("picture %1: unknown role \"%2\"")
+                   .arg(folder + fileName, attribute(node, "name")));
         return false;
     }
     pixmap->image = image;
@@ -325,10 +339,16 @@ QString KcAudioPlayerSkinReader::uniqueFileName(const QString &folder, const QSt
 
 bool KcAudioPlayerSkinReader::readProperty(pugi::xml_node node, KcSkinProperty *property)
 {
-    if (!property || !propertyNames.lookup(attribute(node, "name"), &property->id) ||
-        !valueTypes.lookup(attribute(node, "type"), &property->valueType))
+    if (!property)
         return false;
-    return prepareProperty(node, property);
+    const QString name = attribute(node, "name");
+    const QString type = attribute(node, "type");
+    if (!propertyNames.lookup(name, &property->id) || !valueTypes.lookup(type, &property->valueType) ||
+        !prepareProperty(node, property)) {
+        refuse(QStringLiteral("property \"%1\" of type \"%2\" cannot be read").arg(name, type));
+        return false;
+    }
+    return true;
 }
 
 bool KcAudioPlayerSkinReader::prepareProperty(pugi::xml_node node, KcSkinProperty *property)
@@ -362,42 +382,47 @@ bool KcAudioPlayerSkinReader::readElement(pugi::xml_node node, KcSkinElement *el
     return true;
 }
 
-bool KcAudioPlayerSkinReader::readSection(pugi::xml_node node, KcSkinElement *element)
+bool KcAudioPlayerSkinReader::readSection(pugi::xml_node node, KcSkinElement *element, const char *kind)
 {
     if (!node || !element)
         return false;
     const QString name = attribute(node, "name");
     const QString type = attribute(node, "type");
-    if (!sectionNames.lookup(name, &element->id)) {
-        qWarning() << "Unsupported skin element" << name;
-        return false;
-    }
-    if (!elementTypes.lookup(type, &element->type)) {
-        qWarning() << "Unsupported skin element" << type;
-        return false;
-    }
-    return true;
+    const bool known = sectionNames.lookup(name, &element->id) && elementTypes.lookup(type, &element->type);
+    if (known)
+        return true;
+    // A container with unknown words is left out; a window or menu fails
+    // the load.
+    if (!kind)
+        qWarning() << "Unsupported skin element" << (element->id ? type : name);
+    else
+        refuse(QStringLiteral("%1 \"%2\" of type \"%3\" is unknown").arg(QLatin1String(kind), name, type));
+    return false;
 }
 
 bool KcAudioPlayerSkinReader::readContainer(pugi::xml_node node, KcSkinElement *element)
 {
-    return readSection(node, element);
+    return readSection(node, element, nullptr);
 }
 
 bool KcAudioPlayerSkinReader::readWindow(pugi::xml_node node, KcSkinElement *element)
 {
-    return readSection(node, element);
+    return readSection(node, element, "window");
 }
 
 bool KcAudioPlayerSkinReader::readMenu(pugi::xml_node node, KcSkinElement *element)
 {
-    return readSection(node, element);
+    return readSection(node, element, "menu");
 }
 
 bool KcAudioPlayerSkinReader::readGlobal(pugi::xml_node node, KcSkinElement *element)
 {
-    if (!node || !element)
+    if (!element)
         return false;
+    if (!node) {
+        refuse(QStringLiteral("the document has no global section"));
+        return false;
+    }
     element->id = SkinIdGlobalSection;
     element->type = SkinTypeGlobal;
     return true;
@@ -465,10 +490,7 @@ bool KcAudioPlayerSkinReader::readFont(pugi::xml_node node, QString *name, QByte
     const QString fileName = QString::fromUtf8(node.child("file").text().get());
     QString error;
     if (!readSkinFile(folder, fileName, QStringLiteral("fonts/"), file, &error)) {
-        if (package)
-            qDebug() << "Skin content corrupted!" << error + QStringLiteral(": ") + fileName;
-        else
-            qDebug() << "Load font:" << error;
+        refuse(QStringLiteral("font %1: %2").arg(folder + fileName, error));
         return false;
     }
     *name = attribute(node, "name");

@@ -23,7 +23,8 @@ class QZipArchive;
 // absolute path, "..") are refused and fail the load, as do the oversized
 // files KcSkinFiles refuses and pictures that are not PNG. Elements and
 // containers with unknown words are left out with the warning "Unsupported
-// skin element"; windows and menus with unknown words fail the load.
+// skin element"; windows and menus with unknown words fail the load. A
+// failed load says why in refusal.
 //
 // Written file names are ASCII letters, digits, ".", "_" and "-", unique
 // per folder; a package is written to a temporary file that replaces path
@@ -71,12 +72,20 @@ public:
     QZipArchive *archive = nullptr;
     // Whether the last load read a package (and a save writes one).
     bool package = false;
+    // Why the last load or information read failed, naming the file or
+    // element at fault; empty after one that succeeded. The reader itself
+    // logs no refusal: whoever takes the refusal logs it once.
+    QString refusal;
 
 private:
     // Reads the document of the package or file at path; whole keeps every
     // entry of a package at hand for the pictures and fonts that follow.
     bool readDocument(KcXmlSerializer *serializer, const QString &path, bool encrypted, bool whole);
-    bool readSection(pugi::xml_node node, KcSkinElement *element);
+    // kind names a section whose unknown words fail the load ("window",
+    // "menu"); null for one that is left out with a warning.
+    bool readSection(pugi::xml_node node, KcSkinElement *element, const char *kind);
+    // Notes why the load fails; the first reason stays.
+    void refuse(const QString &reason);
     bool writeSection(pugi::xml_node node, const char *nodeName, const QString &prefix,
                       KcSkinElement *element);
     // The file's bytes from the package or the folder; false when the path

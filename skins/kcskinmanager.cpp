@@ -1,13 +1,11 @@
 #include "skins/kcskinmanager.h"
 
 #include "skins/kabaseskin.h"
+#include "skins/kcskinscanner.h"
 #include "skins/kiskinfactory.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
-
-#include <memory>
 
 namespace
 {
@@ -72,19 +70,6 @@ void KcSkinManager::setDefaultSkinsPath(const QString &path)
     rebuild();
 }
 
-bool KcSkinManager::isSkin(KaBaseSkin *probe, const QFileInfo &entry, QString *path)
-{
-    if (entry.isDir()) {
-        *path = entry.absoluteFilePath() + QStringLiteral("/skin.xml");
-        return probe->loadInfo(*path, false);
-    }
-    const QString suffix = entry.suffix().toLower();
-    if (!entry.isFile() || (suffix != QLatin1String("skin") && suffix != QLatin1String("ktskin")))
-        return false;
-    *path = entry.absoluteFilePath();
-    return probe->loadInfo(*path, encryptedPackages);
-}
-
 void KcSkinManager::rebuild()
 {
     qDeleteAll(skins);
@@ -92,24 +77,19 @@ void KcSkinManager::rebuild()
     current = nullptr;
     if (!factory)
         return;
+    // The folder is read and every package decoded on a worker; meanwhile
+    // the event loop turns (the windows repaint) and calls that arrive
+    // through it are refused.
     scanning = true;
-    const std::unique_ptr<KaBaseSkin> probe(factory->createSkin());
-    const QFileInfoList entries = QDir(defaultSkinsPath)
-                                      .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Drives,
-                                                     QDir::DirsFirst | QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QString path;
-        if (!isSkin(probe.get(), entry, &path))
-            continue;
-        auto *info = new KcSkinInfo;
+    KcSkinScanner scanner(defaultSkinsPath, factory, encryptedPackages);
+    QEventLoop loop;
+    QObject::connect(&scanner, &QThread::finished, &loop, &QEventLoop::quit);
+    scanner.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    scanner.wait();
+    for (const KcSkinInfo &found : scanner.found()) {
+        auto *info = new KcSkinInfo(found);
         info->index = int(skins.size());
-        info->name = probe->name;
-        info->screenshot = probe->screenshot;
-        info->version = probe->version;
-        info->author = probe->author;
-        info->path = path;
-        info->type = probe->type;
         skins.insert(info->index, info);
     }
     scanning = false;
@@ -128,8 +108,11 @@ KaBaseSkin *KcSkinManager::skin(const QString &name, bool clearPreviousMark, boo
             break;
         }
     }
-    if (!info || !factory)
+    lastRefusal.clear();
+    if (!info || !factory) {
+        lastRefusal = QStringLiteral("skin \"%1\": not in the skins folder").arg(name);
         return nullptr;
+    }
     if (!bypassCache) {
         if (KaBaseSkin *cached = cache.value(info->path))
             return cached;
@@ -138,6 +121,10 @@ KaBaseSkin *KcSkinManager::skin(const QString &name, bool clearPreviousMark, boo
     }
     KaBaseSkin *loaded = factory->createSkin();
     if (!loaded->load(info->path, encryptedPackages)) {
+        lastRefusal =
+            QStringLiteral("skin \"%1\" (%2): %3")
+                .arg(name, info->path,
+                     loaded->refusal.isEmpty() ? QStringLiteral("it does not load") : loaded->refusal);
         delete loaded;
         return nullptr;
     }
@@ -148,6 +135,16 @@ KaBaseSkin *KcSkinManager::skin(const QString &name, bool clearPreviousMark, boo
     info->current = true;
     current = info;
     return loaded;
+}
+
+void KcSkinManager::markCurrent(const QString &name)
+{
+    current = nullptr;
+    for (KcSkinInfo *info : std::as_const(skins)) {
+        info->current = !current && info->name == name;
+        if (info->current)
+            current = info;
+    }
 }
 
 void KcSkinManager::dropCache()

@@ -7,7 +7,6 @@
 #include <QString>
 
 class KaBaseSkin;
-class QFileInfo;
 class KiSkinFactory;
 
 // The catalogue of installed skins: the packages (files whose last suffix is
@@ -17,9 +16,9 @@ class KiSkinFactory;
 //
 // Owns the factory, the catalogue records and the skins it keeps loaded; a
 // skin asked for with bypassCache belongs to the caller. The quit processor
-// deletes the one manager directly. GUI thread only; a scan lets the event
-// loop repaint between entries, and a call that arrives during a scan does
-// nothing (warning) and answers null.
+// deletes the one manager directly. GUI thread only; a scan reads the
+// folder on a worker (KcSkinScanner) while the event loop turns, and a call
+// that arrives during a scan does nothing (warning) and answers null.
 class KcSkinManager
 {
 public:
@@ -47,6 +46,14 @@ public:
     // current, clearing the previous mark when clearPreviousMark.
     KaBaseSkin *skin(const QString &name, bool clearPreviousMark, bool bypassCache);
 
+    // Why the last skin() answered null: the skin's name and file and what
+    // failed in it.
+    const QString &refusal() const { return lastRefusal; }
+
+    // Marks the first catalogue skin named name as the current one, and no
+    // other; no mark when there is none.
+    void markCurrent(const QString &name);
+
     // The catalogue by index, read by the skin list.
     const QMap<int, KcSkinInfo *> &catalogue() const { return skins; }
 
@@ -58,7 +65,6 @@ public:
 private:
     static QString canonicalFolder(const QString &path);
     void rebuild();
-    bool isSkin(KaBaseSkin *probe, const QFileInfo &entry, QString *path);
     void dropCache();
 
     QString defaultSkinsPath;
@@ -66,6 +72,7 @@ private:
     QString skinsPath;
     QMap<QString, KaBaseSkin *> cache;
     KcSkinInfo *current = nullptr;
+    QString lastRefusal;
     KiSkinFactory *factory = nullptr;
     bool scanning = false;
 };

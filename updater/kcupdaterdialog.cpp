@@ -17,8 +17,11 @@ KcUpdaterDialog::KcUpdaterDialog(QWidget *parent) : QDialog(parent), ui(new Ui::
     connect(manager, SIGNAL(notRequired()), this, SLOT(onUpdateNotRequied()));
     connect(manager, SIGNAL(newVersionAvailable(QString)), this, SLOT(onNewVersionAvailable(QString)));
     // A failed check must not leave the window without a way to try again.
-    connect(manager, &updater::KcUpdatesManager::aborted, this,
-            [this] { ui->pushButtonCheck->setEnabled(true); });
+    connect(manager, &updater::KcUpdatesManager::aborted, this, [this, manager] {
+        ui->labelRemoteVersionValue->setText(manager->failure());
+        ui->pushButtonDownload->setEnabled(false);
+        ui->pushButtonCheck->setEnabled(true);
+    });
     manager->checkUpdates();
 }
 

@@ -12,8 +12,8 @@ class KcUpdaterDialog;
 // The update program's one window: the running version beside the one the
 // update service names, "Check" to ask again and "Download" to open the
 // product's web site. Asks once at construction; the buttons stay disabled
-// until the first answer. A failed check enables "Check" and leaves the
-// remote version as it was. GUI thread only.
+// until the first answer. A failed check enables "Check" and says why in
+// place of the remote version. GUI thread only.
 class KcUpdaterDialog : public QDialog
 {
     Q_OBJECT

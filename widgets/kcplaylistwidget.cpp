@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStorageInfo>
 
@@ -54,6 +55,14 @@ QColor colorValue(const QVariant &value)
     return value.isValid() ? QColor::fromRgba(value.toUInt()) : QColor();
 }
 
+// The desktop's file manager, through xdg-open, else through GIO's "gio
+// open" (a desktop without xdg-utils).
+bool openFolder(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url) ||
+           QProcess::startDetached(QStringLiteral("gio"), {QStringLiteral("open"), url.toString()});
+}
+
 bool askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
     return KiModalBoxes::current()->question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
@@ -63,7 +72,7 @@ bool askYesNo(QWidget *parent, const QString &title, const QString &text)
 } // namespace
 
 KcPlaylistWidget::KcPlaylistWidget(QWidget *parent)
-    : QTreeView(parent), confirm(askYesNo), openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+    : QTreeView(parent), confirm(askYesNo), openUrl(openFolder),
       runDrag([](QDrag *drag, Qt::DropActions offered, Qt::DropAction proposed) {
           drag->exec(offered, proposed);
       }),

@@ -78,8 +78,9 @@ public:
 
     // Yes/No question before files are deleted; replaced by tests.
     std::function<bool(QWidget *parent, const QString &title, const QString &text)> confirm;
-    // Opens a folder in the desktop's file manager; replaced by tests.
-    std::function<void(const QUrl &url)> openUrl;
+    // Opens a folder in the desktop's file manager; false when no program
+    // to open it was found. Replaced by tests.
+    std::function<bool(const QUrl &url)> openUrl;
     // Runs a drag of tracks out of the view; replaced by tests.
     std::function<void(QDrag *drag, Qt::DropActions offered, Qt::DropAction proposed)> runDrag;
 

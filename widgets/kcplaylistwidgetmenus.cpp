@@ -1,6 +1,7 @@
 // The playlist view's menus, context actions and row commands.
 #include "widgets/kcplaylistwidget.h"
 
+#include "core/kimodalboxes.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/library/audio/kiaudiotrack.h"
@@ -173,8 +174,14 @@ void KcPlaylistWidget::onTriggerActionOpenLocation()
     if (selected.isEmpty())
         return;
     const QFileInfo file(selected.first().data(FileRole).toString());
-    if (file.exists())
-        openUrl(QUrl::fromLocalFile(file.absolutePath()));
+    if (!file.exists() || openUrl(QUrl::fromLocalFile(file.absolutePath())))
+        return;
+    qWarning().noquote() << "KcPlaylistWidget::onTriggerActionOpenLocation: no program opens"
+                         << file.absolutePath();
+    KiModalBoxes::current()->warning(this, tr("Open location"),
+                                     tr("No program to open the folder %1 was found. A desktop opens folders "
+                                        "through xdg-open (package xdg-utils).")
+                                         .arg(file.absolutePath()));
 }
 
 void KcPlaylistWidget::onTriggerActionShowInfo()

@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -257,87 +259,87 @@ template <class Concrete> QSharedPointer<Concrete> KcAudioLibrary::find(const QS
     }
 }
 
+template <class Concrete, class Interface, class Make>
+QSharedPointer<Interface> KcAudioLibrary::lookup(const QHash<QString, QSharedPointer<Interface>> &cache,
+                                                 const QString &key, Make make)
+{
+    for (;;) {
+        quint64 cleaning = 0;
+        {
+            QMutexLocker locker(&mutex);
+            if (const QSharedPointer<Interface> cached = cache.value(key))
+                return cached;
+            cleaning = cleanings;
+        }
+        const QSharedPointer<Interface> stored = find<Concrete>(key);
+        QMutexLocker locker(&mutex);
+        // Another job may have made it meanwhile; a cleaning meanwhile may
+        // have dropped one that was stored after the reading: read again.
+        if (const QSharedPointer<Interface> cached = cache.value(key))
+            return cached;
+        if (stored)
+            return stored;
+        if (cleaning == cleanings)
+            return make();
+    }
+}
+
 QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, int start)
 {
     const QString location = isStream(file) ? file : QDir::toNativeSeparators(file);
     const QString hash = KcLibraryEntity::makeHash(location, start);
-    QSharedPointer<KiAudioTrack> track;
-    {
-        QMutexLocker locker(&mutex);
-        track = trackCache.value(hash);
-        if (!track)
-            track = find<KcAudioTrack>(hash);
-        if (!track) {
-            auto created = QSharedPointer<KcAudioTrack>::create();
-            created->setFile(location);
-            if (isStream(location))
-                created->setType(TrackTypeStream);
-            created->setStart(start);
-            trackCache.insert(created->hash(), created);
-            track = created;
-        }
-    }
+    const QSharedPointer<KiAudioTrack> track = lookup<KcAudioTrack>(trackCache, hash, [&] {
+        auto created = QSharedPointer<KcAudioTrack>::create();
+        created->setFile(location);
+        if (isStream(location))
+            created->setType(TrackTypeStream);
+        created->setStart(start);
+        trackCache.insert(created->hash(), created);
+        return QSharedPointer<KiAudioTrack>(created);
+    });
     track->setExists(QFileInfo::exists(track->file()));
     return track;
 }
 
 QSharedPointer<KiAudioAlbum> KcAudioLibrary::album(QSharedPointer<KiAudioArtist> artist, const QString &title)
 {
-    const QString hash = KcAudioAlbum::makeHash(artist, title);
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioAlbum> result = albumCache.value(hash);
-    if (!result)
-        result = find<KcAudioAlbum>(hash);
-    if (!result) {
+    return lookup<KcAudioAlbum>(albumCache, KcAudioAlbum::makeHash(artist, title), [&] {
         auto created = QSharedPointer<KcAudioAlbum>::create();
         created->setTitle(title);
         created->setArtist(artist);
         albumCache.insert(created->hash(), created);
-        result = created;
-    }
-    return result;
+        return QSharedPointer<KiAudioAlbum>(created);
+    });
 }
 
 QSharedPointer<KiAudioArtist> KcAudioLibrary::artist(const QString &name)
 {
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioArtist> result = artistCache.value(name);
-    if (!result)
-        result = find<KcAudioArtist>(name);
-    if (!result) {
-        result = QSharedPointer<KcAudioArtist>::create();
-        result->setName(name);
-        artistCache.insert(name, result);
-    }
-    return result;
+    return lookup<KcAudioArtist>(artistCache, name, [&] {
+        auto created = QSharedPointer<KcAudioArtist>::create();
+        created->setName(name);
+        artistCache.insert(name, created);
+        return QSharedPointer<KiAudioArtist>(created);
+    });
 }
 
 QSharedPointer<KiAudioComposer> KcAudioLibrary::composer(const QString &name)
 {
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioComposer> result = composerCache.value(name);
-    if (!result)
-        result = find<KcAudioComposer>(name);
-    if (!result) {
-        result = QSharedPointer<KcAudioComposer>::create();
-        result->setName(name);
-        composerCache.insert(name, result);
-    }
-    return result;
+    return lookup<KcAudioComposer>(composerCache, name, [&] {
+        auto created = QSharedPointer<KcAudioComposer>::create();
+        created->setName(name);
+        composerCache.insert(name, created);
+        return QSharedPointer<KiAudioComposer>(created);
+    });
 }
 
 QSharedPointer<KiAudioGenre> KcAudioLibrary::genre(const QString &name)
 {
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioGenre> result = genreCache.value(name);
-    if (!result)
-        result = find<KcAudioGenre>(name);
-    if (!result) {
-        result = QSharedPointer<KcAudioGenre>::create();
-        result->setName(name);
-        genreCache.insert(name, result);
-    }
-    return result;
+    return lookup<KcAudioGenre>(genreCache, name, [&] {
+        auto created = QSharedPointer<KcAudioGenre>::create();
+        created->setName(name);
+        genreCache.insert(name, created);
+        return QSharedPointer<KiAudioGenre>(created);
+    });
 }
 
 QSharedPointer<KiAudioBitmap> KcAudioLibrary::bitmap(const QByteArray &data)
@@ -347,16 +349,12 @@ QSharedPointer<KiAudioBitmap> KcAudioLibrary::bitmap(const QByteArray &data)
     if (QThread::currentThread()->isInterruptionRequested())
         return nullptr;
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
-    QMutexLocker locker(&mutex);
-    QSharedPointer<KiAudioBitmap> result = bitmapCache.value(hash);
-    if (!result)
-        result = find<KcAudioBitmap>(hash);
-    if (!result) {
-        result = QSharedPointer<KcAudioBitmap>::create();
-        result->setData(data);
-        bitmapCache.insert(result->hash(), result);
-    }
-    return result;
+    return lookup<KcAudioBitmap>(bitmapCache, hash, [&] {
+        auto created = QSharedPointer<KcAudioBitmap>::create();
+        created->setData(data);
+        bitmapCache.insert(created->hash(), created);
+        return QSharedPointer<KiAudioBitmap>(created);
+    });
 }
 
 QSharedPointer<KiAudioBitmap> KcAudioLibrary::bitmapFromPixmap(const QPixmap &pixmap)
@@ -419,17 +417,39 @@ void KcAudioLibrary::setTrackRawText(QSharedPointer<KiAudioTrack> track, int fie
 
 void KcAudioLibrary::onTrackHashChanged(QString oldHash, QString newHash)
 {
+    hashChanges.append({oldHash, newHash});
+    applyHashChanges();
+}
+
+void KcAudioLibrary::applyHashChanges()
+{
+    // A job runs at idle priority and may wait for the processor while it
+    // holds the cache lock: the GUI thread does not wait with it, the
+    // changes wait, in order, for a later try.
+    if (!mutex.tryLock()) {
+        if (!hashChangesDue) {
+            hashChangesDue = true;
+            QTimer::singleShot(5, this, [this] {
+                hashChangesDue = false;
+                applyHashChanges();
+            });
+        }
+        return;
+    }
+    const auto unlock = qScopeGuard([this] { mutex.unlock(); });
     // Every entity reports here: a track cached under the old hash that
     // still has it is another object (another library's, say), not the one
     // that changed.
-    QMutexLocker locker(&mutex);
-    const QSharedPointer<KiAudioTrack> track = trackCache.value(oldHash);
-    const auto *own = dynamic_cast<const KcAudioTrack *>(track.data());
-    if (!own)
-        return;
-    QMutexLocker fields(&own->fieldsMutex());
-    if (own->hash() != oldHash)
-        trackCache.insert(newHash, track);
+    for (const auto &[oldHash, newHash] : std::as_const(hashChanges)) {
+        const QSharedPointer<KiAudioTrack> track = trackCache.value(oldHash);
+        const auto *own = dynamic_cast<const KcAudioTrack *>(track.data());
+        if (!own)
+            continue;
+        QMutexLocker fields(&own->fieldsMutex());
+        if (own->hash() != oldHash)
+            trackCache.insert(newHash, track);
+    }
+    hashChanges.clear();
 }
 
 void KcAudioLibrary::cleanCaches()
@@ -447,6 +467,7 @@ void KcAudioLibrary::cleanCaches()
             cache.squeeze();
     };
     QMutexLocker locker(&mutex);
+    ++cleanings;
     clean(genreCache);
     clean(bitmapCache);
     clean(artistCache);
@@ -568,6 +589,13 @@ void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
     auto *worker =
         new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
     connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
+    // A save job that lost tracks ends without saveFinished (which arrives
+    // before finished when it is sent): its chain ends here.
+    connect(worker, &QThread::finished, this, [this, worker] {
+        if (isStopped(worker) || !pendingTracks.remove(worker))
+            return;
+        Q_EMIT signalEndOfProcessing(worker);
+    });
     const Qt::HANDLE handle = startJob(worker);
     Q_EMIT additionFinished(threadId);
     Q_EMIT saveStarted(threadId, handle);
@@ -660,7 +688,7 @@ void KcAudioLibrary::applyTrackValues(const KdAudioTracks &originals, const KdAu
 {
     for (qsizetype i = 0; i < originals.size(); ++i)
         KcAudioTrackValues::assign(copies.at(i), originals.at(i));
-    saveTracks(originals);
+    storeUpdated("KcAudioLibrary::applyTrackValues", originals);
 }
 
 void KcAudioLibrary::applyCovers(const KdAudioTracks &originals, const KdAudioTracks &copies)
@@ -670,7 +698,19 @@ void KcAudioLibrary::applyCovers(const KdAudioTracks &originals, const KdAudioTr
         if (album && copies.at(i)->album())
             album->setCover(copies.at(i)->album()->cover());
     }
-    saveTracks(originals);
+    storeUpdated("KcAudioLibrary::applyCovers", originals);
+}
+
+void KcAudioLibrary::storeUpdated(const char *operation, const KdAudioTracks &tracks)
+{
+    if (tracks.isEmpty() || saveTracks(tracks) || saveTracks(tracks))
+        return;
+    qWarning().noquote() << QStringLiteral(
+                                "%1: %2 updated tracks were not stored after a second try, the first "
+                                "of them %3")
+                                .arg(QLatin1String(operation))
+                                .arg(tracks.size())
+                                .arg(tracks.first()->file());
 }
 
 } // namespace library::audio

@@ -38,12 +38,13 @@ class KcAudioLibraryWorker;
 // the jobs opened and returns freed heap memory to the system.
 //
 // Locking protocol:
-// - `mutex` guards the six caches. It is held across each whole
-//   find-or-create (cache, database lookup, creation, insertion), in
-//   onTrackHashChanged and in the cleaning, so that concurrent jobs never
-//   create two entities for one key. No signal is emitted, no plug-in is
-//   called and no setter of a connected track runs while it is held; the
-//   database lookups under it use read transactions only.
+// - `mutex` guards the six caches and is held for moments only: never
+//   across a database reading. A find-or-create looks in the cache, reads
+//   the database without the lock, then looks again and creates under it
+//   (reading again when a cleaning came between), so that concurrent jobs
+//   never create two entities for one key. The GUI thread only tries it
+//   (hash changes wait for a later try). No signal is emitted, no plug-in
+//   is called and no setter of a connected track runs while it is held.
 // - Saves run on the calling thread in a write transaction; the database's
 //   writer mutex orders them and the ids they assign.
 // - `tagReaderMutex` guards the tag reader: a job holds it from choosing the
@@ -142,17 +143,20 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     // The save slots run on the calling thread and answer false on a
-    // database error (the transaction rolls back) or for an entity of a
-    // foreign class.
+    // database error (the transaction rolls back, a warning names the
+    // operation and the database's words) or for an entity of a foreign
+    // class. A caller that drops the answer would announce a value as
+    // stored that is not: the answer must be used.
     bool saveTags(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
-    bool saveTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
-    bool saveTracks(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks);
-    bool saveAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album);
-    bool saveArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist);
-    bool saveComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer);
-    bool saveGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre);
-    bool saveBitmap(QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap);
-    // Stores the track on a job thread of its own; the result is not reported.
+    [[nodiscard]] bool saveTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
+    [[nodiscard]] bool saveTracks(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks);
+    [[nodiscard]] bool saveAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album);
+    [[nodiscard]] bool saveArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist);
+    [[nodiscard]] bool saveComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer);
+    [[nodiscard]] bool saveGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre);
+    [[nodiscard]] bool saveBitmap(QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap);
+    // Stores the track on a job thread of its own; a store that fails twice
+    // is logged.
     void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
 
 private Q_SLOTS:
@@ -188,6 +192,9 @@ private:
     // library's tracks, which are then stored.
     void applyCovers(const sdk::library::audio::KdAudioTracks &originals,
                      const sdk::library::audio::KdAudioTracks &copies);
+    // Stores updated tracks, a second time when the database rolled the
+    // first back; a warning when that fails too.
+    void storeUpdated(const char *operation, const sdk::library::audio::KdAudioTracks &tracks);
 
     // Whether the job was asked to stop: its reports that arrive afterwards
     // are dropped and start nothing. Only for a job of this library whose
@@ -196,12 +203,21 @@ private:
     Qt::HANDLE startAddition(KcAudioLibraryWorker *worker);
     Qt::HANDLE startJob(KcAudioLibraryWorker *worker);
     void cleanCaches();
+    // GUI thread: the hash changes that came in, if the cache lock is free.
+    void applyHashChanges();
     // Stores a track's artist, composer, album (with its own artist) and
     // genre, with their pictures, then the track; needs a write transaction.
     bool storeTrack(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
     bool storeAlbum(const QSharedPointer<sdk::library::audio::KiAudioAlbum> &album);
     template <class Concrete, class Interface> bool store(const QSharedPointer<Interface> &entity);
     template <class Concrete> QSharedPointer<Concrete> find(const QString &key) const;
+    // The entity cached under key, else the stored one, else what make()
+    // makes (under the cache lock; it caches what it makes). The cache lock
+    // is never held while the database is read: the GUI thread takes it for
+    // a moment and must not wait for a reading that waits for a writer.
+    template <class Concrete, class Interface, class Make>
+    QSharedPointer<Interface> lookup(const QHash<QString, QSharedPointer<Interface>> &cache,
+                                     const QString &key, Make make);
     // Runs step in one write transaction; false on a database error, which
     // is logged under the operation's name.
     template <class Step> bool inTransaction(const char *operation, Step step);
@@ -215,6 +231,11 @@ private:
     // Jobs ended since the last tick: the next tick without jobs gives their
     // memory back.
     bool memoryDue = false;
+    // Cleanings of the caches so far; under `mutex`.
+    quint64 cleanings = 0;
+    // Hash changes not yet applied to the track cache, in order; GUI thread.
+    QList<QPair<QString, QString>> hashChanges;
+    bool hashChangesDue = false;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioGenre>> genreCache;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioBitmap>> bitmapCache;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioArtist>> artistCache;

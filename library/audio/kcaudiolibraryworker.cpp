@@ -29,13 +29,17 @@ namespace
 
 constexpr int batchSize = 10;
 
-// Runs one provider call; an exception it lets out costs only the file at hand.
-template <class Call> void guarded(const char *operation, const QString &file, Call call)
+// Runs one provider call; an exception it lets out costs only the file at
+// hand, and a warning names the provider and the file.
+template <class Call>
+void guarded(const char *operation, const QString &provider, const QString &file, Call call)
 {
     try {
         call();
     } catch (...) {
-        qDebug().nospace() << "KcAudioLibraryWorker::" << operation << ": the provider failed on " << file;
+        qWarning().noquote().nospace()
+            << "KcAudioLibraryWorker::" << operation << ": the provider \"" << provider << "\" failed"
+            << (file.isEmpty() ? QString() : QStringLiteral(" on ") + file);
     }
 }
 
@@ -110,8 +114,9 @@ void KcAudioLibraryWorker::run()
         updateTagsJob(true);
         break;
     case SaveFirst:
-        if (!tracks.isEmpty())
-            library->saveTrack(tracks.first());
+        if (!tracks.isEmpty() && !library->saveTrack(tracks.first()) && !library->saveTrack(tracks.first()))
+            qWarning().noquote() << "KcAudioLibraryWorker::run: the track" << tracks.first()->file()
+                                 << "was not stored after a second try";
         break;
     default:
         break;
@@ -133,9 +138,10 @@ void KcAudioLibraryWorker::prepareProviders()
             provider.coversWithTracks = info >= 0 && qstrcmp(meta->classInfo(info).value(), "true") == 0;
         }
         if (provider.plugin) {
-            guarded("isContainerProvider", QString(),
+            provider.name = plugin->name();
+            guarded("isContainerProvider", provider.name, QString(),
                     [&] { provider.container = provider.plugin->isContainerProvider(); });
-            guarded("supportedFormats", QString(), [&] {
+            guarded("supportedFormats", provider.name, QString(), [&] {
                 for (const QPair<QString, QString> &format : provider.plugin->supportedFormats())
                     provider.suffixes.append(format.first.mid(2));
             });
@@ -161,7 +167,7 @@ void KcAudioLibraryWorker::prepareProviders()
     providers = sorted;
     for (const Provider &provider : std::as_const(providers)) {
         if (provider.plugin)
-            guarded("setTrackCreator", QString(),
+            guarded("setTrackCreator", provider.name, QString(),
                     [&] { provider.plugin->setTrackCreator(library, sortedPlugins); });
     }
 }
@@ -170,7 +176,8 @@ void KcAudioLibraryWorker::finishProviders()
 {
     for (const Provider &provider : std::as_const(providers)) {
         if (provider.plugin)
-            guarded("finishProcessing", QString(), [&] { provider.plugin->finishProcessing(); });
+            guarded("finishProcessing", provider.name, QString(),
+                    [&] { provider.plugin->finishProcessing(); });
     }
     providers.clear();
     library->releaseTrackProviders(&withdrawal);
@@ -271,7 +278,8 @@ void KcAudioLibraryWorker::readFiles()
                 if (!provider.container && knownFiles.contains(path))
                     continue;
                 KdAudioTracks made;
-                guarded("createTracks", path, [&] { made = provider.plugin->createTracks(path); });
+                guarded("createTracks", provider.name, path,
+                        [&] { made = provider.plugin->createTracks(path); });
                 for (const QSharedPointer<KiAudioTrack> &track : std::as_const(made)) {
                     if (!track)
                         continue;
@@ -326,17 +334,35 @@ void KcAudioLibraryWorker::saveJob()
 {
     const int total = int(tracks.size());
     KdAudioTracks batch;
+    int lost = 0;
+    QString firstLost;
     try {
         for (int i = 0; i < total; ++i) {
             check();
             batch.append(tracks.at(i));
             if (batch.size() == batchSize || i == total - 1) {
-                library->saveTracks(batch);
+                // A batch the database rolled back is tried once more.
+                if (!library->saveTracks(batch) && !library->saveTracks(batch)) {
+                    if (!lost)
+                        firstLost = batch.first()->file();
+                    lost += int(batch.size());
+                }
                 batch.clear();
             }
             Q_EMIT progress(total, i + 1, tr("Saving..."), handle());
         }
     } catch (const KexThreadInterruption &) {
+        return;
+    }
+    // A job that lost tracks is never announced as saved; the library ends
+    // its chain without it.
+    if (lost) {
+        qWarning().noquote() << QStringLiteral(
+                                    "KcAudioLibraryWorker::saveJob: %1 of %2 tracks were not stored "
+                                    "after a second try, the first of them %3")
+                                    .arg(lost)
+                                    .arg(total)
+                                    .arg(firstLost);
         return;
     }
     Q_EMIT saveFinished(handle());
@@ -408,11 +434,13 @@ void KcAudioLibraryWorker::updateTagsJob(bool full)
                 if (full) {
                     auto fresh = QSharedPointer<KcAudioTrack>::create();
                     fresh->setFile(track->file());
-                    guarded("readTrackInfo", track->file(), [&] { provider.plugin->readTrackInfo(fresh); });
+                    guarded("readTrackInfo", provider.name, track->file(),
+                            [&] { provider.plugin->readTrackInfo(fresh); });
                     completeFromReader(fresh);
                     KcAudioTrackValues::merge(fresh, track);
                 } else {
-                    guarded("readTrackInfo", track->file(), [&] { provider.plugin->readTrackInfo(track); });
+                    guarded("readTrackInfo", provider.name, track->file(),
+                            [&] { provider.plugin->readTrackInfo(track); });
                 }
                 if (isComplete(track))
                     break;
@@ -465,7 +493,8 @@ void KcAudioLibraryWorker::updateCoversJob()
                     break;
                 }
                 bool found = false;
-                guarded("readCover", track->file(), [&] { found = provider.plugin->readCover(track); });
+                guarded("readCover", provider.name, track->file(),
+                        [&] { found = provider.plugin->readCover(track); });
                 if (found) {
                     previous = track;
                     updated.append(track);

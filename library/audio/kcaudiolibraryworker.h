@@ -95,6 +95,7 @@ private:
         sdk::library::audio::KiAudioTrackProviderPlugin *plugin = nullptr;
         bool container = false;
         bool coversWithTracks = false;
+        QString name;
         QStringList suffixes; // the patterns from their third character on
     };
 

@@ -76,6 +76,7 @@ void KcAudioStream::allocateForPlay()
         return;
     m_history = std::make_unique<KcAudioHistory>(m_channels, kHistoryFrames);
     m_history->clear(m_chainFrame);
+    m_historyView.store(m_history.get(), std::memory_order_release);
     m_resampler = KcOutputResampler::create(m_rate, m_channels);
     m_block.resize(std::size_t(m_blockFrames) * m_channels);
     const int outCapacity = kMaxMixFrames + (m_resampler ? m_resampler->maxOutput(m_blockFrames) : 0);
@@ -174,12 +175,12 @@ bool KcAudioStream::slideAttribute(DWORD attrib, float value, DWORD ms)
 
 int KcAudioStream::history(float *out, int count, std::int64_t consumedDeviceFrames) const
 {
-    std::lock_guard lock(m_lock);
-    if (!m_history) {
+    const KcAudioHistory *history = m_historyView.load(std::memory_order_acquire);
+    if (!history) {
         std::memset(out, 0, std::size_t(count) * m_channels * sizeof(float));
         return 0;
     }
-    return m_history->read(out, count, heardFrame(consumedDeviceFrames));
+    return history->read(out, count, heardFrame(consumedDeviceFrames));
 }
 
 bool KcAudioStream::addUnit(DWORD handle, int priority, std::unique_ptr<KcAudioChainUnit> unit)

@@ -28,6 +28,10 @@
 // - m_positionLock guards only the position and length figures and is held
 //   for a few instructions, never while decoding: the player's periodic
 //   position and length queries never wait for a slow file read.
+// - The history ring is written under m_lock but read without it (it is a
+//   sequence lock of its own, see KcAudioHistory): spectrum and level
+//   readers, 30 times a second on the GUI thread, never wait for a block
+//   being decoded.
 // Order: m_lock, then m_positionLock; the system's table lock is never taken
 // while either is held.
 class KcAudioStream
@@ -63,7 +67,8 @@ public:
 
     // Copies the count frames that end at the heard frame into out
     // (interleaved float, zero-padded when history is short); answers the
-    // real frames. Zero frames before the stream was first played.
+    // real frames. Zero frames before the stream was first played. Takes
+    // no lock the mixer holds while it decodes.
     int history(float *out, int count, std::int64_t consumedDeviceFrames) const;
 
     // Chain access, see KcAudioChain for how units are added. addUnit is
@@ -125,6 +130,8 @@ private:
 
     KcAudioChain m_chain;
     std::unique_ptr<KcAudioHistory> m_history;
+    // m_history for readers without m_lock; set once, when it is made.
+    std::atomic<const KcAudioHistory *> m_historyView{nullptr};
     std::unique_ptr<KcOutputResampler> m_resampler;
     std::vector<float> m_block;      // decode block
     std::vector<float> m_out;        // resampled stereo frames not mixed yet

@@ -149,6 +149,9 @@ void TestKcXdgAssociationStore::endToEnd()
     QCOMPARE(desktopText.section("\nMimeType=", 1).section('\n', 0, 0).count(';'), 33);
     const QByteArray package = readFile(home.path() + "/data/mime/packages/" + Id + ".xml");
     QCOMPARE(package.count("<mime-type "), 4);
+    // The database tool runs on its own and ends through the event loop.
+    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.path() + "/data/mime/mime.cache"), 20000);
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
     if (!validator.isEmpty()) {
         QProcess validate;

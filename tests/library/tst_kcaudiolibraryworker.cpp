@@ -153,6 +153,20 @@ private:
     QString name;
 };
 
+// The warnings of the library's jobs, collected on any thread.
+QMutex jobWarningsMutex;
+QStringList jobWarnings;
+QtMessageHandler previousHandler = nullptr;
+
+void collectJobWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("KcAudioLibraryWorker::"))) {
+        QMutexLocker locker(&jobWarningsMutex);
+        jobWarnings.append(message);
+    }
+    previousHandler(type, context, message);
+}
+
 int count(const QSharedPointer<KcDatabase> &db, const QByteArray &sql)
 {
     KcTransaction transaction(db, KcTransaction::Mode::Read);
@@ -271,6 +285,10 @@ private Q_SLOTS:
                       {QStringLiteral("a.ape"), QStringLiteral("B.APE"), QStringLiteral("a.ape2"),
                        QStringLiteral("c.x"), QStringLiteral("bad.ape")});
         files.append(files.first());
+        const QRegularExpression failure(QStringLiteral(
+            "^KcAudioLibraryWorker::createTracks: the provider \"fake\" failed on .*/bad\\.ape$"));
+        QTest::ignoreMessage(QtWarningMsg, failure);
+        QTest::ignoreMessage(QtWarningMsg, failure);
         QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         library->addFiles(files);
@@ -614,6 +632,44 @@ private Q_SLOTS:
                                                                "database or disk is full \\(SQLite \\d+\\)$")));
         QVERIFY(!library->saveTrack(track));
         QCOMPARE(track->id(), 0u);
+    }
+
+    // The database turns read-only for the save job's second batch: that
+    // batch is tried twice and the job reports it in one warning, stores
+    // the rest, and is never announced as saved; its chain still ends.
+    void lostBatchIsNotAnnouncedAsSaved()
+    {
+        {
+            KcTransaction transaction(db);
+            transaction.connection()
+                .prepare("CREATE TRIGGER readonly BEFORE INSERT ON \"KcAudioTrack\" "
+                         "WHEN NEW.\"file\" LIKE '%/lost1_.ape' "
+                         "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END")
+                ->step();
+            transaction.commit();
+        }
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 25; ++i)
+            names.append(QStringLiteral("lost%1.ape").arg(i, 2, 10, QLatin1Char('0')));
+        QSignalSpy saveStarted(library, &KcAudioLibrary::saveStarted);
+        QSignalSpy saved(library, &KcAudioLibrary::saveFinished);
+        QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
+        jobWarnings.clear();
+        previousHandler = qInstallMessageHandler(collectJobWarnings);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
+        library->addFiles(makeFiles(QStringLiteral("lost"), names));
+        QVERIFY(end.wait(kJobWaitMs));
+        QCOMPARE(saveStarted.count(), 1);
+        QCOMPARE(handles(end), QList<Qt::HANDLE>{saveStarted.first().at(1).value<Qt::HANDLE>()});
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 15);
+        QCOMPARE(jobWarnings.size(), 1);
+        QVERIFY2(jobWarnings.first().startsWith(
+                     QLatin1String("KcAudioLibraryWorker::saveJob: 10 of 25 tracks were "
+                                   "not stored after a second try")),
+                 qPrintable(jobWarnings.first()));
     }
 
     void saveInThread()

@@ -68,39 +68,39 @@ private Q_SLOTS:
         QVERIFY(!global->pixmap(16));
     }
 
+    // Each failure says why in the skin's refusal, naming what failed.
     void failures_data()
     {
         QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("refusal");
         QTest::newRow("no global") << "<windows><window name=\"windowPlayer\" type=\"window\"/></windows>"
-                                   << "";
+                                   << "the document has no global section";
         QTest::newRow("unknown property word")
             << "<global/><windows><window name=\"windowPlayer\" type=\"window\"><elements>" +
                    button(QStringLiteral("a"), QStringLiteral("<property name=\"Colour\" type=\"QRgb\"/>")) +
                    "</elements></window></windows>"
-            << "";
+            << "property \"Colour\" of type \"QRgb\" cannot be read";
         QTest::newRow("unknown value type")
             << "<global><properties><property name=\"Color\" type=\"QColor\"/>"
                "</properties></global>"
-            << "";
+            << "property \"Color\" of type \"QColor\" cannot be read";
         QTest::newRow("unknown window word")
             << "<global/><windows><window name=\"windowMain\" type=\"window\"/></windows>"
-            << "Unsupported skin element \"windowMain\"";
+            << "window \"windowMain\" of type \"window\" is unknown";
         QTest::newRow("unknown role word") << "<global><pixmaps><pixmap name=\"Tray\" type=\"Fixed\">"
                                               "<value>tray.png</value></pixmap></pixmaps></global>"
-                                           << "";
+                                           << "picture images/tray.png: unknown role \"Tray\"";
     }
 
     void failures()
     {
         QFETCH(QString, body);
-        QFETCH(QString, warning);
+        QFETCH(QString, refusal);
         const QString path =
             folderSkin(body, {{QStringLiteral("images/tray.png"), picture({4, 4}, Qt::red)}});
-        if (!warning.isEmpty())
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
         KcAudioPlayerSkin skin;
         QVERIFY(!skin.load(path, false));
+        QCOMPARE(skin.refusal, refusal);
     }
 
     void unsupportedContainerIsSkippedWithItsChildren()

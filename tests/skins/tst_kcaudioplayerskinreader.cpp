@@ -92,43 +92,61 @@ private Q_SLOTS:
         QCOMPARE(static_cast<KcAudioPlayerSkinReader *>(fromFolder.reader)->package, false);
     }
 
+    // A refused skin says why in the reader's refusal; the reader itself
+    // logs no refusal (the one who takes it does), only elements it leaves
+    // out and the oversized files KcSkinFiles refuses.
     void variants_data()
     {
         QTest::addColumn<Files>("files");
         QTest::addColumn<bool>("loads");
         QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("refusal");
         const QString probe = QString::fromUtf8(body);
         const auto replaced = [&probe](const QString &from, const QString &to) {
             return probeFiles(document(QStringLiteral("Probe"), QString(probe).replace(from, to)));
         };
         Files capital = probeFiles(document(QStringLiteral("Probe"), probe));
         capital.last().first = QStringLiteral("Skin.XML");
-        QTest::newRow("capital Skin.XML") << capital << true << "";
-        QTest::newRow("no global") << replaced(QStringLiteral("<global "), QStringLiteral("<globe ")) << false
-                                   << "";
+        QTest::newRow("capital Skin.XML") << capital << true << ""
+                                          << "";
+        QString globeless = probe;
+        globeless.replace(QStringLiteral("<global "), QStringLiteral("<globe "))
+            .replace(QStringLiteral("</global>"), QStringLiteral("</globe>"));
+        QTest::newRow("no global") << probeFiles(document(QStringLiteral("Probe"), globeless)) << false << ""
+                                   << "the document has no global section";
         Files jpeg = probeFiles(document(QStringLiteral("Probe"), probe));
         jpeg[3].second = picture({96, 20}, Qt::red, "JPEG");
-        QTest::newRow("JPEG picture") << jpeg << false << "";
+        QTest::newRow("JPEG picture") << jpeg << false << ""
+                                      << "picture images/Player/playBasePixmap.png: not a PNG picture";
         Files fontless = probeFiles(document(QStringLiteral("Probe"), probe));
         fontless.removeAt(5);
-        QTest::newRow("missing font file") << fontless << false << "";
+        QTest::newRow("missing font file") << fontless << false << ""
+                                           << "font fonts/Sans.ttf: ";
         QTest::newRow("unknown element")
             << replaced(QStringLiteral("\"labelName\""), QStringLiteral("\"labelNom\"")) << true
-            << "Unsupported skin element \"labelNom\"";
+            << "Unsupported skin element \"labelNom\""
+            << "";
+        QTest::newRow("unknown window")
+            << replaced(QStringLiteral("\"windowPlayer\""), QStringLiteral("\"windowPlayr\"")) << false << ""
+            << "window \"windowPlayr\" of type \"window\" is unknown";
+        QTest::newRow("unknown property")
+            << replaced(QStringLiteral("\"Alignment\""), QStringLiteral("\"Alinement\"")) << false << ""
+            << "property \"Alinement\" of type \"int\" cannot be read";
         QTest::newRow("picture path leaving the skin")
             << replaced(QStringLiteral("<value>playBasePixmap.png"),
                         QStringLiteral("<value>../../playBasePixmap.png"))
-            << false
-            << "KcAudioPlayerSkinReader: path images/Player/../../playBasePixmap.png leaves the skin; "
-               "refused";
+            << false << ""
+            << "picture images/Player/../../playBasePixmap.png: the path leaves the skin";
         Files huge = probeFiles(document(QStringLiteral("Probe"), probe));
         huge[3].second = picture({4100, 10}, Qt::red);
         QTest::newRow("oversized picture")
             << huge << false
             << "KcSkinFiles::imageFits: picture images/Player/playBasePixmap.png is 4100 x 10 pixels, over "
                "4096 x "
-               "4096; refused";
-        QTest::newRow("no skin.xml") << probeFiles(QByteArray()).mid(0, 6) << false << "";
+               "4096; refused"
+            << "picture images/Player/playBasePixmap.png: too large";
+        QTest::newRow("no skin.xml") << probeFiles(QByteArray()).mid(0, 6) << false << ""
+                                     << "skin.xml cannot be read";
     }
 
     void variants()
@@ -136,11 +154,14 @@ private Q_SLOTS:
         QFETCH(Files, files);
         QFETCH(bool, loads);
         QFETCH(QString, warning);
+        QFETCH(QString, refusal);
         if (!warning.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
         KcAudioPlayerSkin skin;
         QCOMPARE(skin.load(package(QStringLiteral("%1.skin").arg(QTest::currentDataTag()), files), false),
                  loads);
+        QVERIFY2(refusal.isEmpty() ? skin.refusal.isEmpty() : skin.refusal.startsWith(refusal),
+                 qPrintable(skin.refusal));
     }
 
     void productSaveReloadsEqual()

@@ -168,8 +168,8 @@ private Q_SLOTS:
                                      document(QStringLiteral("Huge"), QStringLiteral("<global/>")) +
                                          QByteArray(17 * 1024 * 1024, ' ')}}));
         KcAudioPlayerSkin skin;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("over 16 MB; refused$")));
         QVERIFY(!skin.load(path, false));
+        QCOMPARE(skin.refusal, QStringLiteral("skin.xml is over 16 MB"));
     }
 
     void instanceIsGoneAfterItsDeletion()

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 #include "common/kcsystemfunctions.h"
@@ -40,6 +41,7 @@ private slots:
     void answers_data();
     void answers();
     void checkFollowsTheServer();
+    void unreachableServiceIsNamed();
     void downloadOpensTheSite();
 
 private:
@@ -76,9 +78,13 @@ void TestKcUpdaterDialog::answers_data()
     QTest::newRow("newer") << KcStubHttpServer::Reply{200, versionReply("81")} << "2012.1-1 build 81" << true;
     QTest::newRow("older counts as new")
         << KcStubHttpServer::Reply{200, versionReply("79")} << "2012.1-1 build 79" << true;
-    QTest::newRow("failed") << KcStubHttpServer::Reply{200, "<r status=\"failed\"/>"} << "" << false;
-    QTest::newRow("no build") << KcStubHttpServer::Reply{200, "<r><name>2012.1-1</name></r>"} << "" << false;
-    QTest::newRow("server error") << KcStubHttpServer::Reply{500, "oops"} << "" << false;
+    // A failed check says why in place of the remote version.
+    QTest::newRow("failed") << KcStubHttpServer::Reply{200, "<r status=\"failed\"/>"}
+                            << "The update service gave no usable answer" << false;
+    QTest::newRow("no build") << KcStubHttpServer::Reply{200, "<r><name>2012.1-1</name></r>"}
+                              << "The update service named no version" << false;
+    QTest::newRow("server error") << KcStubHttpServer::Reply{500, "oops"} << "The update service answered 500"
+                                  << false;
 }
 
 void TestKcUpdaterDialog::answers()
@@ -130,9 +136,26 @@ void TestKcUpdaterDialog::checkFollowsTheServer()
     server.setReply({200, "<r status=\"failed\"/>"});
     QTest::mouseClick(f.check, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, 10000);
-    QTest::qWait(100);
-    QCOMPARE(f.remote->text(), LocalVersion);
+    QTRY_COMPARE_WITH_TIMEOUT(f.remote->text(), QStringLiteral("The update service gave no usable answer"),
+                              10000);
     QVERIFY(f.check->isEnabled());
+}
+
+// Without a service to reach the window says so, and so does the log.
+void TestKcUpdaterDialog::unreachableServiceIsNamed()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    updater::KcUpdatesManager::instance()->setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+    QTest::ignoreMessage(QtWarningMsg,
+                         "KcUpdatesManager: the update stopped: Could not reach the update service");
+    KcUpdaterDialog dialog;
+    const Form f = form(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(f.check->isEnabled(), 10000);
+    QCOMPARE(f.remote->text(), QStringLiteral("Could not reach the update service"));
+    QVERIFY(!f.download->isEnabled());
 }
 
 void TestKcUpdaterDialog::downloadOpensTheSite()

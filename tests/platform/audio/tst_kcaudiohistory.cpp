@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 class TestKcAudioHistory : public QObject
@@ -15,6 +17,7 @@ class TestKcAudioHistory : public QObject
 private slots:
     void readsFramesByPosition_data();
     void readsFramesByPosition();
+    void aReaderNeverTakesAHalfWrittenFrame();
 };
 
 void TestKcAudioHistory::readsFramesByPosition_data()
@@ -60,6 +63,52 @@ void TestKcAudioHistory::readsFramesByPosition()
         QCOMPARE(wide[std::size_t(6 * channels)], float(end - capacity));
         QCOMPARE(wide.back(), -float(end - 3));
     }
+}
+
+// The spectrum reads on the GUI thread while the mixer writes, without a
+// lock: every frame a reader takes holds its own position, however the two
+// interleave (a small ring makes the writer lap the reader often).
+void TestKcAudioHistory::aReaderNeverTakesAHalfWrittenFrame()
+{
+    constexpr int channels = 2;
+    constexpr int capacity = 64;
+    constexpr int read = 48;
+    KcAudioHistory history(channels, capacity);
+    history.clear(0);
+    std::atomic<std::int64_t> written{0};
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        std::vector<float> frames(std::size_t(7) * channels);
+        for (std::int64_t end = 0; end < 2000000; end += 7) {
+            for (int i = 0; i < 7; ++i) {
+                frames[std::size_t(2 * i)] = float(end + i);
+                frames[std::size_t(2 * i + 1)] = -float(end + i);
+            }
+            history.write(frames.data(), 7);
+            written.store(end + 7, std::memory_order_release);
+        }
+        done = true;
+    });
+    std::vector<float> out(std::size_t(read) * channels);
+    int whole = 0;
+    while (!done) {
+        const std::int64_t end = written.load(std::memory_order_acquire);
+        const int real = history.read(out.data(), read, end);
+        for (int i = read - real; i < read; ++i) {
+            const float position = out[std::size_t(2 * i)];
+            if (position != float(end - read + i) || out[std::size_t(2 * i + 1)] != -position) {
+                done = true;
+                writer.join();
+                QFAIL(qPrintable(QStringLiteral("frame %1 of a read ending at %2 holds %3")
+                                     .arg(i)
+                                     .arg(end)
+                                     .arg(position)));
+            }
+        }
+        whole += real == read;
+    }
+    writer.join();
+    QVERIFY(whole > 0);
 }
 
 QTEST_GUILESS_MAIN(TestKcAudioHistory)

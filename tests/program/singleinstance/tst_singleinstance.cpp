@@ -18,6 +18,10 @@ const QByteArray Running("Running with arguments: ");
 const QByteArray Activated("message received: activate");
 const QByteArray Quitting("CQuitProcessor::onAboutToQuit");
 
+// The debug lines these tests wait for are off in a release build unless
+// asked for.
+const QByteArray DebugRules("default.debug=true;kestrella.*.debug=true");
+
 // Waits until a started player runs its event loop as the first instance.
 bool waitUntilRunning(PlayerRunner &runner, int count)
 {
@@ -29,6 +33,7 @@ class TestSingleInstance : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { qputenv("QT_LOGGING_RULES", DebugRules); }
     void secondStartActivatesFirst();
     void staleLockAfterKill();
     void sigtermQuitsCleanly();

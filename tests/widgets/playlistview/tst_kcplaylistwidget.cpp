@@ -4,6 +4,7 @@
 #include "widgets/kcplaylistwidget.h"
 
 #include "core/kccoreengine.h"
+#include "core/kcmodalboxrecorder.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -496,6 +498,37 @@ private Q_SLOTS:
         QCOMPARE(m_manager->itemCount(id), yes ? 1 : 3);
         for (const QString &file : files)
             QCOMPARE(QFile::exists(file), !yes);
+    }
+
+    // Without a program to open folders the user is told, not left
+    // wondering why nothing happened.
+    void openLocationWithoutAProgramSaysSo()
+    {
+        const quint32 id = load({{"here"}}).first();
+        KcPlaylistWidget view;
+        show(view);
+        QList<QUrl> opened;
+        view.openUrl = [&](const QUrl &url) {
+            opened << url;
+            return false;
+        };
+        KcModalBoxRecorder boxes;
+        KiModalBoxes::setCurrent(&boxes);
+        const auto restore = qScopeGuard([] { KiModalBoxes::setCurrent(nullptr); });
+        view.selectionModel()->select(view.proxyModel()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        QAction *open = nullptr;
+        for (QAction *action : view.trackMenu()->actions())
+            if (action->text() == QLatin1String("Open location of the track"))
+                open = action;
+        QVERIFY(open);
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^KcPlaylistWidget::onTriggerActionOpenLocation: "
+                                                            "no program opens ")));
+        open->trigger();
+        const QString folder = QFileInfo(m_manager->item(id, 0)->file()).absolutePath();
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+        QCOMPARE(boxes.recorded.size(), 1);
+        QVERIFY2(boxes.recorded.first().contains(folder), qPrintable(boxes.recorded.first()));
     }
 };
 

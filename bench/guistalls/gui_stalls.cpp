@@ -1,0 +1,362 @@
+// gui_stalls [FILES] [SECONDS]: how long the player's GUI thread stops
+// answering. Runs the player's own start-up sequence and GUI engine in this
+// process, offscreen, with the built plug-ins and a temporary HOME, over a
+// program folder whose skins folder holds the Default skin and 19 copies of
+// it under other names. A 1 ms precise timer counts the turns of the event
+// loop; the longest gap between two turns is the longest stall.
+//
+// Cases, each printed as max_stall_ms_<case>:
+// - add_folder: a folder of FILES tagged mp3 files (100,000 unless given)
+//   added to the selected playlist, until its items are saved;
+// - skin_switch: the current skin switched to another of the 20 (the
+//   windows are rebuilt on the GUI thread, by design);
+// - settings_apply: the settings dialog's Apply with every file type ticked;
+// - playback_spectrum: SECONDS (60 unless given) of playback with the
+//   player's spectrum shown;
+// - rating_while_saving: the current track rated every 50 ms while the
+//   same folder is added to a second playlist, from the end of its tracks'
+//   save to the end of its items' save.
+// Also add_folder_s (the addition's time) and, last, max_stall_ms: the worst
+// of every case but the skin switch.
+#include "core/kccoreengine.h"
+#include "core/kcmodalboxrecorder.h"
+#include "core/kcplayersettings.h"
+#include "core/kcstartupsequence.h"
+#include "dialogs/kcassociationmanager.h"
+#include "dialogs/kcplayersettingsdialog.h"
+#include "gui/kcguiengine.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "program/kcguiengineadapter.h"
+#include "program/kcskinmanageradapter.h"
+#include "sdk/playlist/kiplaylistitem.h"
+#include "skins/kcaudioplayerskin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+using playlist::KcPlaylistManager;
+
+namespace
+{
+
+// The longest gap between two turns of the event loop while it runs.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        worst = 0;
+        clock.start();
+        last = 0;
+        timer.start();
+    }
+    double stop()
+    {
+        tick();
+        timer.stop();
+        return double(worst) / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    }
+
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+};
+
+// Runs the event loop until done() holds or timeoutMs passed; false then.
+bool runUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    check.start(10);
+    loop.exec();
+    return done();
+}
+
+void runFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    runUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray textFrame(const char *id, const QByteArray &text)
+{
+    return QByteArray(id) + bigEndian(quint32(text.size() + 1)) + QByteArray(2, '\0') + '\0' + text;
+}
+
+// An ID3v2.3 tag and two seconds of silent MPEG-2 layer III frames.
+QByteArray mp3File(int artist, int album, int track)
+{
+    const QByteArray frames = textFrame("TIT2", "Song title " + QByteArray::number(track)) +
+                              textFrame("TPE1", "Artist " + QByteArray::number(artist)) +
+                              textFrame("TALB", "Album " + QByteArray::number(album)) +
+                              textFrame("TRCK", QByteArray::number(track % 10 + 1));
+    const quint32 size = quint32(frames.size());
+    QByteArray file = QByteArray("ID3\x03\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0})
+        file += char((size >> shift) & 0x7f);
+    file += frames;
+    QByteArray frame(36, '\0');
+    frame[0] = char(0xff);
+    frame[1] = char(0xf3);
+    frame[2] = char(0x18);
+    frame[3] = char(0xc0);
+    for (int i = 0; i < 56; ++i)
+        file += frame;
+    return file;
+}
+
+bool makeLibrary(const QString &root, int files)
+{
+    for (int i = 0; i < files; ++i) {
+        const int album = i / 10;
+        const int artist = album / 10;
+        const QString folder =
+            QStringLiteral("%1/Artist %2/Album %3").arg(root).arg(artist, 5, 10, QLatin1Char('0')).arg(album);
+        if (i % 10 == 0 && !QDir().mkpath(folder))
+            return false;
+        QFile file(QStringLiteral("%1/%2.mp3").arg(folder).arg(i));
+        const QByteArray bytes = mp3File(artist, album, i);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+    }
+    return true;
+}
+
+// A WAVE file of a 440 Hz tone, 44.1 kHz stereo, seconds long.
+bool makeTone(const QString &path, int seconds)
+{
+    const quint32 frames = quint32(seconds) * 44100;
+    QByteArray data(int(frames) * 4, Qt::Uninitialized);
+    for (quint32 i = 0; i < frames; ++i) {
+        const qint16 sample = qint16(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+        qToLittleEndian(sample, data.data() + 4 * i);
+        qToLittleEndian(sample, data.data() + 4 * i + 2);
+    }
+    QByteArray header("RIFF");
+    const auto le32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const auto le16 = [](quint16 v) {
+        QByteArray b(2, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    header += le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(2) + le32(44100) +
+              le32(44100 * 4) + le16(4) + le16(16) + "data" + le32(quint32(data.size()));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header + data) == header.size() + data.size();
+}
+
+// The program folder: links to the built plug-ins and languages, and a
+// skins folder with the Default skin and 19 renamed copies of it.
+bool makeProgramFolder(const QString &root)
+{
+    QDir dir(root);
+    if (!dir.mkpath(QStringLiteral("Skins")))
+        return false;
+    for (const char *name : {"plugins", "lang"})
+        QFile::link(QStringLiteral(KC_BIN_DIR "/") + QLatin1String(name), dir.filePath(QLatin1String(name)));
+    const QString shipped = QStringLiteral(KC_BIN_DIR "/Skins/Default.skin");
+    if (!QFile::copy(shipped, dir.filePath(QStringLiteral("Skins/Default.skin"))))
+        return false;
+    for (int i = 1; i < 20; ++i) {
+        KcAudioPlayerSkin copy;
+        if (!copy.load(shipped, false))
+            return false;
+        copy.name = QStringLiteral("Copy %1").arg(i, 2, 10, QLatin1Char('0'));
+        if (!copy.save(dir.filePath(QStringLiteral("Skins/%1.skin").arg(copy.name)), false))
+            return false;
+    }
+    return true;
+}
+
+// Adds folder to the playlist; true once its items are saved.
+bool addFolder(ulong playlist, const QString &folder, const std::function<void()> &onTracksSaved = {})
+{
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    bool saved = false;
+    const QMetaObject::Connection items =
+        QObject::connect(playlists, &KcPlaylistManager::itemsSaveFinished,
+                         [&](ulong id, Qt::HANDLE) { saved |= id == playlist; });
+    QMetaObject::Connection tracks;
+    if (onTracksSaved)
+        tracks =
+            QObject::connect(playlists, &KcPlaylistManager::tracksSaveFinished, [&](ulong id, Qt::HANDLE) {
+                if (id == playlist)
+                    onTracksSaved();
+            });
+    playlists->addDirs(playlist, {folder}, true);
+    runUntil([&] { return saved; }, 30 * 60 * 1000);
+    QObject::disconnect(items);
+    QObject::disconnect(tracks);
+    return saved;
+}
+
+void print(const char *name, double value)
+{
+    std::printf("%s: %.1f\n", name, value);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int files = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100000;
+    const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
+
+    QTemporaryDir temporary;
+    const QString home = temporary.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("KC_AUDIO_DEVICE", "nosound");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrella"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2012.1-1 build 80"));
+
+    const QString program = temporary.filePath(QStringLiteral("program"));
+    const QString music = temporary.filePath(QStringLiteral("music"));
+    const QString tone = temporary.filePath(QStringLiteral("tone.wav"));
+    if (!makeProgramFolder(program) || !makeLibrary(music, files) || !makeTone(tone, seconds + 5)) {
+        std::fprintf(stderr, "gui_stalls: cannot make the test files in %s\n", qPrintable(temporary.path()));
+        return 1;
+    }
+    QDir::setCurrent(program);
+    const QString dataPath = home + QStringLiteral("/.Kestrella");
+    QDir().mkpath(dataPath);
+
+    KcGuiEngineAdapter gui;
+    KcSkinManagerAdapter skins;
+    KcModalBoxRecorder boxes;
+    KiModalBoxes::setCurrent(&boxes);
+    KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), &boxes});
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&startup] { startup.shutdown(); });
+    if (startup.buildInterface(dataPath) != 0) {
+        std::fprintf(stderr, "gui_stalls: the interface was not built\n");
+        return 1;
+    }
+    startup.startPlayback(true, program);
+    runFor(1000);
+
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    StallMeter meter;
+    QList<double> stalls;
+
+    // A large folder added.
+    QElapsedTimer clock;
+    clock.start();
+    meter.start();
+    if (!addFolder(playlists->selectedPlaylist(), music))
+        std::fprintf(stderr, "gui_stalls: the addition did not end\n");
+    const double addStall = meter.stop();
+    print("files", files);
+    print("add_folder_s", clock.elapsed() / 1000.0);
+    print("max_stall_ms_add_folder", addStall);
+    stalls << addStall;
+    runFor(2000);
+
+    // A skin switch, and the second after it.
+    meter.start();
+    KcPlayerSettings::instance()->setCurrentSkinName(QStringLiteral("Copy 07"));
+    runFor(1000);
+    print("max_stall_ms_skin_switch", meter.stop());
+
+    // The settings dialog's Apply with every file type ticked.
+    {
+        KcPlayerSettingsDialog dialog;
+        dialog.show();
+        runFor(500);
+        KcAssociationManager *associations = KcAssociationManager::instance();
+        for (int row = 0; row < associations->entries().size(); ++row)
+            if (associations->state(row) != Qt::Checked)
+                associations->toggleState(row);
+        meter.start();
+        if (auto *apply = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonApply")))
+            apply->click();
+        runFor(3000);
+        const double stall = meter.stop();
+        print("max_stall_ms_settings_apply", stall);
+        stalls << stall;
+    }
+
+    // Playback with the spectrum.
+    const ulong tones = playlists->createAudioPlaylist(QStringLiteral("Tone"));
+    playlists->addFiles(tones, {tone});
+    runUntil([&] { return !playlists->items(tones).isEmpty(); }, 60000);
+    if (!playlists->items(tones).isEmpty())
+        KcCoreEngine::instance()->slotPlayTrack(playlists->items(tones).first());
+    runFor(500);
+    meter.start();
+    runFor(seconds * 1000);
+    const double playStall = meter.stop();
+    print("max_stall_ms_playback_spectrum", playStall);
+    stalls << playStall;
+
+    // Ratings while a large playlist is saved.
+    const ulong second = playlists->createAudioPlaylist(QStringLiteral("Second"));
+    QTimer rater;
+    int rating = 0;
+    QObject::connect(&rater, &QTimer::timeout, [&rating] {
+        rating = rating % 5 + 1;
+        QMetaObject::invokeMethod(KcGuiEngine::instance(), "onChangeCurrentTrackRating", Q_ARG(int, rating));
+    });
+    addFolder(second, music, [&] {
+        meter.start();
+        rater.start(50);
+    });
+    rater.stop();
+    const double rateStall = meter.stop();
+    print("max_stall_ms_rating_while_saving", rateStall);
+    stalls << rateStall;
+
+    print("max_stall_ms", *std::max_element(stalls.cbegin(), stalls.cend()));
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    return 0;
+}
