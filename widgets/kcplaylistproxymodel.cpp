@@ -1,8 +1,23 @@
 #include "widgets/kcplaylistproxymodel.h"
 
+#include <QElapsedTimer>
+
+#include <utility>
+
+namespace
+{
+
+// A keystroke's pass runs this long at once, then yields to the event loop.
+constexpr int sliceMs = 25;
+
+} // namespace
+
 KcPlaylistProxyModel::KcPlaylistProxyModel(QObject *parent) : QSortFilterProxyModel(parent)
 {
     setFilterCaseSensitivity(Qt::CaseInsensitive);
+    scanTimer.setSingleShot(true);
+    scanTimer.setInterval(0);
+    connect(&scanTimer, &QTimer::timeout, this, [this] { scan(sliceMs); });
 }
 
 void KcPlaylistProxyModel::setSourceModel(QAbstractItemModel *model)
@@ -15,10 +30,12 @@ void KcPlaylistProxyModel::setSourceModel(QAbstractItemModel *model)
     if (model) {
         connections[0] =
             connect(model, &QAbstractItemModel::dataChanged, this, &KcPlaylistProxyModel::forgetChanged);
-        connections[1] = connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                                 &KcPlaylistProxyModel::forgetInserted);
-        connections[2] = connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                                 &KcPlaylistProxyModel::forgetRemoved);
+        // Rows that come or go shift the kept texts once they have: the base
+        // class may still map the rows as they were before.
+        connections[1] =
+            connect(model, &QAbstractItemModel::rowsInserted, this, &KcPlaylistProxyModel::forgetInserted);
+        connections[2] =
+            connect(model, &QAbstractItemModel::rowsRemoved, this, &KcPlaylistProxyModel::forgetRemoved);
         connections[3] = connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this,
                                  &KcPlaylistProxyModel::forgetAll);
         connections[4] =
@@ -32,24 +49,75 @@ void KcPlaylistProxyModel::setSourceModel(QAbstractItemModel *model)
 void KcPlaylistProxyModel::setNeedle(const QString &needle)
 {
     m_needle = needle;
-    // One layout change and one pass; the interval-wise refiltering of a
-    // changed filter costs seconds over scattered matches in long lists.
+    scanTimer.stop();
+    if (needle.isEmpty()) {
+        shown.clear();
+        matches.clear();
+        invalidate();
+        return;
+    }
+    // A text holding the needle holds each part of it: only the rows that
+    // matched the last needle can match a longer one.
+    scanned = QBitArray(sourceModel() ? sourceModel()->rowCount() : 0);
+    narrowing = !shown.isEmpty() && matches.size() == scanned.size() &&
+                needle.contains(shown, filterCaseSensitivity());
+    scanRow = 0;
+    scan(sliceMs);
+}
+
+void KcPlaylistProxyModel::scan(int budgetMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Rows that came or went since the last slice start the pass anew.
+    const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
+    if (scanned.size() != rows) {
+        scanned = QBitArray(rows);
+        scanRow = 0;
+        narrowing = false;
+    }
+    while (scanRow < rows) {
+        if (!narrowing || matches.testBit(scanRow))
+            scanned.setBit(scanRow, text(scanRow).contains(m_needle, filterCaseSensitivity()));
+        ++scanRow;
+        if (scanRow % 512 == 0 && scanRow < rows && timer.elapsed() >= budgetMs) {
+            scanTimer.start();
+            return;
+        }
+    }
+    matches = std::exchange(scanned, QBitArray());
+    shown = m_needle;
+    // One layout change; the interval-wise refiltering of a changed filter
+    // costs seconds over scattered matches in long lists.
     invalidate();
+}
+
+void KcPlaylistProxyModel::forgetMatches()
+{
+    matches.clear();
+    if (scanTimer.isActive()) {
+        narrowing = false;
+        scanned.clear();
+        scanRow = 0;
+    }
 }
 
 void KcPlaylistProxyModel::clearTextCache()
 {
     texts.clear();
+    forgetMatches();
 }
 
 void KcPlaylistProxyModel::forgetAll()
 {
     texts.clear();
     sortKeys.clear();
+    forgetMatches();
 }
 
 void KcPlaylistProxyModel::forgetChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
+    forgetMatches();
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         if (row < texts.size())
             texts[row] = QString();
@@ -60,6 +128,7 @@ void KcPlaylistProxyModel::forgetChanged(const QModelIndex &topLeft, const QMode
 
 void KcPlaylistProxyModel::forgetInserted(const QModelIndex &, int first, int last)
 {
+    forgetMatches();
     if (first < texts.size())
         texts.insert(first, last - first + 1, QString());
     if (first < sortKeys.size())
@@ -68,25 +137,33 @@ void KcPlaylistProxyModel::forgetInserted(const QModelIndex &, int first, int la
 
 void KcPlaylistProxyModel::forgetRemoved(const QModelIndex &, int first, int last)
 {
+    forgetMatches();
     if (first < texts.size())
         texts.remove(first, std::min<int>(last + 1, int(texts.size())) - first);
     if (first < sortKeys.size())
         sortKeys.remove(first, std::min<int>(last + 1, int(sortKeys.size())) - first);
 }
 
-bool KcPlaylistProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+const QString &KcPlaylistProxyModel::text(int sourceRow) const
 {
-    if (m_needle.isEmpty())
-        return true;
     if (texts.size() <= sourceRow)
-        texts.resize(sourceModel()->rowCount(sourceParent));
+        texts.resize(sourceModel()->rowCount());
     QString &text = texts[sourceRow];
     if (text.isNull()) {
-        text = sourceModel()->index(sourceRow, 0, sourceParent).data(filterRole()).toString();
+        text = sourceModel()->index(sourceRow, 0).data(filterRole()).toString();
         if (text.isNull())
             text = QLatin1String("");
     }
-    return text.contains(m_needle, filterCaseSensitivity());
+    return text;
+}
+
+bool KcPlaylistProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    if (shown.isEmpty())
+        return true;
+    if (sourceRow < matches.size())
+        return matches.testBit(sourceRow);
+    return text(sourceRow).contains(shown, filterCaseSensitivity());
 }
 
 const QVariant &KcPlaylistProxyModel::sortKey(int sourceRow) const

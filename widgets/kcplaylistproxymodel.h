@@ -1,16 +1,20 @@
 #ifndef KCPLAYLISTPROXYMODEL_H
 #define KCPLAYLISTPROXYMODEL_H
 
+#include <QBitArray>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QVariant>
 #include <QVector>
 
 // The sorting and quick-filter proxy of the playlist view. The filter keeps
 // the rows whose filter role text (the formatted first line) contains the
-// needle, ignoring case; a new needle is one pass over the rows. The texts
-// and the sort keys are read from the source once per row and kept until
-// the row changes, rows come or go, or the source lays out again. GUI
-// thread only.
+// needle, ignoring case. A new needle is one pass over the rows, in slices
+// of a few milliseconds from the event loop when the list is long (the rows
+// shown change once the pass is through), and a needle that holds the last
+// one tests only the rows that matched it. The texts and the sort keys are
+// read from the source once per row and kept until the row changes, rows
+// come or go, or the source lays out again. GUI thread only.
 class KcPlaylistProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -21,6 +25,8 @@ public:
     // "" shows every row.
     void setNeedle(const QString &needle);
     QString needle() const { return m_needle; }
+    // Whether the pass of the last needle is still under way.
+    bool filtering() const { return scanTimer.isActive(); }
     // Forgets the kept texts (after a display template change).
     void clearTextCache();
 
@@ -36,8 +42,23 @@ private Q_SLOTS:
 
 private:
     const QVariant &sortKey(int sourceRow) const;
+    const QString &text(int sourceRow) const;
+    // Tests rows for the needle until the pass ends or budgetMs are spent,
+    // then shows its result or goes on in the next slice.
+    void scan(int budgetMs);
+    // The rows changed under the last result and under the pass.
+    void forgetMatches();
 
-    QString m_needle;
+    QString m_needle; // asked for
+    QString shown;    // the needle of `matches`, the filter in force
+    // Rows matching `shown`; empty when not known (rows came or went since).
+    QBitArray matches;
+    // The pass under way: rows matching m_needle up to scanRow, testing
+    // only those in `matches` when narrowing.
+    QBitArray scanned;
+    int scanRow = 0;
+    bool narrowing = false;
+    QTimer scanTimer;
     mutable QVector<QString> texts;
     mutable QVector<QVariant> sortKeys;
     mutable int keyRole = -1;

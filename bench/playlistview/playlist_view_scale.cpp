@@ -16,7 +16,11 @@
 //                           order (drop_10k_write_ms; drop_10k_total_ms with it)
 //   resize_20_ms            20 resizes, the scroll value kept
 //   cache_peak_mb           row cache during a thumb drag top to bottom
-//   filter_keystroke_ms     the slowest of the three keystrokes (headline)
+//   filter_word_total_ms, filter_word_rows, filter_word_max_ms
+//                           the word "title 42" typed a letter at a time,
+//                           each pass run to its end, then cleared
+//   filter_keystroke_max_ms the longest the view was busy at once over
+//                           that word and the three keystrokes (headline)
 // Figures of the 10,000-row playlist carry the suffix "_10k".
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"
@@ -30,6 +34,7 @@
 #include "skins/kcskinelement.h"
 #include "tests/fixtures/playlistelement.h"
 #include "widgets/kcplaylistdelegate.h"
+#include "widgets/kcplaylistproxymodel.h"
 #include "widgets/kcplaylistwidget.h"
 #include "widgets/wscrollbar.h"
 
@@ -171,6 +176,35 @@ double measure(KcSkinElement *element, KcSkinElement *scroll, ulong id, const QS
     }
     print("hover_200_ms", suffix, ms(timer));
 
+    // A word typed into the quick filter, a letter at a time: each
+    // keystroke's own work and each slice of the pass it starts, the
+    // rows shown painted once the pass is through.
+    const auto *filter = qobject_cast<KcPlaylistProxyModel *>(view.proxyModel());
+    double typedMax = 0;
+    const QString word = QStringLiteral("title 42");
+    timer.restart();
+    QElapsedTimer whole;
+    whole.start();
+    for (qsizetype length = 1; length <= word.size(); ++length) {
+        timer.restart();
+        view.slotSetFilter(word.left(length));
+        paint(view);
+        typedMax = std::max(typedMax, ms(timer));
+        while (filter && filter->filtering()) {
+            timer.restart();
+            QApplication::processEvents();
+            paint(view);
+            typedMax = std::max(typedMax, ms(timer));
+        }
+    }
+    print("filter_word_total_ms", suffix, ms(whole));
+    print("filter_word_rows", suffix, view.proxyModel()->rowCount());
+    timer.restart();
+    view.slotSetFilter(QString());
+    paint(view);
+    typedMax = std::max(typedMax, ms(timer));
+    print("filter_word_max_ms", suffix, typedMax);
+
     double slowest = 0;
     for (const auto &[name, text] :
          {std::pair{"filter_a_ms", "a"}, {"filter_ab_ms", "ab"}, {"filter_clear_ms", ""}}) {
@@ -271,7 +305,7 @@ double measure(KcSkinElement *element, KcSkinElement *scroll, ulong id, const QS
         peak = std::max(peak, view.rowDelegate()->cachedBytes() / (1024.0 * 1024.0));
     }
     print("cache_peak_mb", suffix, peak);
-    return slowest;
+    return std::max(slowest, typedMax);
 }
 
 } // namespace
@@ -312,7 +346,7 @@ int main(int argc, char **argv)
 
     measure(element, scroll, small, QStringLiteral("_10k"));
     const double headline = measure(element, scroll, large, QString());
-    std::printf("filter_keystroke_ms: %.1f\n", headline);
+    std::printf("filter_keystroke_max_ms: %.1f\n", headline);
     delete manager;
     library::audio::KcAudioLibrary::instance()->stopAllThreads();
     return 0;
