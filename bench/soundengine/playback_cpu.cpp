@@ -99,7 +99,10 @@ int measurePlayer(const QString &file, double seconds)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/.runtime"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Headless unless the caller names a platform (QT_QPA_PLATFORM=xcb with a
+    // DISPLAY runs the player with its windows shown).
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), dir.filePath(QStringLiteral("boxes.txt")));
     env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
     QProcess player;

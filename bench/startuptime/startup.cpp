@@ -130,7 +130,10 @@ double timeStartup(const QString &root, double *rss = nullptr)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/home/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/home/.local/share"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/home/.runtime"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Headless unless the caller names a platform (QT_QPA_PLATFORM=xcb with a
+    // DISPLAY runs the player with its windows shown).
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), root + QStringLiteral("/boxes.txt"));
     env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
     player.setProcessEnvironment(env);
