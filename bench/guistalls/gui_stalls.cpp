@@ -30,6 +30,7 @@
 #include "program/kcskinmanageradapter.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "skins/kcaudioplayerskin.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QApplication>
 #include <QDir>
@@ -197,8 +198,8 @@ bool makeProgramFolder(const QString &root)
     if (!dir.mkpath(QStringLiteral("Skins")))
         return false;
     for (const char *name : {"plugins", "lang"})
-        QFile::link(QStringLiteral(KC_BIN_DIR "/") + QLatin1String(name), dir.filePath(QLatin1String(name)));
-    const QString shipped = QStringLiteral(KC_BIN_DIR "/Skins/Default.skin");
+        QFile::link(kctree::bin("/") + QLatin1String(name), dir.filePath(QLatin1String(name)));
+    const QString shipped = kctree::bin("/Skins/Default.skin");
     if (!QFile::copy(shipped, dir.filePath(QStringLiteral("Skins/Default.skin"))))
         return false;
     for (int i = 1; i < 20; ++i) {

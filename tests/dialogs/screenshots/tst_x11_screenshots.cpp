@@ -6,6 +6,7 @@
 // build/screenshots/<language>. Each picture is checked to show something
 // (more than a few colours), so a window that draws nothing fails.
 #include "guienginefixture.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
@@ -60,11 +61,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         const QString language = qEnvironmentVariable("KC_SCREENSHOT_LANGUAGE", QStringLiteral("en"));
-        folder = QStringLiteral(KC_BIN_DIR "/../screenshots/") + language;
+        folder = kctree::bin("/../screenshots/") + language;
         QVERIFY(QDir().mkpath(folder));
         KcPlayerSettings::instance()->setLanguageCode(language);
         KcLanguageManager *languages = KcLanguageManager::instance();
-        languages->setLanguagesFolder(QStringLiteral(KC_BIN_DIR "/lang"));
+        languages->setLanguagesFolder(kctree::bin("/lang"));
         languages->scanLanguages();
         languages->selectByCode(language);
         if (language != QLatin1String("en"))

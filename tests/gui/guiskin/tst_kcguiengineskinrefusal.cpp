@@ -4,6 +4,7 @@
 // skin takes over ("using Default"); a live switch keeps the skin on screen,
 // its stored name and its mark, and tells the user in a message box.
 #include "skinfixture.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include "core/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
@@ -40,7 +41,7 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QS
 // The files of the shipped Default skin.
 Files defaultFiles()
 {
-    const QString shipped = QStringLiteral(KC_BIN_DIR "/Skins/Default.skin");
+    const QString shipped = kctree::bin("/Skins/Default.skin");
     Files files;
     for (const QString &name : entries(shipped)) {
         QByteArray bytes;

@@ -5,6 +5,7 @@
 
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -113,7 +114,7 @@ private Q_SLOTS:
 
     void theWindowsOpenAsOneCentredGroup()
     {
-        QVERIFY(folder.make({KC_BIN_DIR "/plugins/bassengine.so", KC_BIN_DIR "/plugins/tagprovider.so"}));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}));
         QVERIFY(folder.useShippedSkin());
         folder.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
         QVERIFY(folder.start());

@@ -4,6 +4,7 @@
 // them over, and the bars stand above half of their area; Stop's silence
 // clears them.
 #include "elementwidgets.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include "sdk/kasoundengineplugin.h"
 #include "tests/platform/audio/testwavfile.h"
@@ -58,7 +59,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         registerSoundEngineMetaTypes();
-        loader.setFileName(QStringLiteral(KC_BIN_DIR "/plugins/bassengine.so"));
+        loader.setFileName(kctree::bin("/plugins/bassengine.so"));
         engine = dynamic_cast<KaSoundEnginePlugin *>(loader.instance());
         QVERIFY2(engine, qPrintable(loader.errorString()));
         QVERIFY(engine->init());
