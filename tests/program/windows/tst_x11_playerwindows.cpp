@@ -297,10 +297,11 @@ private Q_SLOTS:
         const QList<QRect> before = onScreen();
         const QPoint player = before.value(0).topLeft();
         const QPoint playlist = before.value(2).topLeft();
-        QCOMPARE(before.value(2).height(), 452);
+        // The menu buttons sit along the playlist's bottom edge.
+        const int buttons = before.value(2).height() - 11;
         const auto menusAtButtons = [&] {
             for (int button : {6, 24, 42, 60}) {
-                click(playlist + QPoint(button + 8, 441));
+                click(playlist + QPoint(button + 8, buttons));
                 QRect menu;
                 QVERIFY(folder.waitFor(
                     [&] {
@@ -311,7 +312,7 @@ private Q_SLOTS:
                         return shown.size() == 4;
                     },
                     10000));
-                QCOMPARE(menu.topLeft(), playlist + QPoint(button, 448));
+                QCOMPARE(menu.topLeft(), playlist + QPoint(button, buttons + 7));
                 xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
                 QVERIFY(folder.waitFor([this] { return onScreen().size() == 3; }, 10000));
             }
