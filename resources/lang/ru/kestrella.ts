@@ -263,6 +263,22 @@
         <source>Input new name for preset:</source>
         <translation>Введите новое имя пресета:</translation>
     </message>
+    <message>
+        <source>Import presets</source>
+        <translation>Импорт пресетов</translation>
+    </message>
+    <message>
+        <source>No presets could be read from %1.</source>
+        <translation>Не удалось прочитать ни одного пресета из %1.</translation>
+    </message>
+    <message>
+        <source>Export presets</source>
+        <translation>Экспорт пресетов</translation>
+    </message>
+    <message>
+        <source>The presets could not be written to %1.</source>
+        <translation>Не удалось записать пресеты в %1.</translation>
+    </message>
 </context>
 <context>
     <name>KcEqualizerSettingsWindow</name>
@@ -753,6 +769,18 @@ You are sure want to exit?</source>
     <message>
         <source>Mininize to tray</source>
         <translation>Свернуть в трей</translation>
+    </message>
+    <message>
+        <source>Skin</source>
+        <translation>Скин</translation>
+    </message>
+    <message>
+        <source>The skin &quot;%1&quot; cannot be used and &quot;%2&quot; stays.
+
+%3</source>
+        <translation>Скин &quot;%1&quot; нельзя использовать, остаётся &quot;%2&quot;.
+
+%3</translation>
     </message>
 </context>
 <context>
@@ -1362,6 +1390,14 @@ You are sure want to exit?</source>
         <source>Confirm delete</source>
         <translation>Подтверждение удаления</translation>
     </message>
+    <message>
+        <source>Open location</source>
+        <translation>Открыть папку</translation>
+    </message>
+    <message>
+        <source>No program to open the folder %1 was found. A desktop opens folders through xdg-open (package xdg-utils).</source>
+        <translation>Не найдена программа, чтобы открыть папку %1. Рабочий стол открывает папки через xdg-open (пакет xdg-utils).</translation>
+    </message>
 </context>
 <context>
     <name>KcPluginDelegate</name>
@@ -1472,8 +1508,8 @@ You are sure want to exit?</source>
 <context>
     <name>KcTagTrackProviderPlugin</name>
     <message>
-        <source>Provide tracks for MPEG, Ogg, WAVE and AIFF files</source>
-        <translation>Треки из файлов MPEG, Ogg, WAVE и AIFF</translation>
+        <source>Provide tracks for the audio files the sound engine plays</source>
+        <translation>Создаёт треки из аудиофайлов, которые воспроизводит звуковой движок</translation>
     </message>
 </context>
 <context>
@@ -1978,6 +2014,64 @@ You are sure want to exit?</source>
     <message>
         <source>[ not found ]</source>
         <translation>[ не найден ]</translation>
+    </message>
+</context>
+<context>
+    <name>updater::KcUpdatesLoader</name>
+    <message>
+        <source>Could not reach the update service</source>
+        <translation>Не удалось связаться со службой обновлений</translation>
+    </message>
+    <message>
+        <source>The update service answered %1</source>
+        <translation>Служба обновлений ответила: %1</translation>
+    </message>
+    <message>
+        <source>The update service gave no usable answer</source>
+        <translation>Служба обновлений не дала пригодного ответа</translation>
+    </message>
+    <message>
+        <source>The update service answered with error %1</source>
+        <translation>Служба обновлений ответила ошибкой %1</translation>
+    </message>
+    <message>
+        <source>The update service named no version</source>
+        <translation>Служба обновлений не назвала версию</translation>
+    </message>
+</context>
+<context>
+    <name>updater::KcUpdatesManager</name>
+    <message>
+        <source>The update service answered with error %1</source>
+        <translation>Служба обновлений ответила ошибкой %1</translation>
+    </message>
+    <message>
+        <source>The update service named no version</source>
+        <translation>Служба обновлений не назвала версию</translation>
+    </message>
+    <message>
+        <source>The update information leads back to version %1</source>
+        <translation>Сведения об обновлении возвращают к версии %1</translation>
+    </message>
+    <message>
+        <source>No settings folder to prepare the update in</source>
+        <translation>Нет папки настроек, чтобы подготовить обновление</translation>
+    </message>
+    <message>
+        <source>The update names the file &quot;%1&quot; in &quot;%2&quot;, which is refused</source>
+        <translation>Обновление называет файл &quot;%1&quot; в &quot;%2&quot;, это запрещено</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>Не удаётся записать %1</translation>
+    </message>
+    <message>
+        <source>The download of %1 cannot start</source>
+        <translation>Не удаётся начать загрузку %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be installed as %2</source>
+        <translation>Не удаётся установить %1 как %2</translation>
     </message>
 </context>
 </TS>
