@@ -18,6 +18,7 @@
 //   save to the end of its items' save.
 // Also add_folder_s (the addition's time) and, last, max_stall_ms: the worst
 // of every case but the skin switch.
+#include "bench/openfolder/syntheticlibrary.h"
 #include "core/kccoreengine.h"
 #include "core/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
@@ -113,55 +114,6 @@ void runFor(int ms)
     runUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
 }
 
-QByteArray bigEndian(quint32 value)
-{
-    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    return QByteArray(bytes, 4);
-}
-
-QByteArray textFrame(const char *id, const QByteArray &text)
-{
-    return QByteArray(id) + bigEndian(quint32(text.size() + 1)) + QByteArray(2, '\0') + '\0' + text;
-}
-
-// An ID3v2.3 tag and two seconds of silent MPEG-2 layer III frames.
-QByteArray mp3File(int artist, int album, int track)
-{
-    const QByteArray frames = textFrame("TIT2", "Song title " + QByteArray::number(track)) +
-                              textFrame("TPE1", "Artist " + QByteArray::number(artist)) +
-                              textFrame("TALB", "Album " + QByteArray::number(album)) +
-                              textFrame("TRCK", QByteArray::number(track % 10 + 1));
-    const quint32 size = quint32(frames.size());
-    QByteArray file = QByteArray("ID3\x03\x00\x00", 6);
-    for (int shift : {21, 14, 7, 0})
-        file += char((size >> shift) & 0x7f);
-    file += frames;
-    QByteArray frame(36, '\0');
-    frame[0] = char(0xff);
-    frame[1] = char(0xf3);
-    frame[2] = char(0x18);
-    frame[3] = char(0xc0);
-    for (int i = 0; i < 56; ++i)
-        file += frame;
-    return file;
-}
-
-bool makeLibrary(const QString &root, int files)
-{
-    for (int i = 0; i < files; ++i) {
-        const int album = i / 10;
-        const int artist = album / 10;
-        const QString folder =
-            QStringLiteral("%1/Artist %2/Album %3").arg(root).arg(artist, 5, 10, QLatin1Char('0')).arg(album);
-        if (i % 10 == 0 && !QDir().mkpath(folder))
-            return false;
-        QFile file(QStringLiteral("%1/%2.mp3").arg(folder).arg(i));
-        const QByteArray bytes = mp3File(artist, album, i);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return false;
-    }
-    return true;
-}
 
 // A WAVE file of a 440 Hz tone, 44.1 kHz stereo, seconds long.
 bool makeTone(const QString &path, int seconds)
@@ -264,7 +216,7 @@ int main(int argc, char **argv)
     const QString program = temporary.filePath(QStringLiteral("program"));
     const QString music = temporary.filePath(QStringLiteral("music"));
     const QString tone = temporary.filePath(QStringLiteral("tone.wav"));
-    if (!makeProgramFolder(program) || !makeLibrary(music, files) || !makeTone(tone, seconds + 5)) {
+    if (!makeProgramFolder(program) || !synthetic::makeLibrary(music, files) || !makeTone(tone, seconds + 5)) {
         std::fprintf(stderr, "gui_stalls: cannot make the test files in %s\n", qPrintable(temporary.path()));
         return 1;
     }

@@ -13,20 +13,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-namespace
-{
-QRect geometryOf(const QString &window)
-{
-    const QString info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    const auto number = [&info](const char *label) {
-        const QRegularExpression pattern(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)"));
-        return pattern.match(info).captured(1).toInt();
-    };
-    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                 number("Height"));
-}
-} // namespace
-
 class TestX11Desktop : public QObject
 {
     Q_OBJECT
@@ -44,7 +30,7 @@ class TestX11Desktop : public QObject
                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &id : ids) {
-            const QRect geometry = geometryOf(id);
+            const QRect geometry = windowGeometry(id);
             if (geometry.width() > 1)
                 found << geometry;
         }

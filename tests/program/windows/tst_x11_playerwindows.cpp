@@ -33,17 +33,6 @@ struct Window {
     QRect geometry;
 };
 
-QRect geometryOf(const QString &id)
-{
-    const QString info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    const auto number = [&info](const char *label) {
-        const QRegularExpression pattern(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)"));
-        return pattern.match(info).captured(1).toInt();
-    };
-    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                 number("Height"));
-}
-
 bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
@@ -103,7 +92,7 @@ class TestX11PlayerWindows : public QObject
                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &id : ids) {
-            const QRect geometry = geometryOf(id);
+            const QRect geometry = windowGeometry(id);
             const bool isSmall = geometry.width() > 1 && geometry.width() < 40;
             if (geometry.width() > 1 && isSmall == small)
                 found << Window{id, geometry};
@@ -136,7 +125,7 @@ class TestX11PlayerWindows : public QObject
             const bool managed =
                 runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_STATE")})
                     .contains(QStringLiteral("window state"));
-            if (managed && geometryOf(id).width() == width)
+            if (managed && windowGeometry(id).width() == width)
                 return id;
         }
         return QString();
