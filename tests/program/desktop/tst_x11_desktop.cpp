@@ -24,12 +24,7 @@ class TestX11Desktop : public QObject
     QList<QRect> shownWindows()
     {
         QList<QRect> found;
-        const QString pid = QString::number(folder.player()->processId());
-        const QStringList ids =
-            runTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString &id : ids) {
+        for (const QString &id : visibleWindowsOf(folder.player()->processId())) {
             const QRect geometry = windowGeometry(id);
             if (geometry.width() > 1)
                 found << geometry;

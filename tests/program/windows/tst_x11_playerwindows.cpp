@@ -86,12 +86,7 @@ class TestX11PlayerWindows : public QObject
     QList<Window> mappedWindows(bool small = false)
     {
         QList<Window> found;
-        const QString pid = QString::number(folder.player()->processId());
-        const QStringList ids =
-            runTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString &id : ids) {
+        for (const QString &id : visibleWindowsOf(folder.player()->processId())) {
             const QRect geometry = windowGeometry(id);
             const bool isSmall = geometry.width() > 1 && geometry.width() < 40;
             if (geometry.width() > 1 && isSmall == small)
