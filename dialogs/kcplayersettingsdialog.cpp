@@ -89,12 +89,8 @@ KcPlayerSettingsDialog::~KcPlayerSettingsDialog()
 
 void KcPlayerSettingsDialog::init()
 {
-    QPalette white = ui->frameTree->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        white.setColor(group, QPalette::Base, Qt::white);
-        white.setColor(group, QPalette::Window, Qt::white);
-    }
-    ui->frameTree->setPalette(white);
+    // The tree stands on a panel of the list ground, whatever the palette.
+    ui->frameTree->setBackgroundRole(QPalette::Base);
     boldGroupTitles();
 
     engineShown = KcPluginManager::instance()->soundEngine();

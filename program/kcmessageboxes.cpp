@@ -1,8 +1,8 @@
 #include "program/kcmessageboxes.h"
 
+#include "common/kcdialoglook.h"
 #include "dialogs/kcaboutkestrelladialog.h"
 #include "dialogs/kcaddstationdialog.h"
-#include "dialogs/kcdialoglook.h"
 #include "dialogs/kcequalizerpresetseditor.h"
 #include "dialogs/kcequalizersettingswindow.h"
 #include "dialogs/kcplayersettingsdialog.h"
@@ -16,24 +16,6 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QIcon>
-
-void KcMessageBoxes::critical(const QString &title, const QString &text)
-{
-    QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
-}
-
-void KcMessageBoxes::warning(QWidget *parent, const QString &title, const QString &text)
-{
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
-}
-
-QMessageBox::StandardButton KcMessageBoxes::question(QWidget *parent, const QString &title,
-                                                     const QString &text,
-                                                     QMessageBox::StandardButtons buttons,
-                                                     QMessageBox::StandardButton defaultButton)
-{
-    return QMessageBox::question(parent, title, text, buttons, defaultButton);
-}
 
 QStringList KcMessageBoxes::openFileNames(QWidget *parent, const QString &caption, const QString &filter)
 {
@@ -58,15 +40,63 @@ QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, co
 
 namespace
 {
+// Where a dialog opens: on the player and the windows docked to it while the
+// player is shown, else on the screen (an empty frame).
+QRect playerFrame()
+{
+    const auto shown = [](const QWidget *window) {
+        return window && window->isVisible() && !window->isMinimized();
+    };
+    KcGuiEngine *gui = KcGuiEngine::instance();
+    const KcBaseWindow *player = gui ? gui->window(Gui::WindowPlayer) : nullptr;
+    if (!shown(player))
+        return QRect();
+    QList<QRect> others;
+    for (const int window : {Gui::WindowEqualizer, Gui::WindowPlaylist})
+        if (const KcBaseWindow *other = gui->window(window); shown(other))
+            others << other->frameGeometry();
+    return kcdialoglook::group(player->frameGeometry(), others);
+}
+
 // Every dialog of the player wears the dark look and opens centred on the
-// player window (on the screen while the player is hidden).
+// player (on the screen while the player is hidden).
 int run(QDialog &dialog)
 {
     kcdialoglook::apply(&dialog);
-    kcdialoglook::place(&dialog, KcGuiEngine::instance()->window(Gui::WindowPlayer));
+    kcdialoglook::place(&dialog, playerFrame());
     return dialog.exec();
 }
+
+QMessageBox::StandardButton box(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                const QString &text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+{
+    QMessageBox message(icon, title, text, buttons, parent);
+    message.setDefaultButton(defaultButton);
+    // As Qt's own boxes answer: Cancel when the box went without a button.
+    if (run(message) == -1)
+        return QMessageBox::Cancel;
+    return message.standardButton(message.clickedButton());
+}
 } // namespace
+
+void KcMessageBoxes::critical(const QString &title, const QString &text)
+{
+    box(QMessageBox::Critical, nullptr, title, text, QMessageBox::Ok);
+}
+
+void KcMessageBoxes::warning(QWidget *parent, const QString &title, const QString &text)
+{
+    box(QMessageBox::Warning, parent, title, text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton KcMessageBoxes::question(QWidget *parent, const QString &title,
+                                                     const QString &text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
+{
+    return box(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+}
 
 int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, QVariant *output)
 {

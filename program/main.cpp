@@ -5,6 +5,7 @@
 // running, 1 when the interface cannot be built, 3 when the database cannot
 // be opened, else the event loop's result.
 
+#include "common/kcdialoglook.h"
 #include "common/kcsystemfunctions.h"
 #include "core/cquitprocessor.h"
 #include "core/kckestrellaapplication.h"
@@ -32,16 +33,10 @@ namespace
 const QString ApplicationName = QStringLiteral("Kestrella");
 const QString GeneralLog = QStringLiteral("general");
 
-const char StyleSheet[] =
-    "QGroupBox {border: 1px solid gray;border-radius: 3px;margin-top: 6px;padding-top: 6px;}"
-    "QGroupBox::title {subcontrol-origin: margin;subcontrol-position: top center;margin-left: 5px;"
-    "margin-right: 5px;}"
-    "#buttonsFrame {background-image: url(:/Images/KestrellaButtonsBar.png);}";
-
 void setLook(QApplication &app)
 {
     app.setQuitOnLastWindowClosed(false);
-    app.setStyleSheet(QString::fromLatin1(StyleSheet));
+    kcdialoglook::prepareApplication(app);
     QPalette palette = app.palette();
     for (int group = 0; group < QPalette::NColorGroups; ++group) {
         const auto g = QPalette::ColorGroup(group);

@@ -12,7 +12,7 @@
 #include "core/kcplayersettings.h"
 #include "dialogs/kcaboutkestrelladialog.h"
 #include "dialogs/kcaddstationdialog.h"
-#include "dialogs/kcdialoglook.h"
+#include "common/kcdialoglook.h"
 #include "dialogs/kcequalizerpresetseditor.h"
 #include "dialogs/kcequalizersettingswindow.h"
 #include "dialogs/kcplayersettingsdialog.h"

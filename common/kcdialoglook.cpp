@@ -1,6 +1,6 @@
-#include "dialogs/kcdialoglook.h"
+#include "common/kcdialoglook.h"
 
-#include <QFrame>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -16,6 +16,14 @@ const QColor Text(220, 224, 230);
 const QColor DisabledText(110, 115, 124);
 const QColor Accent(0, 150, 200);
 const QColor AccentLight(96, 200, 240);
+
+// Group boxes framed with their titles on the frame's top centre; the
+// banner's bar of buttons (about, OK, apply, close) on its picture.
+const char StyleSheet[] =
+    "QGroupBox {border: 1px solid gray;border-radius: 3px;margin-top: 6px;padding-top: 6px;}"
+    "QGroupBox::title {subcontrol-origin: margin;subcontrol-position: top center;margin-left: 5px;"
+    "margin-right: 5px;}"
+    "#buttonsFrame {background-image: url(:/Images/KestrellaButtonsBar.png);}";
 
 } // namespace
 
@@ -50,14 +58,19 @@ QPalette kcdialoglook::palette()
     return p;
 }
 
+void kcdialoglook::prepareApplication(QApplication &app)
+{
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+    app.setStyleSheet(QString::fromLatin1(StyleSheet));
+}
+
 void kcdialoglook::apply(QWidget *dialog)
 {
     if (!dialog)
         return;
     // Children inherit the palette, also those a dialog adds later (plug-in
     // settings pages); the style's focus frame is drawn in Highlight.
-    const QPalette dark = palette();
-    dialog->setPalette(dark);
+    dialog->setPalette(palette());
     dialog->setAutoFillBackground(true);
     // Links take the application's link colour when their text is read,
     // dark blue on the dark ground: their labels get the light one.
@@ -66,17 +79,6 @@ void kcdialoglook::apply(QWidget *dialog)
         if (label->textFormat() == Qt::RichText && label->text().contains(QLatin1String("<a ")) &&
             !label->text().startsWith(linkStyle))
             label->setText(linkStyle + label->text());
-    // A light ground a dialog gives one of its frames (the settings tree's
-    // white panel) would hold light text on white: it takes the dark base.
-    for (QFrame *frame : dialog->findChildren<QFrame *>()) {
-        const QPalette own = frame->palette();
-        if (!qobject_cast<QLabel *>(frame) && own.resolveMask() != 0 &&
-            own.color(QPalette::Window) == QColor(Qt::white)) {
-            QPalette ground = dark;
-            ground.setColor(QPalette::Window, dark.color(QPalette::Base));
-            frame->setPalette(ground);
-        }
-    }
 }
 
 QRect kcdialoglook::centred(const QSize &size, const QRect &anchor, const QRect &screen)
@@ -92,16 +94,38 @@ QRect kcdialoglook::centred(const QSize &size, const QRect &anchor, const QRect 
     return frame;
 }
 
-void kcdialoglook::place(QWidget *dialog, const QWidget *anchor)
+QRect kcdialoglook::group(const QRect &player, const QList<QRect> &others)
+{
+    QRect joined = player;
+    QList<QRect> left = others;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (auto it = left.begin(); it != left.end();) {
+            // Edge to edge with a gap of at most 1 px: the rectangles grown
+            // by 1 px on each side overlap.
+            if (it->isValid() && joined.adjusted(-1, -1, 1, 1).intersects(*it)) {
+                joined = joined.united(*it);
+                it = left.erase(it);
+                grown = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return joined;
+}
+
+void kcdialoglook::place(QWidget *dialog, const QRect &anchor)
 {
     if (!dialog)
         return;
-    const bool shown = anchor && anchor->isVisible() && !anchor->isMinimized();
-    QScreen *screen = shown ? anchor->screen() : QGuiApplication::primaryScreen();
+    QScreen *screen = anchor.isEmpty() ? nullptr : QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     dialog->ensurePolished();
     const QSize size = dialog->size().expandedTo(dialog->minimumSizeHint());
-    dialog->move(centred(size, shown ? anchor->frameGeometry() : area, area).topLeft());
+    dialog->move(centred(size, anchor.isEmpty() ? area : anchor, area).topLeft());
 }

@@ -1,0 +1,49 @@
+#ifndef KCDIALOGLOOK_H
+#define KCDIALOGLOOK_H
+
+#include <QList>
+#include <QPalette>
+#include <QRect>
+
+class QApplication;
+class QWidget;
+
+// The look and the place of the player's own dialogs (settings, track
+// information, presets, effects, add station, about, input dialogs, message
+// boxes) and of the update program: one dark palette in the Default skin's
+// colours, readable, with a visible focus frame, set on each dialog alone so
+// that the skinned windows and the platform's file dialogs keep their own.
+// GUI thread only.
+namespace kcdialoglook
+{
+// Readies the application for the dialogs: their style sheet (framed group
+// boxes, the banner's button bar) and palettes that pass from a widget to
+// its children also under a style sheet (the player's, or the one a skin
+// sets later). Without the latter every widget a style sheet polishes takes
+// the application's light palette and a dialog shows dark text on its dark
+// ground.
+void prepareApplication(QApplication &app);
+
+// The dark palette: light text on the skin's body grey, the skin's blue for
+// selections and links, dimmed text for disabled widgets.
+QPalette palette();
+
+// Gives dialog (and every child it has now or gets later) the dark palette.
+void apply(QWidget *dialog);
+
+// The frame of the given size centred on anchor and moved inside screen (the
+// work area of the screen the anchor lies on).
+QRect centred(const QSize &size, const QRect &anchor, const QRect &screen);
+
+// What a user sees as the player: the player's frame together with every
+// other frame joined to it, directly or through another, edge to edge (a
+// gap of at most 1 px), like the equalizer and playlist docked under it.
+QRect group(const QRect &player, const QList<QRect> &others);
+
+// Moves dialog so that it opens centred on anchor (a frame on the screen),
+// or on the primary screen's work area when anchor is empty; never off the
+// screen.
+void place(QWidget *dialog, const QRect &anchor);
+} // namespace kcdialoglook
+
+#endif // KCDIALOGLOOK_H
