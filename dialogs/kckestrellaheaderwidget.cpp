@@ -38,7 +38,8 @@ void KcKestrellaHeaderWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.drawPixmap((width() - banner.width()) / 2, 0, banner);
-    painter.setPen(Qt::darkGray);
+    // The dim text of the skin, on the banner's dark ground.
+    painter.setPen(QColor(140, 146, 156));
     painter.drawText(QRect(0, 0, width(), height() - 6), Qt::AlignHCenter | Qt::AlignBottom, caption);
     QWidget::paintEvent(event);
 }

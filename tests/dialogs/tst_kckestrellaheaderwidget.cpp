@@ -41,17 +41,18 @@ void TestKcKestrellaHeaderWidget::bannerIsCentredAndTitleSitsAtTheBottom()
 
     header.setTitle(QStringLiteral("X"));
     const QImage titled = render(header);
-    int darkest = 255;
+    int lightest = 0;
     for (int y = 0; y < 68; ++y) {
         for (int x = 0; x < 560; ++x) {
             if (titled.pixel(x, y) == plain.pixel(x, y))
                 continue;
             QVERIFY2(y >= 46 && y <= 61 && qAbs(x - 280) < 12,
                      qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-            darkest = qMin(darkest, qGray(titled.pixel(x, y)));
+            lightest = qMax(lightest, qGray(titled.pixel(x, y)));
         }
     }
-    QVERIFY2(darkest <= qGray(QColor(Qt::darkGray).rgb()) + 10, qPrintable(QString::number(darkest)));
+    // Light on the banner's dark ground.
+    QVERIFY2(lightest >= qGray(QColor(140, 146, 156).rgb()) - 10, qPrintable(QString::number(lightest)));
 
     header.resize(1400, 68);
     const QImage wide = render(header);

@@ -26,7 +26,7 @@ void begin(QPainter &p, QImage &image)
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 }
 
-// The dialog banner: a light band with the emblem and the name in its
+// The dialog banner: a dark band in the skin's body grey with the emblem and the name in its
 // middle 350 px (the narrowest dialog shows no more), room for the dialog's
 // title in the lower third, and an accent rule along the bottom edge.
 QImage sgBanner()
@@ -35,8 +35,8 @@ QImage sgBanner()
     QPainter p;
     begin(p, image);
     QLinearGradient ground(0, 0, 0, 68);
-    ground.setColorAt(0, QColor(252, 253, 255));
-    ground.setColorAt(1, QColor(226, 232, 240));
+    ground.setColorAt(0, sgc::BodyTop);
+    ground.setColorAt(1, sgc::BodyBottom);
     p.fillRect(image.rect(), ground);
 
     // Soft sweeps echoing the emblem's wing, fading toward the sides.
@@ -49,7 +49,7 @@ QImage sgBanner()
         QColor tint = sgc::Accent;
         tint.setAlpha(0);
         fade.setColorAt(0, tint);
-        tint.setAlpha(26 - n * 3);
+        tint.setAlpha(40 - n * 4);
         fade.setColorAt(0.3, tint);
         fade.setColorAt(0.7, tint);
         tint.setAlpha(0);
@@ -68,11 +68,11 @@ QImage sgBanner()
     const int left = (1200 - (emblem + 8 + textWidth)) / 2;
     sgDrawEmblem(p, QRectF(left, 7, emblem, emblem), 0);
     p.setFont(font);
-    p.setPen(QColor(30, 82, 140));
+    p.setPen(sgc::Text);
     p.drawText(QRect(left + emblem + 8, 7, textWidth + 4, emblem), Qt::AlignLeft | Qt::AlignVCenter, name);
 
     p.fillRect(QRect(0, 66, 1200, 2), sgc::Accent);
-    p.fillRect(QRect(0, 65, 1200, 1), QColor(255, 255, 255, 160));
+    p.fillRect(QRect(0, 65, 1200, 1), sgc::Outline);
     return image;
 }
 
@@ -154,8 +154,7 @@ bool sgWriteResources(const QString &folder)
                 p.setBrush(state == 1 ? QColor(200, 64, 52) : QColor(150, 40, 32));
                 p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
             }
-            const QColor colour =
-                state == 3 ? QColor(150, 154, 160) : (state == 0 ? QColor(70, 74, 82) : Qt::white);
+            const QColor colour = state == 3 ? sgc::TextOff : (state == 0 ? sgc::TextDim : QColor(Qt::white));
             QRectF box(0, 0, 9, 9);
             box.moveCenter(r.center() + QPointF(0, state == 2 ? 0.5 : 0));
             sgDrawGlyph(p, box, SgGlyph::Close, colour);
