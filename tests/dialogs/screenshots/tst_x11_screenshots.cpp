@@ -3,22 +3,21 @@
 // loaded, every page of the settings dialog, track information, presets,
 // effects, add station, about and the updater. The language is
 // KC_SCREENSHOT_LANGUAGE ("en" when unset); the pictures go to
-// build/screenshots/<language>. Each picture is checked to show something
-// (more than a few colours), so a window that draws nothing fails.
+// build/screenshots/<language>. The application carries the player's style
+// sheet and the dialogs open through the player's own boxes, which give them
+// their look and place. Each picture is checked to show something (more than
+// a few colours), and each dialog's to be dark on the whole, so a window that
+// draws nothing or falls back to the light look fails.
 #include "guienginefixture.h"
 #include "tests/fixtures/kcbuildtree.h"
 
+#include "common/kcdialoglook.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
-#include "dialogs/kcaboutkestrelladialog.h"
-#include "dialogs/kcaddstationdialog.h"
-#include "common/kcdialoglook.h"
-#include "dialogs/kcequalizerpresetseditor.h"
-#include "dialogs/kcequalizersettingswindow.h"
-#include "dialogs/kcplayersettingsdialog.h"
-#include "dialogs/kctrackinfodialog.h"
 #include "gui/kcguiengine.h"
 #include "host/kclanguagemanager.h"
+#include "program/kcmessageboxes.h"
+#include "sdk/playlist/kiplaylistitem.h"
 #include "updater/kcupdaterdialog.h"
 #include "widgets/kcbasewindow.h"
 
@@ -26,6 +25,7 @@
 #include <QDir>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 class TestX11Screenshots : public QObject
@@ -35,12 +35,8 @@ class TestX11Screenshots : public QObject
     std::unique_ptr<GuiEngineFixture> fixture;
     QString folder;
 
-    void save(QWidget *window, const QString &name)
+    void keep(const QImage &picture, const QString &name)
     {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(150);
-        const QImage picture = window->grab().toImage();
         QSet<QRgb> colours;
         for (int y = 0; y < picture.height() && colours.size() < 8; y += 3)
             for (int x = 0; x < picture.width() && colours.size() < 8; x += 3)
@@ -49,18 +45,65 @@ class TestX11Screenshots : public QObject
         QVERIFY(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
-    // A player dialog as the player shows it.
-    void saveDialog(QDialog &dialog, const QString &name)
+    void save(QWidget *window, const QString &name)
     {
-        kcdialoglook::apply(&dialog);
-        save(&dialog, name);
-        dialog.hide();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(150);
+        keep(window->grab().toImage(), name);
+    }
+
+    // A dialog's picture is dark on the whole: its mean grey.
+    static int meanGrey(const QImage &picture)
+    {
+        qint64 sum = 0, count = 0;
+        for (int y = 0; y < picture.height(); y += 2)
+            for (int x = 0; x < picture.width(); x += 2, ++count)
+                sum += qGray(picture.pixel(x, y));
+        return count ? int(sum / count) : 255;
+    }
+
+    // Opens a dialog as the player does, through its boxes, and hands the
+    // shown dialog to shoot, which returns its pictures by name; then closes
+    // it. The pictures are kept and each checked to be dark.
+    void shootModal(KiModalBoxes::Dialog which, const QVariant &input,
+                    const std::function<QList<std::pair<QString, QImage>>(QDialog *)> &shoot)
+    {
+        QList<std::pair<QString, QImage>> pictures;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            if (QTest::qWaitForWindowExposed(dialog)) {
+                QTest::qWait(150);
+                pictures = shoot(dialog);
+            }
+            dialog->reject();
+        });
+        poll.start();
+        KcMessageBoxes boxes;
+        boxes.exec(which, nullptr, input, nullptr);
+        QVERIFY(!pictures.isEmpty());
+        for (const auto &[name, picture] : pictures) {
+            keep(picture, name);
+            QVERIFY2(meanGrey(picture) < 100,
+                     qPrintable(name + QLatin1Char(' ') + QString::number(meanGrey(picture))));
+        }
+    }
+
+    static QList<std::pair<QString, QImage>> one(const QString &name, QDialog *dialog)
+    {
+        return {{name, dialog->grab().toImage()}};
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
         const QString language = qEnvironmentVariable("KC_SCREENSHOT_LANGUAGE", QStringLiteral("en"));
+        kcdialoglook::prepareApplication(*qApp);
         folder = kctree::bin("/../screenshots/") + language;
         QVERIFY(QDir().mkpath(folder));
         KcPlayerSettings::instance()->setLanguageCode(language);
@@ -106,47 +149,46 @@ private Q_SLOTS:
 
     void settingsPages()
     {
-        KcPlayerSettingsDialog dialog;
-        auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("treeWidgetAdvanced"));
-        QVERIFY(tree);
-        kcdialoglook::apply(&dialog);
-        int page = 0;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            tree->setCurrentItem(*it);
-            save(&dialog, QStringLiteral("settings-%1").arg(++page, 2, 10, QLatin1Char('0')));
-        }
-        QVERIFY(page >= 10);
+        shootModal(KiModalBoxes::SettingsDialog, 0, [](QDialog *dialog) {
+            QList<std::pair<QString, QImage>> pages;
+            auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidgetAdvanced"));
+            for (QTreeWidgetItemIterator it(tree); tree && *it; ++it) {
+                tree->setCurrentItem(*it);
+                QTest::qWait(50);
+                pages.append({QStringLiteral("settings-%1").arg(pages.size() + 1, 2, 10, QLatin1Char('0')),
+                              dialog->grab().toImage()});
+            }
+            return pages;
+        });
+        QVERIFY(QFile::exists(folder + QStringLiteral("/settings-10.png")));
     }
 
     void dialogs()
     {
-        {
-            KcTrackInfoDialog info;
-            info.setTrack(fixture->item(0));
-            saveDialog(info, QStringLiteral("trackinfo"));
-        }
-        {
-            KcEqualizerManager::instance()->restore();
-            KcEqualizerPresetsEditor presets;
-            saveDialog(presets, QStringLiteral("presets"));
-        }
-        {
-            KcEqualizerSettingsWindow effects;
-            saveDialog(effects, QStringLiteral("effects"));
-        }
-        {
-            KcAddStationDialog station;
-            saveDialog(station, QStringLiteral("addstation"));
-        }
-        {
-            KcAboutKestrellaDialog about;
-            saveDialog(about, QStringLiteral("about"));
-        }
-        {
-            QCoreApplication::setApplicationVersion(QStringLiteral("2012.1-1 build 80"));
-            KcUpdaterDialog updater;
-            save(&updater, QStringLiteral("updater"));
-        }
+        KcEqualizerManager::instance()->restore();
+        const QVariant track = QVariant::fromValue(fixture->item(0));
+        for (const auto &[which, input, name] :
+             {std::tuple{KiModalBoxes::TrackInfoDialog, track, "trackinfo"},
+              std::tuple{KiModalBoxes::PresetsEditor, QVariant(), "presets"},
+              std::tuple{KiModalBoxes::EffectsWindow, QVariant(), "effects"},
+              std::tuple{KiModalBoxes::AddStationDialog, QVariant(), "addstation"},
+              std::tuple{KiModalBoxes::AboutDialog, QVariant(), "about"},
+              std::tuple{KiModalBoxes::NameInput,
+                         QVariant(QStringList({QStringLiteral("Save preset"), QStringLiteral("Name:"),
+                                               QStringLiteral("Rock")})),
+                         "nameinput"}})
+            shootModal(which, input,
+                       [name = QString::fromLatin1(name)](QDialog *dialog) { return one(name, dialog); });
+    }
+
+    void updater()
+    {
+        // As the update program shows it (its main gives it the look).
+        QCoreApplication::setApplicationVersion(QStringLiteral("2012.1-1 build 80"));
+        KcUpdaterDialog updater;
+        kcdialoglook::apply(&updater);
+        save(&updater, QStringLiteral("updater"));
+        QVERIFY(meanGrey(updater.grab().toImage()) < 100);
     }
 };
 
