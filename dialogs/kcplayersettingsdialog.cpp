@@ -6,13 +6,13 @@
 #include "core/kimodalboxes.h"
 #include "dialogs/kcassociationmanager.h"
 #include "gui/kchotkeymanager.h"
+#include "gui/kcupdaterlauncher.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/keplugintype.h"
 #include "widgets/kcbuttongroup.h"
 
 #include <QMouseEvent>
-#include <QProcess>
 
 namespace
 {
@@ -508,8 +508,7 @@ void KcPlayerSettingsDialog::on_horizontalSliderSetVolume_valueChanged(int value
 
 void KcPlayerSettingsDialog::on_pushButtonCheckUpdatesNow_clicked()
 {
-    QProcess::startDetached(updaterPath(), {QCoreApplication::applicationVersion()},
-                            QCoreApplication::applicationDirPath());
+    KcUpdaterLauncher::start();
 }
 
 void KcPlayerSettingsDialog::onChangeValueSliderSensability(int value)

@@ -1,5 +1,7 @@
 #include "gui/kcupdaterlauncher.h"
 
+#include "core/kcplayersettings.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -18,8 +20,21 @@ void KcUpdaterLauncher::start()
     const QStringList arguments = {QCoreApplication::applicationVersion()};
     if (starter())
         starter()(program(), arguments, folder);
-    else
-        QProcess::startDetached(program(), arguments, folder);
+    else {
+        QProcess process;
+        process.setProgram(program());
+        process.setArguments(arguments);
+        process.setWorkingDirectory(folder);
+        process.setProcessEnvironment(environment());
+        process.startDetached();
+    }
+}
+
+QProcessEnvironment KcUpdaterLauncher::environment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KESTRELLA_LANGUAGE"), KcPlayerSettings::instance()->languageCode());
+    return environment;
 }
 
 QString KcUpdaterLauncher::program()

@@ -1,16 +1,19 @@
 // The update program: started by the player with the player's version as its
 // only argument, it shows that version beside the one the update service
-// names. Exit codes: 2 for any other argument count (checked before anything
+// names, in the player's language (KESTRELLA_LANGUAGE) and dark look.
+// Exit codes: 2 for any other argument count (checked before anything
 // else is made), 0 when another update program already runs, else the event
 // loop's result.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QPixmapCache>
 
+#include "common/kcdialoglook.h"
 #include "common/kcupdatesmanager.h"
 #include "platform/singleapplication/kcsingleapplication.h"
 #include "updater/kcupdaterdialog.h"
+#include "updater/kcupdaterlanguage.h"
 
 int main(int argc, char *argv[])
 {
@@ -31,13 +34,17 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(true);
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
 
-    app.setStyleSheet(QStringLiteral("#buttonsFrame {background-image: url(:/Images/KestrellaButtonsBar.png);}"));
+    kcupdaterlanguage::install(QCoreApplication::applicationDirPath() + QStringLiteral("/lang"),
+                               qEnvironmentVariable("KESTRELLA_LANGUAGE"));
+    kcdialoglook::prepareApplication(app);
     QPixmapCache::setCacheLimit(0);
 
     updater::KcUpdatesManager::instance()->setUrl(updater::KcUpdatesManager::serviceUrl());
 
     auto *dialog = new KcUpdaterDialog();
     dialog->setWindowTitle(QStringLiteral("Kestrella") + QStringLiteral(" Updater"));
+    kcdialoglook::apply(dialog);
+    kcdialoglook::place(dialog, QRect());
     dialog->show();
     const int result = app.exec();
     delete dialog;

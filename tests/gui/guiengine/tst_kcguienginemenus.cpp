@@ -192,6 +192,11 @@ private Q_SLOTS:
         const QString folder = QCoreApplication::applicationDirPath();
         QCOMPARE(started, QStringList({folder + "/updater", QCoreApplication::applicationVersion(), folder}));
         QVERIFY(QFileInfo(started.at(0)).isAbsolute());
+        // The program is told the player's language.
+        KcPlayerSettings::instance()->setLanguageCode(QStringLiteral("ru"));
+        QCOMPARE(KcUpdaterLauncher::environment().value(QStringLiteral("KESTRELLA_LANGUAGE")),
+                 QStringLiteral("ru"));
+        KcPlayerSettings::instance()->setLanguageCode(QStringLiteral("en"));
     }
 };
 
