@@ -66,7 +66,7 @@ class TestX11Screenshots : public QObject
     // Opens a dialog as the player does, through its boxes, and hands the
     // shown dialog to shoot, which returns its pictures by name; then closes
     // it. The pictures are kept and each checked to be dark.
-    void shootModal(KiModalBoxes::Dialog which, const QVariant &input,
+    void shootModal(const std::function<void(KcMessageBoxes &)> &open,
                     const std::function<QList<std::pair<QString, QImage>>(QDialog *)> &shoot)
     {
         QList<std::pair<QString, QImage>> pictures;
@@ -85,7 +85,7 @@ class TestX11Screenshots : public QObject
         });
         poll.start();
         KcMessageBoxes boxes;
-        boxes.exec(which, nullptr, input, nullptr);
+        open(boxes);
         QVERIFY(!pictures.isEmpty());
         for (const auto &[name, picture] : pictures) {
             keep(picture, name);
@@ -149,17 +149,20 @@ private Q_SLOTS:
 
     void settingsPages()
     {
-        shootModal(KiModalBoxes::SettingsDialog, 0, [](QDialog *dialog) {
-            QList<std::pair<QString, QImage>> pages;
-            auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidgetAdvanced"));
-            for (QTreeWidgetItemIterator it(tree); tree && *it; ++it) {
-                tree->setCurrentItem(*it);
-                QTest::qWait(50);
-                pages.append({QStringLiteral("settings-%1").arg(pages.size() + 1, 2, 10, QLatin1Char('0')),
-                              dialog->grab().toImage()});
-            }
-            return pages;
-        });
+        shootModal(
+            [](KcMessageBoxes &boxes) { boxes.exec(KiModalBoxes::SettingsDialog, nullptr, 0, nullptr); },
+            [](QDialog *dialog) {
+                QList<std::pair<QString, QImage>> pages;
+                auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidgetAdvanced"));
+                for (QTreeWidgetItemIterator it(tree); tree && *it; ++it) {
+                    tree->setCurrentItem(*it);
+                    QTest::qWait(50);
+                    pages.append(
+                        {QStringLiteral("settings-%1").arg(pages.size() + 1, 2, 10, QLatin1Char('0')),
+                         dialog->grab().toImage()});
+                }
+                return pages;
+            });
         QVERIFY(QFile::exists(folder + QStringLiteral("/settings-10.png")));
     }
 
@@ -177,8 +180,18 @@ private Q_SLOTS:
                          QVariant(QStringList({QStringLiteral("Save preset"), QStringLiteral("Name:"),
                                                QStringLiteral("Rock")})),
                          "nameinput"}})
-            shootModal(which, input,
+            shootModal([&](KcMessageBoxes &boxes) { boxes.exec(which, nullptr, input, nullptr); },
                        [name = QString::fromLatin1(name)](QDialog *dialog) { return one(name, dialog); });
+        // A question as the player asks it.
+        shootModal(
+            [](KcMessageBoxes &boxes) {
+                boxes.question(
+                    nullptr, KcGuiEngine::tr("Confirm delete"),
+                    KcGuiEngine::tr("Attention! This action will lead to the physical \nremoval of the "
+                                    "playing track from the disk.\n\nAre you sure you want to continue?"),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            },
+            [](QDialog *dialog) { return one(QStringLiteral("question"), dialog); });
     }
 
     void updater()
