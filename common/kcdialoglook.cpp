@@ -101,9 +101,9 @@ QRect kcdialoglook::group(const QRect &player, const QList<QRect> &others)
     for (bool grown = true; grown;) {
         grown = false;
         for (auto it = left.begin(); it != left.end();) {
-            // Edge to edge with a gap of at most 1 px: the rectangles grown
-            // by 1 px on each side overlap.
-            if (it->isValid() && joined.adjusted(-1, -1, 1, 1).intersects(*it)) {
+            // Edge to edge with a gap of at most 1 px: the group grown by
+            // 2 px on each side overlaps the frame.
+            if (it->isValid() && joined.adjusted(-2, -2, 2, 2).intersects(*it)) {
                 joined = joined.united(*it);
                 it = left.erase(it);
                 grown = true;

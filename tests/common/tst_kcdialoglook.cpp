@@ -1,0 +1,62 @@
+// Where a dialog opens: centred on what a user sees as the player (the
+// player window and the windows joined to it edge to edge), kept inside the
+// screen's work area.
+#include "common/kcdialoglook.h"
+
+#include <QTest>
+
+class TestKcDialogLook : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void group_data()
+    {
+        QTest::addColumn<QList<QRect>>("others");
+        QTest::addColumn<QRect>("expected");
+        const QRect player(490, 230, 300, 132);
+        const QRect equalizer(490, 362, 300, 132), playlist(490, 494, 300, 300);
+        QTest::newRow("alone") << QList<QRect>() << player;
+        QTest::newRow("docked column") << QList<QRect>{equalizer, playlist} << QRect(490, 230, 300, 564);
+        // The playlist touches the player only through the equalizer.
+        QTest::newRow("chain, listed far first")
+            << QList<QRect>{playlist, equalizer} << QRect(490, 230, 300, 564);
+        QTest::newRow("1 px gap joins")
+            << QList<QRect>{equalizer.translated(0, 1)} << QRect(490, 230, 300, 265);
+        QTest::newRow("2 px gap stays apart") << QList<QRect>{equalizer.translated(0, 2)} << player;
+        QTest::newRow("far away") << QList<QRect>{QRect(1000, 800, 300, 132)} << player;
+        QTest::newRow("side by side") << QList<QRect>{QRect(790, 230, 300, 132)} << QRect(490, 230, 600, 132);
+    }
+
+    void group()
+    {
+        QFETCH(QList<QRect>, others);
+        QFETCH(QRect, expected);
+        QCOMPARE(kcdialoglook::group(QRect(490, 230, 300, 132), others), expected);
+    }
+
+    void centred_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QPoint>("topLeft");
+        const QRect group(490, 230, 300, 564);
+        QTest::newRow("on the group") << QSize(700, 600) << group << QPoint(290, 212);
+        // Centred on the player alone it would reach above the screen.
+        QTest::newRow("kept below the top") << QSize(700, 600) << QRect(490, 230, 300, 132) << QPoint(290, 0);
+        QTest::newRow("kept left of the right edge")
+            << QSize(400, 100) << QRect(1200, 500, 60, 60) << QPoint(880, 480);
+        QTest::newRow("larger than the screen") << QSize(1400, 1100) << group << QPoint(0, 0);
+    }
+
+    void centred()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRect, anchor);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(kcdialoglook::centred(size, anchor, QRect(0, 0, 1280, 1024)).topLeft(), topLeft);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKcDialogLook)
+#include "tst_kcdialoglook.moc"
