@@ -31,7 +31,9 @@ class KcAudioLibrary;
 // shared: a stop request (interrupt()) ends the job at its next step
 // without a finished signal; finishProcessing still reaches the providers. A withdrawal (a provider must be unloaded)
 // makes the job stop reading and end as if done, with what it read so far:
-// the job and its chain report as usual.
+// the job and its chain report as usual. `ended` and the hand-over lock add
+// nothing to Qt's own ordering: they show it to the thread checker (see
+// joined() and received()); the lock is held only while a call is queued.
 //
 // The library's tag reader is taken under the library's tag-reader mutex,
 // held from setFileName to close. A provider that throws costs the file at
