@@ -668,6 +668,7 @@ bool KcAudioLibrary::stopThread(QThread *worker)
         return false;
     static_cast<KcAudioLibraryWorker *>(worker)->interrupt();
     worker->wait();
+    static_cast<KcAudioLibraryWorker *>(worker)->joined();
     // A stopped job starts no save job: its reported tracks are dropped, so
     // that no entry outlives the worker whose address names it. Its reports
     // still queued are dropped as they arrive.
@@ -679,8 +680,10 @@ void KcAudioLibrary::stopAllThreads()
 {
     for (QThread *worker : std::as_const(workers))
         static_cast<KcAudioLibraryWorker *>(worker)->interrupt();
-    for (QThread *worker : std::as_const(workers))
+    for (QThread *worker : std::as_const(workers)) {
         worker->wait();
+        static_cast<KcAudioLibraryWorker *>(worker)->joined();
+    }
     pendingTracks.clear();
 }
 

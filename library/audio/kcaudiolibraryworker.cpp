@@ -94,9 +94,20 @@ void KcAudioLibraryWorker::check()
         throw KexThreadInterruption();
 }
 
+KcAudioLibraryWorker::~KcAudioLibraryWorker()
+{
+    joined();
+}
+
 void KcAudioLibraryWorker::run()
 {
     setPriority(QThread::IdlePriority);
+    runJob();
+    ended.storeRelease(1);
+}
+
+void KcAudioLibraryWorker::runJob()
+{
     switch (operation) {
     case Add:
         addJob();
@@ -400,9 +411,11 @@ void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
     KcAudioLibrary *library = this->library;
     const bool covers = operation == UpdateCovers;
     const Qt::HANDLE job = handle();
+    QMutexLocker locker(&handOverMutex);
     QMetaObject::invokeMethod(
         library,
         [library, job, own, copies, covers] {
+            static_cast<const KcAudioLibraryWorker *>(job)->received();
             if (KcAudioLibrary::isStopped(job))
                 return;
             if (covers)

@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
@@ -30,7 +31,9 @@ class KcAudioLibrary;
 // shared: a stop request (interrupt()) ends the job at its next step
 // without a finished signal; finishProcessing still reaches the providers. A withdrawal (a provider must be unloaded)
 // makes the job stop reading and end as if done, with what it read so far:
-// the job and its chain report as usual.
+// the job and its chain report as usual. `ended` and the hand-over lock add
+// nothing to Qt's own ordering: they show it to the thread checker (see
+// joined() and received()); the lock is held only while a call is queued.
 //
 // The library's tag reader is taken under the library's tag-reader mutex,
 // held from setFileName to close. A provider that throws costs the file at
@@ -57,6 +60,8 @@ public:
     explicit KcAudioLibraryWorker(const QStringList &files);
     KcAudioLibraryWorker(const sdk::library::audio::KdAudioTracks &tracks, int operation);
     KcAudioLibraryWorker(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track, int operation);
+    // Deleted once finished, on the GUI thread.
+    ~KcAudioLibraryWorker() override;
 
     // Whether the job stores tracks (and gives new entities their ids).
     bool saves() const { return operation == Save || operation == SaveFirst; }
@@ -70,6 +75,15 @@ public:
     QAtomicInt interruption;
     // Requests to let go of the track providers; 0 when none.
     QAtomicInt withdrawal;
+
+    // Call after wait() returned: takes over what the job wrote (its
+    // providers' calls, its tracks). QThread::wait() hands them over through
+    // Qt's own lock, which the thread checker does not see; the job's last
+    // step releases this flag, which it does see.
+    void joined() const { ended.loadAcquire(); }
+    // Call first in a call the job queued with its copies: takes over the
+    // copies and what the job wrote into them, for the same reason.
+    void received() const { QMutexLocker locker(&handOverMutex); }
 
 Q_SIGNALS:
     void newTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
@@ -100,6 +114,7 @@ private:
     };
 
     Qt::HANDLE handle() { return this; }
+    void runJob();
     void check();
     bool withdrawn() const { return withdrawal.loadRelaxed() != 0; }
     void addJob();
@@ -126,6 +141,9 @@ private:
     KcAudioLibrary *library;
     QList<Provider> providers;
     QSet<QString> visitedFolders; // canonical paths, against link loops
+    QAtomicInt ended;             // 1 once run() is done
+    // Held while a call carrying copies is queued (see received()).
+    mutable QMutex handOverMutex;
 };
 
 } // namespace library::audio

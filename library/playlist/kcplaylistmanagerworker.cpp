@@ -19,6 +19,7 @@ KcPlaylistManagerWorker::~KcPlaylistManagerWorker()
 {
     interrupt();
     wait();
+    joined();
 }
 
 void KcPlaylistManagerWorker::discard(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &removed)
@@ -36,6 +37,12 @@ void KcPlaylistManagerWorker::interrupt()
 void KcPlaylistManagerWorker::run()
 {
     setPriority(QThread::IdlePriority);
+    save();
+    ended.storeRelease(1);
+}
+
+void KcPlaylistManagerWorker::save()
+{
     const int total = int(items.size());
     const QString comment = tr("Saving items...");
     qsizetype done = 0;

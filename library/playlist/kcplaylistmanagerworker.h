@@ -47,6 +47,11 @@ public:
     // Makes the worker leave these items alone: they were removed from the
     // playlist. Call inside a write transaction on the worker's database.
     void discard(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &removed);
+    // Call after wait() returned: takes over what the worker wrote (its
+    // items' ids, what a direct connection recorded). QThread::wait() hands
+    // them over through Qt's own lock, which the thread checker does not
+    // see; the worker's last step releases this flag, which it does see.
+    void joined() const { ended.loadAcquire(); }
 
 Q_SIGNALS:
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
@@ -59,6 +64,7 @@ protected:
     void run() override;
 
 private:
+    void save();
     // Stores items [from, from + count) in one transaction; false when it
     // did not commit.
     bool saveBatch(qsizetype from, qsizetype count);
@@ -70,6 +76,7 @@ private:
     const QSharedPointer<kdb::KcDatabase> m_db;
     mutable QMutex m_mutex;
     QSet<const sdk::playlist::KiPlaylistItem *> m_discarded;
+    QAtomicInt ended; // 1 once run() is done
 };
 
 } // namespace playlist

@@ -141,26 +141,26 @@ void KcObjectTraits<KcPlaylist>::loadContainers(KcDatabase &db, KcConnection &co
 
 void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object &object, bool stored)
 {
-    QList<Object::Element> snapshot;
+    // The ids are read under the lock: a shared copy of the list would be
+    // read here while the GUI thread, seeing it unshared again, changes the
+    // same buffer in place.
+    QList<quint32> ids;
     QList<quint32> known;
     std::optional<int> knownLast;
     quint32 owner;
     {
         QMutexLocker locker(&object.m_mutex);
-        snapshot = object.m_items;
+        ids.reserve(object.m_items.size());
+        for (const Object::Element &element : std::as_const(object.m_items)) {
+            if (element.isNull())
+                throw KexDbException(KeDbError::NullPointer);
+            if (const quint32 id = element.objectId())
+                ids.append(id);
+        }
         known = object.m_storedIds;
         knownLast = object.m_storedLast;
         owner = object.m_id;
     }
-    QList<quint32> ids;
-    ids.reserve(snapshot.size());
-    for (const Object::Element &element : std::as_const(snapshot)) {
-        if (element.isNull())
-            throw KexDbException(KeDbError::NullPointer);
-        if (const quint32 id = element.objectId())
-            ids.append(id);
-    }
-    snapshot.clear();
 
     // The stored rows are kept in order by position, gaps allowed: new items
     // at the end get positions after the last one, removed items lose their

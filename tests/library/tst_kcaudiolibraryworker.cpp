@@ -665,11 +665,15 @@ private Q_SLOTS:
         QCOMPARE(handles(end), QList<Qt::HANDLE>{saveStarted.first().at(1).value<Qt::HANDLE>()});
         QCOMPARE(saved.count(), 0);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 15);
-        QCOMPARE(jobWarnings.size(), 1);
-        QVERIFY2(jobWarnings.first().startsWith(
-                     QLatin1String("KcAudioLibraryWorker::saveJob: 10 of 25 tracks were "
-                                   "not stored after a second try")),
-                 qPrintable(jobWarnings.first()));
+        const QStringList warnings = [] {
+            QMutexLocker locker(&jobWarningsMutex);
+            return jobWarnings;
+        }();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(
+            warnings.first().startsWith(QLatin1String("KcAudioLibraryWorker::saveJob: 10 of 25 tracks were "
+                                                      "not stored after a second try")),
+            qPrintable(warnings.first()));
     }
 
     void saveInThread()

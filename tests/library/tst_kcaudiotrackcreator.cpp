@@ -14,6 +14,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace library::audio;
 using namespace sdk::library::audio;
 using kdb::KcDatabase;
@@ -160,11 +164,13 @@ private Q_SLOTS:
     void stoppedJobMakesNoBitmap()
     {
         const QByteArray data(8 << 20, 'p');
-        QSharedPointer<KiAudioBitmap> made;
+        // An atomic carries the answer back: the thread checker does not see
+        // QThread::wait()'s own hand-over.
+        std::atomic<bool> made{true};
         std::unique_ptr<QThread> job(QThread::create([&] {
             while (!QThread::currentThread()->isInterruptionRequested())
                 QThread::msleep(1);
-            made = library->bitmap(data);
+            made = !library->bitmap(data).isNull();
         }));
         job->start();
         job->requestInterruption();
@@ -245,9 +251,11 @@ private Q_SLOTS:
         constexpr int threads = 8;
         constexpr int perThread = 50;
         QList<QSharedPointer<KiAudioTrack>> results[threads];
-        QList<QThread *> running;
+        // Joined threads: the results are read after a join the thread
+        // checker sees.
+        std::vector<std::thread> running;
         for (int t = 0; t < threads; ++t) {
-            running.append(QThread::create([&, t] {
+            running.emplace_back([&, t] {
                 for (int i = 0; i < perThread; ++i) {
                     results[t].append(library->createTrack(QStringLiteral("/concurrent/%1.mp3").arg(i), 0));
                     const QSharedPointer<KiAudioArtist> artist =
@@ -259,13 +267,10 @@ private Q_SLOTS:
                     own->setGenre(library->genre(QStringLiteral("Shared")));
                     QVERIFY(library->saveTrack(own));
                 }
-            }));
-            running.last()->start();
+            });
         }
-        for (QThread *thread : running) {
-            QVERIFY(thread->wait(30000));
-            delete thread;
-        }
+        for (std::thread &thread : running)
+            thread.join();
         for (int t = 1; t < threads; ++t)
             QCOMPARE(results[t], results[0]);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), threads * perThread);

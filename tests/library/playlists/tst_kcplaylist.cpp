@@ -10,9 +10,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace playlist;
 using ItemPointer = QSharedPointer<sdk::playlist::KiPlaylistItem>;
@@ -323,7 +324,8 @@ private Q_SLOTS:
         }
         auto stored = QSharedPointer<KcPlaylist>::create();
         save(stored);
-        QThread *appender = QThread::create([&] {
+        std::atomic<bool> appending = true;
+        std::thread appender([&] {
             for (const auto &item : std::as_const(stock)) {
                 kdb::KcTransaction transaction(db());
                 db()->persist(item);
@@ -331,16 +333,15 @@ private Q_SLOTS:
                 db()->update(stored);
                 transaction.commit();
             }
+            appending = false;
         });
-        appender->start();
         const ItemPointer mover = QSharedPointer<KcPlaylistItem>::create();
-        while (!appender->isFinished()) {
+        while (appending) {
             stored->insertItems({mover}, 1);
             stored->itemIds();
             stored->removeItem(mover);
         }
-        appender->wait();
-        delete appender;
+        appender.join();
         save(stored);
         QCOMPARE(m_fixture->contents(stored->id()), ids(stock));
     }

@@ -69,6 +69,7 @@ private Q_SLOTS:
         QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
         worker.start();
         QVERIFY(worker.wait(20000));
+        worker.joined();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished[0][0].value<Qt::HANDLE>(), Qt::HANDLE(&worker));
         QCOMPARE(progress.count(), 230);
@@ -96,6 +97,7 @@ private Q_SLOTS:
             Qt::DirectConnection);
         worker.start();
         QVERIFY(worker.wait(20000));
+        worker.joined();
         QCOMPARE(finished.count(), 0);
         QCOMPARE(progress.count(), KcPlaylistManagerWorker::batchSize);
         QCOMPARE(progress.last()[0].toInt(), total);
@@ -119,6 +121,7 @@ private Q_SLOTS:
         worker.discard({items[1]});
         worker.start();
         QVERIFY(worker.wait(20000));
+        worker.joined();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(orphan->id(), 0u);
         QCOMPARE(items[1]->id(), 0u);

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -143,13 +144,11 @@ void TestKcAudioLibrary::devicesAndInit()
 
     // The error code belongs to the calling thread.
     int otherThreadCode = -2;
-    QThread *thread = QThread::create([&] {
+    std::thread thread([&] {
         BASS_StreamCreateFile(0, "/nonexistent/file.wav", 0, 0, 0);
         otherThreadCode = BASS_ErrorGetCode();
     });
-    thread->start();
-    thread->wait();
-    delete thread;
+    thread.join();
     QCOMPARE(otherThreadCode, BASS_ERROR_FILEOPEN);
     QCOMPARE(BASS_ErrorGetCode(), BASS_OK);
 
