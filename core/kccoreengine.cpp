@@ -278,6 +278,7 @@ bool KcCoreEngine::slotPlayTrack(Item item)
     if (!item || !engine)
         return false;
     slotStop();
+    reportedPosition = -1;
     if (!checkItemFile(item))
         return false;
     // Counted before the engine tries the location: a location it cannot
@@ -467,17 +468,43 @@ void KcCoreEngine::slotTimeout(ulong)
             engine->stop();
             return;
         }
-        emit signalProgressChanged(position);
-        KcPlayerSettings *settings = KcPlayerSettings::instance();
-        settings->silent = true;
-        settings->setCurrentTrackPosition(position * 1000);
-        settings->silent = false;
+        // The position in seconds changes once a second, not on every
+        // tick: the clock, the slider and the stored position follow it
+        // then, and repaint or write nothing in between.
+        if (position != reportedPosition) {
+            reportedPosition = position;
+            emit signalProgressChanged(position);
+            KcPlayerSettings *settings = KcPlayerSettings::instance();
+            settings->silent = true;
+            settings->setCurrentTrackPosition(position * 1000);
+            settings->silent = false;
+        }
     }
-    if (engine->state() == StatePlaying) {
+    if (engine->state() == StatePlaying && !spectrumViewers.isEmpty()) {
         float *buffer = nextSpectrumBuffer();
         engine->spectrum(FftSize1024, buffer);
         emit signalSpectrumChanged(buffer);
     }
+}
+
+void KcCoreEngine::setSpectrumWanted(const QObject *viewer, bool wanted)
+{
+    if (!viewer)
+        return;
+    if (!wanted) {
+        spectrumViewers.remove(viewer);
+        return;
+    }
+    if (spectrumViewers.contains(viewer))
+        return;
+    spectrumViewers.insert(viewer);
+    connect(viewer, &QObject::destroyed, this, &KcCoreEngine::onSpectrumViewerDestroyed,
+            Qt::UniqueConnection);
+}
+
+void KcCoreEngine::onSpectrumViewerDestroyed(QObject *viewer)
+{
+    spectrumViewers.remove(viewer);
 }
 
 float *KcCoreEngine::nextSpectrumBuffer()

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMap>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -78,11 +79,20 @@ public:
 
     void applySettings(int parts) override;
 
+    // A spectrum display asks for the spectrum while it is shown, and gives
+    // it up when hidden or destroyed. The tick computes the spectrum only
+    // while at least one display asks.
+    void setSpectrumWanted(const QObject *viewer, bool wanted);
+    bool spectrumWanted() const { return !spectrumViewers.isEmpty(); }
+
 Q_SIGNALS:
     void signalUpdate();
+    // The position of a file track in seconds on the tick it changes (and
+    // the first tick of a track); a stream's elapsed seconds on every tick.
     void signalProgressChanged(int);
-    // fftData holds 1024 values and stays valid until the tick after the
-    // next one, so a queued receiver reads what was emitted.
+    // Each tick while playing and a display wants the spectrum; zeros on a
+    // stop. fftData holds 1024 values and stays valid until the tick after
+    // the next one, so a queued receiver reads what was emitted.
     void signalSpectrumChanged(float *fftData);
     void signalPlaybackStateChanged(int);
     void signalPlayNewTrack();
@@ -118,6 +128,7 @@ private Q_SLOTS:
     void onStreamInfoReceived(QMap<KeTagName, QString> data);
     void onPlaybackStateChanged(int state);
     void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+    void onSpectrumViewerDestroyed(QObject *viewer);
 
 private:
     void applySoundSettings();
@@ -137,12 +148,16 @@ private:
     bool startPaused = false;
     // An end of track was reported; the move to the next track is queued.
     bool trackEnding = false;
+    // The position in seconds last reported and stored; -1 for none since
+    // the current track began.
+    int reportedPosition = -1;
     QString launchDirectory;
     KiFileAssociations *associations = nullptr;
 
     static constexpr int SpectrumSize = 1024;
     std::array<std::array<float, SpectrumSize>, 2> spectrumBuffers{};
     int spectrumSide = 0;
+    QSet<const QObject *> spectrumViewers;
 
     static QString lastStreamInfo;
 };
