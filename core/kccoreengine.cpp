@@ -2,7 +2,6 @@
 
 #include "common/kcsystemfunctions.h"
 #include "common/kcupdatesmanager.h"
-#include "common/kcupdatetimer.h"
 #include "core/kcplayersettings.h"
 #include "core/kifileassociations.h"
 #include "host/kclanguagemanager.h"
@@ -106,6 +105,7 @@ QStringList supportedFiles(const QStringList &files, KaSoundEnginePlugin *engine
 }
 
 KcCoreEngine *self = nullptr;
+constexpr int TickMs = 33;
 } // namespace
 
 QString KcCoreEngine::lastStreamInfo;
@@ -120,15 +120,12 @@ KcCoreEngine *KcCoreEngine::instance()
 KcCoreEngine::KcCoreEngine(QObject *parent) : KcSettingsObject(parent)
 {
     registerSoundEngineMetaTypes();
+    tickTimer.setInterval(TickMs);
+    connect(&tickTimer, &QTimer::timeout, this, [this] { slotTimeout(TickMs); });
 }
 
 KcCoreEngine::~KcCoreEngine()
 {
-    if (updateTimer) {
-        updateTimer->interrupt();
-        updateTimer->wait();
-        delete updateTimer;
-    }
     if (self == this)
         self = nullptr;
 }
@@ -150,10 +147,7 @@ void KcCoreEngine::init()
 
 bool KcCoreEngine::start()
 {
-    updateTimer = new KcUpdateTimer;
-    updateTimer->addTimer(1);
-    connect(updateTimer, &KcUpdateTimer::timeout, this, &KcCoreEngine::slotTimeout);
-    updateTimer->start(QThread::InheritPriority);
+    tickTimer.start();
     if (!applying) {
         applying = true;
         applySettings(AllParts);
