@@ -12,9 +12,9 @@
 // SECONDS once it has played for six, as player_cpu_percent, and how often
 // the settings file "global.data" changed meanwhile (settings_writes).
 // Headless unless QT_QPA_PLATFORM=xcb names a display: then the figure is
-// for the player with its windows shown, followed by the same player with
-// its windows minimised (player_minimised_cpu_percent) and a headless run
-// (player_headless_cpu_percent).
+// for the player with its windows shown, and before it come the same player
+// with its windows minimised (player_minimised_cpu_percent) and a headless
+// run (player_headless_cpu_percent).
 
 #include "bench/soundengine/benchengine.h"
 #include "tests/fixtures/kcbuildtree.h"
@@ -169,16 +169,6 @@ void stopPlayer(QProcess &player)
     player.waitForFinished(30000);
 }
 
-bool report(const char *name, const PlayerRun &run)
-{
-    if (run.cpu < 0) {
-        std::fprintf(stderr, "the player ended early\n");
-        return false;
-    }
-    std::printf("%s: %.3f\n", name, run.cpu);
-    return true;
-}
-
 int measurePlayer(const QString &file, double seconds)
 {
     PlayerFolder folder;
@@ -188,35 +178,38 @@ int measurePlayer(const QString &file, double seconds)
     }
     // With a display (QT_QPA_PLATFORM=xcb) the player shows its windows,
     // then has them minimised, then runs again headless; without one it
-    // runs headless only.
+    // runs headless only. The figure with the windows shown comes last.
     const bool shown = qgetenv("QT_QPA_PLATFORM") == "xcb" && !qgetenv("DISPLAY").isEmpty();
     QProcess player;
     if (!startPlayer(player, folder, shown ? QStringLiteral("xcb") : QStringLiteral("offscreen"), file))
         return 1;
     const PlayerRun first = measure(player, folder.home(), seconds);
+    PlayerRun minimised, headless;
+    if (shown && first.cpu >= 0) {
+        for (const QString &window : visibleWindowsOf(player.processId()))
+            runTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window});
+        QThread::msleep(1000);
+        minimised = measure(player, folder.home(), seconds);
+    }
+    stopPlayer(player);
+    if (shown && minimised.cpu >= 0) {
+        QProcess offscreen;
+        if (startPlayer(offscreen, folder, QStringLiteral("offscreen"), file))
+            headless = measure(offscreen, folder.home(), seconds);
+        stopPlayer(offscreen);
+    }
+    if (first.cpu < 0 || (shown && (minimised.cpu < 0 || headless.cpu < 0))) {
+        std::fprintf(stderr, "the player ended early\n");
+        return 1;
+    }
     std::printf("played_seconds: %.2f\n", first.played);
     std::printf("settings_writes: %d\n", first.settingsWrites);
-    if (!report("player_cpu_percent", first)) {
-        stopPlayer(player);
-        return 1;
+    if (shown) {
+        std::printf("player_minimised_cpu_percent: %.3f\n", minimised.cpu);
+        std::printf("player_headless_cpu_percent: %.3f\n", headless.cpu);
     }
-    if (!shown) {
-        stopPlayer(player);
-        return 0;
-    }
-    for (const QString &window : visibleWindowsOf(player.processId()))
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window});
-    QThread::msleep(1000);
-    const PlayerRun minimised = measure(player, folder.home(), seconds);
-    stopPlayer(player);
-    if (!report("player_minimised_cpu_percent", minimised))
-        return 1;
-    QProcess headless;
-    if (!startPlayer(headless, folder, QStringLiteral("offscreen"), file))
-        return 1;
-    const PlayerRun offscreen = measure(headless, folder.home(), seconds);
-    stopPlayer(headless);
-    return report("player_headless_cpu_percent", offscreen) ? 0 : 1;
+    std::printf("player_cpu_percent: %.3f\n", first.cpu);
+    return 0;
 }
 } // namespace
 
