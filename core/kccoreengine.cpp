@@ -2,7 +2,6 @@
 
 #include "common/kcsystemfunctions.h"
 #include "common/kcupdatesmanager.h"
-#include "common/kcupdatetimer.h"
 #include "core/kcplayersettings.h"
 #include "core/kifileassociations.h"
 #include "host/kclanguagemanager.h"
@@ -106,6 +105,7 @@ QStringList supportedFiles(const QStringList &files, KaSoundEnginePlugin *engine
 }
 
 KcCoreEngine *self = nullptr;
+constexpr int TickMs = 33;
 } // namespace
 
 QString KcCoreEngine::lastStreamInfo;
@@ -120,15 +120,12 @@ KcCoreEngine *KcCoreEngine::instance()
 KcCoreEngine::KcCoreEngine(QObject *parent) : KcSettingsObject(parent)
 {
     registerSoundEngineMetaTypes();
+    tickTimer.setInterval(TickMs);
+    connect(&tickTimer, &QTimer::timeout, this, [this] { slotTimeout(TickMs); });
 }
 
 KcCoreEngine::~KcCoreEngine()
 {
-    if (updateTimer) {
-        updateTimer->interrupt();
-        updateTimer->wait();
-        delete updateTimer;
-    }
     if (self == this)
         self = nullptr;
 }
@@ -150,10 +147,7 @@ void KcCoreEngine::init()
 
 bool KcCoreEngine::start()
 {
-    updateTimer = new KcUpdateTimer;
-    updateTimer->addTimer(1);
-    connect(updateTimer, &KcUpdateTimer::timeout, this, &KcCoreEngine::slotTimeout);
-    updateTimer->start(QThread::InheritPriority);
+    tickTimer.start();
     if (!applying) {
         applying = true;
         applySettings(AllParts);
@@ -278,6 +272,7 @@ bool KcCoreEngine::slotPlayTrack(Item item)
     if (!item || !engine)
         return false;
     slotStop();
+    reportedPosition = -1;
     if (!checkItemFile(item))
         return false;
     // Counted before the engine tries the location: a location it cannot
@@ -467,17 +462,43 @@ void KcCoreEngine::slotTimeout(ulong)
             engine->stop();
             return;
         }
-        emit signalProgressChanged(position);
-        KcPlayerSettings *settings = KcPlayerSettings::instance();
-        settings->silent = true;
-        settings->setCurrentTrackPosition(position * 1000);
-        settings->silent = false;
+        // The position in seconds changes once a second, not on every
+        // tick: the clock, the slider and the stored position follow it
+        // then, and repaint or write nothing in between.
+        if (position != reportedPosition) {
+            reportedPosition = position;
+            emit signalProgressChanged(position);
+            KcPlayerSettings *settings = KcPlayerSettings::instance();
+            settings->silent = true;
+            settings->setCurrentTrackPosition(position * 1000);
+            settings->silent = false;
+        }
     }
-    if (engine->state() == StatePlaying) {
+    if (engine->state() == StatePlaying && !spectrumViewers.isEmpty()) {
         float *buffer = nextSpectrumBuffer();
         engine->spectrum(FftSize1024, buffer);
         emit signalSpectrumChanged(buffer);
     }
+}
+
+void KcCoreEngine::setSpectrumWanted(const QObject *viewer, bool wanted)
+{
+    if (!viewer)
+        return;
+    if (!wanted) {
+        spectrumViewers.remove(viewer);
+        return;
+    }
+    if (spectrumViewers.contains(viewer))
+        return;
+    spectrumViewers.insert(viewer);
+    connect(viewer, &QObject::destroyed, this, &KcCoreEngine::onSpectrumViewerDestroyed,
+            Qt::UniqueConnection);
+}
+
+void KcCoreEngine::onSpectrumViewerDestroyed(QObject *viewer)
+{
+    spectrumViewers.remove(viewer);
 }
 
 float *KcCoreEngine::nextSpectrumBuffer()

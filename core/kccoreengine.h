@@ -6,14 +6,15 @@
 
 #include <QElapsedTimer>
 #include <QMap>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 
 #include <array>
 
-class KcUpdateTimer;
 class KiFileAssociations;
 
 namespace sdk::playlist
@@ -35,7 +36,9 @@ class KiPlaylistItem;
 // and not played; a location the engine cannot decode comes as
 // signalError() and playback does not move on.
 //
-// GUI thread only. The tick thread only emits; its ticks arrive queued.
+// GUI thread only. The tick is a timer of the GUI thread: no thread of its
+// own wakes the process, and a busy GUI thread misses ticks instead of
+// running them in a burst later.
 class KcCoreEngine : public KcSettingsObject
 {
     Q_OBJECT
@@ -46,7 +49,6 @@ public:
     static KcCoreEngine *instance();
 
     explicit KcCoreEngine(QObject *parent = nullptr);
-    // Stops and joins the tick thread.
     ~KcCoreEngine() override;
 
     // Connects to the playlist and plug-in managers; once, at start-up.
@@ -78,11 +80,20 @@ public:
 
     void applySettings(int parts) override;
 
+    // A spectrum display asks for the spectrum while it is shown, and gives
+    // it up when hidden or destroyed. The tick computes the spectrum only
+    // while at least one display asks.
+    void setSpectrumWanted(const QObject *viewer, bool wanted);
+    bool spectrumWanted() const { return !spectrumViewers.isEmpty(); }
+
 Q_SIGNALS:
     void signalUpdate();
+    // The position of a file track in seconds on the tick it changes (and
+    // the first tick of a track); a stream's elapsed seconds on every tick.
     void signalProgressChanged(int);
-    // fftData holds 1024 values and stays valid until the tick after the
-    // next one, so a queued receiver reads what was emitted.
+    // Each tick while playing and a display wants the spectrum; zeros on a
+    // stop. fftData holds 1024 values and stays valid until the tick after
+    // the next one, so a queued receiver reads what was emitted.
     void signalSpectrumChanged(float *fftData);
     void signalPlaybackStateChanged(int);
     void signalPlayNewTrack();
@@ -118,6 +129,7 @@ private Q_SLOTS:
     void onStreamInfoReceived(QMap<KeTagName, QString> data);
     void onPlaybackStateChanged(int state);
     void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+    void onSpectrumViewerDestroyed(QObject *viewer);
 
 private:
     void applySoundSettings();
@@ -129,7 +141,7 @@ private:
     // The spectrum buffer of this tick: the two buffers take turns.
     float *nextSpectrumBuffer();
 
-    KcUpdateTimer *updateTimer = nullptr;
+    QTimer tickTimer;
     QElapsedTimer streamTime;
     bool playing = false;
     ulong startPlaylistId = ulong(-1);
@@ -137,12 +149,16 @@ private:
     bool startPaused = false;
     // An end of track was reported; the move to the next track is queued.
     bool trackEnding = false;
+    // The position in seconds last reported and stored; -1 for none since
+    // the current track began.
+    int reportedPosition = -1;
     QString launchDirectory;
     KiFileAssociations *associations = nullptr;
 
     static constexpr int SpectrumSize = 1024;
     std::array<std::array<float, SpectrumSize>, 2> spectrumBuffers{};
     int spectrumSide = 0;
+    QSet<const QObject *> spectrumViewers;
 
     static QString lastStreamInfo;
 };

@@ -127,8 +127,11 @@ QWidget *KcGuiEngine::createElementWidget(KcSkinElement *element, QWidget *paren
         return createCreepLine(parent);
     case SkinTypeSpectrum: {
         auto *spectrum = new KcSpectrum(parent);
-        connect(KcCoreEngine::instance(), &KcCoreEngine::signalSpectrumChanged, spectrum,
-                &KcSpectrum::setSpectrum, Qt::DirectConnection);
+        KcCoreEngine *core = KcCoreEngine::instance();
+        connect(core, &KcCoreEngine::signalSpectrumChanged, spectrum, &KcSpectrum::setSpectrum,
+                Qt::DirectConnection);
+        connect(spectrum, &KcSpectrum::spectrumWantedChanged, core,
+                [core, spectrum](bool wanted) { core->setSpectrumWanted(spectrum, wanted); });
         return spectrum;
     }
     case SkinTypeTabWidget:

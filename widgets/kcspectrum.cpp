@@ -24,6 +24,30 @@ void KcSpectrum::applySkin()
     const QPixmap *base = pixmap(SkinPixmapBase);
     setAttribute(Qt::WA_OpaquePaintEvent, base && base->size() == size() && isOpaquePicture(*base));
     settled = false;
+    updateWanted();
+}
+
+void KcSpectrum::showEvent(QShowEvent *event)
+{
+    WAbstractSkinWidget::showEvent(event);
+    shown = true;
+    updateWanted();
+}
+
+void KcSpectrum::hideEvent(QHideEvent *event)
+{
+    WAbstractSkinWidget::hideEvent(event);
+    shown = false;
+    updateWanted();
+}
+
+void KcSpectrum::updateWanted()
+{
+    const bool now = shown && pixmap(SkinPixmapBase) && pixmap(SkinPixmapSpectrum);
+    if (now == wanted)
+        return;
+    wanted = now;
+    emit spectrumWantedChanged(wanted);
 }
 
 int KcSpectrum::barCount() const

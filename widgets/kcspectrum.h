@@ -19,7 +19,10 @@
 // falls half a pixel per repaint and rests at the mark's height. An
 // all-zero spectrum (what the engine sends on Stop) clears bars and peaks at
 // once. Without Base or Spectrum pictures nothing is painted. In the
-// editing modes a click shows random bars. GUI thread only.
+// editing modes a click shows random bars. The widget wants the spectrum
+// only while it is shown (neither hidden nor in a minimised window) and its
+// skin has Base and Spectrum pictures; spectrumWantedChanged() reports each
+// change, so nothing computes a spectrum no one sees. GUI thread only.
 class KcSpectrum : public WAbstractSkinWidget
 {
     Q_OBJECT
@@ -37,6 +40,10 @@ public:
     const QMap<int, double> &peaks() const { return peakHeights; }
     // The number of bars the skin asks for.
     int barCount() const;
+    bool wantsSpectrum() const { return wanted; }
+
+Q_SIGNALS:
+    void spectrumWantedChanged(bool wanted);
 
 public Q_SLOTS:
     // Ignores a null pointer.
@@ -45,8 +52,11 @@ public Q_SLOTS:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void updateWanted();
     // The last value of the window of bar `bar` of `bars` that starts at
     // value `first` (the window of the bar below ends just before it).
     static int windowEnd(int first, int bar, int bars);
@@ -58,6 +68,10 @@ private:
     // True when the last repaint moved no peak: the same values again need
     // no repaint.
     bool settled = false;
+    // Shown and hidden follow the show and hide events, which a minimised
+    // window sends its widgets too.
+    bool shown = false;
+    bool wanted = false;
 };
 
 #endif // KCSPECTRUM_H

@@ -17,7 +17,6 @@ KcTimeStatus::KcTimeStatus(QWidget *parent) : WStatus(parent) {}
 
 void KcTimeStatus::showSeconds(int seconds)
 {
-    clearElements();
     QList<int> symbols;
     qint64 s = seconds;
     if (s < 0) {
@@ -40,9 +39,8 @@ void KcTimeStatus::showSeconds(int seconds)
     appendDigits(symbols, int(m));
     const qint64 rest = s % 60;
     symbols << ColonFrame << int(rest / 10) << int(rest % 10);
-    const int capacity = maximum();
-    for (qsizetype i = qMax<qsizetype>(0, symbols.size() - capacity); i < symbols.size(); ++i)
-        appendElement(symbols.at(i));
+    // The same time again (the tick comes 30 times a second) repaints nothing.
+    setElements(symbols.mid(qMax<qsizetype>(0, symbols.size() - maximum())));
     updateSize();
 }
 

@@ -45,6 +45,10 @@ void WCreepLine::setTextInternal(const QString &value)
     const QFontMetrics metrics(skinFont);
     measuredHeight = skinFont.pixelSize() > 0 ? skinFont.pixelSize() : metrics.height();
     measuredWidth = metrics.horizontalAdvance(value);
+    ascent = metrics.ascent();
+    laidOut.setText(value);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), skinFont);
 }
 
 void WCreepLine::armTimer(int interval, void (WCreepLine::*receiver)(), bool start)
@@ -147,7 +151,7 @@ void WCreepLine::resumeMove()
 
 void WCreepLine::fullUpdate()
 {
-    if (currentState != 1 || pressPoint)
+    if (currentState != 1 || pressPoint || !isVisible() || window()->isMinimized())
         return;
     switch (currentDirection) {
     case Gui::MoveToRight:
@@ -310,7 +314,7 @@ void WCreepLine::paintEvent(QPaintEvent *event)
             if (period > 0 && x + measuredWidth < 0)
                 x += (-(x + measuredWidth) / period) * period;
             for (; x < width(); x += period) {
-                painter.drawText(x, textY, currentText);
+                painter.drawStaticText(x, textY - ascent, laidOut);
                 if (period <= 0)
                     break;
             }

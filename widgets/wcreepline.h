@@ -5,6 +5,8 @@
 #include "widgets/guienums.h"
 #include "widgets/wabstractskinwidget.h"
 
+#include <QStaticText>
+
 #include <optional>
 
 class QTimer;
@@ -14,7 +16,9 @@ class QTimer;
 // middle, then travels on in the second direction (default: left) without
 // end, copies repeating 100 px apart inside an 8 px margin. Each fullUpdate()
 // (the engine's 33 ms tick) moves it by one pixel and repaints only this
-// widget. showQuickInfo() centres a message (one wider than the margins allow
+// widget; while the line is not seen (hidden, or its window minimised) it
+// stands still and repaints nothing. The text is laid out once per change,
+// not on every repaint. showQuickInfo() centres a message (one wider than the margins allow
 // starts at the left margin, elided at the right) for 5 s, then the old text goes
 // on where it stood; a text set during a message or the entry pause is kept
 // and shown when it ends. Holding the mouse stops the line, dragging moves
@@ -84,6 +88,9 @@ private:
     KcColoredFont skinFont;
     QTimer *timer;
     QString currentText;
+    // currentText laid out in the skin font.
+    QStaticText laidOut;
+    int ascent = 0;
     QString savedText;
     // A text set during the entry pause, waiting in savedText.
     bool textPending = false;

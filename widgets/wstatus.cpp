@@ -98,6 +98,19 @@ void WStatus::clearElements()
     update();
 }
 
+void WStatus::setElements(const QList<int> &indexes)
+{
+    QList<int> kept;
+    const int room = maximum();
+    for (int index : indexes)
+        if (index >= 0 && index < cut.size() && kept.size() < room)
+            kept << index;
+    if (kept == shown)
+        return;
+    shown = kept;
+    update();
+}
+
 int WStatus::frameWidth(int index) const
 {
     return index >= 0 && index < cut.size() ? cut.at(index).width() : 0;

@@ -48,6 +48,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     // Removes every element and repaints.
     void clearElements();
+    // Shows the indexes that have a frame, as many as there is room for;
+    // repaints only when that changes what is shown.
+    void setElements(const QList<int> &indexes);
     // "Maximum", or more while a subclass asks for room for more frames.
     int maximum() const;
     // Room for at least count frames: the strip grows to the left beyond

@@ -75,6 +75,8 @@ int main(int argc, char **argv)
 
     WCreepLine line;
     line.setSkinElement(lineElement);
+    // Only a line on screen moves.
+    line.show();
     line.setFirstDirection(Gui::MoveToLeft);
     line.setText(QStringLiteral("The Kestrels - Hover (Open Skies, 2012) :: 44100 Hz, 320 kbps"));
     // Past the entry pause, so that every step scrolls.

@@ -7,13 +7,18 @@
 // cost a visible share. Use a run of 30 s or more; the figure is last.
 //
 // playback_cpu --player FILE SECONDS: the same for the player program itself,
-// started with a fresh HOME, headless, on the silent device, with FILE on its
-// command line (it plays what it opens): the CPU time of the whole process
-// over SECONDS once it has played for three, as player_cpu_percent, and how
-// often the settings file "global.data" changed meanwhile
-// (settings_writes).
+// started with a fresh HOME on the silent device, with FILE on its command
+// line (it plays what it opens): the CPU time of the whole process over
+// SECONDS once it has played for six, as player_cpu_percent, and how often
+// the settings file "global.data" changed meanwhile (settings_writes).
+// Headless unless QT_QPA_PLATFORM=xcb names a display: then the figure is
+// for the player with its windows shown, and before it come the same player
+// with its windows minimised (player_minimised_cpu_percent) and a headless
+// run (player_headless_cpu_percent).
 
 #include "bench/soundengine/benchengine.h"
+#include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/runtool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,72 +79,136 @@ double processCpuSeconds(qint64 pid)
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
-int measurePlayer(const QString &file, double seconds)
+// The folder a measured player runs from: a copy of the program beside
+// links to its library, plug-ins and skins, and a fresh HOME.
+class PlayerFolder
 {
-    QTemporaryDir root;
-    QDir dir(root.path());
-    dir.mkpath(QStringLiteral("program"));
-    dir.mkpath(QStringLiteral("home/.runtime"));
-    QFile::setPermissions(dir.filePath(QStringLiteral("home/.runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
-    const QString program = dir.filePath(QStringLiteral("program/kestrella"));
-    if (!QFile::copy(bin + QStringLiteral("kestrella"), program)) {
-        std::fprintf(stderr, "cannot copy the player\n");
-        return 1;
+public:
+    bool prepare()
+    {
+        QDir dir(root.path());
+        dir.mkpath(QStringLiteral("program"));
+        dir.mkpath(QStringLiteral("home/.runtime"));
+        QFile::setPermissions(dir.filePath(QStringLiteral("home/.runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString program = dir.filePath(QStringLiteral("program/kestrella"));
+        if (!QFile::copy(kctree::bin("/kestrella"), program))
+            return false;
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const char *name : {"libkestrella_sdk.so", "plugins", "Skins"})
+            QFile::link(kctree::bin("/") + QLatin1String(name),
+                        dir.filePath(QStringLiteral("program/") + QLatin1String(name)));
+        return true;
     }
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const char *name : {"libkestrella_sdk.so", "plugins", "Skins"})
-        QFile::link(bin + QLatin1String(name),
-                    dir.filePath(QStringLiteral("program/") + QLatin1String(name)));
+    QString home() const { return root.filePath(QStringLiteral("home")); }
+    QString program() const { return root.filePath(QStringLiteral("program/kestrella")); }
+    QString boxes() const { return root.filePath(QStringLiteral("boxes.txt")); }
 
-    const QString home = dir.filePath(QStringLiteral("home"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/.runtime"));
-    // Headless unless the caller names a platform (QT_QPA_PLATFORM=xcb with a
-    // DISPLAY runs the player with its windows shown).
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), dir.filePath(QStringLiteral("boxes.txt")));
-    env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
-    QProcess player;
-    player.setProcessEnvironment(env);
-    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    player.setStandardOutputFile(QProcess::nullDevice());
-    player.start(program, {QFileInfo(file).absoluteFilePath()});
-    if (!player.waitForStarted())
-        return 1;
-    QThread::msleep(3000);
+private:
+    QTemporaryDir root;
+};
+
+struct PlayerRun {
+    double played = 0;
+    double cpu = -1;
+    int settingsWrites = 0;
+};
+
+// The whole player's CPU time over seconds, as a share of the wall time.
+PlayerRun measure(QProcess &player, const QString &home, double seconds)
+{
     const QString settings = home + QStringLiteral("/.Kestrella/global.data");
     const auto stamp = [&] {
         const QFileInfo info(settings);
         return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
     };
+    PlayerRun run;
     const double cpuStart = processCpuSeconds(player.processId());
     QElapsedTimer wall;
     wall.start();
-    int writes = 0;
     qint64 last = stamp();
     while (wall.elapsed() < seconds * 1000 && player.state() == QProcess::Running) {
         QThread::msleep(50);
         const qint64 now = stamp();
-        writes += now != last;
+        run.settingsWrites += now != last;
         last = now;
     }
-    const double cpu = processCpuSeconds(player.processId()) - cpuStart;
-    const double played = wall.nsecsElapsed() / 1e9;
+    const double cpuEnd = processCpuSeconds(player.processId());
+    run.played = wall.nsecsElapsed() / 1e9;
+    if (cpuStart >= 0 && cpuEnd >= 0 && run.played >= seconds)
+        run.cpu = 100.0 * (cpuEnd - cpuStart) / run.played;
+    return run;
+}
+
+// Starts the player on platform ("xcb" or "offscreen") with file on its
+// command line and lets it settle (the track's info popup comes and goes).
+bool startPlayer(QProcess &player, const PlayerFolder &folder, const QString &platform, const QString &file)
+{
+    const QString home = folder.home();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/.runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), folder.boxes());
+    env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.setStandardOutputFile(QProcess::nullDevice());
+    player.start(folder.program(), {QFileInfo(file).absoluteFilePath()});
+    if (!player.waitForStarted())
+        return false;
+    QThread::msleep(6000);
+    return player.state() == QProcess::Running;
+}
+
+void stopPlayer(QProcess &player)
+{
     ::kill(pid_t(player.processId()), SIGTERM);
     player.waitForFinished(30000);
-    if (cpuStart < 0 || cpu < 0) {
+}
+
+int measurePlayer(const QString &file, double seconds)
+{
+    PlayerFolder folder;
+    if (!folder.prepare()) {
+        std::fprintf(stderr, "cannot copy the player\n");
+        return 1;
+    }
+    // With a display (QT_QPA_PLATFORM=xcb) the player shows its windows,
+    // then has them minimised, then runs again headless; without one it
+    // runs headless only. The figure with the windows shown comes last.
+    const bool shown = qgetenv("QT_QPA_PLATFORM") == "xcb" && !qgetenv("DISPLAY").isEmpty();
+    QProcess player;
+    if (!startPlayer(player, folder, shown ? QStringLiteral("xcb") : QStringLiteral("offscreen"), file))
+        return 1;
+    const PlayerRun first = measure(player, folder.home(), seconds);
+    PlayerRun minimised, headless;
+    if (shown && first.cpu >= 0) {
+        for (const QString &window : visibleWindowsOf(player.processId()))
+            runTool(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window});
+        QThread::msleep(1000);
+        minimised = measure(player, folder.home(), seconds);
+    }
+    stopPlayer(player);
+    if (shown && minimised.cpu >= 0) {
+        QProcess offscreen;
+        if (startPlayer(offscreen, folder, QStringLiteral("offscreen"), file))
+            headless = measure(offscreen, folder.home(), seconds);
+        stopPlayer(offscreen);
+    }
+    if (first.cpu < 0 || (shown && (minimised.cpu < 0 || headless.cpu < 0))) {
         std::fprintf(stderr, "the player ended early\n");
         return 1;
     }
-    std::printf("played_seconds: %.2f\n", played);
-    std::printf("settings_writes: %d\n", writes);
-    std::printf("player_cpu_percent: %.3f\n", 100.0 * cpu / played);
+    std::printf("played_seconds: %.2f\n", first.played);
+    std::printf("settings_writes: %d\n", first.settingsWrites);
+    if (shown) {
+        std::printf("player_minimised_cpu_percent: %.3f\n", minimised.cpu);
+        std::printf("player_headless_cpu_percent: %.3f\n", headless.cpu);
+    }
+    std::printf("player_cpu_percent: %.3f\n", first.cpu);
     return 0;
 }
 } // namespace

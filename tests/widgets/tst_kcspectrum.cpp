@@ -9,6 +9,7 @@
 #include "widgets/kcstaticimage.h"
 
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -311,6 +312,45 @@ private Q_SLOTS:
         spectrum->setSpectrum(flat(0).data());
         QCoreApplication::processEvents();
         QCOMPARE(spectrumPaints.count, painted);
+    }
+
+    // The spectrum is wanted only while the bars can be seen: shown, not
+    // minimised, not hidden, with pictures to draw them.
+    void wantsTheSpectrumOnlyWhileSeen()
+    {
+        KcSkinElement element;
+        skin(element, QSize(70, H), 7);
+        QWidget window;
+        window.resize(200, 120);
+        auto *spectrum = new KcSpectrum(&window);
+        QSignalSpy changes(spectrum, &KcSpectrum::spectrumWantedChanged);
+        spectrum->setSkinElement(&element);
+        QVERIFY(!spectrum->wantsSpectrum());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(spectrum->wantsSpectrum());
+        window.showMinimized();
+        QTRY_VERIFY(!spectrum->wantsSpectrum());
+        window.showNormal();
+        QTRY_VERIFY(spectrum->wantsSpectrum());
+        spectrum->hide();
+        QVERIFY(!spectrum->wantsSpectrum());
+        spectrum->show();
+        QVERIFY(spectrum->wantsSpectrum());
+        window.hide();
+        QVERIFY(!spectrum->wantsSpectrum());
+        QCOMPARE(changes.size(), 6);
+        for (int i = 0; i < changes.size(); ++i)
+            QCOMPARE(changes.at(i).at(0).toBool(), i % 2 == 0);
+
+        // A skin without the bars' picture shows nothing: nothing is wanted.
+        KcSkinElement bare;
+        skinfixture::addFlat(bare, 1, QSize(20, 20), Ground);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(spectrum->wantsSpectrum());
+        spectrum->setSkinElement(&bare);
+        QVERIFY(!spectrum->wantsSpectrum());
     }
 
     void staticImageShowsItsPicture()

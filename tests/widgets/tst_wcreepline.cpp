@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace
 {
 const QSize LineSize(200, 20);
@@ -74,6 +76,8 @@ private Q_SLOTS:
         element->setProperty(SkinPropertyFont, font.toString());
         line = std::make_unique<WCreepLine>();
         line->setSkinElement(element.get());
+        // Only a line on screen moves.
+        line->show();
     }
     void cleanup()
     {
@@ -271,6 +275,36 @@ private Q_SLOTS:
         press(line.get(), QPoint(50, 10), Qt::RightButton);
         release(line.get(), QPoint(500, 10), Qt::RightButton);
         QCOMPARE(right.size(), 0);
+    }
+
+    // Hidden or in a minimised window the line stands still and repaints
+    // nothing; seen again it goes on from where it stood.
+    void standsStillWhileNotSeen()
+    {
+        QWidget window;
+        window.resize(300, 100);
+        auto *shown = new WCreepLine(&window);
+        shown->setSkinElement(element.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scrolling(shown, QStringLiteral("Kestrella"));
+        PaintCounter paints;
+        shown->installEventFilter(&paints);
+        const QPoint before = shown->textPosition();
+        for (const auto &unseen : {std::function<void()>([&] { window.showMinimized(); }),
+                                   std::function<void()>([&] { window.hide(); })}) {
+            unseen();
+            QCoreApplication::processEvents();
+            paints.count = 0;
+            ticks(shown, 10);
+            QCoreApplication::processEvents();
+            QCOMPARE(shown->textPosition(), before);
+            QCOMPARE(paints.count, 0);
+            window.showNormal();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        ticks(shown, 3);
+        QCOMPARE(shown->textPosition(), before - QPoint(3, 0));
     }
 
     void repaintsItselfWithoutItsWindow()

@@ -244,6 +244,37 @@ private Q_SLOTS:
         QCOMPARE(clock.timerMode(), 1);
     }
 
+    // The clock is told the time on every tick: the same time again
+    // repaints nothing, a new second repaints it.
+    void theSameTimeRepaintsNothing()
+    {
+        KcSkinElement element;
+        QWidget window;
+        auto *clock = new WTimePanel(&window);
+        skin(*clock, element, strip(digitWidths(13)), 6);
+        clock->slotSetCurrentTime(42);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        struct Counter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        clock->installEventFilter(&counter);
+        for (int tick = 0; tick < 5; ++tick) {
+            clock->slotSetCurrentTime(42);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(counter.paints, 0);
+        clock->slotSetCurrentTime(43);
+        QTRY_COMPARE(counter.paints, 1);
+        QCOMPARE(clock->elements(), QList<int>({12, 0, 0, 10, 4, 3}));
+    }
+
     void sleepTimerStartsInHours()
     {
         KcSkinElement element;

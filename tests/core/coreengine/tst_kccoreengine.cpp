@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
+#include <memory>
+
 using playlist::KcPlaylistManager;
 using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
@@ -110,6 +113,10 @@ private Q_SLOTS:
         QCOMPARE(progress.size(), 1);
         QCOMPARE(progress.at(0).at(0).toInt(), 199);
         QCOMPARE(settings->currentTrackPosition(), 199000);
+        // Within the same second a tick reports and stores nothing new.
+        engine->setFakePosition(259900);
+        tick();
+        QCOMPARE(progress.size(), 1);
         QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
         engine->setFakePosition(260000);
         tick();
@@ -258,13 +265,56 @@ private Q_SLOTS:
             buffers << data;
             emitted << data[0];
         });
+        core->setSpectrumWanted(this, true);
         tick();
         tick();
+        core->setSpectrumWanted(this, false);
         disconnect(connection);
         QCOMPARE(buffers.size(), 2);
         QCOMPARE(buffers[0][0], emitted[0]);
         QCOMPARE(buffers[1][0], emitted[1]);
         QVERIFY(emitted[0] != emitted[1]);
+        core->slotStop();
+    }
+
+    // The spectrum is computed only while a display asks for it: none at
+    // all, one that gave it up, and one destroyed cost no FFT.
+    void spectrumOnlyWhileWanted_data()
+    {
+        QTest::addColumn<QString>("viewers");
+        QTest::addColumn<bool>("computed");
+        QTest::newRow("none") << "" << false;
+        QTest::newRow("one") << "+a" << true;
+        QTest::newRow("given up") << "+a -a" << false;
+        QTest::newRow("destroyed") << "+a ~a" << false;
+        QTest::newRow("one of two left") << "+a +b -a" << true;
+        QTest::newRow("asked twice, given up once") << "+a +a -a" << false;
+    }
+    void spectrumOnlyWhileWanted()
+    {
+        QFETCH(QString, viewers);
+        QFETCH(bool, computed);
+        load({{file("a.mp3")}});
+        playFirst();
+        std::map<QChar, std::unique_ptr<QObject>> displays;
+        for (const QString &step : viewers.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            std::unique_ptr<QObject> &display = displays[step.at(1)];
+            if (!display)
+                display = std::make_unique<QObject>();
+            if (step.at(0) == QLatin1Char('~'))
+                display.reset();
+            else
+                core->setSpectrumWanted(display.get(), step.at(0) == QLatin1Char('+'));
+        }
+        QSignalSpy spectrum(core, &KcCoreEngine::signalSpectrumChanged);
+        const int before = engine->spectrumCalls;
+        tick();
+        tick();
+        QCOMPARE(engine->spectrumCalls - before, computed ? 2 : 0);
+        QCOMPARE(spectrum.size(), computed ? 2 : 0);
+        QCOMPARE(core->spectrumWanted(), computed);
+        for (auto &entry : displays)
+            core->setSpectrumWanted(entry.second.get(), false);
         core->slotStop();
     }
 
@@ -418,6 +468,9 @@ private Q_SLOTS:
                  QStringList({"open(" + dir.filePath("b.mp3") + ")", "setPosition(52000,3)", "pause()"}));
         QCOMPARE(manager->item(stored->playlistId, 1)->playsCount(), 1);
         settings->setStartupBehavior(1);
+        // Once started the tick comes on its own.
+        QSignalSpy ticks(core, &KcCoreEngine::signalUpdate);
+        QTRY_VERIFY(ticks.size() >= 2);
     }
 
     // Settings that name no playlist that exists (reset, deleted, or a
