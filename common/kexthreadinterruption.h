@@ -7,7 +7,7 @@
 // the thread's own loop and caught by reference in the same thread (its run()
 // or job function); it never leaves the thread.
 //
-// The interruption scheme shared by the worker threads:
+// The interruption scheme shared by the tick thread and the worker threads:
 // the thread object holds a QAtomicInt counter, 0 when no stop is requested;
 // a stop request is an atomic increment (any thread); the worker calls
 // checkThreadInterruption() at every step of its job.

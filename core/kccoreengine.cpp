@@ -2,6 +2,7 @@
 
 #include "common/kcsystemfunctions.h"
 #include "common/kcupdatesmanager.h"
+#include "common/kcupdatetimer.h"
 #include "core/kcplayersettings.h"
 #include "core/kifileassociations.h"
 #include "host/kclanguagemanager.h"
@@ -105,7 +106,6 @@ QStringList supportedFiles(const QStringList &files, KaSoundEnginePlugin *engine
 }
 
 KcCoreEngine *self = nullptr;
-constexpr int TickMs = 33;
 } // namespace
 
 QString KcCoreEngine::lastStreamInfo;
@@ -120,12 +120,15 @@ KcCoreEngine *KcCoreEngine::instance()
 KcCoreEngine::KcCoreEngine(QObject *parent) : KcSettingsObject(parent)
 {
     registerSoundEngineMetaTypes();
-    tickTimer.setInterval(TickMs);
-    connect(&tickTimer, &QTimer::timeout, this, [this] { slotTimeout(TickMs); });
 }
 
 KcCoreEngine::~KcCoreEngine()
 {
+    if (updateTimer) {
+        updateTimer->interrupt();
+        updateTimer->wait();
+        delete updateTimer;
+    }
     if (self == this)
         self = nullptr;
 }
@@ -147,7 +150,10 @@ void KcCoreEngine::init()
 
 bool KcCoreEngine::start()
 {
-    tickTimer.start();
+    updateTimer = new KcUpdateTimer;
+    updateTimer->addTimer(1);
+    connect(updateTimer, &KcUpdateTimer::timeout, this, &KcCoreEngine::slotTimeout);
+    updateTimer->start(QThread::InheritPriority);
     if (!applying) {
         applying = true;
         applySettings(AllParts);

@@ -10,11 +10,11 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QUuid>
 
 #include <array>
 
+class KcUpdateTimer;
 class KiFileAssociations;
 
 namespace sdk::playlist
@@ -36,9 +36,7 @@ class KiPlaylistItem;
 // and not played; a location the engine cannot decode comes as
 // signalError() and playback does not move on.
 //
-// GUI thread only. The tick is a timer of the GUI thread: no thread of its
-// own wakes the process, and a busy GUI thread misses ticks instead of
-// running them in a burst later.
+// GUI thread only. The tick thread only emits; its ticks arrive queued.
 class KcCoreEngine : public KcSettingsObject
 {
     Q_OBJECT
@@ -49,6 +47,7 @@ public:
     static KcCoreEngine *instance();
 
     explicit KcCoreEngine(QObject *parent = nullptr);
+    // Stops and joins the tick thread.
     ~KcCoreEngine() override;
 
     // Connects to the playlist and plug-in managers; once, at start-up.
@@ -141,7 +140,7 @@ private:
     // The spectrum buffer of this tick: the two buffers take turns.
     float *nextSpectrumBuffer();
 
-    QTimer tickTimer;
+    KcUpdateTimer *updateTimer = nullptr;
     QElapsedTimer streamTime;
     bool playing = false;
     ulong startPlaylistId = ulong(-1);

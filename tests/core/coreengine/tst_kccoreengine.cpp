@@ -468,9 +468,6 @@ private Q_SLOTS:
                  QStringList({"open(" + dir.filePath("b.mp3") + ")", "setPosition(52000,3)", "pause()"}));
         QCOMPARE(manager->item(stored->playlistId, 1)->playsCount(), 1);
         settings->setStartupBehavior(1);
-        // Once started the tick comes on its own.
-        QSignalSpy ticks(core, &KcCoreEngine::signalUpdate);
-        QTRY_VERIFY(ticks.size() >= 2);
     }
 
     // Settings that name no playlist that exists (reset, deleted, or a

@@ -1,0 +1,49 @@
+#ifndef KCUPDATETIMER_H
+#define KCUPDATETIMER_H
+
+#include <QAtomicInt>
+#include <QMap>
+#include <QThread>
+
+// The player's clock: a thread that sleeps 33 ms at a time and emits
+// timeout(interval) on the tick thread for every registered interval that ran
+// out. Receivers on the owner's thread (the GUI thread) get it queued. A tick
+// is not emitted while the owner's thread has not yet handled the previous
+// one: a busy GUI thread misses ticks instead of running them in a burst.
+//
+// Threads: addTimer() before start(), on the owner's thread. After start()
+// only `interruption` and the pending flag are shared, changed by atomic
+// operations. To stop:
+// interrupt() (or increment `interruption`), then wait() and delete; any
+// number of requests stops the thread within one tick.
+class KcUpdateTimer : public QThread
+{
+    Q_OBJECT
+public:
+    explicit KcUpdateTimer(QObject *parent = nullptr);
+    ~KcUpdateTimer() override;
+
+    // Registers the interval ticks x 33 ms; registering it again resets its
+    // count. Call before start(); ticks below 1 are ignored.
+    void addTimer(int ticks);
+
+    // Stop requests pending; 0 when none.
+    QAtomicInt interruption;
+
+Q_SIGNALS:
+    void timeout(ulong ival);
+
+public Q_SLOTS:
+    // Requests a stop; any thread.
+    void interrupt();
+
+protected:
+    void run() override;
+
+private:
+    QMap<ulong, int> timers;
+    // 1 from a tick's emission until the owner's thread has handled it.
+    QAtomicInt pending;
+};
+
+#endif // KCUPDATETIMER_H
