@@ -163,6 +163,7 @@ private Q_SLOTS:
         QCOMPARE(folder.player()->exitStatus(), QProcess::NormalExit);
         QCOMPARE(folder.player()->exitCode(), 0);
         QVERIFY2(quitMs < 1500, qPrintable(QString::number(quitMs)));
+        QVERIFY2(!folder.logText().contains("not a supported format"), folder.logText().constData());
 
         // What was stored before is there; the settings file is whole.
         QVERIFY(storedFiles().contains(QStringLiteral("small.mp3")));
