@@ -3,6 +3,9 @@
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,12 +14,24 @@
 
 namespace
 {
+// A large file goes to the disk a slice at a time, so that a stopped worker
+// thread (the player quits) does not wait for the rest of it.
+constexpr qint64 sliceBytes = qint64(1) << 20;
+
+bool interrupted()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
 // Writes every byte; a short or refused write (a full disk) is a failure.
 bool writeAll(QFileDevice &file, const QByteArray &bytes)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (interrupted())
+            return false;
+        const qint64 written =
+            file.write(bytes.constData() + done, std::min(sliceBytes, bytes.size() - done));
         if (written <= 0)
             return false;
         done += written;
@@ -36,7 +51,8 @@ void KcSafeFileWriter::warn(const QString &path, const QString &reason)
                                 .arg(path, reason);
 }
 
-bool KcSafeFileWriter::write(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+bool KcSafeFileWriter::write(const QString &path, const QByteArray &bytes,
+                             QFileDevice::Permissions permissions)
 {
     // Unbuffered: a write the disk refuses fails here, not in a flush at
     // commit whose result the commit does not look at.
@@ -48,10 +64,13 @@ bool KcSafeFileWriter::write(const QString &path, const QByteArray &bytes, QFile
     QString reason;
     if (permissions && !file.setPermissions(permissions))
         reason = file.errorString();
-    else if (!writeAll(file, bytes))
+    else if (!writeAll(file, bytes) && !interrupted())
         reason = file.errorString().isEmpty() ? QStringLiteral("only part of the bytes were written")
                                               : file.errorString();
-    else if (::fsync(file.handle()) != 0)
+    else if (interrupted()) {
+        file.cancelWriting();
+        return false;
+    } else if (::fsync(file.handle()) != 0)
         reason = systemError(errno);
     else if (!file.commit())
         reason = file.errorString();

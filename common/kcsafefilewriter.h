@@ -11,14 +11,18 @@
 // one. A full disk, a missing folder or a refused flush leaves the previous
 // file as it was and writes one warning naming the file and the reason.
 //
-// Any thread may call these; they block on the disk.
+// Any thread may call these; they block on the disk. A write on a QThread
+// whose interruption was requested stops between slices of a large file or
+// before the flush: the previous file stays, nothing is logged, and the
+// answer is false.
 class KcSafeFileWriter
 {
 public:
     // Replaces path with bytes. permissions, when given, are the new file's
     // from its first byte on (else an existing file's are kept). False on
     // any failure.
-    static bool write(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {});
+    static bool write(const QString &path, const QByteArray &bytes,
+                      QFileDevice::Permissions permissions = {});
     // Flushes the complete file temporary to the disk and renames it over
     // path. On failure temporary is removed and path kept. False on any
     // failure.

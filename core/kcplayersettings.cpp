@@ -54,8 +54,10 @@ KcPlayerSettings *KcPlayerSettings::instance(QObject *parent)
     return self;
 }
 
+// The settings hold the proxy password: the owner's eyes only.
 KcPlayerSettings::KcPlayerSettings(QObject *parent)
-    : KcXmlSerializer(QStringLiteral("KestrellaSettings"), parent)
+    : KcXmlSerializer(QStringLiteral("KestrellaSettings"), parent),
+      writer(settingsFilePath(), QFile::ReadOwner | QFile::WriteOwner)
 {
     makePrivateFolder(QDir::home().filePath(dataFolderName()));
 
@@ -72,7 +74,7 @@ KcPlayerSettings::KcPlayerSettings(QObject *parent)
 
     // A coarse timer may fire up to 5 % early: before the delay has passed.
     saveTimer.setTimerType(Qt::PreciseTimer);
-    connect(&saveTimer, &QTimer::timeout, this, &KcPlayerSettings::saveAll);
+    connect(&saveTimer, &QTimer::timeout, this, &KcPlayerSettings::saveInBackground);
 }
 
 KcPlayerSettings::~KcPlayerSettings()
@@ -99,11 +101,22 @@ void KcPlayerSettings::commitChanges()
 
 bool KcPlayerSettings::saveAll()
 {
+    writer.post(encoded());
+    return writer.flush();
+}
+
+void KcPlayerSettings::saveInBackground()
+{
+    writer.post(encoded());
+}
+
+QByteArray KcPlayerSettings::encoded()
+{
     saveTimer.stop();
     changeDue = false;
-    // The settings hold the proxy password: the owner's eyes only. A failed
-    // write keeps the previous file and is logged by the writer.
-    return saveToFile(settingsFilePath(), true, QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray bytes;
+    save(bytes, true);
+    return bytes;
 }
 
 QString KcPlayerSettings::effectKey(const char *prefix, int effect)

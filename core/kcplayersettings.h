@@ -2,6 +2,7 @@
 #define KCPLAYERSETTINGS_H
 
 #include "common/kcxmlserializer.h"
+#include "core/kcbackgroundfilewriter.h"
 #include "core/kesettingspart.h"
 
 #include <QByteArray>
@@ -17,7 +18,9 @@
 // being the KeSettingsPart bit of the key's group, and reaches the disk
 // about one second after it was made, and once more at destruction. Silent
 // writes (the playback position while music plays) reach it with the next
-// such save, ten seconds after the last of them, or at destruction.
+// such save, ten seconds after the last of them, or at destruction. Those
+// saves are written and flushed on a thread of their own: the GUI thread
+// only encodes the document.
 //
 // A settings file that cannot be read back is set aside as
 // "global.data.damaged" and the store starts from defaults.
@@ -33,7 +36,7 @@ public:
     static KcPlayerSettings *instance(QObject *parent = nullptr);
 
     explicit KcPlayerSettings(QObject *parent = nullptr);
-    // Writes the file, changed or not.
+    // Writes the file, changed or not, and waits until it is on the disk.
     ~KcPlayerSettings() override;
 
     // Collects the parts of the following setter calls until the matching
@@ -418,8 +421,8 @@ public:
     void setLanguageCode(const QString &value) { write("Language", "LanguageCode", value, LanguagePart); }
 
 public slots:
-    // Writes the file now; false when it cannot be written (the next change
-    // tries again).
+    // Writes the file now and waits for the disk; false when it cannot be
+    // written (the next change tries again).
     bool saveAll();
 
 signals:
@@ -430,8 +433,13 @@ private:
     QVariant read(const char *groupName, const QString &key, const QVariant &defaultValue = QVariant());
     void write(const char *groupName, const QString &key, const QVariant &value, int part);
     void scheduleSave();
+    // The timer's save: hands the encoded document to the writer thread.
+    void saveInBackground();
+    QByteArray encoded();
 
     static KcPlayerSettings *self;
+
+    KcBackgroundFileWriter writer;
 
     QTimer saveTimer;
     // A change that was not silent waits for the running save timer.

@@ -25,13 +25,22 @@
 #include "platform/log/kclogger.h"
 #include "sdk/keplugintype.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+
+#include <cstdlib>
 
 using library::audio::KcAudioLibrary;
 using playlist::KcPlaylistManager;
 
 namespace
 {
+// An interrupted library job ends within a few tens of milliseconds; one
+// that does not within this bound is stuck in a single call it cannot leave
+// (a 50 MB picture being parsed), and waiting for it would hold the quit for
+// seconds.
+constexpr int libraryJobStopMs = 300;
+
 // Opens "database.data" in the data folder, creating it and its tables when
 // they are missing. Null when it cannot; the user and the log are told.
 QSharedPointer<kdb::KcDatabase> openDatabase(const QString &dataPath, KiModalBoxes *boxes)
@@ -54,8 +63,9 @@ void registerLoaders(KcPluginManager *plugins, KiGuiEngine *gui)
 {
     plugins->registerLoader(PluginTypeSoundEngine, new KcEnginePluginLoader);
     plugins->registerLoader(PluginTypeVisualizationEngine, new KcVisualizationEnginePluginLoader);
-    plugins->registerLoader(PluginTypeAddon,
-                            new KcAddonPluginLoader([gui](QObject *root) { return gui->createAddonFacade(root); }));
+    plugins->registerLoader(PluginTypeAddon, new KcAddonPluginLoader([gui](QObject *root) {
+                                return gui->createAddonFacade(root);
+                            }));
     plugins->registerLoader(PluginTypeTrackProvider, new library::audio::KcAudioTrackProviderPluginLoader);
     plugins->registerLoader(PluginTypeEncodingDetector, new encoding::KcEncodingDetectorPluginLoader);
 }
@@ -148,6 +158,16 @@ void KcStartupSequence::startPlayback(bool firstRun, const QString &launchDirect
 
 void KcStartupSequence::shutdown()
 {
+    // A library job inside one long read (a file with a huge cover) is not
+    // waited for: once the settings are on the disk the process ends at
+    // once, as after a kill. The job's open transaction is rolled back by
+    // the database and its unfinished files never replace a stored one.
+    if (!KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs))) {
+        KcPlayerSettings::instance()->saveAll();
+        qWarning("KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
+                 libraryJobStopMs);
+        std::_Exit(0);
+    }
     KcCoreEngine::instance()->deleteLater();
     upper.gui->dispose();
     KcPluginManager::instance()->deleteLater();

@@ -40,7 +40,9 @@ public:
     // file associations and equalizer.
     void startPlayback(bool firstRun, const QString &launchDirectory);
     // Disposes of the subsystems in shutdown order: the skins at once, the
-    // others deferred (they go before the event loop returns).
+    // others deferred (they go before the event loop returns). Library jobs
+    // are stopped first; when one does not end within 300 ms the settings
+    // are saved and the process ends at once with exit code 0.
     void shutdown();
 
 private:

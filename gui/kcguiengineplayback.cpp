@@ -73,8 +73,13 @@ void saveCapture(QTemporaryFile *capture, QWidget *parent, const QString &target
 {
     if (QFile::exists(target))
         QFile::remove(target);
-    if (QFile::copy(capture->fileName(), target))
+    QFile recording(capture->fileName());
+    if (recording.copy(target))
         return;
+    qWarning().noquote() << QStringLiteral(
+                                "KcGuiEngine::onChangeRecordState: cannot save the recording as %1: "
+                                "%2; it is kept in %3")
+                                .arg(target, recording.errorString(), capture->fileName());
     capture->setAutoRemove(false);
     KiModalBoxes::current()->warning(
         parent, QCoreApplication::translate("KcGuiEngine", "Capture stream"),
@@ -482,8 +487,13 @@ void KcGuiEngine::onChangeRecordState(bool enabled)
             captureFile = new QTemporaryFile(this);
         else if (captureFile->isOpen())
             captureFile->close();
-        if (captureFile->open() && captureFile->resize(0) && engine->startCapture(captureFile))
+        if (!captureFile->open() || !captureFile->resize(0)) {
+            qWarning().noquote() << QStringLiteral("KcGuiEngine::onChangeRecordState: cannot create the "
+                                                   "recording's file %1: %2")
+                                        .arg(captureFile->fileTemplate(), captureFile->errorString());
+        } else if (engine->startCapture(captureFile)) {
             return;
+        }
         // Nothing records: the button pops out and the file goes.
         delete captureFile;
         captureFile = nullptr;

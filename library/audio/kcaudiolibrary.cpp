@@ -64,7 +64,7 @@ KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent)
     KcLibraryEntity::setHashWatcher(this);
     updateTimer.start(5000);
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &KcAudioLibrary::stopAllThreads);
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { stopAllThreads(); });
 }
 
 void KcAudioLibrary::setDatabase(const QSharedPointer<kdb::KcDatabase> &database)
@@ -586,8 +586,7 @@ void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
         Q_EMIT signalEndOfProcessing(threadId);
         return;
     }
-    auto *worker =
-        new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
+    auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
     connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
     // A save job that lost tracks ends without saveFinished (which arrives
     // before finished when it is sent): its chain ends here.
@@ -620,7 +619,8 @@ void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
             covers.append(track);
     }
     auto *worker = new KcAudioLibraryWorker(covers, KcAudioLibraryWorker::UpdateCovers);
-    connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this, &KcAudioLibrary::onUpdateCoversFinished);
+    connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this,
+            &KcAudioLibrary::onUpdateCoversFinished);
     const Qt::HANDLE handle = startJob(worker);
     Q_EMIT updateStarted(threadId, handle);
     worker->start(QThread::InheritPriority);
@@ -678,13 +678,22 @@ bool KcAudioLibrary::stopThread(QThread *worker)
 
 void KcAudioLibrary::stopAllThreads()
 {
+    stopAllThreads(QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+bool KcAudioLibrary::stopAllThreads(QDeadlineTimer deadline)
+{
     for (QThread *worker : std::as_const(workers))
         static_cast<KcAudioLibraryWorker *>(worker)->interrupt();
+    bool ended = true;
     for (QThread *worker : std::as_const(workers)) {
-        worker->wait();
-        static_cast<KcAudioLibraryWorker *>(worker)->joined();
+        if (worker->wait(deadline))
+            static_cast<KcAudioLibraryWorker *>(worker)->joined();
+        else
+            ended = false;
     }
     pendingTracks.clear();
+    return ended;
 }
 
 void KcAudioLibrary::applyTrackValues(const KdAudioTracks &originals, const KdAudioTracks &copies)

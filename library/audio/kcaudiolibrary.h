@@ -7,6 +7,7 @@
 #include "sdk/library/audio/kiaudiotrackcreator.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -122,6 +123,10 @@ public:
     // Interrupts every job and waits for all of them, as stopThread does for
     // one; runs when the application is about to quit.
     void stopAllThreads();
+    // Interrupts every job and waits for them until deadline; false when one
+    // is still running then (it stays interrupted, stopped jobs' reports are
+    // dropped as by stopAllThreads()).
+    bool stopAllThreads(QDeadlineTimer deadline);
 
     // The sound engine's tag reader, which jobs ask for technical values;
     // set by the core engine on every engine change, not owned, may be null.

@@ -325,6 +325,9 @@ void KcAudioLibraryWorker::readFiles()
             Q_EMIT newTracksAvailable(current, handle());
         }
     }
+    // A reader stopped half-way answers nothing: that is no verdict on the
+    // file's format.
+    check();
     if (!withdrawn()) {
         for (const QString &file : std::as_const(files)) {
             const QString path = QDir::toNativeSeparators(file);

@@ -4,12 +4,42 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cerrno>
+#include <utility>
 
 namespace
 {
 void logBassError()
 {
     qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
+}
+
+// The file of every running encoder, for its failure report, which comes on
+// the encoder's own thread.
+QMutex targetsLock;
+QHash<DWORD, QString> targets;
+
+void forget(DWORD encoder)
+{
+    QMutexLocker locker(&targetsLock);
+    targets.remove(encoder);
+}
+
+void onEncoderFailure(DWORD encoder, DWORD, void *)
+{
+    const QString reason = qt_error_string(errno);
+    QString file;
+    {
+        QMutexLocker locker(&targetsLock);
+        file = targets.value(encoder);
+    }
+    qWarning().noquote() << QStringLiteral(
+                                "KcBassCapture: recording into %1 failed: %2; the recording ends here")
+                                .arg(file, reason);
 }
 } // namespace
 
@@ -21,19 +51,34 @@ bool KcBassCapture::start(QIODevice *device, HSTREAM stream, bool bassInitialise
         if (captureDevice->isOpen())
             captureDevice->close();
         BASS_Encode_StopEx(m_encodedStream, 1);
+        forget(m_encoder);
         captureDevice = nullptr;
         m_encodedStream = 0;
+        m_encoder = 0;
     }
     auto *file = qobject_cast<QFile *>(device);
     if (!file || !file->isOpen())
         return false;
-    if (!BASS_Encode_Start(stream, file->fileName().toLocal8Bit().constData(),
-                           BASS_ENCODE_PCM | BASS_ENCODE_AUTOFREE, nullptr, nullptr)) {
-        logBassError();
+    const DWORD encoder = BASS_Encode_Start(stream, file->fileName().toLocal8Bit().constData(),
+                                            BASS_ENCODE_PCM | BASS_ENCODE_AUTOFREE, nullptr, nullptr);
+    if (!encoder) {
+        const int reason = errno;
+        const int code = BASS_ErrorGetCode();
+        qWarning().noquote() << QStringLiteral("KcBassCapture::start: cannot record into %1: %2")
+                                    .arg(file->fileName(),
+                                         code == BASS_ERROR_CREATE
+                                             ? qt_error_string(reason)
+                                             : QStringLiteral("sound library error %1").arg(code));
         return false;
     }
+    {
+        QMutexLocker locker(&targetsLock);
+        targets.insert(encoder, file->fileName());
+    }
+    BASS_Encode_SetNotify(encoder, onEncoderFailure, nullptr);
     captureDevice = device;
     m_encodedStream = stream;
+    m_encoder = encoder;
     return true;
 }
 
@@ -45,7 +90,9 @@ bool KcBassCapture::stop(HSTREAM stream)
     m_encodedStream = 0;
     // The encoder ends with its stream: after a stop or the stream's end
     // there is nothing left to stop (false), and that is no error to log.
-    if (!BASS_Encode_StopEx(stream, 1)) {
+    const BOOL stopped = BASS_Encode_StopEx(stream, 1);
+    forget(std::exchange(m_encoder, 0));
+    if (!stopped) {
         if (stream != 0 && BASS_ErrorGetCode() != BASS_ERROR_HANDLE)
             logBassError();
         return false;

@@ -13,12 +13,15 @@
 //
 // A failed start leaves nothing held and never closes the device given. A
 // start while recording closes the previous device and stops the previous
-// encoder first, so two encoders never write one file. GUI thread only.
+// encoder first, so two encoders never write one file. A file that cannot be
+// created, and one that fails while it records (a write error, a full
+// disk), is logged as one warning naming the file and the reason. GUI
+// thread only.
 class KcBassCapture
 {
 public:
     // False without an initialised library, for a null device, a device that
-    // is not an open QFile, or when the library refuses (one debug line).
+    // is not an open QFile, or when the library refuses (one warning).
     bool start(QIODevice *device, HSTREAM stream, bool bassInitialised);
     // False without a recording, or when the library has no encoder to stop
     // (one debug line; the recording ended with its stream). The device is
@@ -29,6 +32,7 @@ public:
 private:
     QPointer<QIODevice> captureDevice;
     HSTREAM m_encodedStream = 0;
+    DWORD m_encoder = 0;
 };
 
 #endif // KCBASSCAPTURE_H

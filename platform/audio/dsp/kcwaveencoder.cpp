@@ -16,10 +16,12 @@ KcWaveEncoder::~KcWaveEncoder()
     finish();
 }
 
-bool KcWaveEncoder::start(const std::string &path, int rate, int channels)
+bool KcWaveEncoder::start(const std::string &path, int rate, int channels, FailureHandler onFailure)
 {
     if (isActive() || !m_file.open(path, rate, channels))
         return false;
+    m_onFailure = std::move(onFailure);
+    m_reported = false;
     m_queue = std::make_unique<KcCaptureQueue>(static_cast<size_t>(rate) * QueueSeconds, channels);
     m_chunk.assign(static_cast<size_t>(ChunkFrames) * channels, 0.0f);
     m_channels = channels;
@@ -50,8 +52,8 @@ void KcWaveEncoder::writeLoop()
             stopping = m_stopping;
         }
         while (const size_t frames = m_queue->pop(m_chunk.data(), ChunkFrames))
-            if (!m_file.write(m_chunk.data(), static_cast<int>(frames)))
-                m_failed = true;
+            if (!m_file.write(m_chunk.data(), static_cast<int>(frames)) && !m_failed.exchange(true))
+                reportFailure();
         if (stopping)
             return;
         std::unique_lock lock(m_mutex);
@@ -71,6 +73,14 @@ bool KcWaveEncoder::finish()
     m_wake.notify_one();
     m_writer.join();
     const bool closed = m_file.finish();
+    if (!closed)
+        reportFailure();
     m_queue.reset();
     return closed && !m_failed && m_dropped == 0;
+}
+
+void KcWaveEncoder::reportFailure()
+{
+    if (m_onFailure && !m_reported.exchange(true))
+        m_onFailure(m_file.error());
 }

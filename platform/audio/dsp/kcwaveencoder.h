@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,9 +31,15 @@ public:
     KcWaveEncoder(const KcWaveEncoder &) = delete;
     KcWaveEncoder &operator=(const KcWaveEncoder &) = delete;
 
+    // Called at most once per recording, with the system's error number,
+    // when the file fails: a write on the writer thread, or the final flush
+    // or close on the thread that calls finish().
+    using FailureHandler = std::function<void(int error)>;
+
     // Creates or truncates path (UTF-8) and starts the writer thread; false
-    // when the file cannot be created or a recording runs already.
-    bool start(const std::string &path, int rate, int channels);
+    // when the file cannot be created (error() tells why) or a recording
+    // runs already. onFailure reports a failure after the start.
+    bool start(const std::string &path, int rate, int channels, FailureHandler onFailure = {});
     // Mixer thread: queues frames. Frames that find the queue full (the disk
     // stalled for seconds) are dropped and counted.
     void push(const float *interleaved, int frames) noexcept;
@@ -42,10 +49,13 @@ public:
     bool finish();
 
     bool isActive() const { return m_writer.joinable(); }
+    // The system's error number of the file's first failure, 0 when none.
+    int error() const { return m_file.error(); }
     unsigned long long droppedFrames() const { return m_dropped.load(std::memory_order_relaxed); }
 
 private:
     void writeLoop();
+    void reportFailure();
 
     KcWaveFile m_file;
     std::unique_ptr<KcCaptureQueue> m_queue;
@@ -53,6 +63,8 @@ private:
     int m_channels = 0;
     std::atomic<unsigned long long> m_dropped{0};
     std::atomic<bool> m_failed{false};
+    FailureHandler m_onFailure;
+    std::atomic<bool> m_reported{false};
 
     std::mutex m_mutex; // guards m_stopping for the writer's wait
     std::condition_variable m_wake;

@@ -3,6 +3,7 @@
 #include "platform/audio/dsp/kcpcm16.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -34,14 +35,16 @@ bool KcWaveFile::open(const std::string &path, int rate, int channels)
 {
     if (m_file || rate <= 0 || channels <= 0 || channels > 0xFFFF)
         return false;
+    m_error = 0;
     m_file = std::fopen(path.c_str(), "wb");
     if (!m_file)
-        return false;
+        return fail();
     m_rate = rate;
     m_channels = channels;
     m_dataBytes = 0;
     m_failed = false;
     if (!writeHeader()) {
+        fail();
         std::fclose(m_file);
         m_file = nullptr;
         return false;
@@ -82,7 +85,7 @@ bool KcWaveFile::write(const float *interleaved, int frames)
             put16(chunk + 2 * i, static_cast<uint16_t>(kcPcm16(interleaved[i])));
         if (std::fwrite(chunk, 2, count, m_file) != count) {
             m_failed = true;
-            return false;
+            return fail();
         }
         m_dataBytes += static_cast<uint32_t>(count * 2);
         interleaved += count;
@@ -98,8 +101,19 @@ bool KcWaveFile::finish()
     // The data reach the disk before the file counts as complete: a full
     // disk can refuse them only now.
     const bool header = writeHeader() && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
+    if (!header)
+        fail();
     const bool ok = header && !m_failed;
     const bool closed = std::fclose(m_file) == 0;
+    if (!closed)
+        fail();
     m_file = nullptr;
     return ok && closed;
+}
+
+bool KcWaveFile::fail()
+{
+    if (m_error == 0)
+        m_error = errno != 0 ? errno : EIO;
+    return false;
 }

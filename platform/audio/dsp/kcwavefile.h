@@ -31,16 +31,21 @@ public:
     bool finish();
 
     bool isOpen() const { return m_file != nullptr; }
+    // The system's error number (errno) of the first failure since open(),
+    // 0 when none.
+    int error() const { return m_error; }
     uint32_t dataBytes() const { return m_dataBytes; }
 
 private:
     bool writeHeader();
+    bool fail();
 
     std::FILE *m_file = nullptr;
     int m_rate = 0;
     int m_channels = 0;
     uint32_t m_dataBytes = 0;
     bool m_failed = false;
+    int m_error = 0;
 };
 
 #endif // KCWAVEFILE_H

@@ -12,6 +12,8 @@
 #include "skins/kcaudioplayerskinfactory.h"
 #include "skins/kcskinfiles.h"
 #include "skins/kcskinmanager.h"
+#include "skins/kcskinmodel.h"
+#include "skins/keskinmodelrole.h"
 #include "widgets/kcbasewindow.h"
 
 #include <QMutex>
@@ -102,6 +104,16 @@ const QList<QPair<QString, QString>> Faults = {
     {QStringLiteral("container in the player window"),
      QStringLiteral("\"containerCustom\" cannot be placed in \"windowPlayer\"")},
 };
+// The skins the settings' skins page shows with the "current" mark.
+QStringList markedOnTheSkinsPage()
+{
+    KcSkinModel model;
+    QStringList marked;
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.index(row, 0).data(SkinModelRoleCurrent).toBool())
+            marked << model.index(row, 0).data(SkinModelRoleName).toString();
+    return marked;
+}
 } // namespace
 
 class TestKcGuiEngineSkinRefusal : public QObject
@@ -114,6 +126,7 @@ private slots:
     void aRefusedSkinAtStartUpGivesWayToDefault();
     void aRefusedLiveSwitchKeepsTheSkin_data();
     void aRefusedLiveSwitchKeepsTheSkin();
+    void oneSkinIsMarkedAfterAFallbackAndRefusedSwitches();
 
 private:
     QTemporaryDir dir;
@@ -203,6 +216,19 @@ void TestKcGuiEngineSkinRefusal::aRefusedLiveSwitchKeepsTheSkin()
     QVERIFY2(boxes.recorded.first().contains(name), qPrintable(boxes.recorded.first()));
     for (const KcSkinInfo *info : KcSkinManager::instance()->catalogue())
         QCOMPARE(info->current, info->name == QLatin1String("Default"));
+}
+
+// After the start-up's fallback, a refused live switch and the switch back,
+// one skin, the one on screen, carries the mark.
+void TestKcGuiEngineSkinRefusal::oneSkinIsMarkedAfterAFallbackAndRefusedSwitches()
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    QCOMPARE(markedOnTheSkinsPage(), QStringList{"Default"});
+    for (const QString &name : {QStringLiteral("container in the player window package"),
+                                QStringLiteral("JPEG picture folder"), QStringLiteral("Default")}) {
+        settings->setCurrentSkinName(name);
+        QCOMPARE(markedOnTheSkinsPage(), QStringList{"Default"});
+    }
 }
 
 QTEST_MAIN(TestKcGuiEngineSkinRefusal)

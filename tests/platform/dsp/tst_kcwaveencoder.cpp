@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <QTest>
 
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -72,6 +73,7 @@ private slots:
     void encoderWritesEverySampleFromTheMixerThread();
     void encoderStoppedEarlyGivesShorterValidFile();
     void encoderRefusesSecondStartAndBadPath();
+    void encoderReportsAFullDiskOnce();
 
 private:
     QTemporaryDir m_dir;
@@ -179,6 +181,22 @@ void TestKcWaveEncoder::encoderRefusesSecondStartAndBadPath()
     QVERIFY(encoder.start(m_dir.filePath("first.wav").toStdString(), 44100, 2));
     QVERIFY(!encoder.start(m_dir.filePath("second.wav").toStdString(), 44100, 2));
     QVERIFY(!QFile::exists(m_dir.filePath("second.wav")));
+}
+
+// A recording into a full file system (/dev/full refuses every write) tells
+// its failure handler once, with the system's reason, and finish() fails.
+void TestKcWaveEncoder::encoderReportsAFullDiskOnce()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full");
+    std::vector<int> reports;
+    KcWaveEncoder encoder;
+    QVERIFY(encoder.start("/dev/full", 44100, 2, [&reports](int error) { reports.push_back(error); }));
+    const std::vector<float> frames = pattern(44100, 2);
+    for (int second = 0; second < 2; ++second)
+        encoder.push(frames.data(), 44100);
+    QVERIFY(!encoder.finish());
+    QCOMPARE(reports, std::vector<int>{ENOSPC});
 }
 
 QTEST_GUILESS_MAIN(TestKcWaveEncoder)

@@ -3,13 +3,15 @@
 // (after the equalizer and effects, before volume and pan).
 
 #include "sdk/kasoundengineplugin.h"
-#include "tests/platform/audio/testwavfile.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/platform/audio/testwavfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPluginLoader>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -99,6 +101,8 @@ private slots:
     void captureEndedByAStop();
     void secondCaptureStopsTheFirst();
     void captureRefusals();
+    void captureFailuresAreLogged_data();
+    void captureFailuresAreLogged();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -550,6 +554,37 @@ void TestKcBassEngineSound::captureRefusals()
     QVERIFY(!m_engine->startCapture(&open)); // released
     QVERIFY(!m_engine->isCapturing());
     QVERIFY(m_engine->init());
+}
+
+void TestKcBassEngineSound::captureFailuresAreLogged_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("warning");
+    // /dev/full takes the file but refuses every write.
+    QTest::newRow("full disk") << true << "recording into /dev/full failed: No space left on device";
+    QTest::newRow("cannot create") << false << "cannot record into .*/gone/x.wav: No such file or directory";
+}
+
+// One warning names the file and the reason; the engine stays usable.
+void TestKcBassEngineSound::captureFailuresAreLogged()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, warning);
+    QVERIFY(openAndWait(file("two.wav")));
+    QVERIFY(QDir().mkpath(file("gone")));
+    QFile capture(fullDisk ? QStringLiteral("/dev/full") : file("gone/x.wav"));
+    QVERIFY(capture.open(QIODevice::WriteOnly));
+    if (!fullDisk)
+        QVERIFY(QDir(file("gone")).removeRecursively());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    QCOMPARE(m_engine->startCapture(&capture), fullDisk);
+    if (fullDisk) {
+        QVERIFY(m_engine->play());
+        pollFor(600);
+        m_engine->stopCapture();
+    }
+    QVERIFY(!m_engine->isCapturing());
+    m_engine->stop();
 }
 
 QTEST_MAIN(TestKcBassEngineSound)

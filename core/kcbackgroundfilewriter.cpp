@@ -1,0 +1,55 @@
+#include "core/kcbackgroundfilewriter.h"
+
+#include "common/kcsafefilewriter.h"
+
+KcBackgroundFileWriter::KcBackgroundFileWriter(const QString &path, QFileDevice::Permissions permissions)
+    : path(path), permissions(permissions), worker(&KcBackgroundFileWriter::run, this)
+{
+}
+
+KcBackgroundFileWriter::~KcBackgroundFileWriter()
+{
+    {
+        std::lock_guard guard(lock);
+        stopping = true;
+    }
+    wake.notify_one();
+    worker.join();
+}
+
+void KcBackgroundFileWriter::post(const QByteArray &bytes)
+{
+    {
+        std::lock_guard guard(lock);
+        waiting = bytes;
+    }
+    wake.notify_one();
+}
+
+bool KcBackgroundFileWriter::flush()
+{
+    std::unique_lock guard(lock);
+    idle.wait(guard, [this] { return !waiting && !writing; });
+    return lastWritten;
+}
+
+void KcBackgroundFileWriter::run()
+{
+    std::unique_lock guard(lock);
+    for (;;) {
+        wake.wait(guard, [this] { return waiting || stopping; });
+        // Stopping still writes what waits: the last save of a quit.
+        if (!waiting)
+            return;
+        const QByteArray bytes = std::move(*waiting);
+        waiting.reset();
+        writing = true;
+        guard.unlock();
+        const bool written = KcSafeFileWriter::write(path, bytes, permissions);
+        guard.lock();
+        writing = false;
+        lastWritten = written;
+        if (!waiting)
+            idle.notify_all();
+    }
+}
