@@ -236,7 +236,7 @@ void WCreepLine::onFinishSleep()
 
 void WCreepLine::mousePressEvent(QMouseEvent *event)
 {
-    if (mode() == 2) {
+    if (mode() == KeSkinMode::Editing) {
         WAbstractSkinWidget::mousePressEvent(event);
     } else {
         pressPoint = event->position().toPoint();
@@ -247,7 +247,7 @@ void WCreepLine::mousePressEvent(QMouseEvent *event)
 
 void WCreepLine::mouseMoveEvent(QMouseEvent *event)
 {
-    if (mode() == 2) {
+    if (mode() == KeSkinMode::Editing) {
         WAbstractSkinWidget::mouseMoveEvent(event);
     } else if (pressPoint) {
         const QPoint now = event->position().toPoint();
@@ -265,7 +265,7 @@ void WCreepLine::mouseReleaseEvent(QMouseEvent *event)
 {
     WAbstractSkinWidget::mouseReleaseEvent(event);
     event->accept();
-    if (mode() == 2)
+    if (mode() == KeSkinMode::Editing)
         return;
     pressPoint.reset();
     const Qt::MouseButton button = pressedButton;
