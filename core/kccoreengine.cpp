@@ -39,7 +39,6 @@ using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
 namespace
 {
-constexpr int StreamTrack = 3;
 const ulong NoPlaylist = ulong(-1);
 
 KaSoundEnginePlugin *soundEngine()
@@ -240,7 +239,7 @@ bool KcCoreEngine::checkItemFile(Item item)
 {
     if (!item)
         return false;
-    if (item->type() == StreamTrack)
+    if (item->type() == TrackTypeStream)
         return true;
     const bool fileExists = QFileInfo::exists(item->file());
     if (item->exists() && !fileExists) {
@@ -454,7 +453,7 @@ void KcCoreEngine::slotTimeout(ulong)
     const Item item = KcPlaylistManager::instance()->currentItem();
     if (!item)
         return;
-    if (item->type() == StreamTrack) {
+    if (item->type() == TrackTypeStream) {
         // The time since the stream began to play; a new title does not
         // restart it.
         if (!streamTime.isValid() && engine->state() == StatePlaying)
@@ -576,7 +575,7 @@ void KcCoreEngine::onPlaylistItemAdded(ulong playlistId, Item item)
 void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
 {
     const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
-    if (!track || track->type() != StreamTrack)
+    if (!track || track->type() != TrackTypeStream)
         return;
     QString text;
     for (const QString &value : std::as_const(data))
@@ -731,7 +730,8 @@ void KcCoreEngine::applySettings(int parts)
         // temporary playlist gone) the active one is shown.
         if (!playlists->setSelectedPlaylist(ulong(settings->currentPlaylist())))
             playlists->setSelectedPlaylist(playlists->activePlaylist());
-        playlists->setPlaybackMode(settings->shuffle() ? 3 : 1);
+        playlists->setPlaybackMode(settings->shuffle() ? KePlaybackMode::Shuffle
+                                                       : KePlaybackMode::Sequential);
     }
     if (parts == AllParts)
         applyStartupBehavior();

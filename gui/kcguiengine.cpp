@@ -14,6 +14,7 @@
 #include "sdk/kasoundengineplugin.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinmanager.h"
+#include "skins/keskinelementid.h"
 #include "widgets/kcequalizerwindow.h"
 #include "widgets/kcmenu.h"
 #include "widgets/kcparentwindow.h"
@@ -370,7 +371,7 @@ void KcGuiEngine::applyAdvancedInterfacePart()
 
 void KcGuiEngine::applyAdvancedPlaylistPart()
 {
-    auto *view = dynamic_cast<KcPlaylistWidget *>(skinWidget(16001));
+    auto *view = dynamic_cast<KcPlaylistWidget *>(skinWidget(SkinIdPlaylistMain));
     if (!view)
         return;
     KcPlayerSettings *settings = KcPlayerSettings::instance();
@@ -384,7 +385,7 @@ void KcGuiEngine::applyAdvancedPlaylistPart()
 void KcGuiEngine::fillPresetList()
 {
     KcEqualizerManager *equalizer = KcEqualizerManager::instance();
-    for (KaSkinable *widget : widgetsById.values(20001)) {
+    for (KaSkinable *widget : widgetsById.values(SkinIdListButtonPreset)) {
         if (auto *button = dynamic_cast<WListButton *>(widget)) {
             button->setData(equalizer->presetNames());
             button->setCurrentItem(equalizer->currentPresetName());

@@ -13,6 +13,8 @@
 #include <QTime>
 #include <QUuid>
 
+#include <functional>
+
 class KaSkinable;
 class KcAudioPlayerSkin;
 class KcBaseWindow;
@@ -50,12 +52,18 @@ class KiPlaylistItem;
 // skinned window. GUI thread only.
 //
 // The implementation is split by concern: object and connections plus the
-// application of settings (kcguiengine.cpp), windows from the skin and the
-// binding of its elements (kcguiengineskin.cpp), window visibility, state
-// and dialogs (kcguienginewindows.cpp), menus and tray icon
-// (kcguienginemenus.cpp), playback display and sound controls
-// (kcguiengineplayback.cpp), playlist and file operations
-// (kcguiengineplaylist.cpp) and hot keys (kcguienginehotkeys.cpp).
+// application of settings (kcguiengine.cpp), windows from the skin
+// (kcguiengineskin.cpp), the widget each element type makes
+// (kcguienginebinding.cpp) and what each element id connects
+// (kcguiengineelementtable.cpp), window visibility, state and dialogs
+// (kcguienginewindows.cpp), menus and tray icon (kcguienginemenus.cpp),
+// playback display and sound controls (kcguiengineplayback.cpp), playlist
+// and file operations (kcguiengineplaylist.cpp) and hot keys
+// (kcguienginehotkeys.cpp). Its pure helpers stand apart: the button
+// tooltips (buttontooltips.h), the shown texts (guitexts.h), the tray
+// icon's frames (trayframes.h), the player's hot keys (playerhotkeys.h),
+// the file dialogs' folder (kcdialogfolder.h) and the throttle of the
+// playlist totals (kcthrottle.h).
 class KcGuiEngine : public KcSettingsObject
 {
     Q_OBJECT
@@ -272,24 +280,45 @@ private:
     // Removes every registry entry of a widget inside ancestor.
     void unregisterDescendants(QObject *ancestor);
 
-    // Binding of the skin's elements (kcguienginebinding.cpp).
+    // Binding of the skin's elements (kcguienginebinding.cpp): the widget
+    // each element type makes, then the element's row of the binding table
+    // (kcguiengineelementtable.cpp).
     bool initElements(QObject *parent);
     QWidget *createElementWidget(KcSkinElement *element, QWidget *parent);
-    QWidget *createButton(int id, QWidget *parent);
-    QWidget *createToggledButton(int id, QWidget *parent);
+    QWidget *createButton(const KcSkinElement *element, QWidget *parent);
     QWidget *createSlider(int id, QWidget *parent);
-    QWidget *createLabel(int id, QWidget *parent);
     QWidget *createCreepLine(QWidget *parent);
     QWidget *createTabWidget(QWidget *parent);
-    QWidget *createTimePanel(int id, QWidget *parent);
     QWidget *createVisualization(QWidget *parent);
     QWidget *createEqualizerDisplay(QWidget *parent);
     QWidget *createPlaylist(QWidget *parent);
     QWidget *createListButton(QWidget *parent);
-    // The start values of the widget of element id; false fails the binding.
-    bool initElementValues(int id, QWidget *widget);
+    // Keeps widget under the prefix and its address, for re-translation.
+    void nameWidget(const char *prefix, QWidget *widget);
     void attachPlaylistScrollBar();
     void prepareSwitchButtons();
+
+public:
+    // What the engine does with the widget of one skin element id: connect
+    // runs on the new widget before it takes its element, and only when
+    // the element has the type (KeSkinElementType) the row was written for;
+    // start gives the widget of any type its start values once it shows its
+    // element, and false fails the binding. Either may be empty.
+    struct ElementBinding {
+        using Connect = std::function<void(KcGuiEngine *, QWidget *)>;
+        using Start = std::function<bool(KcGuiEngine *, QWidget *)>;
+        int id;
+        int type;
+        Connect connect;
+        Start start;
+    };
+
+private:
+    // The binding table's row for an element id, or null.
+    static const ElementBinding *elementBinding(int id);
+    static QList<ElementBinding> buttonBindings();
+    static QList<ElementBinding> controlBindings();
+    static QList<ElementBinding> displayBindings();
 
     // Menus and tray icon (kcguienginemenus.cpp).
     void createMenus();

@@ -19,7 +19,9 @@
 #include "sdk/library/audio/kiaudioartist.h"
 #include "sdk/library/audio/kiaudiobitmap.h"
 #include "sdk/library/audio/kiaudiotrack.h"
+#include "sdk/library/ketracktype.h"
 #include "sdk/playlist/kiplaylistitem.h"
+#include "skins/keskinelementid.h"
 #include "widgets/kcparentwindow.h"
 #include "widgets/kcplayerwindow.h"
 #include "widgets/kcquickinfowindow.h"
@@ -39,8 +41,6 @@ using playlist::KcPlaylistManager;
 
 namespace
 {
-constexpr int StreamType = 3;
-
 // The active sound engine's state; stopped without an engine.
 int playbackState()
 {
@@ -131,11 +131,11 @@ void KcGuiEngine::onRefreshTrackInfo()
     const auto item = KcPlaylistManager::instance()->currentItem();
     if (!item)
         return;
-    const bool stream = item->type() == StreamType;
+    const bool stream = item->type() == TrackTypeStream;
     const int length = item->length();
     emit signalSetTrackTime(stream ? QTime() : QTime(0, 0).addSecs(length));
     emit signalSetMaxProgress(stream ? 0 : length);
-    for (KaSkinable *widget : widgetsById.values(26001)) {
+    for (KaSkinable *widget : widgetsById.values(SkinIdTemptaleLabelMain)) {
         if (auto *label = dynamic_cast<KcTemplateLabel *>(widget))
             label->setText(playlist::formatTemplate(
                 playlist::templateTags(label->templateParts().join(QString())), item));
@@ -179,8 +179,8 @@ void KcGuiEngine::onRefreshCreeplineInfo()
     if (!item)
         return;
     KcPlayerSettings *settings = KcPlayerSettings::instance();
-    const QString text = item->type() == StreamType ? settings->creeplineStreamTrackTemplate()
-                                                    : settings->creeplineStandardTrackTemplate();
+    const QString text = item->type() == TrackTypeStream ? settings->creeplineStreamTrackTemplate()
+                                                         : settings->creeplineStandardTrackTemplate();
     emit signalSetCrepLineText(playlist::formatTemplate(playlist::templateTags(text), item));
 }
 
@@ -461,8 +461,8 @@ int KcGuiEngine::bandFrequency(int band)
 
 int KcGuiEngine::equalizerSliderToIndex(int sliderId) const
 {
-    if (sliderId >= 5011 && sliderId <= 5028)
-        return sliderId - 5011;
+    if (sliderId >= SkinIdSliderEqualizer1 && sliderId <= SkinIdSliderEqualizer18)
+        return sliderId - SkinIdSliderEqualizer1;
     qDebug() << "KcGuiEngine::equalizerSliderToIndex: unknown slider";
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "gui/kcthrottle.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/playlist/kiplaylistitem.h"
+#include "skins/keskinelementid.h"
 #include "widgets/kaskinable.h"
 #include "widgets/kcmenu.h"
 #include "widgets/kcparentwindow.h"
@@ -38,7 +39,7 @@ QString fileFilter(int group)
 // The playlist search field.
 QLineEdit *searchField(const KcGuiEngine *engine)
 {
-    return dynamic_cast<QLineEdit *>(engine->skinWidget(7001));
+    return dynamic_cast<QLineEdit *>(engine->skinWidget(SkinIdEditSearch));
 }
 
 // Interval between two computations of the selected playlist's totals while

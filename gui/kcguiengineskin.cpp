@@ -3,6 +3,7 @@
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinelement.h"
 #include "skins/kcskinnametable.h"
+#include "skins/keskinelementid.h"
 #include "skins/keskinelementtype.h"
 #include "skins/keskinproperty.h"
 #include "widgets/kcequalizerwindow.h"
@@ -21,14 +22,18 @@
 namespace
 {
 // Tray-control types in the order they are tried, with their elements.
-const QList<QPair<int, int>> TrayControlTypes = {{1, 1005}, {2, 1007}, {4, 1008}, {8, 1009}, {16, 1006}};
+const QList<QPair<int, int>> TrayControlTypes = {{1, SkinIdWindowTrayControl},
+                                                 {2, SkinIdWindowTrayControlBottom},
+                                                 {4, SkinIdWindowTrayControlLeft},
+                                                 {8, SkinIdWindowTrayControlRight},
+                                                 {16, SkinIdWindowTrayControlTop}};
 
 int trayControlElement(int type)
 {
     for (const auto &[bit, id] : TrayControlTypes)
         if (bit == type)
             return id;
-    return 1005;
+    return SkinIdWindowTrayControl;
 }
 
 bool isElementWidgetType(int type)
@@ -52,12 +57,14 @@ QString KcGuiEngine::unbindable(const KcAudioPlayerSkin *candidate)
         return QStringLiteral("\"%1\" cannot be placed in \"%2\"")
             .arg(word.isEmpty() ? elements.word(child->id) : word, sections.word(parent->id));
     };
-    for (int id : {1001, 1003, 1004, 1005, 1006, 1007, 1008, 1009}) {
+    for (int id : {SkinIdWindowPlayer, SkinIdWindowEqualizer, SkinIdWindowQuickInfo, SkinIdWindowTrayControl,
+                   SkinIdWindowTrayControlTop, SkinIdWindowTrayControlBottom, SkinIdWindowTrayControlLeft,
+                   SkinIdWindowTrayControlRight}) {
         if (const KcSkinElement *window = candidate->element(id))
             if (const KcSkinElement *child = foreignChild(window))
                 return misplaced(child, window);
     }
-    if (const KcSkinElement *playlist = candidate->element(1002)) {
+    if (const KcSkinElement *playlist = candidate->element(SkinIdWindowPlaylist)) {
         for (const KcSkinElement *container : candidate->childElements(const_cast<KcSkinElement *>(playlist)))
             if (container->type == SkinTypeContainer)
                 if (const KcSkinElement *child = foreignChild(container))
@@ -65,8 +72,8 @@ QString KcGuiEngine::unbindable(const KcAudioPlayerSkin *candidate)
     }
     const auto all = candidate->elementsById;
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        if ((it.key() == 7001 && it.value()->type != SkinTypeLineEdit) ||
-            (it.key() == 24002 && it.value()->type != SkinTypeSwitchButton))
+        if ((it.key() == SkinIdEditSearch && it.value()->type != SkinTypeLineEdit) ||
+            (it.key() == SkinIdSwitchButtonVisualization && it.value()->type != SkinTypeSwitchButton))
             return QStringLiteral("\"%1\" has a type it cannot have").arg(elements.word(it.key()));
     }
     return QString();
@@ -82,36 +89,36 @@ bool KcGuiEngine::initSkin(KcAudioPlayerSkin *newSkin)
     loadSkinFonts();
 
     QColor colour;
-    if (const KcSkinElement *global = skin->element(100000)) {
+    if (const KcSkinElement *global = skin->element(SkinIdGlobalSection)) {
         const QString style = global->property(SkinPropertyStyle).toString();
         if (!style.isEmpty())
             qApp->setStyleSheet(style);
         colour = global->property(SkinPropertyColor).value<QColor>();
     }
-    contextMenuElement = skin->element(21001);
+    contextMenuElement = skin->element(SkinIdMenuContext);
     setMenuSkin(contextMenuElement);
 
     playerWindow = new KcPlayerWindow(parentWindow);
-    if (KcSkinElement *element = skin->element(1001))
+    if (KcSkinElement *element = skin->element(SkinIdWindowPlayer))
         playerWindow->setSkinElement(element);
     if (!initElements(playerWindow))
         return false;
 
     playlistWindow = new KcPlaylistWindow(parentWindow);
-    if (KcSkinElement *element = skin->element(1002))
+    if (KcSkinElement *element = skin->element(SkinIdWindowPlaylist))
         playlistWindow->setSkinElement(element);
     if (!initContainers(playlistWindow))
         return false;
 
     equalizerWindow = new KcEqualizerWindow(parentWindow);
-    if (KcSkinElement *element = skin->element(1003))
+    if (KcSkinElement *element = skin->element(SkinIdWindowEqualizer))
         equalizerWindow->setSkinElement(element);
     equalizerWindow->setMoveButtons(Qt::LeftButton);
     if (!initElements(equalizerWindow))
         return false;
 
     quickInfoWindow = new KcQuickInfoWindow(parentWindow);
-    if (KcSkinElement *element = skin->element(1004))
+    if (KcSkinElement *element = skin->element(SkinIdWindowQuickInfo))
         quickInfoWindow->setSkinElement(element);
     quickInfoWindow->setMoveButtons(Qt::LeftButton);
     quickInfoWindow->setWindowFlags(quickInfoWindow->windowFlags() | Qt::WindowStaysOnTopHint |
@@ -166,13 +173,13 @@ bool KcGuiEngine::initContainers(KcBaseWindow *skinWindow)
         if (child->type != SkinTypeContainer)
             continue;
         auto *container = new WContainer(skinWindow);
-        container->setMode(2);
+        container->setMode(KeSkinMode::Editing);
         container->setSkinElement(child);
         registerWidget(child->id, container);
         containers << container;
         if (!initElements(container))
             return false;
-        container->pack(child->id == 2002 ? 1 : 2);
+        container->pack(child->id == SkinIdContainerPlaylist ? 1 : 2);
     }
     for (WContainer *container : containers)
         container->applySkin();

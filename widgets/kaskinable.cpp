@@ -158,7 +158,8 @@ void drawSkinSelection(QWidget *widget)
     const KaSkinable *skinable = dynamic_cast<KaSkinable *>(widget);
     if (!skinable)
         return;
-    if (skinable->mode() != 3 && !(skinable->mode() == 2 && skinable->isSelected()))
+    if (skinable->mode() != KeSkinMode::EditingFramed &&
+        !(skinable->mode() == KeSkinMode::Editing && skinable->isSelected()))
         return;
     QPainter painter(widget);
     painter.setPen(QPen(Qt::white, 2, Qt::DashLine));

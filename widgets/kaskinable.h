@@ -17,8 +17,17 @@ class QWidget;
 // qobject_cast<KaSkinable *> (each skinned class lists it in Q_INTERFACES)
 // or dynamic_cast.
 //
-// Modes: 1 normal; 2 editing, the selection frame drawn while selected;
-// 3 editing, the frame always drawn. GUI thread only.
+// The mode of a skinned widget: ordinary use, or one of the two editing
+// modes in which a press selects the widget and a drag or the arrow keys
+// move it. GUI thread only.
+enum class KeSkinMode {
+    Normal = 1,
+    // Editing; the selection frame is drawn while the widget is selected.
+    Editing = 2,
+    // Editing; every widget draws the frame.
+    EditingFramed = 3,
+};
+
 class KaSkinable
 {
 public:
@@ -30,8 +39,9 @@ public:
     virtual void applySkin() = 0;
 
     KcSkinElement *skinElement() const { return element; }
-    int mode() const { return skinMode; }
-    void setMode(int mode) { skinMode = mode; }
+    KeSkinMode mode() const { return skinMode; }
+    void setMode(KeSkinMode mode) { skinMode = mode; }
+    bool isEditing() const { return skinMode != KeSkinMode::Normal; }
     bool isSelected() const { return selected; }
     void setSelected(bool value) { selected = value; }
 
@@ -57,7 +67,7 @@ public:
 
 protected:
     KcSkinElement *element = nullptr;
-    int skinMode = 1;
+    KeSkinMode skinMode = KeSkinMode::Normal;
     bool selected = false;
 };
 
@@ -69,8 +79,8 @@ Q_DECLARE_INTERFACE(KaSkinable, "org.kestrella.KaSkinable")
 // source's size gets a plain copy. Null pointers write a debug line.
 void stretchPixmap(const QPixmap *source, QPixmap *target, const QList<QRect> &rects, int direction);
 
-// Draws the editing frame on a skinned widget: in mode 3, or in mode 2 while
-// it is selected. Call it from the widget's paint handling.
+// Draws the editing frame on a skinned widget: in the framed editing mode,
+// or in the other editing mode while it is selected. Call it from the widget's paint handling.
 void drawSkinSelection(QWidget *widget);
 
 #endif // KASKINABLE_H

@@ -13,7 +13,7 @@ KcAbstractSwitchButton::KcAbstractSwitchButton(QWidget *parent) : WAbstractSkinW
 void KcAbstractSwitchButton::applySkin()
 {
     keys = property(SkinPropertyDataList).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (mode() != 1)
+    if (isEditing())
         setDataFromPosibleKeys();
     move(position());
 }

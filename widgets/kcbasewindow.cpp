@@ -1,6 +1,8 @@
 #include "widgets/kcbasewindow.h"
 
 #include "skins/kcskinelement.h"
+#include "skins/keskinelementid.h"
+#include "skins/keskinelementtype.h"
 #include "widgets/kchelperwindow.h"
 #include "widgets/kcwindowsnap.h"
 
@@ -30,7 +32,7 @@ std::function<QRect()> &workAreaProvider()
 
 bool isBorderContainerId(int id)
 {
-    return id >= 2003 && id <= 2006;
+    return id >= SkinIdContainerHeader && id <= SkinIdContainerRight;
 }
 
 // Inserts at a position clamped to the layout's items.
@@ -169,7 +171,7 @@ void KcBaseWindow::setState(Gui::WindowState state)
     const bool united = state == Gui::StateUnited;
     for (QWidget *container : std::as_const(containers)) {
         const KaSkinable *skinable = dynamic_cast<KaSkinable *>(container);
-        if (skinable && skinable->elementId() == 2003)
+        if (skinable && skinable->elementId() == SkinIdContainerHeader)
             container->setVisible(!united);
     }
     hideOnUnion(this, united);
@@ -198,11 +200,11 @@ void KcBaseWindow::addWidget(QWidget *widget, int index)
     const KaSkinable *skinable = dynamic_cast<KaSkinable *>(widget);
     if (!skinable)
         return;
-    if (skinable->elementType() == 2 && !containers.contains(widget))
+    if (skinable->elementType() == SkinTypeContainer && !containers.contains(widget))
         containers.append(widget);
     switch (skinable->elementId()) {
-    case 2001:
-    case 2002:
+    case SkinIdContainerCustom:
+    case SkinIdContainerPlaylist:
         if (index >= 0 && central->indexOf(widget) == index)
             return;
         central->removeWidget(widget);
@@ -212,19 +214,19 @@ void KcBaseWindow::addWidget(QWidget *widget, int index)
         else
             insertClamped(central, index, widget);
         break;
-    case 2003:
+    case SkinIdContainerHeader:
         if (verticalFrame->indexOf(widget) < 0)
             insertClamped(verticalFrame, 0, widget);
         break;
-    case 2004:
+    case SkinIdContainerFooter:
         if (verticalFrame->indexOf(widget) < 0)
             insertClamped(verticalFrame, 3, widget);
         break;
-    case 2005:
+    case SkinIdContainerLeft:
         if (horizontalFrame->indexOf(widget) < 0)
             insertClamped(horizontalFrame, 0, widget);
         break;
-    case 2006:
+    case SkinIdContainerRight:
         if (horizontalFrame->indexOf(widget) < 0)
             insertClamped(horizontalFrame, 3, widget);
         break;
@@ -412,6 +414,8 @@ void KcBaseWindow::startHelper(int type, const QCursor &cursor, QMouseEvent *pre
 void KcBaseWindow::mousePressEvent(QMouseEvent *event)
 {
     WAbstractSkinWidget::mousePressEvent(event);
+    if (isEditing())
+        dragOffset = event->position().toPoint();
     raise();
     if (behaviourBits & Master) {
         for (KcBaseWindow *slave : std::as_const(slaves))
@@ -490,7 +494,7 @@ void KcBaseWindow::dragTo(QMouseEvent *event)
         setGeometry(KcWindowSnap::toWindow(r, window->geometry()));
         return;
     }
-    if (mode() == 2 && parentWidget())
+    if (mode() == KeSkinMode::Editing && parentWidget())
         WAbstractSkinWidget::mouseMoveEvent(event);
     else
         move(global - dragOffset);

@@ -130,6 +130,8 @@ public Q_SLOTS:
     void slotHelperFinished(bool accepted);
 
 protected:
+    // Where the window was taken for a move; (0, 0) when no move runs.
+    QPoint dragOffset;
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

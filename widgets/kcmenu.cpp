@@ -28,8 +28,6 @@ constexpr int FontSelectedProperty = 32;
 constexpr int FontHoveredProperty = 33;
 constexpr int FontDisabledProperty = 36;
 constexpr int MarginsTextProperty = 41;
-constexpr int StateFonts[] = {FontProperty, FontHoveredProperty, FontSelectedProperty, FontDisabledProperty,
-                              FontDisabledProperty};
 constexpr QIcon::Mode StateIconModes[] = {QIcon::Normal, QIcon::Active, QIcon::Active, QIcon::Disabled,
                                           QIcon::Normal};
 
@@ -83,6 +81,7 @@ void KcMenu::applySkin()
     // The toolkit caches its item rectangles; a style change recomputes them.
     QEvent change(QEvent::StyleChange);
     QCoreApplication::sendEvent(this, &change);
+    cutPictures();
 }
 
 bool KcMenu::isSkinned() const
@@ -254,6 +253,18 @@ void KcMenu::showEvent(QShowEvent *event)
     KcSmartPopupMenu::showEvent(event);
 }
 
+void KcMenu::resizeEvent(QResizeEvent *event)
+{
+    KcSmartPopupMenu::resizeEvent(event);
+    cutPictures();
+}
+
+void KcMenu::cutPictures()
+{
+    if (isSkinned())
+        pictures.cut(*this, size(), contentsMargins(), rowHeight(), separatorHeight());
+}
+
 void KcMenu::paintEvent(QPaintEvent *event)
 {
     if (!isSkinned()) {
@@ -261,64 +272,40 @@ void KcMenu::paintEvent(QPaintEvent *event)
         return;
     }
     QPainter painter(this);
-    const QMargins margins = contentsMargins();
-    const int l = margins.left(), t = margins.top(), r = margins.right(), b = margins.bottom();
-    const int iw = width() - l - r, ih = height() - t - b;
-    const auto frame = [&](int role, const QRect &area) {
-        if (!present(pixmap(role)) || area.width() < 1 || area.height() < 1)
-            return;
-        QPixmap piece(area.size());
-        renderPixmap(role, &piece);
-        painter.drawPixmap(area.topLeft(), piece);
-    };
-    frame(HeaderRole, QRect(0, 0, width(), t));
-    frame(FooterRole, QRect(0, height() - b, width(), heightOf(pixmap(FooterRole))));
-    frame(LeftRole, QRect(0, t, l, ih));
-    frame(RightRole, QRect(width() - r, t, r, ih));
+    for (const KcMenuPictures::Piece &piece : std::as_const(pictures.frame))
+        painter.drawPixmap(piece.at, piece.picture);
     const QList<QAction *> all = actions();
     if (all.isEmpty())
         return;
+    const QMargins margins = contentsMargins();
     const int h = rowHeight(), s = separatorHeight();
-    if (iw < 1 || h < 1)
+    if (width() - margins.left() - margins.right() < 1 || h < 1)
         return;
-    QPixmap row(iw, h);
-    QPixmap separator;
-    if (s > 0) {
-        separator = QPixmap(width(), s);
-        renderPixmap(SeparatorRole, &separator);
-    }
     const QAction *hovered = actionAt(mapFromGlobal(QCursor::pos()));
     const int n = int(all.size());
-    int y = t;
+    int y = margins.top();
     for (int i = 0; i < n; ++i) {
         QAction *action = all.at(i);
         if (action->isSeparator()) {
             if (s > 0) {
-                painter.drawPixmap(0, y, separator);
+                painter.drawPixmap(0, y, pictures.separator);
                 y += s;
             }
             continue;
         }
         const int state = stateOf(action, hovered);
-        int role = BaseRole;
+        KcMenuPictures::RowPicture picture = KcMenuPictures::MiddleRow;
         if (n > 1 && i == 0)
-            role = UpRole;
+            picture = KcMenuPictures::FirstRow;
         else if (n > 1 && i == n - 1)
-            role = DownRole;
-        const KcSkinPixmap record = element->pixmaps.value(role, KcSkinPixmap());
-        const QPixmap *image = pixmap(role);
-        if (!image)
+            picture = KcMenuPictures::LastRow;
+        const QPixmap &row = pictures.rows[picture][state];
+        if (row.isNull())
             continue;
-        row.fill(QColor(0, 0, 0, 0));
-        const KcColoredFont font(property(StateFonts[state]).toString());
+        const KcColoredFont &font = pictures.fonts[state];
         painter.setPen(font.color());
         painter.setFont(font);
-        QList<QRect> rects;
-        for (const QRect &rect : record.rects)
-            rects.append(QRect(rect.left(), rect.top(), rect.width(), h));
-        const QPixmap cut = image->copy(QRect(0, state * h, iw, h) & image->rect());
-        stretchPixmap(&cut, &row, rects, record.direction);
-        paintItem(action, &painter, row, l, y, state);
+        paintItem(action, &painter, row, margins.left(), y, state);
         y += h;
     }
 }

@@ -2,6 +2,7 @@
 #define KCMENU_H
 
 #include "widgets/kaskinable.h"
+#include "widgets/kcmenupictures.h"
 #include "widgets/kcsmartpopupmenu.h"
 
 class KcMenuStyle;
@@ -14,7 +15,9 @@ class KcMenuStyle;
 // rows; Arrow and Switch hold four frames side by side. Without an element
 // or one of the three pictures it is the plain popup menu.
 //
-// A skinned submenu opens at its parent row's top-right corner. A left
+// Its pictures and fonts are cut when the skin or the size changes; a
+// paint only draws them. A skinned submenu opens at its parent row's
+// top-right corner. A left
 // release on an enabled item hides the menu, then triggers the item.
 // GUI thread only.
 class KcMenu : public KcSmartPopupMenu, public KaSkinable
@@ -51,14 +54,18 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Cuts the pictures and fonts for the current skin and size.
+    void cutPictures();
     int rowHeightOf(const QAction *action) const;
     int stateOf(const QAction *action, const QAction *hovered) const;
 
     KcMenuStyle *menuStyle;
     Qt::MouseButton pressedButton = Qt::NoButton;
     QPoint popupPosition;
+    KcMenuPictures pictures;
 };
 
 // Gives a menu the element, then every KcMenu below it, to any depth.

@@ -420,7 +420,7 @@ void KcPlaylistWidget::applySkin()
         QBrush(colorValue(KaSkinable::property(SkinPropertyColorProgressBackground)));
     progressPainter->chunkBrush = QBrush(colorValue(KaSkinable::property(SkinPropertyColorProgress)));
     progressPainter->framePen = QPen(colorValue(KaSkinable::property(SkinPropertyColorProgressBorder)));
-    if (skinMode != 1) {
+    if (isEditing()) {
         progressPainter->removeFinished = false;
         progressPainter->setProgress(
             0, KcProgressRecord{100, 73, tr("Reading..."), quint64(manager()->selectedPlaylist())});

@@ -93,7 +93,7 @@ int KcSpectrum::barHeight(int first, int last, int H) const
 void KcSpectrum::mousePressEvent(QMouseEvent *event)
 {
     WAbstractSkinWidget::mousePressEvent(event);
-    if (mode() != 2 && mode() != 3)
+    if (!isEditing())
         return;
     for (int i = 1; i < ValueCount; ++i) {
         float x = float(QRandomGenerator::global()->generate());

@@ -37,8 +37,8 @@ bool askYesNo(QWidget *parent, const QString &title, const QString &text)
 } // namespace
 
 KcTabWidget::KcTabWidget(QWidget *parent)
-    : WAbstractSkinWidget(parent), askText(askWithDialog), confirm(askYesNo), slide(new QTimeLine(200)),
-      contextMenu(new KcMenu)
+    : KcSkinLayoutItem<WAbstractSkinWidget>(parent), askText(askWithDialog), confirm(askYesNo),
+      slide(new QTimeLine(200)), contextMenu(new KcMenu)
 {
     slide->setEasingCurve(QEasingCurve::InOutSine);
     connect(slide, &QTimeLine::valueChanged, this, &KcTabWidget::onAnimationValueChanged);
@@ -306,7 +306,7 @@ void KcTabWidget::mousePressEvent(QMouseEvent *event)
     WAbstractSkinWidget::mousePressEvent(event);
     pressedId = tabAt(event->position().toPoint());
     pressedButtons = event->buttons();
-    if (skinMode == 1 && (event->buttons() & Qt::LeftButton) && pressedId != NoTab)
+    if (!isEditing() && (event->buttons() & Qt::LeftButton) && pressedId != NoTab)
         emit tabSelected(pressedId);
 }
 
@@ -325,7 +325,7 @@ void KcTabWidget::mouseMoveEvent(QMouseEvent *event)
 void KcTabWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     WAbstractSkinWidget::mouseReleaseEvent(event);
-    if (skinMode != 1 || !(pressedButtons & Qt::RightButton) || (event->buttons() & Qt::RightButton))
+    if (isEditing() || !(pressedButtons & Qt::RightButton) || (event->buttons() & Qt::RightButton))
         return;
     activateAction->setEnabled(pressedId != NoTab && pressedId != selectedId);
     renameAction->setEnabled(pressedId != NoTab);
@@ -391,34 +391,9 @@ QSize KcTabWidget::sizeHint() const
     return QWidget::sizeHint();
 }
 
-QSize KcTabWidget::minimumSize() const
-{
-    return QWidget::minimumSize();
-}
-
-QSize KcTabWidget::maximumSize() const
-{
-    return QWidget::maximumSize();
-}
-
-Qt::Orientations KcTabWidget::expandingDirections() const
-{
-    return {};
-}
-
-QRect KcTabWidget::geometry() const
-{
-    return QWidget::geometry();
-}
-
-bool KcTabWidget::isEmpty() const
-{
-    return false;
-}
-
 void KcTabWidget::setGeometry(const QRect &offered)
 {
-    if (skinMode != 1) {
+    if (isEditing()) {
         QWidget::setGeometry(offered);
         return;
     }

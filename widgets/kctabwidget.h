@@ -1,9 +1,9 @@
 #ifndef KCTABWIDGET_H
 #define KCTABWIDGET_H
 
+#include "widgets/kcskinlayoutitem.h"
 #include "widgets/wabstractskinwidget.h"
 
-#include <QLayoutItem>
 #include <QList>
 #include <QMap>
 #include <QMargins>
@@ -19,9 +19,10 @@ class QTimeLine;
 // font. Tabs that do not fit scroll with a short slide. Its menu activates,
 // renames and removes playlists and asks for new ones; every request goes
 // out as a signal, and the tab bar shows the table it is given. Also the
-// layout item that re-anchors it by "Alignment" in a container. GUI thread
-// only.
-class KcTabWidget : public WAbstractSkinWidget, public QLayoutItem
+// layout item that re-anchors it by "Alignment" in a container: a left tab
+// row keeps its size at the skin position, a justified one only widens, and
+// in an editing mode it takes the rectangle offered. GUI thread only.
+class KcTabWidget : public KcSkinLayoutItem<WAbstractSkinWidget>
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
@@ -46,12 +47,7 @@ public:
     std::function<bool(QWidget *parent, const QString &title, const QString &text)> confirm;
 
     QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    QSize maximumSize() const override;
-    Qt::Orientations expandingDirections() const override;
     void setGeometry(const QRect &offered) override;
-    QRect geometry() const override;
-    bool isEmpty() const override;
 
 Q_SIGNALS:
     void tabRenamed(ulong id, QString name);
@@ -95,7 +91,6 @@ private:
     int firstVisible = -1;
     int scrollSteps = 0;
     QMargins textMargins;
-    QRect parentRect;
     Qt::MouseButtons pressedButtons;
     QTimeLine *slide;
     int slideDistance = 0;

@@ -1,7 +1,5 @@
 #include "widgets/wabstracrbutton.h"
 
-#include "widgets/wabstractskinwidget.h"
-
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -12,7 +10,10 @@ namespace
 constexpr int BaseRole = 1;
 } // namespace
 
-WAbstracrButton::WAbstracrButton(QWidget *parent) : QToolButton(parent) {}
+WAbstracrButton::WAbstracrButton(QWidget *parent)
+    : KcSkinLayoutItem<QToolButton>(parent), editingDrag(this, this)
+{
+}
 
 void WAbstracrButton::applySkin()
 {
@@ -24,49 +25,6 @@ void WAbstracrButton::applySkin()
     setGeometry(QRect());
 }
 
-QSize WAbstracrButton::sizeHint() const
-{
-    return QToolButton::sizeHint();
-}
-
-QSize WAbstracrButton::minimumSize() const
-{
-    return QWidget::minimumSize();
-}
-
-QSize WAbstracrButton::maximumSize() const
-{
-    return QWidget::maximumSize();
-}
-
-Qt::Orientations WAbstracrButton::expandingDirections() const
-{
-    return {};
-}
-
-void WAbstracrButton::setGeometry(const QRect &)
-{
-    const QWidget *parent = parentWidget();
-    if (!parent)
-        return;
-    const QRect current = parent->geometry();
-    if (current == parentRect)
-        return;
-    const QRect rect = anchoredRect(QWidget::geometry(), parentRect, current, 2);
-    QWidget::setGeometry(rect);
-    parentRect = current;
-}
-
-QRect WAbstracrButton::geometry() const
-{
-    return QWidget::geometry();
-}
-
-bool WAbstracrButton::isEmpty() const
-{
-    return false;
-}
-
 void WAbstracrButton::setToolTip(const QString &text)
 {
     QWidget::setToolTip(text);
@@ -74,14 +32,10 @@ void WAbstracrButton::setToolTip(const QString &text)
 
 void WAbstracrButton::mousePressEvent(QMouseEvent *event)
 {
-    if (mode() == 2 || mode() == 3) {
-        setSelected(true);
-        dragOffset = event->position().toPoint();
+    if (editingDrag.press(event))
         emit signalSelected();
-        update();
-    } else {
+    else
         event->ignore();
-    }
     QToolButton::mousePressEvent(event);
     pressedButtons = event->buttons();
     event->accept();
@@ -90,25 +44,17 @@ void WAbstracrButton::mousePressEvent(QMouseEvent *event)
 void WAbstracrButton::mouseMoveEvent(QMouseEvent *event)
 {
     QToolButton::mouseMoveEvent(event);
-    QWidget *parent = parentWidget();
-    if ((mode() == 2 || mode() == 3) && !dragOffset.isNull() && parent) {
-        const QPoint mapped = mapToParent(event->position().toPoint());
-        if (QRect(0, 0, parent->width(), parent->height()).contains(mapped)) {
-            move(mapped - dragOffset);
-            emit signalMoved();
-        }
-    }
+    if (editingDrag.move(event))
+        emit signalMoved();
     event->accept();
 }
 
 void WAbstracrButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (mode() == 2 || mode() == 3) {
-        dragOffset = QPoint();
+    if (editingDrag.release())
         emit mouseReleased();
-    } else {
+    else
         event->ignore();
-    }
     QPointer<WAbstracrButton> alive(this);
     if (hovered) {
         if (buttonMenu && !buttonMenu->actions().isEmpty()) {
@@ -137,7 +83,7 @@ void WAbstracrButton::mouseReleaseEvent(QMouseEvent *event)
 
 void WAbstracrButton::keyPressEvent(QKeyEvent *event)
 {
-    if (mode() != 1 && moveSkinnedByKey(this, event->key())) {
+    if (editingDrag.key(event->key())) {
         emit signalMoved();
         return;
     }

@@ -2,8 +2,9 @@
 #define WABSTRACRBUTTON_H
 
 #include "widgets/kaskinable.h"
+#include "widgets/kceditingdrag.h"
+#include "widgets/kcskinlayoutitem.h"
 
-#include <QLayoutItem>
 #include <QToolButton>
 
 class QMenu;
@@ -22,7 +23,7 @@ class QMenu;
 // while the menu runs (a skin switch), which the release handling survives.
 // Owned by its parent widget: a layout holding the facet must give it back
 // (takeAt) before it is deleted. GUI thread only.
-class WAbstracrButton : public QToolButton, public KaSkinable, public QLayoutItem
+class WAbstracrButton : public KcSkinLayoutItem<QToolButton>, public KaSkinable
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
@@ -40,14 +41,6 @@ public:
     // The menu shown on release; not owned, null for none.
     void setMenu(QMenu *menu) { buttonMenu = menu; }
     QMenu *menu() const { return buttonMenu; }
-
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    QSize maximumSize() const override;
-    Qt::Orientations expandingDirections() const override;
-    void setGeometry(const QRect &offered) override;
-    QRect geometry() const override;
-    bool isEmpty() const override;
 
 Q_SIGNALS:
     void signalMiddleClicked();
@@ -72,10 +65,9 @@ protected:
     int frameCount = 0;
 
 private:
-    QRect parentRect;
     Qt::MouseButtons pressedButtons;
     QMenu *buttonMenu = nullptr;
-    QPoint dragOffset;
+    KcEditingDrag editingDrag;
     bool hovered = false;
 };
 

@@ -10,27 +10,7 @@ namespace
 constexpr int BaseRole = 1;
 }
 
-bool moveSkinnedByKey(QWidget *widget, int key)
-{
-    switch (key) {
-    case Qt::Key_Left:
-        widget->move(widget->pos() + QPoint(-1, 0));
-        return true;
-    case Qt::Key_Right:
-        widget->move(widget->pos() + QPoint(1, 0));
-        return true;
-    case Qt::Key_Up:
-        widget->move(widget->pos() + QPoint(0, -1));
-        return true;
-    case Qt::Key_Down:
-        widget->move(widget->pos() + QPoint(0, 1));
-        return true;
-    default:
-        return false;
-    }
-}
-
-WAbstractSkinWidget::WAbstractSkinWidget(QWidget *parent) : QWidget(parent)
+WAbstractSkinWidget::WAbstractSkinWidget(QWidget *parent) : QWidget(parent), editingDrag(this, this)
 {
     setCursor(Qt::ArrowCursor);
 }
@@ -52,45 +32,33 @@ QSize WAbstractSkinWidget::sizeHint() const
 
 void WAbstractSkinWidget::mousePressEvent(QMouseEvent *event)
 {
-    if (mode() == 2 || mode() == 3) {
-        setSelected(true);
-        dragOffset = event->position().toPoint();
+    if (editingDrag.press(event))
         emit signalSelected();
-        update();
-    } else {
+    else
         event->ignore();
-    }
 }
 
 void WAbstractSkinWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!((mode() == 2 || mode() == 3) && !dragOffset.isNull())) {
+    if (!isEditing() || !editingDrag.isHeld()) {
         event->ignore();
         return;
     }
-    QWidget *parent = parentWidget();
-    if (!parent)
-        return;
-    const QPoint mapped = mapToParent(event->position().toPoint());
-    if (QRect(0, 0, parent->width(), parent->height()).contains(mapped)) {
-        move(mapped - dragOffset);
+    if (editingDrag.move(event))
         emit signalMoved();
-    }
 }
 
 void WAbstractSkinWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (mode() == 2 || mode() == 3) {
-        dragOffset = QPoint();
+    if (editingDrag.release())
         emit mouseReleased();
-    } else {
+    else
         event->ignore();
-    }
 }
 
 void WAbstractSkinWidget::keyPressEvent(QKeyEvent *event)
 {
-    if (mode() != 1 && moveSkinnedByKey(this, event->key())) {
+    if (editingDrag.key(event->key())) {
         emit signalMoved();
         return;
     }

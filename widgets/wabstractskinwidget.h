@@ -2,6 +2,7 @@
 #define WABSTRACTSKINWIDGET_H
 
 #include "widgets/kaskinable.h"
+#include "widgets/kceditingdrag.h"
 
 #include <QWidget>
 
@@ -37,12 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
-    // The press position of an editing drag; (0, 0) when none runs.
-    QPoint dragOffset;
+    KcEditingDrag editingDrag;
 };
-
-// Moves a skinned widget by an arrow key in an editing mode; true when the
-// key was an arrow. Shared by the skinned widget and button bases.
-bool moveSkinnedByKey(QWidget *widget, int key);
 
 #endif // WABSTRACTSKINWIDGET_H

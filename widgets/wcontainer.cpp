@@ -1,6 +1,7 @@
 #include "widgets/wcontainer.h"
 
 #include "skins/kcskinelement.h"
+#include "skins/keskinelementid.h"
 #include "widgets/kcbasewindow.h"
 #include "widgets/wabstracrbutton.h"
 
@@ -49,7 +50,7 @@ WContainer::WContainer(QWidget *parent) : WAbstractSkinWidget(parent), window(pa
 bool WContainer::isBorderContainer() const
 {
     const int id = elementId();
-    return id >= 2003 && id <= 2006;
+    return id >= SkinIdContainerHeader && id <= SkinIdContainerRight;
 }
 
 void WContainer::applySkin()
@@ -101,7 +102,7 @@ void WContainer::paintEvent(QPaintEvent *)
 
 void WContainer::mousePressEvent(QMouseEvent *event)
 {
-    if (isBorderContainer() || mode() != 2) {
+    if (isBorderContainer() || mode() != KeSkinMode::Editing) {
         event->ignore();
         return;
     }

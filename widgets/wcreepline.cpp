@@ -240,7 +240,7 @@ void WCreepLine::onFinishSleep()
 
 void WCreepLine::mousePressEvent(QMouseEvent *event)
 {
-    if (mode() == 2) {
+    if (mode() == KeSkinMode::Editing) {
         WAbstractSkinWidget::mousePressEvent(event);
     } else {
         pressPoint = event->position().toPoint();
@@ -251,7 +251,7 @@ void WCreepLine::mousePressEvent(QMouseEvent *event)
 
 void WCreepLine::mouseMoveEvent(QMouseEvent *event)
 {
-    if (mode() == 2) {
+    if (mode() == KeSkinMode::Editing) {
         WAbstractSkinWidget::mouseMoveEvent(event);
     } else if (pressPoint) {
         const QPoint now = event->position().toPoint();
@@ -269,7 +269,7 @@ void WCreepLine::mouseReleaseEvent(QMouseEvent *event)
 {
     WAbstractSkinWidget::mouseReleaseEvent(event);
     event->accept();
-    if (mode() == 2)
+    if (mode() == KeSkinMode::Editing)
         return;
     pressPoint.reset();
     const Qt::MouseButton button = pressedButton;

@@ -1,14 +1,13 @@
 #include "widgets/wdisplay.h"
 
 #include "skins/keskinpixmaprole.h"
-#include "widgets/wabstractskinwidget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 
-WDisplay::WDisplay(QWidget *parent) : KcVisualizationWidget(parent) {}
+WDisplay::WDisplay(QWidget *parent) : KcVisualizationWidget(parent), editingDrag(this, this) {}
 
 void WDisplay::applySkin()
 {
@@ -21,48 +20,34 @@ void WDisplay::applySkin()
 
 void WDisplay::mousePressEvent(QMouseEvent *event)
 {
-    if (mode() == 2 || mode() == 3) {
-        setSelected(true);
-        pressPoint = event->position().toPoint();
+    if (editingDrag.press(event))
         emit signalSelected();
-        update();
-    } else {
+    else
         KcVisualizationWidget::mousePressEvent(event);
-    }
     event->accept();
 }
 
 void WDisplay::mouseMoveEvent(QMouseEvent *event)
 {
-    if (mode() == 2 || mode() == 3) {
-        QWidget *parent = parentWidget();
-        if (!pressPoint.isNull() && parent) {
-            const QPoint mapped = mapToParent(event->position().toPoint());
-            if (QRect(0, 0, parent->width(), parent->height()).contains(mapped)) {
-                move(mapped - pressPoint);
-                emit signalMoved();
-            }
-        }
-    } else {
+    if (!isEditing())
         KcVisualizationWidget::mouseMoveEvent(event);
-    }
+    else if (editingDrag.move(event))
+        emit signalMoved();
     event->accept();
 }
 
 void WDisplay::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (mode() == 2 || mode() == 3) {
-        pressPoint = QPoint();
+    if (editingDrag.release())
         emit mouseReleased();
-    } else {
+    else
         KcVisualizationWidget::mouseReleaseEvent(event);
-    }
     event->accept();
 }
 
 void WDisplay::keyPressEvent(QKeyEvent *event)
 {
-    if (mode() != 1 && moveSkinnedByKey(this, event->key())) {
+    if (editingDrag.key(event->key())) {
         emit signalMoved();
         return;
     }

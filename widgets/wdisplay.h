@@ -2,6 +2,7 @@
 #define WDISPLAY_H
 
 #include "widgets/kaskinable.h"
+#include "widgets/kceditingdrag.h"
 #include "widgets/kcvisualizationwidget.h"
 
 // A visualization surface dressed by the skin: "BasePixmap" gives its size
@@ -36,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPoint pressPoint;
+    KcEditingDrag editingDrag;
 };
 
 #endif // WDISPLAY_H

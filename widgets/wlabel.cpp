@@ -1,14 +1,14 @@
 #include "widgets/wlabel.h"
 
 #include "skins/keskinproperty.h"
-#include "widgets/wabstractskinwidget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-WLabel::WLabel(QWidget *parent) : QLabel(parent)
+WLabel::WLabel(QWidget *parent) : KcSkinLayoutItem<QLabel>(parent), editingDrag(this, this)
 {
+    fixedSize = true;
     QLabel::setAlignment(Qt::AlignCenter);
 }
 
@@ -30,87 +30,31 @@ void WLabel::refreshFont()
     update();
 }
 
-QSize WLabel::sizeHint() const
-{
-    return QLabel::sizeHint();
-}
-
-QSize WLabel::minimumSize() const
-{
-    return QWidget::minimumSize();
-}
-
-QSize WLabel::maximumSize() const
-{
-    return QWidget::maximumSize();
-}
-
-Qt::Orientations WLabel::expandingDirections() const
-{
-    return {};
-}
-
-void WLabel::setGeometry(const QRect &)
-{
-    const QWidget *parent = parentWidget();
-    if (!parent)
-        return;
-    const QRect current = parent->geometry();
-    if (current == parentRect)
-        return;
-    const QRect rect = anchoredRect(QWidget::geometry(), parentRect, current, 2);
-    setFixedSize(rect.size());
-    QWidget::setGeometry(rect);
-    parentRect = current;
-}
-
-QRect WLabel::geometry() const
-{
-    return QWidget::geometry();
-}
-
-bool WLabel::isEmpty() const
-{
-    return false;
-}
-
 void WLabel::mousePressEvent(QMouseEvent *event)
 {
-    if (mode() == 2 || mode() == 3) {
-        setSelected(true);
-        pressPoint = event->position().toPoint();
+    if (editingDrag.press(event))
         emit signalSelected();
-        update();
-    }
     setFocus();
     event->accept();
 }
 
 void WLabel::mouseMoveEvent(QMouseEvent *event)
 {
-    QWidget *parent = parentWidget();
-    if ((mode() == 2 || mode() == 3) && !pressPoint.isNull() && parent) {
-        const QPoint mapped = mapToParent(event->position().toPoint());
-        if (QRect(0, 0, parent->width(), parent->height()).contains(mapped)) {
-            move(mapped - pressPoint);
-            emit signalMoved();
-        }
-    }
+    if (editingDrag.move(event))
+        emit signalMoved();
     event->accept();
 }
 
 void WLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (mode() == 2 || mode() == 3) {
-        pressPoint = QPoint();
+    if (editingDrag.release())
         emit mouseReleased();
-    }
     event->accept();
 }
 
 void WLabel::keyPressEvent(QKeyEvent *event)
 {
-    if (mode() != 1 && moveSkinnedByKey(this, event->key())) {
+    if (editingDrag.key(event->key())) {
         emit signalMoved();
         return;
     }

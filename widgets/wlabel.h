@@ -3,9 +3,10 @@
 
 #include "skins/kccoloredfont.h"
 #include "widgets/kaskinable.h"
+#include "widgets/kceditingdrag.h"
+#include "widgets/kcskinlayoutitem.h"
 
 #include <QLabel>
-#include <QLayoutItem>
 
 // A transparent skinned text label: size and place from "Geometry", font and
 // colour from "Font" (12 px without a size), text alignment "AlignmentText"
@@ -21,7 +22,7 @@
 // Labels take every mouse event in every mode, so none reaches the window
 // below; in the editing modes (2, 3) a press selects and a drag or an arrow
 // key moves the label. GUI thread only.
-class WLabel : public QLabel, public KaSkinable, public QLayoutItem
+class WLabel : public KcSkinLayoutItem<QLabel>, public KaSkinable
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
@@ -36,14 +37,6 @@ public:
     void applySkin() override;
     // Reads the skin font again (its colour follows the skin colour).
     void refreshFont();
-
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    QSize maximumSize() const override;
-    Qt::Orientations expandingDirections() const override;
-    void setGeometry(const QRect &offered) override;
-    QRect geometry() const override;
-    bool isEmpty() const override;
 
 Q_SIGNALS:
     void signalSelected();
@@ -62,8 +55,7 @@ protected:
 
 private:
     KcColoredFont skinFont;
-    QRect parentRect;
-    QPoint pressPoint;
+    KcEditingDrag editingDrag;
 };
 
 #endif // WLABEL_H

@@ -1,13 +1,13 @@
 #include "widgets/wlineedit.h"
 
 #include "skins/keskinproperty.h"
-#include "widgets/wabstractskinwidget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-WLineEdit::WLineEdit(QWidget *parent) : QLineEdit(parent)
+WLineEdit::WLineEdit(QWidget *parent) : KcSkinLayoutItem<QLineEdit>(parent), editingDrag(this, this)
 {
+    justifyDivisor = 1;
     hintStyle.textColor = QColor(200, 200, 200, 200);
     hintStyle.setBold(true);
     hintStyle.setItalic(true);
@@ -33,91 +33,36 @@ void WLineEdit::setHintText(const QString &text)
     update();
 }
 
-QSize WLineEdit::sizeHint() const
-{
-    return QLineEdit::sizeHint();
-}
-
-QSize WLineEdit::minimumSize() const
-{
-    return QWidget::minimumSize();
-}
-
-QSize WLineEdit::maximumSize() const
-{
-    return QWidget::maximumSize();
-}
-
-Qt::Orientations WLineEdit::expandingDirections() const
-{
-    return {};
-}
-
-void WLineEdit::setGeometry(const QRect &)
-{
-    const QWidget *parent = parentWidget();
-    if (!parent)
-        return;
-    const QRect current = parent->geometry();
-    if (current == parentRect)
-        return;
-    const QRect rect = anchoredRect(QWidget::geometry(), parentRect, current, 1);
-    QWidget::setGeometry(rect);
-    parentRect = current;
-}
-
-QRect WLineEdit::geometry() const
-{
-    return QWidget::geometry();
-}
-
-bool WLineEdit::isEmpty() const
-{
-    return false;
-}
-
 void WLineEdit::mousePressEvent(QMouseEvent *event)
 {
-    if (mode() == 1) {
-        QLineEdit::mousePressEvent(event);
-    } else {
-        setSelected(true);
-        pressPoint = event->position().toPoint();
+    if (editingDrag.press(event))
         emit signalSelected();
-        update();
-    }
+    else
+        QLineEdit::mousePressEvent(event);
     event->accept();
 }
 
 void WLineEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    QWidget *parent = parentWidget();
-    if (mode() == 1) {
+    if (!isEditing())
         QLineEdit::mouseMoveEvent(event);
-    } else if (!pressPoint.isNull() && parent) {
-        const QPoint mapped = mapToParent(event->position().toPoint());
-        if (QRect(0, 0, parent->width(), parent->height()).contains(mapped)) {
-            move(mapped - pressPoint);
-            emit signalMoved();
-        }
-    }
+    else if (editingDrag.move(event))
+        emit signalMoved();
     event->accept();
 }
 
 void WLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (mode() == 1) {
-        QLineEdit::mouseReleaseEvent(event);
-    } else {
-        pressPoint = QPoint();
+    if (editingDrag.release())
         emit mouseReleased();
-    }
+    else
+        QLineEdit::mouseReleaseEvent(event);
     event->accept();
 }
 
 void WLineEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (mode() != 1 && moveSkinnedByKey(this, event->key())) {
+    if (editingDrag.key(event->key())) {
         emit signalMoved();
         return;
     }

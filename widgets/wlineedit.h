@@ -3,8 +3,9 @@
 
 #include "skins/kccoloredfont.h"
 #include "widgets/kaskinable.h"
+#include "widgets/kceditingdrag.h"
+#include "widgets/kcskinlayoutitem.h"
 
-#include <QLayoutItem>
 #include <QLineEdit>
 
 // The skinned one-line text field (the playlist's search box): transparent
@@ -22,7 +23,7 @@
 //
 // In the editing modes (2, 3) a press selects the field and a drag or an
 // arrow key moves it. GUI thread only.
-class WLineEdit : public QLineEdit, public KaSkinable, public QLayoutItem
+class WLineEdit : public KcSkinLayoutItem<QLineEdit>, public KaSkinable
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
@@ -43,14 +44,6 @@ public:
     // Stores the hint (an empty one draws none) and repaints.
     void setHintText(const QString &text);
 
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    QSize maximumSize() const override;
-    Qt::Orientations expandingDirections() const override;
-    void setGeometry(const QRect &offered) override;
-    QRect geometry() const override;
-    bool isEmpty() const override;
-
 Q_SIGNALS:
     void signalSelected();
     void signalMoved();
@@ -69,8 +62,7 @@ private:
     KcColoredFont textStyle;
     KcColoredFont hintStyle;
     QString hint;
-    QRect parentRect;
-    QPoint pressPoint;
+    KcEditingDrag editingDrag;
 };
 
 #endif // WLINEEDIT_H

@@ -23,7 +23,7 @@ int limited(qint64 value, qint64 low, qint64 high)
 }
 } // namespace
 
-WScrollBar::WScrollBar(QWidget *parent) : QScrollBar(parent), repeatTimer(this)
+WScrollBar::WScrollBar(QWidget *parent) : QScrollBar(parent), repeatTimer(this), editingDrag(this, this)
 {
     setMouseTracking(true);
     repeatTimer.setObjectName(QStringLiteral("repeatTimer"));
@@ -143,11 +143,8 @@ void WScrollBar::mousePressEvent(QMouseEvent *event)
     }
     event->accept();
     const QPoint at = event->position().toPoint();
-    if (mode() == 2 || mode() == 3) {
-        setSelected(true);
-        editorPressPoint = at;
+    if (editingDrag.press(event))
         emit signalSelected();
-    }
     update();
     if (!usable()) {
         setFrames(DisabledFrame);
@@ -209,10 +206,8 @@ void WScrollBar::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    if (mode() == 2 || mode() == 3) {
-        editorPressPoint = QPoint();
+    if (editingDrag.release())
         emit mouseReleased();
-    }
     if (usable()) {
         setSliderDown(false);
         setValue(sliderPosition());

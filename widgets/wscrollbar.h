@@ -2,6 +2,7 @@
 #define WSCROLLBAR_H
 
 #include "widgets/kaskinable.h"
+#include "widgets/kceditingdrag.h"
 
 #include <QPixmap>
 #include <QScrollBar>
@@ -83,7 +84,7 @@ private:
     double repeatCoefficient = 0;
     int direction = 1;
     QTimer repeatTimer;
-    QPoint editorPressPoint;
+    KcEditingDrag editingDrag;
     // The background stretched to the bar's size, drawn again on a resize
     // or a new skin.
     QPixmap background;

@@ -2,12 +2,11 @@
 
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
-#include "widgets/wabstractskinwidget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-WStarRating::WStarRating(QWidget *parent) : KcStarRatingWidget(parent)
+WStarRating::WStarRating(QWidget *parent) : KcStarRatingWidget(parent), editingDrag(this, this)
 {
     // Without a track there is no rating to show.
     slotSetRating(0);
@@ -28,27 +27,19 @@ void WStarRating::refreshStrip()
 void WStarRating::mousePressEvent(QMouseEvent *event)
 {
     refreshStrip();
-    if (mode() == 2 || mode() == 3) {
-        setSelected(true);
-        pressPoint = event->position().toPoint();
+    if (editingDrag.press(event))
         emit signalSelected();
-        update();
-    } else {
+    else
         event->ignore();
-    }
     KcStarRatingWidget::mousePressEvent(event);
 }
 
 void WStarRating::mouseMoveEvent(QMouseEvent *event)
 {
     refreshStrip();
-    QWidget *parent = parentWidget();
-    if ((mode() == 2 || mode() == 3) && !pressPoint.isNull() && parent) {
-        const QPoint mapped = mapToParent(event->position().toPoint());
-        if (QRect(0, 0, parent->width(), parent->height()).contains(mapped)) {
-            move(mapped - pressPoint);
+    if (isEditing() && editingDrag.isHeld() && parentWidget()) {
+        if (editingDrag.move(event))
             emit signalMoved();
-        }
     } else {
         event->ignore();
     }
@@ -58,18 +49,16 @@ void WStarRating::mouseMoveEvent(QMouseEvent *event)
 void WStarRating::mouseReleaseEvent(QMouseEvent *event)
 {
     refreshStrip();
-    if (mode() == 2 || mode() == 3) {
-        pressPoint = QPoint();
+    if (editingDrag.release())
         emit mouseReleased();
-    } else {
+    else
         event->ignore();
-    }
     QWidget::mouseReleaseEvent(event);
 }
 
 void WStarRating::keyPressEvent(QKeyEvent *event)
 {
-    if (mode() != 1 && moveSkinnedByKey(this, event->key())) {
+    if (editingDrag.key(event->key())) {
         emit signalMoved();
         return;
     }

@@ -2,6 +2,7 @@
 #define WSTARRATING_H
 
 #include "widgets/kaskinable.h"
+#include "widgets/kceditingdrag.h"
 #include "widgets/kcstarratingwidget.h"
 
 // The skinned star rating: its stars come from the element's "RatingPixmap"
@@ -38,7 +39,7 @@ protected:
 private:
     void refreshStrip();
 
-    QPoint pressPoint;
+    KcEditingDrag editingDrag;
 };
 
 #endif // WSTARRATING_H

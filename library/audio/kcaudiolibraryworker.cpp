@@ -316,7 +316,8 @@ void KcAudioLibraryWorker::readFiles()
             for (const QSharedPointer<KiAudioTrack> &track : std::as_const(current)) {
                 check();
                 const int type = track->type();
-                if (((type == TrackTypeFile || type == 2) && QFileInfo::exists(track->file())) ||
+                if (((type == TrackTypeFile || type == TrackTypeFileOther) &&
+                     QFileInfo::exists(track->file())) ||
                     type == TrackTypeStream)
                     track->setExists(true);
                 if (track->thread() == QThread::currentThread())

@@ -973,10 +973,10 @@ KcPlaylistManager::Item KcPlaylistManager::pickNext(bool commit)
     if (count == 0)
         return {};
     switch (playbackMode) {
-    case 2:
+    case KePlaybackMode::RepeatPlaylist:
         position = position + 1 < count ? position + 1 : 0;
         break;
-    case 3:
+    case KePlaybackMode::Shuffle:
         if (pendingNextIndex == -1)
             pendingNextIndex = int(random.bounded(quint32(count)));
         position = qMin(pendingNextIndex, count - 1);
@@ -1019,10 +1019,10 @@ KcPlaylistManager::Item KcPlaylistManager::pickPrevious(bool commit)
     if (count == 0)
         return {};
     switch (playbackMode) {
-    case 2:
+    case KePlaybackMode::RepeatPlaylist:
         position = position - 1 >= 0 ? position - 1 : count - 1;
         break;
-    case 3:
+    case KePlaybackMode::Shuffle:
         if (pendingPreviousIndex == -1)
             pendingPreviousIndex = int(random.bounded(quint32(count)));
         position = qMin(pendingPreviousIndex, count - 1);
@@ -1040,9 +1040,11 @@ KcPlaylistManager::Item KcPlaylistManager::pickPrevious(bool commit)
     return enabledAt(position);
 }
 
-void KcPlaylistManager::setPlaybackMode(int mode)
+void KcPlaylistManager::setPlaybackMode(KePlaybackMode mode)
 {
-    playbackMode = mode == 2 || mode == 3 ? mode : 1;
+    playbackMode = mode == KePlaybackMode::RepeatPlaylist || mode == KePlaybackMode::Shuffle
+                       ? mode
+                       : KePlaybackMode::Sequential;
     for (ulong id : m_playlists.keys())
         history->clear(id);
     updateToolTips();

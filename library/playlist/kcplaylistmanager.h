@@ -3,6 +3,7 @@
 
 #include "library/db/kcdatabase.h"
 #include "library/playlist/kcplaylisthistory.h"
+#include "library/playlist/keplaybackmode.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/playlist/kiplaylist.h"
 
@@ -106,8 +107,9 @@ public:
     // ahead without changing the history, the queue or the shuffle draw.
     QSharedPointer<sdk::playlist::KiPlaylistItem> nextItem(bool commit);
     QSharedPointer<sdk::playlist::KiPlaylistItem> previousItem(bool commit);
-    // 1 sequential, 2 repeat playlist, 3 shuffle; another value acts as 1.
-    void setPlaybackMode(int mode);
+    // Sets the play mode (a value outside the enumeration acts as
+    // sequential) and empties every playlist's history.
+    void setPlaybackMode(KePlaybackMode mode);
     bool enqueueItem(int index);
     void updateToolTips();
 
@@ -214,7 +216,7 @@ private:
     QMap<Qt::HANDLE, QList<Item>> pendingItems;
     QList<KcPlaylistManagerWorker *> saveWorkers;
     QMap<Qt::HANDLE, ulong> jobPlaylists;
-    int playbackMode = 1;
+    KePlaybackMode playbackMode = KePlaybackMode::Sequential;
     KcPlaylistHistory *history;
     QMap<ulong, int> processing;
     // The addition job reading files for a playlist, and the requests

@@ -172,7 +172,7 @@ private:
             const QString name = child->property(9).toString();
             if (child->type == 2) {
                 auto *container = new WContainer(widget);
-                container->setMode(2);
+                container->setMode(KeSkinMode::Editing);
                 container->setSkinElement(child);
                 widgets.insert(name, container);
                 fill(container, child);

@@ -131,7 +131,7 @@ private Q_SLOTS:
         widget.setAutoFillBackground(true);
         widget.setPalette(QPalette(Qt::black));
         widget.resize(40, 40);
-        widget.setMode(mode);
+        widget.setMode(KeSkinMode(mode));
         widget.setSelected(selected);
         const QImage image = widget.grab().toImage();
         int white = 0;

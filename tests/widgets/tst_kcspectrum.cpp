@@ -276,7 +276,7 @@ private Q_SLOTS:
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&spectrum, &press);
         QCOMPARE(spectrum.values().at(5), 0.0f);
-        spectrum.setMode(2);
+        spectrum.setMode(KeSkinMode::Editing);
         QApplication::sendEvent(&spectrum, &press);
         QCOMPARE(spectrum.values().at(0), 0.0f);
         for (int i = 1; i < KcSpectrum::ValueCount; ++i)

@@ -101,7 +101,7 @@ private Q_SLOTS:
         KcSkinElement panel;
         containerElement(panel, 2001, QSize(300, 30), 2);
         auto *container = new WContainer(&window);
-        container->setMode(2);
+        container->setMode(KeSkinMode::Editing);
         container->setSkinElement(&panel);
 
         KcSkinElement rightElement, justifyElement, stayElement;

@@ -144,14 +144,14 @@ private Q_SLOTS:
         skinField(element, 1);
         WLineEdit field(&parent);
         field.setSkinElement(&element);
-        field.setMode(2);
+        field.setMode(KeSkinMode::Editing);
         QSignalSpy moved(&field, &WLineEdit::signalMoved);
         QTest::keyClick(&field, Qt::Key_Right);
         QTest::keyClick(&field, Qt::Key_Down);
         QCOMPARE(field.pos(), Place.topLeft() + QPoint(1, 1));
         QCOMPARE(moved.count(), 2);
         QCOMPARE(field.text(), QString());
-        field.setMode(1);
+        field.setMode(KeSkinMode::Normal);
         QTest::keyClicks(&field, QStringLiteral("ab"));
         QCOMPARE(field.text(), QStringLiteral("ab"));
         QCOMPARE(moved.count(), 2);

@@ -353,7 +353,7 @@ private Q_SLOTS:
         QFETCH(QString, steps);
         storePlaylist(QStringLiteral("P"), titles);
         m_manager->loadPlaylists();
-        m_manager->setPlaybackMode(mode);
+        m_manager->setPlaybackMode(KePlaybackMode(mode));
         for (const QString &step : steps.split(QLatin1Char(' '))) {
             const QString what = step.mid(2);
             switch (step[0].toLatin1()) {
@@ -368,7 +368,7 @@ private Q_SLOTS:
                 byTitle(what)->setEnabled(false);
                 break;
             case 'M':
-                m_manager->setPlaybackMode(what.toInt());
+                m_manager->setPlaybackMode(KePlaybackMode(what.toInt()));
                 break;
             case 'Q':
                 QCOMPARE(byTitle(what.left(1))->queue(), what.mid(1).toInt());
@@ -396,7 +396,7 @@ private Q_SLOTS:
     {
         storePlaylist(QStringLiteral("P"), {"A", "B", "C", "D", "E", "F", "G"});
         m_manager->loadPlaylists();
-        m_manager->setPlaybackMode(3);
+        m_manager->setPlaybackMode(KePlaybackMode::Shuffle);
         QVERIFY(m_manager->setCurrentIndex(0));
         for (int round = 0; round < 30; ++round) {
             const ItemPointer peeked = m_manager->nextItem(false);
