@@ -138,17 +138,35 @@ template <class Step> bool KcAudioLibrary::inTransaction(const char *operation, 
     }
 }
 
-bool KcAudioLibrary::storeAlbum(const QSharedPointer<KiAudioAlbum> &album)
+template <class Concrete, class Interface, class Step>
+void KcAudioLibrary::storeOnce(const QSharedPointer<Interface> &entity, Stored *stored, Step step)
 {
-    if (const QSharedPointer<KiAudioArtist> artist = album->artist()) {
-        store<KcAudioBitmap>(artist->photo());
-        store<KcAudioArtist>(artist);
+    // Entities of other classes are left to store(), which refuses them.
+    const void *key = dynamic_cast<const Concrete *>(entity.data());
+    if (stored && key) {
+        if (stored->contains(key))
+            return;
+        stored->insert(key);
     }
-    store<KcAudioBitmap>(album->cover());
-    return store<KcAudioAlbum>(album);
+    step();
 }
 
-bool KcAudioLibrary::storeTrack(const QSharedPointer<KiAudioTrack> &track)
+bool KcAudioLibrary::storeAlbum(const QSharedPointer<KiAudioAlbum> &album, Stored *stored)
+{
+    if (const QSharedPointer<KiAudioArtist> artist = album->artist())
+        storeOnce<KcAudioArtist>(artist, stored, [&] {
+            store<KcAudioBitmap>(artist->photo());
+            store<KcAudioArtist>(artist);
+        });
+    bool result = true;
+    storeOnce<KcAudioAlbum>(album, stored, [&] {
+        store<KcAudioBitmap>(album->cover());
+        result = store<KcAudioAlbum>(album);
+    });
+    return result;
+}
+
+bool KcAudioLibrary::storeTrack(const QSharedPointer<KiAudioTrack> &track, Stored *stored)
 {
     const auto *object = dynamic_cast<const KcAudioTrack *>(track.data());
     if (!object)
@@ -164,17 +182,20 @@ bool KcAudioLibrary::storeTrack(const QSharedPointer<KiAudioTrack> &track)
         album = object->album();
         genre = object->genre();
     }
-    if (artist) {
-        store<KcAudioBitmap>(artist->photo());
-        store<KcAudioArtist>(artist);
-    }
-    if (composer) {
-        store<KcAudioBitmap>(composer->photo());
-        store<KcAudioComposer>(composer);
-    }
+    if (artist)
+        storeOnce<KcAudioArtist>(artist, stored, [&] {
+            store<KcAudioBitmap>(artist->photo());
+            store<KcAudioArtist>(artist);
+        });
+    if (composer)
+        storeOnce<KcAudioComposer>(composer, stored, [&] {
+            store<KcAudioBitmap>(composer->photo());
+            store<KcAudioComposer>(composer);
+        });
     if (album)
-        storeAlbum(album);
-    store<KcAudioGenre>(genre);
+        storeAlbum(album, stored);
+    if (genre)
+        storeOnce<KcAudioGenre>(genre, stored, [&] { store<KcAudioGenre>(genre); });
     return store<KcAudioTrack>(track);
 }
 
@@ -185,15 +206,18 @@ bool KcAudioLibrary::saveTags(QSharedPointer<KiAudioTrack>)
 
 bool KcAudioLibrary::saveTrack(QSharedPointer<KiAudioTrack> track)
 {
-    return track && inTransaction("KcAudioLibrary::saveTrack", [&] { return storeTrack(track); });
+    return track && inTransaction("KcAudioLibrary::saveTrack", [&] { return storeTrack(track, nullptr); });
 }
 
 bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
 {
     return inTransaction("KcAudioLibrary::saveTracks", [&] {
+        // The tracks of an album share it, its artist and their genre: each
+        // is written once per transaction.
+        Stored stored;
         for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
             if (track)
-                storeTrack(track);
+                storeTrack(track, &stored);
         }
         return true;
     });
@@ -201,7 +225,7 @@ bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
 
 bool KcAudioLibrary::saveAlbum(QSharedPointer<KiAudioAlbum> album)
 {
-    return album && inTransaction("KcAudioLibrary::saveAlbum", [&] { return storeAlbum(album); });
+    return album && inTransaction("KcAudioLibrary::saveAlbum", [&] { return storeAlbum(album, nullptr); });
 }
 
 bool KcAudioLibrary::saveArtist(QSharedPointer<KiAudioArtist> artist)

@@ -210,10 +210,16 @@ private:
     void cleanCaches();
     // GUI thread: the hash changes that came in, if the cache lock is free.
     void applyHashChanges();
+    // The related entities a transaction has written so far.
+    using Stored = QSet<const void *>;
     // Stores a track's artist, composer, album (with its own artist) and
     // genre, with their pictures, then the track; needs a write transaction.
-    bool storeTrack(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
-    bool storeAlbum(const QSharedPointer<sdk::library::audio::KiAudioAlbum> &album);
+    // A related entity already in stored (when given) is not written again.
+    bool storeTrack(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track, Stored *stored);
+    bool storeAlbum(const QSharedPointer<sdk::library::audio::KiAudioAlbum> &album, Stored *stored);
+    // Runs step, which writes entity, unless stored holds it; enters it.
+    template <class Concrete, class Interface, class Step>
+    void storeOnce(const QSharedPointer<Interface> &entity, Stored *stored, Step step);
     template <class Concrete, class Interface> bool store(const QSharedPointer<Interface> &entity);
     template <class Concrete> QSharedPointer<Concrete> find(const QString &key) const;
     // The entity cached under key, else the stored one, else what make()

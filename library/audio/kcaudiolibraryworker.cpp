@@ -4,6 +4,7 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "library/audio/kctrackreadahead.h"
 #include "library/audio/kcundecodablenames.h"
 #include "sdk/library/ketracktype.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 using namespace sdk::library::audio;
@@ -27,7 +29,21 @@ namespace library::audio
 namespace
 {
 
+// Tag and cover jobs hand their tracks back in batches of this size.
 constexpr int batchSize = 10;
+// A save job stores this many tracks in one transaction; a transaction the
+// database rolled back twice is stored again in batches of batchSize, so
+// that one bad track costs its neighbours in the small batch only.
+constexpr int saveBatchSize = 500;
+// An addition reads at most this many files ahead of the one it reports.
+constexpr int readAheadFiles = 64;
+
+// Files are read on a few threads: the reading waits for the disk and the
+// tag parser more than for anything shared.
+int readAheadThreads()
+{
+    return qBound(2, QThread::idealThreadCount() / 2, 4);
+}
 
 // Runs one provider call; an exception it lets out costs only the file at
 // hand, and a warning names the provider and the file.
@@ -275,12 +291,36 @@ void KcAudioLibraryWorker::readFiles()
         if (!provider.plugin)
             continue;
         const bool last = p == providers.size() - 1;
-        for (const QString &file : std::as_const(files)) {
-            const QString path = QDir::toNativeSeparators(file);
+        // A provider of single files reads them ahead on a few threads.
+        const QList<qsizetype> reads =
+            provider.container ? QList<qsizetype>() : filesToRead(provider, knownFiles);
+        std::unique_ptr<KcTrackReadAhead> ahead;
+        if (!reads.isEmpty()) {
+            QStringList paths;
+            paths.reserve(reads.size());
+            for (qsizetype index : reads)
+                paths.append(QDir::toNativeSeparators(files.at(index)));
+            ahead = std::make_unique<KcTrackReadAhead>(
+                paths,
+                [plugin = provider.plugin, name = provider.name](const QString &path) {
+                    KdAudioTracks made;
+                    guarded("createTracks", name, path, [&] { made = plugin->createTracks(path); });
+                    return made;
+                },
+                library->thread(), readAheadThreads(), readAheadFiles);
+        }
+        qsizetype nextRead = 0;
+        for (qsizetype index = 0; index < files.size(); ++index) {
+            const QString path = QDir::toNativeSeparators(files.at(index));
             check();
             if (withdrawn())
                 break;
             KdAudioTracks current;
+            KdAudioTracks readAhead;
+            if (nextRead < reads.size() && reads.at(nextRead) == index) {
+                readAhead = ahead->take();
+                ++nextRead;
+            }
             const QString suffix = QFileInfo(path).suffix().toLower();
             for (const QString &pattern : provider.suffixes) {
                 check();
@@ -289,8 +329,11 @@ void KcAudioLibraryWorker::readFiles()
                 if (!provider.container && knownFiles.contains(path))
                     continue;
                 KdAudioTracks made;
-                guarded("createTracks", provider.name, path,
-                        [&] { made = provider.plugin->createTracks(path); });
+                if (ahead)
+                    made = std::move(readAhead);
+                else
+                    guarded("createTracks", provider.name, path,
+                            [&] { made = provider.plugin->createTracks(path); });
                 for (const QSharedPointer<KiAudioTrack> &track : std::as_const(made)) {
                     if (!track)
                         continue;
@@ -343,6 +386,22 @@ void KcAudioLibraryWorker::readFiles()
         Q_EMIT playlistTracksNeedToBeUpdate(containerTracks, handle());
 }
 
+QList<qsizetype> KcAudioLibraryWorker::filesToRead(const Provider &provider, const QSet<QString> &known) const
+{
+    // Each path once, and none that tracks already name.
+    QList<qsizetype> reads;
+    QSet<QString> listed;
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const QString path = QDir::toNativeSeparators(files.at(index));
+        if (known.contains(path) || listed.contains(path) ||
+            !provider.suffixes.contains(QFileInfo(path).suffix().toLower()))
+            continue;
+        listed.insert(path);
+        reads.append(index);
+    }
+    return reads;
+}
+
 // Track jobs -----------------------------------------------------------------
 
 void KcAudioLibraryWorker::saveJob()
@@ -351,20 +410,30 @@ void KcAudioLibraryWorker::saveJob()
     KdAudioTracks batch;
     int lost = 0;
     QString firstLost;
+    // A batch the database rolled back is tried once more.
+    const auto save = [this](const KdAudioTracks &part) {
+        return library->saveTracks(part) || library->saveTracks(part);
+    };
     try {
         for (int i = 0; i < total; ++i) {
             check();
             batch.append(tracks.at(i));
-            if (batch.size() == batchSize || i == total - 1) {
-                // A batch the database rolled back is tried once more.
-                if (!library->saveTracks(batch) && !library->saveTracks(batch)) {
-                    if (!lost)
-                        firstLost = batch.first()->file();
-                    lost += int(batch.size());
+            if (batch.size() == saveBatchSize || i == total - 1) {
+                if (!save(batch)) {
+                    for (qsizetype from = 0; from < batch.size(); from += batchSize) {
+                        check();
+                        const KdAudioTracks part = batch.mid(from, batchSize);
+                        if (save(part))
+                            continue;
+                        if (!lost)
+                            firstLost = part.first()->file();
+                        lost += int(part.size());
+                    }
                 }
+                for (int done = i + 1 - int(batch.size()); done < i + 1; ++done)
+                    Q_EMIT progress(total, done + 1, tr("Saving..."), handle());
                 batch.clear();
             }
-            Q_EMIT progress(total, i + 1, tr("Saving..."), handle());
         }
     } catch (const KexThreadInterruption &) {
         return;

@@ -35,6 +35,11 @@ class KcAudioLibrary;
 // nothing to Qt's own ordering: they show it to the thread checker (see
 // joined() and received()); the lock is held only while a call is queued.
 //
+// An addition reads the files of a provider of single files on a few
+// threads of its own (KcTrackReadAhead), a bounded number of files ahead,
+// and reports them in the list's order; a stop waits for the files those
+// threads are reading. A save job stores its tracks in large transactions.
+//
 // The library's tag reader is taken under the library's tag-reader mutex,
 // held from setFileName to close. A provider that throws costs the file at
 // hand only.
@@ -120,6 +125,9 @@ private:
     void addJob();
     void searchFolders(const QStringList &list);
     void readFiles();
+    // The indexes of the files a provider of single files reads in one pass
+    // of readFiles, in order.
+    QList<qsizetype> filesToRead(const Provider &provider, const QSet<QString> &known) const;
     void saveJob();
     void updateTagsJob(bool full);
     void updateCoversJob();

@@ -274,12 +274,14 @@ private Q_SLOTS:
         m_provider.calls.storeRelaxed(0);
         QSignalSpy added(m_manager.get(), &KcPlaylistManager::playlistItemAdded);
         QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("c"), QStringLiteral("c"), 10)));
-        // Three files read and reported while this thread handles no event.
+        // Three files read, and those of them first in the list reported,
+        // while this thread handles no event; the job's readers wait in
+        // further files.
         gate.release(3);
         QDeadlineTimer deadline(60000);
         while (m_provider.calls.loadAcquire() < 4 && !deadline.hasExpired())
             QThread::msleep(1);
-        QCOMPARE(m_provider.calls.loadAcquire(), 4);
+        QVERIFY(m_provider.calls.loadAcquire() >= 4);
         gate.release(100);
         QVERIFY(m_manager->clearPlaylist(p));
         QCoreApplication::processEvents();
