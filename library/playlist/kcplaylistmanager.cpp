@@ -1,5 +1,6 @@
 #include "library/playlist/kcplaylistmanager.h"
 
+#include "common/kcheap.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistfile.h"
@@ -617,6 +618,10 @@ int KcPlaylistManager::loadPlaylists()
         }
         return true;
     });
+    // Reading a large playlist mapped most of the database file and filled
+    // the connection's page cache: neither is needed until the next write.
+    if (database)
+        database->releaseIdleConnections();
     // The active and selected playlists are always ones that exist: a
     // temporary playlist that was one of them is gone now.
     if (!m_playlists.contains(activePlaylistId)) {
@@ -849,6 +854,11 @@ void KcPlaylistManager::onProgress(int totalFiles, int processedFiles, QString c
 
 void KcPlaylistManager::onItemsSaveFinished(Qt::HANDLE threadId)
 {
+    // The items' save ends an addition's writing: the database file it
+    // mapped, its connection's page cache and the heap it freed go back.
+    if (database)
+        database->releaseIdleConnections();
+    KcHeap::trim();
     Q_EMIT itemsSaveFinished(jobPlaylist(threadId), threadId);
     finishJob(threadId);
 }
