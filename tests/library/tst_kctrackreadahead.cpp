@@ -1,0 +1,89 @@
+// The read-ahead of an addition: files read on several threads come back in
+// the list's order, no reader runs more than the window ahead of the job,
+// the tracks belong to the owner's thread, and a stop waits only for the
+// files being read.
+#include "library/audio/kcaudiotrack.h"
+#include "library/audio/kctrackreadahead.h"
+
+#include <QAtomicInt>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace library::audio;
+using sdk::library::audio::KdAudioTracks;
+
+class TestKcTrackReadAhead : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void order_data()
+    {
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<int>("window");
+        QTest::newRow("one reader") << 1 << 4;
+        QTest::newRow("four readers, small window") << 4 << 2;
+        QTest::newRow("four readers") << 4 << 64;
+    }
+
+    void order()
+    {
+        QFETCH(int, readers);
+        QFETCH(int, window);
+        QStringList files;
+        for (int i = 0; i < 300; ++i)
+            files << QStringLiteral("/music/%1.mp3").arg(i);
+        QAtomicInt started;
+        QAtomicInt taken;
+        QAtomicInt farthest;
+        KcTrackReadAhead ahead(
+            files,
+            [&](const QString &file) {
+                // How far past the job's next file a reader got.
+                const int ahead = started.fetchAndAddOrdered(1) - taken.loadAcquire();
+                if (ahead > farthest.loadRelaxed())
+                    farthest.storeRelaxed(ahead);
+                QThread::usleep(QRandomGenerator::global()->bounded(200));
+                auto track = QSharedPointer<KcAudioTrack>::create();
+                track->setFile(file);
+                return KdAudioTracks{track};
+            },
+            thread(), readers, window);
+        for (const QString &file : std::as_const(files)) {
+            const KdAudioTracks tracks = ahead.take();
+            QCOMPARE(tracks.size(), 1);
+            QCOMPARE(tracks.first()->file(), file);
+            QCOMPARE(tracks.first()->thread(), thread());
+            taken.ref();
+        }
+        QVERIFY(ahead.take().isEmpty());
+        QVERIFY2(farthest.loadRelaxed() <= window, qPrintable(QString::number(farthest.loadRelaxed())));
+    }
+
+    void stopWaitsForTheFilesBeingRead()
+    {
+        QStringList files;
+        for (int i = 0; i < 1000; ++i)
+            files << QStringLiteral("/music/%1.mp3").arg(i);
+        QAtomicInt reading;
+        QAtomicInt read;
+        auto ahead = std::make_unique<KcTrackReadAhead>(
+            files,
+            [&](const QString &) {
+                reading.ref();
+                QThread::msleep(20);
+                read.ref();
+                reading.deref();
+                return KdAudioTracks();
+            },
+            thread(), 3, 8);
+        QTRY_VERIFY(read.loadAcquire() >= 3);
+        ahead->stop();
+        QCOMPARE(reading.loadAcquire(), 0);
+        QVERIFY(read.loadAcquire() <= 8);
+        QVERIFY(ahead->take().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKcTrackReadAhead)
+#include "tst_kctrackreadahead.moc"
