@@ -34,6 +34,11 @@ class QTemporaryFile;
 class QTimer;
 class QWidget;
 
+namespace library::audio
+{
+class KcTrackWriter;
+}
+
 namespace sdk::playlist
 {
 class KiPlaylistItem;
@@ -407,6 +412,13 @@ private:
     QMap<QString, QWidget *> namedWidgets;
     // Computes the selected playlist's totals; made at the first change.
     KcThrottle *totalsThrottle = nullptr;
+    // Stores ratings off the GUI thread; made at the first rating.
+    library::audio::KcTrackWriter *ratingWriter = nullptr;
+    // The item last rated, its rating as stored, and the number of the
+    // latest rating asked for: only the latest answer is shown.
+    QWeakPointer<sdk::playlist::KiPlaylistItem> ratedItem;
+    int storedRating = 0;
+    quint64 ratingRequest = 0;
 };
 
 #endif // KCGUIENGINE_H

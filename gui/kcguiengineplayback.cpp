@@ -12,6 +12,7 @@
 #include "gui/guitexts.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kctrackwriter.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/playlisttemplate.h"
 #include "sdk/kasoundengineplugin.h"
@@ -289,19 +290,39 @@ void KcGuiEngine::onChangeCurrentTrackRating(int rating)
         emit signalSetRatingInfo(0);
         return;
     }
-    const int previous = item->rating();
-    item->setRating(rating);
-    if (const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity())) {
-        // A rating the database refused is not shown as given.
-        library::audio::KcAudioLibrary *library = library::audio::KcAudioLibrary::instance();
-        if (!library->saveTrack(track) && !library->saveTrack(track)) {
-            qWarning().noquote() << "KcGuiEngine::onChangeCurrentTrackRating: the rating of" << item->file()
-                                 << "was not stored";
-            item->setRating(previous);
-            rating = previous;
-        }
+    const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity());
+    if (!track) {
+        item->setRating(rating);
+        emit signalSetRatingInfo(rating);
+        return;
     }
-    emit signalSetRatingInfo(rating);
+    if (ratedItem.toStrongRef() != item) {
+        ratedItem = item;
+        storedRating = item->rating();
+    }
+    item->setRating(rating);
+    if (!ratingWriter)
+        ratingWriter = new library::audio::KcTrackWriter(this);
+    // The stars show a rating once it is stored; one the database refused
+    // is taken back.
+    const quint64 request = ++ratingRequest;
+    const QWeakPointer<sdk::playlist::KiPlaylistItem> weak = item;
+    ratingWriter->store(track, [this, weak, rating, request](bool stored) {
+        const auto rated = weak.toStrongRef();
+        if (!rated || rated != ratedItem.toStrongRef())
+            return;
+        if (stored)
+            storedRating = rating;
+        else
+            qWarning().noquote() << "KcGuiEngine::onChangeCurrentTrackRating: the rating of" << rated->file()
+                                 << "was not stored";
+        if (request != ratingRequest)
+            return;
+        if (!stored)
+            rated->setRating(storedRating);
+        if (rated == KcPlaylistManager::instance()->currentItem())
+            emit signalSetRatingInfo(storedRating);
+    });
 }
 
 void KcGuiEngine::onShowTrackInfo(QSharedPointer<sdk::playlist::KiPlaylistItem> item)

@@ -191,8 +191,11 @@ int KcPlaylistManager::indexOf(ulong playlistId, Item item) const
 
 int KcPlaylistManager::playlistLength(ulong playlistId) const
 {
+    // A const list: walking a copy that shares the stored one must not
+    // detach it (a copy of every item).
+    const QList<Item> list = playlistItems.value(playlistId);
     int length = 0;
-    for (const Item &entry : playlistItems.value(playlistId))
+    for (const Item &entry : list)
         if (readableTrack(entry))
             length += entry->length();
     return length;
@@ -200,8 +203,9 @@ int KcPlaylistManager::playlistLength(ulong playlistId) const
 
 qint64 KcPlaylistManager::playlistFileSize(ulong playlistId) const
 {
+    const QList<Item> list = playlistItems.value(playlistId);
     qint64 size = 0;
-    for (const Item &entry : playlistItems.value(playlistId))
+    for (const Item &entry : list)
         if (readableTrack(entry))
             size += quint32(entry->fileSize());
     return size;
@@ -952,7 +956,8 @@ KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit)
     if (activePlaylistId == none || !playlistItems.contains(activePlaylistId))
         return {};
     Item queued;
-    for (const Item &entry : playlistItems.value(activePlaylistId)) {
+    const QList<Item> list = playlistItems.value(activePlaylistId);
+    for (const Item &entry : list) {
         if (entry->queue() == 1)
             queued = entry;
         if (commit && entry->queue() > 0)
@@ -1066,7 +1071,8 @@ bool KcPlaylistManager::enqueueItem(int index)
     if (!queued)
         return false;
     int number = 1;
-    for (const Item &entry : playlistItems.value(activePlaylistId))
+    const QList<Item> list = playlistItems.value(activePlaylistId);
+    for (const Item &entry : list)
         if (entry->queue() > 0)
             ++number;
     queued->setQueue(number);

@@ -36,7 +36,9 @@ class KcPlaylistManagerWorker : public QThread
 {
     Q_OBJECT
 public:
-    static constexpr int batchSize = 500;
+    // Small enough that a write from the GUI thread, which waits for the
+    // database's writer lock, waits for one batch at most a few frames.
+    static constexpr int batchSize = 100;
 
     KcPlaylistManagerWorker(QSharedPointer<kdb::KcDatabase> db,
                             QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items,

@@ -96,6 +96,8 @@ public:
     // playlist manager, active and selected, its first item current.
     void load(const QList<StoredPlaylist::Track> &tracks);
     QSharedPointer<sdk::playlist::KiPlaylistItem> item(int index) const;
+    // The database of the last load.
+    QSharedPointer<kdb::KcDatabase> database() const { return stored->db; }
     // An empty file in the test folder.
     QString file(const QString &name);
 

@@ -9,6 +9,7 @@
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudioalbum.h"
 #include "library/audio/kcaudioartist.h"
+#include "library/db/kcdatabase.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/playlisttemplate.h"
 #include "sdk/library/audio/kiaudiotrack.h"
@@ -16,6 +17,7 @@
 #include "tests/fixtures/fakesoundengine.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSystemTrayIcon>
@@ -249,6 +251,46 @@ private Q_SLOTS:
 
     // The volume slider and the mute button wired as the skin wires them:
     // a volume change while muted leaves slider and stored volume equal.
+    // A rating is stored off the GUI thread: the stars show it only once the
+    // database took it; one it refused is taken back with a warning.
+    void ratingShownOnceStored_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("stored") << true;
+        QTest::newRow("refused") << false;
+    }
+    void ratingShownOnceStored()
+    {
+        QFETCH(bool, writable);
+        fixture->load({{"/music/a.mp3"}});
+        const auto item = fixture->item(0);
+        if (!writable) {
+            kdb::KcTransaction transaction(fixture->database());
+            transaction.connection()
+                .prepare("CREATE TRIGGER readonly BEFORE UPDATE ON \"KcAudioTrack\" "
+                         "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END")
+                ->step();
+            transaction.commit();
+            const QRegularExpression refused(QStringLiteral("^KcAudioLibrary::saveTrack: .*readonly"));
+            QTest::ignoreMessage(QtWarningMsg, refused);
+            QTest::ignoreMessage(QtWarningMsg, refused);
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("the rating of .*a.mp3 was not stored$")));
+        }
+        QSignalSpy shown(gui, &KcGuiEngine::signalSetRatingInfo);
+        invoke("onChangeCurrentTrackRating", 4);
+        QCOMPARE(shown.count(), 0);
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(shown.count(), 1);
+        const int expected = writable ? 4 : 0;
+        QCOMPARE(shown.first().at(0).toInt(), expected);
+        QCOMPARE(item->rating(), expected);
+        kdb::KcTransaction reading(fixture->database(), kdb::KcTransaction::Mode::Read);
+        auto query = reading.connection().prepare("SELECT \"rating\" FROM \"KcAudioTrack\"");
+        QVERIFY(query->step());
+        QCOMPARE(query->integer(0), expected);
+    }
+
     void volumeChangeWhileMuted()
     {
         QSlider slider;
