@@ -5,10 +5,10 @@
 // running, 1 when the interface cannot be built, 3 when the database cannot
 // be opened, else the event loop's result.
 
+#include "common/kcmodalboxrecorder.h"
 #include "common/kcsystemfunctions.h"
 #include "core/cquitprocessor.h"
 #include "core/kckestrellaapplication.h"
-#include "core/kcmodalboxrecorder.h"
 #include "core/kcstartupsequence.h"
 #include "dialogs/kcassociationmanager.h"
 #include "platform/log/kclogger.h"
