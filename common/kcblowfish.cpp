@@ -172,8 +172,8 @@ constexpr int maxKeyLength = 56;
 
 } // namespace
 
-KcBlowfish::KcBlowfish(const QString &key, int mode, const quint32 iv[2])
-    : mode(mode), iv{iv[0], iv[1]}, chain{iv[0], iv[1]}
+KcBlowfish::KcBlowfish(const QString &key, int givenMode, const quint32 givenIv[2])
+    : mode(givenMode), iv{givenIv[0], givenIv[1]}, chain{givenIv[0], givenIv[1]}
 {
     std::memcpy(P, initialP, sizeof(P));
     std::memcpy(S, initialS, sizeof(S));

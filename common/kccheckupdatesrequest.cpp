@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-updater::KcCheckUpdatesRequest::KcCheckUpdatesRequest(const QString &version)
-    : requestName(QStringLiteral("checkUpdates")), version(version)
+updater::KcCheckUpdatesRequest::KcCheckUpdatesRequest(const QString &givenVersion)
+    : requestName(QStringLiteral("checkUpdates")), version(givenVersion)
 {
 }
 

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-updater::KcDownloadFileRequest::KcDownloadFileRequest(const QString &fileId, const QString &version)
-    : requestName(QStringLiteral("downloadFile")), fileId(fileId), version(version)
+updater::KcDownloadFileRequest::KcDownloadFileRequest(const QString &givenFileId, const QString &givenVersion)
+    : requestName(QStringLiteral("downloadFile")), fileId(givenFileId), version(givenVersion)
 {
 }
 

@@ -39,10 +39,10 @@ KcHashFilesStorage *KcHashFilesStorage::instance()
     return storage;
 }
 
-bool KcHashFilesStorage::setRoot(const QString &root)
+bool KcHashFilesStorage::setRoot(const QString &givenRoot)
 {
-    this->root = root;
-    return QDir().mkpath(root);
+    this->root = givenRoot;
+    return QDir().mkpath(givenRoot);
 }
 
 QString KcHashFilesStorage::path(const QString &hash) const

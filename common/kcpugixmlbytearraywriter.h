@@ -10,7 +10,7 @@
 class KcPugiXmlByteArrayWriter : public pugi::xml_writer
 {
 public:
-    explicit KcPugiXmlByteArrayWriter(QByteArray *target) : target(target) {}
+    explicit KcPugiXmlByteArrayWriter(QByteArray *givenTarget) : target(givenTarget) {}
 
     void write(const void *data, size_t size) override;
 

@@ -47,9 +47,9 @@ updater::KcUpdatesLoader::~KcUpdatesLoader()
     qDeleteAll(files);
 }
 
-void updater::KcUpdatesLoader::setUrl(const QUrl &url)
+void updater::KcUpdatesLoader::setUrl(const QUrl &givenUrl)
 {
-    this->url = url;
+    this->url = givenUrl;
 }
 
 QNetworkReply *updater::KcUpdatesLoader::post(const KiRequest &request, QUuid *id)

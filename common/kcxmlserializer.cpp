@@ -237,8 +237,8 @@ QVariant decodeValue(int typeId, const QByteArray &text)
 
 } // namespace
 
-KcXmlSerializer::KcXmlSerializer(const QString &rootName, QObject *parent)
-    : QObject(parent), rootName(rootName)
+KcXmlSerializer::KcXmlSerializer(const QString &givenRootName, QObject *parent)
+    : QObject(parent), rootName(givenRootName)
 {
     reset();
 }

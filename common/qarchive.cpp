@@ -19,9 +19,9 @@ QByteArray encode(QTextCodec *codec, const QString &text)
 
 } // namespace
 
-QArchive::QArchive(const QString &archiveName, QObject *parent)
+QArchive::QArchive(const QString &givenArchiveName, QObject *parent)
     : QObject(parent), fileNameCodec(QTextCodec::codecForLocale()),
-      commentCodec(QTextCodec::codecForLocale()), archiveName(archiveName)
+      commentCodec(QTextCodec::codecForLocale()), archiveName(givenArchiveName)
 {
 }
 

@@ -8,7 +8,10 @@
 #include "common/kcsystemfunctions.h"
 #include "common/qarchivefileinfo.h"
 
-QZipArchive::QZipArchive(const QString &archiveName, QObject *parent) : QArchive(archiveName, parent) {}
+QZipArchive::QZipArchive(const QString &givenArchiveName, QObject *parent)
+    : QArchive(givenArchiveName, parent)
+{
+}
 
 QZipArchive::~QZipArchive()
 {
@@ -36,9 +39,9 @@ int QZipArchive::fromLibraryCode(int code)
     }
 }
 
-bool QZipArchive::open(int mode)
+bool QZipArchive::open(int givenMode)
 {
-    return open(mode, nullptr);
+    return open(givenMode, nullptr);
 }
 
 bool QZipArchive::open(int newMode, zlib_filefunc_def *ioapi)
@@ -222,9 +225,9 @@ bool QZipArchive::getCurrentFileInfo(QArchiveFileInfo *info)
     // Buffers sized from the directory record, so names of any length fit.
     QByteArray name(int(raw.size_filename), '\0');
     QByteArray extra(int(raw.size_file_extra), '\0');
-    QByteArray comment(int(raw.size_file_comment), '\0');
+    QByteArray rawComment(int(raw.size_file_comment), '\0');
     result = unzGetCurrentFileInfo64(reader.get(), nullptr, name.data(), uLong(name.size()), extra.data(),
-                                     uLong(extra.size()), comment.data(), uLong(comment.size()));
+                                     uLong(extra.size()), rawComment.data(), uLong(rawComment.size()));
     if (result != UNZ_OK) {
         lastError = fromLibraryCode(result);
         return false;
@@ -243,7 +246,7 @@ bool QZipArchive::getCurrentFileInfo(QArchiveFileInfo *info)
     info->diskNumberStart = quint32(raw.disk_num_start);
     info->internalAttr = quint16(raw.internal_fa);
     info->externalAttr = quint32(raw.external_fa);
-    info->comment = decodeComment(comment);
+    info->comment = decodeComment(rawComment);
     info->extra = extra;
     return true;
 }

@@ -8,19 +8,20 @@
 #include "common/qziparchive.h"
 #include "common/qzipnewfileinfo.h"
 
-QZipFile::QZipFile(const QString &archiveName, const QString &entryName, int caseSensitivity, QObject *parent)
+QZipFile::QZipFile(const QString &archiveName, const QString &givenEntryName, int givenCaseSensitivity,
+                   QObject *parent)
     : QArchiveFile(parent)
 {
-    this->entryName = entryName;
-    this->caseSensitivity = caseSensitivity;
+    this->entryName = givenEntryName;
+    this->caseSensitivity = givenCaseSensitivity;
     internal = true;
     if (isSupportedFirmat(archiveName))
         archive = new QZipArchive(archiveName, this);
 }
 
-QZipFile::QZipFile(QZipArchive *archive, QObject *parent) : QArchiveFile(parent)
+QZipFile::QZipFile(QZipArchive *givenArchive, QObject *parent) : QArchiveFile(parent)
 {
-    this->archive = archive;
+    this->archive = givenArchive;
 }
 
 QZipFile::~QZipFile()
@@ -29,7 +30,7 @@ QZipFile::~QZipFile()
         close();
 }
 
-bool QZipFile::open(OpenMode mode, int *method, int *level, bool raw, const char *password)
+bool QZipFile::open(OpenMode mode, int *method, int *level, bool givenRaw, const char *password)
 {
     setLastError(0);
     if (isOpen()) {
@@ -75,19 +76,19 @@ bool QZipFile::open(OpenMode mode, int *method, int *level, bool raw, const char
             return false;
         }
     }
-    const int result = unzOpenCurrentFile3(archive->reader.get(), method, level, raw ? 1 : 0, password);
+    const int result = unzOpenCurrentFile3(archive->reader.get(), method, level, givenRaw ? 1 : 0, password);
     if (result != UNZ_OK) {
         closeInternalArchive();
         setLastError(QZipArchive::fromLibraryCode(result));
         return false;
     }
-    this->raw = raw;
+    this->raw = givenRaw;
     setOpenMode(mode);
     return true;
 }
 
 bool QZipFile::open(OpenMode mode, const QArchiveNewFileInfo &info, const char *password, ulong crc,
-                    int method, int level, bool raw, int windowBits, int memLevel, int strategy)
+                    int method, int level, bool givenRaw, int windowBits, int memLevel, int strategy)
 {
     setLastError(0);
     if (isOpen()) {
@@ -137,15 +138,15 @@ bool QZipFile::open(OpenMode mode, const QArchiveNewFileInfo &info, const char *
     const int result = zipOpenNewFileInZip3(
         archive->writer.get(), name.constData(), &fileInfo, zipInfo->extraLocal.constData(),
         uInt(zipInfo->extraLocal.size()), zipInfo->extraGlobal.constData(), uInt(zipInfo->extraGlobal.size()),
-        comment.isEmpty() ? nullptr : comment.constData(), method, level, raw ? 1 : 0, windowBits, memLevel,
-        strategy, password, crc);
+        comment.isEmpty() ? nullptr : comment.constData(), method, level, givenRaw ? 1 : 0, windowBits,
+        memLevel, strategy, password, crc);
     if (result != ZIP_OK) {
         setLastError(QZipArchive::fromLibraryCode(result));
         return false;
     }
     writePos = 0;
-    this->raw = raw;
-    if (raw) {
+    this->raw = givenRaw;
+    if (givenRaw) {
         rawCrc = crc;
         rawUncompressedSize = zipInfo->uncompressedSize;
     }

@@ -1,6 +1,6 @@
 #include "common/qzipnewfileinfo.h"
 
-QZipNewFileInfo::QZipNewFileInfo(const QString &name, QObject *parent)
-    : QArchiveNewFileInfo(parent), name(name), dateTime(QDateTime::currentDateTime())
+QZipNewFileInfo::QZipNewFileInfo(const QString &givenName, QObject *parent)
+    : QArchiveNewFileInfo(parent), name(givenName), dateTime(QDateTime::currentDateTime())
 {
 }

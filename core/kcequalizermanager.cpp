@@ -1,7 +1,7 @@
 #include "core/kcequalizermanager.h"
 
+#include "common/kimodalboxes.h"
 #include "core/kcequalizerpreset.h"
-#include "core/kimodalboxes.h"
 #include "core/kcplayersettings.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"

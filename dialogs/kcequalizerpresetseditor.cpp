@@ -1,8 +1,8 @@
 #include "dialogs/kcequalizerpresetseditor.h"
 #include "ui_kcequalizerpresetseditor.h"
 
+#include "common/kimodalboxes.h"
 #include "core/kcequalizermanager.h"
-#include "core/kimodalboxes.h"
 #include "host/kcpluginmanager.h"
 
 #include <QStandardItemModel>

@@ -1,16 +1,16 @@
 #include "dialogs/kcplayersettingsdialog.h"
 #include "ui_kcplayersettingsdialog.h"
 
+#include "common/kcbuttongroup.h"
 #include "common/kcsystemfunctions.h"
+#include "common/kimodalboxes.h"
 #include "core/kcplayersettings.h"
-#include "core/kimodalboxes.h"
 #include "dialogs/kcassociationmanager.h"
 #include "gui/kchotkeymanager.h"
 #include "gui/kcupdaterlauncher.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/keplugintype.h"
-#include "widgets/kcbuttongroup.h"
 
 #include <QMouseEvent>
 
@@ -21,7 +21,10 @@ namespace
 class SettingsBatch
 {
 public:
-    explicit SettingsBatch(KcPlayerSettings *settings) : settings(settings) { settings->beginChanges(); }
+    explicit SettingsBatch(KcPlayerSettings *givenSettings) : settings(givenSettings)
+    {
+        givenSettings->beginChanges();
+    }
     ~SettingsBatch() { settings->commitChanges(); }
     SettingsBatch(const SettingsBatch &) = delete;
     SettingsBatch &operator=(const SettingsBatch &) = delete;

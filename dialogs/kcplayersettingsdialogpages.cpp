@@ -3,6 +3,7 @@
 #include "dialogs/kcplayersettingsdialog.h"
 #include "ui_kcplayersettingsdialog.h"
 
+#include "common/kcbuttongroup.h"
 #include "core/kcplayersettings.h"
 #include "dialogs/kcassociationdelegate.h"
 #include "dialogs/kcassociationmanager.h"
@@ -25,7 +26,6 @@
 #include "skins/kcskindelegate.h"
 #include "skins/kcskinmodel.h"
 #include "skins/keskinmodelrole.h"
-#include "widgets/kcbuttongroup.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -143,9 +143,11 @@ QString escapeString(QString value)
 }
 } // namespace
 
-KcXdgAssociationStore::KcXdgAssociationStore(const QString &desktopId, const QString &updateMimeDatabase,
-                                             const QString &updateDesktopDatabase)
-    : desktopId(desktopId), updateMimeDatabase(updateMimeDatabase), updateDesktopDatabase(updateDesktopDatabase)
+KcXdgAssociationStore::KcXdgAssociationStore(const QString &givenDesktopId,
+                                             const QString &givenUpdateMimeDatabase,
+                                             const QString &givenUpdateDesktopDatabase)
+    : desktopId(givenDesktopId), updateMimeDatabase(givenUpdateMimeDatabase),
+      updateDesktopDatabase(givenUpdateDesktopDatabase)
 {
 }
 

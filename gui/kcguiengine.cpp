@@ -1,11 +1,11 @@
 #include "gui/kcguiengine.h"
 
 #include "common/kcupdatesmanager.h"
+#include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
 #include "core/kesettingspart.h"
-#include "core/kimodalboxes.h"
 #include "gui/kchotkeymanager.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"

@@ -4,11 +4,11 @@
 // and capture).
 #include "gui/kcguiengine.h"
 
+#include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
-#include "core/kimodalboxes.h"
 #include "gui/guitexts.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"

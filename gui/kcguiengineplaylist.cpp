@@ -4,9 +4,9 @@
 // selected playlist and its totals.
 #include "gui/kcguiengine.h"
 
+#include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
 #include "core/kifileassociations.h"
-#include "core/kimodalboxes.h"
 #include "gui/guitexts.h"
 #include "gui/kcthrottle.h"
 #include "library/playlist/kcplaylistmanager.h"

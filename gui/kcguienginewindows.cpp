@@ -1,8 +1,8 @@
 #include "gui/kcguiengine.h"
 
+#include "common/kimodalboxes.h"
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
-#include "core/kimodalboxes.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "platform/log/kclogger.h"

@@ -1,7 +1,7 @@
 #include "gui/kcthrottle.h"
 
-KcThrottle::KcThrottle(int interval, std::function<void()> work, QObject *parent)
-    : QObject(parent), work(std::move(work))
+KcThrottle::KcThrottle(int interval, std::function<void()> givenWork, QObject *parent)
+    : QObject(parent), work(std::move(givenWork))
 {
     timer.setSingleShot(true);
     timer.setInterval(interval);

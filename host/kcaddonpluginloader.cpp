@@ -4,8 +4,8 @@
 
 #include <QObject>
 
-KcAddonPluginLoader::KcAddonPluginLoader(FacadeFactory facadeFactory)
-    : facadeFactory(std::move(facadeFactory))
+KcAddonPluginLoader::KcAddonPluginLoader(FacadeFactory givenFacadeFactory)
+    : facadeFactory(std::move(givenFacadeFactory))
 {
 }
 
@@ -29,13 +29,13 @@ KiPlugin *KcAddonPluginLoader::cast(QObject *root) const
     return dynamic_cast<KiAddonPlugin *>(root);
 }
 
-void KcAddonPluginLoader::pluginLoaded(KiPlugin *plugin)
+void KcAddonPluginLoader::pluginLoaded(KiPlugin *givenPlugin)
 {
     KiSafeEngineWrapper *facade = facadeFactory ? facadeFactory(qtLoader->instance()) : nullptr;
-    static_cast<KiAddonPlugin *>(plugin)->init(facade);
+    static_cast<KiAddonPlugin *>(givenPlugin)->init(facade);
 }
 
-void KcAddonPluginLoader::pluginUnloading(KiPlugin *plugin)
+void KcAddonPluginLoader::pluginUnloading(KiPlugin *givenPlugin)
 {
-    static_cast<KiAddonPlugin *>(plugin)->release();
+    static_cast<KiAddonPlugin *>(givenPlugin)->release();
 }

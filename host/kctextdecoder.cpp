@@ -8,7 +8,7 @@
 namespace encoding
 {
 
-KcTextDecoder::KcTextDecoder(const QByteArray &defaultCodec) : defaultCodec(defaultCodec) {}
+KcTextDecoder::KcTextDecoder(const QByteArray &givenDefaultCodec) : defaultCodec(givenDefaultCodec) {}
 
 QString KcTextDecoder::decode(const char *data, int length) const
 {

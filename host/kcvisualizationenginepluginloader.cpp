@@ -37,12 +37,12 @@ KiPlugin *KcVisualizationEnginePluginLoader::cast(QObject *root) const
     return dynamic_cast<KiVisualizationEnginePlugin *>(root);
 }
 
-void KcVisualizationEnginePluginLoader::pluginLoaded(KiPlugin *plugin)
+void KcVisualizationEnginePluginLoader::pluginLoaded(KiPlugin *givenPlugin)
 {
-    static_cast<KiVisualizationEnginePlugin *>(plugin)->init();
+    static_cast<KiVisualizationEnginePlugin *>(givenPlugin)->init();
 }
 
-void KcVisualizationEnginePluginLoader::pluginUnloading(KiPlugin *plugin)
+void KcVisualizationEnginePluginLoader::pluginUnloading(KiPlugin *givenPlugin)
 {
-    static_cast<KiVisualizationEnginePlugin *>(plugin)->release();
+    static_cast<KiVisualizationEnginePlugin *>(givenPlugin)->release();
 }

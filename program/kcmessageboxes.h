@@ -1,7 +1,7 @@
 #ifndef KCMESSAGEBOXES_H
 #define KCMESSAGEBOXES_H
 
-#include "core/kimodalboxes.h"
+#include "common/kimodalboxes.h"
 #include "gui/kcdialogfolder.h"
 
 // The player's modal boxes as Qt message boxes, file dialogs (opening in

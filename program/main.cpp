@@ -6,10 +6,10 @@
 // be opened, else the event loop's result.
 
 #include "common/kcdialoglook.h"
+#include "common/kcmodalboxrecorder.h"
 #include "common/kcsystemfunctions.h"
 #include "core/cquitprocessor.h"
 #include "core/kckestrellaapplication.h"
-#include "core/kcmodalboxrecorder.h"
 #include "core/kcstartupsequence.h"
 #include "dialogs/kcassociationmanager.h"
 #include "platform/log/kclogger.h"

@@ -1,6 +1,6 @@
 #include "widgets/kcplaylistwidget.h"
 
-#include "core/kimodalboxes.h"
+#include "common/kimodalboxes.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kctrackmodel.h"

@@ -1,7 +1,7 @@
 // The playlist view's menus, context actions and row commands.
 #include "widgets/kcplaylistwidget.h"
 
-#include "core/kimodalboxes.h"
+#include "common/kimodalboxes.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/library/audio/kiaudiotrack.h"
@@ -146,8 +146,8 @@ void KcPlaylistWidget::onTriggerActionRemoveFromPlaylist()
 
 void KcPlaylistWidget::onTriggerActionDeleteFromDisk()
 {
-    const QModelIndexList selected = selectedRows();
-    if (selected.isEmpty())
+    const QModelIndexList chosen = selectedRows();
+    if (chosen.isEmpty())
         return;
     const QString question = tr("Attention! This action will lead to the physical ") +
                              tr("removal of the selected tracks from the disk.") + QStringLiteral("\n\n") +
@@ -156,7 +156,7 @@ void KcPlaylistWidget::onTriggerActionDeleteFromDisk()
         return;
     QList<int> rows;
     QStringList files;
-    for (const QModelIndex &index : selected) {
+    for (const QModelIndex &index : chosen) {
         if (const auto item = itemAt(index)) {
             rows.append(playlistRow(index));
             files.append(item->file());
@@ -170,10 +170,10 @@ void KcPlaylistWidget::onTriggerActionDeleteFromDisk()
 
 void KcPlaylistWidget::onTriggerActionOpenLocation()
 {
-    const QModelIndexList selected = selectedRows();
-    if (selected.isEmpty())
+    const QModelIndexList chosen = selectedRows();
+    if (chosen.isEmpty())
         return;
-    const QFileInfo file(selected.first().data(FileRole).toString());
+    const QFileInfo file(chosen.first().data(FileRole).toString());
     if (!file.exists() || openUrl(QUrl::fromLocalFile(file.absolutePath())))
         return;
     qWarning().noquote() << "KcPlaylistWidget::onTriggerActionOpenLocation: no program opens"
@@ -186,10 +186,10 @@ void KcPlaylistWidget::onTriggerActionOpenLocation()
 
 void KcPlaylistWidget::onTriggerActionShowInfo()
 {
-    const QModelIndexList selected = selectedRows();
-    if (selected.isEmpty())
+    const QModelIndexList chosen = selectedRows();
+    if (chosen.isEmpty())
         return;
-    if (const auto item = itemAt(selected.first()))
+    if (const auto item = itemAt(chosen.first()))
         emit signalShowTrackInfo(item);
 }
 
@@ -252,13 +252,13 @@ void KcPlaylistWidget::onChangeLocation()
 void KcPlaylistWidget::onAddToPlaylist()
 {
     const auto *action = qobject_cast<QAction *>(sender());
-    const QModelIndexList selected = selectedRows();
-    if (playlistType != 3 || !action || selected.isEmpty())
+    const QModelIndexList chosen = selectedRows();
+    if (playlistType != 3 || !action || chosen.isEmpty())
         return;
     const ulong target = ulong(action->data().toULongLong());
     QStringList dirs;
     QStringList files;
-    for (const QModelIndex &index : selected) {
+    for (const QModelIndex &index : chosen) {
         const int kind = index.data(KindRole).toInt();
         if (kind == 2)
             dirs.append(index.data(PathRole).toString());

@@ -1,6 +1,6 @@
 #include "widgets/kctabwidget.h"
 
-#include "core/kimodalboxes.h"
+#include "common/kimodalboxes.h"
 #include "skins/kccoloredfont.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
@@ -100,9 +100,9 @@ void KcTabWidget::applySkin()
 bool KcTabWidget::separatorAfter(int index) const
 {
     const QPixmap *separator = pixmap(SkinPixmapSeparator);
-    const int selected = indexOf(selectedId);
-    return separator && !separator->isNull() && index >= 0 && index + 1 < ids.size() && index != selected &&
-           index + 1 != selected;
+    const int selectedIndex = indexOf(selectedId);
+    return separator && !separator->isNull() && index >= 0 && index + 1 < ids.size() &&
+           index != selectedIndex && index + 1 != selectedIndex;
 }
 
 int KcTabWidget::tabWidth(int index, bool *ok) const
@@ -180,13 +180,13 @@ void KcTabWidget::paintEvent(QPaintEvent *)
         const KcColoredFont hovered = fontOf(SkinPropertyFontHovered);
         const KcColoredFont chosenHovered = fontOf(SkinPropertyFontSelectedHovered);
         const ulong hoveredId = tabAt(mapFromGlobal(QCursor::pos()));
-        const int selected = indexOf(selectedId);
+        const int selectedIndex = indexOf(selectedId);
         const int active = indexOf(activeId);
         for (int i = first; i < first + count; ++i) {
             const bool isHovered = ids.at(i) == hoveredId && underMouse();
-            const QPixmap *picture = pixmap(i == selected ? SkinPixmapSelected : SkinPixmapCustom);
+            const QPixmap *picture = pixmap(i == selectedIndex ? SkinPixmapSelected : SkinPixmapCustom);
             const KcColoredFont *font = &plain;
-            if (i == selected)
+            if (i == selectedIndex)
                 font = isHovered ? &chosenHovered : i == active ? &played : &chosen;
             else
                 font = isHovered ? &hovered : i == active ? &played : &plain;

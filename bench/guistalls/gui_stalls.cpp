@@ -19,8 +19,8 @@
 // Also add_folder_s (the addition's time) and, last, max_stall_ms: the worst
 // of every case but the skin switch.
 #include "bench/openfolder/syntheticlibrary.h"
+#include "common/kcmodalboxrecorder.h"
 #include "core/kccoreengine.h"
-#include "core/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
 #include "core/kcstartupsequence.h"
 #include "dialogs/kcassociationmanager.h"

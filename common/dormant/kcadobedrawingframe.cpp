@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QPainter>
 
-KcAdobeDrawingFrame::KcAdobeDrawingFrame(const KcBrushShape &shape, QWidget *parent)
-    : QFrame(parent), shape(shape)
+KcAdobeDrawingFrame::KcAdobeDrawingFrame(const KcBrushShape &givenShape, QWidget *parent)
+    : QFrame(parent), shape(givenShape)
 {
     updateTimer.setSingleShot(true);
     updateTimer.setInterval(50);

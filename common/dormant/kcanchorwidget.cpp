@@ -1,6 +1,6 @@
 #include "common/dormant/kcanchorwidget.h"
 
-#include "widgets/kcbuttongroup.h"
+#include "common/kcbuttongroup.h"
 
 #include <QGridLayout>
 #include <QToolButton>

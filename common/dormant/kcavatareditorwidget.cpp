@@ -2,8 +2,8 @@
 
 #include "common/dormant/kcanchorwidget.h"
 #include "common/dormant/kcimagecropframe.h"
-#include "core/kimodalboxes.h"
-#include "widgets/kcbuttongroup.h"
+#include "common/kcbuttongroup.h"
+#include "common/kimodalboxes.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 #include <QPainter>
 
 KcColorButton::KcColorButton(QWidget *parent)
-    : QToolButton(parent), chooseColor([](const QColor &initial, QWidget *parent, const QString &title,
+    : QToolButton(parent), chooseColor([](const QColor &initial, QWidget *owner, const QString &title,
                                           QColorDialog::ColorDialogOptions options) {
-          return QColorDialog::getColor(initial, parent, title, options);
+          return QColorDialog::getColor(initial, owner, title, options);
       })
 {
     connect(this, &QToolButton::clicked, this, &KcColorButton::slotEditColor);

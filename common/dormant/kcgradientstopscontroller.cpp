@@ -55,10 +55,10 @@ QColor replaceRgb(const QColor &color, int component, const QColor &source)
 
 } // namespace
 
-KcGradientStopsController::KcGradientStopsController(KcGradientStopsModel *model,
-                                                     const KcGradientStopsControllerForm &form,
+KcGradientStopsController::KcGradientStopsController(KcGradientStopsModel *givenModel,
+                                                     const KcGradientStopsControllerForm &givenForm,
                                                      QObject *parent)
-    : QObject(parent), model(model), form(form)
+    : QObject(parent), model(givenModel), form(givenForm)
 {
 }
 

@@ -1,7 +1,7 @@
 #include "common/dormant/kcinsertimagedialog.h"
 
-#include "core/kimodalboxes.h"
-#include "widgets/kcbuttongroup.h"
+#include "common/kcbuttongroup.h"
+#include "common/kimodalboxes.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -170,8 +170,8 @@ void KcInsertImageDialog::Form::retranslateUi(QDialog *dialog)
     cancelPushButton->setText(tr("Cancel"));
 }
 
-KcInsertImageDialog::KcInsertImageDialog(QTextDocument *document, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Form>()), document(document),
+KcInsertImageDialog::KcInsertImageDialog(QTextDocument *givenDocument, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Form>()), document(givenDocument),
       placementGroup(std::make_unique<KcButtonGroup>())
 {
     ui->setupUi(this);

@@ -11,8 +11,8 @@ class KcNtpProcessEvent : public QEvent
 public:
     static constexpr QEvent::Type EventType = QEvent::Type(QEvent::User + 2);
 
-    KcNtpProcessEvent(int progress, int maximum, const QString &text)
-        : QEvent(EventType), progress(progress), maximum(maximum), text(text)
+    KcNtpProcessEvent(int givenProgress, int givenMaximum, const QString &givenText)
+        : QEvent(EventType), progress(givenProgress), maximum(givenMaximum), text(givenText)
     {
     }
 

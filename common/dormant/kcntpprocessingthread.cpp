@@ -6,9 +6,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-KcNtpProcessingThread::KcNtpProcessingThread(QObject *receiver, const QHostAddress &server, quint16 port,
-                                             int timeoutMs, QObject *parent)
-    : QThread(parent), receiver(receiver), server(server), port(port), timeoutMs(timeoutMs)
+KcNtpProcessingThread::KcNtpProcessingThread(QObject *givenReceiver, const QHostAddress &givenServer,
+                                             quint16 givenPort, int givenTimeoutMs, QObject *parent)
+    : QThread(parent), receiver(givenReceiver), server(givenServer), port(givenPort),
+      timeoutMs(givenTimeoutMs)
 {
 }
 

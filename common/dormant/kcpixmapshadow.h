@@ -11,7 +11,7 @@
 class KcShadowImage
 {
 public:
-    explicit KcShadowImage(const QImage &image = QImage()) : image(image) {}
+    explicit KcShadowImage(const QImage &givenImage = QImage()) : image(givenImage) {}
     virtual ~KcShadowImage() = default;
 
     QImage image;

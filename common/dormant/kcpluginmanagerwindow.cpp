@@ -1,7 +1,5 @@
 #include "common/dormant/kcpluginmanagerwindow.h"
 
-#include "host/kcpluginproxymodel.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QListView>
@@ -18,7 +16,7 @@ constexpr int configurableRole = Qt::UserRole + 9;
 
 KcPluginManagerWindow::KcPluginManagerWindow(QWidget *parent)
     : QDialog(parent), comboBoxCategory(new QComboBox(this)), pushButtonConfigure(new QPushButton(this)),
-      listViewPlugins(new QListView(this)), pluginFilter(new KcPluginProxyModel(this))
+      listViewPlugins(new QListView(this))
 {
     setWindowTitle(tr("Plug-ins"));
     comboBoxCategory->setObjectName("comboBoxCategory");
@@ -26,9 +24,6 @@ KcPluginManagerWindow::KcPluginManagerWindow(QWidget *parent)
     pushButtonConfigure->setText(tr("Configure"));
     pushButtonConfigure->setEnabled(false);
     listViewPlugins->setObjectName("listViewPlugins");
-    listViewPlugins->setModel(pluginFilter);
-    connect(listViewPlugins->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &KcPluginManagerWindow::onSelectionChanged);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(pushButtonConfigure);
@@ -41,7 +36,9 @@ KcPluginManagerWindow::KcPluginManagerWindow(QWidget *parent)
 
 void KcPluginManagerWindow::setModel(QAbstractItemModel *model)
 {
-    pluginFilter->setSourceModel(model);
+    listViewPlugins->setModel(model);
+    connect(listViewPlugins->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &KcPluginManagerWindow::onSelectionChanged);
 }
 
 void KcPluginManagerWindow::addCategory(const QString &name, int mask)
@@ -51,7 +48,7 @@ void KcPluginManagerWindow::addCategory(const QString &name, int mask)
 
 void KcPluginManagerWindow::on_comboBoxCategory_currentIndexChanged(int index)
 {
-    pluginFilter->setKindMask(comboBoxCategory->itemData(index, Qt::UserRole).toInt());
+    emit kindMaskChosen(comboBoxCategory->itemData(index, Qt::UserRole).toInt());
 }
 
 void KcPluginManagerWindow::on_pushButtonConfigure_clicked() {}

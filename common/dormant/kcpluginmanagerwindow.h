@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QModelIndex>
 
-class KcPluginProxyModel;
 class QAbstractItemModel;
 class QComboBox;
 class QListView;
@@ -12,18 +11,24 @@ class QPushButton;
 
 // Lists plug-ins by category: each entry of "comboBoxCategory" carries a
 // plug-in kind mask as Qt::UserRole data, and "pushButtonConfigure" is
-// enabled for a plug-in that is loaded and customizable. GUI thread only.
+// enabled for a plug-in that is loaded and customizable. The caller gives the
+// list its model and filters it by the mask of each chosen category.
+// GUI thread only.
 class KcPluginManagerWindow : public QDialog
 {
     Q_OBJECT
 public:
     explicit KcPluginManagerWindow(QWidget *parent = nullptr);
 
-    // Shows the plug-ins of model (a plug-in model; not owned).
+    // Shows the plug-ins of model (a filtered plug-in model; not owned).
     void setModel(QAbstractItemModel *model);
     // Adds a category showing the kinds in mask.
     void addCategory(const QString &name, int mask);
     QListView *pluginView() const { return listViewPlugins; }
+
+signals:
+    // A category was chosen: the model should show the kinds in mask.
+    void kindMaskChosen(int mask);
 
 private slots:
     void on_comboBoxCategory_currentIndexChanged(int index);
@@ -34,7 +39,6 @@ private:
     QComboBox *comboBoxCategory;
     QPushButton *pushButtonConfigure;
     QListView *listViewPlugins;
-    KcPluginProxyModel *pluginFilter;
 };
 
 #endif // KCPLUGINMANAGERWINDOW_H

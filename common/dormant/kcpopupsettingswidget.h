@@ -15,7 +15,7 @@ public:
     explicit KcPopupSettingsWidget(QWidget *parent = nullptr);
 
     // The hosted page (may be null); not owned unless it is a child.
-    void setContent(QWidget *content) { this->content = content; }
+    void setContent(QWidget *givenContent) { this->content = givenContent; }
     QPixmap snapshot() const { return m_snapshot; }
 
 private slots:

@@ -27,7 +27,7 @@ public:
     explicit KcPublishDialog(QWidget *parent = nullptr);
 
     void setUrl(const QString &url) { m_url = url; }
-    void setData(const QByteArray &data) { m_data = data; }
+    void setData(const QByteArray &givenData) { m_data = givenData; }
 
 private slots:
     void on_publishPushButton_clicked();

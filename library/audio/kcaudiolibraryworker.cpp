@@ -67,33 +67,34 @@ bool isComplete(const QSharedPointer<KiAudioTrack> &track)
 
 } // namespace
 
-KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &folders, bool recursive)
-    : folders(folders), recursive(recursive), library(KcAudioLibrary::instance())
+KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &givenFolders, bool givenRecursive)
+    : folders(givenFolders), recursive(givenRecursive), library(KcAudioLibrary::instance())
 {
 }
 
-KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &files)
-    : files(files), library(KcAudioLibrary::instance())
+KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &givenFiles)
+    : files(givenFiles), library(KcAudioLibrary::instance())
 {
 }
 
-KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &tracks, int operation)
-    : operation(operation), library(KcAudioLibrary::instance())
+KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &givenTracks, int givenOperation)
+    : operation(givenOperation), library(KcAudioLibrary::instance())
 {
-    if (operation == UpdateTagsPartial || operation == UpdateTagsFull || operation == UpdateCovers) {
-        for (const QSharedPointer<KiAudioTrack> &track : tracks) {
+    if (givenOperation == UpdateTagsPartial || givenOperation == UpdateTagsFull ||
+        givenOperation == UpdateCovers) {
+        for (const QSharedPointer<KiAudioTrack> &track : givenTracks) {
             const QSharedPointer<KiAudioTrack> copy =
-                KcAudioTrackValues::copy(track, operation == UpdateCovers);
+                KcAudioTrackValues::copy(track, givenOperation == UpdateCovers);
             this->tracks.append(copy);
             originals.insert(copy.data(), track);
         }
     } else {
-        this->tracks = tracks;
+        this->tracks = givenTracks;
     }
 }
 
-KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &track, int operation)
-    : tracks{track}, operation(operation), library(KcAudioLibrary::instance())
+KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &track, int givenOperation)
+    : tracks{track}, operation(givenOperation), library(KcAudioLibrary::instance())
 {
 }
 
@@ -481,20 +482,20 @@ void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
     KdAudioTracks own;
     for (const QSharedPointer<KiAudioTrack> &copy : copies)
         own.append(originals.value(copy.data()));
-    KcAudioLibrary *library = this->library;
+    KcAudioLibrary *target = library;
     const bool covers = operation == UpdateCovers;
     const Qt::HANDLE job = handle();
     QMutexLocker locker(&handOverMutex);
     QMetaObject::invokeMethod(
-        library,
-        [library, job, own, copies, covers] {
+        target,
+        [target, job, own, copies, covers] {
             static_cast<const KcAudioLibraryWorker *>(job)->received();
             if (KcAudioLibrary::isStopped(job))
                 return;
             if (covers)
-                library->applyCovers(own, copies);
+                target->applyCovers(own, copies);
             else
-                library->applyTrackValues(own, copies);
+                target->applyTrackValues(own, copies);
         },
         Qt::QueuedConnection);
 }

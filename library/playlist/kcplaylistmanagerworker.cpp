@@ -7,11 +7,10 @@
 namespace playlist
 {
 
-KcPlaylistManagerWorker::KcPlaylistManagerWorker(QSharedPointer<kdb::KcDatabase> db,
-                                                 QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items,
-                                                 QSharedPointer<sdk::playlist::KiPlaylist> playlist,
-                                                 QObject *parent)
-    : QThread(parent), items(std::move(items)), playlist(std::move(playlist)), m_db(std::move(db))
+KcPlaylistManagerWorker::KcPlaylistManagerWorker(
+    QSharedPointer<kdb::KcDatabase> db, QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> givenItems,
+    QSharedPointer<sdk::playlist::KiPlaylist> givenPlaylist, QObject *parent)
+    : QThread(parent), items(std::move(givenItems)), playlist(std::move(givenPlaylist)), m_db(std::move(db))
 {
 }
 

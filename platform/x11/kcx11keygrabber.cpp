@@ -95,10 +95,10 @@ KcX11KeyGrabber *KcX11KeyGrabber::instance()
     return grabber;
 }
 
-KcX11KeyGrabber::KcX11KeyGrabber(xcb_connection_t *connection) : connection(connection)
+KcX11KeyGrabber::KcX11KeyGrabber(xcb_connection_t *givenConnection) : connection(givenConnection)
 {
-    root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    symbols = xcb_key_symbols_alloc(connection);
+    root = xcb_setup_roots_iterator(xcb_get_setup(givenConnection)).data->root;
+    symbols = xcb_key_symbols_alloc(givenConnection);
     refreshKeyboard();
     qApp->installNativeEventFilter(this);
 }

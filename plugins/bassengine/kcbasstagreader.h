@@ -14,7 +14,7 @@
 // calling thread; each thread's setFileName ... close sequence is its own.
 // A stream left open by a thread is freed by its next setFileName or when
 // the thread ends. Before the library is initialised every getter answers 0.
-class KcBassTagReader : public sdk::library::audio::KiAudioTagReader
+class KcBassTagReader final : public sdk::library::audio::KiAudioTagReader
 {
 public:
     const QString &fileName() const override;

@@ -3,9 +3,9 @@
 #include "platform/audio/kcaudio.h"
 #include "sdk/kasoundengineplugin.h"
 
-KcCreateStreamThread::KcCreateStreamThread(const QString &location, KcSoundEngineConnector *connector,
+KcCreateStreamThread::KcCreateStreamThread(const QString &location, KcSoundEngineConnector *givenConnector,
                                            QObject *parent)
-    : QThread(parent), url(location), connector(connector)
+    : QThread(parent), url(location), connector(givenConnector)
 {
 }
 

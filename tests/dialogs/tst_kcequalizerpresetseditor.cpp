@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "common/kcmodalboxrecorder.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcequalizerpreset.h"
-#include "core/kcmodalboxrecorder.h"
 #include "dialogs/kcequalizerpresetseditor.h"
 #include "dialogs/kckestrellaheaderwidget.h"
 #include "host/kcpluginmanager.h"

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "core/kcmodalboxrecorder.h"
+#include "common/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
 #include "dialogs/kcassociationlibrary.h"
 #include "dialogs/kcassociationmanager.h"

@@ -1,5 +1,5 @@
 // Mouse gestures, the input dialog and the button group.
-#include "widgets/kcbuttongroup.h"
+#include "common/kcbuttongroup.h"
 #include "widgets/kcinputdialog.h"
 #include "widgets/kcmousegestures.h"
 

@@ -4,8 +4,8 @@
 #include "common/dormant/kcgravatarframe.h"
 #include "common/dormant/kcgravatarreciever.h"
 #include "common/dormant/kcimagecropframe.h"
-#include "core/kcmodalboxrecorder.h"
-#include "widgets/kcbuttongroup.h"
+#include "common/kcbuttongroup.h"
+#include "common/kcmodalboxrecorder.h"
 
 #include <QIcon>
 #include <QLabel>

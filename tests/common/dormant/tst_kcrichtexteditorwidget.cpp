@@ -1,6 +1,6 @@
 #include "common/dormant/kcinsertimagedialog.h"
 #include "common/dormant/kcrichtexteditorwidget.h"
-#include "core/kcmodalboxrecorder.h"
+#include "common/kcmodalboxrecorder.h"
 
 #include <QAction>
 #include <QBuffer>

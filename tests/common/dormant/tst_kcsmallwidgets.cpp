@@ -5,6 +5,7 @@
 #include "common/dormant/kcsettingscontainerdialog.h"
 #include "common/dormant/kcsettingswidget.h"
 #include "common/dormant/kctormalinstyle.h"
+#include "host/kcpluginproxymodel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -117,8 +118,11 @@ private slots:
             item->setData(configurable, configurableRole);
             model.appendRow(item);
         }
+        KcPluginProxyModel filter;
+        filter.setSourceModel(&model);
         KcPluginManagerWindow window;
-        window.setModel(&model);
+        window.setModel(&filter);
+        connect(&window, &KcPluginManagerWindow::kindMaskChosen, &filter, &KcPluginProxyModel::setKindMask);
         window.addCategory("All", -1);
         window.addCategory("None", 0);
         window.addCategory("Readers and detectors", 32 | 64);

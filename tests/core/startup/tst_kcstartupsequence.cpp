@@ -2,7 +2,7 @@
 // skins, the file associations and the boxes, in a program folder without
 // plug-ins or skins: the order of the calls it makes on them, from the
 // database to the add-ons and then at shutdown.
-#include "core/kcmodalboxrecorder.h"
+#include "common/kcmodalboxrecorder.h"
 #include "core/kcstartupsequence.h"
 #include "core/kifileassociations.h"
 #include "core/kiguiengine.h"

@@ -2,17 +2,17 @@
 // global hotkeys" gives the global key back to other programs and
 // "Defaults" then OK takes it again; a double click on another skin
 // rebuilds the player windows on screen while the dialog stays open.
-#include "core/kcmodalboxrecorder.h"
+#include "common/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
 #include "dialogs/kcplayersettingsdialog.h"
 #include "gui/kcguiengine.h"
 #include "gui/kchotkeymodel.h"
 #include "skins/kcaudioplayerskinfactory.h"
 #include "skins/kcskinmanager.h"
+#include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/x11keys.h"
 #include "widgets/kcbasewindow.h"
 #include "widgets/kcparentwindow.h"
-#include "tests/fixtures/kcbuildtree.h"
 
 #include <QAbstractButton>
 #include <QDir>

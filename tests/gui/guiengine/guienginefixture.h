@@ -1,7 +1,7 @@
 #ifndef GUIENGINEFIXTURE_H
 #define GUIENGINEFIXTURE_H
 
-#include "core/kimodalboxes.h"
+#include "common/kimodalboxes.h"
 #include "storedplaylist.h"
 
 #include <QSharedPointer>

@@ -1,12 +1,13 @@
 // The GUI engine built from the shipped Default skin, offscreen.
 
-#include "core/kcmodalboxrecorder.h"
+#include "common/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcaudioplayerskinfactory.h"
 #include "skins/kcskinelement.h"
 #include "skins/kcskinmanager.h"
+#include "tests/fixtures/kcbuildtree.h"
 #include "widgets/kaskinable.h"
 #include "widgets/kcbasewindow.h"
 #include "widgets/kcparentwindow.h"
@@ -16,7 +17,6 @@
 #include "widgets/wscrollbar.h"
 #include "widgets/wslider.h"
 #include "widgets/wtoggledbutton.h"
-#include "tests/fixtures/kcbuildtree.h"
 
 #include <QAbstractButton>
 #include <QApplication>

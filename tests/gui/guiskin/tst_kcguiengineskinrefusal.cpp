@@ -6,7 +6,7 @@
 #include "skinfixture.h"
 #include "tests/fixtures/kcbuildtree.h"
 
-#include "core/kcmodalboxrecorder.h"
+#include "common/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
 #include "skins/kcaudioplayerskinfactory.h"

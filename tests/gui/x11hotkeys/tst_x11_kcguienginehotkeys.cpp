@@ -2,7 +2,7 @@
 // to tray" whichever window has the focus, also with NumLock on; once the
 // global keys are turned off in the settings it does nothing and another
 // program may grab it.
-#include "core/kcmodalboxrecorder.h"
+#include "common/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
 #include "gui/kchotkey.h"

@@ -3,8 +3,8 @@
 // commands of its menus.
 #include "widgets/kcplaylistwidget.h"
 
+#include "common/kcmodalboxrecorder.h"
 #include "core/kccoreengine.h"
-#include "core/kcmodalboxrecorder.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"

@@ -1,4 +1,4 @@
-#include "widgets/kcbuttongroup.h"
+#include "common/kcbuttongroup.h"
 
 #include <QAbstractButton>
 

@@ -1,7 +1,7 @@
 #ifndef KCMODALBOXRECORDER_H
 #define KCMODALBOXRECORDER_H
 
-#include "core/kimodalboxes.h"
+#include "common/kimodalboxes.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/kcmodalboxrecorder.h"
+#include "common/kcmodalboxrecorder.h"
 
 #include "platform/log/kclogger.h"
 
