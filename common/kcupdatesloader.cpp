@@ -131,12 +131,12 @@ std::unique_ptr<updater::KcUpdatesReply> updater::KcUpdatesLoader::checkReply(QN
     auto parsed = std::make_unique<KcUpdatesReply>(body);
     if (parsed->hasError()) {
         describeFailure(reply, parsed->errorCode());
-        emit error(*id, parsed->errorCode());
+        Q_EMIT error(*id, parsed->errorCode());
         return nullptr;
     }
     if (isConnectionError(reply->error())) {
         describeFailure(reply, 50);
-        emit error(*id, 50);
+        Q_EMIT error(*id, 50);
         return nullptr;
     }
     return parsed;
@@ -169,9 +169,9 @@ void updater::KcUpdatesLoader::onFinishLastVersionReply()
     const QString version = parsed->lastVersion();
     if (version.isEmpty()) {
         failureText = tr("The update service named no version");
-        emit error(id, 100);
+        Q_EMIT error(id, 100);
     } else
-        emit lastVersionReceived(id, version);
+        Q_EMIT lastVersionReceived(id, version);
 }
 
 void updater::KcUpdatesLoader::onFinishCheckUpdatesReply()
@@ -184,7 +184,7 @@ void updater::KcUpdatesLoader::onFinishCheckUpdatesReply()
     QUuid id;
     const std::unique_ptr<KcUpdatesReply> parsed = checkReply(reply, &id);
     if (parsed)
-        emit checkFinished(id, parsed->response());
+        Q_EMIT checkFinished(id, parsed->response());
 }
 
 void updater::KcUpdatesLoader::onReadyReadReply()
@@ -215,7 +215,7 @@ void updater::KcUpdatesLoader::onProgressReply(qint64 bytesReceived, qint64 byte
         qDebug("onProgressReply: reply not found in active request list");
         return;
     }
-    emit progress(it.value(), bytesReceived, bytesTotal);
+    Q_EMIT progress(it.value(), bytesReceived, bytesTotal);
 }
 
 void updater::KcUpdatesLoader::onFinishDownloadFileReply()
@@ -245,8 +245,8 @@ void updater::KcUpdatesLoader::onFinishDownloadFileReply()
     if (failed) {
         delete file;
         describeFailure(reply, 50);
-        emit error(id, 50);
+        Q_EMIT error(id, 50);
         return;
     }
-    emit loadFinished(id, file);
+    Q_EMIT loadFinished(id, file);
 }

@@ -49,14 +49,14 @@ public:
     // service", the service's HTTP status or its error code.
     const QString &failure() const { return failureText; }
 
-signals:
+Q_SIGNALS:
     void lastVersionReceived(const QUuid &id, const QString &varsion);
     void checkFinished(const QUuid &id, const QByteArray &updateInformation);
     void loadFinished(const QUuid &id, QTemporaryFile *file);
     void error(const QUuid &id, int code);
     void progress(const QUuid &id, qint64 bytesReceived, qint64 bytesTotal);
 
-private slots:
+private Q_SLOTS:
     void onProgressReply(qint64 bytesReceived, qint64 bytesTotal);
     void onFinishLastVersionReply();
     void onFinishCheckUpdatesReply();

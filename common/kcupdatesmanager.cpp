@@ -129,20 +129,20 @@ void updater::KcUpdatesManager::abort(const QString &reason)
 {
     failureText = reason;
     qWarning().noquote() << "KcUpdatesManager: the update stopped:" << reason;
-    emit aborted();
+    Q_EMIT aborted();
 }
 
 void updater::KcUpdatesManager::onReceiveLastVersion(const QUuid &, const QString &last)
 {
     if (QCoreApplication::applicationVersion() == last) {
-        emit notRequired();
+        Q_EMIT notRequired();
         return;
     }
     lastVersion = last;
     version = QCoreApplication::applicationVersion();
     updateInfo.clear();
     visitedVersions.clear();
-    emit newVersionAvailable(lastVersion);
+    Q_EMIT newVersionAvailable(lastVersion);
 }
 
 void updater::KcUpdatesManager::onReceiveUpdateInfo(const QUuid &, const QByteArray &data)
@@ -214,13 +214,13 @@ void updater::KcUpdatesManager::prepareUpdatesInfo()
         abort(tr("%1 cannot be written").arg(path));
         return;
     }
-    emit prepared(path);
+    Q_EMIT prepared(path);
 }
 
 void updater::KcUpdatesManager::onDownloadUpdates()
 {
     if (current + 1 >= files.size()) {
-        emit downloaded();
+        Q_EMIT downloaded();
         state = StateInstall;
         if (autoInstall)
             QTimer::singleShot(5, this, &KcUpdatesManager::onInstallUpdates);
@@ -268,5 +268,5 @@ void updater::KcUpdatesManager::onInstallUpdates()
             return;
         }
     }
-    emit completed();
+    Q_EMIT completed();
 }

@@ -50,7 +50,7 @@ public:
     // the update service"); it is logged as a warning too.
     const QString &failure() const { return failureText; }
 
-signals:
+Q_SIGNALS:
     void notRequired();
     void newVersionAvailable(const QString &lastVersion);
     void aborted();
@@ -59,7 +59,7 @@ signals:
     void completed();
     void prepared(const QString &file);
 
-private slots:
+private Q_SLOTS:
     void onAutoCheckTimerTimeout();
     void onLoadError(const QUuid &requestId, int errorCode);
     void onReceiveLastVersion(const QUuid &requestId, const QString &lastVersion);

@@ -43,7 +43,7 @@ void KcUpdateTimer::run()
             if (due.isEmpty() || !pending.testAndSetAcquire(0, 1))
                 continue;
             for (ulong interval : std::as_const(due))
-                emit timeout(interval);
+                Q_EMIT timeout(interval);
             // Queued behind the receivers' calls of this tick.
             QMetaObject::invokeMethod(this, [this] { pending.storeRelease(0); }, Qt::QueuedConnection);
         }

@@ -443,7 +443,7 @@ void KcCoreEngine::slotCopyFileToClipboard()
 
 void KcCoreEngine::slotTimeout(ulong)
 {
-    emit signalUpdate();
+    Q_EMIT signalUpdate();
     KaSoundEnginePlugin *engine = soundEngine();
     if (!engine)
         return;
@@ -459,7 +459,7 @@ void KcCoreEngine::slotTimeout(ulong)
         if (!streamTime.isValid() && engine->state() == StatePlaying)
             streamTime.start();
         if (streamTime.isValid())
-            emit signalProgressChanged(int(streamTime.elapsed() / 1000));
+            Q_EMIT signalProgressChanged(int(streamTime.elapsed() / 1000));
     } else {
         const int enginePosition = engine->position(UnitSeconds);
         const int position = enginePosition - item->start() / 1000;
@@ -472,7 +472,7 @@ void KcCoreEngine::slotTimeout(ulong)
         // then, and repaint or write nothing in between.
         if (position != reportedPosition) {
             reportedPosition = position;
-            emit signalProgressChanged(position);
+            Q_EMIT signalProgressChanged(position);
             KcPlayerSettings *settings = KcPlayerSettings::instance();
             settings->silent = true;
             settings->setCurrentTrackPosition(position * 1000);
@@ -482,7 +482,7 @@ void KcCoreEngine::slotTimeout(ulong)
     if (engine->state() == StatePlaying && !spectrumViewers.isEmpty()) {
         float *buffer = nextSpectrumBuffer();
         engine->spectrum(FftSize1024, buffer);
-        emit signalSpectrumChanged(buffer);
+        Q_EMIT signalSpectrumChanged(buffer);
     }
 }
 
@@ -516,7 +516,7 @@ float *KcCoreEngine::nextSpectrumBuffer()
 
 void KcCoreEngine::emitSilentSpectrum()
 {
-    emit signalSpectrumChanged(nextSpectrumBuffer());
+    Q_EMIT signalSpectrumChanged(nextSpectrumBuffer());
 }
 
 void KcCoreEngine::onPlaybackStateChanged(int state)
@@ -535,7 +535,7 @@ void KcCoreEngine::onPlaybackStateChanged(int state)
     // again from its start, and Next and Previous step from it.
     if (state == StateStopped)
         emitSilentSpectrum();
-    emit signalPlaybackStateChanged(state);
+    Q_EMIT signalPlaybackStateChanged(state);
     storePlaybackStatus(state);
 }
 
@@ -551,7 +551,7 @@ void KcCoreEngine::moveOnAfterTrackEnd()
         return;
     // Nothing follows: the player shows stopped, the current item kept.
     playing = false;
-    emit signalPlaybackStateChanged(StateStopped);
+    Q_EMIT signalPlaybackStateChanged(StateStopped);
     storePlaybackStatus(StateStopped);
 }
 
@@ -606,7 +606,7 @@ void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
             break;
         }
     }
-    emit signalPlayNewTrack();
+    Q_EMIT signalPlayNewTrack();
 }
 
 void KcCoreEngine::onSoundEngineChanged(QUuid)

@@ -85,7 +85,7 @@ KcEqualizerPreset *KcEqualizerManager::customPreset()
     auto *preset = new KcEqualizerPreset;
     preset->name = customName;
     presets.insert(customName, preset);
-    emit presetsListChanged(presetNames());
+    Q_EMIT presetsListChanged(presetNames());
     storePresets();
     return preset;
 }
@@ -105,7 +105,7 @@ bool KcEqualizerManager::addPreset(const QString &name)
     auto *preset = new KcEqualizerPreset;
     preset->name = name;
     presets.insert(name, preset);
-    emit presetsListChanged(presetNames());
+    Q_EMIT presetsListChanged(presetNames());
     storePresets();
     return true;
 }
@@ -142,7 +142,7 @@ void KcEqualizerManager::removePreset(const QString &name)
     if (!preset)
         return;
     delete preset;
-    emit presetsListChanged(presetNames());
+    Q_EMIT presetsListChanged(presetNames());
     storePresets();
 }
 
@@ -192,7 +192,7 @@ void KcEqualizerManager::setActivePreset(QString name)
 
 bool KcEqualizerManager::applyPreset(KcEqualizerPreset *preset)
 {
-    emit signalCurrentChanged(currentName);
+    Q_EMIT signalCurrentChanged(currentName);
     KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
     if (!engine || !preset)
         return false;
@@ -329,7 +329,7 @@ void KcEqualizerManager::loadPresets(const QString &text)
         else
             presets.insert(preset->name, preset);
     }
-    emit presetsListChanged(presetNames());
+    Q_EMIT presetsListChanged(presetNames());
 }
 
 QString KcEqualizerManager::presetsToString() const

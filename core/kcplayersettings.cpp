@@ -96,7 +96,7 @@ void KcPlayerSettings::commitChanges()
         return;
     scheduleSave();
     if (!silent)
-        emit settingsChanged(pending);
+        Q_EMIT settingsChanged(pending);
 }
 
 bool KcPlayerSettings::saveAll()
@@ -146,7 +146,7 @@ void KcPlayerSettings::write(const char *groupName, const QString &key, const QV
     if (changed)
         scheduleSave();
     if (!silent)
-        emit settingsChanged(part);
+        Q_EMIT settingsChanged(part);
 }
 
 void KcPlayerSettings::scheduleSave()

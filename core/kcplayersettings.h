@@ -420,12 +420,12 @@ public:
     QString languageCode() { return read("Language", "LanguageCode", QStringLiteral("en")).toString(); }
     void setLanguageCode(const QString &value) { write("Language", "LanguageCode", value, LanguagePart); }
 
-public slots:
+public Q_SLOTS:
     // Writes the file now and waits for the disk; false when it cannot be
     // written (the next change tries again).
     bool saveAll();
 
-signals:
+Q_SIGNALS:
     void settingsChanged(int part);
 
 private:

@@ -18,7 +18,7 @@ public:
     // Creates the settings store if needed and connects to it.
     explicit KcSettingsObject(QObject *parent = nullptr);
 
-protected slots:
+protected Q_SLOTS:
     void onApplySettings(int parts);
 
 protected:

@@ -116,9 +116,9 @@ void KcAssociationManager::setState(int index, Qt::CheckState state)
     if (states[index] == state)
         return;
     states[index] = state;
-    emit stateChanged(index);
+    Q_EMIT stateChanged(index);
     if (isHeader(row))
-        emit groupStateChanged(row->pattern.toInt(), state);
+        Q_EMIT groupStateChanged(row->pattern.toInt(), state);
 }
 
 int KcAssociationManager::headerOf(int index) const
@@ -231,14 +231,14 @@ void KcAssociationManager::addSupportedFormat(const QString &pattern)
         return;
     supportedFormats.append(pattern);
     filterPatterns[{entryList[row]->name, entryList[row]->group}].insert(pattern);
-    emit signalSupportedFormatsChanged();
+    Q_EMIT signalSupportedFormatsChanged();
 }
 
 void KcAssociationManager::addSupportedFormats(QStringList patterns)
 {
     for (const QString &pattern : std::as_const(patterns))
         addSupportedFormat(pattern);
-    emit signalSupportedFormatsChanged();
+    Q_EMIT signalSupportedFormatsChanged();
 }
 
 void KcAssociationManager::removeSupportedFormat(const QString &pattern)
@@ -254,14 +254,14 @@ void KcAssociationManager::removeSupportedFormat(const QString &pattern)
         if (it->isEmpty())
             filterPatterns.erase(it);
     }
-    emit signalSupportedFormatsChanged();
+    Q_EMIT signalSupportedFormatsChanged();
 }
 
 void KcAssociationManager::removeSupportedFormats(QStringList patterns)
 {
     for (const QString &pattern : std::as_const(patterns))
         removeSupportedFormat(pattern);
-    emit signalSupportedFormatsChanged();
+    Q_EMIT signalSupportedFormatsChanged();
 }
 
 bool KcAssociationManager::isSupported(const QString &pattern) const

@@ -68,12 +68,12 @@ public:
     // Reads the rows again in the current language.
     void reloadLibrary() override;
 
-signals:
+Q_SIGNALS:
     void stateChanged(int index);
     void groupStateChanged(int id, Qt::CheckState state);
     void signalSupportedFormatsChanged();
 
-public slots:
+public Q_SLOTS:
     // A click on a group's box; false for an unknown group.
     bool switchTypeCheckState(int type);
     // Writes every supported row's choice to the store.

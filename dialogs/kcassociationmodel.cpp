@@ -52,7 +52,7 @@ bool KcAssociationModel::setData(const QModelIndex &index, const QVariant &, int
         return false;
     if (!KcAssociationManager::instance()->toggleState(index.row()))
         return false;
-    emit dataChanged(index, index);
+    Q_EMIT dataChanged(index, index);
     return true;
 }
 
@@ -64,5 +64,5 @@ Qt::ItemFlags KcAssociationModel::flags(const QModelIndex &) const
 void KcAssociationModel::onStateChanged(int row)
 {
     const QModelIndex changed = index(row, 0);
-    emit dataChanged(changed, changed);
+    Q_EMIT dataChanged(changed, changed);
 }

@@ -165,8 +165,8 @@ void KcPlayerSettingsDialog::on_pushButtonHotkeysDefaults_clicked()
     // out again once the keys have settled.
     KcGuiEngine::instance()->setDefaultHotkeys(false);
     QTimer::singleShot(100, hotkeyModel, [model = hotkeyModel] {
-        emit model->layoutAboutToBeChanged();
-        emit model->layoutChanged();
+        Q_EMIT model->layoutAboutToBeChanged();
+        Q_EMIT model->layoutChanged();
     });
 }
 

@@ -23,7 +23,7 @@ public:
     void setText(const QString &text);
     QString text() const;
 
-private slots:
+private Q_SLOTS:
     void on_pushButtonOk_clicked();
     void on_pushButtonCancel_clicked();
     void on_toolButtonTitle_clicked();

@@ -166,21 +166,21 @@ void KcGuiEngine::applySettings(int parts)
     if (parts & AdvancedInterfacePart)
         applyAdvancedInterfacePart();
     if (parts & PlaylistPart) {
-        emit signalSetRepeatButtonState(settings->repeat());
-        emit signalSetShuffleButtonState(settings->shuffle());
+        Q_EMIT signalSetRepeatButtonState(settings->repeat());
+        Q_EMIT signalSetShuffleButtonState(settings->shuffle());
     }
     if (parts & AdvancedPlaylistPart)
         applyAdvancedPlaylistPart();
     if (parts & SoundPart) {
-        emit signalVolumeChanged(settings->volume());
-        emit signalBalanceChanged(settings->balance());
-        emit signalMute(settings->mute());
+        Q_EMIT signalVolumeChanged(settings->volume());
+        Q_EMIT signalBalanceChanged(settings->balance());
+        Q_EMIT signalMute(settings->mute());
     }
     if (parts & EqualizerPart) {
         slotEqUpdatePeaks();
-        emit signalSetPreampSliderValue(settings->preamp());
-        emit signalSetEqualizerDisplayPreamp(settings->preamp());
-        emit signalEqualizerEnabled(settings->equalizerEnabled());
+        Q_EMIT signalSetPreampSliderValue(settings->preamp());
+        Q_EMIT signalSetEqualizerDisplayPreamp(settings->preamp());
+        Q_EMIT signalEqualizerEnabled(settings->equalizerEnabled());
     }
     if (parts & HotkeysPart) {
         KcHotkeyManager *hotkeys = KcHotkeyManager::instance();
@@ -350,7 +350,7 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
         if (mode == 2)
             slotMinimizeToTray(true);
     }
-    emit signalMoveToCurrentTrack();
+    Q_EMIT signalMoveToCurrentTrack();
 }
 
 void KcGuiEngine::applyAdvancedInterfacePart()
@@ -364,8 +364,8 @@ void KcGuiEngine::applyAdvancedInterfacePart()
          {static_cast<KcBaseWindow *>(playerWindow), static_cast<KcBaseWindow *>(trayControlWindow)})
         if (skinWindow)
             skinWindow->setBehaviour(KcBaseWindow::HidesOnDoubleClick, settings->switchOnDoubleClick());
-    emit signalCreeplineSetDirection(Gui::MoveDirection(settings->creeplineDirection()));
-    emit signalSliderSetSensability(settings->slidersSensitivity() / 100.0);
+    Q_EMIT signalCreeplineSetDirection(Gui::MoveDirection(settings->creeplineDirection()));
+    Q_EMIT signalSliderSetSensability(settings->slidersSensitivity() / 100.0);
     onRefreshCreeplineInfo();
 }
 
@@ -375,7 +375,7 @@ void KcGuiEngine::applyAdvancedPlaylistPart()
     if (!view)
         return;
     KcPlayerSettings *settings = KcPlayerSettings::instance();
-    emit signalPlaylistSetSecondLineAlpha(secondLineAlpha(settings->playlistItemSecondLineTransparency()));
+    Q_EMIT signalPlaylistSetSecondLineAlpha(secondLineAlpha(settings->playlistItemSecondLineTransparency()));
     view->setItemFlags(rowFlags(settings->playlistItemShowSecondLine(), settings->playlistItemShowTime(),
                                 settings->playlistItemShowRating(), settings->playlistItemShowSwitcher()));
     view->setFirstLineTemplate(playlist::templateTags(settings->playlistItemFirstLineTemplate()));

@@ -105,7 +105,7 @@ void KcGuiEngine::slotPlayNewTrack()
     onRefreshTrackInfo();
     KcPlaylistManager *manager = KcPlaylistManager::instance();
     if (manager->selectedPlaylist() == manager->activePlaylist())
-        emit signalMoveToCurrentTrack();
+        Q_EMIT signalMoveToCurrentTrack();
     if (KcPlayerSettings::instance()->showTrackInfo())
         showQuickInfo();
 }
@@ -134,8 +134,8 @@ void KcGuiEngine::onRefreshTrackInfo()
         return;
     const bool stream = item->type() == TrackTypeStream;
     const int length = item->length();
-    emit signalSetTrackTime(stream ? QTime() : QTime(0, 0).addSecs(length));
-    emit signalSetMaxProgress(stream ? 0 : length);
+    Q_EMIT signalSetTrackTime(stream ? QTime() : QTime(0, 0).addSecs(length));
+    Q_EMIT signalSetMaxProgress(stream ? 0 : length);
     for (KaSkinable *widget : widgetsById.values(SkinIdTemptaleLabelMain)) {
         if (auto *label = dynamic_cast<KcTemplateLabel *>(widget))
             label->setText(playlist::formatTemplate(
@@ -143,35 +143,35 @@ void KcGuiEngine::onRefreshTrackInfo()
     }
     onRefreshCreeplineInfo();
     // Sizes up to 4 GiB are kept as unsigned 32-bit numbers.
-    emit signalSetFileSize(float(quint32(item->fileSize()) / 1048576.0));
-    emit signalSetTitleInfo(item->title());
-    emit signalSetYearInfo(QString::number(item->year()));
-    emit signalSetTrackTimeInfo(guitexts::trackTimeText(length, stream));
-    emit signalSetLinkToFileInfo(item->file());
-    emit signalSetRatingInfo(item->rating());
+    Q_EMIT signalSetFileSize(float(quint32(item->fileSize()) / 1048576.0));
+    Q_EMIT signalSetTitleInfo(item->title());
+    Q_EMIT signalSetYearInfo(QString::number(item->year()));
+    Q_EMIT signalSetTrackTimeInfo(guitexts::trackTimeText(length, stream));
+    Q_EMIT signalSetLinkToFileInfo(item->file());
+    Q_EMIT signalSetRatingInfo(item->rating());
     if (const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity())) {
-        emit signalSetTrackInfo(
+        Q_EMIT signalSetTrackInfo(
             playlist::formatTemplate(playlist::templateTags(QStringLiteral("{SZ}, {SR}, {BT}")), item));
-        emit signalSetBitrate(track->bitRate());
-        emit signalSetFrequency(track->sampleRate() / 1000);
+        Q_EMIT signalSetBitrate(track->bitRate());
+        Q_EMIT signalSetFrequency(track->sampleRate() / 1000);
         const auto artist = track->artist();
-        emit signalSetArtistInfo(artist ? artist->name() : QString());
+        Q_EMIT signalSetArtistInfo(artist ? artist->name() : QString());
         const auto album = track->album();
-        emit signalSetAlbumInfo(album ? album->title() : QString());
+        Q_EMIT signalSetAlbumInfo(album ? album->title() : QString());
         const auto cover = album ? album->cover() : nullptr;
-        emit signalSetCoverInfo(cover ? cover->smallPixmap() : QPixmap());
+        Q_EMIT signalSetCoverInfo(cover ? cover->smallPixmap() : QPixmap());
         if (trayIcon)
             trayIcon->setToolTip(
                 playlist::formatTemplate(playlist::templateTags(QStringLiteral("{TL} - {AT} ({LH})")), item));
     }
     const int state = playbackState();
-    emit signalSetPlaybackStatus(0, state - 1);
+    Q_EMIT signalSetPlaybackStatus(0, state - 1);
     const bool enabled = state == StatePlaying || state == StatePaused;
-    emit signalSetCopyEnabled(enabled);
-    emit signalSetShowInfoEnabled(enabled);
-    emit signalSetRemoveFileEnabled(enabled);
-    emit signalSetRemoveTrackEnabled(enabled);
-    emit signalSetCaptureEnabled(enabled);
+    Q_EMIT signalSetCopyEnabled(enabled);
+    Q_EMIT signalSetShowInfoEnabled(enabled);
+    Q_EMIT signalSetRemoveFileEnabled(enabled);
+    Q_EMIT signalSetRemoveTrackEnabled(enabled);
+    Q_EMIT signalSetCaptureEnabled(enabled);
 }
 
 void KcGuiEngine::onRefreshCreeplineInfo()
@@ -182,7 +182,7 @@ void KcGuiEngine::onRefreshCreeplineInfo()
     KcPlayerSettings *settings = KcPlayerSettings::instance();
     const QString text = item->type() == TrackTypeStream ? settings->creeplineStreamTrackTemplate()
                                                          : settings->creeplineStandardTrackTemplate();
-    emit signalSetCrepLineText(playlist::formatTemplate(playlist::templateTags(text), item));
+    Q_EMIT signalSetCrepLineText(playlist::formatTemplate(playlist::templateTags(text), item));
 }
 
 void KcGuiEngine::slotChannelStateChanged(int state)
@@ -191,12 +191,12 @@ void KcGuiEngine::slotChannelStateChanged(int state)
     visualizations->setEnabled(state == StatePlaying);
     switch (state) {
     case StateStopped:
-        emit signalSetTrackTime(QTime(0, 0, 0, 0));
-        emit signalSetFileSize(0.0f);
-        emit signalSetMaxProgress(0);
-        emit signalSetBitrate(0);
-        emit signalSetFrequency(0);
-        emit signalSetCrepLineText(QString());
+        Q_EMIT signalSetTrackTime(QTime(0, 0, 0, 0));
+        Q_EMIT signalSetFileSize(0.0f);
+        Q_EMIT signalSetMaxProgress(0);
+        Q_EMIT signalSetBitrate(0);
+        Q_EMIT signalSetFrequency(0);
+        Q_EMIT signalSetCrepLineText(QString());
         setTrayIcon(2);
         if (trayIcon)
             trayIcon->setToolTip(QString());
@@ -211,41 +211,41 @@ void KcGuiEngine::slotChannelStateChanged(int state)
         qDebug() << "KcGuiEngine::slotChannelStateChenged: unknown playback state!";
         return;
     }
-    emit signalSetPlaybackStatus(0, state - 1);
+    Q_EMIT signalSetPlaybackStatus(0, state - 1);
     const bool enabled = state == StatePlaying || state == StatePaused;
-    emit signalSetCopyEnabled(enabled);
-    emit signalSetShowInfoEnabled(enabled);
-    emit signalSetRemoveFileEnabled(enabled);
-    emit signalSetRemoveTrackEnabled(enabled);
-    emit signalSetCaptureEnabled(state == StatePlaying);
+    Q_EMIT signalSetCopyEnabled(enabled);
+    Q_EMIT signalSetShowInfoEnabled(enabled);
+    Q_EMIT signalSetRemoveFileEnabled(enabled);
+    Q_EMIT signalSetRemoveTrackEnabled(enabled);
+    Q_EMIT signalSetCaptureEnabled(state == StatePlaying);
     visualizations->setEnabled(state == StatePlaying);
     if (state != StatePlaying)
-        emit signalSetCaptureButtonState(false);
+        Q_EMIT signalSetCaptureButtonState(false);
 }
 
 void KcGuiEngine::onBufferingProgress(int percent)
 {
     if (percent > 99)
-        emit signalCreepLineResumeMove();
+        Q_EMIT signalCreepLineResumeMove();
     else
-        emit signalShowCrepLineInfo(guitexts::bufferingMessage(percent));
+        Q_EMIT signalShowCrepLineInfo(guitexts::bufferingMessage(percent));
 }
 
 void KcGuiEngine::onConnecting()
 {
-    emit signalShowCrepLineInfo(tr("Connecting..."));
+    Q_EMIT signalShowCrepLineInfo(tr("Connecting..."));
 }
 
 void KcGuiEngine::onError(QString error)
 {
-    emit signalShowCrepLineInfo(error);
+    Q_EMIT signalShowCrepLineInfo(error);
 }
 
 void KcGuiEngine::slotPreviewPosition(int value)
 {
     const auto item = KcPlaylistManager::instance()->currentItem();
     if (item)
-        emit signalShowCrepLineInfo(guitexts::positionMessage(value, item->length()));
+        Q_EMIT signalShowCrepLineInfo(guitexts::positionMessage(value, item->length()));
 }
 
 void KcGuiEngine::slotFinishPreviewPosition()
@@ -287,13 +287,13 @@ void KcGuiEngine::onChangeCurrentTrackRating(int rating)
     const auto item = KcPlaylistManager::instance()->currentItem();
     if (!item) {
         // Nothing to rate: the stars stay empty.
-        emit signalSetRatingInfo(0);
+        Q_EMIT signalSetRatingInfo(0);
         return;
     }
     const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity());
     if (!track) {
         item->setRating(rating);
-        emit signalSetRatingInfo(rating);
+        Q_EMIT signalSetRatingInfo(rating);
         return;
     }
     if (ratedItem.toStrongRef() != item) {
@@ -321,7 +321,7 @@ void KcGuiEngine::onChangeCurrentTrackRating(int rating)
         if (!stored)
             rated->setRating(storedRating);
         if (rated == KcPlaylistManager::instance()->currentItem())
-            emit signalSetRatingInfo(storedRating);
+            Q_EMIT signalSetRatingInfo(storedRating);
     });
 }
 
@@ -339,21 +339,21 @@ void KcGuiEngine::onShowCurrentTrackInfo()
 
 void KcGuiEngine::slotVolumeChanged(int value)
 {
-    emit signalShowCrepLineInfo(guitexts::volumeMessage(value));
+    Q_EMIT signalShowCrepLineInfo(guitexts::volumeMessage(value));
     // Stored first: un-muting puts the stored volume back on the slider.
     writeSettings(applying, [value](KcPlayerSettings *settings) { settings->setVolume(value); });
-    emit signalMute(false);
+    Q_EMIT signalMute(false);
 }
 
 void KcGuiEngine::slotBalanceChanged(int value)
 {
-    emit signalShowCrepLineInfo(guitexts::balanceMessage(value));
+    Q_EMIT signalShowCrepLineInfo(guitexts::balanceMessage(value));
     writeSettings(applying, [value](KcPlayerSettings *settings) { settings->setBalance(value); });
 }
 
 void KcGuiEngine::onMute(bool mute)
 {
-    emit signalVolumeChanged(mute ? 0 : KcPlayerSettings::instance()->volume());
+    Q_EMIT signalVolumeChanged(mute ? 0 : KcPlayerSettings::instance()->volume());
     writeSettings(applying, [mute](KcPlayerSettings *settings) { settings->setMute(mute); });
 }
 
@@ -382,7 +382,7 @@ void KcGuiEngine::slotEqSliderMoved(int pos)
     writeSettings(applying, [band, pos](KcPlayerSettings *) {
         KcEqualizerManager::instance()->setPeakValue(band, pos);
     });
-    emit signalSetEqDisplayValue(band, pos);
+    Q_EMIT signalSetEqDisplayValue(band, pos);
     showBandToolTip(slider, band, pos);
 }
 
@@ -400,7 +400,7 @@ void KcGuiEngine::slotEqPeakChanged(int id, int value)
     writeSettings(applying, [id, value](KcPlayerSettings *) {
         KcEqualizerManager::instance()->setPeakValue(id, value);
     });
-    emit signalEqPeakChanged(id, value);
+    Q_EMIT signalEqPeakChanged(id, value);
     showBandToolTip(display, id, value);
 }
 
@@ -414,8 +414,8 @@ void KcGuiEngine::slotEqUpdatePeaks()
 {
     const QList<int> values = KcEqualizerManager::instance()->activePresetValues();
     for (int band = 0; band < values.size(); ++band) {
-        emit signalEqPeakChanged(band, values.at(band));
-        emit signalSetEqDisplayValue(band, values.at(band));
+        Q_EMIT signalEqPeakChanged(band, values.at(band));
+        Q_EMIT signalSetEqDisplayValue(band, values.at(band));
     }
 }
 
@@ -424,7 +424,7 @@ void KcGuiEngine::slotEqPreampChanged(int value)
     auto *slider = qobject_cast<WSlider *>(sender());
     if (!slider)
         return;
-    emit signalSetEqualizerDisplayPreamp(value);
+    Q_EMIT signalSetEqualizerDisplayPreamp(value);
     showPreampToolTip(slider, value);
     writeSettings(applying, [value](KcPlayerSettings *settings) { settings->setPreamp(value); });
 }
@@ -440,14 +440,14 @@ void KcGuiEngine::onDisplayPreampChanged(int value)
     auto *display = qobject_cast<WEqualizerDisplay *>(sender());
     if (!display)
         return;
-    emit signalSetPreampSliderValue(value);
+    Q_EMIT signalSetPreampSliderValue(value);
     showPreampToolTip(display, value);
     writeSettings(applying, [value](KcPlayerSettings *settings) { settings->setPreamp(value); });
 }
 
 void KcGuiEngine::slotEqSpeedChanged(int)
 {
-    emit signalShowCrepLineInfo(tr("This effect is not supported in beta version!"));
+    Q_EMIT signalShowCrepLineInfo(tr("This effect is not supported in beta version!"));
 }
 
 void KcGuiEngine::slotEqTempoChanged(int value)
@@ -518,7 +518,7 @@ void KcGuiEngine::onChangeRecordState(bool enabled)
         // Nothing records: the button pops out and the file goes.
         delete captureFile;
         captureFile = nullptr;
-        emit signalSetCaptureButtonState(false);
+        Q_EMIT signalSetCaptureButtonState(false);
         return;
     }
     if (!engine->isCapturing())

@@ -100,22 +100,22 @@ void KcGuiEngine::slotActionRemoveAll()
 
 void KcGuiEngine::slotSelectAllTracks()
 {
-    emit signalSelectTracks(2);
+    Q_EMIT signalSelectTracks(2);
 }
 
 void KcGuiEngine::slotDeselectAllTracks()
 {
-    emit signalSelectTracks(1);
+    Q_EMIT signalSelectTracks(1);
 }
 
 void KcGuiEngine::slotInvertPlaylistSelection()
 {
-    emit signalSelectTracks(3);
+    Q_EMIT signalSelectTracks(3);
 }
 
 void KcGuiEngine::onSortActionTriggered(QAction *action)
 {
-    emit signalSortPlaylist(action->data().toInt());
+    Q_EMIT signalSortPlaylist(action->data().toInt());
 }
 
 void KcGuiEngine::onRemoveCurrentTrackFromPlaylist()
@@ -209,9 +209,9 @@ void KcGuiEngine::onSelectedPlaylistChanged(ulong playlistId)
             [this] {
                 KcPlaylistManager *manager = KcPlaylistManager::instance();
                 const ulong selected = manager->selectedPlaylist();
-                emit signalSetTracksCount(QString::number(manager->itemCount(selected)));
-                emit signalSetTracksSize(guitexts::totalSize(manager->playlistFileSize(selected)));
-                emit signalSetTracksTime(guitexts::totalTime(manager->playlistLength(selected)));
+                Q_EMIT signalSetTracksCount(QString::number(manager->itemCount(selected)));
+                Q_EMIT signalSetTracksSize(guitexts::totalSize(manager->playlistFileSize(selected)));
+                Q_EMIT signalSetTracksTime(guitexts::totalTime(manager->playlistLength(selected)));
             },
             this);
     }
@@ -221,6 +221,6 @@ void KcGuiEngine::onSelectedPlaylistChanged(ulong playlistId)
 void KcGuiEngine::onPlaylistRemoved(ulong)
 {
     KcPlaylistManager *manager = KcPlaylistManager::instance();
-    emit signalSetActivePlaylistToTabWidget(manager->activePlaylist());
-    emit signalSetSelectedPlaylistToTabWidget(manager->selectedPlaylist());
+    Q_EMIT signalSetActivePlaylistToTabWidget(manager->activePlaylist());
+    Q_EMIT signalSetSelectedPlaylistToTabWidget(manager->selectedPlaylist());
 }

@@ -43,25 +43,25 @@ QKeySequence KcHotkey::key(int type) const
 void KcHotkey::setName(const QString &name)
 {
     hotkeyName = name;
-    emit changed(NameChanged);
+    Q_EMIT changed(NameChanged);
 }
 
 void KcHotkey::setLocalKey(const QKeySequence &key)
 {
     pendingLocal = key;
-    emit changed(LocalChanged);
+    Q_EMIT changed(LocalChanged);
 }
 
 void KcHotkey::setAlternateKey(const QKeySequence &key)
 {
     pendingAlternate = key;
-    emit changed(AlternateChanged);
+    Q_EMIT changed(AlternateChanged);
 }
 
 void KcHotkey::setGlobalKey(const QKeySequence &key)
 {
     pendingGlobal = key;
-    emit changed(GlobalChanged);
+    Q_EMIT changed(GlobalChanged);
 }
 
 void KcHotkey::setKey(int type, const QKeySequence &key)

@@ -54,7 +54,7 @@ public:
     // emits nothing.
     void cancelChanges();
 
-signals:
+Q_SIGNALS:
     void activated();
     void changed(int type);
 

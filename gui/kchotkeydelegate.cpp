@@ -112,6 +112,6 @@ bool KcHotkeyDelegate::eventFilter(QObject *object, QEvent *event)
 void KcHotkeyDelegate::onFinishEdit()
 {
     auto *editor = qobject_cast<QWidget *>(sender());
-    emit commitData(editor);
-    emit closeEditor(editor);
+    Q_EMIT commitData(editor);
+    Q_EMIT closeEditor(editor);
 }

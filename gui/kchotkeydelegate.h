@@ -25,7 +25,7 @@ protected:
     // keeps Tab, Backtab and Escape.
     bool eventFilter(QObject *object, QEvent *event) override;
 
-private slots:
+private Q_SLOTS:
     void onFinishEdit();
 };
 

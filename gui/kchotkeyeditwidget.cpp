@@ -28,7 +28,7 @@ void KcHotkeyEditWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (clearButtonRect().contains(event->position().toPoint())) {
         clear();
-        emit finished();
+        Q_EMIT finished();
         return;
     }
     update();
@@ -56,7 +56,7 @@ void KcHotkeyEditWidget::keyPressEvent(QKeyEvent *event)
     }
     setText(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::NativeText));
     if (key != 0)
-        emit finished();
+        Q_EMIT finished();
 }
 
 void KcHotkeyEditWidget::enterEvent(QEnterEvent *)

@@ -18,7 +18,7 @@ public:
     // The clear cross, in widget coordinates.
     QRect clearButtonRect() const;
 
-signals:
+Q_SIGNALS:
     void finished();
 
 protected:

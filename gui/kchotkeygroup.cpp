@@ -30,7 +30,7 @@ void KcHotkeyGroup::deleteHotkeys()
 void KcHotkeyGroup::setName(const QString &name)
 {
     groupName = name;
-    emit changed();
+    Q_EMIT changed();
 }
 
 KcHotkey *KcHotkeyGroup::addHotkey(const QString &name)
@@ -39,7 +39,7 @@ KcHotkey *KcHotkeyGroup::addHotkey(const QString &name)
     hotkey->setName(name);
     hotkeys.append(hotkey);
     connect(hotkey, &KcHotkey::changed, this, &KcHotkeyGroup::onChangeHotkey);
-    emit changed();
+    Q_EMIT changed();
     return hotkey;
 }
 
@@ -92,7 +92,7 @@ void KcHotkeyGroup::onChangeHotkey(int type)
     }
     const QKeySequence key = sender->key(type);
     if (type == KcHotkey::NameChanged || key.isEmpty()) {
-        emit hotkeyChanged(index, KcHotkey::NameChanged);
+        Q_EMIT hotkeyChanged(index, KcHotkey::NameChanged);
         return;
     }
     for (KcHotkey *hotkey : std::as_const(hotkeys)) {
@@ -101,12 +101,12 @@ void KcHotkeyGroup::onChangeHotkey(int type)
                 continue;
             if (hotkey->key(cell) == key) {
                 hotkey->setKey(cell, QKeySequence());
-                emit hotkeyChanged(index, KcHotkey::NameChanged);
+                Q_EMIT hotkeyChanged(index, KcHotkey::NameChanged);
                 return;
             }
         }
     }
-    emit hotkeyChanged(index, type);
+    Q_EMIT hotkeyChanged(index, type);
 }
 
 void KcHotkeyGroup::save(pugi::xml_node group) const

@@ -45,12 +45,12 @@ public:
     void save(pugi::xml_node group) const;
     bool load(const pugi::xml_node &group);
 
-signals:
+Q_SIGNALS:
     void changed();
     void hotkeyChanged(int index, int type);
     void dataChanged();
 
-public slots:
+public Q_SLOTS:
     void onChangeHotkey(int type);
 
 private:

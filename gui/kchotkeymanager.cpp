@@ -40,7 +40,7 @@ KcHotkeyGroup *KcHotkeyManager::addGroup(const QString &name)
     connect(group, &KcHotkeyGroup::changed, this, &KcHotkeyManager::onChangeGroup);
     connect(group, &KcHotkeyGroup::dataChanged, this, &KcHotkeyManager::dataChanged);
     connect(group, &KcHotkeyGroup::hotkeyChanged, this, &KcHotkeyManager::onChangeHotkey);
-    emit dataChanged();
+    Q_EMIT dataChanged();
     return group;
 }
 
@@ -104,7 +104,7 @@ void KcHotkeyManager::onChangeGroup()
         qDebug() << "PKcHotkeyManager::onChangeGroup: group not found";
         return;
     }
-    emit groupChanged(position);
+    Q_EMIT groupChanged(position);
 }
 
 void KcHotkeyManager::onChangeHotkey(int index, int type)
@@ -118,7 +118,7 @@ void KcHotkeyManager::onChangeHotkey(int index, int type)
     const KcHotkey *hotkey = group->hotkeyAt(index);
     const QKeySequence key = hotkey ? hotkey->key(type) : QKeySequence();
     if (type == KcHotkey::NameChanged || key.isEmpty()) {
-        emit hotkeyChanged(position, index);
+        Q_EMIT hotkeyChanged(position, index);
         return;
     }
     for (KcHotkeyGroup *other : std::as_const(groups)) {

@@ -38,16 +38,16 @@ public:
     // and for a known group without a name (earlier groups stay loaded).
     bool load(const QByteArray &data);
 
-signals:
+Q_SIGNALS:
     void dataChanged();
     void groupChanged(int groupIndex);
     void hotkeyChanged(int groupIndex, int index);
 
-public slots:
+public Q_SLOTS:
     void applyChanges();
     void cancelChanges();
 
-private slots:
+private Q_SLOTS:
     void onChangeGroup();
     void onChangeHotkey(int index, int type);
 

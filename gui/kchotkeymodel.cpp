@@ -26,7 +26,7 @@ KcHotkey *hotkeyAt(const QModelIndex &index)
 KcHotkeyModel::KcHotkeyModel(QObject *parent) : QAbstractItemModel(parent)
 {
     KcHotkeyManager *manager = KcHotkeyManager::instance();
-    connect(manager, &KcHotkeyManager::dataChanged, this, [this] { emit layoutChanged(); });
+    connect(manager, &KcHotkeyManager::dataChanged, this, [this] { Q_EMIT layoutChanged(); });
     connect(manager, &KcHotkeyManager::groupChanged, this, &KcHotkeyModel::onChangeGroup);
     connect(manager, &KcHotkeyManager::hotkeyChanged, this, &KcHotkeyModel::onChangeHotkey);
 }
@@ -151,11 +151,11 @@ Qt::ItemFlags KcHotkeyModel::flags(const QModelIndex &index) const
 void KcHotkeyModel::onChangeGroup(int groupIndex)
 {
     const QModelIndex row = index(groupIndex, 0);
-    emit dataChanged(row, row);
+    Q_EMIT dataChanged(row, row);
 }
 
 void KcHotkeyModel::onChangeHotkey(int groupIndex, int row)
 {
     const QModelIndex group = index(groupIndex, 0);
-    emit dataChanged(index(row, 0, group), index(row, Columns - 1, group));
+    Q_EMIT dataChanged(index(row, 0, group), index(row, Columns - 1, group));
 }

@@ -27,7 +27,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-private slots:
+private Q_SLOTS:
     void onChangeGroup(int groupIndex);
     void onChangeHotkey(int groupIndex, int row);
 };

@@ -49,13 +49,13 @@ void KcSafeEngineWrapper::onChannelStateChanged(int state)
 {
     switch (state) {
     case StateStopped:
-        emit playbackStopped();
+        Q_EMIT playbackStopped();
         break;
     case StatePlaying:
-        emit playbackStarted();
+        Q_EMIT playbackStarted();
         break;
     case StatePaused:
-        emit playbackPaused();
+        Q_EMIT playbackPaused();
         break;
     }
 }

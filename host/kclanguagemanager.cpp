@@ -89,7 +89,7 @@ bool KcLanguageManager::select(int index)
             return false;
     }
     selected = index;
-    emit selectedChanged(index);
+    Q_EMIT selectedChanged(index);
     return true;
 }
 
@@ -130,7 +130,7 @@ bool KcLanguageManager::apply()
                  mainTranslation, qPrintable(languages.at(selected).code));
         removeTranslators();
         selected = 0;
-        emit selectedChanged(selected);
+        Q_EMIT selectedChanged(selected);
         return false;
     }
     return true;

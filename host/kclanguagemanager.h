@@ -51,7 +51,7 @@ public:
     // again and announced.
     bool apply();
 
-signals:
+Q_SIGNALS:
     void selectedChanged(int index);
 
 private:

@@ -65,6 +65,6 @@ Qt::ItemFlags KcLanguageModel::flags(const QModelIndex &index) const
 
 void KcLanguageModel::onChanged(int)
 {
-    emit layoutAboutToBeChanged();
-    emit layoutChanged();
+    Q_EMIT layoutAboutToBeChanged();
+    Q_EMIT layoutChanged();
 }

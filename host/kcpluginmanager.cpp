@@ -62,13 +62,13 @@ void KcPluginManager::registerLoader(int kind, KiPluginLoader *prototype)
 void KcPluginManager::beginChange()
 {
     if (changeDepth++ == 0)
-        emit aboutToBeChanged();
+        Q_EMIT aboutToBeChanged();
 }
 
 void KcPluginManager::endChange()
 {
     if (--changeDepth == 0)
-        emit changed();
+        Q_EMIT changed();
 }
 
 void KcPluginManager::loadPlugins(int kindMask)
@@ -222,7 +222,7 @@ KiPlugin *KcPluginManager::loadPlugin(const QUuid &ownerId, const QString &path)
     }
 
     addLoaded(id, loader);
-    emit loaded(id);
+    Q_EMIT loaded(id);
     loadVisualizations(plugin);
     return plugin;
 }
@@ -256,7 +256,7 @@ KiPlugin *KcPluginManager::loadPlugin(KcPluginEntry *entry)
         records << current;
     }
     refreshRecord(current, loader, plugin);
-    emit loaded(id);
+    Q_EMIT loaded(id);
     loadVisualizations(plugin);
     return plugin;
 }
@@ -289,7 +289,7 @@ bool KcPluginManager::unloadPlugin(const QUuid &id)
 {
     if (!loaderOf(id))
         return false;
-    emit unloading(id);
+    Q_EMIT unloading(id);
     beginChange();
 
     // The engine must not be left pointing into a library about to go.
@@ -475,7 +475,7 @@ bool KcPluginManager::setSoundEngine(KaSoundEnginePlugin *engine)
         return false;
     }
     const QUuid id = engine->uuid();
-    emit soundEngineChanged(id);
+    Q_EMIT soundEngineChanged(id);
 
     if (KiPluginLoader *extensionLoader = engine->createExtensionLoader()) {
         beginChange();

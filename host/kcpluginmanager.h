@@ -147,20 +147,20 @@ public:
     QAction *addMiscMenu(const QUuid &addonId, QMenu *menu);
     QWidget *menuOfAction(QAction *action) const;
 
-public slots:
+public Q_SLOTS:
     // True when that plug-in is already the active engine (also when both are
     // null); otherwise switches to it, or to no engine when it is no loaded
     // sound engine.
     bool setActiveSoundEngine(QUuid engineId);
 
-signals:
+Q_SIGNALS:
     void changed();
     void aboutToBeChanged();
     void unloading(QUuid id);
     void loaded(QUuid id);
     void soundEngineChanged(QUuid id);
 
-private slots:
+private Q_SLOTS:
     void onApplySettings();
 
 private:

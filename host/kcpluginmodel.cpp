@@ -15,8 +15,8 @@ KcPluginModel::KcPluginModel(QObject *parent) : QAbstractItemModel(parent)
 {
     initPluginResources();
     manager = KcPluginManager::instance();
-    connect(manager, &KcPluginManager::changed, this, [this] { emit layoutChanged(); });
-    connect(manager, &KcPluginManager::aboutToBeChanged, this, [this] { emit layoutAboutToBeChanged(); });
+    connect(manager, &KcPluginManager::changed, this, [this] { Q_EMIT layoutChanged(); });
+    connect(manager, &KcPluginManager::aboutToBeChanged, this, [this] { Q_EMIT layoutAboutToBeChanged(); });
 }
 
 QModelIndex KcPluginModel::index(int row, int column, const QModelIndex &parent) const
@@ -97,12 +97,12 @@ bool KcPluginModel::setData(const QModelIndex &index, const QVariant &value, int
     const QUuid id = entry->id;
     const bool result = value.toBool() ? manager->enablePlugin(id) : manager->unloadPlugin(id);
     if (result)
-        emit dataChanged(index, index);
+        Q_EMIT dataChanged(index, index);
     return result;
 }
 
 void KcPluginModel::slotPluginChanged(QSet<int> rows)
 {
     for (const int row : rows)
-        emit dataChanged(index(row, 0), index(row, 0));
+        Q_EMIT dataChanged(index(row, 0), index(row, 0));
 }

@@ -40,7 +40,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-public slots:
+public Q_SLOTS:
     void slotPluginChanged(QSet<int> rows);
 
 private:

@@ -22,7 +22,7 @@ public:
     explicit KcUpdaterDialog(QWidget *parent = nullptr);
     ~KcUpdaterDialog() override;
 
-private slots:
+private Q_SLOTS:
     void onUpdateNotRequied();
     void onNewVersionAvailable(QString lastVersion);
     void on_pushButtonDownload_clicked();

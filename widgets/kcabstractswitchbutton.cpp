@@ -63,8 +63,8 @@ void KcAbstractSwitchButton::setCurrentIndex(int index, bool notify)
     if (index >= 0 && index < items.rowCount() && index != current) {
         storeCurrent(index);
         if (notify) {
-            emit currentIndexChanged(index);
-            emit currentTextChanged(currentText());
+            Q_EMIT currentIndexChanged(index);
+            Q_EMIT currentTextChanged(currentText());
         }
     }
     update();

@@ -177,7 +177,7 @@ void KcBaseWindow::setState(Gui::WindowState state)
     hideOnUnion(this, united);
     dropBackground();
     applySkin();
-    emit signalChangeWindowState(id, state);
+    Q_EMIT signalChangeWindowState(id, state);
 }
 
 void KcBaseWindow::hideOnUnion(QObject *parent, bool hide)
@@ -366,18 +366,18 @@ void KcBaseWindow::hide()
 void KcBaseWindow::setVisible(bool visible)
 {
     WAbstractSkinWidget::setVisible(visible);
-    emit signalVisibleChanged(id, visible);
+    Q_EMIT signalVisibleChanged(id, visible);
 }
 
 bool KcBaseWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        emit signalActivated();
+        Q_EMIT signalActivated();
     } else if (event->type() == QEvent::WindowStateChange) {
         if (windowState() == Qt::WindowMinimized)
-            emit signalChangeWindowState(id, Gui::StateMinimized);
+            Q_EMIT signalChangeWindowState(id, Gui::StateMinimized);
         else if (windowState() == Qt::WindowNoState)
-            emit signalChangeWindowState(id, Gui::StateRestored);
+            Q_EMIT signalChangeWindowState(id, Gui::StateRestored);
     }
     return WAbstractSkinWidget::event(event);
 }
@@ -661,7 +661,7 @@ void KcBaseWindow::moveEvent(QMoveEvent *event)
                 slave->updateUnitedGeometry();
         }
     }
-    emit signalGeometryChanged(id, geometry());
+    Q_EMIT signalGeometryChanged(id, geometry());
 }
 
 void KcBaseWindow::resizeEvent(QResizeEvent *)
@@ -669,11 +669,11 @@ void KcBaseWindow::resizeEvent(QResizeEvent *)
     dropBackground();
     if ((behaviourBits & Resizable) && !applyingSkin)
         applySkin();
-    emit signalGeometryChanged(id, geometry());
+    Q_EMIT signalGeometryChanged(id, geometry());
 }
 
 void KcBaseWindow::closeEvent(QCloseEvent *event)
 {
-    emit windowClosed();
+    Q_EMIT windowClosed();
     event->accept();
 }

@@ -38,7 +38,7 @@ void KcColorTriangleWidget::setColor(const QColor &col)
     measure();
     place();
     update();
-    emit colorChanged(col);
+    Q_EMIT colorChanged(col);
 }
 
 void KcColorTriangleWidget::measure()
@@ -75,7 +75,7 @@ void KcColorTriangleWidget::pickHue(const QPointF &at)
         currentHue = hue;
         currentColor = QColor::fromHsv(hue, currentColor.hsvSaturation(), currentColor.value(), 255);
         place();
-        emit colorChanged(currentColor);
+        Q_EMIT colorChanged(currentColor);
     }
     update();
 }
@@ -88,7 +88,7 @@ void KcColorTriangleWidget::pickInside(const QPointF &at, bool keepHue)
         picked = QColor::fromHsv(currentHue, picked.hsvSaturation(), picked.value(), 255);
     if (picked.rgb() != currentColor.rgb()) {
         currentColor = picked;
-        emit colorChanged(currentColor);
+        Q_EMIT colorChanged(currentColor);
     }
     update();
 }

@@ -39,7 +39,7 @@ bool KcDirModelConcurentHelper::fillChildren(const QList<Target> &targets)
                 if (!list(child->data.value(KcDirModelItem::PathRole).toString(), child, cancelled))
                     return false;
         }
-        emit childFilled(target.node, listing);
+        Q_EMIT childFilled(target.node, listing);
     }
     return true;
 }

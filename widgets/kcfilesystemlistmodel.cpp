@@ -143,8 +143,8 @@ bool KcFileSystemListModel::moveByIndex(QModelIndex index)
 
 void KcFileSystemListModel::relayout()
 {
-    emit layoutAboutToBeChanged();
-    emit layoutChanged();
+    Q_EMIT layoutAboutToBeChanged();
+    Q_EMIT layoutChanged();
 }
 
 void KcFileSystemListModel::append(const QFileInfo &info, const QString &path)

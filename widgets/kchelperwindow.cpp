@@ -71,14 +71,14 @@ void KcHelperWindow::mouseReleaseEvent(QMouseEvent *)
     setCursor(Qt::ArrowCursor);
     edges = 0;
     endGrab();
-    emit signalMoveFinish(true);
+    Q_EMIT signalMoveFinish(true);
 }
 
 void KcHelperWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         endGrab();
-        emit signalMoveFinish(false);
+        Q_EMIT signalMoveFinish(false);
     }
     event->accept();
 }

@@ -142,14 +142,14 @@ bool KcMultiSelectableDirModel::setData(const QModelIndex &index, const QVariant
         if (stored == 0 || stored == 2) {
             up->data.insert(Qt::CheckStateRole, stored == 0 ? 3 : 1);
             const QModelIndex changed = indexOf(up);
-            emit dataChanged(changed, changed);
+            Q_EMIT dataChanged(changed, changed);
         }
     }
     const int checked = value.toInt() != 0 ? 2 : 0;
     node->data.insert(Qt::CheckStateRole, checked);
     if (recursive)
         pushDown(index, checked);
-    emit dataChanged(index, index);
+    Q_EMIT dataChanged(index, index);
     return true;
 }
 
@@ -174,7 +174,7 @@ void KcMultiSelectableDirModel::pushDown(const QModelIndex &index, int value)
         pushDown(this->index(row, 0, index), value);
         node->children.at(row)->data.insert(Qt::CheckStateRole, value);
     }
-    emit dataChanged(this->index(0, 0, index), this->index(int(node->children.size()) - 1, 0, index));
+    Q_EMIT dataChanged(this->index(0, 0, index), this->index(int(node->children.size()) - 1, 0, index));
 }
 
 void KcMultiSelectableDirModel::fill(KcDirModelItem *node)
@@ -217,7 +217,7 @@ void KcMultiSelectableDirModel::onSetIcon(KcDirModelItem *node, QSharedPointer<K
             child->parent = node;
         endInsertRows();
     }
-    emit dataChanged(parentIndex, parentIndex, {Qt::DecorationRole});
+    Q_EMIT dataChanged(parentIndex, parentIndex, {Qt::DecorationRole});
 }
 
 void KcMultiSelectableDirModel::onFinishHelper()
@@ -228,7 +228,7 @@ void KcMultiSelectableDirModel::onFinishHelper()
     node->filled = true;
     walk();
     if (node == &root)
-        emit signalRootReady();
+        Q_EMIT signalRootReady();
 }
 
 void KcMultiSelectableDirModel::onExpanded(QModelIndex index)
@@ -312,7 +312,7 @@ void KcMultiSelectableDirModel::walk()
         }
     }
     pendingPath.clear();
-    emit expandLoaded(indexOf(reported));
+    Q_EMIT expandLoaded(indexOf(reported));
 }
 
 QMap<QString, bool> KcMultiSelectableDirModel::selectedPaths() const

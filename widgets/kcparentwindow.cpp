@@ -15,5 +15,5 @@ void KcParentWindow::closeEvent(QCloseEvent *event)
 {
     // The window stays: closing it asks to exit, which may be declined.
     event->ignore();
-    emit windowClosed();
+    Q_EMIT windowClosed();
 }

@@ -360,7 +360,7 @@ void KcPlaylistWidget::onPlayTrackByIndex(QModelIndex index)
             qDebug() << " KcPlaylistWidget::onPlayTrackByIndex:  track not found!";
             return;
         }
-        emit currentTrackChanged(item);
+        Q_EMIT currentTrackChanged(item);
     } else if (playlistType == 3) {
         const int kind = index.data(KindRole).toInt();
         if (kind == 2) {
@@ -384,7 +384,7 @@ void KcPlaylistWidget::onFinishAddTrack(ulong playlistId)
     if (!added || added->type() != 3)
         return;
     if (const auto item = manager()->item(playlistId, 0))
-        emit currentTrackChanged(item);
+        Q_EMIT currentTrackChanged(item);
     disconnect(manager(), &playlist::KcPlaylistManager::tracksAdditionFinished, this,
                &KcPlaylistWidget::onFinishAddTrack);
 }
@@ -396,10 +396,10 @@ void KcPlaylistWidget::onMouseGestures(int gesture)
     if (at < 0)
         return;
     if (gesture == 4 && at + 1 < ids.size()) {
-        emit signalPreviousPlaylist();
+        Q_EMIT signalPreviousPlaylist();
         manager()->setSelectedPlaylist(ids.at(at + 1));
     } else if (gesture == 8 && at > 0) {
-        emit signalNextPlaylist();
+        Q_EMIT signalNextPlaylist();
         manager()->setSelectedPlaylist(ids.at(at - 1));
     }
 }

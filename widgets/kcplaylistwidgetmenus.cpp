@@ -107,7 +107,7 @@ void KcPlaylistWidget::removeRows(QList<int> rows, bool stopPlaying)
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     const ulong selectedId = manager()->selectedPlaylist();
     if (stopPlaying && selectedId == manager()->activePlaylist() && rows.contains(manager()->currentIndex()))
-        emit signalStopPlaying();
+        Q_EMIT signalStopPlaying();
     manager()->removeItems(selectedId, rows);
 }
 
@@ -190,7 +190,7 @@ void KcPlaylistWidget::onTriggerActionShowInfo()
     if (chosen.isEmpty())
         return;
     if (const auto item = itemAt(chosen.first()))
-        emit signalShowTrackInfo(item);
+        Q_EMIT signalShowTrackInfo(item);
 }
 
 void KcPlaylistWidget::addToQueue(const QModelIndex &index)
@@ -237,7 +237,7 @@ void KcPlaylistWidget::switchTrackState(const QModelIndex &index)
         return;
     }
     item->setEnabled(!item->enabled());
-    emit signalPlaylistItemUpdated(item);
+    Q_EMIT signalPlaylistItemUpdated(item);
     repaintRow(index.row());
 }
 

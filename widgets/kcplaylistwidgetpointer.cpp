@@ -140,7 +140,7 @@ void KcPlaylistWidget::mousePressEvent(QMouseEvent *event)
         QTreeView::mousePressEvent(event);
     }
     selected = true;
-    emit signalSelected();
+    Q_EMIT signalSelected();
     setFocus(Qt::OtherFocusReason);
     viewport()->update();
 }
@@ -303,7 +303,7 @@ void KcPlaylistWidget::dropEvent(QDropEvent *event)
             files.append(info.filePath());
     }
     if (!dirs.isEmpty())
-        emit signalAddDirs(dirs, false, true);
+        Q_EMIT signalAddDirs(dirs, false, true);
     if (!files.isEmpty())
-        emit signalAddFiles(files, false);
+        Q_EMIT signalAddFiles(files, false);
 }

@@ -42,11 +42,11 @@ void KcQuickInfoWindow::setVisible(bool visible)
     }
     if (visible) {
         WAbstractSkinWidget::setVisible(true);
-        emit signalVisibleChanged(id, true);
+        Q_EMIT signalVisibleChanged(id, true);
         hiding = false;
     } else if (hiding) {
         WAbstractSkinWidget::setVisible(false);
-        emit signalVisibleChanged(id, false);
+        Q_EMIT signalVisibleChanged(id, false);
         return;
     }
     switch (animationMode) {
@@ -56,7 +56,7 @@ void KcQuickInfoWindow::setVisible(bool visible)
         } else {
             hideTimer->stop();
             WAbstractSkinWidget::setVisible(false);
-            emit signalVisibleChanged(id, false);
+            Q_EMIT signalVisibleChanged(id, false);
         }
         break;
     case 1:

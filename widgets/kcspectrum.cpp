@@ -47,7 +47,7 @@ void KcSpectrum::updateWanted()
     if (now == wanted)
         return;
     wanted = now;
-    emit spectrumWantedChanged(wanted);
+    Q_EMIT spectrumWantedChanged(wanted);
 }
 
 int KcSpectrum::barCount() const

@@ -74,7 +74,7 @@ void KcStarRatingWidget::mousePressEvent(QMouseEvent *)
     if (hovered == rated)
         return;
     rated = hovered;
-    emit ratingChanged(rated);
+    Q_EMIT ratingChanged(rated);
     update();
 }
 

@@ -48,8 +48,8 @@ void KcSwitchButton::setCurrentIndex(int index)
         return;
     if (index != current)
         storeCurrent(index);
-    emit currentIndexChanged(index);
-    emit currentTextChanged(currentText());
+    Q_EMIT currentIndexChanged(index);
+    Q_EMIT currentTextChanged(currentText());
     update();
 }
 
@@ -66,7 +66,7 @@ void KcSwitchButton::mouseReleaseEvent(QMouseEvent *event)
     pressed = false;
     if (isEnabled() && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         setCurrentIndex(current + 1);
-        emit clicked();
+        Q_EMIT clicked();
     }
     update();
 }

@@ -307,7 +307,7 @@ void KcTabWidget::mousePressEvent(QMouseEvent *event)
     pressedId = tabAt(event->position().toPoint());
     pressedButtons = event->buttons();
     if (!isEditing() && (event->buttons() & Qt::LeftButton) && pressedId != NoTab)
-        emit tabSelected(pressedId);
+        Q_EMIT tabSelected(pressedId);
 }
 
 void KcTabWidget::mouseMoveEvent(QMouseEvent *event)
@@ -351,17 +351,17 @@ void KcTabWidget::onCreateTab()
 {
     QString name = tr("Unnamed");
     if (askText(this, tr("New tab"), tr("Input name for new tab:"), &name))
-        emit newTabRequest(name);
+        Q_EMIT newTabRequest(name);
 }
 
 void KcTabWidget::onCreateSpecialTab()
 {
-    emit newSpecialTabRequest(tr("File system"));
+    Q_EMIT newSpecialTabRequest(tr("File system"));
 }
 
 void KcTabWidget::onActivateTab()
 {
-    emit tabSelected(pressedId);
+    Q_EMIT tabSelected(pressedId);
     update();
 }
 
@@ -371,7 +371,7 @@ void KcTabWidget::onRenameTab()
     if (!askText(this, tr("Rename"), tr("Input new name:"), &name))
         return;
     names[pressedId] = name;
-    emit tabRenamed(pressedId, name);
+    Q_EMIT tabRenamed(pressedId, name);
     update();
 }
 
@@ -382,7 +382,7 @@ void KcTabWidget::onRemoveTab()
     const ulong removed = pressedId;
     ids.removeAll(removed);
     names.remove(removed);
-    emit tabRemoved(removed);
+    Q_EMIT tabRemoved(removed);
     update();
 }
 

@@ -39,7 +39,7 @@ void KcTrayControlWindow::updateType()
         result = Bottom;
     if (!(allowedTypes & result))
         return;
-    emit typeChanged(result);
+    Q_EMIT typeChanged(result);
     dragOffset = QPoint(int(width() * relativeX), int(height() * relativeY));
 }
 

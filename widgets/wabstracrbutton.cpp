@@ -33,7 +33,7 @@ void WAbstracrButton::setToolTip(const QString &text)
 void WAbstracrButton::mousePressEvent(QMouseEvent *event)
 {
     if (editingDrag.press(event))
-        emit signalSelected();
+        Q_EMIT signalSelected();
     else
         event->ignore();
     QToolButton::mousePressEvent(event);
@@ -45,14 +45,14 @@ void WAbstracrButton::mouseMoveEvent(QMouseEvent *event)
 {
     QToolButton::mouseMoveEvent(event);
     if (editingDrag.move(event))
-        emit signalMoved();
+        Q_EMIT signalMoved();
     event->accept();
 }
 
 void WAbstracrButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (editingDrag.release())
-        emit mouseReleased();
+        Q_EMIT mouseReleased();
     else
         event->ignore();
     QPointer<WAbstracrButton> alive(this);
@@ -66,13 +66,13 @@ void WAbstracrButton::mouseReleaseEvent(QMouseEvent *event)
         }
         if ((pressedButtons & Qt::MiddleButton) && !(event->buttons() & Qt::MiddleButton)) {
             pressedButtons &= ~Qt::MiddleButton;
-            emit signalMiddleClicked();
+            Q_EMIT signalMiddleClicked();
             if (!alive)
                 return;
         }
         if ((pressedButtons & Qt::RightButton) && !(event->buttons() & Qt::RightButton)) {
             pressedButtons &= ~Qt::RightButton;
-            emit signalRightClicked();
+            Q_EMIT signalRightClicked();
             if (!alive)
                 return;
         }
@@ -84,7 +84,7 @@ void WAbstracrButton::mouseReleaseEvent(QMouseEvent *event)
 void WAbstracrButton::keyPressEvent(QKeyEvent *event)
 {
     if (editingDrag.key(event->key())) {
-        emit signalMoved();
+        Q_EMIT signalMoved();
         return;
     }
     QToolButton::keyPressEvent(event);

@@ -33,7 +33,7 @@ QSize WAbstractSkinWidget::sizeHint() const
 void WAbstractSkinWidget::mousePressEvent(QMouseEvent *event)
 {
     if (editingDrag.press(event))
-        emit signalSelected();
+        Q_EMIT signalSelected();
     else
         event->ignore();
 }
@@ -45,13 +45,13 @@ void WAbstractSkinWidget::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     if (editingDrag.move(event))
-        emit signalMoved();
+        Q_EMIT signalMoved();
 }
 
 void WAbstractSkinWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (editingDrag.release())
-        emit mouseReleased();
+        Q_EMIT mouseReleased();
     else
         event->ignore();
 }
@@ -59,7 +59,7 @@ void WAbstractSkinWidget::mouseReleaseEvent(QMouseEvent *event)
 void WAbstractSkinWidget::keyPressEvent(QKeyEvent *event)
 {
     if (editingDrag.key(event->key())) {
-        emit signalMoved();
+        Q_EMIT signalMoved();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -36,7 +36,7 @@ void WActiveImage::mouseReleaseEvent(QMouseEvent *event)
 {
     WAbstractSkinWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
-        emit clicked();
+        Q_EMIT clicked();
 }
 
 void WActiveImage::paintEvent(QPaintEvent *)

@@ -6,5 +6,5 @@ void WActiveLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     WLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
-        emit signalClicked();
+        Q_EMIT signalClicked();
 }

@@ -107,7 +107,7 @@ void WContainer::mousePressEvent(QMouseEvent *event)
         return;
     }
     // Containers never become selected: they only announce the press.
-    emit signalSelected();
+    Q_EMIT signalSelected();
     event->ignore();
 }
 

@@ -277,9 +277,9 @@ void WCreepLine::mouseReleaseEvent(QMouseEvent *event)
     if (!rect().contains(event->position().toPoint()))
         return;
     if (button == Qt::LeftButton)
-        emit signalClickLeftButton();
+        Q_EMIT signalClickLeftButton();
     else if (button == Qt::RightButton)
-        emit signalClickRightButton();
+        Q_EMIT signalClickRightButton();
 }
 
 void WCreepLine::paintEvent(QPaintEvent *event)

@@ -21,7 +21,7 @@ void WDisplay::applySkin()
 void WDisplay::mousePressEvent(QMouseEvent *event)
 {
     if (editingDrag.press(event))
-        emit signalSelected();
+        Q_EMIT signalSelected();
     else
         KcVisualizationWidget::mousePressEvent(event);
     event->accept();
@@ -32,14 +32,14 @@ void WDisplay::mouseMoveEvent(QMouseEvent *event)
     if (!isEditing())
         KcVisualizationWidget::mouseMoveEvent(event);
     else if (editingDrag.move(event))
-        emit signalMoved();
+        Q_EMIT signalMoved();
     event->accept();
 }
 
 void WDisplay::mouseReleaseEvent(QMouseEvent *event)
 {
     if (editingDrag.release())
-        emit mouseReleased();
+        Q_EMIT mouseReleased();
     else
         KcVisualizationWidget::mouseReleaseEvent(event);
     event->accept();
@@ -48,7 +48,7 @@ void WDisplay::mouseReleaseEvent(QMouseEvent *event)
 void WDisplay::keyPressEvent(QKeyEvent *event)
 {
     if (editingDrag.key(event->key())) {
-        emit signalMoved();
+        Q_EMIT signalMoved();
         return;
     }
     KcVisualizationWidget::keyPressEvent(event);

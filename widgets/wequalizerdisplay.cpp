@@ -139,7 +139,7 @@ void WEqualizerDisplay::mousePressEvent(QMouseEvent *event)
     if (index < 0)
         return;
     values[index] = bandValueAt(at.y());
-    emit signalValueChanged(index, values.at(index));
+    Q_EMIT signalValueChanged(index, values.at(index));
     update();
 }
 
@@ -157,13 +157,13 @@ void WEqualizerDisplay::mouseMoveEvent(QMouseEvent *event)
         hovered = index;
         if (buttons & Qt::LeftButton) {
             values[index] = bandValueAt(at.y());
-            emit signalValueChanged(index, values.at(index));
+            Q_EMIT signalValueChanged(index, values.at(index));
         } else {
-            emit signalMouseMoved(index, values.at(index));
+            Q_EMIT signalMouseMoved(index, values.at(index));
         }
     } else if (buttons & Qt::RightButton) {
         line = lineValueAt(at.y());
-        emit signalLinePositionChanged(line);
+        Q_EMIT signalLinePositionChanged(line);
     }
     update();
 }

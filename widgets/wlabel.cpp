@@ -33,7 +33,7 @@ void WLabel::refreshFont()
 void WLabel::mousePressEvent(QMouseEvent *event)
 {
     if (editingDrag.press(event))
-        emit signalSelected();
+        Q_EMIT signalSelected();
     setFocus();
     event->accept();
 }
@@ -41,21 +41,21 @@ void WLabel::mousePressEvent(QMouseEvent *event)
 void WLabel::mouseMoveEvent(QMouseEvent *event)
 {
     if (editingDrag.move(event))
-        emit signalMoved();
+        Q_EMIT signalMoved();
     event->accept();
 }
 
 void WLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (editingDrag.release())
-        emit mouseReleased();
+        Q_EMIT mouseReleased();
     event->accept();
 }
 
 void WLabel::keyPressEvent(QKeyEvent *event)
 {
     if (editingDrag.key(event->key())) {
-        emit signalMoved();
+        Q_EMIT signalMoved();
         return;
     }
     QLabel::keyPressEvent(event);

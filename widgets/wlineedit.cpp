@@ -36,7 +36,7 @@ void WLineEdit::setHintText(const QString &text)
 void WLineEdit::mousePressEvent(QMouseEvent *event)
 {
     if (editingDrag.press(event))
-        emit signalSelected();
+        Q_EMIT signalSelected();
     else
         QLineEdit::mousePressEvent(event);
     event->accept();
@@ -47,14 +47,14 @@ void WLineEdit::mouseMoveEvent(QMouseEvent *event)
     if (!isEditing())
         QLineEdit::mouseMoveEvent(event);
     else if (editingDrag.move(event))
-        emit signalMoved();
+        Q_EMIT signalMoved();
     event->accept();
 }
 
 void WLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (editingDrag.release())
-        emit mouseReleased();
+        Q_EMIT mouseReleased();
     else
         QLineEdit::mouseReleaseEvent(event);
     event->accept();
@@ -63,7 +63,7 @@ void WLineEdit::mouseReleaseEvent(QMouseEvent *event)
 void WLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (editingDrag.key(event->key())) {
-        emit signalMoved();
+        Q_EMIT signalMoved();
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -80,8 +80,8 @@ void WListButton::setCurrentIndex(int index, bool notify)
     if (index != current) {
         storeCurrent(index);
         if (notify) {
-            emit currentIndexChanged(index);
-            emit currentTextChanged(currentText());
+            Q_EMIT currentIndexChanged(index);
+            Q_EMIT currentTextChanged(currentText());
         }
     }
     update();
@@ -110,7 +110,7 @@ void WListButton::mouseReleaseEvent(QMouseEvent *event)
     pressedPart = NoPart;
     if (released == pressed && isEnabled()) {
         if (released == Main)
-            emit clicked();
+            Q_EMIT clicked();
         else if (released == Previous)
             setCurrentIndex(current - 1, true);
         else if (released == Next)

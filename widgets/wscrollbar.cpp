@@ -144,7 +144,7 @@ void WScrollBar::mousePressEvent(QMouseEvent *event)
     event->accept();
     const QPoint at = event->position().toPoint();
     if (editingDrag.press(event))
-        emit signalSelected();
+        Q_EMIT signalSelected();
     update();
     if (!usable()) {
         setFrames(DisabledFrame);
@@ -207,7 +207,7 @@ void WScrollBar::mouseReleaseEvent(QMouseEvent *event)
     }
     event->accept();
     if (editingDrag.release())
-        emit mouseReleased();
+        Q_EMIT mouseReleased();
     if (usable()) {
         setSliderDown(false);
         setValue(sliderPosition());

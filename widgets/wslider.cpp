@@ -127,7 +127,7 @@ void WSlider::setValue(int value)
     currentValue = limited(value, minimumValue, maximumValue);
     if (currentValue != old)
         update();
-    emit signalValueChanged(currentValue);
+    Q_EMIT signalValueChanged(currentValue);
 }
 
 void WSlider::setMaximum(int maximum)
@@ -136,7 +136,7 @@ void WSlider::setMaximum(int maximum)
     update();
     if (currentValue > maximum && !pressed) {
         currentValue = maximum < minimumValue ? minimumValue : maximum;
-        emit signalValueChanged(currentValue);
+        Q_EMIT signalValueChanged(currentValue);
     }
 }
 
@@ -146,7 +146,7 @@ void WSlider::setMinimum(int minimum)
     update();
     if (currentValue < minimum && !pressed) {
         currentValue = minimum > maximumValue ? maximumValue : minimum;
-        emit signalValueChanged(currentValue);
+        Q_EMIT signalValueChanged(currentValue);
     }
 }
 
@@ -163,9 +163,9 @@ void WSlider::step(int direction)
         currentValue = limited(qint64(currentValue) + direction * size, minimumValue, maximumValue);
         if (currentValue != old)
             update();
-        emit signalValueChanged(currentValue);
+        Q_EMIT signalValueChanged(currentValue);
     }
-    emit signalSliderWheeled(currentValue);
+    Q_EMIT signalSliderWheeled(currentValue);
 }
 
 void WSlider::slotIncValue()
@@ -209,11 +209,11 @@ void WSlider::mousePressEvent(QMouseEvent *event)
     if (std::abs(along(at) - valueToPixel(currentValue)) > half) {
         const int v = pixelToValue(along(at));
         setValue(v);
-        emit signalSliderMoved(v);
+        Q_EMIT signalSliderMoved(v);
     }
     frame = thumbRect().contains(at) ? 2 : 0;
     pressed = true;
-    emit signalSliderPressed();
+    Q_EMIT signalSliderPressed();
     update();
 }
 
@@ -232,11 +232,11 @@ void WSlider::mouseMoveEvent(QMouseEvent *event)
             currentValue = v;
             update();
         }
-        emit signalSliderMoved(v);
+        Q_EMIT signalSliderMoved(v);
         showFrame(2);
         return;
     }
-    emit signalMouseMoved(currentValue);
+    Q_EMIT signalMouseMoved(currentValue);
     showFrame(thumbRect().contains(at) ? 1 : 0);
 }
 
@@ -248,7 +248,7 @@ void WSlider::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     pressed = false;
     frame = thumbRect().contains(event->position().toPoint()) ? 1 : 0;
-    emit signalSliderReleased();
+    Q_EMIT signalSliderReleased();
     update();
 }
 
@@ -276,7 +276,7 @@ void WSlider::wheelEvent(QWheelEvent *event)
 
 void WSlider::leaveEvent(QEvent *)
 {
-    emit signalLeave();
+    Q_EMIT signalLeave();
     showFrame(pressed ? 2 : 0);
 }
 

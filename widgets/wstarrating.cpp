@@ -28,7 +28,7 @@ void WStarRating::mousePressEvent(QMouseEvent *event)
 {
     refreshStrip();
     if (editingDrag.press(event))
-        emit signalSelected();
+        Q_EMIT signalSelected();
     else
         event->ignore();
     KcStarRatingWidget::mousePressEvent(event);
@@ -39,7 +39,7 @@ void WStarRating::mouseMoveEvent(QMouseEvent *event)
     refreshStrip();
     if (isEditing() && editingDrag.isHeld() && parentWidget()) {
         if (editingDrag.move(event))
-            emit signalMoved();
+            Q_EMIT signalMoved();
     } else {
         event->ignore();
     }
@@ -50,7 +50,7 @@ void WStarRating::mouseReleaseEvent(QMouseEvent *event)
 {
     refreshStrip();
     if (editingDrag.release())
-        emit mouseReleased();
+        Q_EMIT mouseReleased();
     else
         event->ignore();
     QWidget::mouseReleaseEvent(event);
@@ -59,7 +59,7 @@ void WStarRating::mouseReleaseEvent(QMouseEvent *event)
 void WStarRating::keyPressEvent(QKeyEvent *event)
 {
     if (editingDrag.key(event->key())) {
-        emit signalMoved();
+        Q_EMIT signalMoved();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -41,5 +41,5 @@ void WTimePanel::mouseReleaseEvent(QMouseEvent *event)
 {
     WStatus::mouseReleaseEvent(event);
     if (elementsRect().contains(event->position().toPoint()))
-        emit signalClicked();
+        Q_EMIT signalClicked();
 }

@@ -33,7 +33,7 @@ void WVisualization::onActivateAction()
         return;
     const QString text = action->data().toString();
     active = active || !text.isNull();
-    emit visualizationSelected(QUuid::fromString(text));
+    Q_EMIT visualizationSelected(QUuid::fromString(text));
     if (text == QUuid().toString())
         setImage(QImage());
     update();

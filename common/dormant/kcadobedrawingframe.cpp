@@ -119,14 +119,14 @@ void KcAdobeDrawingFrame::removeCurrent()
     m_currentIndex = -1;
     m_currentImage = QImage();
     redraw();
-    emit drawingChanged(m_composite);
+    Q_EMIT drawingChanged(m_composite);
     repaint();
 }
 
 void KcAdobeDrawingFrame::onUpdateTimerTimeout()
 {
     redraw();
-    emit drawingChanged(m_composite);
+    Q_EMIT drawingChanged(m_composite);
 }
 
 void KcAdobeDrawingFrame::paintEvent(QPaintEvent *event)

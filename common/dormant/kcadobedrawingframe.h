@@ -57,18 +57,18 @@ public:
     // The shape rendered, fitted into size x size and rotated by angle.
     static QImage renderPrint(const KcBrushShape &shape, const KcBrushPrint &print);
 
-signals:
+Q_SIGNALS:
     void drawingChanged(const QImage &image);
     void selectionChanged(const QColor &startColor, const QColor &endColor, int size, int angle);
     void dragAndDropFinished();
 
-public slots:
+public Q_SLOTS:
     void removeCurrent();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
-private slots:
+private Q_SLOTS:
     void onUpdateTimerTimeout();
 
 private:

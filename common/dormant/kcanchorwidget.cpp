@@ -26,6 +26,6 @@ void KcAnchorWidget::anchorClicked(int type)
 {
     const int checked = buttons->checkedId();
     if (checked != current)
-        emit anchorEdited(current, checked);
+        Q_EMIT anchorEdited(current, checked);
     current = type;
 }

@@ -16,10 +16,10 @@ public:
     KcButtonGroup *anchorButtons() const { return buttons; }
     int currentAnchor() const { return current; }
 
-signals:
+Q_SIGNALS:
     void anchorEdited(int oldAnchor, int newAnchor);
 
-private slots:
+private Q_SLOTS:
     void anchorClicked(int type);
 
 private:

@@ -16,7 +16,7 @@ public:
     KcAvatarEditorWidget *editor() const { return avatarEditorWidget; }
     QRect savedGeometry() const { return m_savedGeometry; }
 
-private slots:
+private Q_SLOTS:
     void on_avatarEditorWidget_aboutToPixmapChange(const QPixmap &pixmap);
     void on_okPushButton_clicked();
     void on_cancelPushButton_clicked();

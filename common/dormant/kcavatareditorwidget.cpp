@@ -68,9 +68,9 @@ void KcAvatarEditorWidget::on_fileOpenToolButton_clicked()
     if (fileName.isEmpty() || !picture.load(fileName))
         return;
     const QPixmap scaled = picture.scaled(800, 600, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    emit aboutToPixmapChange(scaled);
+    Q_EMIT aboutToPixmapChange(scaled);
     imageCropFrame->setPixmap(scaled);
-    emit pixmapChanged(scaled);
+    Q_EMIT pixmapChanged(scaled);
     xSpinBox->setMaximum(scaled.width());
     ySpinBox->setMaximum(scaled.height());
     const int side = qMin(scaled.width(), scaled.height());

@@ -20,11 +20,11 @@ class KcAvatarEditorWidget : public QWidget
 public:
     explicit KcAvatarEditorWidget(QWidget *parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void aboutToPixmapChange(const QPixmap &pixmap);
     void pixmapChanged(const QPixmap &pixmap);
 
-private slots:
+private Q_SLOTS:
     void on_fileOpenToolButton_clicked();
     void on_clearToolButton_clicked();
     void on_imageCropFrame_cropChanged(const QPixmap &croppedPixmap, const QRect &croppedRect);

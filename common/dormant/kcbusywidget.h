@@ -19,7 +19,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
-private slots:
+private Q_SLOTS:
     void updateProgress();
 
 private:

@@ -31,7 +31,7 @@ void KcColorButton::slotEditColor()
     if (!chosen.isValid() || chosen == d.color)
         return;
     setColor(chosen);
-    emit colorChanged(chosen);
+    Q_EMIT colorChanged(chosen);
 }
 
 void KcColorButton::paintEvent(QPaintEvent *event)

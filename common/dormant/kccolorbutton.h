@@ -26,16 +26,16 @@ public:
                          QColorDialog::ColorDialogOptions options)>
         chooseColor;
 
-public slots:
+public Q_SLOTS:
     void setColor(const QColor &color);
 
-signals:
+Q_SIGNALS:
     void colorChanged(const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
-private slots:
+private Q_SLOTS:
     void slotEditColor();
 
 private:

@@ -11,17 +11,17 @@ void KcColorLabel::setColor(const QColor &color)
         return;
     const QColor old = m_color;
     m_color = color;
-    emit colorChanged(old, color);
+    Q_EMIT colorChanged(old, color);
 }
 
 void KcColorLabel::enterEvent(QEnterEvent *event)
 {
     QLabel::enterEvent(event);
-    emit enter(m_color, m_defaultColor);
+    Q_EMIT enter(m_color, m_defaultColor);
 }
 
 void KcColorLabel::leaveEvent(QEvent *event)
 {
     QLabel::leaveEvent(event);
-    emit leave(m_color, m_defaultColor);
+    Q_EMIT leave(m_color, m_defaultColor);
 }

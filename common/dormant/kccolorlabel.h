@@ -19,7 +19,7 @@ public:
     // Stores color and emits colorChanged when it differs.
     void setColor(const QColor &color);
 
-signals:
+Q_SIGNALS:
     void colorChanged(const QColor &oldColor, const QColor &newColor);
     void enter(const QColor &color, const QColor &defaultColor);
     void leave(const QColor &color, const QColor &defaultColor);

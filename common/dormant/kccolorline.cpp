@@ -168,7 +168,7 @@ void KcColorLine::dragTo(const QPointF &widgetPoint)
     normalize();
     d.point = pointFromColor();
     update();
-    emit colorChanged(d.color);
+    Q_EMIT colorChanged(d.color);
 }
 
 void KcColorLine::paintEvent(QPaintEvent *)

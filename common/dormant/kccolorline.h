@@ -45,10 +45,10 @@ public:
     // The colour that the indicator at point would give.
     QColor colorFromPoint(const QPointF &point) const;
 
-public slots:
+public Q_SLOTS:
     void setColor(const QColor &color);
 
-signals:
+Q_SIGNALS:
     void colorChanged(const QColor &color);
 
 protected:

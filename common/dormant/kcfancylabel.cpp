@@ -11,5 +11,5 @@ void KcFancyLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit linkActivated();
+        Q_EMIT linkActivated();
 }

@@ -11,7 +11,7 @@ class KcFancyLabel : public QLabel
 public:
     explicit KcFancyLabel(QWidget *parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void linkActivated();
 
 protected:

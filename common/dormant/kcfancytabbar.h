@@ -10,7 +10,7 @@ class KcFancyTabBar : public QTabBar
 public:
     explicit KcFancyTabBar(QWidget *parent = nullptr);
 
-public slots:
+public Q_SLOTS:
     void updateHover();
 
 protected:

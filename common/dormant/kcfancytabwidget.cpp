@@ -33,7 +33,7 @@ void KcFancyTabWidget::setCurrentIndex(int index)
 
 void KcFancyTabWidget::showWidget(int index)
 {
-    emit currentAboutToShow(index);
+    Q_EMIT currentAboutToShow(index);
     pages->setCurrentIndex(index);
-    emit currentChanged(index);
+    Q_EMIT currentChanged(index);
 }

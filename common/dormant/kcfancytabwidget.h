@@ -18,14 +18,14 @@ public:
     void addTab(QWidget *page, const QString &label);
     int currentIndex() const;
 
-signals:
+Q_SIGNALS:
     void currentAboutToShow(int index);
     void currentChanged(int index);
 
-public slots:
+public Q_SLOTS:
     void setCurrentIndex(int index);
 
-private slots:
+private Q_SLOTS:
     void showWidget(int index);
 
 private:

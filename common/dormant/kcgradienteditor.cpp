@@ -254,7 +254,7 @@ void KcGradientEditor::updateGradient(bool emitChange)
         return;
     m_gradient = gradient;
     if (emitChange && !blockEmission)
-        emit gradientChanged(m_gradient);
+        Q_EMIT gradientChanged(m_gradient);
 }
 
 void KcGradientEditor::setGradient(const QGradient &gradient)
@@ -610,7 +610,7 @@ void KcGradientEditor::setDetailsVisible(bool details)
         const int gap = ui->spinBoxes[0]->geometry().left() - ui->labels[0]->geometry().right();
         hint = (holder ? holder->layout()->minimumSize().width() : 0) + gap;
     }
-    emit aboutToShowDetails(details, hint);
+    Q_EMIT aboutToShowDetails(details, hint);
     m_details = details;
     layOutForm();
     setUpdatesEnabled(updates);

@@ -48,11 +48,11 @@ public:
     bool detailsButtonVisible() const;
     void setDetailsButtonVisible(bool visible);
 
-signals:
+Q_SIGNALS:
     void gradientChanged(const QGradient &gradient);
     void aboutToShowDetails(bool details, int extenstionWidthHint);
 
-private slots:
+private Q_SLOTS:
     void slotGradientStopsChanged(const QGradientStops &stops);
     void slotTypeChanged(int type);
     void slotSpreadChanged(int type);

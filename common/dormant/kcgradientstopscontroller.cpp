@@ -120,7 +120,7 @@ void KcGradientStopsController::emitStops(const QMap<qreal, QColor> &colors)
     QGradientStops stops;
     for (auto it = colors.cbegin(); it != colors.cend(); ++it)
         stops.append({it.key(), it.value()});
-    emit gradientStopsChanged(stops);
+    Q_EMIT gradientStopsChanged(stops);
 }
 
 void KcGradientStopsController::setColorSpinBoxes(const QColor &color)

@@ -53,10 +53,10 @@ public:
     // Connects the model, the form's widgets and the strip to the slots.
     void connectAll();
 
-signals:
+Q_SIGNALS:
     void gradientStopsChanged(const QGradientStops &stops);
 
-private slots:
+private Q_SLOTS:
     void slotHsvClicked();
     void slotRgbClicked();
     void slotCurrentStopChanged(KcGradientStop *stop);

@@ -73,7 +73,7 @@ KcGradientStop *KcGradientStopsModel::addStop(qreal pos, const QColor &color)
     stop->m_color = color;
     positionIndex.insert(pos, stop);
     stopIndex.insert(stop, pos);
-    emit stopAdded(stop);
+    Q_EMIT stopAdded(stop);
     return stop;
 }
 
@@ -82,14 +82,14 @@ void KcGradientStopsModel::removeStop(KcGradientStop *stop)
     if (!owns(stop))
         return;
     if (stop == current) {
-        emit currentStopChanged(nullptr);
+        Q_EMIT currentStopChanged(nullptr);
         current = nullptr;
     }
     if (selection.contains(stop)) {
-        emit stopSelected(stop, false);
+        Q_EMIT stopSelected(stop, false);
         selection.remove(stop);
     }
-    emit stopRemoved(stop);
+    Q_EMIT stopRemoved(stop);
     positionIndex.remove(stopIndex.take(stop));
     delete stop;
 }
@@ -103,7 +103,7 @@ void KcGradientStopsModel::moveStop(KcGradientStop *stop, qreal newPos)
     newPos = clampUnit(newPos);
     if (positionIndex.contains(newPos))
         return;
-    emit stopMoved(stop, newPos);
+    Q_EMIT stopMoved(stop, newPos);
     positionIndex.remove(stop->m_position);
     stop->m_position = newPos;
     stopIndex.insert(stop, newPos);
@@ -114,7 +114,7 @@ void KcGradientStopsModel::swapStops(KcGradientStop *stop1, KcGradientStop *stop
 {
     if (stop1 == stop2 || !owns(stop1) || !owns(stop2))
         return;
-    emit stopsSwapped(stop1, stop2);
+    Q_EMIT stopsSwapped(stop1, stop2);
     const qreal pos1 = stop1->m_position;
     const qreal pos2 = stop2->m_position;
     stop1->m_position = pos2;
@@ -129,7 +129,7 @@ void KcGradientStopsModel::changeStop(KcGradientStop *stop, const QColor &newCol
 {
     if (!owns(stop) || stop->m_color == newColor)
         return;
-    emit stopChanged(stop, newColor);
+    Q_EMIT stopChanged(stop, newColor);
     stop->m_color = newColor;
 }
 
@@ -137,7 +137,7 @@ void KcGradientStopsModel::selectStop(KcGradientStop *stop, bool select)
 {
     if (!owns(stop) || selection.contains(stop) == select)
         return;
-    emit stopSelected(stop, select);
+    Q_EMIT stopSelected(stop, select);
     if (select)
         selection.insert(stop, true);
     else
@@ -148,7 +148,7 @@ void KcGradientStopsModel::setCurrentStop(KcGradientStop *stop)
 {
     if ((stop && !owns(stop)) || stop == current)
         return;
-    emit currentStopChanged(stop);
+    Q_EMIT currentStopChanged(stop);
     current = stop;
 }
 
@@ -212,7 +212,7 @@ void KcGradientStopsModel::selectAll()
     for (KcGradientStop *stop : std::as_const(positionIndex)) {
         if (selection.contains(stop))
             continue;
-        emit stopSelected(stop, true);
+        Q_EMIT stopSelected(stop, true);
         selection.insert(stop, true);
     }
 }
@@ -230,7 +230,7 @@ void KcGradientStopsModel::clearSelection()
 {
     const QList<KcGradientStop *> selected = selectedStops();
     for (KcGradientStop *stop : selected) {
-        emit stopSelected(stop, false);
+        Q_EMIT stopSelected(stop, false);
         selection.remove(stop);
     }
 }

@@ -63,7 +63,7 @@ public:
     void deleteStops();
     void clearSelection();
 
-signals:
+Q_SIGNALS:
     void stopAdded(KcGradientStop *stop);
     void stopRemoved(KcGradientStop *stop);
     void stopMoved(KcGradientStop *stop, qreal newPos);

@@ -92,7 +92,7 @@ void KcGradientStopsWidget::changeZoom(double zoom)
     if (zoom == m_zoom)
         return;
     setZoom(zoom);
-    emit zoomChanged(m_zoom);
+    Q_EMIT zoomChanged(m_zoom);
 }
 
 KcGradientStop *KcGradientStopsWidget::stopAt(const QPoint &point) const

@@ -42,13 +42,13 @@ public:
     // The stop whose handle holds point, the current one first, or null.
     KcGradientStop *stopAt(const QPoint &point) const;
 
-signals:
+Q_SIGNALS:
     void zoomChanged(double zoom);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
-private slots:
+private Q_SLOTS:
     void slotStopAdded(KcGradientStop *stop);
     void slotStopRemoved(KcGradientStop *stop);
     void slotStopMoved(KcGradientStop *stop, qreal newPos);

@@ -40,10 +40,10 @@ public:
     qreal angleConical() const { return m_angleConical; }
     void setAngleConical(qreal angle);
 
-public slots:
+public Q_SLOTS:
     void setGradientStops(const QGradientStops &stops);
 
-signals:
+Q_SIGNALS:
     void startLinearChanged(const QPointF &point);
     void endLinearChanged(const QPointF &point);
     void centralRadialChanged(const QPointF &point);

@@ -25,7 +25,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
-private slots:
+private Q_SLOTS:
     void recieverFinished();
 
 private:

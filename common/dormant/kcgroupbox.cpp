@@ -13,7 +13,7 @@ void KcGroupBox::fold(bool open)
     for (QWidget *child : children)
         child->setVisible(open);
     if (open)
-        emit expanded();
+        Q_EMIT expanded();
     else
-        emit collapsed();
+        Q_EMIT collapsed();
 }

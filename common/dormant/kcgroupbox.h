@@ -11,7 +11,7 @@ class KcGroupBox : public QGroupBox
 public:
     explicit KcGroupBox(const QString &title = QString(), QWidget *parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void collapsed();
     void expanded();
 

@@ -37,7 +37,7 @@ void KcImageCropFrame::setCropAnchor(int type)
     }
     anchored = true;
     glideTo(target);
-    emit anchorChanged(type);
+    Q_EMIT anchorChanged(type);
     animation->start();
 }
 
@@ -60,7 +60,7 @@ void KcImageCropFrame::glideTo(const QRect &target)
 void KcImageCropFrame::reportCrop()
 {
     const QRect rect = band->geometry().translated(-2, -2);
-    emit cropChanged(m_pixmap.copy(rect), rect);
+    Q_EMIT cropChanged(m_pixmap.copy(rect), rect);
 }
 
 void KcImageCropFrame::paintEvent(QPaintEvent *event)

@@ -27,11 +27,11 @@ public:
     bool isAnchored() const { return anchored; }
     QPropertyAnimation *bandAnimation() const { return animation; }
 
-signals:
+Q_SIGNALS:
     void anchorChanged(int type);
     void cropChanged(const QPixmap &croppedPixmap, const QRect &croppedRect);
 
-public slots:
+public Q_SLOTS:
     void setCropAnchor(int type);
     void setCropRect(const QRect &cropRect);
 

@@ -36,7 +36,7 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
 
-private slots:
+private Q_SLOTS:
     void on_browseImageFileToolButton_clicked();
     void on_okPushButton_clicked();
     void on_cancelPushButton_clicked();

@@ -28,7 +28,7 @@ public:
     QList<KcNotificationWidget *> shownNotifications() const;
     bool isTicking() const { return queueTimer.isActive(); }
 
-private slots:
+private Q_SLOTS:
     void onQueueTimerTimeout();
 
 private:

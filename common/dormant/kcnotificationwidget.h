@@ -27,10 +27,10 @@ public:
     // Appearing: sets showing and runs the animation from its start.
     void startShowing();
 
-public slots:
+public Q_SLOTS:
     void smoothHide();
 
-private slots:
+private Q_SLOTS:
     void valueChanged(qreal value);
 
 protected:

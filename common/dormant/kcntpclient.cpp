@@ -43,7 +43,7 @@ QByteArray KcNtpClient::fromUnixMs(qint64 ms)
 void KcNtpClient::query(const QHostAddress &server, quint16 port, int timeoutMs)
 {
     finished = false;
-    emit stateChanged(1);
+    Q_EMIT stateChanged(1);
     delete socket;
     socket = new QUdpSocket(this);
     connect(socket, &QUdpSocket::readyRead, this, &KcNtpClient::readReply);
@@ -52,7 +52,7 @@ void KcNtpClient::query(const QHostAddress &server, quint16 port, int timeoutMs)
         fail(socket->errorString());
         return;
     }
-    emit stateChanged(2);
+    Q_EMIT stateChanged(2);
     QByteArray request(packetSize, '\0');
     request[0] = char((4 << 3) | 3); // version 4, client mode
     sentTimestamp = fromUnixMs(QDateTime::currentMSecsSinceEpoch());
@@ -77,14 +77,14 @@ void KcNtpClient::readReply()
             transmit == QByteArray(8, '\0'))
             continue;
         timer.stop();
-        emit stateChanged(3);
-        emit stateChanged(4);
+        Q_EMIT stateChanged(3);
+        Q_EMIT stateChanged(4);
         const qint64 t1 = toUnixMs(sentTimestamp);
         const qint64 t2 = toUnixMs(reply.mid(32, 8));
         const qint64 t3 = toUnixMs(transmit);
         m_offset = ((t2 - t1) + (t3 - arrived)) / 2;
         finished = true;
-        emit stateChanged(5);
+        Q_EMIT stateChanged(5);
     }
 }
 
@@ -94,5 +94,5 @@ void KcNtpClient::fail(const QString &message)
         return;
     finished = true;
     timer.stop();
-    emit error(message);
+    Q_EMIT error(message);
 }

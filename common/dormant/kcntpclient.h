@@ -29,7 +29,7 @@ public:
     static qint64 toUnixMs(const QByteArray &timestamp);
     static QByteArray fromUnixMs(qint64 ms);
 
-signals:
+Q_SIGNALS:
     void error(const QString &errorMessage);
     void stateChanged(int state);
 

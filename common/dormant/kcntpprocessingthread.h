@@ -23,7 +23,7 @@ public:
 protected:
     void run() override;
 
-private slots:
+private Q_SLOTS:
     void onClientError(const QString &errorMessage);
     void onClientStateChanged(int state);
 

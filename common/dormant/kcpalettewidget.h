@@ -23,11 +23,11 @@ public:
     // folder. Nothing reads or writes it yet.
     static QString paletteFilePath();
 
-signals:
+Q_SIGNALS:
     void paletteColorEnter(const QColor &color, const QColor &defaultColor);
     void paletteColorLeave(const QColor &color, const QColor &defaultColor);
 
-private slots:
+private Q_SLOTS:
     void onPaletteColorChanged(const QColor &oldColor, const QColor &newColor);
 
 private:

@@ -33,7 +33,7 @@ public:
     const KcShadowImage *find(qreal key);
     int size() const { return int(cache.size()); }
 
-private slots:
+private Q_SLOTS:
     void clearUnusedCache();
     void clearCache();
 

@@ -48,7 +48,7 @@ void KcPluginManagerWindow::addCategory(const QString &name, int mask)
 
 void KcPluginManagerWindow::on_comboBoxCategory_currentIndexChanged(int index)
 {
-    emit kindMaskChosen(comboBoxCategory->itemData(index, Qt::UserRole).toInt());
+    Q_EMIT kindMaskChosen(comboBoxCategory->itemData(index, Qt::UserRole).toInt());
 }
 
 void KcPluginManagerWindow::on_pushButtonConfigure_clicked() {}

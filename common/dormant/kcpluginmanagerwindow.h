@@ -26,11 +26,11 @@ public:
     void addCategory(const QString &name, int mask);
     QListView *pluginView() const { return listViewPlugins; }
 
-signals:
+Q_SIGNALS:
     // A category was chosen: the model should show the kinds in mask.
     void kindMaskChosen(int mask);
 
-private slots:
+private Q_SLOTS:
     void on_comboBoxCategory_currentIndexChanged(int index);
     void on_pushButtonConfigure_clicked();
     void onSelectionChanged(const QModelIndex &current, const QModelIndex &prev);

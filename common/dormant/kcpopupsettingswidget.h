@@ -18,7 +18,7 @@ public:
     void setContent(QWidget *givenContent) { this->content = givenContent; }
     QPixmap snapshot() const { return m_snapshot; }
 
-private slots:
+private Q_SLOTS:
     void onAccepted();
     void onRejected();
     void onPopupAnimationBegin();

@@ -13,7 +13,7 @@ void KcPopupWidget::startShowing()
     timeLine.stop();
     hiding = false;
     showing = true;
-    emit popupAnimationBegin();
+    Q_EMIT popupAnimationBegin();
     timeLine.setCurrentTime(0);
     timeLine.start();
 }
@@ -28,7 +28,7 @@ void KcPopupWidget::smoothHide()
     hiding = true;
     timeLine.setCurrentTime(0);
     timeLine.start();
-    emit popupAnimationBegin();
+    Q_EMIT popupAnimationBegin();
 }
 
 void KcPopupWidget::onValueChanged(qreal value)
@@ -51,11 +51,11 @@ void KcPopupWidget::onValueChanged(qreal value)
     const qreal opacity = showing ? value : 1 - value;
     if (showing && value >= 1) {
         timeLine.stop();
-        emit popupAnimationEnd();
+        Q_EMIT popupAnimationEnd();
         showing = false;
     } else if (hiding && value >= 1) {
         timeLine.stop();
-        emit popupAnimationEnd();
+        Q_EMIT popupAnimationEnd();
         hiding = false;
         close();
     }

@@ -24,14 +24,14 @@ public:
     // animation from its start.
     void startShowing();
 
-signals:
+Q_SIGNALS:
     void popupAnimationBegin();
     void popupAnimationEnd();
 
-public slots:
+public Q_SLOTS:
     void smoothHide();
 
-private slots:
+private Q_SLOTS:
     void onValueChanged(qreal value);
 
 protected:

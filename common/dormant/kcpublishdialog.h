@@ -29,7 +29,7 @@ public:
     void setUrl(const QString &url) { m_url = url; }
     void setData(const QByteArray &givenData) { m_data = givenData; }
 
-private slots:
+private Q_SLOTS:
     void on_publishPushButton_clicked();
     void on_cancelPushButton_clicked();
     void onPublishFinished(QNetworkReply *reply);

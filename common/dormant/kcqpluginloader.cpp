@@ -7,7 +7,7 @@ QObject *KcQPluginLoader::instance()
     const bool wasLoaded = loader.isLoaded();
     QObject *root = loader.instance();
     if (root && !wasLoaded)
-        emit loaded();
+        Q_EMIT loaded();
     return root;
 }
 
@@ -17,7 +17,7 @@ bool KcQPluginLoader::load()
         return true;
     if (!loader.load())
         return false;
-    emit loaded();
+    Q_EMIT loaded();
     return true;
 }
 
@@ -25,6 +25,6 @@ bool KcQPluginLoader::unload()
 {
     if (!loader.isLoaded() || !loader.unload())
         return false;
-    emit unloaded();
+    Q_EMIT unloaded();
     return true;
 }

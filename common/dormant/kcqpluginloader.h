@@ -20,7 +20,7 @@ public:
     bool unload();
     QString errorString() const { return loader.errorString(); }
 
-signals:
+Q_SIGNALS:
     void loaded();
     void unloaded();
 

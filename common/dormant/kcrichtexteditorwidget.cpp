@@ -406,7 +406,7 @@ QString KcRichTextEditorWidget::plainText() const
 void KcRichTextEditorWidget::on_textEdit_textChanged()
 {
     syncControls();
-    emit textChanged(html(), plainText());
+    Q_EMIT textChanged(html(), plainText());
 }
 
 void KcRichTextEditorWidget::clipboardDataChanged()

@@ -26,14 +26,14 @@ public:
     // Runs a dialog modally and answers its result; replaced by tests.
     std::function<int(QDialog *dialog)> runDialog;
 
-signals:
+Q_SIGNALS:
     void textChanged(const QString &html, const QString &plain);
 
-public slots:
+public Q_SLOTS:
     QString html() const;
     void setHtml(const QString &html);
 
-private slots:
+private Q_SLOTS:
     void on_actionEditCopy_triggered(bool checked = false);
     void on_actionEditCut_triggered(bool checked = false);
     void on_actionEditPaste_triggered(bool checked = false);

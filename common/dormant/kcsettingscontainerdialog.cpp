@@ -29,10 +29,10 @@ void KcSettingsContainerDialog::setPage(QWidget *page)
 
 void KcSettingsContainerDialog::on_okPushButton_clicked()
 {
-    emit accepted();
+    Q_EMIT accepted();
 }
 
 void KcSettingsContainerDialog::on_cancelPushButton_clicked()
 {
-    emit rejected();
+    Q_EMIT rejected();
 }

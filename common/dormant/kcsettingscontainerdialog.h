@@ -15,7 +15,7 @@ public:
     // Shows page (taken over) above the buttons.
     void setPage(QWidget *page);
 
-private slots:
+private Q_SLOTS:
     void on_okPushButton_clicked();
     void on_cancelPushButton_clicked();
 };

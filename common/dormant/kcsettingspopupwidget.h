@@ -15,7 +15,7 @@ public:
     // Re-reads the settings parts named in parts.
     virtual void applySettings(int parts) = 0;
 
-protected slots:
+protected Q_SLOTS:
     void onApplySettings(int parts);
 
 private:

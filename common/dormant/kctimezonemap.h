@@ -27,7 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
-private slots:
+private Q_SLOTS:
     void animate(qreal value);
 
 private:

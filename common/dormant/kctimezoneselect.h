@@ -19,7 +19,7 @@ public:
     KcTimeZoneMap *zoneMap() { return &map; }
     QComboBox *zonesBox() const { return box; }
 
-private slots:
+private Q_SLOTS:
     void on_zonesBox_currentIndexChanged(int index);
 
 private:

@@ -19,7 +19,7 @@ public:
                       Qt::Orientation orientation, const QStyleOption *option = nullptr,
                       const QWidget *widget = nullptr) const override;
 
-protected slots:
+protected Q_SLOTS:
     QIcon standardIconImplementation(StandardPixmap standardIcon, const QStyleOption *option,
                                      const QWidget *widget) const;
     int layoutSpacingImplementation(QSizePolicy::ControlType control1, QSizePolicy::ControlType control2,

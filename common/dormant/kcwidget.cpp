@@ -8,5 +8,5 @@ void KcWidget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        emit retranslateUi();
+        Q_EMIT retranslateUi();
 }

@@ -11,7 +11,7 @@ class KcWidget : public QWidget
 public:
     explicit KcWidget(QWidget *parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void retranslateUi();
 
 protected:

@@ -19,7 +19,7 @@ public:
     QString lastError() const { return m_lastError; }
     void setProxyAuthenticator(const QAuthenticator &authenticator) { proxyAuthenticator = authenticator; }
 
-private slots:
+private Q_SLOTS:
     void errorReceived(QAbstractSocket::SocketError socketError);
     void proxyAuthentication(const QNetworkProxy &proxy, QAuthenticator *authenticator);
 

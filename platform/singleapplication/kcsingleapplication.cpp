@@ -150,12 +150,12 @@ void KcSingleApplication::onNewConnection()
             socket->putChar(Ack);
             socket->flush();
             qCDebug(lcSingleApplication).noquote() << "KcSingleApplication: message received:" << message;
-            emit messageReceived(message);
+            Q_EMIT messageReceived(message);
             if (activateOnMessage)
                 activateWindow();
         });
         if (socket->bytesAvailable() > 0)
-            emit socket->readyRead();
+            Q_EMIT socket->readyRead();
     }
 }
 

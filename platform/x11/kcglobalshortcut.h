@@ -32,7 +32,7 @@ public:
     // back to other programs; enabling grabs it again.
     void setEnabled(bool enabled);
 
-signals:
+Q_SIGNALS:
     void activated();
 
 private:

@@ -16,7 +16,7 @@ class TestKcBlowfish : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void testVectors_data();
     void testVectors();
     void keyIsCutTo56Characters();

@@ -6,7 +6,7 @@ class TestKcSystemFunctions : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void humanReadableSize_data();
     void humanReadableSize();
     void marginsFromRect_data();

@@ -29,7 +29,7 @@ class TestKcXmlNode : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void queries_data();
     void queries();
     void nodesSpanSameNamedElements();

@@ -72,7 +72,7 @@ class TestKcXmlSerializer : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void newDocumentPlainForm();
     void valuesRoundTrip_data();

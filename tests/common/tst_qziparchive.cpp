@@ -11,7 +11,7 @@ class TestQZipArchive : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void writtenArchiveReadsBack();
     void entryNamesOfAnyLength();

@@ -90,7 +90,7 @@ class TestKcPlayerSettings : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void announcesTheGroupPart();
     void batchesAnnounceOnce();

@@ -53,7 +53,7 @@ class TestKcSettingsObject : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void ownWritesAreNotHeardBack();
     void allPartsAndEmptyParts();
 };

@@ -11,7 +11,7 @@ class TestKcAssociationLibrary : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void table();
     void picturesAndIcons();

@@ -42,7 +42,7 @@ class TestKcAssociationModel : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void rowsAndRoles();
     void proxyShowsSupportedFormats();

@@ -40,7 +40,7 @@ class TestKcEqualizerPresetsEditor : public QObject
         return names;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         manager = KcEqualizerManager::instance();

@@ -37,7 +37,7 @@ class TestKcEqualizerSettingsWindow : public QObject
         return window.findChild<T *>(QLatin1String(name));
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void opensWithWhatTheEngineSupportsAndWritesNothing();

@@ -10,7 +10,7 @@ class TestKcKestrellaHeaderWidget : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void bannerIsCentredAndTitleSitsAtTheBottom();
     void closeButtonRejectsTheDialog_data();
     void closeButtonRejectsTheDialog();

@@ -147,7 +147,7 @@ class TestKcPlayerSettingsDialog : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void frame();
@@ -705,7 +705,7 @@ void TestKcPlayerSettingsDialog::skinSwitchActsAtOnce()
     list->setCurrentIndex(current);
     QVERIFY(!button->isEnabled());
     QSignalSpy spy(settings(), &KcPlayerSettings::settingsChanged);
-    emit list->doubleClicked(current);
+    Q_EMIT list->doubleClicked(current);
     QCOMPARE(spy.size(), 0);
 
     list->setCurrentIndex(list->model()->index(blue, 0));
@@ -811,7 +811,7 @@ void TestKcPlayerSettingsDialog::languageSwitchActsAtOnce()
     QVERIFY(!button->isEnabled());
     // The language in use is stored again.
     QSignalSpy spy(settings(), &KcPlayerSettings::settingsChanged);
-    emit list->doubleClicked(english);
+    Q_EMIT list->doubleClicked(english);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toInt(), int(LanguagePart));
     QCOMPARE(settings()->languageCode(), KcLanguageManager::instance()->selectedLanguageCode());

@@ -12,7 +12,7 @@ class TestKcSmallDialogs : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void templateTokens_data();
     void templateTokens();
     void templateClearThenCancel();

@@ -122,7 +122,7 @@ class TestKcTrackInfoDialog : public QObject
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void shows_data();
     void shows();

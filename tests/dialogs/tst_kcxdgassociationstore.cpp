@@ -61,7 +61,7 @@ class TestKcXdgAssociationStore : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void listEditKeepsEverythingElse();
     void execLine_data();

@@ -14,7 +14,7 @@ class TestAboutBox : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void window();
 };
 

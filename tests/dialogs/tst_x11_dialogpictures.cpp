@@ -44,7 +44,7 @@ class TestDialogPictures : public QObject
         QVERIFY(QFile::exists(shots + '/' + picture));
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setStyle(QStringLiteral("Fusion"));

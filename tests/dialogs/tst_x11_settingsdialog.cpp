@@ -16,7 +16,7 @@ class TestX11SettingsDialog : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void window();
 };
 

@@ -48,7 +48,7 @@ class TestKcHotkeyManager : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void uniqueInsideAGroup_data();
     void uniqueInsideAGroup();

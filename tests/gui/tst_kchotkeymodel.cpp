@@ -14,7 +14,7 @@ class TestKcHotkeyModel : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void shape();

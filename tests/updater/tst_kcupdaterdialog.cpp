@@ -28,7 +28,7 @@ class UrlCatcher : public QObject
     Q_OBJECT
 public:
     QList<QUrl> urls;
-public slots:
+public Q_SLOTS:
     void open(const QUrl &url) { urls << url; }
 };
 
@@ -36,7 +36,7 @@ class TestKcUpdaterDialog : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void answers_data();
     void answers();

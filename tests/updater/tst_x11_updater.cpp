@@ -38,7 +38,7 @@ class TestUpdaterProgram : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void wrongArgumentCount_data();
     void wrongArgumentCount();
     void windowAndSingleInstance();

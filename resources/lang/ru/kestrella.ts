@@ -1762,11 +1762,11 @@ You are sure want to exit?</source>
     </message>
     <message>
         <source>Local version:</source>
-        <translation>Установленная версия:</translation>
+        <translation>Ваша версия:</translation>
     </message>
     <message>
         <source>Remote version:</source>
-        <translation>Версия на сервере:</translation>
+        <translation>На сервере:</translation>
     </message>
     <message>
         <source>Download</source>
@@ -2020,7 +2020,7 @@ You are sure want to exit?</source>
     <name>updater::KcUpdatesLoader</name>
     <message>
         <source>Could not reach the update service</source>
-        <translation>Не удалось связаться со службой обновлений</translation>
+        <translation>Сервер обновлений недоступен</translation>
     </message>
     <message>
         <source>The update service answered %1</source>

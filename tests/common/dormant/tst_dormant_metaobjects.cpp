@@ -443,7 +443,7 @@ class TestDormantMetaObjects : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void metaObject_data()
     {
         QTest::addColumn<int>("index");

@@ -10,7 +10,7 @@ class TestKcAdobeDrawingFrame : public QObject
 private:
     static KcBrushShape solidShape(int side) { return {side, side, QByteArray(side * side, char(255))}; }
 
-private slots:
+private Q_SLOTS:
     void renderShape_data()
     {
         QTest::addColumn<QByteArray>("mask");

@@ -59,7 +59,7 @@ private:
         editor.findChild<QToolButton *>("fileOpenToolButton")->click();
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         KiModalBoxes::setCurrent(&boxes);
@@ -138,10 +138,10 @@ private slots:
         QCOMPARE(maxima(editor), QList<int>({650, 250, 400, 400}));
         QCOMPARE(frame->bandAnimation()->endValue().toRect(), QRect(32, 2, 150, 150));
 
-        emit frame->cropChanged(QPixmap(40, 40), QRect());
+        Q_EMIT frame->cropChanged(QPixmap(40, 40), QRect());
         QCOMPARE(width->value(), 150);
         QCOMPARE(editor.findChild<QLabel *>("previewLabel")->pixmap().size(), QSize(80, 80));
-        emit frame->cropChanged(QPixmap(40, 40), QRect(5, 6, 100, 100));
+        Q_EMIT frame->cropChanged(QPixmap(40, 40), QRect(5, 6, 100, 100));
         QCOMPARE(width->value(), 100);
         QCOMPARE(editor.findChild<QSpinBox *>("ySpinBox")->value(), 6);
         QCOMPARE(frame->bandAnimation()->endValue().toRect(), QRect(32, 2, 150, 150));
@@ -163,7 +163,7 @@ private slots:
     {
         KcAvatarEditorDialog dialog;
         dialog.setGeometry(40, 50, 300, 200);
-        emit dialog.editor()->aboutToPixmapChange(QPixmap());
+        Q_EMIT dialog.editor()->aboutToPixmapChange(QPixmap());
         QCOMPARE(dialog.savedGeometry(), QRect(40, 50, 300, 200));
         dialog.findChild<QPushButton *>("cancelPushButton")->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));

@@ -12,7 +12,7 @@ class TestKcColorWidgets : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void line_data()
     {
         QTest::addColumn<KcColorLine::ColorComponent>("component");

@@ -26,7 +26,7 @@ private:
         return found;
     }
 
-private slots:
+private Q_SLOTS:
     void rows_data()
     {
         QTest::addColumn<int>("type");

@@ -64,7 +64,7 @@ class TestKcGradientStopsController : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void emittedStopsMatchTheModelAfterTheChange()
     {
         Fixture f;
@@ -166,8 +166,8 @@ private slots:
         QVERIFY(f.form.hsvRadioButton->isEnabled());
         QSignalSpy changed(&f.model, &KcGradientStopsModel::stopChanged);
         QSignalSpy moved(&f.model, &KcGradientStopsModel::stopMoved);
-        emit f.form.colorButton->colorChanged(Qt::green);
-        emit f.form.colorLines[3]->colorChanged(QColor(255, 0, 0, 10));
+        Q_EMIT f.form.colorButton->colorChanged(Qt::green);
+        Q_EMIT f.form.colorLines[3]->colorChanged(QColor(255, 0, 0, 10));
         QVERIFY(QMetaObject::invokeMethod(f.controller.get(), "slotChangePosition", Q_ARG(double, 0.25)));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(moved.count(), 0);

@@ -51,7 +51,7 @@ class TestKcGradientStopsModel : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void signalsSeeTheOldState()
     {
         KcGradientStopsModel model;

@@ -22,7 +22,7 @@ private:
         QCOMPARE(strip.viewport()->width(), 400);
     }
 
-private slots:
+private Q_SLOTS:
     void zoom_data()
     {
         QTest::addColumn<double>("start");

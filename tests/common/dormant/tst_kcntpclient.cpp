@@ -72,7 +72,7 @@ class TestKcNtpClient : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void progressEvents()
     {
         Receiver receiver;

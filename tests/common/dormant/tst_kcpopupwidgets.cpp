@@ -37,7 +37,7 @@ class TestKcPopupWidgets : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup() { setTaskbarPositionProvider({}); }
 
     void notificationFrames_data()

@@ -40,7 +40,7 @@ private:
         return {};
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { KiModalBoxes::setCurrent(&boxes); }
     void cleanupTestCase() { KiModalBoxes::setCurrent(nullptr); }
 

@@ -47,7 +47,7 @@ class TestKcSmallWidgets : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void shadowSweeps()
     {
         int deleted = 0;

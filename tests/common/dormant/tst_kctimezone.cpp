@@ -15,7 +15,7 @@ private:
         QVERIFY(QMetaObject::invokeMethod(&map, "animate", Q_ARG(qreal, value)));
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         const QList<QPair<int, double>> zones = {{1, 0}, {2, 3}, {3, 5.5}, {4, -3.5}};

@@ -57,5 +57,5 @@ void KcStubHttpServer::onReadyRead(QTcpSocket *socket)
                         "\r\nConnection: close\r\n\r\n" + reply.body;
     socket->write(answer);
     socket->disconnectFromHost();
-    emit requestReceived();
+    Q_EMIT requestReceived();
 }

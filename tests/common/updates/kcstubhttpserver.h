@@ -36,7 +36,7 @@ public:
 
     QList<Request> requests;
 
-signals:
+Q_SIGNALS:
     void requestReceived();
 
 private:

@@ -16,7 +16,7 @@ class TestKcUpdatesLoader : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void requestShape();
     void lastVersionReply_data();

@@ -32,7 +32,7 @@ class TestKcUpdatesManager : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void versionCheck_data();
     void versionCheck();

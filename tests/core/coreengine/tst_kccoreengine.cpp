@@ -364,8 +364,8 @@ private Q_SLOTS:
         QVERIFY(temp != stored->playlistId);
         QCOMPARE(manager->playlists().value(temp), QStringLiteral("Temp"));
         const Item first = manager->item(stored->playlistId, 0);
-        emit manager->playlistItemAdded(temp, first);
-        emit manager->playlistItemAdded(temp, first);
+        Q_EMIT manager->playlistItemAdded(temp, first);
+        Q_EMIT manager->playlistItemAdded(temp, first);
         QCOMPARE(calls({"open"}).size(), 1);
     }
 

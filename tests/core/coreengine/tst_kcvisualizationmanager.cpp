@@ -37,9 +37,9 @@ private Q_SLOTS:
         KcVisualizationManager *manager = KcVisualizationManager::instance();
         engine->play();
         manager->setEnabled(true);
-        emit KcPluginManager::instance()->aboutToBeChanged();
+        Q_EMIT KcPluginManager::instance()->aboutToBeChanged();
         QVERIFY(!manager->isEnabled());
-        emit KcPluginManager::instance()->changed();
+        Q_EMIT KcPluginManager::instance()->changed();
         QVERIFY(!manager->isEnabled());
     }
 };

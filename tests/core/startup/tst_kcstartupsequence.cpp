@@ -79,7 +79,7 @@ class TestKcStartupSequence : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void firstStartWithoutPluginsOrSkins();
 };
 

@@ -35,7 +35,7 @@ class TestKcSettingsPluginPages : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void groupFilters_data();
     void groupFilters();
@@ -114,7 +114,7 @@ void TestKcSettingsPluginPages::doubleClickUnloadsAndLoads()
     QPointer<QWidget> first = keptWidget();
     QVERIFY(first);
 
-    emit list->doubleClicked(rowNamed(list, QStringLiteral("Fake add-on")));
+    Q_EMIT list->doubleClicked(rowNamed(list, QStringLiteral("Fake add-on")));
     QCOMPARE(state->text(), QStringLiteral("Enable"));
     QVERIFY(!settingsButton->isEnabled());
     QVERIFY(!first);

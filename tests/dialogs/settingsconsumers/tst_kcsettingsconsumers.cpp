@@ -300,10 +300,10 @@ private Q_SLOTS:
         auto *group = child<QComboBox>(dialog, "comboBoxPluginGroup");
         const int addon = group->findData(1);
         QCOMPARE(group->itemText(addon), QStringLiteral("Addon"));
-        emit list->doubleClicked(list->model()->index(russian, 0));
+        Q_EMIT list->doubleClicked(list->model()->index(russian, 0));
         QCOMPARE(KcPlayerSettings::instance()->languageCode(), QStringLiteral("ru"));
         QTRY_COMPARE(group->itemText(addon), QStringLiteral("Дополнение"));
-        emit list->doubleClicked(list->model()->index(0, 0));
+        Q_EMIT list->doubleClicked(list->model()->index(0, 0));
         QTRY_COMPARE(group->itemText(addon), QStringLiteral("Addon"));
         QMetaObject::invokeMethod(&dialog, "on_pushButtonClose_clicked");
     }

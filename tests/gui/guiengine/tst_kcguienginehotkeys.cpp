@@ -121,14 +121,14 @@ private Q_SLOTS:
         QSignalSpy up(gui, &KcGuiEngine::signalVolumeUp);
         QSignalSpy down(gui, &KcGuiEngine::signalVolumeDown);
         QSignalSpy remove(gui, &KcGuiEngine::signalRemoveSelectedTracks);
-        emit hotkey("Playback", "VolumeUp")->activated();
-        emit hotkey("Playback", "VolumeDown")->activated();
-        emit hotkey("Playlist", "Delete")->activated();
+        Q_EMIT hotkey("Playback", "VolumeUp")->activated();
+        Q_EMIT hotkey("Playback", "VolumeDown")->activated();
+        Q_EMIT hotkey("Playlist", "Delete")->activated();
         QCOMPARE(up.size(), 1);
         QCOMPARE(down.size(), 1);
         QCOMPARE(remove.size(), 1);
         boxes.calls.clear();
-        emit hotkey("Playlist", "OpenFiles")->activated();
+        Q_EMIT hotkey("Playlist", "OpenFiles")->activated();
         QCOMPARE(boxes.calls, QStringList{"Open"});
     }
 

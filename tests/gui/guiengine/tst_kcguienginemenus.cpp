@@ -63,9 +63,9 @@ private Q_SLOTS:
     {
         QAction *information = gui->action("menuPlayer_action4");
         QVERIFY(!information->isEnabled());
-        emit gui->signalSetShowInfoEnabled(true);
+        Q_EMIT gui->signalSetShowInfoEnabled(true);
         QVERIFY(information->isEnabled());
-        emit gui->signalSetShowInfoEnabled(false);
+        Q_EMIT gui->signalSetShowInfoEnabled(false);
         QVERIFY(!information->isEnabled());
     }
 

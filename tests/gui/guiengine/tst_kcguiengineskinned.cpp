@@ -124,22 +124,22 @@ private Q_SLOTS:
         // As start-up leaves it: "Custom" takes the manual changes.
         KcEqualizerManager::instance()->setActivePreset(QStringLiteral("Custom"));
         QSignalSpy displayValue(gui, &KcGuiEngine::signalSetEqDisplayValue);
-        emit lowest->signalSliderMoved(30);
+        Q_EMIT lowest->signalSliderMoved(30);
         QCOMPARE(lowest->toolTip(), QStringLiteral("55 Hz [4.5 dB]"));
         QCOMPARE(displayValue.value(0), QVariantList({0, 30}));
         QCOMPARE(KcEqualizerManager::instance()->activePresetValues().value(0), 30);
 
-        emit display->signalValueChanged(17, -100);
+        Q_EMIT display->signalValueChanged(17, -100);
         QCOMPARE(display->toolTip(), QStringLiteral("20 kHz [-15.0 dB]"));
         QCOMPARE(highest->value(), -100);
         QCOMPARE(KcEqualizerManager::instance()->activePresetValues().value(17), -100);
 
         QSignalSpy displayPreamp(gui, &KcGuiEngine::signalSetEqualizerDisplayPreamp);
-        emit preamp->signalSliderMoved(-20);
+        Q_EMIT preamp->signalSliderMoved(-20);
         QCOMPARE(preamp->toolTip(), QStringLiteral("Preamp [-3.0 dB]"));
         QCOMPARE(displayPreamp.value(0).at(0).toInt(), -20);
         QCOMPARE(KcPlayerSettings::instance()->preamp(), -20);
-        emit display->signalLinePositionChanged(10);
+        Q_EMIT display->signalLinePositionChanged(10);
         QCOMPARE(preamp->value(), 10);
         QCOMPARE(KcPlayerSettings::instance()->preamp(), 10);
     }

@@ -70,7 +70,7 @@ class TestKcGuiEngineSkin : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void anEngineWithoutWindowsYet();
     void placementFollowsTheWorkArea_data();

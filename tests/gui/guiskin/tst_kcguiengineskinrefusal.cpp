@@ -120,7 +120,7 @@ class TestKcGuiEngineSkinRefusal : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void aRefusedSkinAtStartUpGivesWayToDefault();

@@ -82,7 +82,7 @@ private Q_SLOTS:
         connect(facade.get(), &KiSafeEngineWrapper::playbackStopped, this, [&] { heard << "stopped"; });
         connect(facade.get(), &KiSafeEngineWrapper::playbackStarted, this, [&] { heard << "started"; });
         connect(facade.get(), &KiSafeEngineWrapper::playbackPaused, this, [&] { heard << "paused"; });
-        emit KcCoreEngine::instance()->signalPlaybackStateChanged(state);
+        Q_EMIT KcCoreEngine::instance()->signalPlaybackStateChanged(state);
         QCOMPARE(heard.join(QString()), signal);
         disconnect(facade.get(), nullptr, this, nullptr);
     }

@@ -12,7 +12,7 @@ class TestKcLanguageManager : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void missingFolderLeavesEnglish();
     void scan();

@@ -37,7 +37,7 @@ class TestKcPluginLoaders : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void eachKindLoadsOnlyItsOwn_data();
     void eachKindLoadsOnlyItsOwn();

@@ -59,7 +59,7 @@ class TestKcPluginManager : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void mask110LoadsEverythingButAddons();
@@ -264,7 +264,7 @@ void TestKcPluginManager::engineSwitch()
     QCOMPARE(second.transferState(), (KcEngineTransferState{"station", "title", 3, 4, 0.25f}));
     QCOMPARE(first.calls.last(), QStringLiteral("release()"));
     QVERIFY(second.calls.contains("init()"));
-    emit first.connector.stateChanged(2);
+    Q_EMIT first.connector.stateChanged(2);
     QCOMPARE(heard, 0);
     QCOMPARE(engineChanged.size(), 2);
 

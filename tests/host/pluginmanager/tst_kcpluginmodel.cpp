@@ -75,7 +75,7 @@ class TestKcPluginModel : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void proxyFiltersByKindMask();

@@ -8,7 +8,7 @@
 class TestAudioAddon : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void loadsAndFrees();
     void refusesWhatIsNoAddon_data();
     void refusesWhatIsNoAddon();

@@ -14,7 +14,7 @@ class TestKcAudioHistory : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void readsFramesByPosition_data();
     void readsFramesByPosition();
     void aReaderNeverTakesAHalfWrittenFrame();

@@ -17,7 +17,7 @@ class TestKcSdlOutput : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void ringKeepsOrderAcrossTheWrap();
     void playsThroughSdl();
     void moveOutputKeepsPlaying();

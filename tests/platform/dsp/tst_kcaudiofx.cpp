@@ -97,7 +97,7 @@ class TestKcAudioFx : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void effectCalls();

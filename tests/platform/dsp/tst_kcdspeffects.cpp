@@ -114,7 +114,7 @@ class TestKcDspEffects : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void equalizerGainAtCentre_data();
     void equalizerGainAtCentre();
     void equalizerLeavesFarToneAlone();

@@ -47,7 +47,7 @@ class TestKcSoundData : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void spectrumPeakForEverySize_data();
     void spectrumPeakForEverySize();
     void spectrumOfTheDisplayTone();

@@ -66,7 +66,7 @@ class TestKcWaveEncoder : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void fileRoundTrip();
     void fileRefusals();
     void destructorFinishesTheHeader();

@@ -27,7 +27,7 @@ class TestKcLogger : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // What a user or a supporter needs lands in the log file; the messages
     // still reach the handler before (stderr in the player), chatter only there.
     void warningsAndErrorsOfQtReachTheLogFile();

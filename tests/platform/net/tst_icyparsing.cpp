@@ -35,7 +35,7 @@ std::string metaBlock(const std::string &text)
 class TestIcyParsing : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void responseHead_data();
     void responseHead();
     void headBounds();

@@ -54,7 +54,7 @@ QByteArray readBytes(DownloadRing &ring, int count)
 class TestNetDownload : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void streamsAudioAndMetadata();
     void followsRedirectsAndPlaylists_data();
     void followsRedirectsAndPlaylists();

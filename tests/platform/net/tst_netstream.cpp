@@ -51,7 +51,7 @@ void probeSync(HSYNC, DWORD channel, DWORD, void *user)
 class TestNetStream : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void stationTagsAndDownloadState();

@@ -15,7 +15,7 @@ class TestKcGlobalShortcut : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void firesFromAnyWindow();
     void disabledReleasesTheGrab();
     void refusedWhenHeldElsewhere();

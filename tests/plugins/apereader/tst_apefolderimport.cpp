@@ -61,7 +61,7 @@ class TestApeFolderImport : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void importsFolderWithRussianTags();
 
 private:

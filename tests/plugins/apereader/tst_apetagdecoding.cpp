@@ -46,7 +46,7 @@ class TestApeTagDecoding : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void decodesRussianTags_data();

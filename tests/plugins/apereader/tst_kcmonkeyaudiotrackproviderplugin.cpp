@@ -74,7 +74,7 @@ class TestMonkeyAudioTrackProvider : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void init();

@@ -82,7 +82,7 @@ class TestKcBassEngineSound : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void equalizerAndPreampOnTheCapture();

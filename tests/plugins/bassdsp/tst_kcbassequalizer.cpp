@@ -12,7 +12,7 @@ class TestKcBassEqualizer : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void valueScale_data();
     void valueScale();
     void valuesReadBackNearerZero();

@@ -20,7 +20,7 @@ class TestKcBassFormats : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void listsWhatTheLibraryPlays();

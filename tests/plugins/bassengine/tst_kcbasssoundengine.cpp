@@ -25,7 +25,7 @@ class TestKcBassSoundEngine : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void versionText_data();

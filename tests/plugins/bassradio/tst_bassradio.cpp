@@ -55,7 +55,7 @@ int threadCount()
 class TestBassRadio : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void init();

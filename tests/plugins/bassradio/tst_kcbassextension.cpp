@@ -23,7 +23,7 @@ bool isMapped(const char *path)
 class TestKcBassExtension : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void identityBeforeLoad();
     void uuidFromPath();
     void twoFormats();

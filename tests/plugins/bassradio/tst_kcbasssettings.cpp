@@ -50,7 +50,7 @@ void setUnusual(KcBassSettings &s)
 class TestKcBassSettings : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void blobLayoutAndRoundTrip();
     void foreignBlobsChangeNothing_data();
     void foreignBlobsChangeNothing();

@@ -20,7 +20,7 @@ QByteArray lines(const QList<QByteArray> &list)
 class TestKcBassStreamTags : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void streamTitle_data();
     void streamTitle();
     void headers_data();

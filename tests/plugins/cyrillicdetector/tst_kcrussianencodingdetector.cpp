@@ -30,7 +30,7 @@ class TestRussianEncodingDetector : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void detect_data();
