@@ -2,8 +2,8 @@
 
 #include "common/kcsafefilewriter.h"
 
-KcBackgroundFileWriter::KcBackgroundFileWriter(const QString &path, QFileDevice::Permissions permissions)
-    : path(path), permissions(permissions), worker(&KcBackgroundFileWriter::run, this)
+KcBackgroundFileWriter::KcBackgroundFileWriter(const QString &givenPath, QFileDevice::Permissions givenPermissions)
+    : path(givenPath), permissions(givenPermissions), worker(&KcBackgroundFileWriter::run, this)
 {
 }
 

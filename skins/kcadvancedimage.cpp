@@ -4,7 +4,7 @@
 
 #include <vector>
 
-KcAdvancedImage::KcAdvancedImage(int autoCache, QObject *parent) : QObject(parent), autoCache(autoCache)
+KcAdvancedImage::KcAdvancedImage(int givenAutoCache, QObject *parent) : QObject(parent), autoCache(givenAutoCache)
 {
     if (autoCache) {
         connect(&timer, &QTimer::timeout, this, &KcAdvancedImage::clearUnusedCache);
@@ -12,8 +12,8 @@ KcAdvancedImage::KcAdvancedImage(int autoCache, QObject *parent) : QObject(paren
     }
 }
 
-KcAdvancedImage::KcAdvancedImage(const QImage &image, int autoCache, QObject *parent)
-    : QObject(parent), image(image), autoCache(autoCache)
+KcAdvancedImage::KcAdvancedImage(const QImage &source, int givenAutoCache, QObject *parent)
+    : QObject(parent), image(source), autoCache(givenAutoCache)
 {
     if (autoCache) {
         build(1.0);

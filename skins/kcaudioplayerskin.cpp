@@ -178,11 +178,11 @@ bool KcAudioPlayerSkin::readFonts(pugi::xml_node node)
 {
     fonts.clear();
     for (pugi::xml_node fontNode : node.child("fonts").children("font")) {
-        QString name;
+        QString fontName;
         QByteArray bytes;
-        if (!reader->readFont(fontNode, &name, &bytes))
+        if (!reader->readFont(fontNode, &fontName, &bytes))
             return false;
-        fonts.insert(name, bytes);
+        fonts.insert(fontName, bytes);
     }
     return true;
 }

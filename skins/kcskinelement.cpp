@@ -16,19 +16,19 @@ KcSkinElement::~KcSkinElement()
     qDeleteAll(images);
 }
 
-QVariant KcSkinElement::property(int id) const
+QVariant KcSkinElement::property(int propertyId) const
 {
-    const auto found = properties.constFind(id);
+    const auto found = properties.constFind(propertyId);
     return found == properties.constEnd() ? QVariant() : found->value;
 }
 
-void KcSkinElement::setProperty(int id, const QVariant &value)
+void KcSkinElement::setProperty(int propertyId, const QVariant &value)
 {
-    auto found = properties.find(id);
+    auto found = properties.find(propertyId);
     if (found == properties.end()) {
         KcSkinProperty record;
-        record.id = id;
-        found = properties.insert(id, record);
+        record.id = propertyId;
+        found = properties.insert(propertyId, record);
     }
     found->value = value;
 }

@@ -22,8 +22,8 @@ QString skinFile(const QFileInfo &entry)
 }
 } // namespace
 
-KcSkinScanner::KcSkinScanner(const QString &folder, KiSkinFactory *factory, bool encryptedPackages)
-    : folder(folder), factory(factory), encryptedPackages(encryptedPackages)
+KcSkinScanner::KcSkinScanner(const QString &givenFolder, KiSkinFactory *givenFactory, bool givenEncryptedPackages)
+    : folder(givenFolder), factory(givenFactory), encryptedPackages(givenEncryptedPackages)
 {
 }
 

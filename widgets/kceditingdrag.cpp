@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-KcEditingDrag::KcEditingDrag(QWidget *widget, KaSkinable *skinable) : widget(widget), skinable(skinable) {}
+KcEditingDrag::KcEditingDrag(QWidget *givenWidget, KaSkinable *givenSkinable) : widget(givenWidget), skinable(givenSkinable) {}
 
 bool KcEditingDrag::press(const QMouseEvent *event)
 {

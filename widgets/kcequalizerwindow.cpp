@@ -23,9 +23,9 @@ KcEqualizerWindow::KcEqualizerWindow(QWidget *parent)
     });
 }
 
-int KcEqualizerWindow::centredTop(const QRect &master) const
+int KcEqualizerWindow::centredTop(const QRect &masterRect) const
 {
-    return master.top() + (master.height() - height()) / 2;
+    return masterRect.top() + (masterRect.height() - height()) / 2;
 }
 
 void KcEqualizerWindow::openWindow()
@@ -37,24 +37,24 @@ void KcEqualizerWindow::openWindow()
         showWindow();
         return;
     }
-    const QRect master = m->geometry();
+    const QRect masterRect = m->geometry();
     QRect r = geometry();
-    r.moveTop(centredTop(master));
+    r.moveTop(centredTop(masterRect));
     slideDistance = r.width();
     if (uniteSides() & UniteRight) {
-        if (master.right() + r.width() > availableGeometry().right()) {
-            r.moveLeft(master.left());
+        if (masterRect.right() + r.width() > availableGeometry().right()) {
+            r.moveLeft(masterRect.left());
             slideMode = OutLeft;
         } else {
-            r.moveRight(master.right());
+            r.moveRight(masterRect.right());
             slideMode = OutRight;
         }
     } else if (uniteSides() & UniteLeft) {
-        if (master.left() - r.width() < 0) {
-            r.moveLeft(master.left());
+        if (masterRect.left() - r.width() < 0) {
+            r.moveLeft(masterRect.left());
             slideMode = OutRight;
         } else {
-            r.moveRight(master.right());
+            r.moveRight(masterRect.right());
             slideMode = OutLeft;
         }
     }
@@ -84,26 +84,26 @@ void KcEqualizerWindow::closeWindow()
 void KcEqualizerWindow::slotAnimationValueChanged(qreal value)
 {
     if (KcBaseWindow *m = masterWindow()) {
-        const QRect master = m->geometry();
+        const QRect masterRect = m->geometry();
         const int w = width();
         int x = this->x();
         switch (slideMode) {
         case OutRight:
-            x = int(master.right() - w + value * slideDistance);
+            x = int(masterRect.right() - w + value * slideDistance);
             break;
         case OutLeft:
-            x = int(master.left() - value * slideDistance);
+            x = int(masterRect.left() - value * slideDistance);
             break;
         case InFromRight:
-            x = int(master.right() - value * slideDistance);
+            x = int(masterRect.right() - value * slideDistance);
             break;
         case InFromLeft:
-            x = int(master.left() - w + value * slideDistance);
+            x = int(masterRect.left() - w + value * slideDistance);
             break;
         default:
             break;
         }
-        move(x, centredTop(master));
+        move(x, centredTop(masterRect));
         m->raise();
     }
     if (value >= 1.0) {
@@ -124,23 +124,23 @@ void KcEqualizerWindow::updateUnitedGeometry()
         setGeometry(unitedGeometry(masterWindow(), QPoint()));
 }
 
-void KcEqualizerWindow::checkUniteSide(KcBaseWindow *master, const QPoint &globalPos)
+void KcEqualizerWindow::checkUniteSide(KcBaseWindow *leader, const QPoint &globalPos)
 {
     clearUniteSides();
-    const QPoint local = master->mapFromGlobal(globalPos);
-    if (master->rect().contains(local))
-        addUniteSide(local.x() < master->width() / 2 ? UniteLeft : UniteRight);
+    const QPoint local = leader->mapFromGlobal(globalPos);
+    if (leader->rect().contains(local))
+        addUniteSide(local.x() < leader->width() / 2 ? UniteLeft : UniteRight);
 }
 
-QRect KcEqualizerWindow::unitedGeometry(KcBaseWindow *master, const QPoint &globalPos) const
+QRect KcEqualizerWindow::unitedGeometry(KcBaseWindow *leader, const QPoint &globalPos) const
 {
-    const QRect m = master->geometry();
+    const QRect m = leader->geometry();
     QRect r = geometry();
     r.moveTop(centredTop(m));
     if (!globalPos.isNull()) {
-        const QPoint local = master->mapFromGlobal(globalPos);
-        if (master->rect().contains(local)) {
-            if (local.x() < master->width() / 2)
+        const QPoint local = leader->mapFromGlobal(globalPos);
+        if (leader->rect().contains(local)) {
+            if (local.x() < leader->width() / 2)
                 r.moveRight(m.left());
             else
                 r.moveLeft(m.right());

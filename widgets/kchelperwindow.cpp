@@ -9,9 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-KcHelperWindow::KcHelperWindow(KcBaseWindow *window, int type, QWidget *parent)
+KcHelperWindow::KcHelperWindow(KcBaseWindow *givenWindow, int type, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), helperType(type),
-      window(window)
+      window(givenWindow)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -4,7 +4,7 @@
 
 #include <QStyleOptionMenuItem>
 
-KcMenuStyle::KcMenuStyle(KcMenu *menu) : QProxyStyle(), menu(menu)
+KcMenuStyle::KcMenuStyle(KcMenu *givenMenu) : QProxyStyle(), menu(givenMenu)
 {
     setParent(menu);
 }

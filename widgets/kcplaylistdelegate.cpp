@@ -49,8 +49,8 @@ quint32 nowSeconds()
 
 } // namespace
 
-KcPlaylistDelegate::KcPlaylistDelegate(QItemSelectionModel *selectionModel, KcPlaylistWidget *view)
-    : QStyledItemDelegate(view), view(view), selectionModel(selectionModel)
+KcPlaylistDelegate::KcPlaylistDelegate(QItemSelectionModel *givenSelectionModel, KcPlaylistWidget *givenView)
+    : QStyledItemDelegate(givenView), view(givenView), selectionModel(givenSelectionModel)
 {
     cacheTimer.setInterval(1000);
     connect(&cacheTimer, &QTimer::timeout, this, &KcPlaylistDelegate::onCachETimeout);

@@ -202,12 +202,12 @@ void KcPlaylistWidget::startTrackDrag()
         dragRows.append(playlistRow(index));
         urls.append(QUrl::fromLocalFile(index.data(FileRole).toString()));
     }
-    auto *data = new QMimeData;
-    data->setUrls(urls);
-    data->setData(TracksFormat, QByteArrayLiteral("1"));
+    auto *mime = new QMimeData;
+    mime->setUrls(urls);
+    mime->setData(TracksFormat, QByteArrayLiteral("1"));
     dragPlaylist = manager()->selectedPlaylist();
     auto *drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     // Copy is what other programs are offered: a file manager must not move
     // the user's files away. Re-ordering inside the view ignores the action.
     runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
@@ -248,13 +248,13 @@ void KcPlaylistWidget::autoScroll(const QPoint &pos)
 
 void KcPlaylistWidget::dropEvent(QDropEvent *event)
 {
-    const QMimeData *data = event->mimeData();
-    if (!data->hasUrls()) {
+    const QMimeData *mime = event->mimeData();
+    if (!mime->hasUrls()) {
         event->ignore();
         return;
     }
     const ulong selectedId = manager()->selectedPlaylist();
-    if (data->hasFormat(TracksFormat) && !dragRows.isEmpty()) {
+    if (mime->hasFormat(TracksFormat) && !dragRows.isEmpty()) {
         event->acceptProposedAction();
         // The shown playlist changed while dragging: nothing to re-order.
         if (dragPlaylist != selectedId || !isTrackList())
@@ -295,7 +295,7 @@ void KcPlaylistWidget::dropEvent(QDropEvent *event)
     }
     QStringList dirs;
     QStringList files;
-    for (const QUrl &url : data->urls()) {
+    for (const QUrl &url : mime->urls()) {
         const QFileInfo info(url.toLocalFile());
         if (info.isDir())
             dirs.append(info.filePath());

@@ -16,8 +16,8 @@ void KcPlaylistWindow::updateUnitedGeometry()
         setGeometry(unitedGeometry(masterWindow(), QPoint()));
 }
 
-QRect KcPlaylistWindow::unitedGeometry(KcBaseWindow *master, const QPoint &) const
+QRect KcPlaylistWindow::unitedGeometry(KcBaseWindow *leader, const QPoint &) const
 {
-    const QRect m = master->geometry();
+    const QRect m = leader->geometry();
     return QRect(m.left(), m.bottom(), m.width(), height());
 }

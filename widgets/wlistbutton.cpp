@@ -132,11 +132,11 @@ void WListButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     drawPart(painter, SkinPixmapUp, Previous);
     drawPart(painter, SkinPixmapBase, Main);
-    const QStringList keys = possibleKeys();
-    const int row = keys.indexOf(currentText());
+    const QStringList possible = possibleKeys();
+    const int row = possible.indexOf(currentText());
     const QPixmap *cells = pixmap(SkinPixmapProgress);
     if (cells && !cells->isNull() && row >= 0) {
-        const QSize cell(cells->width() / 4, cells->height() / int(keys.size()));
+        const QSize cell(cells->width() / 4, cells->height() / int(possible.size()));
         const QPoint centre = mainRect.topLeft() + QPoint(mainRect.width() / 2, mainRect.height() / 2);
         KcSkinFrame::draw(painter, QPoint(centre.x() - cells->width() / 8, centre.y() - cell.height() / 2),
                           *cells, KcSkinFrame::cell(cell, partState(Main), row));

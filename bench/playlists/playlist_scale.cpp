@@ -270,10 +270,10 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     const QString copy = dir.filePath(QStringLiteral("temporary.data"));
     QFile::copy(path, copy);
-    const auto run = [&](const QStringList &arguments) {
+    const auto run = [&](const QStringList &runArguments) {
         QProcess fresh;
         fresh.setProcessChannelMode(QProcess::ForwardedChannels);
-        fresh.start(application.applicationFilePath(), arguments);
+        fresh.start(application.applicationFilePath(), runArguments);
         fresh.waitForFinished(-1);
         return fresh.exitStatus() == QProcess::NormalExit ? fresh.exitCode() : 1;
     };

@@ -7,13 +7,13 @@ using namespace sdk::library::audio;
 namespace library::audio
 {
 
-KcTrackReadAhead::KcTrackReadAhead(const QStringList &files, const Read &read, QThread *owner, int readers,
-                                   int window)
-    : files(files), read(read), owner(owner), window(qMax(window, 1)), ring(qMax(window, 1))
+KcTrackReadAhead::KcTrackReadAhead(const QStringList &givenFiles, const Read &givenRead, QThread *givenOwner,
+                                   int readerCount, int givenWindow)
+    : files(givenFiles), read(givenRead), owner(givenOwner), window(qMax(givenWindow, 1)), ring(qMax(givenWindow, 1))
 {
-    for (int i = 0; i < readers; ++i) {
-        this->readers.emplace_back(QThread::create([this] { readerLoop(); }));
-        this->readers.back()->start(QThread::IdlePriority);
+    for (int i = 0; i < readerCount; ++i) {
+        readers.emplace_back(QThread::create([this] { readerLoop(); }));
+        readers.back()->start(QThread::IdlePriority);
     }
 }
 

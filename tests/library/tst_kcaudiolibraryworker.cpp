@@ -48,9 +48,9 @@ constexpr int kJobWaitMs = 60000;
 class FakeProvider : public FakePluginBase<KiAudioTrackProviderPlugin>
 {
 public:
-    explicit FakeProvider(const QStringList &patterns, bool container = false)
+    explicit FakeProvider(const QStringList &givenPatterns, bool isContainer = false)
         : FakePluginBase(PluginTypeTrackProvider, QUuid::createUuid(), QStringLiteral("fake"), QString()),
-          patterns(patterns), container(container)
+          patterns(givenPatterns), container(isContainer)
     {
     }
 
@@ -129,7 +129,7 @@ private:
 };
 
 // A tag reader that knows only a length, the same for every file.
-class LengthTagReader : public KiAudioTagReader
+class LengthTagReader final : public KiAudioTagReader
 {
 public:
     const QString &fileName() const override { return name; }

@@ -40,9 +40,9 @@ private Q_SLOTS:
             files,
             [&](const QString &file) {
                 // How far past the job's next file a reader got.
-                const int ahead = started.fetchAndAddOrdered(1) - taken.loadAcquire();
-                if (ahead > farthest.loadRelaxed())
-                    farthest.storeRelaxed(ahead);
+                const int lead = started.fetchAndAddOrdered(1) - taken.loadAcquire();
+                if (lead > farthest.loadRelaxed())
+                    farthest.storeRelaxed(lead);
                 QThread::usleep(QRandomGenerator::global()->bounded(200));
                 auto track = QSharedPointer<KcAudioTrack>::create();
                 track->setFile(file);

@@ -20,7 +20,7 @@ namespace
 class CountingFactory : public KcAudioPlayerSkinFactory
 {
 public:
-    explicit CountingFactory(int *count) : count(count) {}
+    explicit CountingFactory(int *counter) : count(counter) {}
     KcAudioPlayerSkin *createSkin() override
     {
         ++*count;

@@ -37,7 +37,7 @@ class ElementWidgets
 public:
     // Makes the widgets of every window's elements (and of their
     // containers) that these tests know.
-    explicit ElementWidgets(ProbeInterface &ui) : ui(ui)
+    explicit ElementWidgets(ProbeInterface &probe) : ui(probe)
     {
         const QList<std::pair<QWidget *, int>> windows{{ui.player, 1001},
                                                        {ui.playlist, 1002},

@@ -6,10 +6,10 @@ QString SgNode::name() const
     return p ? p->text : QString();
 }
 
-const SgProperty *SgNode::property(const QString &word) const
+const SgProperty *SgNode::property(const QString &name) const
 {
     for (const SgProperty &p : properties)
-        if (p.word == word)
+        if (p.word == name)
             return &p;
     return nullptr;
 }

@@ -13,7 +13,7 @@ namespace
 class Checker
 {
 public:
-    explicit Checker(const SgPackage &package) : package(package) {}
+    explicit Checker(const SgPackage &checked) : package(checked) {}
 
     void problem(const QString &text)
     {

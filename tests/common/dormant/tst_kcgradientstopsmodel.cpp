@@ -11,7 +11,7 @@ using Stops = QList<QPair<qreal, QColor>>;
 class Recorder : public QObject
 {
 public:
-    explicit Recorder(KcGradientStopsModel *model) : model(model)
+    explicit Recorder(KcGradientStopsModel *watched) : model(watched)
     {
         connect(model, &KcGradientStopsModel::stopAdded, this, [this](KcGradientStop *s) {
             log << QString("added %1 indexed=%2").arg(s->position()).arg(indexed(s));

@@ -34,7 +34,7 @@ public:
 class Responder : public QObject
 {
 public:
-    explicit Responder(const QString &answer) : answer(answer)
+    explicit Responder(const QString &givenAnswer) : answer(givenAnswer)
     {
         socket.bind(QHostAddress::LocalHost, 0);
         connect(&socket, &QUdpSocket::readyRead, this, [this] {

@@ -19,7 +19,7 @@ namespace
 class Stub : public QObject
 {
 public:
-    explicit Stub(int status) : status(status)
+    explicit Stub(int givenStatus) : status(givenStatus)
     {
         server.listen(QHostAddress::LocalHost, 0);
         connect(&server, &QTcpServer::newConnection, this, [this] {

@@ -22,7 +22,7 @@ namespace
 class CountedImage : public KcShadowImage
 {
 public:
-    explicit CountedImage(int *deleted) : deleted(deleted) {}
+    explicit CountedImage(int *deletions) : deleted(deletions) {}
     ~CountedImage() override { ++*deleted; }
 
 private:

@@ -285,7 +285,7 @@ private Q_SLOTS:
         core::KcHashFilesStorage::instance()->setRoot(dir.filePath(QStringLiteral("files")));
         library = KcAudioLibrary::instance();
         library->setTextDecoder(
-            [this](const char *text, int length) { return decoder.decode(text, length); });
+            [this](const char *raw, int length) { return decoder.decode(raw, length); });
         library->setTrackProviders([this](QAtomicInt *) { return providers; }, [](QAtomicInt *) {});
     }
 

@@ -15,6 +15,8 @@
 class EntityCreator : public sdk::library::audio::KiAudioTrackCreator
 {
 public:
+    virtual ~EntityCreator() = default;
+
     QList<QByteArray> bitmaps;
 
     QSharedPointer<sdk::library::audio::KiAudioTrack> createTrack(const QString &file, int start) override

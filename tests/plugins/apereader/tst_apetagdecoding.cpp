@@ -23,7 +23,7 @@ namespace
 class DecodingCreator final : public EntityCreator
 {
 public:
-    explicit DecodingCreator(const encoding::KcTextDecoder &decoder) : decoder(decoder) {}
+    explicit DecodingCreator(const encoding::KcTextDecoder &textDecoder) : decoder(textDecoder) {}
 
     void setTrackRawText(QSharedPointer<KiAudioTrack> track, int field, const char *text, int length) override
     {

@@ -72,18 +72,6 @@ bool holds(qint64 pid, const QString &file)
     return false;
 }
 
-// The bytes the process has read so far.
-qint64 bytesRead(qint64 pid)
-{
-    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 } // namespace
 
 class TestQuitWhileReading : public QObject

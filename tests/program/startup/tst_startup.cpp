@@ -45,8 +45,8 @@ void writeTone(const QString &path, quint32 frames)
 class FileWrites
 {
 public:
-    FileWrites(const QString &folder, const QByteArray &name)
-        : fd(inotify_init1(IN_NONBLOCK)), name(name)
+    FileWrites(const QString &folder, const QByteArray &fileName)
+        : fd(inotify_init1(IN_NONBLOCK)), name(fileName)
     {
         if (fd >= 0)
             inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
