@@ -26,7 +26,7 @@ public:
     QSharedPointer<sdk::library::audio::KiAudioBitmap> photo() const override { return m_photo; }
 
 private:
-    friend struct kdb::KcObjectTraits<KcAudioComposer>;
+    friend struct kdb::KcTable<KcAudioComposer>;
 
     QString m_name;
     QSharedPointer<KcAudioBitmap> m_photo;

@@ -1,36 +1,31 @@
 #ifndef KCAUDIOCOMPOSERTRAITS_H
 #define KCAUDIOCOMPOSERTRAITS_H
 
+#include "library/audio/kcaudiobitmaptraits.h"
 #include "library/audio/kcaudiocomposer.h"
-#include "library/db/kcdatabase.h"
-
-#include <QSharedPointer>
-
-#include <optional>
+#include "library/db/kctabletraits.h"
 
 namespace kdb
 {
 
-// Table "KcAudioComposer": name, photo, id.
-template <> struct KcObjectTraits<library::audio::KcAudioComposer> {
+template <> struct KcTable<library::audio::KcAudioComposer> {
     using Object = library::audio::KcAudioComposer;
     struct Relations {
         std::optional<quint32> photo;
     };
 
-    static const char table[];
-    static const char insertSql[];
-    static const char selectSql[];
-    static const char updateSql[];
-    static const char querySql[];
+    static constexpr char name[] = "KcAudioComposer";
+    static constexpr char lookup[] = "name";
+    static constexpr auto key = &Object::m_id;
+    static constexpr std::tuple columns{
+        KcColumn{"name", &Object::m_name},
+        KcRelationColumn{"photo", &Object::m_photo, &Relations::photo},
+        KcKeyColumn{},
+    };
+};
 
-    static quint32 &id(Object &object) { return object.m_id; }
-    static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }
-    static void bind(KcStatement &statement, const Object &object, KeBindMode mode);
-    static Relations read(const KcStatement &statement, Object &object);
-    static void loadRelations(KcDatabase &db, Object &object, const Relations &relations);
-    // The condition of the creator's lookup by "name".
-    static KcQuery byKey(const QString &name);
+template <>
+struct KcObjectTraits<library::audio::KcAudioComposer> : KcTableTraits<library::audio::KcAudioComposer> {
 };
 
 } // namespace kdb
