@@ -81,8 +81,6 @@ template <class C, class V> struct KcColumn {
 // A column holding the id of a related object (NULL for none); reading keeps
 // the id in the named Relations member, loading puts the object in place.
 template <class C, class O, class R> struct KcRelationColumn {
-    using Related = O;
-
     const char *name;
     QSharedPointer<O> C::*member;
     std::optional<quint32> R::*id;
@@ -116,13 +114,17 @@ template <class T> struct KcTableTraits {
     using Table = KcTable<T>;
     using Relations = typename Table::Relations;
 
-    // Built on first use; each text keeps its address, which keys the
-    // connection's prepared statement.
+private:
+    // The statement texts, built on first use.
     static const KcTableSql &sql()
     {
         static const KcTableSql texts(Table::name, columnNames());
         return texts;
     }
+
+public:
+    // Each text keeps its address, which keys the connection's prepared
+    // statement.
     static inline const char *const insertSql = sql().insert.constData();
     static inline const char *const selectSql = sql().select.constData();
     static inline const char *const updateSql = sql().update.constData();
@@ -149,16 +151,8 @@ template <class T> struct KcTableTraits {
 
     static void loadRelations(KcDatabase &db, Object &object, const Relations &relations)
     {
-        std::apply(
-            [&](const auto &...column) {
-                (
-                    [&](const auto &one) {
-                        if constexpr (requires { one.load(db, object, relations); })
-                            one.load(db, object, relations);
-                    }(column),
-                    ...);
-            },
-            Table::columns);
+        std::apply([&](const auto &...column) { (loadColumn(db, object, relations, column), ...); },
+                   Table::columns);
     }
 
     // The condition of the creator's lookup.
@@ -198,6 +192,12 @@ private:
             object.*Table::key = statement.id(index);
         else
             column.read(statement, index, object, relations);
+    }
+    template <class Column>
+    static void loadColumn(KcDatabase &db, Object &object, const Relations &relations, const Column &column)
+    {
+        if constexpr (requires { column.load(db, object, relations); })
+            column.load(db, object, relations);
     }
 };
 
