@@ -131,7 +131,7 @@ protected:
     }
 
 private:
-    friend struct kdb::KcObjectTraits<library::audio::KcAudioTrack>;
+    friend struct kdb::KcTable<library::audio::KcAudioTrack>;
 
     Notes &notes();
     // Takes the extension's shared copy, or keeps an odd one in the notes.

@@ -36,7 +36,7 @@ public:
     QSharedPointer<sdk::library::audio::KiAudioBitmap> cover() const override;
 
 private:
-    friend struct kdb::KcObjectTraits<KcAudioAlbum>;
+    friend struct kdb::KcTable<KcAudioAlbum>;
 
     QString m_hash;
     QString m_title;

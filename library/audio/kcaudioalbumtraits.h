@@ -2,36 +2,41 @@
 #define KCAUDIOALBUMTRAITS_H
 
 #include "library/audio/kcaudioalbum.h"
-#include "library/db/kcdatabase.h"
-
-#include <QSharedPointer>
-
-#include <optional>
+#include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiobitmaptraits.h"
+#include "library/db/kctabletraits.h"
 
 namespace kdb
 {
 
-// Table "KcAudioAlbum": hash, title, artist, cover, id.
-template <> struct KcObjectTraits<library::audio::KcAudioAlbum> {
+template <> struct KcTable<library::audio::KcAudioAlbum> {
     using Object = library::audio::KcAudioAlbum;
     struct Relations {
         std::optional<quint32> artist;
         std::optional<quint32> cover;
     };
+    // The cover is saved through its accessor, which takes its lock.
+    struct CoverColumn : KcRelationColumn<Object, library::audio::KcAudioBitmap, Relations> {
+        void bind(KcStatement &statement, const Object &album) const
+        {
+            statement.bindRelation(album.cover());
+        }
+    };
 
-    static const char table[];
-    static const char insertSql[];
-    static const char selectSql[];
-    static const char updateSql[];
-    static const char querySql[];
+    static constexpr char name[] = "KcAudioAlbum";
+    static constexpr char lookup[] = "hash";
+    static constexpr auto key = &Object::m_id;
+    static constexpr std::tuple columns{
+        KcColumn{"hash", &Object::m_hash},
+        KcColumn{"title", &Object::m_title},
+        KcRelationColumn{"artist", &Object::m_artist, &Relations::artist},
+        CoverColumn{{"cover", &Object::m_cover, &Relations::cover}},
+        KcKeyColumn{},
+    };
+};
 
-    static quint32 &id(Object &object) { return object.m_id; }
-    static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }
-    static void bind(KcStatement &statement, const Object &object, KeBindMode mode);
-    static Relations read(const KcStatement &statement, Object &object);
-    static void loadRelations(KcDatabase &db, Object &object, const Relations &relations);
-    // The condition of the creator's lookup by "hash".
-    static KcQuery byKey(const QString &hash);
+template <>
+struct KcObjectTraits<library::audio::KcAudioAlbum> : KcTableTraits<library::audio::KcAudioAlbum> {
 };
 
 } // namespace kdb

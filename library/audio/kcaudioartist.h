@@ -7,6 +7,11 @@
 
 #include <QSharedPointer>
 
+namespace kdb
+{
+template <class T> struct KcAudioPersonTable;
+}
+
 namespace library::audio
 {
 
@@ -26,7 +31,7 @@ public:
     QSharedPointer<sdk::library::audio::KiAudioBitmap> photo() const override { return m_photo; }
 
 private:
-    friend struct kdb::KcObjectTraits<KcAudioArtist>;
+    friend struct kdb::KcAudioPersonTable<KcAudioArtist>;
 
     QString m_name;
     QSharedPointer<KcAudioBitmap> m_photo;

@@ -33,7 +33,7 @@ public:
     const int &type() const override { return m_type; }
 
 private:
-    friend struct kdb::KcObjectTraits<KcAudioBitmap>;
+    friend struct kdb::KcTable<KcAudioBitmap>;
 
     void makeSmall(const QImage &image);
 

@@ -2,34 +2,29 @@
 #define KCAUDIOBITMAPTRAITS_H
 
 #include "library/audio/kcaudiobitmap.h"
-#include "library/db/kcdatabase.h"
-
-#include <QSharedPointer>
-
-#include <optional>
+#include "library/db/kctabletraits.h"
 
 namespace kdb
 {
 
-// Table "KcAudioBitmap": hash, smallHash, type, id.
-template <> struct KcObjectTraits<library::audio::KcAudioBitmap> {
+template <> struct KcTable<library::audio::KcAudioBitmap> {
     using Object = library::audio::KcAudioBitmap;
     struct Relations {
     };
 
-    static const char table[];
-    static const char insertSql[];
-    static const char selectSql[];
-    static const char updateSql[];
-    static const char querySql[];
+    static constexpr char name[] = "KcAudioBitmap";
+    static constexpr char lookup[] = "hash";
+    static constexpr auto key = &Object::m_id;
+    static constexpr std::tuple columns{
+        KcColumn{"hash", &Object::m_hash},
+        KcColumn{"smallHash", &Object::m_smallHash},
+        KcColumn{"type", &Object::m_type},
+        KcKeyColumn{},
+    };
+};
 
-    static quint32 &id(Object &object) { return object.m_id; }
-    static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }
-    static void bind(KcStatement &statement, const Object &object, KeBindMode mode);
-    static Relations read(const KcStatement &statement, Object &object);
-    static void loadRelations(KcDatabase &db, Object &object, const Relations &relations);
-    // The condition of the creator's lookup by "hash".
-    static KcQuery byKey(const QString &hash);
+template <>
+struct KcObjectTraits<library::audio::KcAudioBitmap> : KcTableTraits<library::audio::KcAudioBitmap> {
 };
 
 } // namespace kdb

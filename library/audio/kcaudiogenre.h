@@ -16,7 +16,7 @@ public:
     const QString &name() const override { return m_name; }
 
 private:
-    friend struct kdb::KcObjectTraits<KcAudioGenre>;
+    friend struct kdb::KcTable<KcAudioGenre>;
 
     QString m_name;
     unsigned int m_id = 0;

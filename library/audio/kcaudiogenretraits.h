@@ -2,34 +2,27 @@
 #define KCAUDIOGENRETRAITS_H
 
 #include "library/audio/kcaudiogenre.h"
-#include "library/db/kcdatabase.h"
-
-#include <QSharedPointer>
-
-#include <optional>
+#include "library/db/kctabletraits.h"
 
 namespace kdb
 {
 
-// Table "KcAudioGenre": name, id.
-template <> struct KcObjectTraits<library::audio::KcAudioGenre> {
+template <> struct KcTable<library::audio::KcAudioGenre> {
     using Object = library::audio::KcAudioGenre;
     struct Relations {
     };
 
-    static const char table[];
-    static const char insertSql[];
-    static const char selectSql[];
-    static const char updateSql[];
-    static const char querySql[];
+    static constexpr char name[] = "KcAudioGenre";
+    static constexpr char lookup[] = "name";
+    static constexpr auto key = &Object::m_id;
+    static constexpr std::tuple columns{
+        KcColumn{"name", &Object::m_name},
+        KcKeyColumn{},
+    };
+};
 
-    static quint32 &id(Object &object) { return object.m_id; }
-    static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }
-    static void bind(KcStatement &statement, const Object &object, KeBindMode mode);
-    static Relations read(const KcStatement &statement, Object &object);
-    static void loadRelations(KcDatabase &db, Object &object, const Relations &relations);
-    // The condition of the creator's lookup by "name".
-    static KcQuery byKey(const QString &name);
+template <>
+struct KcObjectTraits<library::audio::KcAudioGenre> : KcTableTraits<library::audio::KcAudioGenre> {
 };
 
 } // namespace kdb

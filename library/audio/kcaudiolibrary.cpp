@@ -123,21 +123,6 @@ template <class Concrete, class Interface> bool KcAudioLibrary::store(const QSha
     return true;
 }
 
-template <class Step> bool KcAudioLibrary::inTransaction(const char *operation, Step step)
-{
-    if (!db)
-        return false;
-    try {
-        kdb::KcTransaction transaction(db);
-        const bool result = step();
-        transaction.commit();
-        return result;
-    } catch (const kdb::KexDbException &error) {
-        error.warn(operation);
-        return false;
-    }
-}
-
 template <class Concrete, class Interface, class Step>
 void KcAudioLibrary::storeOnce(const QSharedPointer<Interface> &entity, Stored *stored, Step step)
 {
@@ -206,12 +191,13 @@ bool KcAudioLibrary::saveTags(QSharedPointer<KiAudioTrack>)
 
 bool KcAudioLibrary::saveTrack(QSharedPointer<KiAudioTrack> track)
 {
-    return track && inTransaction("KcAudioLibrary::saveTrack", [&] { return storeTrack(track, nullptr); });
+    return track &&
+           kdb::inTransaction(db, "KcAudioLibrary::saveTrack", [&] { return storeTrack(track, nullptr); });
 }
 
 bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
 {
-    return inTransaction("KcAudioLibrary::saveTracks", [&] {
+    return kdb::inTransaction(db, "KcAudioLibrary::saveTracks", [&] {
         // The tracks of an album share it, its artist and their genre: each
         // is written once per transaction.
         Stored stored;
@@ -225,12 +211,13 @@ bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
 
 bool KcAudioLibrary::saveAlbum(QSharedPointer<KiAudioAlbum> album)
 {
-    return album && inTransaction("KcAudioLibrary::saveAlbum", [&] { return storeAlbum(album, nullptr); });
+    return album &&
+           kdb::inTransaction(db, "KcAudioLibrary::saveAlbum", [&] { return storeAlbum(album, nullptr); });
 }
 
 bool KcAudioLibrary::saveArtist(QSharedPointer<KiAudioArtist> artist)
 {
-    return artist && inTransaction("KcAudioLibrary::saveArtist", [&] {
+    return artist && kdb::inTransaction(db, "KcAudioLibrary::saveArtist", [&] {
                store<KcAudioBitmap>(artist->photo());
                return store<KcAudioArtist>(artist);
            });
@@ -238,7 +225,7 @@ bool KcAudioLibrary::saveArtist(QSharedPointer<KiAudioArtist> artist)
 
 bool KcAudioLibrary::saveComposer(QSharedPointer<KiAudioComposer> composer)
 {
-    return composer && inTransaction("KcAudioLibrary::saveComposer", [&] {
+    return composer && kdb::inTransaction(db, "KcAudioLibrary::saveComposer", [&] {
                store<KcAudioBitmap>(composer->photo());
                return store<KcAudioComposer>(composer);
            });
@@ -246,12 +233,12 @@ bool KcAudioLibrary::saveComposer(QSharedPointer<KiAudioComposer> composer)
 
 bool KcAudioLibrary::saveGenre(QSharedPointer<KiAudioGenre> genre)
 {
-    return inTransaction("KcAudioLibrary::saveGenre", [&] { return store<KcAudioGenre>(genre); });
+    return kdb::inTransaction(db, "KcAudioLibrary::saveGenre", [&] { return store<KcAudioGenre>(genre); });
 }
 
 bool KcAudioLibrary::saveBitmap(QSharedPointer<KiAudioBitmap> bitmap)
 {
-    return inTransaction("KcAudioLibrary::saveBitmap", [&] { return store<KcAudioBitmap>(bitmap); });
+    return kdb::inTransaction(db, "KcAudioLibrary::saveBitmap", [&] { return store<KcAudioBitmap>(bitmap); });
 }
 
 QSharedPointer<KiAudioTrack> KcAudioLibrary::createStreamTrack(const QString &station, const QString &url)

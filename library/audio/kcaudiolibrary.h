@@ -229,9 +229,6 @@ private:
     template <class Concrete, class Interface, class Make>
     QSharedPointer<Interface> lookup(const QHash<QString, QSharedPointer<Interface>> &cache,
                                      const QString &key, Make make);
-    // Runs step in one write transaction; false on a database error, which
-    // is logged under the operation's name.
-    template <class Step> bool inTransaction(const char *operation, Step step);
 
     static QSharedPointer<kdb::KcDatabase> db;
 

@@ -58,7 +58,7 @@ public:
     void setCoverRead(bool read) { m_coverRead.store(read, std::memory_order_relaxed); }
 
 private:
-    friend struct kdb::KcObjectTraits<KcAudioTrack>;
+    friend struct kdb::KcTable<KcAudioTrack>;
 
     QSharedPointer<KcAudioAlbum> m_album;
     QSharedPointer<KcAudioArtist> m_artist;

@@ -1,49 +1,92 @@
 #ifndef KCAUDIOTRACKTRAITS_H
 #define KCAUDIOTRACKTRAITS_H
 
+#include "library/audio/kcaudioalbumtraits.h"
+#include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiocomposertraits.h"
+#include "library/audio/kcaudiogenretraits.h"
 #include "library/audio/kcaudiotrack.h"
-#include "library/db/kcdatabase.h"
-
-#include <QSharedPointer>
-
-#include <optional>
+#include "library/db/kctabletraits.h"
 
 namespace kdb
 {
 
-// Table "KcAudioTrack": hash, type, title, originalTitle, file, exists, year, length, start, rating,
-// fileSize, fileExtension, playsCount, lastPlays, id, station, album, artist, composer, genre, comment,
-// trackNumber, bitRate, sampleRate, channels, diskNumber, lyrics.
-template <> struct KcObjectTraits<library::audio::KcAudioTrack> {
+template <> struct KcTable<library::audio::KcAudioTrack> {
     using Object = library::audio::KcAudioTrack;
+    using Notes = Object::Notes;
     struct Relations {
         std::optional<quint32> album;
         std::optional<quint32> artist;
         std::optional<quint32> composer;
         std::optional<quint32> genre;
     };
+    // A rare value kept in the track's notes; a stored empty one leaves the
+    // track without notes.
+    template <class V> struct NoteColumn {
+        const char *name;
+        V Notes::*field;
 
-    static const char table[];
-    static const char insertSql[];
-    static const char selectSql[];
-    static const char updateSql[];
-    static const char querySql[];
+        void bind(KcStatement &statement, const Object &track) const
+        {
+            bindValue(statement, track.note(field));
+        }
+        void read(const KcStatement &statement, int column, Object &track, Relations &) const
+        {
+            const V value = readValue<V>(statement, column);
+            if (value != V())
+                track.notes().*field = value;
+        }
+    };
+    // The extension is kept as a slot of the shared copies when it has one.
+    struct FileExtensionColumn {
+        const char *name;
 
-    static quint32 &id(Object &object) { return object.m_id; }
-    static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }
-    static void bind(KcStatement &statement, const Object &object, KeBindMode mode);
-    static Relations read(const KcStatement &statement, Object &object);
-    static void loadRelations(KcDatabase &db, Object &object, const Relations &relations);
-    // The condition of the creator's lookup by "hash".
-    static KcQuery byKey(const QString &hash);
+        void bind(KcStatement &statement, const Object &track) const
+        {
+            statement.bindText(track.fileExtension());
+        }
+        void read(const KcStatement &statement, int column, Object &track, Relations &) const
+        {
+            track.assignFileExtension(statement.text(column));
+        }
+    };
 
-private:
-    // A stored note; an empty one leaves the track without notes.
-    template <class V> static void loadNote(Object &object, V Object::Notes::*field, const V &value)
-    {
-        if (value != V())
-            object.notes().*field = value;
-    }
+    static constexpr char name[] = "KcAudioTrack";
+    static constexpr char lookup[] = "hash";
+    static constexpr auto key = &Object::m_id;
+    static constexpr std::tuple columns{
+        KcColumn{"hash", &Object::m_hash},
+        KcColumn{"type", &Object::m_type},
+        KcColumn{"title", &Object::m_title},
+        NoteColumn{"originalTitle", &Notes::originalTitle},
+        KcColumn{"file", &Object::m_file},
+        KcColumn{"exists", &Object::m_exists},
+        KcColumn{"year", &Object::m_year},
+        KcColumn{"length", &Object::m_length},
+        KcColumn{"start", &Object::m_start},
+        KcColumn{"rating", &Object::m_rating},
+        KcColumn{"fileSize", &Object::m_fileSize},
+        FileExtensionColumn{"fileExtension"},
+        KcColumn{"playsCount", &Object::m_playsCount},
+        NoteColumn{"lastPlays", &Notes::lastPlays},
+        KcKeyColumn{},
+        NoteColumn{"station", &Notes::station},
+        KcRelationColumn{"album", &Object::m_album, &Relations::album},
+        KcRelationColumn{"artist", &Object::m_artist, &Relations::artist},
+        KcRelationColumn{"composer", &Object::m_composer, &Relations::composer},
+        KcRelationColumn{"genre", &Object::m_genre, &Relations::genre},
+        NoteColumn{"comment", &Notes::comment},
+        KcColumn{"trackNumber", &Object::m_trackNumber},
+        KcColumn{"bitRate", &Object::m_bitRate},
+        KcColumn{"sampleRate", &Object::m_sampleRate},
+        KcColumn{"channels", &Object::m_channels},
+        KcColumn{"diskNumber", &Object::m_diskNumber},
+        NoteColumn{"lyrics", &Notes::lyrics},
+    };
+};
+
+template <>
+struct KcObjectTraits<library::audio::KcAudioTrack> : KcTableTraits<library::audio::KcAudioTrack> {
 };
 
 } // namespace kdb

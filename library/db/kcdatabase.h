@@ -246,6 +246,25 @@ template <class T> QSharedPointer<T> KcQueryResult<T>::next()
     return std::exchange(row.first, QSharedPointer<T>());
 }
 
+// Runs step in one write transaction on db and answers its result; false
+// without a database or on a database error, which is logged under the
+// operation's name.
+template <class Step>
+bool inTransaction(const QSharedPointer<KcDatabase> &db, const char *operation, Step step)
+{
+    if (!db)
+        return false;
+    try {
+        KcTransaction transaction(db);
+        const bool result = step();
+        transaction.commit();
+        return result;
+    } catch (const KexDbException &error) {
+        error.warn(operation);
+        return false;
+    }
+}
+
 } // namespace kdb
 
 #endif // KCDATABASE_H

@@ -28,6 +28,11 @@ namespace kdb
 //   static void loadContainers(KcDatabase &, KcConnection &, T &);
 template <class T> struct KcObjectTraits;
 
+// The columns and relations of a class mapped through KcTableTraits
+// (library/db/kctabletraits.h), specialised next to the class and befriended
+// by it.
+template <class T> struct KcTable;
+
 enum class KeBindMode { Insert, Update };
 
 } // namespace kdb

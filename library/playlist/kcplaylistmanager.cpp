@@ -29,24 +29,6 @@ KcPlaylistManager *self = nullptr;
 
 const ulong none = ulong(-1);
 
-// Runs step in one write transaction on db; false on a database error,
-// which is logged under the operation's name.
-template <class Step>
-bool inTransaction(const QSharedPointer<kdb::KcDatabase> &db, const char *operation, Step step)
-{
-    if (!db)
-        return false;
-    try {
-        kdb::KcTransaction transaction(db);
-        const bool result = step();
-        transaction.commit();
-        return result;
-    } catch (const kdb::KexDbException &error) {
-        error.warn(operation);
-        return false;
-    }
-}
-
 qsizetype firstIndex(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &list,
                      const sdk::playlist::KiPlaylistItem *item)
 {
@@ -271,7 +253,7 @@ bool KcPlaylistManager::removePlaylist(ulong id)
     announceAppends();
     stopPlaylistThreads(id);
     const QList<Item> removed = playlistItems.value(id);
-    if (!inTransaction(database, "KcPlaylistManager::removePlaylist", [&] {
+    if (!kdb::inTransaction(database, "KcPlaylistManager::removePlaylist", [&] {
             KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
             database->erase<KcPlaylist>(quint32(id));
             return true;
@@ -405,7 +387,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
         removed.append(list[index]);
     }
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = inTransaction(database, "KcPlaylistManager::removeItems", [&] {
+    const bool stored = kdb::inTransaction(database, "KcPlaylistManager::removeItems", [&] {
         discardPending(playlistId, removed);
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
         for (const Item &entry : removed) {
@@ -441,7 +423,7 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
     stopPlaylistThreads(playlistId);
     QList<Item> &list = playlistItems[playlistId];
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = inTransaction(database, "KcPlaylistManager::clearPlaylist", [&] {
+    const bool stored = kdb::inTransaction(database, "KcPlaylistManager::clearPlaylist", [&] {
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(list));
         target->clearItems();
         KcPlaylistStorage::persistPlaylist(*database, target);
@@ -483,7 +465,7 @@ bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toInd
     // The stored list follows the whole run-time order, items still waiting
     // for their save included: they are written in place once stored.
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    return inTransaction(database, "KcPlaylistManager::moveItems", [&] {
+    return kdb::inTransaction(database, "KcPlaylistManager::moveItems", [&] {
         target->clearItems();
         target->insertItems(list, 0);
         return KcPlaylistStorage::persistPlaylist(*database, target);
@@ -570,13 +552,14 @@ bool KcPlaylistManager::persistItem(QSharedPointer<sdk::playlist::KiPlaylistItem
 
 bool KcPlaylistManager::savePlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
 {
-    return inTransaction(database, "KcPlaylistManager::savePlaylist",
-                         [&] { return persistPlaylist(target); });
+    return kdb::inTransaction(database, "KcPlaylistManager::savePlaylist",
+                              [&] { return persistPlaylist(target); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry)
 {
-    return inTransaction(database, "KcPlaylistManager::savePlaylistItem", [&] { return persistItem(entry); });
+    return kdb::inTransaction(database, "KcPlaylistManager::savePlaylistItem",
+                              [&] { return persistItem(entry); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlist::KiPlaylist> target)
@@ -584,7 +567,7 @@ bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlis
     // A new item the playlist already holds (waiting for this save) is
     // stored where it stands.
     const QSharedPointer<KcPlaylist> own = qSharedPointerObjectCast<KcPlaylist>(target);
-    return inTransaction(database, "KcPlaylistManager::savePlaylistItem", [&] {
+    return kdb::inTransaction(database, "KcPlaylistManager::savePlaylistItem", [&] {
         persistItem(entry);
         if (!own || !own->holdsUnsaved(entry))
             target->addItem(entry);
@@ -599,7 +582,7 @@ int KcPlaylistManager::loadPlaylists()
     playlistItems.clear();
     int count = 0;
     const QMetaMethod itemSlot = itemChangedSlot();
-    inTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
+    kdb::inTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
         kdb::KcQueryResult<KcPlaylist> result = database->query<KcPlaylist>();
         while (const QSharedPointer<KcPlaylist> loaded = result.next()) {
             if (loaded->temporary()) {

@@ -1,0 +1,52 @@
+#include "library/db/kctabletraits.h"
+
+namespace kdb
+{
+
+namespace
+{
+
+QByteArray quoted(const char *name)
+{
+    return '"' + QByteArray(name) + '"';
+}
+
+// "T"."a","T"."b",... for every column.
+QByteArray selectList(const QByteArray &table, const QList<KcColumnName> &columns)
+{
+    QByteArray list;
+    for (const KcColumnName &column : columns) {
+        if (!list.isEmpty())
+            list += ',';
+        list += table + '.' + quoted(column.name);
+    }
+    return list;
+}
+
+} // namespace
+
+KcTableSql::KcTableSql(const char *table, const QList<KcColumnName> &columns)
+{
+    const QByteArray name = quoted(table);
+    QByteArray names;
+    QByteArray marks;
+    QByteArray assignments;
+    QByteArray joins;
+    for (const KcColumnName &column : columns) {
+        const QByteArray separator = names.isEmpty() ? QByteArray() : QByteArray(",");
+        names += separator + quoted(column.name);
+        marks += separator + '?';
+        if (!column.key)
+            assignments += (assignments.isEmpty() ? "" : ",") + quoted(column.name) + "=?";
+        if (column.joinedTable)
+            joins += "LEFT JOIN " + quoted(column.joinedTable) + " AS " + quoted(column.name) + " ON " +
+                     quoted(column.name) + ".\"id\" = " + name + '.' + quoted(column.name) + ' ';
+    }
+    const QByteArray selected = "SELECT " + selectList(name, columns) + " FROM " + name + ' ';
+    insert = "INSERT INTO " + name + " (" + names + ") VALUES (" + marks + ')';
+    select = selected + "WHERE " + name + ".\"id\"=?";
+    update = "UPDATE " + name + " SET " + assignments + " WHERE \"id\"=?";
+    query = selected + joins;
+}
+
+} // namespace kdb

@@ -1,0 +1,206 @@
+#ifndef KCTABLETRAITS_H
+#define KCTABLETRAITS_H
+
+#include "library/db/kcdatabase.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
+namespace kdb
+{
+
+// A table's columns in their stored order, as the statement texts list them.
+struct KcColumnName {
+    const char *name;
+    const char *joinedTable; // the related table of a relation column, else null
+    bool key;
+};
+
+// The statement texts of a table, built once from its columns.
+struct KcTableSql {
+    KcTableSql(const char *table, const QList<KcColumnName> &columns);
+
+    QByteArray insert;
+    QByteArray select;
+    QByteArray update;
+    QByteArray query;
+};
+
+// The id column, wherever the table has it: NULL on insert (SQLite picks the
+// row id), left out of an update (which binds the id last).
+struct KcKeyColumn {
+    const char *name = "id";
+};
+
+// A value of a column: text, integer, flag or time.
+template <class V> void bindValue(KcStatement &statement, const V &value)
+{
+    if constexpr (std::is_same_v<V, QString>)
+        statement.bindText(value);
+    else if constexpr (std::is_same_v<V, bool>)
+        statement.bindBool(value);
+    else if constexpr (std::is_same_v<V, QDateTime>)
+        statement.bindDateTime(value);
+    else
+        statement.bindInt(value);
+}
+template <class V> V readValue(const KcStatement &statement, int column)
+{
+    if constexpr (std::is_same_v<V, QString>)
+        return statement.text(column);
+    else if constexpr (std::is_same_v<V, bool>)
+        return statement.boolean(column);
+    else if constexpr (std::is_same_v<V, QDateTime>)
+        return statement.dateTime(column);
+    else
+        return statement.integer(column);
+}
+
+// A column holding a member.
+template <class C, class V> struct KcColumn {
+    const char *name;
+    V C::*member;
+
+    template <class T> void bind(KcStatement &statement, const T &object) const
+    {
+        bindValue(statement, object.*member);
+    }
+    template <class T, class R> void read(const KcStatement &statement, int column, T &object, R &) const
+    {
+        object.*member = readValue<V>(statement, column);
+    }
+};
+
+// A column holding the id of a related object (NULL for none); reading keeps
+// the id in the named Relations member, loading puts the object in place.
+template <class C, class O, class R> struct KcRelationColumn {
+    const char *name;
+    QSharedPointer<O> C::*member;
+    std::optional<quint32> R::*id;
+
+    static const char *joinedTable() { return KcTable<O>::name; }
+    template <class T> void bind(KcStatement &statement, const T &object) const
+    {
+        statement.bindRelation(object.*member);
+    }
+    template <class T> void read(const KcStatement &statement, int column, T &, R &relations) const
+    {
+        relations.*id = statement.relation(column);
+    }
+    template <class T> void load(KcDatabase &db, T &object, const R &relations) const
+    {
+        object.*member = db.loadRelation<O>(relations.*id);
+    }
+};
+
+// The mapping of a class described by KcTable<T>, which is befriended by the
+// class and provides:
+//   static constexpr const char name[];    the table
+//   static constexpr const char lookup[];  the column the creator finds rows by
+//   static constexpr auto key;             the id member
+//   struct Relations;                      the related ids read from a row
+//   static constexpr std::tuple columns;   in stored order: KcKeyColumn,
+//       KcColumn, KcRelationColumn, or a column of its own with name, bind and
+//       read (and joinedTable and load for a relation)
+template <class T> struct KcTableTraits {
+    using Object = T;
+    using Table = KcTable<T>;
+    using Relations = typename Table::Relations;
+
+private:
+    // The statement texts, built on first use.
+    static const KcTableSql &sql()
+    {
+        static const KcTableSql texts(Table::name, columnNames());
+        return texts;
+    }
+
+public:
+    // Each text keeps its address, which keys the connection's prepared
+    // statement.
+    static inline const char *const insertSql = sql().insert.constData();
+    static inline const char *const selectSql = sql().select.constData();
+    static inline const char *const updateSql = sql().update.constData();
+    static inline const char *const querySql = sql().query.constData();
+
+    static quint32 &id(Object &object) { return object.*Table::key; }
+    static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }
+
+    static void bind(KcStatement &statement, const Object &object, KeBindMode mode)
+    {
+        std::apply([&](const auto &...column) { (bindColumn(statement, object, mode, column), ...); },
+                   Table::columns);
+    }
+
+    static Relations read(const KcStatement &statement, Object &object)
+    {
+        Relations relations;
+        int index = 0;
+        std::apply(
+            [&](const auto &...column) { (readColumn(statement, index++, object, relations, column), ...); },
+            Table::columns);
+        return relations;
+    }
+
+    static void loadRelations(KcDatabase &db, Object &object, const Relations &relations)
+    {
+        std::apply([&](const auto &...column) { (loadColumn(db, object, relations, column), ...); },
+                   Table::columns);
+    }
+
+    // The condition of the creator's lookup.
+    static KcQuery byKey(const QString &value) { return KcQuery::equal(Table::name, Table::lookup, value); }
+
+private:
+    static QList<KcColumnName> columnNames()
+    {
+        return std::apply([](const auto &...column) { return QList<KcColumnName>{columnName(column)...}; },
+                          Table::columns);
+    }
+    template <class Column> static KcColumnName columnName(const Column &column)
+    {
+        if constexpr (std::is_same_v<Column, KcKeyColumn>)
+            return {column.name, nullptr, true};
+        else if constexpr (requires { Column::joinedTable(); })
+            return {column.name, Column::joinedTable(), false};
+        else
+            return {column.name, nullptr, false};
+    }
+    template <class Column>
+    static void bindColumn(KcStatement &statement, const Object &object, KeBindMode mode,
+                           const Column &column)
+    {
+        if constexpr (std::is_same_v<Column, KcKeyColumn>) {
+            if (mode == KeBindMode::Insert)
+                statement.bindNull();
+        } else {
+            column.bind(statement, object);
+        }
+    }
+    template <class Column>
+    static void readColumn(const KcStatement &statement, int index, Object &object, Relations &relations,
+                           const Column &column)
+    {
+        if constexpr (std::is_same_v<Column, KcKeyColumn>)
+            object.*Table::key = statement.id(index);
+        else
+            column.read(statement, index, object, relations);
+    }
+    template <class Column>
+    static void loadColumn(KcDatabase &db, Object &object, const Relations &relations, const Column &column)
+    {
+        if constexpr (requires { column.load(db, object, relations); })
+            column.load(db, object, relations);
+    }
+};
+
+} // namespace kdb
+
+#endif // KCTABLETRAITS_H
