@@ -622,21 +622,36 @@ void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
         Q_EMIT signalEndOfProcessing(threadId);
         return;
     }
-    // Tracks whose covers were read with their tags need no second reading.
-    KdAudioTracks covers;
-    for (const QSharedPointer<KiAudioTrack> &track : pendingTracks.value(threadId)) {
-        const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track);
-        if (!own || !own->coverRead())
-            covers.append(track);
-    }
-    auto *worker = new KcAudioLibraryWorker(covers, KcAudioLibraryWorker::UpdateCovers);
+    auto *worker = new KcAudioLibraryWorker(KdAudioTracks(), KcAudioLibraryWorker::UpdateCovers);
     connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this,
             &KcAudioLibrary::onUpdateCoversFinished);
     const Qt::HANDLE handle = startJob(worker);
     Q_EMIT updateStarted(threadId, handle);
-    worker->start(QThread::InheritPriority);
-    pendingTracks.remove(threadId);
+    feedCoverJob(worker, pendingTracks.take(threadId), 0);
     cleanCaches();
+}
+
+void KcAudioLibrary::feedCoverJob(KcAudioLibraryWorker *worker, const KdAudioTracks &added, qsizetype from)
+{
+    // A copy costs a few microseconds: a slice keeps the turn short.
+    constexpr qsizetype sliceSize = 2000;
+    const qsizetype to = std::min(added.size(), from + sliceSize);
+    if (!isStopped(worker)) {
+        // Tracks whose covers were read with their tags need no second reading.
+        KdAudioTracks covers;
+        for (qsizetype i = from; i < to; ++i) {
+            const auto own = qSharedPointerDynamicCast<KcAudioTrack>(added.at(i));
+            if (!own || !own->coverRead())
+                covers.append(added.at(i));
+        }
+        worker->addTracks(covers);
+    }
+    // A stopped job still starts: it ends at once, and its end lets it go.
+    if (to == added.size() || isStopped(worker)) {
+        worker->start(QThread::InheritPriority);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, worker, added, to] { feedCoverJob(worker, added, to); });
 }
 
 void KcAudioLibrary::onPlaylistTracksNeedToBeUpdated(QList<QSharedPointer<KiAudioTrack>> tracks,

@@ -207,6 +207,11 @@ private:
     static bool isStopped(Qt::HANDLE job);
     Qt::HANDLE startAddition(KcAudioLibraryWorker *worker);
     Qt::HANDLE startJob(KcAudioLibraryWorker *worker);
+    // Hands the added tracks whose covers are still to be read to the cover
+    // job a slice per turn of the event loop from `from` on (the job copies
+    // what it gets), then starts the job.
+    void feedCoverJob(KcAudioLibraryWorker *worker, const sdk::library::audio::KdAudioTracks &added,
+                      qsizetype from);
     void cleanCaches();
     // GUI thread: the hash changes that came in, if the cache lock is free.
     void applyHashChanges();

@@ -80,22 +80,25 @@ KcAudioLibraryWorker::KcAudioLibraryWorker(const QStringList &givenFiles)
 KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &givenTracks, int givenOperation)
     : operation(givenOperation), library(KcAudioLibrary::instance())
 {
-    if (givenOperation == UpdateTagsPartial || givenOperation == UpdateTagsFull ||
-        givenOperation == UpdateCovers) {
-        for (const QSharedPointer<KiAudioTrack> &track : givenTracks) {
-            const QSharedPointer<KiAudioTrack> copy =
-                KcAudioTrackValues::copy(track, givenOperation == UpdateCovers);
-            this->tracks.append(copy);
-            originals.insert(copy.data(), track);
-        }
-    } else {
-        this->tracks = givenTracks;
-    }
+    addTracks(givenTracks);
 }
 
 KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &track, int givenOperation)
     : tracks{track}, operation(givenOperation), library(KcAudioLibrary::instance())
 {
+}
+
+void KcAudioLibraryWorker::addTracks(const KdAudioTracks &given)
+{
+    if (operation != UpdateTagsPartial && operation != UpdateTagsFull && operation != UpdateCovers) {
+        tracks.append(given);
+        return;
+    }
+    for (const QSharedPointer<KiAudioTrack> &track : given) {
+        const QSharedPointer<KiAudioTrack> copy = KcAudioTrackValues::copy(track, operation == UpdateCovers);
+        tracks.append(copy);
+        originals.insert(copy.data(), track);
+    }
 }
 
 void KcAudioLibraryWorker::interrupt()
@@ -120,6 +123,11 @@ void KcAudioLibraryWorker::run()
 {
     setPriority(QThread::IdlePriority);
     runJob();
+    // A tag or cover job's copies go here, not with the worker on the GUI
+    // thread: a large job holds many of them. Its originals are the GUI
+    // thread's tracks and go with the worker.
+    if (!originals.isEmpty())
+        tracks = KdAudioTracks();
     ended.storeRelease(1);
 }
 

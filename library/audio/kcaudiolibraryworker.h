@@ -68,6 +68,11 @@ public:
     // Deleted once finished, on the GUI thread.
     ~KcAudioLibraryWorker() override;
 
+    // Adds tracks to a job not started yet (a tag or cover job copies them
+    // here); on the GUI thread, so that a large job's copies can be made a
+    // slice at a time.
+    void addTracks(const sdk::library::audio::KdAudioTracks &given);
+
     // Whether the job stores tracks (and gives new entities their ids).
     bool saves() const { return operation == Save || operation == SaveFirst; }
     // Whether the job works through many files or tracks (anything but the

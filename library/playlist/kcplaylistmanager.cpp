@@ -98,6 +98,7 @@ KcPlaylistManager::~KcPlaylistManager()
         Q_EMIT playlistDataChanged(it.key());
     }
     playlistItems.clear();
+    totals.clear();
     m_playlists.clear();
     if (self == this)
         self = nullptr;
@@ -173,24 +174,39 @@ int KcPlaylistManager::indexOf(ulong playlistId, Item item) const
 
 int KcPlaylistManager::playlistLength(ulong playlistId) const
 {
-    // A const list: walking a copy that shares the stored one must not
-    // detach it (a copy of every item).
-    const QList<Item> list = playlistItems.value(playlistId);
-    int length = 0;
-    for (const Item &entry : list)
-        if (readableTrack(entry))
-            length += entry->length();
-    return length;
+    return totalsOf(playlistId).length;
 }
 
 qint64 KcPlaylistManager::playlistFileSize(ulong playlistId) const
 {
-    const QList<Item> list = playlistItems.value(playlistId);
-    qint64 size = 0;
-    for (const Item &entry : list)
-        if (readableTrack(entry))
-            size += quint32(entry->fileSize());
-    return size;
+    return totalsOf(playlistId).fileSize;
+}
+
+namespace
+{
+
+void addTo(int &length, qint64 &fileSize, const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &items)
+{
+    for (const QSharedPointer<sdk::playlist::KiPlaylistItem> &entry : items) {
+        if (readableTrack(entry)) {
+            length += entry->length();
+            fileSize += quint32(entry->fileSize());
+        }
+    }
+}
+
+} // namespace
+
+const KcPlaylistManager::Totals &KcPlaylistManager::totalsOf(ulong playlistId) const
+{
+    auto known = totals.find(playlistId);
+    if (known == totals.end()) {
+        known = totals.insert(playlistId, {});
+        // A const list: walking a copy that shares the stored one must not
+        // detach it (a copy of every item).
+        addTo(known->length, known->fileSize, playlistItems.value(playlistId));
+    }
+    return *known;
 }
 
 bool KcPlaylistManager::knows(ulong playlistId) const
@@ -211,6 +227,7 @@ ulong KcPlaylistManager::createPlaylist(QString name, int type, bool temporary)
     const ulong id = created->id();
     m_playlists.insert(id, created);
     playlistItems.insert(id, {});
+    totals.remove(id);
     if (activePlaylistId == none) {
         activePlaylistId = id;
         m_currentIndex = -1;
@@ -277,6 +294,7 @@ bool KcPlaylistManager::removePlaylist(ulong id)
             Q_EMIT selectedPlaylistChanged(neighbour);
     }
     playlistItems.remove(id);
+    totals.remove(id);
     m_playlists.remove(id);
     history->clear(id);
     Q_EMIT playlistsChanged(playlists());
@@ -362,6 +380,7 @@ bool KcPlaylistManager::addStation(ulong playlistId, QString name, QString url)
     if (!savePlaylist(target))
         return false;
     playlistItems[playlistId].append(station);
+    totals.remove(playlistId);
     Q_EMIT playlistDataChanged(playlistId);
     scheduleToolTips();
     return true;
@@ -394,6 +413,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
             list.removeAt(firstIndex(list, entry.data()));
             history->remove(playlistId, entry);
         }
+        totals.remove(playlistId);
         target->removeItems(removed);
         return KcPlaylistStorage::persistPlaylist(*database, target);
     });
@@ -428,6 +448,7 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
         target->clearItems();
         KcPlaylistStorage::persistPlaylist(*database, target);
         list.clear();
+        totals.remove(playlistId);
         return true;
     });
     if (!stored)
@@ -515,8 +536,10 @@ void KcPlaylistManager::shareEditedTrack(QSharedPointer<sdk::library::audio::KiA
             if (held.data() != track.data())
                 entry->setEntity(shared);
         }
-        if (holds)
+        if (holds) {
+            totals.remove(list.key());
             Q_EMIT playlistTracksChanged(list.key());
+        }
     }
 }
 
@@ -530,6 +553,8 @@ void KcPlaylistManager::slotItemChanged()
     const auto *changed = qobject_cast<sdk::playlist::KiPlaylistItem *>(sender());
     if (!changed)
         return;
+    // Which lists hold the item is not known here: every total goes.
+    totals.clear();
     const qsizetype selected = firstIndex(playlistItems.value(selectedPlaylistId), changed);
     if (selected >= 0)
         Q_EMIT signalItemsChanged({int(selected)});
@@ -580,6 +605,7 @@ int KcPlaylistManager::loadPlaylists()
     announceAppends();
     m_playlists.clear();
     playlistItems.clear();
+    totals.clear();
     int count = 0;
     const QMetaMethod itemSlot = itemChangedSlot();
     kdb::inTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
@@ -763,6 +789,8 @@ void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTr
     // so concurrent additions keep the order the user saw.
     if (const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(id))
         target->addItems(created);
+    if (const auto known = totals.find(id); known != totals.end())
+        addTo(known->length, known->fileSize, created);
     grownPlaylists.insert(id);
     if (!appendTimer.isActive())
         appendTimer.start();
@@ -827,6 +855,7 @@ void KcPlaylistManager::onTracksUpdateFinished(Qt::HANDLE threadId)
             list->squeeze();
         if (const auto own = qSharedPointerObjectCast<KcPlaylist>(m_playlists.value(id)))
             own->squeeze();
+        totals.remove(id);
         Q_EMIT playlistTracksChanged(id);
         if (id == activePlaylistId)
             Q_EMIT currentItemDataChanged();

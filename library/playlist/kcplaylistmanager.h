@@ -213,6 +213,15 @@ private:
     Item m_currentItem;
     QMap<ulong, QSharedPointer<sdk::playlist::KiPlaylist>> m_playlists;
     QMap<ulong, QList<Item>> playlistItems;
+    // The lengths and file sizes of a playlist's items, summed once and kept
+    // up as an addition appends items; any other change of the list or of
+    // its items' tracks drops them, and the next question sums them again.
+    struct Totals {
+        int length = 0;
+        qint64 fileSize = 0;
+    };
+    mutable QMap<ulong, Totals> totals;
+    const Totals &totalsOf(ulong playlistId) const;
     QMap<Qt::HANDLE, QList<Item>> pendingItems;
     QList<KcPlaylistManagerWorker *> saveWorkers;
     QMap<Qt::HANDLE, ulong> jobPlaylists;

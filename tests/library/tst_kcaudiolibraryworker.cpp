@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <thread>
 
@@ -353,6 +354,60 @@ private Q_SLOTS:
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 25);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\""), 1);
         QCOMPARE(count(db, "SELECT COUNT(*) - COUNT(DISTINCT \"hash\") FROM \"KcAudioBitmap\""), 0);
+    }
+
+    // The cover job of a large addition gets its copies a slice per turn of
+    // the event loop: every added track once, across the slices' edges.
+    void coverJobOfLargeAddition_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("one slice") << 2000;
+        QTest::newRow("two slices") << 2001;
+    }
+
+    void coverJobOfLargeAddition()
+    {
+        QFETCH(int, files);
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < files; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        const QString folder = QStringLiteral("large%1").arg(files);
+        makeFiles(folder, names);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        library->addDirs({dir.filePath(folder)}, true);
+        QVERIFY(covers.wait(kJobWaitMs));
+        QCOMPARE(reported.count(), files);
+        QCOMPARE(ape.seen.size(), qsizetype(files));
+        for (const QList<QVariant> &call : std::as_const(reported))
+            QVERIFY(!ape.seen.contains(call.first().value<KdAudioTracks>().first().data()));
+    }
+
+    // A cover job stopped before its copies were all made still ends its
+    // thread (and is let go), having read nothing.
+    void coverJobStoppedWhileFed()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        const QStringList files =
+            makeFiles(QStringLiteral("stopfeed"), {QStringLiteral("a.ape"), QStringLiteral("b.ape")});
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        QThread *job = nullptr;
+        std::unique_ptr<QSignalSpy> ended;
+        const QMetaObject::Connection stop =
+            connect(library, &KcAudioLibrary::updateStarted, this, [&](Qt::HANDLE, Qt::HANDLE handle) {
+                job = static_cast<QThread *>(handle);
+                ended = std::make_unique<QSignalSpy>(job, &QThread::finished);
+                QVERIFY(library->stopThread(job));
+            });
+        library->addFiles(files);
+        QTRY_VERIFY_WITH_TIMEOUT(ended && ended->count() == 1, kJobWaitMs);
+        disconnect(stop);
+        QCoreApplication::processEvents();
+        QCOMPARE(covers.count(), 0);
+        QVERIFY(ape.seen.isEmpty());
     }
 
     void folderWithoutAudio()

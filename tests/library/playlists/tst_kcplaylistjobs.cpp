@@ -210,6 +210,47 @@ private Q_SLOTS:
         QCOMPARE(titles(p), shown);
     }
 
+    // The totals, asked while an addition appends items (as the window
+    // asks), match a walk over the list after every edit.
+    void totalsFollowTheList_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("appends only") << QString();
+        QTest::newRow("remove") << QStringLiteral("remove");
+        QTest::newRow("clear") << QStringLiteral("clear");
+    }
+    void totalsFollowTheList()
+    {
+        QFETCH(QString, edit);
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        const auto matchesWalk = [&] {
+            int length = 0;
+            qint64 size = 0;
+            for (const ItemPointer &item : m_manager->items(p)) {
+                length += item->length();
+                size += quint32(item->fileSize());
+            }
+            return m_manager->playlistLength(p) == length && m_manager->playlistFileSize(p) == size;
+        };
+        m_provider.sleepMs = 5;
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("t"), QStringLiteral("t"), 60)));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 10; }, 10000));
+        QVERIFY(matchesWalk());
+        QVERIFY(m_manager->playlistLength(p) > 0);
+        if (edit == QLatin1String("remove"))
+            QVERIFY(m_manager->removeItems(p, {0, 3}));
+        else if (edit == QLatin1String("clear"))
+            QVERIFY(m_manager->clearPlaylist(p));
+        QVERIFY(matchesWalk());
+        // Clearing stopped the addition: another one grows the list.
+        if (edit == QLatin1String("clear"))
+            QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("u"), QStringLiteral("u"), 30)));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 20; }, 10000));
+        QVERIFY(matchesWalk());
+        QVERIFY(waitIdle());
+        QVERIFY(matchesWalk());
+    }
+
     // The library deletes the finished addition's worker on its tick while
     // the chain still saves; a later job may get the same address, so that
     // handle must no longer count for the playlist.
