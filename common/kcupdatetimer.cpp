@@ -45,7 +45,8 @@ void KcUpdateTimer::run()
             for (ulong interval : std::as_const(due))
                 Q_EMIT timeout(interval);
             // Queued behind the receivers' calls of this tick.
-            QMetaObject::invokeMethod(this, [this] { pending.storeRelease(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { pending.storeRelease(0); }, Qt::QueuedConnection);
         }
     } catch (const KexThreadInterruption &) {
     }

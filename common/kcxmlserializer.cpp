@@ -293,7 +293,8 @@ bool KcXmlSerializer::loadFromFile(const QString &fileName, bool encrypted)
     return load(file.readAll(), encrypted);
 }
 
-bool KcXmlSerializer::saveToFile(const QString &fileName, bool encrypted, QFileDevice::Permissions permissions)
+bool KcXmlSerializer::saveToFile(const QString &fileName, bool encrypted,
+                                 QFileDevice::Permissions permissions)
 {
     QByteArray data;
     save(data, encrypted);

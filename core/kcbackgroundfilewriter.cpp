@@ -2,7 +2,8 @@
 
 #include "common/kcsafefilewriter.h"
 
-KcBackgroundFileWriter::KcBackgroundFileWriter(const QString &givenPath, QFileDevice::Permissions givenPermissions)
+KcBackgroundFileWriter::KcBackgroundFileWriter(const QString &givenPath,
+                                               QFileDevice::Permissions givenPermissions)
     : path(givenPath), permissions(givenPermissions), worker(&KcBackgroundFileWriter::run, this)
 {
 }

@@ -19,17 +19,20 @@ struct Format {
     const char *patterns; // ";"-separated, in list order
 };
 
-const char MpegDescription[] = "De facto standard of digital audio compression for the transfer and playback of "
-                               "music on digital audio players";
+const char MpegDescription[] =
+    "De facto standard of digital audio compression for the transfer and playback of "
+    "music on digital audio players";
 
 const Format Table[] = {
     {1, "MPEG-1 Audio Layer I", MpegDescription, "*.mp1"},
     {1, "MPEG-1 Audio Layer II", MpegDescription, "*.mp2"},
     {1, "MPEG-1 or MPEG-2 Audio Layer III", MpegDescription, "*.mp3"},
-    {1, "Waveform Audio File Format", "Standard audio file container format used mainly in Windows PCs", "*.wav"},
+    {1, "Waveform Audio File Format", "Standard audio file container format used mainly in Windows PCs",
+     "*.wav"},
     {1, "Windows Media Audio", "Audio data compression technology developed by Microsoft", "*.wma"},
     {1, "Free Lossless Audio Codec",
-     "Codec which allows digital audio to be losslessly compressed such that file size is reduced without any "
+     "Codec which allows digital audio to be losslessly compressed such that file size is reduced without "
+     "any "
      "information being lost",
      "*.flac"},
     {1, "Open Container Format",
@@ -46,7 +49,8 @@ const Format Table[] = {
      "*.mpc;*.mp+;*.mpp"},
     {1, "True Audio", "Lossless audio codec, based on adaptive prognostic filters", "*.tta"},
     {1, "Monkey's Audio", "Fast and powerful lossless audio compressor", "*.ape"},
-    {1, "OptimFROG", "Optimized for very high compression ratios, even for the price of slower encoding and decoding",
+    {1, "OptimFROG",
+     "Optimized for very high compression ratios, even for the price of slower encoding and decoding",
      "*.ofr"},
     {1, "Opus", "Open lossy codec for speech and music, carried in Ogg", "*.opus"},
     {1, "WavPack", "Lossless or hybrid audio compression", "*.wv"},
@@ -82,7 +86,8 @@ QList<QPair<int, QString>> KcAssociationLibrary::groups() const
 QList<KcAssociationEntry *> KcAssociationLibrary::formats() const
 {
     const bool registered = QResource::registerResource(ResourceFile);
-    const QString iconFolder = QLatin1Char('.') + QCoreApplication::applicationName() + QStringLiteral("/icons/");
+    const QString iconFolder =
+        QLatin1Char('.') + QCoreApplication::applicationName() + QStringLiteral("/icons/");
 
     QList<KcAssociationEntry *> entries;
     for (const Format &format : Table) {
@@ -102,7 +107,8 @@ QList<KcAssociationEntry *> KcAssociationLibrary::formats() const
 
     QDir::home().mkpath(iconFolder);
     for (const KcAssociationEntry *entry : std::as_const(entries))
-        copyIcon(QStringLiteral(":/Icons/") + extensionOf(entry->pattern) + QStringLiteral(".ico"), entry->iconPath);
+        copyIcon(QStringLiteral(":/Icons/") + extensionOf(entry->pattern) + QStringLiteral(".ico"),
+                 entry->iconPath);
 
     if (registered)
         QResource::unregisterResource(ResourceFile);

@@ -35,14 +35,22 @@ QVariant KcAssociationModel::data(const QModelIndex &index, int role) const
     const KcAssociationManager *manager = KcAssociationManager::instance();
     const KcAssociationEntry entry = manager->entry(index.row());
     switch (role) {
-    case Qt::DisplayRole: return QStringLiteral("");
-    case Qt::CheckStateRole: return int(manager->state(index.row()));
-    case NameRole: return entry.name;
-    case DescriptionRole: return entry.description;
-    case GroupRole: return entry.group;
-    case IconRole: return entry.icon;
-    case PatternRole: return entry.pattern;
-    default: return QVariant();
+    case Qt::DisplayRole:
+        return QStringLiteral("");
+    case Qt::CheckStateRole:
+        return int(manager->state(index.row()));
+    case NameRole:
+        return entry.name;
+    case DescriptionRole:
+        return entry.description;
+    case GroupRole:
+        return entry.group;
+    case IconRole:
+        return entry.icon;
+    case PatternRole:
+        return entry.pattern;
+    default:
+        return QVariant();
     }
 }
 

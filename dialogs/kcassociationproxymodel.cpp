@@ -3,9 +3,7 @@
 #include "dialogs/kcassociationmanager.h"
 #include "dialogs/kcassociationmodel.h"
 
-KcAssociationProxyModel::KcAssociationProxyModel(QObject *parent) : QSortFilterProxyModel(parent)
-{
-}
+KcAssociationProxyModel::KcAssociationProxyModel(QObject *parent) : QSortFilterProxyModel(parent) {}
 
 bool KcAssociationProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
@@ -13,6 +11,7 @@ bool KcAssociationProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex 
     if (!row.isValid())
         return false;
     if (row.data(KcAssociationModel::GroupRole).toInt() != 0)
-        return KcAssociationManager::instance()->isSupported(row.data(KcAssociationModel::PatternRole).toString());
+        return KcAssociationManager::instance()->isSupported(
+            row.data(KcAssociationModel::PatternRole).toString());
     return true;
 }

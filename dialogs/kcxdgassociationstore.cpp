@@ -23,55 +23,72 @@ const struct {
     const char *pattern;
     const char *type;
 } Types[] = {
-    {"*.mp1", "audio/x-kestrella-mp1"},  {"*.mp2", "audio/mp2"},
-    {"*.mp3", "audio/mpeg"},             {"*.wav", "audio/x-wav"},
-    {"*.wma", "audio/x-ms-wma"},         {"*.flac", "audio/flac"},
-    {"*.ogv", "video/ogg"},              {"*.oga", "audio/ogg"},
-    {"*.ogx", "application/ogg"},        {"*.ogg", "audio/ogg"},
-    {"*.spx", "audio/x-speex"},          {"*.aiff", "audio/x-aiff"},
-    {"*.aif", "audio/x-aiff"},           {"*.aifc", "audio/x-aifc"},
-    {"*.m4b", "audio/x-m4b"},            {"*.m4p", "audio/x-kestrella-m4p"},
-    {"*.m4v", "video/mp4"},              {"*.m4r", "audio/x-m4r"},
-    {"*.mp4", "video/mp4"},              {"*.aac", "audio/aac"},
-    {"*.m4a", "audio/mp4"},              {"*.mpc", "audio/x-musepack"},
-    {"*.mp+", "audio/x-musepack"},       {"*.mpp", "audio/x-musepack"},
-    {"*.tta", "audio/x-tta"},            {"*.ape", "audio/x-ape"},
-    {"*.ofr", "audio/x-kestrella-optimfrog"}, {"*.opus", "audio/x-opus+ogg"},
-    {"*.wv", "audio/x-wavpack"},         {"*.mod", "audio/x-mod"},
-    {"*.xm", "audio/x-xm"},              {"*.it", "audio/x-it"},
-    {"*.s3m", "audio/x-s3m"},            {"*.m3u", "audio/x-mpegurl"},
+    {"*.mp1", "audio/x-kestrella-mp1"},
+    {"*.mp2", "audio/mp2"},
+    {"*.mp3", "audio/mpeg"},
+    {"*.wav", "audio/x-wav"},
+    {"*.wma", "audio/x-ms-wma"},
+    {"*.flac", "audio/flac"},
+    {"*.ogv", "video/ogg"},
+    {"*.oga", "audio/ogg"},
+    {"*.ogx", "application/ogg"},
+    {"*.ogg", "audio/ogg"},
+    {"*.spx", "audio/x-speex"},
+    {"*.aiff", "audio/x-aiff"},
+    {"*.aif", "audio/x-aiff"},
+    {"*.aifc", "audio/x-aifc"},
+    {"*.m4b", "audio/x-m4b"},
+    {"*.m4p", "audio/x-kestrella-m4p"},
+    {"*.m4v", "video/mp4"},
+    {"*.m4r", "audio/x-m4r"},
+    {"*.mp4", "video/mp4"},
+    {"*.aac", "audio/aac"},
+    {"*.m4a", "audio/mp4"},
+    {"*.mpc", "audio/x-musepack"},
+    {"*.mp+", "audio/x-musepack"},
+    {"*.mpp", "audio/x-musepack"},
+    {"*.tta", "audio/x-tta"},
+    {"*.ape", "audio/x-ape"},
+    {"*.ofr", "audio/x-kestrella-optimfrog"},
+    {"*.opus", "audio/x-opus+ogg"},
+    {"*.wv", "audio/x-wavpack"},
+    {"*.mod", "audio/x-mod"},
+    {"*.xm", "audio/x-xm"},
+    {"*.it", "audio/x-it"},
+    {"*.s3m", "audio/x-s3m"},
+    {"*.m3u", "audio/x-mpegurl"},
     {"*.m3u8", "application/vnd.apple.mpegurl"},
-    {"*.pls", "audio/x-scpls"},          {"*.cue", "application/x-cue"},
+    {"*.pls", "audio/x-scpls"},
+    {"*.cue", "application/x-cue"},
     {"*.ktskin", "application/x-kestrella-skin"},
 };
 
-const char MimePackage[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-    "  <mime-type type=\"application/x-kestrella-skin\">\n"
-    "    <comment>Kestrella skin package</comment>\n"
-    "    <sub-class-of type=\"application/zip\"/>\n"
-    "    <generic-icon name=\"package-x-generic\"/>\n"
-    "    <glob pattern=\"*.ktskin\"/>\n"
-    "  </mime-type>\n"
-    "  <mime-type type=\"audio/x-kestrella-mp1\">\n"
-    "    <comment>MPEG-1 Audio Layer I</comment>\n"
-    "    <sub-class-of type=\"audio/mpeg\"/>\n"
-    "    <generic-icon name=\"audio-x-generic\"/>\n"
-    "    <glob pattern=\"*.mp1\"/>\n"
-    "  </mime-type>\n"
-    "  <mime-type type=\"audio/x-kestrella-m4p\">\n"
-    "    <comment>Protected AAC audio</comment>\n"
-    "    <sub-class-of type=\"audio/mp4\"/>\n"
-    "    <generic-icon name=\"audio-x-generic\"/>\n"
-    "    <glob pattern=\"*.m4p\"/>\n"
-    "  </mime-type>\n"
-    "  <mime-type type=\"audio/x-kestrella-optimfrog\">\n"
-    "    <comment>OptimFROG audio</comment>\n"
-    "    <generic-icon name=\"audio-x-generic\"/>\n"
-    "    <glob pattern=\"*.ofr\"/>\n"
-    "  </mime-type>\n"
-    "</mime-info>\n";
+const char MimePackage[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                           "  <mime-type type=\"application/x-kestrella-skin\">\n"
+                           "    <comment>Kestrella skin package</comment>\n"
+                           "    <sub-class-of type=\"application/zip\"/>\n"
+                           "    <generic-icon name=\"package-x-generic\"/>\n"
+                           "    <glob pattern=\"*.ktskin\"/>\n"
+                           "  </mime-type>\n"
+                           "  <mime-type type=\"audio/x-kestrella-mp1\">\n"
+                           "    <comment>MPEG-1 Audio Layer I</comment>\n"
+                           "    <sub-class-of type=\"audio/mpeg\"/>\n"
+                           "    <generic-icon name=\"audio-x-generic\"/>\n"
+                           "    <glob pattern=\"*.mp1\"/>\n"
+                           "  </mime-type>\n"
+                           "  <mime-type type=\"audio/x-kestrella-m4p\">\n"
+                           "    <comment>Protected AAC audio</comment>\n"
+                           "    <sub-class-of type=\"audio/mp4\"/>\n"
+                           "    <generic-icon name=\"audio-x-generic\"/>\n"
+                           "    <glob pattern=\"*.m4p\"/>\n"
+                           "  </mime-type>\n"
+                           "  <mime-type type=\"audio/x-kestrella-optimfrog\">\n"
+                           "    <comment>OptimFROG audio</comment>\n"
+                           "    <generic-icon name=\"audio-x-generic\"/>\n"
+                           "    <glob pattern=\"*.ofr\"/>\n"
+                           "  </mime-type>\n"
+                           "</mime-info>\n";
 
 QString dataHome()
 {
@@ -168,12 +185,13 @@ QString KcXdgAssociationStore::execLine(const QString &program)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     QString exec = program;
-    const bool quote = std::any_of(program.cbegin(), program.cend(),
-                                   [](QChar c) { return reserved.contains(c); });
+    const bool quote =
+        std::any_of(program.cbegin(), program.cend(), [](QChar c) { return reserved.contains(c); });
     if (quote) {
         QString quoted;
         for (QChar c : program) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+                c == QLatin1Char('\\'))
                 quoted += QLatin1Char('\\');
             quoted += c;
         }
@@ -207,7 +225,8 @@ QString KcXdgAssociationStore::desktopFile(const QList<KcAssociationEntry *> &fo
                           "NoDisplay=true\n"
                           "Categories=AudioVideo;Audio;Player;\n") +
            QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QStringLiteral(";\n") +
-           QStringLiteral("X-Kestrella-Version=") + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+           QStringLiteral("X-Kestrella-Version=") + QCoreApplication::applicationVersion() +
+           QLatin1Char('\n');
 }
 
 void KcXdgAssociationStore::registerHandler(const QList<KcAssociationEntry *> &formats)

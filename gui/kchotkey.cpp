@@ -24,8 +24,7 @@ void applyShortcut(QShortcut *shortcut, QKeySequence &applied, const QKeySequenc
 } // namespace
 
 KcHotkey::KcHotkey(QObject *parent)
-    : QObject(parent), globalShortcut(new KcGlobalShortcut(this)),
-      hotkeyId(QUuid::createUuid().toString())
+    : QObject(parent), globalShortcut(new KcGlobalShortcut(this)), hotkeyId(QUuid::createUuid().toString())
 {
     connect(globalShortcut, &KcGlobalShortcut::activated, this, &KcHotkey::activated);
 }
@@ -33,10 +32,14 @@ KcHotkey::KcHotkey(QObject *parent)
 QKeySequence KcHotkey::key(int type) const
 {
     switch (type) {
-    case LocalChanged: return pendingLocal;
-    case AlternateChanged: return pendingAlternate;
-    case GlobalChanged: return pendingGlobal;
-    default: return QKeySequence();
+    case LocalChanged:
+        return pendingLocal;
+    case AlternateChanged:
+        return pendingAlternate;
+    case GlobalChanged:
+        return pendingGlobal;
+    default:
+        return QKeySequence();
     }
 }
 
@@ -67,10 +70,17 @@ void KcHotkey::setGlobalKey(const QKeySequence &key)
 void KcHotkey::setKey(int type, const QKeySequence &key)
 {
     switch (type) {
-    case LocalChanged: setLocalKey(key); break;
-    case AlternateChanged: setAlternateKey(key); break;
-    case GlobalChanged: setGlobalKey(key); break;
-    default: break;
+    case LocalChanged:
+        setLocalKey(key);
+        break;
+    case AlternateChanged:
+        setAlternateKey(key);
+        break;
+    case GlobalChanged:
+        setGlobalKey(key);
+        break;
+    default:
+        break;
     }
 }
 

@@ -37,7 +37,7 @@ void KcHotkeyEditWidget::mouseReleaseEvent(QMouseEvent *event)
 void KcHotkeyEditWidget::mouseMoveEvent(QMouseEvent *event)
 {
     setCursor(clearButtonRect().contains(event->position().toPoint()) ? Qt::PointingHandCursor
-                                                                       : Qt::ArrowCursor);
+                                                                      : Qt::ArrowCursor);
     update();
 }
 
@@ -48,11 +48,24 @@ void KcHotkeyEditWidget::keyPressEvent(QKeyEvent *event)
     Qt::KeyboardModifiers modifiers = event->modifiers();
     int key = event->key();
     switch (key) {
-    case Qt::Key_Shift: modifiers |= Qt::ShiftModifier; key = 0; break;
-    case Qt::Key_Control: modifiers |= Qt::ControlModifier; key = 0; break;
-    case Qt::Key_Meta: modifiers |= Qt::MetaModifier; key = 0; break;
-    case Qt::Key_Alt: modifiers |= Qt::AltModifier; key = 0; break;
-    default: break;
+    case Qt::Key_Shift:
+        modifiers |= Qt::ShiftModifier;
+        key = 0;
+        break;
+    case Qt::Key_Control:
+        modifiers |= Qt::ControlModifier;
+        key = 0;
+        break;
+    case Qt::Key_Meta:
+        modifiers |= Qt::MetaModifier;
+        key = 0;
+        break;
+    case Qt::Key_Alt:
+        modifiers |= Qt::AltModifier;
+        key = 0;
+        break;
+    default:
+        break;
     }
     setText(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::NativeText));
     if (key != 0)

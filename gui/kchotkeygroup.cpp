@@ -12,9 +12,7 @@ namespace
 const char *const KeyTypes[] = {"local", "alternate", "global"};
 }
 
-KcHotkeyGroup::KcHotkeyGroup(QObject *parent) : QObject(parent), groupId(QUuid::createUuid().toString())
-{
-}
+KcHotkeyGroup::KcHotkeyGroup(QObject *parent) : QObject(parent), groupId(QUuid::createUuid().toString()) {}
 
 KcHotkeyGroup::~KcHotkeyGroup()
 {

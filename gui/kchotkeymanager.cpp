@@ -22,9 +22,7 @@ KcHotkeyManager *KcHotkeyManager::instance(QObject *parent)
     return self;
 }
 
-KcHotkeyManager::KcHotkeyManager(QObject *parent) : QObject(parent)
-{
-}
+KcHotkeyManager::KcHotkeyManager(QObject *parent) : QObject(parent) {}
 
 KcHotkeyManager::~KcHotkeyManager()
 {

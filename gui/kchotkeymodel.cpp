@@ -129,11 +129,16 @@ QVariant KcHotkeyModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
     switch (section) {
-    case 0: return tr("Action");
-    case 1: return tr("Local");
-    case 2: return tr("Alternate");
-    case 3: return tr("Global");
-    default: return QVariant();
+    case 0:
+        return tr("Action");
+    case 1:
+        return tr("Local");
+    case 2:
+        return tr("Alternate");
+    case 3:
+        return tr("Global");
+    default:
+        return QVariant();
     }
 }
 

@@ -178,8 +178,8 @@ void KcLibraryEntity::announceHash(const QString &oldHash)
     Q_EMIT signalHashChanged(oldHash, m_hash);
     QMutexLocker locker(&hashWatching);
     if (hashWatcher)
-        QMetaObject::invokeMethod(hashWatcher, "onTrackHashChanged", Qt::QueuedConnection, Q_ARG(QString, oldHash),
-                                  Q_ARG(QString, m_hash));
+        QMetaObject::invokeMethod(hashWatcher, "onTrackHashChanged", Qt::QueuedConnection,
+                                  Q_ARG(QString, oldHash), Q_ARG(QString, m_hash));
 }
 
 } // namespace library

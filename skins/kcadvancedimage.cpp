@@ -4,7 +4,8 @@
 
 #include <vector>
 
-KcAdvancedImage::KcAdvancedImage(int givenAutoCache, QObject *parent) : QObject(parent), autoCache(givenAutoCache)
+KcAdvancedImage::KcAdvancedImage(int givenAutoCache, QObject *parent)
+    : QObject(parent), autoCache(givenAutoCache)
 {
     if (autoCache) {
         connect(&timer, &QTimer::timeout, this, &KcAdvancedImage::clearUnusedCache);

@@ -24,7 +24,6 @@
 #include <QTemporaryFile>
 #include <QTextCodec>
 
-
 namespace
 {
 

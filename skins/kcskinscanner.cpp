@@ -22,7 +22,8 @@ QString skinFile(const QFileInfo &entry)
 }
 } // namespace
 
-KcSkinScanner::KcSkinScanner(const QString &givenFolder, KiSkinFactory *givenFactory, bool givenEncryptedPackages)
+KcSkinScanner::KcSkinScanner(const QString &givenFolder, KiSkinFactory *givenFactory,
+                             bool givenEncryptedPackages)
     : folder(givenFolder), factory(givenFactory), encryptedPackages(givenEncryptedPackages)
 {
 }

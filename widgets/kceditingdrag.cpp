@@ -5,7 +5,10 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-KcEditingDrag::KcEditingDrag(QWidget *givenWidget, KaSkinable *givenSkinable) : widget(givenWidget), skinable(givenSkinable) {}
+KcEditingDrag::KcEditingDrag(QWidget *givenWidget, KaSkinable *givenSkinable)
+    : widget(givenWidget), skinable(givenSkinable)
+{
+}
 
 bool KcEditingDrag::press(const QMouseEvent *event)
 {

@@ -14,10 +14,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include "tests/fixtures/kcbuildtree.h"
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -42,8 +42,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString package =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : kctree::bin("/Skins/Default.skin");
+    const QString package = argc > 1 ? QString::fromLocal8Bit(argv[1]) : kctree::bin("/Skins/Default.skin");
     KcAudioPlayerSkin skin;
     if (!skin.load(package, false)) {
         std::fprintf(stderr, "element_repaint: %s does not load\n", qPrintable(package));

@@ -114,7 +114,6 @@ void runFor(int ms)
     runUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
 }
 
-
 // A WAVE file of a 440 Hz tone, 44.1 kHz stereo, seconds long.
 bool makeTone(const QString &path, int seconds)
 {
@@ -216,7 +215,8 @@ int main(int argc, char **argv)
     const QString program = temporary.filePath(QStringLiteral("program"));
     const QString music = temporary.filePath(QStringLiteral("music"));
     const QString tone = temporary.filePath(QStringLiteral("tone.wav"));
-    if (!makeProgramFolder(program) || !synthetic::makeLibrary(music, files) || !makeTone(tone, seconds + 5)) {
+    if (!makeProgramFolder(program) || !synthetic::makeLibrary(music, files) ||
+        !makeTone(tone, seconds + 5)) {
         std::fprintf(stderr, "gui_stalls: cannot make the test files in %s\n", qPrintable(temporary.path()));
         return 1;
     }

@@ -50,9 +50,9 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "tests/fixtures/kcbuildtree.h"
 #include <algorithm>
 #include <cstdio>
-#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {

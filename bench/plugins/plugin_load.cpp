@@ -18,10 +18,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/fixtures/kcbuildtree.h"
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {

@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
 #include "tests/fixtures/kcbuildtree.h"
+#include <cstdio>
 
 namespace
 {

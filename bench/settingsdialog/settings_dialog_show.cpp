@@ -24,8 +24,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include <cstdio>
 #include "tests/fixtures/kcbuildtree.h"
+#include <cstdio>
 
 int main(int argc, char **argv)
 {

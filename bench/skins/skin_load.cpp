@@ -15,9 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/fixtures/kcbuildtree.h"
 #include <cstdio>
 #include <memory>
-#include "tests/fixtures/kcbuildtree.h"
 
 namespace
 {
@@ -68,8 +68,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString package =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : kctree::bin("/Skins/Default.skin");
+    const QString package = argc > 1 ? QString::fromLocal8Bit(argv[1]) : kctree::bin("/Skins/Default.skin");
     QTemporaryDir dir;
     const QString skins = dir.filePath(QStringLiteral("Skins"));
     QDir().mkpath(skins);

@@ -27,10 +27,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "tests/fixtures/kcbuildtree.h"
 #include <algorithm>
 #include <cstdio>
 #include <signal.h>
-#include "tests/fixtures/kcbuildtree.h"
 
 using namespace library::audio;
 

@@ -271,8 +271,9 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
             dir.entryInfoList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
         // Qt leaves out the names a QString cannot carry: name them at least.
         for (const QString &name : KcUndecodableNames::in(canonical))
-            qWarning().noquote() << QStringLiteral("KcAudioLibraryWorker::searchFolders: %1/%2 skipped: its name "
-                                                   "is not text in the system's encoding")
+            qWarning().noquote() << QStringLiteral(
+                                        "KcAudioLibraryWorker::searchFolders: %1/%2 skipped: its name "
+                                        "is not text in the system's encoding")
                                         .arg(canonical, name);
         for (const QFileInfo &entry : entries) {
             check();

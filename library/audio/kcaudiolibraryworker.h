@@ -29,11 +29,10 @@ class KcAudioLibrary;
 // tracks made by its constructor and hands the copies it filled back to the
 // library on the GUI thread. Only `interruption` and `withdrawal` are
 // shared: a stop request (interrupt()) ends the job at its next step
-// without a finished signal; finishProcessing still reaches the providers. A withdrawal (a provider must be unloaded)
-// makes the job stop reading and end as if done, with what it read so far:
-// the job and its chain report as usual. `ended` and the hand-over lock add
-// nothing to Qt's own ordering: they show it to the thread checker (see
-// joined() and received()); the lock is held only while a call is queued.
+// without a finished signal; finishProcessing still reaches the providers. A withdrawal (a provider must be
+// unloaded) makes the job stop reading and end as if done, with what it read so far: the job and its chain
+// report as usual. `ended` and the hand-over lock add nothing to Qt's own ordering: they show it to the
+// thread checker (see joined() and received()); the lock is held only while a call is queued.
 //
 // An addition reads the files of a provider of single files on a few
 // threads of its own (KcTrackReadAhead), a bounded number of files ahead,

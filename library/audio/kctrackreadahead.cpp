@@ -9,7 +9,8 @@ namespace library::audio
 
 KcTrackReadAhead::KcTrackReadAhead(const QStringList &givenFiles, const Read &givenRead, QThread *givenOwner,
                                    int readerCount, int givenWindow)
-    : files(givenFiles), read(givenRead), owner(givenOwner), window(qMax(givenWindow, 1)), ring(qMax(givenWindow, 1))
+    : files(givenFiles), read(givenRead), owner(givenOwner), window(qMax(givenWindow, 1)),
+      ring(qMax(givenWindow, 1))
 {
     for (int i = 0; i < readerCount; ++i) {
         readers.emplace_back(QThread::create([this] { readerLoop(); }));

@@ -21,7 +21,9 @@ public:
     // Loaded; a null object gives a null pointer.
     KcLazySharedPointer(const QSharedPointer<T> &object) : m_object(object) {}
     // Loaded: an object read from the database with its id.
-    KcLazySharedPointer(const QSharedPointer<T> &object, quint32 id) : m_object(object), m_id(object ? id : 0) {}
+    KcLazySharedPointer(const QSharedPointer<T> &object, quint32 id) : m_object(object), m_id(object ? id : 0)
+    {
+    }
     // Unloaded: the object with id in db.
     KcLazySharedPointer(const QSharedPointer<KcDatabase> &db, quint32 id) : m_object(), m_id(id)
     {
@@ -58,10 +60,7 @@ public:
     // without touching the object: a long list is walked without visiting
     // each object in memory); the object's current id when it was given
     // loaded without one; 0 when null.
-    quint32 objectId() const
-    {
-        return m_id != 0 || !isLoaded() ? m_id : KcObjectTraits<T>::id(*m_object);
-    }
+    quint32 objectId() const { return m_id != 0 || !isLoaded() ? m_id : KcObjectTraits<T>::id(*m_object); }
     // The object, loading it in the calling thread's current transaction on
     // first use; throws KexDbException (NotInTransaction, ObjectNotPersistent).
     QSharedPointer<T> load()

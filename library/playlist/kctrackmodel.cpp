@@ -26,7 +26,8 @@ KcTrackModel::KcTrackModel(KcPlaylistManager *manager)
     connect(m_manager, &KcPlaylistManager::signalItemsChanged, this, &KcTrackModel::onTracksChanged);
     connect(m_manager, &KcPlaylistManager::currentItemChanged, this, &KcTrackModel::onCurrentTrackChanged);
     connect(m_manager, &KcPlaylistManager::playlistDataChanged, this, &KcTrackModel::onPlaylistChanged);
-    connect(m_manager, &KcPlaylistManager::playlistTracksChanged, this, &KcTrackModel::onPlaylistTracksChanged);
+    connect(m_manager, &KcPlaylistManager::playlistTracksChanged, this,
+            &KcTrackModel::onPlaylistTracksChanged);
     connect(m_manager, &KcPlaylistManager::selectedPlaylistChanged, this, &KcTrackModel::follow);
     connect(m_manager, &KcPlaylistManager::playlistsChanged, this, &KcTrackModel::follow);
 }

@@ -39,19 +39,19 @@ using HPLUGIN = DWORD;
 // Error codes. 2, 41 and 43 are relied upon by callers; the rest are ours.
 constexpr int BASS_OK = 0;
 constexpr int BASS_ERROR_MEM = 1;
-constexpr int BASS_ERROR_FILEOPEN = 2;     // the file cannot be opened
-constexpr int BASS_ERROR_DRIVER = 3;       // the output device failed to open
-constexpr int BASS_ERROR_HANDLE = 5;       // unknown or freed handle
-constexpr int BASS_ERROR_POSITION = 7;     // position outside the stream
-constexpr int BASS_ERROR_INIT = 8;         // no device initialised
-constexpr int BASS_ERROR_ALREADY = 14;     // already initialised / already so
-constexpr int BASS_ERROR_ILLTYPE = 19;     // unknown option or attribute
-constexpr int BASS_ERROR_ILLPARAM = 20;    // bad parameter value
-constexpr int BASS_ERROR_DEVICE = 23;      // no such device
-constexpr int BASS_ERROR_NOPLAY = 24;      // the channel is not playing
-constexpr int BASS_ERROR_NOTAVAIL = 37;    // not available (here: URL streams)
-constexpr int BASS_ERROR_FILEFORM = 41;    // no decodable audio in the file
-constexpr int BASS_ERROR_VERSION = 43;     // add-on version refused
+constexpr int BASS_ERROR_FILEOPEN = 2;  // the file cannot be opened
+constexpr int BASS_ERROR_DRIVER = 3;    // the output device failed to open
+constexpr int BASS_ERROR_HANDLE = 5;    // unknown or freed handle
+constexpr int BASS_ERROR_POSITION = 7;  // position outside the stream
+constexpr int BASS_ERROR_INIT = 8;      // no device initialised
+constexpr int BASS_ERROR_ALREADY = 14;  // already initialised / already so
+constexpr int BASS_ERROR_ILLTYPE = 19;  // unknown option or attribute
+constexpr int BASS_ERROR_ILLPARAM = 20; // bad parameter value
+constexpr int BASS_ERROR_DEVICE = 23;   // no such device
+constexpr int BASS_ERROR_NOPLAY = 24;   // the channel is not playing
+constexpr int BASS_ERROR_NOTAVAIL = 37; // not available (here: URL streams)
+constexpr int BASS_ERROR_FILEFORM = 41; // no decodable audio in the file
+constexpr int BASS_ERROR_VERSION = 43;  // add-on version refused
 constexpr int BASS_ERROR_UNKNOWN = -1;
 
 // BASS_Init flags: none are used. Device numbers: 0 "No sound", 1 the SDL
@@ -68,26 +68,26 @@ struct BASS_DEVICEINFO {
 
 // Configuration options for BASS_SetConfig / BASS_GetConfig. Values that
 // cannot be honoured (0 or negative buffers and periods) are refused.
-constexpr DWORD BASS_CONFIG_BUFFER = 0;         // ms of decoded audio kept ahead (stored)
-constexpr DWORD BASS_CONFIG_UPDATEPERIOD = 1;   // ms; stored
-constexpr DWORD BASS_CONFIG_CURVE_VOL = 3;      // 0 linear, 1 logarithmic
-constexpr DWORD BASS_CONFIG_CURVE_PAN = 4;      // 0 linear, 1 logarithmic
-constexpr DWORD BASS_CONFIG_FLOATDSP = 5;       // readable flag; the chain is float anyway
-constexpr DWORD BASS_CONFIG_NET_TIMEOUT = 11;   // ms
-constexpr DWORD BASS_CONFIG_NET_BUFFER = 12;    // ms
-constexpr DWORD BASS_CONFIG_PAUSE_NOPLAY = 13;  // stored
-constexpr DWORD BASS_CONFIG_NET_PREBUF = 15;    // percent
-constexpr DWORD BASS_CONFIG_NET_PROXY = 17;     // pointer option
-constexpr DWORD BASS_CONFIG_REC_BUFFER = 19;    // stored
-constexpr DWORD BASS_CONFIG_NET_PLAYLIST = 21;  // 1 follows .pls/.m3u
-constexpr DWORD BASS_CONFIG_NET_AGENT = 16;     // pointer option
-constexpr DWORD BASS_CONFIG_UPDATETHREADS = 24; // stored
-constexpr DWORD BASS_CONFIG_DEV_BUFFER = 27;    // ms a sound card keeps queued at least
+constexpr DWORD BASS_CONFIG_BUFFER = 0;           // ms of decoded audio kept ahead (stored)
+constexpr DWORD BASS_CONFIG_UPDATEPERIOD = 1;     // ms; stored
+constexpr DWORD BASS_CONFIG_CURVE_VOL = 3;        // 0 linear, 1 logarithmic
+constexpr DWORD BASS_CONFIG_CURVE_PAN = 4;        // 0 linear, 1 logarithmic
+constexpr DWORD BASS_CONFIG_FLOATDSP = 5;         // readable flag; the chain is float anyway
+constexpr DWORD BASS_CONFIG_NET_TIMEOUT = 11;     // ms
+constexpr DWORD BASS_CONFIG_NET_BUFFER = 12;      // ms
+constexpr DWORD BASS_CONFIG_PAUSE_NOPLAY = 13;    // stored
+constexpr DWORD BASS_CONFIG_NET_PREBUF = 15;      // percent
+constexpr DWORD BASS_CONFIG_NET_PROXY = 17;       // pointer option
+constexpr DWORD BASS_CONFIG_REC_BUFFER = 19;      // stored
+constexpr DWORD BASS_CONFIG_NET_PLAYLIST = 21;    // 1 follows .pls/.m3u
+constexpr DWORD BASS_CONFIG_NET_AGENT = 16;       // pointer option
+constexpr DWORD BASS_CONFIG_UPDATETHREADS = 24;   // stored
+constexpr DWORD BASS_CONFIG_DEV_BUFFER = 27;      // ms a sound card keeps queued at least
 constexpr DWORD BASS_CONFIG_NET_READTIMEOUT = 37; // ms, 0 waits for ever
 
 // Stream flags.
-constexpr DWORD BASS_UNICODE = 0x80000000u;         // the file name is UTF-16
-constexpr DWORD BASS_STREAM_AUTOFREE = 0x40000u;    // freed when it stops or ends
+constexpr DWORD BASS_UNICODE = 0x80000000u;      // the file name is UTF-16
+constexpr DWORD BASS_STREAM_AUTOFREE = 0x40000u; // freed when it stops or ends
 constexpr DWORD BASS_STREAM_BLOCK = 0x100000u;
 constexpr DWORD BASS_STREAM_STATUS = 0x800000u;
 

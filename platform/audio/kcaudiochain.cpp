@@ -71,7 +71,8 @@ void KcAudioChain::process(float *interleaved, int frames) noexcept
             m_entries[i].unit->process(interleaved, frames);
     }
     m_running = false;
-    if (m_added.empty() && std::none_of(m_entries.begin(), m_entries.end(), [](const Entry &e) { return e.removed; }))
+    if (m_added.empty() &&
+        std::none_of(m_entries.begin(), m_entries.end(), [](const Entry &e) { return e.removed; }))
         return;
     // Rare: a procedure changed the chain while it ran.
     std::erase_if(m_entries, [](const Entry &e) { return e.removed; });

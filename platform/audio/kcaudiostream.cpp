@@ -287,8 +287,9 @@ void KcAudioStream::mix(float *out, int frames, std::int64_t deviceFrame, bool l
     const bool ended = m_drained && m_outFrames == 0;
     {
         std::lock_guard positionLock(m_positionLock);
-        m_mixedFrame = ended ? m_chainFrame
-                             : std::max<std::int64_t>(0, m_chainFrame - pending * m_rate / KcAudioOutput::kRate);
+        m_mixedFrame =
+            ended ? m_chainFrame
+                  : std::max<std::int64_t>(0, m_chainFrame - pending * m_rate / KcAudioOutput::kRate);
         m_mixedDevice = deviceFrame + take;
     }
     if (ended) {

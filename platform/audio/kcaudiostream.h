@@ -117,24 +117,24 @@ private:
     std::atomic<State> m_state{State::Stopped};
     bool m_freed = false;
 
-    std::int64_t m_chainFrame = 0;   // next frame to decode
+    std::int64_t m_chainFrame = 0; // next frame to decode
 
     mutable std::mutex m_positionLock;
     std::int64_t m_length;
-    std::int64_t m_mixedFrame = 0;   // stream frame at the end of what was mixed
-    std::int64_t m_mixedDevice = 0;  // device frame where that mix ends
-    std::int64_t m_pausedFrame = 0;  // heard frame frozen by pause
-    bool m_drained = false;          // decoder and resampler are empty
-    bool m_ended = false;            // everything was mixed
-    std::int64_t m_endDevice = 0;    // device frame at which the last sample plays
+    std::int64_t m_mixedFrame = 0;  // stream frame at the end of what was mixed
+    std::int64_t m_mixedDevice = 0; // device frame where that mix ends
+    std::int64_t m_pausedFrame = 0; // heard frame frozen by pause
+    bool m_drained = false;         // decoder and resampler are empty
+    bool m_ended = false;           // everything was mixed
+    std::int64_t m_endDevice = 0;   // device frame at which the last sample plays
 
     KcAudioChain m_chain;
     std::unique_ptr<KcAudioHistory> m_history;
     // m_history for readers without m_lock; set once, when it is made.
     std::atomic<const KcAudioHistory *> m_historyView{nullptr};
     std::unique_ptr<KcOutputResampler> m_resampler;
-    std::vector<float> m_block;      // decode block
-    std::vector<float> m_out;        // resampled stereo frames not mixed yet
+    std::vector<float> m_block; // decode block
+    std::vector<float> m_out;   // resampled stereo frames not mixed yet
     int m_outFrames = 0;
     KcAudioSlide m_volume{1.0f};
     KcAudioSlide m_pan{0.0f};

@@ -96,7 +96,8 @@ void KcFfmpegDecoder::Deleter::operator()(AVIOContext *p) const
 std::unique_ptr<KcFfmpegDecoder> KcFfmpegDecoder::open(const std::string &path, int &error)
 {
     error = BASS_ERROR_FILEOPEN;
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(path.c_str(), R_OK) != 0)
         return nullptr;
 
@@ -129,8 +130,9 @@ bool KcFfmpegDecoder::headerIsComplete() const
         return false;
     const AVStream *stream = m_format->streams[0];
     const AVCodecParameters *parameters = stream->codecpar;
-    return parameters->codec_type == AVMEDIA_TYPE_AUDIO && parameters->sample_rate > 0
-        && parameters->ch_layout.nb_channels > 0 && stream->duration != AV_NOPTS_VALUE && stream->duration > 0;
+    return parameters->codec_type == AVMEDIA_TYPE_AUDIO && parameters->sample_rate > 0 &&
+           parameters->ch_layout.nb_channels > 0 && stream->duration != AV_NOPTS_VALUE &&
+           stream->duration > 0;
 }
 
 bool KcFfmpegDecoder::setUp()
@@ -146,17 +148,17 @@ bool KcFfmpegDecoder::setUp()
         return false;
     AVStream *stream = m_format->streams[m_streamIndex];
     m_codec.reset(avcodec_alloc_context3(codec));
-    if (!m_codec || avcodec_parameters_to_context(m_codec.get(), stream->codecpar) < 0
-        || avcodec_open2(m_codec.get(), codec, nullptr) < 0)
+    if (!m_codec || avcodec_parameters_to_context(m_codec.get(), stream->codecpar) < 0 ||
+        avcodec_open2(m_codec.get(), codec, nullptr) < 0)
         return false;
     AVCodecContext *context = m_codec.get();
-    if (context->sample_rate < kMinRate || context->sample_rate > kMaxRate || context->ch_layout.nb_channels <= 0
-        || context->ch_layout.nb_channels > kMaxChannels)
+    if (context->sample_rate < kMinRate || context->sample_rate > kMaxRate ||
+        context->ch_layout.nb_channels <= 0 || context->ch_layout.nb_channels > kMaxChannels)
         return false;
     m_rate = context->sample_rate;
     m_channels = context->ch_layout.nb_channels;
     m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
-                                                                 : stream->codecpar->bits_per_coded_sample;
+                                                       : stream->codecpar->bits_per_coded_sample;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         m_length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, m_rate});
     else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)

@@ -88,7 +88,7 @@ private:
     std::shared_ptr<KcByteSource> m_source;
     std::unique_ptr<AVIOContext, Deleter> m_io;
     std::int64_t m_sourceFrame = 0; // frames read from a source so far
-    bool m_probing = false; // while open() learns a source's format
+    bool m_probing = false;         // while open() learns a source's format
     std::chrono::steady_clock::time_point m_probeDeadline;
     std::unique_ptr<AVFormatContext, Deleter> m_format;
     std::unique_ptr<AVCodecContext, Deleter> m_codec;
@@ -103,8 +103,8 @@ private:
     std::int64_t m_length = 0;
     bool m_draining = false;
     bool m_ended = false;
-    std::int64_t m_skipTo = -1; // after a seek: drop decoded frames before it
-    std::vector<float> m_pending; // converted samples of the last frame
+    std::int64_t m_skipTo = -1;      // after a seek: drop decoded frames before it
+    std::vector<float> m_pending;    // converted samples of the last frame
     std::size_t m_pendingOffset = 0; // in samples
 };
 

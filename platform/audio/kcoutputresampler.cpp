@@ -34,9 +34,7 @@ std::unique_ptr<KcOutputResampler> KcOutputResampler::create(int rate, int chann
     return std::unique_ptr<KcOutputResampler>(new KcOutputResampler(rate, swr));
 }
 
-KcOutputResampler::KcOutputResampler(int rate, SwrContext *swr) : m_rate(rate), m_swr(swr)
-{
-}
+KcOutputResampler::KcOutputResampler(int rate, SwrContext *swr) : m_rate(rate), m_swr(swr) {}
 
 KcOutputResampler::~KcOutputResampler()
 {

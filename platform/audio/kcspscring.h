@@ -24,7 +24,7 @@ public:
     std::size_t readable() const noexcept;
 
 private:
-    std::vector<float> m_buffer; // one slot kept free to tell full from empty
+    std::vector<float> m_buffer;        // one slot kept free to tell full from empty
     std::atomic<std::size_t> m_head{0}; // next write, owned by the producer
     std::atomic<std::size_t> m_tail{0}; // next read, owned by the consumer
 };

@@ -2,9 +2,7 @@
 
 #include "platform/x11/kcx11keygrabber.h"
 
-KcGlobalShortcut::KcGlobalShortcut(QObject *parent) : QObject(parent)
-{
-}
+KcGlobalShortcut::KcGlobalShortcut(QObject *parent) : QObject(parent) {}
 
 KcGlobalShortcut::~KcGlobalShortcut()
 {

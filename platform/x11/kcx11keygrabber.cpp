@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include <X11/XF86keysym.h>
 #include <X11/keysym.h>
+#include <X11/XF86keysym.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -54,39 +54,65 @@ xcb_keysym_t keysymOf(QKeyCombination combination)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
         return XK_F1 + (key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Escape: return XK_Escape;
-    case Qt::Key_Tab: return XK_Tab;
-    case Qt::Key_Backspace: return XK_BackSpace;
-    case Qt::Key_Return: return XK_Return;
-    case Qt::Key_Enter: return XK_KP_Enter;
-    case Qt::Key_Insert: return XK_Insert;
-    case Qt::Key_Delete: return XK_Delete;
-    case Qt::Key_Pause: return XK_Pause;
-    case Qt::Key_Print: return XK_Print;
-    case Qt::Key_Home: return XK_Home;
-    case Qt::Key_End: return XK_End;
-    case Qt::Key_Left: return XK_Left;
-    case Qt::Key_Up: return XK_Up;
-    case Qt::Key_Right: return XK_Right;
-    case Qt::Key_Down: return XK_Down;
-    case Qt::Key_PageUp: return XK_Prior;
-    case Qt::Key_PageDown: return XK_Next;
-    case Qt::Key_MediaPlay: return XF86XK_AudioPlay;
-    case Qt::Key_MediaStop: return XF86XK_AudioStop;
-    case Qt::Key_MediaNext: return XF86XK_AudioNext;
-    case Qt::Key_MediaPrevious: return XF86XK_AudioPrev;
-    case Qt::Key_MediaPause: return XF86XK_AudioPause;
-    case Qt::Key_VolumeUp: return XF86XK_AudioRaiseVolume;
-    case Qt::Key_VolumeDown: return XF86XK_AudioLowerVolume;
-    case Qt::Key_VolumeMute: return XF86XK_AudioMute;
-    default: return 0;
+    case Qt::Key_Escape:
+        return XK_Escape;
+    case Qt::Key_Tab:
+        return XK_Tab;
+    case Qt::Key_Backspace:
+        return XK_BackSpace;
+    case Qt::Key_Return:
+        return XK_Return;
+    case Qt::Key_Enter:
+        return XK_KP_Enter;
+    case Qt::Key_Insert:
+        return XK_Insert;
+    case Qt::Key_Delete:
+        return XK_Delete;
+    case Qt::Key_Pause:
+        return XK_Pause;
+    case Qt::Key_Print:
+        return XK_Print;
+    case Qt::Key_Home:
+        return XK_Home;
+    case Qt::Key_End:
+        return XK_End;
+    case Qt::Key_Left:
+        return XK_Left;
+    case Qt::Key_Up:
+        return XK_Up;
+    case Qt::Key_Right:
+        return XK_Right;
+    case Qt::Key_Down:
+        return XK_Down;
+    case Qt::Key_PageUp:
+        return XK_Prior;
+    case Qt::Key_PageDown:
+        return XK_Next;
+    case Qt::Key_MediaPlay:
+        return XF86XK_AudioPlay;
+    case Qt::Key_MediaStop:
+        return XF86XK_AudioStop;
+    case Qt::Key_MediaNext:
+        return XF86XK_AudioNext;
+    case Qt::Key_MediaPrevious:
+        return XF86XK_AudioPrev;
+    case Qt::Key_MediaPause:
+        return XF86XK_AudioPause;
+    case Qt::Key_VolumeUp:
+        return XF86XK_AudioRaiseVolume;
+    case Qt::Key_VolumeDown:
+        return XF86XK_AudioLowerVolume;
+    case Qt::Key_VolumeMute:
+        return XF86XK_AudioMute;
+    default:
+        return 0;
     }
 }
 } // namespace
 
 KcX11KeyGrabber *KcX11KeyGrabber::instance()
 {
-    static KcX11KeyGrabber *grabber = [] () -> KcX11KeyGrabber * {
+    static KcX11KeyGrabber *grabber = []() -> KcX11KeyGrabber * {
         auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         if (!x11 || !x11->connection())
             return nullptr;
@@ -148,7 +174,8 @@ bool KcX11KeyGrabber::grabKeys(Grab &entry)
         return false;
     entry.modifiers = modifierMask(entry.combination.keyboardModifiers());
 
-    const uint16_t variants[] = {0, XCB_MOD_MASK_LOCK, numLockMask, uint16_t(numLockMask | XCB_MOD_MASK_LOCK)};
+    const uint16_t variants[] = {0, XCB_MOD_MASK_LOCK, numLockMask,
+                                 uint16_t(numLockMask | XCB_MOD_MASK_LOCK)};
     QList<xcb_void_cookie_t> cookies;
     for (uint8_t code : std::as_const(entry.keycodes)) {
         for (uint16_t variant : variants)
@@ -172,7 +199,8 @@ bool KcX11KeyGrabber::grabKeys(Grab &entry)
 
 void KcX11KeyGrabber::ungrabKeys(const Grab &entry)
 {
-    const uint16_t variants[] = {0, XCB_MOD_MASK_LOCK, numLockMask, uint16_t(numLockMask | XCB_MOD_MASK_LOCK)};
+    const uint16_t variants[] = {0, XCB_MOD_MASK_LOCK, numLockMask,
+                                 uint16_t(numLockMask | XCB_MOD_MASK_LOCK)};
     for (uint8_t code : entry.keycodes) {
         for (uint16_t variant : variants)
             xcb_ungrab_key(connection, code, root, entry.modifiers | variant);

@@ -13,10 +13,10 @@
 #include "plugins/bassengine/kccreatestreamthread.h"
 #include "sdk/keplugintype.h"
 
-#include <QIODevice>
 #include <QDataStream>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QPixmap>
 
 #include <cmath>
@@ -53,7 +53,8 @@ KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent), m_setti
               << qMakePair(QStringLiteral("*.mp3"), QStringLiteral("MPEG-1 or MPEG-2 Audio Layer III"))
               << qMakePair(QStringLiteral("*.ogg;*.ogv;*.oga;*.ogx"), QStringLiteral("Open Container Format"))
               << qMakePair(QStringLiteral("*.wav"), QStringLiteral("Waveform Audio File Format"))
-              << qMakePair(QStringLiteral("*.aiff;*.aif;*.aifc"), QStringLiteral("Audio Interchange File Format"));
+              << qMakePair(QStringLiteral("*.aiff;*.aif;*.aifc"),
+                           QStringLiteral("Audio Interchange File Format"));
     // Our audio library decodes through FFmpeg, which plays more than these.
     for (const KcAudioFormat &format : kcExtraAudioFormats())
         m_formats << qMakePair(QString::fromStdString(format.patterns),
@@ -298,7 +299,8 @@ bool KcBassSoundEngine::play()
     // The volume is set before the stream plays: a fade-in runs from the
     // first sample played, however late this thread gets to it.
     const float target = m_muted ? 0.0f : m_volume;
-    if (m_fadeInEnabled && state() == StateStopped && BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, 0.0f))
+    if (m_fadeInEnabled && state() == StateStopped &&
+        BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, 0.0f))
         BASS_ChannelSlideAttribute(m_stream, BASS_ATTRIB_VOL, target, DWORD(std::max(0, m_fadeInTime)));
     else
         BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, target);
@@ -616,7 +618,8 @@ void KcBassSoundEngine::attachSwapDsp()
 {
     BASS_CHANNELINFO info{};
     const quintptr channels = BASS_ChannelGetInfo(m_stream, &info) ? info.chans : 0;
-    m_swapDsp = BASS_ChannelSetDSP(m_stream, &KcBassSoundEngine::swapChannelsDsp, reinterpret_cast<void *>(channels), 1);
+    m_swapDsp = BASS_ChannelSetDSP(m_stream, &KcBassSoundEngine::swapChannelsDsp,
+                                   reinterpret_cast<void *>(channels), 1);
 }
 
 void KcBassSoundEngine::setChannelsInversion(bool inverted)

@@ -11,9 +11,9 @@ KcCreateStreamThread::KcCreateStreamThread(const QString &location, KcSoundEngin
 
 bool KcCreateStreamThread::isInternetAddress(const QString &location)
 {
-    return location.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
-        || location.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive);
+    return location.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+           location.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive);
 }
 
 void KcCreateStreamThread::run()

@@ -16,7 +16,8 @@ class KcCreateStreamThread : public QThread
 {
     Q_OBJECT
 public:
-    KcCreateStreamThread(const QString &location, KcSoundEngineConnector *connector, QObject *parent = nullptr);
+    KcCreateStreamThread(const QString &location, KcSoundEngineConnector *connector,
+                         QObject *parent = nullptr);
 
     static bool isInternetAddress(const QString &location);
 

@@ -68,7 +68,8 @@ bool KcCyrillicScoring::inLatinWord(const char *data, int length) noexcept
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     const auto latin = [&](int i) {
-        return i >= 0 && i < length && ((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z'));
+        return i >= 0 && i < length &&
+               ((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z'));
     };
     for (int i = 0; i < length; ++i) {
         if (bytes[i] >= 0x80 && (latin(i - 1) || latin(i + 1)))

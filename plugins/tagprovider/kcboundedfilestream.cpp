@@ -115,7 +115,8 @@ TagLib::ByteVector KcBoundedFileStream::readAt(long offset, unsigned long length
         const long inBlock = at - cached.start;
         if (inBlock >= long(cached.data.size()))
             break; // the file is shorter than it was
-        const unsigned long count = std::min(length - done, static_cast<unsigned long>(long(cached.data.size()) - inBlock));
+        const unsigned long count =
+            std::min(length - done, static_cast<unsigned long>(long(cached.data.size()) - inBlock));
         std::memcpy(result.data() + done, cached.data.data() + inBlock, count);
         done += count;
     }

@@ -22,7 +22,8 @@ struct Group {
 };
 
 const Group Groups[] = {
-    {"mp1 mp2 mp3 wav wma flac ogv oga ogx ogg spx aiff aif aifc m4b m4p m4v m4r mp4 aac m4a mpc mp+ mpp tta ape ofr "
+    {"mp1 mp2 mp3 wav wma flac ogv oga ogx ogg spx aiff aif aifc m4b m4p m4v m4r mp4 aac m4a mpc mp+ mpp tta "
+     "ape ofr "
      "opus wv mod xm it s3m",
      QColor(0x3f, 0x8e, 0xd8), QColor(0x1b, 0x3f, 0x7a)},
     {"m3u m3u8 pls cue", QColor(0x4c, 0xb0, 0x6e), QColor(0x1f, 0x6b, 0x3c)},

@@ -36,12 +36,12 @@ void TestKcAssociationLibrary::table()
     QStringList patterns;
     for (const KcAssociationEntry *format : formats)
         patterns << QString::number(format->group) + format->pattern;
-    QCOMPARE(patterns, (QStringList{"1*.mp1", "1*.mp2", "1*.mp3", "1*.wav", "1*.wma", "1*.flac", "1*.ogv",
-                                    "1*.oga", "1*.ogx", "1*.ogg", "1*.spx", "1*.aiff", "1*.aif", "1*.aifc",
-                                    "1*.m4b", "1*.m4p", "1*.m4v", "1*.m4r", "1*.mp4", "1*.aac", "1*.m4a",
-                                    "1*.mpc", "1*.mp+", "1*.mpp", "1*.tta", "1*.ape", "1*.ofr", "1*.opus",
-                                    "1*.wv", "1*.mod", "1*.xm", "1*.it", "1*.s3m", "2*.m3u", "2*.m3u8", "2*.pls",
-                                    "2*.cue", "3*.ktskin"}));
+    QCOMPARE(patterns,
+             (QStringList{"1*.mp1", "1*.mp2", "1*.mp3",  "1*.wav",  "1*.wma", "1*.flac",  "1*.ogv", "1*.oga",
+                          "1*.ogx", "1*.ogg", "1*.spx",  "1*.aiff", "1*.aif", "1*.aifc",  "1*.m4b", "1*.m4p",
+                          "1*.m4v", "1*.m4r", "1*.mp4",  "1*.aac",  "1*.m4a", "1*.mpc",   "1*.mp+", "1*.mpp",
+                          "1*.tta", "1*.ape", "1*.ofr",  "1*.opus", "1*.wv",  "1*.mod",   "1*.xm",  "1*.it",
+                          "1*.s3m", "2*.m3u", "2*.m3u8", "2*.pls",  "2*.cue", "3*.ktskin"}));
     QCOMPARE(formats[5]->name, QStringLiteral("Free Lossless Audio Codec"));
     QCOMPARE(formats[28]->name, QStringLiteral("WavPack"));
     QCOMPARE(formats[29]->name, QStringLiteral("Tracker module"));

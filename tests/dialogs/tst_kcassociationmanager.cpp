@@ -25,7 +25,8 @@ public:
     {
         for (const KcAssociationEntry *format : formats) {
             const QString id = progId(format->pattern.mid(1));
-            values[QStringLiteral("Classes/%1/shell/open/command/Default").arg(id)] = QStringLiteral("\"x\" \"%1\"");
+            values[QStringLiteral("Classes/%1/shell/open/command/Default").arg(id)] =
+                QStringLiteral("\"x\" \"%1\"");
             values[QStringLiteral("Classes/%1/DefaultIcon/Default").arg(id)] = format->iconPath;
         }
     }
@@ -37,7 +38,8 @@ public:
             for (auto it = values.cbegin(); it != values.cend(); ++it) {
                 const QStringList parts = it.key().split(QLatin1Char('/'));
                 if (parts.size() == 3 && parts[0] == QLatin1String("Classes") &&
-                    parts[1].compare(extension, Qt::CaseInsensitive) == 0 && parts[2] == QLatin1String("Default"))
+                    parts[1].compare(extension, Qt::CaseInsensitive) == 0 &&
+                    parts[2] == QLatin1String("Default"))
                     ours = it.value() == progId(extension);
             }
             result.append(ours);
@@ -49,7 +51,8 @@ public:
         for (auto it = choices.cbegin(); it != choices.cend(); ++it) {
             const QString keys[] = {
                 QStringLiteral("Classes/%1/Default").arg(it.key()),
-                QStringLiteral("Microsoft/Windows/CurrentVersion/Explorer/FileExts/%1/UserChoice/Progid").arg(it.key())};
+                QStringLiteral("Microsoft/Windows/CurrentVersion/Explorer/FileExts/%1/UserChoice/Progid")
+                    .arg(it.key())};
             for (const QString &key : keys) {
                 if (it.value())
                     values[key] = progId(it.key());
@@ -71,7 +74,8 @@ public:
         QList<KcAssociationEntry *> all = KcAssociationLibrary().formats();
         QList<KcAssociationEntry *> kept;
         for (KcAssociationEntry *entry : all) {
-            if (QStringList{"*.mp3", "*.flac", "*.ogg", "*.oga", "*.wav", "*.m3u", "*.ktskin"}.contains(entry->pattern))
+            if (QStringList{"*.mp3", "*.flac", "*.ogg", "*.oga", "*.wav", "*.m3u", "*.ktskin"}.contains(
+                    entry->pattern))
                 kept.append(entry);
             else
                 delete entry;
@@ -120,7 +124,8 @@ void TestKcAssociationManager::init()
 
 void TestKcAssociationManager::cleanup()
 {
-    manager()->removeSupportedFormats({"*.mp3", "*.mp3", "*.flac", "*.ogg", "*.oga", "*.wav", "*.m3u", "*.ktskin"});
+    manager()->removeSupportedFormats(
+        {"*.mp3", "*.mp3", "*.flac", "*.ogg", "*.oga", "*.wav", "*.m3u", "*.ktskin"});
 }
 
 int TestKcAssociationManager::row(const QString &pattern) const
@@ -138,13 +143,15 @@ void TestKcAssociationManager::rows()
     QStringList patterns;
     for (const KcAssociationEntry *entry : manager()->entries())
         patterns << entry->pattern;
-    QCOMPARE(patterns, (QStringList{"1", "*.mp3", "*.wav", "*.flac", "*.oga", "*.ogg", "2", "*.m3u", "3", "*.ktskin"}));
+    QCOMPARE(patterns,
+             (QStringList{"1", "*.mp3", "*.wav", "*.flac", "*.oga", "*.ogg", "2", "*.m3u", "3", "*.ktskin"}));
     QCOMPARE(manager()->entry(0).name, QStringLiteral("Audio"));
     QVERIFY(manager()->entry(99).pattern.isNull());
     QCOMPARE(manager()->state(-1), Qt::Unchecked);
     QCOMPARE(manager()->progId(), QStringLiteral("Tormalin.Kestrella.v2012.1-1 build 80"));
-    QCOMPARE(store->values.value("Classes/Tormalin.Kestrella.v2012.1-1 build 80.mp3/shell/open/command/Default"),
-             QStringLiteral("\"x\" \"%1\""));
+    QCOMPARE(
+        store->values.value("Classes/Tormalin.Kestrella.v2012.1-1 build 80.mp3/shell/open/command/Default"),
+        QStringLiteral("\"x\" \"%1\""));
 }
 
 void TestKcAssociationManager::supportedFormats()
@@ -174,11 +181,11 @@ void TestKcAssociationManager::filters_data()
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("filter");
     QTest::newRow("empty group") << QStringList() << 1 << "All formats ();;";
-    QTest::newRow("mp3 and flac")
-        << QStringList{"*.mp3", "*.flac"} << 1
-        << "All formats (*.flac;*.mp3;);;Free Lossless Audio Codec (*.flac);;"
-           "MPEG-1 or MPEG-2 Audio Layer III (*.mp3);;";
-    QTest::newRow("other group") << QStringList{"*.mp3", "*.m3u"} << 2 << "All formats (*.m3u;);;M3U (*.m3u);;";
+    QTest::newRow("mp3 and flac") << QStringList{"*.mp3", "*.flac"} << 1
+                                  << "All formats (*.flac;*.mp3;);;Free Lossless Audio Codec (*.flac);;"
+                                     "MPEG-1 or MPEG-2 Audio Layer III (*.mp3);;";
+    QTest::newRow("other group") << QStringList{"*.mp3", "*.m3u"} << 2
+                                 << "All formats (*.m3u;);;M3U (*.m3u);;";
 }
 
 void TestKcAssociationManager::filters()

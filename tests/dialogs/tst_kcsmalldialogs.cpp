@@ -27,10 +27,14 @@ void TestKcSmallDialogs::templateTokens_data()
     QTest::addColumn<int>("selectLength");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("at the cursor") << "{TL} - " << 7 << 0 << "toolButtonArtist" << "{TL} - {AT}";
-    QTest::newRow("over a selection") << "{TL} - {AT}" << 7 << 4 << "toolButtonAlbum" << "{TL} - {AM}";
-    QTest::newRow("in the middle") << "ab" << 1 << 0 << "toolButtonSampleRate" << "a{SR}b";
-    QTest::newRow("suffix") << "" << 0 << 0 << "toolButtonFileSuffix" << "{FS}";
+    QTest::newRow("at the cursor") << "{TL} - " << 7 << 0 << "toolButtonArtist"
+                                   << "{TL} - {AT}";
+    QTest::newRow("over a selection") << "{TL} - {AT}" << 7 << 4 << "toolButtonAlbum"
+                                      << "{TL} - {AM}";
+    QTest::newRow("in the middle") << "ab" << 1 << 0 << "toolButtonSampleRate"
+                                   << "a{SR}b";
+    QTest::newRow("suffix") << "" << 0 << 0 << "toolButtonFileSuffix"
+                            << "{FS}";
 }
 
 void TestKcSmallDialogs::templateTokens()

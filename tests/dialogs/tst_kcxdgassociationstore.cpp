@@ -90,13 +90,18 @@ void TestKcXdgAssociationStore::listEditKeepsEverythingElse()
     QCOMPARE(list.text(), QByteArray("# chosen by hand\n"
                                      "[Added Associations]\r\n"
                                      "x-scheme-handler/http=web.desktop;\n"
-                                     "audio/mpeg=" + Ours.toUtf8() + ";\n"
+                                     "audio/mpeg=" +
+                                     Ours.toUtf8() +
+                                     ";\n"
                                      "\n"
                                      "[Default Applications]\n"
                                      "x-scheme-handler/http=web.desktop;\n"
-                                     "audio/mpeg=" + Ours.toUtf8() + ";other.desktop;\n"
+                                     "audio/mpeg=" +
+                                     Ours.toUtf8() +
+                                     ";other.desktop;\n"
                                      "text/plain=editor.desktop;"));
-    QCOMPARE(list.applications(QStringLiteral("Default Applications"), QStringLiteral("AUDIO/MPEG")).value(0), Ours);
+    QCOMPARE(list.applications(QStringLiteral("Default Applications"), QStringLiteral("AUDIO/MPEG")).value(0),
+             Ours);
     list.setDefault(QStringLiteral("audio/mpeg"), Ours, false);
     QCOMPARE(list.text(), Seed);
 
@@ -113,11 +118,16 @@ void TestKcXdgAssociationStore::execLine_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
-    QTest::newRow("plain") << "/opt/k/kestrella" << "/opt/k/kestrella %F";
-    QTest::newRow("space") << "/opt/my k/kestrella" << "\"/opt/my k/kestrella\" %F";
-    QTest::newRow("quote and dollar") << "/opt/a\"b$c/k" << "\"/opt/a\\\\\"b\\\\$c/k\" %F";
-    QTest::newRow("percent") << "/opt/100%/k" << "/opt/100%%/k %F";
-    QTest::newRow("backslash") << "/opt/a\\b/k" << "\"/opt/a\\\\\\\\b/k\" %F";
+    QTest::newRow("plain") << "/opt/k/kestrella"
+                           << "/opt/k/kestrella %F";
+    QTest::newRow("space") << "/opt/my k/kestrella"
+                           << "\"/opt/my k/kestrella\" %F";
+    QTest::newRow("quote and dollar") << "/opt/a\"b$c/k"
+                                      << "\"/opt/a\\\\\"b\\\\$c/k\" %F";
+    QTest::newRow("percent") << "/opt/100%/k"
+                             << "/opt/100%%/k %F";
+    QTest::newRow("backslash") << "/opt/a\\b/k"
+                               << "\"/opt/a\\\\\\\\b/k\" %F";
 }
 
 void TestKcXdgAssociationStore::execLine()
@@ -145,7 +155,8 @@ void TestKcXdgAssociationStore::endToEnd()
 
     const QString desktop = home.path() + "/data/applications/" + Ours;
     const QString desktopText = QString::fromUtf8(readFile(desktop));
-    QVERIFY2(desktopText.contains("\nMimeType=audio/x-kestrella-mp1;audio/mp2;audio/mpeg;"), qPrintable(desktopText));
+    QVERIFY2(desktopText.contains("\nMimeType=audio/x-kestrella-mp1;audio/mp2;audio/mpeg;"),
+             qPrintable(desktopText));
     QCOMPARE(desktopText.section("\nMimeType=", 1).section('\n', 0, 0).count(';'), 33);
     const QByteArray package = readFile(home.path() + "/data/mime/packages/" + Id + ".xml");
     QCOMPARE(package.count("<mime-type "), 4);

@@ -5,8 +5,8 @@
 
 #include "common/kcsystemfunctions.h"
 #include "dialogs/kcaboutkestrelladialog.h"
-#include "tests/fixtures/runtool.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/runtool.h"
 
 // The about box as a window manager sees it, and a picture of it for a
 // person to look at.

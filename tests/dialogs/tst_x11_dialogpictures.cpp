@@ -15,8 +15,8 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/playlist/kcplaylistitem.h"
-#include "tests/fixtures/runtool.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/runtool.h"
 
 using library::audio::KcAudioLibrary;
 

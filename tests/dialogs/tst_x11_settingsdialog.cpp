@@ -6,8 +6,8 @@
 #include <QTreeWidget>
 
 #include "dialogs/kcplayersettingsdialog.h"
-#include "tests/fixtures/runtool.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/runtool.h"
 
 // The settings dialog as the X server sees it: an undecorated utility
 // window of 700 x 600 with the banner across its top, and pictures of three

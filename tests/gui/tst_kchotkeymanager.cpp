@@ -84,9 +84,9 @@ void TestKcHotkeyManager::uniqueInsideAGroup_data()
                                            << QList<QKeySequence>{CtrlS, none, none, CtrlS, none, none} << 0;
     QTest::newRow("first duplicate only") << 1 << int(KcHotkey::GlobalChanged) << CtrlS
                                           << QList<QKeySequence>{none, none, none, CtrlS, none, CtrlS} << 0;
-    QTest::newRow("new key, no duplicate") << 0 << int(KcHotkey::GlobalChanged) << F5
-                                           << QList<QKeySequence>{none, CtrlS, F5, CtrlS, none, none}
-                                           << int(KcHotkey::GlobalChanged);
+    QTest::newRow("new key, no duplicate")
+        << 0 << int(KcHotkey::GlobalChanged) << F5 << QList<QKeySequence>{none, CtrlS, F5, CtrlS, none, none}
+        << int(KcHotkey::GlobalChanged);
     QTest::newRow("empty clears nothing") << 0 << int(KcHotkey::LocalChanged) << none
                                           << QList<QKeySequence>{none, CtrlS, none, CtrlS, none, none} << 0;
 }
@@ -231,23 +231,29 @@ void TestKcHotkeyManager::loadRefuses_data()
 
     const QByteArray one = "<group><name>One</name><hotkeys><hotkey id=\"a\"><key type=\"local\">F9</key>"
                            "</hotkey></hotkeys><id>one</id></group>";
-    QTest::newRow("empty") << QByteArray() << false << "F1" << "F2";
-    QTest::newRow("not xml") << QByteArray("<hotkeymanager version=\"1\">") << false << "F1" << "F2";
+    QTest::newRow("empty") << QByteArray() << false << "F1"
+                           << "F2";
+    QTest::newRow("not xml") << QByteArray("<hotkeymanager version=\"1\">") << false << "F1"
+                             << "F2";
     QTest::newRow("version 2") << "<hotkeymanager version=\"2\">" + one + "</hotkeymanager>" << false << "F1"
                                << "F2";
     QTest::newRow("unknown group skipped")
-        << "<hotkeymanager version=\"1\"><group><name>X</name><id>nope</id></group>" + one + "</hotkeymanager>"
-        << true << "F9" << "F2";
+        << "<hotkeymanager version=\"1\"><group><name>X</name><id>nope</id></group>" + one +
+               "</hotkeymanager>"
+        << true << "F9"
+        << "F2";
     QTest::newRow("nameless group second")
         << "<hotkeymanager version=\"1\">" + one +
                "<group><hotkeys><hotkey id=\"b\"><key type=\"local\">F8</key></hotkey></hotkeys>"
                "<id>two</id></group></hotkeymanager>"
-        << false << "F9" << "F2";
+        << false << "F9"
+        << "F2";
     QTest::newRow("same key twice: last wins")
         << "<hotkeymanager version=\"1\">" + one +
                "<group><name>Two</name><hotkeys><hotkey id=\"b\"><key type=\"local\">F9</key></hotkey>"
                "</hotkeys><id>two</id></group></hotkeymanager>"
-        << true << "" << "F9";
+        << true << ""
+        << "F9";
 }
 
 void TestKcHotkeyManager::loadRefuses()

@@ -79,7 +79,8 @@ void TestKcHotkeyModel::roles()
     QVERIFY(!playback.data(KcHotkeyModel::KeyRole).isValid());
 
     QCOMPARE(model.index(0, 0, playback).data().toString(), QStringLiteral("Play/Pause"));
-    QCOMPARE(model.index(0, 0, playback).data(KcHotkeyModel::KeyRole).toString(), QStringLiteral("Play/Pause"));
+    QCOMPARE(model.index(0, 0, playback).data(KcHotkeyModel::KeyRole).toString(),
+             QStringLiteral("Play/Pause"));
     QCOMPARE(model.index(0, 1, playback).data().toString(), QStringLiteral("Space"));
     QCOMPARE(model.index(0, 1, playback).data(KcHotkeyModel::KeyRole).value<QKeySequence>(),
              QKeySequence(Qt::Key_Space));
@@ -99,15 +100,16 @@ void TestKcHotkeyModel::setData_data()
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("rename a group") << -1 << 0 << int(Qt::DisplayRole) << QVariant("Play") << true << "Play";
-    QTest::newRow("rename a hot key") << 0 << 0 << int(Qt::DisplayRole) << QVariant("Toggle") << true << "Toggle";
+    QTest::newRow("rename a hot key")
+        << 0 << 0 << int(Qt::DisplayRole) << QVariant("Toggle") << true << "Toggle";
     QTest::newRow("name not by key role")
         << 0 << 0 << int(KcHotkeyModel::KeyRole) << QVariant("Toggle") << false << "Play/Pause";
     QTest::newRow("alternate key") << 0 << 2 << int(KcHotkeyModel::KeyRole)
                                    << QVariant::fromValue(QKeySequence(Qt::Key_F7)) << true << "F7";
     QTest::newRow("key not by display role")
         << 0 << 2 << int(Qt::DisplayRole) << QVariant::fromValue(QKeySequence(Qt::Key_F7)) << false << "";
-    QTest::newRow("no sequence clears") << 0 << 1 << int(KcHotkeyModel::KeyRole) << QVariant(QSize(1, 1))
-                                        << true << "";
+    QTest::newRow("no sequence clears")
+        << 0 << 1 << int(KcHotkeyModel::KeyRole) << QVariant(QSize(1, 1)) << true << "";
 }
 
 void TestKcHotkeyModel::setData()

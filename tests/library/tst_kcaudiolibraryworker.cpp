@@ -681,10 +681,11 @@ private Q_SLOTS:
                 ->step();
             transaction.commit();
         }
-        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("full.ape")), 0);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^KcAudioLibrary::saveTrack: "
-                                                               "database or disk is full \\(SQLite \\d+\\)$")));
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("full.ape")), 0);
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^KcAudioLibrary::saveTrack: "
+                                                            "database or disk is full \\(SQLite \\d+\\)$")));
         QVERIFY(!library->saveTrack(track));
         QCOMPARE(track->id(), 0u);
     }
@@ -756,7 +757,8 @@ private Q_SLOTS:
         // Quitting waits for the saves under way.
         library->stopAllThreads();
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 1);
-        QCOMPARE(count(db, "SELECT \"playsCount\" FROM \"KcAudioTrack\" WHERE \"title\" = 'Title 20000'"), last);
+        QCOMPARE(count(db, "SELECT \"playsCount\" FROM \"KcAudioTrack\" WHERE \"title\" = 'Title 20000'"),
+                 last);
     }
 
     void updateEmptyListFinishes()

@@ -134,7 +134,8 @@ private Q_SLOTS:
     // whichever thread renames it.
     void renamedTrackStaysCached()
     {
-        const QSharedPointer<KiAudioTrack> track = library->createTrack(dir.filePath(QStringLiteral("a.mp3")), 0);
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("a.mp3")), 0);
         track->setFile(dir.filePath(QStringLiteral("b.mp3")));
         QCoreApplication::processEvents(); // the library hears of it on its next pass
         QCOMPARE(library->createTrack(dir.filePath(QStringLiteral("b.mp3")), 0), track);

@@ -156,7 +156,8 @@ private Q_SLOTS:
     {
         KcAudioPlayerSkin skin;
         QVERIFY(skin.load(shipped, false));
-        const QJsonArray windows = readJson(generated + QStringLiteral("/default.json"))[QLatin1String("windows")].toArray();
+        const QJsonArray windows =
+            readJson(generated + QStringLiteral("/default.json"))[QLatin1String("windows")].toArray();
         QImage sheet(620, 300, QImage::Format_ARGB32);
         sheet.fill(QColor(40, 40, 40));
         QPainter painter(&sheet);
@@ -177,7 +178,8 @@ private Q_SLOTS:
                 origin = QPoint(10, origin.y() + 142);
             painter.drawPixmap(origin, *base);
             if (footer)
-                painter.drawPixmap(origin + QPoint(0, base->height()), *footer, QRect(0, 0, footer->width(), footer->height() / 2));
+                painter.drawPixmap(origin + QPoint(0, base->height()), *footer,
+                                   QRect(0, 0, footer->width(), footer->height() / 2));
             QHash<QString, QJsonArray> firstCells;
             for (const QJsonValue &child : window[QLatin1String("elements")].toArray()) {
                 for (const QJsonValue &picture : child.toObject()[QLatin1String("pixmaps")].toArray()) {
@@ -189,8 +191,9 @@ private Q_SLOTS:
             for (KcSkinElement *child : skin.childElements(element)) {
                 const QJsonArray cell = firstCells.value(child->property(9).toString());
                 if (child->pixmap(1) && cell.size() == 4)
-                    painter.drawPixmap(origin + child->position(), *child->pixmap(1),
-                                       QRect(cell[0].toInt(), cell[1].toInt(), cell[2].toInt(), cell[3].toInt()));
+                    painter.drawPixmap(
+                        origin + child->position(), *child->pixmap(1),
+                        QRect(cell[0].toInt(), cell[1].toInt(), cell[2].toInt(), cell[3].toInt()));
             }
             origin.rx() += size.width() + 10;
         }

@@ -154,7 +154,8 @@ private Q_SLOTS:
             },
             Qt::QueuedConnection);
         QTest::ignoreMessage(QtWarningMsg, "KcSkinManager::skin: called during a scan; no skin");
-        QTest::ignoreMessage(QtWarningMsg, "KcSkinManager::setDefaultSkinsPath: called during a scan; ignored");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "KcSkinManager::setDefaultSkinsPath: called during a scan; ignored");
         manager.setDefaultSkinsPath(skins());
         QVERIFY(answered);
         QVERIFY(!during);

@@ -74,7 +74,8 @@ void TestKcUpdaterDialog::answers_data()
     QTest::addColumn<QString>("remote");
     QTest::addColumn<bool>("download");
 
-    QTest::newRow("same version") << KcStubHttpServer::Reply{200, versionReply("80")} << LocalVersion << false;
+    QTest::newRow("same version") << KcStubHttpServer::Reply{200, versionReply("80")} << LocalVersion
+                                  << false;
     QTest::newRow("newer") << KcStubHttpServer::Reply{200, versionReply("81")} << "2012.1-1 build 81" << true;
     QTest::newRow("older counts as new")
         << KcStubHttpServer::Reply{200, versionReply("79")} << "2012.1-1 build 79" << true;
@@ -175,7 +176,6 @@ void TestKcUpdaterDialog::downloadOpensTheSite()
     QVERIFY(dialog.isVisible());
     QDesktopServices::unsetUrlHandler(productSiteUrl().scheme());
 }
-
 
 QTEST_MAIN(TestKcUpdaterDialog)
 #include "tst_kcupdaterdialog.moc"

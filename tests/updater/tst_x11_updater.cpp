@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "kcstubhttpserver.h"
-#include "tests/fixtures/runtool.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/runtool.h"
 
 namespace
 {

@@ -14,8 +14,8 @@
 #include <QJsonObject>
 #include <QWidget>
 
-#include <memory>
 #include "tests/fixtures/kcbuildtree.h"
+#include <memory>
 
 class ProbeElements
 {

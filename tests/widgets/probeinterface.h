@@ -23,8 +23,8 @@
 #include <QJsonObject>
 #include <QPainter>
 
-#include <memory>
 #include "tests/fixtures/kcbuildtree.h"
+#include <memory>
 
 class ProbeButton : public WAbstracrButton
 {

@@ -81,7 +81,8 @@ void TestKcUpdatesLoader::lastVersionReply_data()
         << 200 << QByteArray("<reply><error code=\"7\"/><name>2012.1-1</name><build>81</build></reply>") << 0
         << "2012.1-1 build 81" << -1;
     QTest::newRow("no build") << 200 << QByteArray("<reply><name>2012.1-1</name></reply>") << 0 << "" << 100;
-    QTest::newRow("empty name") << 200 << QByteArray("<reply><name/><build>80</build></reply>") << 0 << "" << 100;
+    QTest::newRow("empty name") << 200 << QByteArray("<reply><name/><build>80</build></reply>") << 0 << ""
+                                << 100;
     QTest::newRow("not found with a good body") << 404 << good << 0 << "2012.1-1 build 80" << -1;
     QTest::newRow("dropped mid-body") << 200 << good.left(20) << 100 << "" << 100;
     QTest::newRow("dropped after a whole body") << 200 << good << 100 << "" << 50;

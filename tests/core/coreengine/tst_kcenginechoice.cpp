@@ -53,7 +53,8 @@ private Q_SLOTS:
         QVERIFY(plugins->soundEngine());
         QCOMPARE(plugins->soundEngine()->uuid(), FakeSoundEngine::Id);
         QCOMPARE(KcPlayerSettings::instance()->soundEngine(), stored);
-        QCOMPARE(library::audio::KcAudioLibrary::instance()->tagReader(), plugins->soundEngine()->tagReader());
+        QCOMPARE(library::audio::KcAudioLibrary::instance()->tagReader(),
+                 plugins->soundEngine()->tagReader());
     }
 
     // Last: an engine unloaded leaves the library no tag reader inside it.

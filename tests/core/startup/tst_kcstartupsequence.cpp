@@ -58,7 +58,10 @@ class RecordingAssociations : public KiFileAssociations
 {
 public:
     void addSupportedFormat(const QString &pattern) override { calls << "addSupportedFormat " + pattern; }
-    void addSupportedFormats(QStringList patterns) override { calls << "addSupportedFormats " + patterns.join(' '); }
+    void addSupportedFormats(QStringList patterns) override
+    {
+        calls << "addSupportedFormats " + patterns.join(' ');
+    }
     void removeSupportedFormats(QStringList patterns) override
     {
         calls << "removeSupportedFormats " + patterns.join(' ');
@@ -71,7 +74,10 @@ public:
 class RecordingBoxes : public KcModalBoxRecorder
 {
 public:
-    void critical(const QString &title, const QString &text) override { calls << "critical " + title + ": " + text; }
+    void critical(const QString &title, const QString &text) override
+    {
+        calls << "critical " + title + ": " + text;
+    }
 };
 } // namespace
 
@@ -98,8 +104,9 @@ void TestKcStartupSequence::firstStartWithoutPluginsOrSkins()
 
     QCOMPARE(startup.buildInterface(dataPath), 0);
     QVERIFY(QFile::exists(dataPath + "/database.data"));
-    QCOMPARE(calls, QStringList({"initConnections", "reloadLibrary", "addSupportedFormat *.ktskin",
-                                 "addSupportedFormats *.m3u *.m3u8 *.pls", "open skins Skins Skins", "createGui"}));
+    QCOMPARE(calls,
+             QStringList({"initConnections", "reloadLibrary", "addSupportedFormat *.ktskin",
+                          "addSupportedFormats *.m3u *.m3u8 *.pls", "open skins Skins Skins", "createGui"}));
 
     calls.clear();
     startup.startPlayback(true, program.path());

@@ -11,8 +11,8 @@
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/keplugintype.h"
-#include "tests/platform/audio/testwavfile.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/platform/audio/testwavfile.h"
 
 class TestKcOutputDevice : public QObject
 {
@@ -39,8 +39,7 @@ private:
 void TestKcOutputDevice::initTestCase()
 {
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
-    QVERIFY(QFile::copy(kctree::bin("/plugins/bassengine.so"),
-                        dir.filePath("plugins/bassengine.so")));
+    QVERIFY(QFile::copy(kctree::bin("/plugins/bassengine.so"), dir.filePath("plugins/bassengine.so")));
     QVERIFY(writeTestWav(dir.filePath("long.wav"), 60.0));
     QVERIFY(QDir::setCurrent(dir.path()));
     KcCoreEngine::instance()->init();

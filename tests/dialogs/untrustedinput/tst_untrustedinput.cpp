@@ -4,8 +4,8 @@
 // and a sparse giant beside good files; a plug-in folder with a truncated
 // plug-in and a library that is no add-on; the data folder's permissions.
 #include "library/db/kcdatabase.h"
-#include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/programfolder.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -35,7 +35,10 @@ class TestUntrustedInput : public QObject
     QString path(const QString &name) const { return folder.path(name); }
     QString dataPath() const { return folder.dataPath(); }
     QByteArray logText() const { return folder.logText(); }
-    bool waitFor(const std::function<bool()> &condition, int ms) const { return folder.waitFor(condition, ms); }
+    bool waitFor(const std::function<bool()> &condition, int ms) const
+    {
+        return folder.waitFor(condition, ms);
+    }
 
     // The column of the stored tracks, in file order; empty while the
     // player has not made its tables.
@@ -76,7 +79,8 @@ private Q_SLOTS:
     {
         QFETCH(int, goodFiles);
         QFETCH(bool, waitForAll);
-        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}));
+        QVERIFY(folder.make(
+            {kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}));
         QStringList good;
         for (int i = 0; i < goodFiles; ++i) {
             good << path("music/%1.wav").arg(i, 3, 10, QLatin1Char('0'));
@@ -139,7 +143,8 @@ private Q_SLOTS:
     // user's alone.
     void dataFolderIsPrivate()
     {
-        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}));
+        QVERIFY(folder.make(
+            {kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}));
         QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 1));
         QVERIFY(folder.start({QStringLiteral("one.wav")}));
         QVERIFY(waitFor([this] { return !tracks("file").isEmpty(); }, 30000));

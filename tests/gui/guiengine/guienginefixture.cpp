@@ -8,8 +8,8 @@
 #include "skins/kcskinmanager.h"
 #include "tests/fixtures/fakesoundengine.h"
 
-#include <QFile>
 #include "tests/fixtures/kcbuildtree.h"
+#include <QFile>
 
 using playlist::KcPlaylistManager;
 

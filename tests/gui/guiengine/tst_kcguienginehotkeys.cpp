@@ -171,7 +171,8 @@ private Q_SLOTS:
         const QKeySequence space(Qt::Key_Space);
         const QKeySequence superAltC(Qt::META | Qt::ALT | Qt::Key_C);
         QTest::newRow("another version")
-            << QByteArray(DefaultHotkeysDocument).replace("version=\"1\">", "version=\"2\">") << space << superAltC;
+            << QByteArray(DefaultHotkeysDocument).replace("version=\"1\">", "version=\"2\">") << space
+            << superAltC;
         QTest::newRow("not a document") << QByteArray("<hotkeymanager") << space << superAltC;
         QTest::newRow("edited") << QByteArray(DefaultHotkeysDocument)
                                        .replace("\t\t\t\t<key type=\"local\">Space</key>\n", "")

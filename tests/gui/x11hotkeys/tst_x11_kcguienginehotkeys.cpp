@@ -19,8 +19,9 @@ namespace
 {
 KcHotkey *minimizeToTray()
 {
-    return KcHotkeyManager::instance()->groupById(QStringLiteral("Windows"))->hotkeyById(
-        QStringLiteral("MinimizeToTray"));
+    return KcHotkeyManager::instance()
+        ->groupById(QStringLiteral("Windows"))
+        ->hotkeyById(QStringLiteral("MinimizeToTray"));
 }
 } // namespace
 

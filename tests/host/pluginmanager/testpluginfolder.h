@@ -1,12 +1,12 @@
 #ifndef TESTPLUGINFOLDER_H
 #define TESTPLUGINFOLDER_H
 
+#include "tests/fixtures/kcbuildtree.h"
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUuid>
-#include "tests/fixtures/kcbuildtree.h"
 
 // A "plugins" folder in a temporary directory, made the current directory:
 // copies of the fixture plug-ins plus files that must never load.

@@ -16,14 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QPluginLoader>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 #include <QTextCodec>
-#include <QtEndian>
 
 #include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
@@ -284,8 +284,7 @@ private Q_SLOTS:
 
         core::KcHashFilesStorage::instance()->setRoot(dir.filePath(QStringLiteral("files")));
         library = KcAudioLibrary::instance();
-        library->setTextDecoder(
-            [this](const char *raw, int length) { return decoder.decode(raw, length); });
+        library->setTextDecoder([this](const char *raw, int length) { return decoder.decode(raw, length); });
         library->setTrackProviders([this](QAtomicInt *) { return providers; }, [](QAtomicInt *) {});
     }
 
@@ -388,8 +387,8 @@ private Q_SLOTS:
         for (const auto &[milliseconds, seconds] : lengths) {
             // A silent 8 kHz mono 16-bit WAVE: its length is its data size.
             const quint32 bytes = quint32(milliseconds) * 16;
-            QByteArray header("RIFF....WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data....",
-                              44);
+            QByteArray header(
+                "RIFF....WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data....", 44);
             qToLittleEndian<quint32>(36 + bytes, header.data() + 4);
             qToLittleEndian<quint32>(bytes, header.data() + 40);
             QFile file(QDir(folder).filePath(QStringLiteral("%1.wav").arg(milliseconds)));

@@ -64,7 +64,8 @@ KdAudioTracks FakeTagProvider::createTracks(const QString &file)
     track->setExists(true);
     track->setFileExtension(QStringLiteral("kfake"));
     if (tags.contains(QStringLiteral("artist"))) {
-        const QSharedPointer<KiAudioArtist> artist = creator.load()->artist(tags.value(QStringLiteral("artist")));
+        const QSharedPointer<KiAudioArtist> artist =
+            creator.load()->artist(tags.value(QStringLiteral("artist")));
         track->setArtist(artist);
         if (tags.contains(QStringLiteral("album")))
             track->setAlbum(creator.load()->album(artist, tags.value(QStringLiteral("album"))));

@@ -227,20 +227,19 @@ private Q_SLOTS:
         storePlaylist(QStringLiteral("P"), {QStringLiteral("a"), QStringLiteral("b")});
         m_manager->loadPlaylists();
         const ulong p = m_manager->activePlaylist();
-        for (const char *sql :
-             {"CREATE TRIGGER fullOnInsert BEFORE INSERT ON \"KcPlaylist\" "
-              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
-              "CREATE TRIGGER fullOnUpdate BEFORE UPDATE ON \"KcPlaylist\" "
-              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"})
+        for (const char *sql : {"CREATE TRIGGER fullOnInsert BEFORE INSERT ON \"KcPlaylist\" "
+                                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+                                "CREATE TRIGGER fullOnUpdate BEFORE UPDATE ON \"KcPlaylist\" "
+                                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"})
             m_fixture->execute(sql);
         QSignalSpy changed(m_manager.get(), &KcPlaylistManager::playlistsChanged);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^KcPlaylistManager::savePlaylist: "
-                                                               "database or disk is full \\(SQLite \\d+\\)$")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^KcPlaylistManager::savePlaylist: "
+                                                            "database or disk is full \\(SQLite \\d+\\)$")));
         QCOMPARE(m_manager->createAudioPlaylist(QStringLiteral("Q")), none);
         QCOMPARE(changed.count(), 0);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^KcPlaylistManager::removeItems: database or disk is full")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^KcPlaylistManager::removeItems: database or disk is full")));
         QVERIFY(!m_manager->removeItems(p, {0}));
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 2);
     }

@@ -236,8 +236,8 @@ void TestKcAudioLibrary::unicodeFileName()
 
 void TestKcAudioLibrary::playsOnTheClockAndFreesAtTheEnd()
 {
-    const HSTREAM stream = BASS_StreamCreateFile(0, file("tone.wav").toUtf8().constData(), 0, 0,
-                                                 BASS_STREAM_AUTOFREE);
+    const HSTREAM stream =
+        BASS_StreamCreateFile(0, file("tone.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
     QVERIFY(stream);
     QElapsedTimer timer;
     timer.start();
@@ -262,8 +262,8 @@ void TestKcAudioLibrary::playsOnTheClockAndFreesAtTheEnd()
 
 void TestKcAudioLibrary::pauseFreezesAndSeekMoves()
 {
-    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
-                                                 BASS_STREAM_AUTOFREE);
+    const HSTREAM stream =
+        BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
     QVERIFY(stream);
     QVERIFY(!BASS_ChannelPause(stream));
     QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_NOPLAY);
@@ -285,7 +285,8 @@ void TestKcAudioLibrary::pauseFreezesAndSeekMoves()
     QVERIFY(BASS_ChannelSetPosition(stream, BASS_ChannelSeconds2Bytes(stream, 3.0), BASS_POS_BYTE));
     const auto movedOn = [&] { return seconds(stream) - 3.0; };
     QVERIFY(movedOn() > -0.001 && movedOn() < sinceSeek.elapsed() / 1000.0 + 0.06);
-    QVERIFY(!BASS_ChannelSetPosition(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE) + 4, BASS_POS_BYTE));
+    QVERIFY(
+        !BASS_ChannelSetPosition(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE) + 4, BASS_POS_BYTE));
     QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_POSITION);
     QTRY_VERIFY(movedOn() > 0.15);
     QVERIFY2(movedOn() < sinceSeek.elapsed() / 1000.0 + 0.15, qPrintable(QString::number(movedOn())));
@@ -298,8 +299,8 @@ void TestKcAudioLibrary::resumeAfterALongPauseKeepsTime()
     // With nothing playing the mixer sleeps and the silent device's clock
     // stands; play must wake the one and restart the other, so the position
     // goes on from where the device stopped instead of leaping over the pause.
-    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
-                                                 BASS_STREAM_AUTOFREE);
+    const HSTREAM stream =
+        BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
     QVERIFY(stream);
     QVERIFY(BASS_ChannelPlay(stream, 0));
     const auto stop = qScopeGuard([stream] { BASS_ChannelStop(stream); });
@@ -317,8 +318,7 @@ void TestKcAudioLibrary::resumeAfterALongPauseKeepsTime()
     // The queue that was mixed before the pause played out during it (up to
     // 0.1 s); the pause itself must not count. A loaded machine may play
     // less than the clock, never more.
-    QVERIFY2(played < elapsed + 0.15,
-             qPrintable(QStringLiteral("%1 s in %2 s").arg(played).arg(elapsed)));
+    QVERIFY2(played < elapsed + 0.15, qPrintable(QStringLiteral("%1 s in %2 s").arg(played).arg(elapsed)));
     QVERIFY(BASS_ChannelStop(stream));
 }
 
@@ -334,8 +334,8 @@ void TestKcAudioLibrary::nonAutofreeStreamStaysAtItsEnd()
 
 void TestKcAudioLibrary::chainOrderAndRemoval()
 {
-    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
-                                                 BASS_STREAM_AUTOFREE);
+    const HSTREAM stream =
+        BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
     const HSTREAM other = BASS_StreamCreateFile(0, file("tone.wav").toUtf8().constData(), 0, 0, 0);
     QVERIFY(stream && other);
     CallLog log;
@@ -375,19 +375,19 @@ void TestKcAudioLibrary::chainOrderAndRemoval()
 
 void TestKcAudioLibrary::chainChangesAreHeardQuickly()
 {
-    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
-                                                 BASS_STREAM_AUTOFREE);
+    const HSTREAM stream =
+        BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
     QVERIFY(stream);
     float data[256];
     QCOMPARE(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT), DWORD(0));
     QVERIFY(BASS_ChannelPlay(stream, 0));
     auto stop = qScopeGuard([stream] { BASS_ChannelStop(stream); });
-    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT), DWORD(sizeof data),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT),
+                              DWORD(sizeof data), 10000);
     float peak = 0;
     for (float v : data)
         peak = std::max(peak, std::abs(v));
-    QVERIFY(peak > 0.3f && peak < 0.55f); // the 0.5 sine, pre-volume
+    QVERIFY(peak > 0.3f && peak < 0.55f);                             // the 0.5 sine, pre-volume
     QVERIFY(BASS_ChannelSetAttribute(stream, BASS_ATTRIB_VOL, 0.1f)); // data is pre-volume
 
     QElapsedTimer timer;
@@ -410,8 +410,8 @@ void TestKcAudioLibrary::chainChangesAreHeardQuickly()
 
 void TestKcAudioLibrary::positionDoesNotWaitForASlowBlock()
 {
-    const HSTREAM stream = BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0,
-                                                 BASS_STREAM_AUTOFREE);
+    const HSTREAM stream =
+        BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
     QVERIFY(stream);
     SlowBlock slow;
     QVERIFY(BASS_ChannelSetDSP(stream, &slowOnce, &slow, 0));
@@ -444,8 +444,8 @@ std::vector<std::int16_t> TestKcAudioLibrary::tapSamples() const
 
 void TestKcAudioLibrary::volumeSlideAndPanReachTheDevice()
 {
-    const HSTREAM stream = BASS_StreamCreateFile(0, file("level.wav").toUtf8().constData(), 0, 0,
-                                                 BASS_STREAM_AUTOFREE);
+    const HSTREAM stream =
+        BASS_StreamCreateFile(0, file("level.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
     QVERIFY(stream);
     QVERIFY(BASS_ChannelSetAttribute(stream, BASS_ATTRIB_VOL, 0.0f));
     QVERIFY(BASS_ChannelSetAttribute(stream, BASS_ATTRIB_PAN, -0.5f)); // left 1, right 0.5

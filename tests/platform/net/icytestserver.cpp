@@ -209,7 +209,8 @@ QByteArray IcyTestServer::nextBlock(QTcpSocket *socket, qint64 audioBytes)
             const int period = titlePeriodMs.load();
             const qint64 number = period > 0 ? c.clock.elapsed() / period : 0;
             const QByteArray artist = c.mode == "/latin1" ? "Pingus Caf\xE9 Orchestra" : "Artist";
-            QByteArray text = "StreamTitle='" + artist + " - Song " + QByteArray::number(number) + "';StreamUrl='';";
+            QByteArray text =
+                "StreamTitle='" + artist + " - Song " + QByteArray::number(number) + "';StreamUrl='';";
             const int blocks = int((text.size() + 15) / 16);
             text.append(QByteArray(blocks * 16 - text.size(), '\0'));
             out += char(blocks) + text;

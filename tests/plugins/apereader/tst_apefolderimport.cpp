@@ -8,8 +8,8 @@
 #include "library/kclibraryschema.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
-#include "tests/plugins/apereader/apetestfile.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/plugins/apereader/apetestfile.h"
 
 #include <QBuffer>
 #include <QImage>

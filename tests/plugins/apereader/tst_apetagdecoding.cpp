@@ -4,9 +4,9 @@
 #include "host/kctextdecoder.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+#include "tests/fixtures/kcbuildtree.h"
 #include "tests/plugins/apereader/apetestfile.h"
 #include "tests/plugins/apereader/entitycreator.h"
-#include "tests/fixtures/kcbuildtree.h"
 
 #include <QPluginLoader>
 #include <QTemporaryDir>

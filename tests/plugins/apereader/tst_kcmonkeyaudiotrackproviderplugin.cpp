@@ -3,9 +3,9 @@
 #include "plugins/apereader/kcrawtag.h"
 #include "sdk/keplugintype.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
+#include "tests/fixtures/kcbuildtree.h"
 #include "tests/plugins/apereader/apetestfile.h"
 #include "tests/plugins/apereader/entitycreator.h"
-#include "tests/fixtures/kcbuildtree.h"
 
 #include <QBuffer>
 #include <QPluginLoader>

@@ -6,8 +6,8 @@
 #include "plugins/bassengine/kcbassversion.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/library/audio/kiaudiotagreader.h"
-#include "tests/platform/audio/testwavfile.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/platform/audio/testwavfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -87,7 +87,8 @@ void TestKcBassSoundEngine::initTestCase()
     QVERIFY(writeTestWav(file("short.wav"), 1.0, 22050, 1));
     // Long enough to outlast the waits of a loaded machine.
     QVERIFY(writeTestWav(file("level.wav"), 10.0, 44100, 2, 0.0, 0.5));
-    QVERIFY(writeTestWavWith(file("left.wav"), 10.0, 44100, 2, [](quint32, int c) { return c == 0 ? 0.5 : 0.0; }));
+    QVERIFY(writeTestWavWith(file("left.wav"), 10.0, 44100, 2,
+                             [](quint32, int c) { return c == 0 ? 0.5 : 0.0; }));
     QVERIFY(writeTestWavWith(file("ramp.wav"), 1.0, 44100, 1,
                              [](quint32 frame, int) { return (int(frame % 100) - 50) / 100.0; }));
 
@@ -139,13 +140,12 @@ void TestKcBassSoundEngine::identityAndFormats()
     QCOMPARE(m_engine->version(), QStringLiteral("1.0.0.0")); // our library's version word
     QVERIFY(!m_engine->icon().isNull());
     QCOMPARE(m_engine->supportedEffects(), 79);
-    const QList<QPair<QString, QString>> formats{
-        {"*.mp1", "MPEG-1 Audio Layer I"},
-        {"*.mp2", "MPEG-1 Audio Layer II"},
-        {"*.mp3", "MPEG-1 or MPEG-2 Audio Layer III"},
-        {"*.ogg;*.ogv;*.oga;*.ogx", "Open Container Format"},
-        {"*.wav", "Waveform Audio File Format"},
-        {"*.aiff;*.aif;*.aifc", "Audio Interchange File Format"}};
+    const QList<QPair<QString, QString>> formats{{"*.mp1", "MPEG-1 Audio Layer I"},
+                                                 {"*.mp2", "MPEG-1 Audio Layer II"},
+                                                 {"*.mp3", "MPEG-1 or MPEG-2 Audio Layer III"},
+                                                 {"*.ogg;*.ogv;*.oga;*.ogx", "Open Container Format"},
+                                                 {"*.wav", "Waveform Audio File Format"},
+                                                 {"*.aiff;*.aif;*.aifc", "Audio Interchange File Format"}};
     // The formats FFmpeg adds follow (tst_kcbassformats).
     QCOMPARE(m_engine->supportedFormats().mid(0, formats.size()), formats);
     QVERIFY(m_engine->tagReader());
@@ -336,8 +336,8 @@ void TestKcBassSoundEngine::badInput()
         out.write(QByteArray("Not a song, just words.\n").repeated(100));
     } else if (name == "truncated.mp3") {
         const QString full = file("full.mp3");
-        QCOMPARE(QProcess::execute("ffmpeg", {"-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
-                                               "-c:a", "libmp3lame", full}),
+        QCOMPARE(QProcess::execute("ffmpeg", {"-v", "quiet", "-y", "-f", "lavfi", "-i",
+                                              "sine=frequency=440:duration=2", "-c:a", "libmp3lame", full}),
                  0);
         QFile in(full);
         QVERIFY(in.open(QIODevice::ReadOnly));
@@ -425,14 +425,14 @@ void TestKcBassSoundEngine::openInsideTheStopSignal()
     // The player's handler of stateChanged(1) may go straight to the next
     // track, stopping and opening inside the emission.
     bool reopened = false;
-    const auto connection = QObject::connect(&m_engine->connector, &KcSoundEngineConnector::stateChanged,
-                                             [&](int state) {
-                                                 if (state != StateStopped || reopened)
-                                                     return;
-                                                 reopened = true;
-                                                 m_engine->stop();
-                                                 m_engine->open(file("short.wav"));
-                                             });
+    const auto connection =
+        QObject::connect(&m_engine->connector, &KcSoundEngineConnector::stateChanged, [&](int state) {
+            if (state != StateStopped || reopened)
+                return;
+            reopened = true;
+            m_engine->stop();
+            m_engine->open(file("short.wav"));
+        });
     QSignalSpy ready(&m_engine->connector, &KcSoundEngineConnector::readyToPlay);
     m_engine->stop();
     QObject::disconnect(connection);
@@ -638,8 +638,8 @@ void TestKcBassSoundEngine::tagReaderPerThread()
     auto read = [&](const QString &name, int length, int rate, int channels) {
         for (int i = 0; i < 200; ++i) {
             reader->setFileName(name);
-            if (reader->fileName() != name || reader->length() != length || reader->sampleRate() != rate
-                || reader->channels() != channels)
+            if (reader->fileName() != name || reader->length() != length || reader->sampleRate() != rate ||
+                reader->channels() != channels)
                 ++wrong;
             reader->close();
         }

@@ -3,8 +3,8 @@
 // server on 127.0.0.1 streaming MP2 made by FFmpeg, a StreamTitle in every
 // 8192-byte block. Also the engine's settings and extension operations.
 
-#include "tests/platform/net/icytestserver.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/platform/net/icytestserver.h"
 
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/kipluginloader.h"

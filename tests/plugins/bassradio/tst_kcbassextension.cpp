@@ -95,8 +95,7 @@ void TestKcBassExtension::refusals_data()
     QTest::newRow("missing") << QStringLiteral("/nonexistent/x.so") << false;
     QTest::newRow("directory") << QStringLiteral("/tmp") << false;
     QTest::newRow("not an add-on") << QStringLiteral(ADDON_NONE) << false;
-    QTest::newRow("the player's own plug-in")
-        << kctree::bin("/plugins/tagprovider.so") << false;
+    QTest::newRow("the player's own plug-in") << kctree::bin("/plugins/tagprovider.so") << false;
     QTest::newRow("other version") << QStringLiteral(ADDON_OTHER_API) << true;
 }
 

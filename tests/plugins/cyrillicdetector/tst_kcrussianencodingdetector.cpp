@@ -115,9 +115,11 @@ void TestRussianEncodingDetector::westernTextGetsNoVote_data()
     QTest::newRow("Bjork") << QByteArray("Bj\xF6rk") << QByteArray();
     QTest::newRow("Francoise Hardy") << QByteArray("Fran\xE7oise Hardy") << QByteArray();
     QTest::newRow("Cafe del Mar") << QByteArray("Caf\xE9 del Mar") << QByteArray();
-    QTest::newRow("Ecole, accent first") << QByteArray("\xC9" "cole") << QByteArray();
-    QTest::newRow("Latin and Russian words") << encoded("Windows-1251", QStringLiteral("DJ Грув - Счастье"))
-                                             << QByteArray("Windows-1251");
+    QTest::newRow("Ecole, accent first") << QByteArray("\xC9"
+                                                       "cole")
+                                         << QByteArray();
+    QTest::newRow("Latin and Russian words")
+        << encoded("Windows-1251", QStringLiteral("DJ Грув - Счастье")) << QByteArray("Windows-1251");
     QTest::newRow("Russian in UTF-8 with a Latin word")
         << QStringLiteral("Кино live").toUtf8() << QByteArray("UTF-8");
 }

@@ -1,9 +1,9 @@
 // The real player under Xvfb (1280 x 1024), without a window manager,
 // driven through xdotool and looked at through xwininfo.
 
+#include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
-#include "tests/fixtures/kcbuildtree.h"
 
 #include <QFile>
 #include <QImage>

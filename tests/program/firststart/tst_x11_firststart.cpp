@@ -3,9 +3,9 @@
 // playlist under the equalizer, touching (no gap over 1 px) on one left edge,
 // and the group stands in the middle of the screen.
 
+#include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
-#include "tests/fixtures/kcbuildtree.h"
 
 #include <QGuiApplication>
 #include <QProcess>

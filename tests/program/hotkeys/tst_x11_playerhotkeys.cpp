@@ -7,8 +7,8 @@
 // keys are turned off another program can have it.
 #include "common/kcxmlserializer.h"
 #include "platform/x11/kcglobalshortcut.h"
-#include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/programfolder.h"
 
 #include <QSignalSpy>
 
@@ -176,8 +176,8 @@ class TestPlayerHotkeys : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(
-            folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}, false));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")},
+                            false));
         QVERIFY(QDir().mkpath(folder.path(QStringLiteral("program/Skins"))));
         QVERIFY(QFile::link(kctree::bin("/Skins/Default.skin"),
                             folder.path(QStringLiteral("program/Skins/Default.skin"))));

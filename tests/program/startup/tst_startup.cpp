@@ -3,8 +3,8 @@
 // tag provider in "plugins"), a temporary HOME, and modal boxes recorded and
 // closed through KESTRELLA_MODAL_BOX_LOG.
 #include "library/db/kcdatabase.h"
-#include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/programfolder.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -82,7 +82,10 @@ class TestStartup : public QObject
 
     QString path(const QString &name) const { return folder.path(name); }
     QString dataPath() const { return folder.dataPath(); }
-    bool waitFor(const std::function<bool()> &condition, int ms) const { return folder.waitFor(condition, ms); }
+    bool waitFor(const std::function<bool()> &condition, int ms) const
+    {
+        return folder.waitFor(condition, ms);
+    }
 
     // The stored play counts of the tracks, in file order (0 for a track
     // without a last-played time).
@@ -111,8 +114,8 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void playsAFolderFromTheCommandLine()
     {
-        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")},
-                          true));
+        QVERIFY(folder.make(
+            {kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
         QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 3));
         QVERIFY(ProgramFolder::writeSilence(path("music/two.wav"), 3));
         QVERIFY(folder.start({QStringLiteral(".")}));
@@ -138,7 +141,8 @@ private Q_SLOTS:
 
     void theRealEnginePlaysAFileToItsEndAndMovesOn()
     {
-        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")},
+                            true));
         QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 2));
         QVERIFY(ProgramFolder::writeSilence(path("music/two.wav"), 2));
         QVERIFY(folder.start({QStringLiteral("one.wav"), QStringLiteral("two.wav")}));
@@ -151,7 +155,8 @@ private Q_SLOTS:
     // seconds, does not cut off the half second after the second second.
     void theRealEnginePlaysTheLastSecondToItsEnd()
     {
-        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")},
+                            true));
         const quint32 frames = 44100 * 5 / 2;
         writeTone(path("music/tone.wav"), frames);
         QVERIFY(folder.start({QStringLiteral("tone.wav")}));
@@ -168,7 +173,8 @@ private Q_SLOTS:
         };
         QVERIFY(waitFor([this] { return playCounts() == QList<int>({1}); }, 60000));
         // All of it, but for a fade-in's first silent frames.
-        QVERIFY2(waitFor([&] { return heard() >= frames - 4410; }, 60000), qPrintable(QString::number(heard())));
+        QVERIFY2(waitFor([&] { return heard() >= frames - 4410; }, 60000),
+                 qPrintable(QString::number(heard())));
         QVERIFY(heard() <= frames);
         QCOMPARE(folder.quit(20000), 0);
     }
@@ -180,7 +186,8 @@ private Q_SLOTS:
     // quitting writes the file once.
     void playingDoesNotRewriteTheSettings()
     {
-        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")},
+                            true));
         QVERIFY(ProgramFolder::writeSilence(path("music/long.wav"), 60));
         QVERIFY(QDir().mkdir(dataPath()));
         QVERIFY(QFile::setPermissions(dataPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -188,7 +195,8 @@ private Q_SLOTS:
         QVERIFY(settingsWrites.isValid());
         QVERIFY(folder.start({QStringLiteral("long.wav")}));
         const auto playedSeconds = [this] { return (QFileInfo(path("tap.wav")).size() - 44) / (44100 * 4); };
-        QVERIFY2(waitFor([&] { return playedSeconds() >= 20; }, 120000), qPrintable(QString::number(playedSeconds())));
+        QVERIFY2(waitFor([&] { return playedSeconds() >= 20; }, 120000),
+                 qPrintable(QString::number(playedSeconds())));
         const int writes = settingsWrites.count();
         QVERIFY2(writes <= 2, qPrintable(QString::number(writes)));
         QCOMPARE(folder.quit(20000), 0);
@@ -197,8 +205,8 @@ private Q_SLOTS:
 
     void quittingWhileAFolderIsReadStopsTheJobs()
     {
-        QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")},
-                          true));
+        QVERIFY(folder.make(
+            {kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
         for (int i = 0; i < 400; ++i)
             QVERIFY(ProgramFolder::writeSilence(path("music/%1.wav").arg(i, 3, 10, QLatin1Char('0')), 1));
         QVERIFY(folder.start({QStringLiteral(".")}));

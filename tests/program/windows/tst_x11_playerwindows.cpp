@@ -3,9 +3,9 @@
 // the player has a way back that restores the windows as they were, the
 // restore sticks, and the next start shows the player; menus open at their
 // buttons after the windows were mapped anew.
+#include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
-#include "tests/fixtures/kcbuildtree.h"
 
 #include <QProcess>
 #include <QRect>

@@ -16,6 +16,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kcplaylisttraits.h"
 #include "library/playlist/playlisttemplate.h"
+#include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/playlistelement.h"
 #include "tests/library/playlists/faketagprovider.h"
 #include "tests/library/playlists/playlistfixture.h"
@@ -24,7 +25,6 @@
 #include "widgets/kcprogresspainter.h"
 #include "widgets/kctabwidget.h"
 #include "widgets/wscrollbar.h"
-#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDir>
 #include <QGuiApplication>
