@@ -7,6 +7,7 @@
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/windowmanager.h"
 
 #include <QImage>
 #include <QProcess>
@@ -14,8 +15,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 namespace
 {
@@ -42,7 +41,7 @@ class TestX11PlayerDialogs : public QObject
     Q_OBJECT
 
     ProgramFolder folder;
-    std::unique_ptr<QProcess> manager;
+    WindowManager manager;
 
     // The shown windows of the player larger than its 1 x 1 parent.
     QList<QRect> shownWindows() const
@@ -81,19 +80,8 @@ private Q_SLOTS:
         for (const char *tool : {"xdotool", "xwininfo", "openbox", "import"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP("xdotool, x11-utils, imagemagick and openbox are needed (scripts/install-deps)");
-        manager = std::make_unique<QProcess>();
-        manager->start(QStringLiteral("openbox"), {});
-        if (!manager->waitForStarted(5000))
+        if (!manager.start())
             QSKIP("openbox, the window manager, cannot run here");
-        QTest::qWait(1000); // the window manager takes the screen
-    }
-
-    void cleanupTestCase()
-    {
-        if (manager) {
-            manager->kill();
-            manager->waitForFinished(5000);
-        }
     }
 
     void settingsFromTheMenuCentredAndDark()

@@ -6,6 +6,7 @@
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/windowmanager.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -15,14 +16,13 @@
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 
 class TestX11FirstStart : public QObject
 {
     Q_OBJECT
 
     ProgramFolder folder;
-    std::unique_ptr<QProcess> manager;
+    WindowManager manager;
 
     // The shown windows of the player larger than its 1 x 1 parent, top to
     // bottom.
@@ -79,20 +79,9 @@ private Q_SLOTS:
         for (const char *tool : {"xdotool", "xwininfo", "openbox"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP("xdotool, x11-utils and openbox are needed (scripts/install-deps)");
-        manager = std::make_unique<QProcess>();
-        manager->start(QStringLiteral("openbox"), {});
-        if (!manager->waitForStarted(5000))
+        if (!manager.start())
             QSKIP("openbox, the window manager, cannot run here");
-        QTest::qWait(1000); // the window manager takes the screen
     }
-    void cleanupTestCase()
-    {
-        if (manager) {
-            manager->kill();
-            manager->waitForFinished(5000);
-        }
-    }
-
     void theWindowsOpenAsOneCentredGroup()
     {
         QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}));
