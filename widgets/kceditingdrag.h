@@ -12,8 +12,9 @@ class QWidget;
 // move carries it so that this point stays under the pointer (only while
 // the pointer lies inside the parent; outside it the widget waits at its
 // last place), a release lets go, and an arrow key moves it by one pixel.
-// Each step answers whether it acted, so the widget emits its own signals
-// and decides what its toolkit class sees of the event. GUI thread only.
+// Each step answers whether it acted, so KcEditableWidget emits the
+// widget's signals and the widget decides what its toolkit class sees of
+// the event. GUI thread only.
 class KcEditingDrag
 {
 public:

@@ -1,6 +1,5 @@
 #include "widgets/wabstracrbutton.h"
 
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -10,10 +9,7 @@ namespace
 constexpr int BaseRole = 1;
 } // namespace
 
-WAbstracrButton::WAbstracrButton(QWidget *parent)
-    : KcSkinLayoutItem<QToolButton>(parent), editingDrag(this, this)
-{
-}
+WAbstracrButton::WAbstracrButton(QWidget *parent) : KcEditableWidget(parent) {}
 
 void WAbstracrButton::applySkin()
 {
@@ -32,9 +28,7 @@ void WAbstracrButton::setToolTip(const QString &text)
 
 void WAbstracrButton::mousePressEvent(QMouseEvent *event)
 {
-    if (editingDrag.press(event))
-        Q_EMIT signalSelected();
-    else
+    if (!editingPress(event))
         event->ignore();
     QToolButton::mousePressEvent(event);
     pressedButtons = event->buttons();
@@ -44,16 +38,13 @@ void WAbstracrButton::mousePressEvent(QMouseEvent *event)
 void WAbstracrButton::mouseMoveEvent(QMouseEvent *event)
 {
     QToolButton::mouseMoveEvent(event);
-    if (editingDrag.move(event))
-        Q_EMIT signalMoved();
+    editingMove(event);
     event->accept();
 }
 
 void WAbstracrButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (editingDrag.release())
-        Q_EMIT mouseReleased();
-    else
+    if (!editingRelease())
         event->ignore();
     QPointer<WAbstracrButton> alive(this);
     if (hovered) {
@@ -79,15 +70,6 @@ void WAbstracrButton::mouseReleaseEvent(QMouseEvent *event)
     }
     QToolButton::mouseReleaseEvent(event);
     event->accept();
-}
-
-void WAbstracrButton::keyPressEvent(QKeyEvent *event)
-{
-    if (editingDrag.key(event->key())) {
-        Q_EMIT signalMoved();
-        return;
-    }
-    QToolButton::keyPressEvent(event);
 }
 
 void WAbstracrButton::enterEvent(QEnterEvent *event)

@@ -1,8 +1,7 @@
 #ifndef WABSTRACRBUTTON_H
 #define WABSTRACRBUTTON_H
 
-#include "widgets/kaskinable.h"
-#include "widgets/kceditingdrag.h"
+#include "widgets/kceditablewidget.h"
 #include "widgets/kcskinlayoutitem.h"
 
 #include <QToolButton>
@@ -23,17 +22,12 @@ class QMenu;
 // while the menu runs (a skin switch), which the release handling survives.
 // Owned by its parent widget: a layout holding the facet must give it back
 // (takeAt) before it is deleted. GUI thread only.
-class WAbstracrButton : public KcSkinLayoutItem<QToolButton>, public KaSkinable
+class WAbstracrButton : public KcEditableWidget<WAbstracrButton, KcSkinLayoutItem<QToolButton>>
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
 public:
     explicit WAbstracrButton(QWidget *parent = nullptr);
-
-    using KaSkinable::property;
-    using KaSkinable::setProperty;
-    using QObject::property;
-    using QObject::setProperty;
 
     void applySkin() override;
 
@@ -56,7 +50,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override = 0;
@@ -67,7 +60,6 @@ protected:
 private:
     Qt::MouseButtons pressedButtons;
     QMenu *buttonMenu = nullptr;
-    KcEditingDrag editingDrag;
     bool hovered = false;
 };
 

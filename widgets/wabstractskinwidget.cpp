@@ -2,7 +2,6 @@
 
 #include "skins/kcskinelement.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace
@@ -10,7 +9,7 @@ namespace
 constexpr int BaseRole = 1;
 }
 
-WAbstractSkinWidget::WAbstractSkinWidget(QWidget *parent) : QWidget(parent), editingDrag(this, this)
+WAbstractSkinWidget::WAbstractSkinWidget(QWidget *parent) : KcEditableWidget(parent)
 {
     setCursor(Qt::ArrowCursor);
 }
@@ -32,37 +31,22 @@ QSize WAbstractSkinWidget::sizeHint() const
 
 void WAbstractSkinWidget::mousePressEvent(QMouseEvent *event)
 {
-    if (editingDrag.press(event))
-        Q_EMIT signalSelected();
-    else
+    if (!editingPress(event))
         event->ignore();
 }
 
 void WAbstractSkinWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!isEditing() || !editingDrag.isHeld()) {
+    if (!isEditing() || !editingDrag.isHeld())
         event->ignore();
-        return;
-    }
-    if (editingDrag.move(event))
-        Q_EMIT signalMoved();
+    else
+        editingMove(event);
 }
 
 void WAbstractSkinWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (editingDrag.release())
-        Q_EMIT mouseReleased();
-    else
+    if (!editingRelease())
         event->ignore();
-}
-
-void WAbstractSkinWidget::keyPressEvent(QKeyEvent *event)
-{
-    if (editingDrag.key(event->key())) {
-        Q_EMIT signalMoved();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void WAbstractSkinWidget::paintEvent(QPaintEvent *)

@@ -1,8 +1,7 @@
 #ifndef WABSTRACTSKINWIDGET_H
 #define WABSTRACTSKINWIDGET_H
 
-#include "widgets/kaskinable.h"
-#include "widgets/kceditingdrag.h"
+#include "widgets/kceditablewidget.h"
 
 #include <QWidget>
 
@@ -11,17 +10,12 @@
 // the element's position. In the editing modes (2, 3) a press selects the
 // widget, a drag or the arrow keys move it inside its parent; in mode 1 the
 // widget ignores the mouse, so presses reach its parent. GUI thread only.
-class WAbstractSkinWidget : public QWidget, public KaSkinable
+class WAbstractSkinWidget : public KcEditableWidget<WAbstractSkinWidget, QWidget>
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
 public:
     explicit WAbstractSkinWidget(QWidget *parent = nullptr);
-
-    using KaSkinable::property;
-    using KaSkinable::setProperty;
-    using QObject::property;
-    using QObject::setProperty;
 
     void applySkin() override;
     QSize sizeHint() const override;
@@ -35,10 +29,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-    KcEditingDrag editingDrag;
 };
 
 #endif // WABSTRACTSKINWIDGET_H

@@ -2,12 +2,10 @@
 
 #include "skins/keskinpixmaprole.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 
-WDisplay::WDisplay(QWidget *parent) : KcVisualizationWidget(parent), editingDrag(this, this) {}
+WDisplay::WDisplay(QWidget *parent) : KcEditableWidget(parent) {}
 
 void WDisplay::applySkin()
 {
@@ -16,42 +14,6 @@ void WDisplay::applySkin()
         return;
     setFixedSize(base->size());
     move(position());
-}
-
-void WDisplay::mousePressEvent(QMouseEvent *event)
-{
-    if (editingDrag.press(event))
-        Q_EMIT signalSelected();
-    else
-        KcVisualizationWidget::mousePressEvent(event);
-    event->accept();
-}
-
-void WDisplay::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!isEditing())
-        KcVisualizationWidget::mouseMoveEvent(event);
-    else if (editingDrag.move(event))
-        Q_EMIT signalMoved();
-    event->accept();
-}
-
-void WDisplay::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (editingDrag.release())
-        Q_EMIT mouseReleased();
-    else
-        KcVisualizationWidget::mouseReleaseEvent(event);
-    event->accept();
-}
-
-void WDisplay::keyPressEvent(QKeyEvent *event)
-{
-    if (editingDrag.key(event->key())) {
-        Q_EMIT signalMoved();
-        return;
-    }
-    KcVisualizationWidget::keyPressEvent(event);
 }
 
 void WDisplay::paintEvent(QPaintEvent *event)

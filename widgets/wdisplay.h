@@ -1,8 +1,7 @@
 #ifndef WDISPLAY_H
 #define WDISPLAY_H
 
-#include "widgets/kaskinable.h"
-#include "widgets/kceditingdrag.h"
+#include "widgets/kceditablewidget.h"
 #include "widgets/kcvisualizationwidget.h"
 
 // A visualization surface dressed by the skin: "BasePixmap" gives its size
@@ -10,17 +9,12 @@
 // It keeps every mouse event, in every mode, so none reaches the window
 // below; in the editing modes (2, 3) a press selects and a drag or an
 // arrow key moves it. GUI thread only.
-class WDisplay : public KcVisualizationWidget, public KaSkinable
+class WDisplay : public KcEditableWidget<WDisplay, KcVisualizationWidget>
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
 public:
     explicit WDisplay(QWidget *parent = nullptr);
-
-    using KaSkinable::property;
-    using KaSkinable::setProperty;
-    using QObject::property;
-    using QObject::setProperty;
 
     void applySkin() override;
 
@@ -30,14 +24,7 @@ Q_SIGNALS:
     void mouseReleased();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    KcEditingDrag editingDrag;
 };
 
 #endif // WDISPLAY_H

@@ -2,11 +2,10 @@
 
 #include "skins/keskinproperty.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-WLabel::WLabel(QWidget *parent) : KcSkinLayoutItem<QLabel>(parent), editingDrag(this, this)
+WLabel::WLabel(QWidget *parent) : KcEditableWidget(parent)
 {
     fixedSize = true;
     QLabel::setAlignment(Qt::AlignCenter);
@@ -32,33 +31,21 @@ void WLabel::refreshFont()
 
 void WLabel::mousePressEvent(QMouseEvent *event)
 {
-    if (editingDrag.press(event))
-        Q_EMIT signalSelected();
+    editingPress(event);
     setFocus();
     event->accept();
 }
 
 void WLabel::mouseMoveEvent(QMouseEvent *event)
 {
-    if (editingDrag.move(event))
-        Q_EMIT signalMoved();
+    editingMove(event);
     event->accept();
 }
 
 void WLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (editingDrag.release())
-        Q_EMIT mouseReleased();
+    editingRelease();
     event->accept();
-}
-
-void WLabel::keyPressEvent(QKeyEvent *event)
-{
-    if (editingDrag.key(event->key())) {
-        Q_EMIT signalMoved();
-        return;
-    }
-    QLabel::keyPressEvent(event);
 }
 
 void WLabel::paintEvent(QPaintEvent *event)

@@ -2,8 +2,7 @@
 #define WLABEL_H
 
 #include "skins/kccoloredfont.h"
-#include "widgets/kaskinable.h"
-#include "widgets/kceditingdrag.h"
+#include "widgets/kceditablewidget.h"
 #include "widgets/kcskinlayoutitem.h"
 
 #include <QLabel>
@@ -22,17 +21,12 @@
 // Labels take every mouse event in every mode, so none reaches the window
 // below; in the editing modes (2, 3) a press selects and a drag or an arrow
 // key moves the label. GUI thread only.
-class WLabel : public KcSkinLayoutItem<QLabel>, public KaSkinable
+class WLabel : public KcEditableWidget<WLabel, KcSkinLayoutItem<QLabel>>
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
 public:
     explicit WLabel(QWidget *parent = nullptr);
-
-    using KaSkinable::property;
-    using KaSkinable::setProperty;
-    using QObject::property;
-    using QObject::setProperty;
 
     void applySkin() override;
     // Reads the skin font again (its colour follows the skin colour).
@@ -50,12 +44,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     KcColoredFont skinFont;
-    KcEditingDrag editingDrag;
 };
 
 #endif // WLABEL_H

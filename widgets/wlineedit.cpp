@@ -2,10 +2,9 @@
 
 #include "skins/keskinproperty.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
-WLineEdit::WLineEdit(QWidget *parent) : KcSkinLayoutItem<QLineEdit>(parent), editingDrag(this, this)
+WLineEdit::WLineEdit(QWidget *parent) : KcEditableWidget(parent)
 {
     justifyDivisor = 1;
     hintStyle.textColor = QColor(200, 200, 200, 200);
@@ -31,42 +30,6 @@ void WLineEdit::setHintText(const QString &text)
 {
     hint = text;
     update();
-}
-
-void WLineEdit::mousePressEvent(QMouseEvent *event)
-{
-    if (editingDrag.press(event))
-        Q_EMIT signalSelected();
-    else
-        QLineEdit::mousePressEvent(event);
-    event->accept();
-}
-
-void WLineEdit::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!isEditing())
-        QLineEdit::mouseMoveEvent(event);
-    else if (editingDrag.move(event))
-        Q_EMIT signalMoved();
-    event->accept();
-}
-
-void WLineEdit::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (editingDrag.release())
-        Q_EMIT mouseReleased();
-    else
-        QLineEdit::mouseReleaseEvent(event);
-    event->accept();
-}
-
-void WLineEdit::keyPressEvent(QKeyEvent *event)
-{
-    if (editingDrag.key(event->key())) {
-        Q_EMIT signalMoved();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
 }
 
 void WLineEdit::paintEvent(QPaintEvent *event)

@@ -2,8 +2,7 @@
 #define WLINEEDIT_H
 
 #include "skins/kccoloredfont.h"
-#include "widgets/kaskinable.h"
-#include "widgets/kceditingdrag.h"
+#include "widgets/kceditablewidget.h"
 #include "widgets/kcskinlayoutitem.h"
 
 #include <QLineEdit>
@@ -23,17 +22,13 @@
 //
 // In the editing modes (2, 3) a press selects the field and a drag or an
 // arrow key moves it. GUI thread only.
-class WLineEdit : public KcSkinLayoutItem<QLineEdit>, public KaSkinable
+class WLineEdit : public KcEditableWidget<WLineEdit, KcSkinLayoutItem<QLineEdit>>
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
 public:
     explicit WLineEdit(QWidget *parent = nullptr);
 
-    using KaSkinable::property;
-    using KaSkinable::setProperty;
-    using QObject::property;
-    using QObject::setProperty;
     // The text's alignment, not the layout item's.
     using QLineEdit::alignment;
     using QLineEdit::setAlignment;
@@ -50,10 +45,6 @@ Q_SIGNALS:
     void mouseReleased();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -62,7 +53,6 @@ private:
     KcColoredFont textStyle;
     KcColoredFont hintStyle;
     QString hint;
-    KcEditingDrag editingDrag;
 };
 
 #endif // WLINEEDIT_H

@@ -23,7 +23,7 @@ int limited(qint64 value, qint64 low, qint64 high)
 }
 } // namespace
 
-WScrollBar::WScrollBar(QWidget *parent) : QScrollBar(parent), repeatTimer(this), editingDrag(this, this)
+WScrollBar::WScrollBar(QWidget *parent) : KcEditableWidget(parent), repeatTimer(this)
 {
     setMouseTracking(true);
     repeatTimer.setObjectName(QStringLiteral("repeatTimer"));
@@ -143,8 +143,7 @@ void WScrollBar::mousePressEvent(QMouseEvent *event)
     }
     event->accept();
     const QPoint at = event->position().toPoint();
-    if (editingDrag.press(event))
-        Q_EMIT signalSelected();
+    editingPress(event);
     update();
     if (!usable()) {
         setFrames(DisabledFrame);
@@ -206,8 +205,7 @@ void WScrollBar::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    if (editingDrag.release())
-        Q_EMIT mouseReleased();
+    editingRelease();
     if (usable()) {
         setSliderDown(false);
         setValue(sliderPosition());

@@ -1,8 +1,7 @@
 #ifndef WSCROLLBAR_H
 #define WSCROLLBAR_H
 
-#include "widgets/kaskinable.h"
-#include "widgets/kceditingdrag.h"
+#include "widgets/kceditablewidget.h"
 
 #include <QPixmap>
 #include <QScrollBar>
@@ -21,17 +20,13 @@
 // range each time. A click on the track jumps there; the thumb is dragged.
 // Its size and place come from the scroll area that holds it, so
 // applySkin only repaints. GUI thread only.
-class WScrollBar : public QScrollBar, public KaSkinable
+class WScrollBar : public KcEditableWidget<WScrollBar, QScrollBar>
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
 public:
     explicit WScrollBar(QWidget *parent = nullptr);
 
-    using KaSkinable::property;
-    using KaSkinable::setProperty;
-    using QObject::property;
-    using QObject::setProperty;
     using QScrollBar::orientation;
 
     void applySkin() override;
@@ -56,6 +51,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Its scroll area places the bar, so keys scroll it in every mode.
+    void keyPressEvent(QKeyEvent *event) override { QScrollBar::keyPressEvent(event); }
 
 private Q_SLOTS:
     void slotContinueScroll();
@@ -84,7 +81,6 @@ private:
     double repeatCoefficient = 0;
     int direction = 1;
     QTimer repeatTimer;
-    KcEditingDrag editingDrag;
     // The background stretched to the bar's size, drawn again on a resize
     // or a new skin.
     QPixmap background;

@@ -3,10 +3,9 @@
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 
-WStarRating::WStarRating(QWidget *parent) : KcStarRatingWidget(parent), editingDrag(this, this)
+WStarRating::WStarRating(QWidget *parent) : KcEditableWidget(parent)
 {
     // Without a track there is no rating to show.
     slotSetRating(0);
@@ -27,9 +26,7 @@ void WStarRating::refreshStrip()
 void WStarRating::mousePressEvent(QMouseEvent *event)
 {
     refreshStrip();
-    if (editingDrag.press(event))
-        Q_EMIT signalSelected();
-    else
+    if (!editingPress(event))
         event->ignore();
     KcStarRatingWidget::mousePressEvent(event);
 }
@@ -37,32 +34,19 @@ void WStarRating::mousePressEvent(QMouseEvent *event)
 void WStarRating::mouseMoveEvent(QMouseEvent *event)
 {
     refreshStrip();
-    if (isEditing() && editingDrag.isHeld() && parentWidget()) {
-        if (editingDrag.move(event))
-            Q_EMIT signalMoved();
-    } else {
+    if (isEditing() && editingDrag.isHeld() && parentWidget())
+        editingMove(event);
+    else
         event->ignore();
-    }
     KcStarRatingWidget::mouseMoveEvent(event);
 }
 
 void WStarRating::mouseReleaseEvent(QMouseEvent *event)
 {
     refreshStrip();
-    if (editingDrag.release())
-        Q_EMIT mouseReleased();
-    else
+    if (!editingRelease())
         event->ignore();
     QWidget::mouseReleaseEvent(event);
-}
-
-void WStarRating::keyPressEvent(QKeyEvent *event)
-{
-    if (editingDrag.key(event->key())) {
-        Q_EMIT signalMoved();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void WStarRating::paintEvent(QPaintEvent *event)

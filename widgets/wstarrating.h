@@ -1,8 +1,7 @@
 #ifndef WSTARRATING_H
 #define WSTARRATING_H
 
-#include "widgets/kaskinable.h"
-#include "widgets/kceditingdrag.h"
+#include "widgets/kceditablewidget.h"
 #include "widgets/kcstarratingwidget.h"
 
 // The skinned star rating: its stars come from the element's "RatingPixmap"
@@ -10,17 +9,12 @@
 // the element's current picture; "Count" is the number of stars. In the
 // editing modes (2, 3) a press selects it and a drag or an arrow key moves
 // it. GUI thread only.
-class WStarRating : public KcStarRatingWidget, public KaSkinable
+class WStarRating : public KcEditableWidget<WStarRating, KcStarRatingWidget>
 {
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
 public:
     explicit WStarRating(QWidget *parent = nullptr);
-
-    using KaSkinable::property;
-    using KaSkinable::setProperty;
-    using QObject::property;
-    using QObject::setProperty;
 
     void applySkin() override;
 
@@ -33,13 +27,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void refreshStrip();
-
-    KcEditingDrag editingDrag;
 };
 
 #endif // WSTARRATING_H
