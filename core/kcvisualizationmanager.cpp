@@ -48,7 +48,9 @@ bool KcVisualizationManager::isEnabled() const
 
 void KcVisualizationManager::setEnabled(bool enabled)
 {
-    if (enabled)
+    // With no engine loaded there is nothing to drive: no timer wakes the
+    // GUI thread 30 times a second for nothing.
+    if (enabled && !engines.isEmpty())
         renderTimer->start();
     else
         renderTimer->stop();

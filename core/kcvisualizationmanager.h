@@ -10,7 +10,8 @@ class QTimer;
 class QWidget;
 
 // Drives the loaded visualization engines every 33 ms while the sound
-// engine plays, and activates one visualization on a widget. The list holds
+// engine plays (with none loaded nothing runs), and activates one
+// visualization on a widget. The list holds
 // no engine across a batch of plug-in loading or unloading; the engines
 // belong to their libraries. GUI thread only.
 class KcVisualizationManager : public QObject
@@ -25,8 +26,8 @@ public:
     // Follows the plug-in manager's batches; once, after the first plug-ins.
     void init();
     bool isEnabled() const;
-    // Starts or stops the drive; a tick that finds the engine not playing
-    // stops it too.
+    // Starts (when an engine is loaded) or stops the drive; a tick that
+    // finds the engine not playing stops it too.
     void setEnabled(bool enabled);
     // Engines of the visualization's engine name activate it on target; the
     // others clear target. A null visualization clears it everywhere (false).
