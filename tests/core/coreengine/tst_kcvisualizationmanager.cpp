@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestKcVisualizationManager : public QObject
 {
@@ -57,23 +58,28 @@ private Q_SLOTS:
         QCOMPARE(renders(), rendered);
     }
 
-    // A batch empties the list; without an engine nothing is driven and no
-    // timer wakes the player while it plays.
+    // A batch empties the list and switches the drive off. Switched on
+    // without an engine, the drive runs no timer; it starts once the list
+    // holds one again.
     void pluginBatchStopsTheDrive()
     {
         KcVisualizationManager *manager = KcVisualizationManager::instance();
         KcPluginManager *plugins = KcPluginManager::instance();
+        auto *timer = manager->findChild<QTimer *>(QStringLiteral("renderTimer"));
+        QVERIFY(timer);
         engine->play();
         manager->setEnabled(true);
+        QVERIFY(timer->isActive());
         Q_EMIT plugins->aboutToBeChanged();
         QVERIFY(!manager->isEnabled());
-        manager->setEnabled(true);
-        QVERIFY(!manager->isEnabled());
-        Q_EMIT plugins->changed();
-        QVERIFY(!manager->isEnabled());
+        QVERIFY(!timer->isActive());
         manager->setEnabled(true);
         QVERIFY(manager->isEnabled());
+        QVERIFY(!timer->isActive());
+        Q_EMIT plugins->changed();
+        QVERIFY(timer->isActive());
         manager->setEnabled(false);
+        QVERIFY(!timer->isActive());
     }
 };
 
