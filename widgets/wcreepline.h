@@ -18,11 +18,13 @@ class QTimer;
 // end, copies repeating 100 px apart inside an 8 px margin. Each fullUpdate()
 // (the engine's 33 ms tick) moves it by one pixel and repaints only this
 // widget; while the line is not seen (hidden, or its window minimised) it
-// stands still and repaints nothing. The text is drawn once per change
-// into a picture that each repaint copies. showQuickInfo() centres a message (one wider than the margins
-// allow starts at the left margin, elided at the right) for 5 s, then the old text goes on where it stood; a
-// text set during a message or the entry pause is kept and shown when it ends. Holding the mouse stops the
-// line, dragging moves the text sideways, releasing over it emits the click signals.
+// stands still and repaints nothing. The text is drawn once per change into
+// a picture that each repaint copies. showQuickInfo() centres a message (one
+// wider than the margins allow starts at the left margin, elided at the
+// right) for 5 s, then the old text goes on where it stood; a text set during
+// a message or the entry pause is kept and shown when it ends. Holding the
+// mouse stops the line, dragging moves the text sideways, releasing over it
+// emits the click signals.
 //
 // States: 1 moving, 2 showing a message, 3 pausing after the entry. The one
 // timer (child "creepTimer") fires once per start: the end of the pause or
