@@ -2,13 +2,16 @@
 
 #include "common/kexthreadinterruption.h"
 
-#include <QList>
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace
 {
 constexpr int TickMs = 33;
-}
+// Posted to the timer after a tick's emissions: the owner's thread has
+// handled them once it gets here.
+const QEvent::Type TickHandled = QEvent::Type(QEvent::registerEventType());
+} // namespace
 
 KcUpdateTimer::KcUpdateTimer(QObject *parent) : QThread(parent), interruption(0) {}
 
@@ -26,27 +29,35 @@ void KcUpdateTimer::interrupt()
     interruption.fetchAndAddOrdered(1);
 }
 
+bool KcUpdateTimer::event(QEvent *event)
+{
+    if (event->type() != TickHandled)
+        return QThread::event(event);
+    pending.storeRelease(0);
+    return true;
+}
+
 void KcUpdateTimer::run()
 {
     try {
         for (;;) {
             checkThreadInterruption(interruption);
             QThread::msleep(TickMs);
-            QList<ulong> due;
+            // 0 nothing due yet, 1 emitting, -1 the owner is still busy.
+            int emitting = 0;
             for (auto it = timers.begin(); it != timers.end(); ++it) {
-                if (--it.value() == 0) {
-                    due.append(it.key());
-                    it.value() = int(it.key() / TickMs);
-                }
+                if (--it.value() != 0)
+                    continue;
+                it.value() = int(it.key() / TickMs);
+                // A busy owner thread gets one tick, not a burst of them later.
+                if (emitting == 0)
+                    emitting = pending.testAndSetAcquire(0, 1) ? 1 : -1;
+                if (emitting == 1)
+                    Q_EMIT timeout(it.key());
             }
-            // A busy owner thread gets one tick, not a burst of them later.
-            if (due.isEmpty() || !pending.testAndSetAcquire(0, 1))
-                continue;
-            for (ulong interval : std::as_const(due))
-                Q_EMIT timeout(interval);
-            // Queued behind the receivers' calls of this tick.
-            QMetaObject::invokeMethod(
-                this, [this] { pending.storeRelease(0); }, Qt::QueuedConnection);
+            // Handled behind the receivers' calls of this tick.
+            if (emitting == 1)
+                QCoreApplication::postEvent(this, new QEvent(TickHandled));
         }
     } catch (const KexThreadInterruption &) {
     }

@@ -38,6 +38,7 @@ public Q_SLOTS:
     void interrupt();
 
 protected:
+    bool event(QEvent *event) override;
     void run() override;
 
 private:

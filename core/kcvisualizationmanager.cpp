@@ -20,15 +20,16 @@ KcVisualizationManager *KcVisualizationManager::instance()
     return self;
 }
 
-KcVisualizationManager::KcVisualizationManager(QObject *parent) : QObject(parent), renderTimer(new QTimer)
+KcVisualizationManager::KcVisualizationManager(QObject *parent)
+    : QObject(parent), renderTimer(new QTimer(this))
 {
+    renderTimer->setObjectName(QStringLiteral("renderTimer"));
     renderTimer->setInterval(33);
     connect(renderTimer, &QTimer::timeout, this, &KcVisualizationManager::onRenderTimeout);
 }
 
 KcVisualizationManager::~KcVisualizationManager()
 {
-    delete renderTimer;
     if (self == this)
         self = nullptr;
 }
@@ -43,12 +44,18 @@ void KcVisualizationManager::init()
 
 bool KcVisualizationManager::isEnabled() const
 {
-    return renderTimer->isActive();
+    return enabled;
 }
 
-void KcVisualizationManager::setEnabled(bool enabled)
+void KcVisualizationManager::setEnabled(bool on)
 {
-    if (enabled)
+    enabled = on;
+    applyDrive();
+}
+
+void KcVisualizationManager::applyDrive()
+{
+    if (enabled && !engines.isEmpty())
         renderTimer->start();
     else
         renderTimer->stop();
@@ -63,19 +70,20 @@ void KcVisualizationManager::initEngineList()
         if (auto *engine = dynamic_cast<KiVisualizationEnginePlugin *>(plugins->plugin(id)))
             engines.append(engine);
     }
+    applyDrive();
 }
 
 void KcVisualizationManager::onClearEngineList()
 {
     engines.clear();
-    renderTimer->stop();
+    setEnabled(false);
 }
 
 void KcVisualizationManager::onRenderTimeout()
 {
     KaSoundEnginePlugin *soundEngine = KcPluginManager::instance()->soundEngine();
     if (!soundEngine || soundEngine->state() != StatePlaying) {
-        renderTimer->stop();
+        setEnabled(false);
         return;
     }
     for (KiVisualizationEnginePlugin *engine : std::as_const(engines))

@@ -68,6 +68,12 @@ void preferX11()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // While music plays the windows repaint a few small widgets 30 times a
+    // second. Through shared memory each of those repaints first waits for
+    // the X server to finish reading the last one (a round trip that wakes
+    // two threads); sent in the request, a few kilobytes cost less.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
 } // namespace

@@ -46,9 +46,28 @@ void WCreepLine::setTextInternal(const QString &value)
     measuredHeight = skinFont.pixelSize() > 0 ? skinFont.pixelSize() : metrics.height();
     measuredWidth = metrics.horizontalAdvance(value);
     ascent = metrics.ascent();
-    laidOut.setText(value);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(QTransform(), skinFont);
+    layOut(metrics);
+}
+
+void WCreepLine::layOut(const QFontMetrics &metrics)
+{
+    // The ink may reach past the advance (italics, overhangs): the strip
+    // covers both, its origin on the baseline at the text's left end.
+    const QRect ink = metrics.boundingRect(currentText);
+    const QRect box = ink.united(QRect(0, -ascent, measuredWidth, metrics.height()));
+    stripOrigin = box.topLeft();
+    if (currentText.isEmpty() || box.isEmpty()) {
+        strip = QPixmap();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    strip = QPixmap(box.size() * ratio);
+    strip.setDevicePixelRatio(ratio);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    painter.setFont(skinFont);
+    painter.setPen(skinFont.color());
+    painter.drawText(-box.left(), -box.top(), currentText);
 }
 
 void WCreepLine::armTimer(int interval, void (WCreepLine::*receiver)(), bool start)
@@ -295,9 +314,9 @@ void WCreepLine::paintEvent(QPaintEvent *event)
         QRect clip(QPoint(qMax(exposed.left(), Margin), 0),
                    QPoint(qMin(exposed.right(), width() - Margin), base->height() - 1));
         painter.setClipRect(clip);
-        painter.setFont(skinFont);
-        painter.setPen(skinFont.color());
         if (currentState == 2) {
+            painter.setFont(skinFont);
+            painter.setPen(skinFont.color());
             // A message wider than the space between the margins starts at
             // the left margin and ends in an ellipsis, never cut at both ends.
             const int room = width() - 2 * Margin;
@@ -313,8 +332,8 @@ void WCreepLine::paintEvent(QPaintEvent *event)
             // Copies wholly left of the widget are skipped, not drawn.
             if (period > 0 && x + measuredWidth < 0)
                 x += (-(x + measuredWidth) / period) * period;
-            for (; x < width(); x += period) {
-                painter.drawStaticText(x, textY - ascent, laidOut);
+            for (; x < width() && !strip.isNull(); x += period) {
+                painter.drawPixmap(QPoint(x, textY) + stripOrigin, strip);
                 if (period <= 0)
                     break;
             }

@@ -5,10 +5,11 @@
 #include "widgets/guienums.h"
 #include "widgets/wabstractskinwidget.h"
 
-#include <QStaticText>
+#include <QPixmap>
 
 #include <optional>
 
+class QFontMetrics;
 class QTimer;
 
 // The player's scrolling text line. A new text enters in the first
@@ -17,12 +18,13 @@ class QTimer;
 // end, copies repeating 100 px apart inside an 8 px margin. Each fullUpdate()
 // (the engine's 33 ms tick) moves it by one pixel and repaints only this
 // widget; while the line is not seen (hidden, or its window minimised) it
-// stands still and repaints nothing. The text is laid out once per change,
-// not on every repaint. showQuickInfo() centres a message (one wider than the margins allow
-// starts at the left margin, elided at the right) for 5 s, then the old text goes
-// on where it stood; a text set during a message or the entry pause is kept
-// and shown when it ends. Holding the mouse stops the line, dragging moves
-// the text sideways, releasing over it emits the click signals.
+// stands still and repaints nothing. The text is drawn once per change into
+// a picture that each repaint copies. showQuickInfo() centres a message (one
+// wider than the margins allow starts at the left margin, elided at the
+// right) for 5 s, then the old text goes on where it stood; a text set during
+// a message or the entry pause is kept and shown when it ends. Holding the
+// mouse stops the line, dragging moves the text sideways, releasing over it
+// emits the click signals.
 //
 // States: 1 moving, 2 showing a message, 3 pausing after the entry. The one
 // timer (child "creepTimer") fires once per start: the end of the pause or
@@ -82,14 +84,18 @@ private:
     // Connects the timer to receiver alone with interval, started or not.
     void armTimer(int interval, void (WCreepLine::*receiver)(), bool start = true);
     void pauseAt(int x, int y);
+    // Draws currentText once into the strip that every repaint copies.
+    void layOut(const QFontMetrics &metrics);
     // Starts the entry again with the kept text after a direction change.
     void restart();
 
     KcColoredFont skinFont;
     QTimer *timer;
     QString currentText;
-    // currentText laid out in the skin font.
-    QStaticText laidOut;
+    // currentText drawn in the skin font and colour on transparency, and
+    // where its top-left lies from the pen position (left end, baseline).
+    QPixmap strip;
+    QPoint stripOrigin;
     int ascent = 0;
     QString savedText;
     // A text set during the entry pause, waiting in savedText.
