@@ -9,6 +9,7 @@
 #include "library/kclibraryschema.h"
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/fakepluginbase.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +44,8 @@ namespace
 // makes the file's bytes the album's cover. Records what it was asked.
 
 // Jobs run at idle priority: on a loaded machine a chain takes far longer
-// than QSignalSpy's default five seconds.
-constexpr int kJobWaitMs = 60000;
+// than QSignalSpy's default five seconds, and longer still when sanitized.
+const int kJobWaitMs = kctest::waitMs(60000);
 
 class FakeProvider : public FakePluginBase<KiAudioTrackProviderPlugin>
 {
@@ -394,16 +395,16 @@ private Q_SLOTS:
         const QStringList files =
             makeFiles(QStringLiteral("stopfeed"), {QStringLiteral("a.ape"), QStringLiteral("b.ape")});
         QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
-        QThread *job = nullptr;
-        std::unique_ptr<QSignalSpy> ended;
+        // Counted on this thread: the job's thread emits finished.
+        int ended = 0;
         const QMetaObject::Connection stop =
             connect(library, &KcAudioLibrary::updateStarted, this, [&](Qt::HANDLE, Qt::HANDLE handle) {
-                job = static_cast<QThread *>(handle);
-                ended = std::make_unique<QSignalSpy>(job, &QThread::finished);
+                QThread *job = static_cast<QThread *>(handle);
+                connect(job, &QThread::finished, this, [&ended] { ++ended; });
                 QVERIFY(library->stopThread(job));
             });
         library->addFiles(files);
-        QTRY_VERIFY_WITH_TIMEOUT(ended && ended->count() == 1, kJobWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, kJobWaitMs);
         disconnect(stop);
         QCoreApplication::processEvents();
         QCOMPARE(covers.count(), 0);
