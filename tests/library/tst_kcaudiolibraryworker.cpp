@@ -55,6 +55,9 @@ public:
           patterns(givenPatterns), container(isContainer)
     {
     }
+    // A test that failed while a job still ran leaves it running: the job
+    // ends before the provider it uses goes.
+    ~FakeProvider() override { KcAudioLibrary::instance()->stopAllThreads(); }
 
     bool reservedFlag() override { return false; }
     bool isContainerProvider() override { return container; }
