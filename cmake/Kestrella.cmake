@@ -162,11 +162,13 @@ function(kc_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # Sanitized code runs several times slower: the time-out, and the waits a
-  # test makes for work on other threads or processes (kctest::waitMs), grow
-  # by the same factor.
+  # Sanitized code runs several times slower (the thread sanitizer's several
+  # times more than the others): the time-out, and the waits a test makes for
+  # work on other threads or processes (kctest::waitMs), grow by one factor.
   set(factor 1)
-  if(KC_SANITIZE)
+  if(KC_SANITIZE STREQUAL "thread")
+    set(factor 8)
+  elseif(KC_SANITIZE)
     set(factor 4)
   endif()
   math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${factor}")
