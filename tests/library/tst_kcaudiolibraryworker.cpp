@@ -741,7 +741,12 @@ private Q_SLOTS:
         const QSharedPointer<KiAudioTrack> track =
             library->createTrack(dir.filePath(QStringLiteral("one.ape")), 0);
         library->saveTrackInThread(track);
-        QTRY_VERIFY(track->id() != 0);
+        // The worker writes the id under the track's lock.
+        const auto stored = [entity = qSharedPointerDynamicCast<library::KcLibraryEntity>(track)] {
+            QMutexLocker locker(&entity->fieldsMutex());
+            return entity->id() != 0;
+        };
+        QTRY_VERIFY(stored());
     }
 
     // The GUI thread goes on changing a track while workers save it: every
