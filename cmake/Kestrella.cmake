@@ -162,10 +162,17 @@ function(kc_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # Sanitized code runs several times slower.
-  if(KC_SANITIZE)
-    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+  # Sanitized code runs several times slower (the thread sanitizer's several
+  # times more than the others): the time-out, and the waits a test makes for
+  # work on other threads or processes (kctest::waitMs), grow by one factor.
+  set(factor 1)
+  if(KC_SANITIZE STREQUAL "thread")
+    set(factor 8)
+  elseif(KC_SANITIZE)
+    set(factor 4)
   endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${factor}")
+  list(APPEND T_ENV KC_TEST_TIME_FACTOR=${factor})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}")
 endfunction()
 

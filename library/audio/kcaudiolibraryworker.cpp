@@ -38,6 +38,9 @@ constexpr int saveBatchSize = 500;
 // An addition reads at most this many files ahead of the one it reports.
 constexpr int readAheadFiles = 64;
 
+// Held while a job queues a call carrying copies (see received()).
+QMutex handOverMutex;
+
 // Files are read on a few threads: the reading waits for the disk and the
 // tag parser more than for anything shared.
 int readAheadThreads()
@@ -99,6 +102,11 @@ void KcAudioLibraryWorker::addTracks(const KdAudioTracks &given)
         tracks.append(copy);
         originals.insert(copy.data(), track);
     }
+}
+
+void KcAudioLibraryWorker::received()
+{
+    QMutexLocker locker(&handOverMutex);
 }
 
 void KcAudioLibraryWorker::interrupt()
@@ -498,7 +506,7 @@ void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
     QMetaObject::invokeMethod(
         target,
         [target, job, own, copies, covers] {
-            static_cast<const KcAudioLibraryWorker *>(job)->received();
+            received();
             if (KcAudioLibrary::isStopped(job))
                 return;
             if (covers)

@@ -7,7 +7,6 @@
 #include <QAtomicInt>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
@@ -90,9 +89,11 @@ public:
     // Qt's own lock, which the thread checker does not see; the job's last
     // step releases this flag, which it does see.
     void joined() const { ended.loadAcquire(); }
-    // Call first in a call the job queued with its copies: takes over the
-    // copies and what the job wrote into them, for the same reason.
-    void received() const { QMutexLocker locker(&handOverMutex); }
+    // Call first in a call the job queued with its copies, before anything
+    // it carries is read: takes over the copies and what the job wrote into
+    // them, for the same reason. The lock is one for all jobs, so that taking
+    // it reads nothing the job wrote.
+    static void received();
 
 Q_SIGNALS:
     void newTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
@@ -154,8 +155,6 @@ private:
     QList<Provider> providers;
     QSet<QString> visitedFolders; // canonical paths, against link loops
     QAtomicInt ended;             // 1 once run() is done
-    // Held while a call carrying copies is queued (see received()).
-    mutable QMutex handOverMutex;
 };
 
 } // namespace library::audio

@@ -4,13 +4,13 @@
 #include "sdk/library/audio/kdaudiotracks.h"
 
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <functional>
-#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace library::audio
@@ -22,12 +22,14 @@ namespace library::audio
 // files are read or waiting past the one the job takes next, which bounds
 // what the read-ahead holds whatever the list's length.
 //
-// Threads: the constructor starts the readers; take() and stop() are called
-// by the job's thread. read runs on the readers, several calls at a time,
-// and must be safe for that; a reader hands the tracks it made to the
-// thread of `owner` before the job sees them. stop() (and the destructor)
-// asks the readers to end (requestInterruption, which providers reading a
-// file look at) and waits for the files they are reading.
+// Threads: the constructor starts the readers, at idle priority; take() and
+// stop() are called by the job's thread. read runs on the readers, several
+// calls at a time, and must be safe for that; a reader hands the tracks it
+// made to the thread of `owner` before the job sees them. stop() (and the
+// destructor) asks the readers to end (requestInterruption of the reader's
+// QThread, which providers reading a file look at) and joins them. The
+// readers are plain threads synchronised by standard mutexes, so that a
+// thread checker sees every hand-over, the last one at the join included.
 class KcTrackReadAhead
 {
 public:
@@ -55,14 +57,16 @@ private:
     const Read read;
     QThread *const owner;
     const qsizetype window;
-    QMutex mutex;
-    QWaitCondition changed;
+    std::mutex mutex;
+    std::condition_variable changed;
     // The files from `taken` on, ring-indexed by position modulo window.
     QList<Slot> ring;
     qsizetype taken = 0;   // files handed to the job so far
     qsizetype claimed = 0; // files handed to readers so far
     bool stopping = false;
-    std::vector<std::unique_ptr<QThread>> readers;
+    // Qt's view of the readers that are running, for requestInterruption.
+    QList<QThread *> running;
+    std::vector<std::thread> readers;
 };
 
 } // namespace library::audio

@@ -9,6 +9,7 @@
 #include "library/kclibraryschema.h"
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/fakepluginbase.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +44,8 @@ namespace
 // makes the file's bytes the album's cover. Records what it was asked.
 
 // Jobs run at idle priority: on a loaded machine a chain takes far longer
-// than QSignalSpy's default five seconds.
-constexpr int kJobWaitMs = 60000;
+// than QSignalSpy's default five seconds, and longer still when sanitized.
+const int kJobWaitMs = kctest::waitMs(60000);
 
 class FakeProvider : public FakePluginBase<KiAudioTrackProviderPlugin>
 {
@@ -54,6 +55,9 @@ public:
           patterns(givenPatterns), container(isContainer)
     {
     }
+    // A test that failed while a job still ran leaves it running: the job
+    // ends before the provider it uses goes.
+    ~FakeProvider() override { KcAudioLibrary::instance()->stopAllThreads(); }
 
     bool reservedFlag() override { return false; }
     bool isContainerProvider() override { return container; }
@@ -394,16 +398,16 @@ private Q_SLOTS:
         const QStringList files =
             makeFiles(QStringLiteral("stopfeed"), {QStringLiteral("a.ape"), QStringLiteral("b.ape")});
         QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
-        QThread *job = nullptr;
-        std::unique_ptr<QSignalSpy> ended;
+        // Counted on this thread: the job's thread emits finished.
+        int ended = 0;
         const QMetaObject::Connection stop =
             connect(library, &KcAudioLibrary::updateStarted, this, [&](Qt::HANDLE, Qt::HANDLE handle) {
-                job = static_cast<QThread *>(handle);
-                ended = std::make_unique<QSignalSpy>(job, &QThread::finished);
+                QThread *job = static_cast<QThread *>(handle);
+                connect(job, &QThread::finished, this, [&ended] { ++ended; });
                 QVERIFY(library->stopThread(job));
             });
         library->addFiles(files);
-        QTRY_VERIFY_WITH_TIMEOUT(ended && ended->count() == 1, kJobWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, kJobWaitMs);
         disconnect(stop);
         QCoreApplication::processEvents();
         QCOMPARE(covers.count(), 0);
@@ -737,7 +741,12 @@ private Q_SLOTS:
         const QSharedPointer<KiAudioTrack> track =
             library->createTrack(dir.filePath(QStringLiteral("one.ape")), 0);
         library->saveTrackInThread(track);
-        QTRY_VERIFY(track->id() != 0);
+        // The worker writes the id under the track's lock.
+        const auto stored = [entity = qSharedPointerDynamicCast<library::KcLibraryEntity>(track)] {
+            QMutexLocker locker(&entity->fieldsMutex());
+            return entity->id() != 0;
+        };
+        QTRY_VERIFY(stored());
     }
 
     // The GUI thread goes on changing a track while workers save it: every

@@ -1,13 +1,16 @@
 // The read-ahead of an addition: files read on several threads come back in
 // the list's order, no reader runs more than the window ahead of the job,
-// the tracks belong to the owner's thread, and a stop waits only for the
-// files being read.
+// the tracks belong to the owner's thread, readers run at idle priority, and
+// a stop interrupts and waits only for the files being read.
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kctrackreadahead.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <sched.h>
 
 using namespace library::audio;
 using sdk::library::audio::KdAudioTracks;
@@ -82,6 +85,33 @@ private Q_SLOTS:
         QCOMPARE(reading.loadAcquire(), 0);
         QVERIFY(read.loadAcquire() <= 8);
         QVERIFY(ahead->take().isEmpty());
+    }
+
+    // Providers give up a file when their thread is asked to end; a reader
+    // that does not see the request would hold the stop for its whole file.
+    void stopInterruptsIdleReaders()
+    {
+        QAtomicInt reading;
+        QAtomicInt idle;
+        QAtomicInt interrupted;
+        KcTrackReadAhead ahead(
+            QStringList(10, QStringLiteral("/music/long.mp3")),
+            [&](const QString &) {
+                if (sched_getscheduler(0) == SCHED_IDLE)
+                    idle.ref();
+                reading.ref();
+                const QDeadlineTimer giveUp(30000);
+                while (!QThread::currentThread()->isInterruptionRequested() && !giveUp.hasExpired())
+                    QThread::msleep(1);
+                if (!giveUp.hasExpired())
+                    interrupted.ref();
+                return KdAudioTracks();
+            },
+            thread(), 2, 4);
+        QTRY_COMPARE(reading.loadAcquire(), 2);
+        ahead.stop();
+        QCOMPARE(interrupted.loadAcquire(), 2);
+        QCOMPARE(idle.loadAcquire(), 2);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,9 +52,10 @@ private Q_SLOTS:
             // storing of items in turn: a random moment after the mark.
             const QByteArray marks[] = {QByteArray(), "read", "tracks stored"};
             const QByteArray mark = round < 0 ? QByteArray() : marks[round % 3];
-            while (!mark.isEmpty() && !driver.readAll().contains(mark) && driver.waitForReadyRead(10000)) {
+            while (!mark.isEmpty() && !driver.readAll().contains(mark) &&
+                   driver.waitForReadyRead(kctest::waitMs(10000))) {
             }
-            int delay = 60000;
+            int delay = kctest::waitMs(60000);
             if (round >= 0)
                 delay = int(QRandomGenerator::global()->bounded(mark.isEmpty() ? duration : 60));
             const bool killed = !driver.waitForFinished(delay);
@@ -65,6 +67,9 @@ private Q_SLOTS:
                 QVERIFY(!killed);
                 duration = int(timer.elapsed());
             }
+            // A driver that ended by itself succeeded (a sanitizer's report
+            // ends it with an error).
+            QVERIFY(killed || driver.exitCode() == 0);
 
             PlaylistFixture fixture(path);
             QCOMPARE(pragma(fixture, "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
@@ -121,13 +126,14 @@ private Q_SLOTS:
             QVERIFY(driver.waitForStarted());
             if (kill) {
                 while (!mark.isEmpty() && !driver.readAll().contains(mark) &&
-                       driver.waitForReadyRead(10000)) {
+                       driver.waitForReadyRead(kctest::waitMs(10000))) {
                 }
                 if (!driver.waitForFinished(delay))
                     driver.kill();
             }
-            QVERIFY(driver.waitForFinished(60000));
+            QVERIFY(driver.waitForFinished(kctest::waitMs(60000)));
             QVERIFY(kill || driver.exitStatus() == QProcess::NormalExit);
+            QVERIFY(driver.exitStatus() == QProcess::CrashExit || driver.exitCode() == 0);
 
             PlaylistFixture fixture(path);
             QCOMPARE(pragma(fixture, "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});

@@ -3,8 +3,10 @@
 // (through the silent device's tap), channel data.
 
 #include "platform/audio/kcaudio.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/platform/audio/testwavfile.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
@@ -58,16 +60,20 @@ void constantLevel(HDSP, DWORD, void *buffer, DWORD length, void *)
 struct SlowBlock {
     std::atomic<bool> armed{false};
     std::atomic<bool> inside{false};
+    std::atomic<bool> released{false};
 };
 
-// Stands for a block whose file read hangs: sleeps once, when armed.
+// Stands for a block whose file read hangs: once armed, it waits until the
+// test releases it, or long enough for a call that waited for it to show.
 void slowOnce(HDSP, DWORD, void *, DWORD, void *user)
 {
     auto *slow = static_cast<SlowBlock *>(user);
     if (!slow->armed.exchange(false))
         return;
     slow->inside = true;
-    QThread::msleep(400);
+    const QDeadlineTimer giveUp(kctest::waitMs(5000));
+    while (!slow->released && !giveUp.hasExpired())
+        QThread::msleep(1);
     slow->inside = false;
 }
 
@@ -416,17 +422,21 @@ void TestKcAudioLibrary::positionDoesNotWaitForASlowBlock()
     SlowBlock slow;
     QVERIFY(BASS_ChannelSetDSP(stream, &slowOnce, &slow, 0));
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QTest::qWait(100);
+    auto stop = qScopeGuard([&] {
+        slow.released = true;
+        BASS_ChannelStop(stream);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0, kctest::waitMs(5000));
     slow.armed = true;
-    QTRY_VERIFY(slow.inside);
-    QElapsedTimer timer;
-    timer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(slow.inside, kctest::waitMs(5000));
+    // Answered while the block hangs: a call that waited for it would come
+    // back only once the block gave up.
     QVERIFY(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0);
     QVERIFY(BASS_ChannelGetLength(stream, BASS_POS_BYTE) > 0);
     QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
-    // Well inside the block's 400 ms.
-    QVERIFY2(timer.elapsed() < 200, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(slow.inside);
+    stop.dismiss();
+    slow.released = true;
     QVERIFY(BASS_ChannelStop(stream)); // waits for the block, then frees
     QVERIFY(!slow.inside);
 }
