@@ -31,6 +31,19 @@ QPointer<QObject> hashWatcher;
 // Guards the hashes made on demand. Taken after an entity's fields lock.
 QMutex madeHashes;
 
+// makeHash(file, start) as an entity holds it. An addition makes one for
+// every track and lets them go once the tracks are stored; the allocator
+// gives memory back a page at a time, and only pages of one size of block.
+// Held in a block of a size that the texts and objects that stay seldom
+// have, the made hashes leave no pages of the common sizes partly used.
+QString heldHash(const QString &file, int start)
+{
+    QString hash;
+    hash.reserve(44);
+    hash.append(KcLibraryEntity::makeHash(file, start));
+    return hash;
+}
+
 // Whether hash is makeHash(file, start), without the texts makeHash builds.
 bool isHashOf(const QString &hash, const QString &file, int start)
 {
@@ -83,7 +96,7 @@ const QString &KcLibraryEntity::hash() const
         return m_hash;
     QMutexLocker locker(&madeHashes);
     if (m_hash.isNull())
-        m_hash = makeHash(m_file, m_start);
+        m_hash = heldHash(m_file, m_start);
     return m_hash;
 }
 
@@ -140,7 +153,7 @@ void KcLibraryEntity::setFile(const QString &file)
     if (m_file == file)
         return;
     const QString oldHash = hash();
-    const QString newHash = makeHash(file, m_start);
+    const QString newHash = heldHash(file, m_start);
     {
         QMutexLocker locker(&fieldsMutex());
         QMutexLocker made(&madeHashes);
@@ -171,7 +184,7 @@ void KcLibraryEntity::setStart(const int &start)
     if (m_start == start)
         return;
     const QString oldHash = hash();
-    const QString newHash = makeHash(m_file, start);
+    const QString newHash = heldHash(m_file, start);
     {
         QMutexLocker locker(&fieldsMutex());
         QMutexLocker made(&madeHashes);
