@@ -28,6 +28,34 @@ namespace
 QMutex hashWatching;
 QPointer<QObject> hashWatcher;
 
+// Guards the hashes made on demand. Taken after an entity's fields lock.
+QMutex madeHashes;
+
+// makeHash(file, start) as an entity holds it. An addition makes one for
+// every track and lets them go once the tracks are stored; the allocator
+// gives memory back a page at a time, and only pages of one size of block.
+// Held in a block of a size that the texts and objects that stay seldom
+// have, the made hashes leave no pages of the common sizes partly used.
+QString heldHash(const QString &file, int start)
+{
+    QString hash;
+    hash.reserve(44);
+    hash.append(KcLibraryEntity::makeHash(file, start));
+    return hash;
+}
+
+// Whether hash is makeHash(file, start), without the texts makeHash builds.
+bool isHashOf(const QString &hash, const QString &file, int start)
+{
+    if (file.contains(u'%'))
+        return hash == KcLibraryEntity::makeHash(file, start);
+    QByteArray text = file.toUtf8();
+    text.replace('\\', '/');
+    text += ':';
+    text += QByteArray::number(start);
+    return hash == QLatin1StringView(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
+}
+
 // The shared copies of file extensions, kept for the process: a large
 // library holds a handful of distinct ones, each in every track. Slot 0
 // stays empty; a copy never changes once its slot is handed out.
@@ -62,6 +90,44 @@ QMutex &KcLibraryEntity::fieldsMutex() const
     return locks[qHash(quintptr(this)) % std::size(locks)];
 }
 
+const QString &KcLibraryEntity::hash() const
+{
+    if (!m_madeHash)
+        return m_hash;
+    QMutexLocker locker(&madeHashes);
+    if (m_hash.isNull())
+        m_hash = heldHash(m_file, m_start);
+    return m_hash;
+}
+
+QString KcLibraryEntity::storedHash() const
+{
+    if (!m_madeHash)
+        return m_hash;
+    {
+        QMutexLocker locker(&madeHashes);
+        if (!m_hash.isNull())
+            return m_hash;
+    }
+    return makeHash(m_file, m_start);
+}
+
+void KcLibraryEntity::releaseHash()
+{
+    QMutexLocker locker(&fieldsMutex());
+    QMutexLocker made(&madeHashes);
+    if (m_madeHash)
+        m_hash = QString();
+}
+
+void KcLibraryEntity::adoptStoredHash()
+{
+    if (isHashOf(m_hash, m_file, m_start)) {
+        m_hash = QString();
+        m_madeHash = true;
+    }
+}
+
 const QString &KcLibraryEntity::fileExtension() const
 {
     return m_fileExtension ? extensions[m_fileExtension] : note(&Notes::fileExtension);
@@ -86,11 +152,14 @@ void KcLibraryEntity::setFile(const QString &file)
 {
     if (m_file == file)
         return;
-    const QString oldHash = m_hash;
+    const QString oldHash = hash();
+    const QString newHash = heldHash(file, m_start);
     {
         QMutexLocker locker(&fieldsMutex());
+        QMutexLocker made(&madeHashes);
         m_file = file;
-        m_hash = makeHash(m_file, m_start);
+        m_hash = newHash;
+        m_madeHash = true;
     }
     announceHash(oldHash);
 }
@@ -114,11 +183,14 @@ void KcLibraryEntity::setStart(const int &start)
 {
     if (m_start == start)
         return;
-    const QString oldHash = m_hash;
+    const QString oldHash = hash();
+    const QString newHash = heldHash(m_file, start);
     {
         QMutexLocker locker(&fieldsMutex());
+        QMutexLocker made(&madeHashes);
         m_start = start;
-        m_hash = makeHash(m_file, m_start);
+        m_hash = newHash;
+        m_madeHash = true;
     }
     announceHash(oldHash);
 }

@@ -27,6 +27,10 @@ class KcAudioTrack;
 // watcher. The persistence layer writes the fields directly: loading emits
 // nothing and keeps the stored hash.
 //
+// A hash that is the one of the file and start (every hash but an odd stored
+// one) is made again when asked for instead of being held: in a library of a
+// hundred thousand tracks the texts would take ten megabytes.
+//
 // Threads: an entity is changed by one thread at a time: the worker that
 // creates it until it hands the entity over in a queued signal, the GUI
 // thread afterwards. Jobs that read tags or covers of tracks the GUI already
@@ -49,7 +53,14 @@ public:
     static QString makeHash(const QString &file, int start);
 
     const unsigned int &id() const override { return m_id; }
-    const QString &hash() const override { return m_hash; }
+    const QString &hash() const override;
+    // The hash by value, made without being kept when it is not held. For a
+    // save, under fieldsMutex().
+    QString storedHash() const;
+    // Lets go of the hash made for the file and start, once nothing looks
+    // the entity up by it (a library's cache after the save). The thread
+    // that changes the entity.
+    void releaseHash();
     // Held by setters while they assign and by saves while they read. A few
     // locks serve all entities, so two may share one: whoever holds an
     // entity's lock takes no other entity's.
@@ -139,10 +150,14 @@ private:
     // Emits signalChanged(), and signalHashChanged when the hash is not oldHash
     // (telling the hash watcher too).
     void announceHash(const QString &oldHash);
+    // Lets go of the stored hash just read when it is the one of the file
+    // and start read with it.
+    void adoptStoredHash();
 
     // The texts and the notes first, then the numbers: no padding between
-    // fields.
-    QString m_hash;
+    // fields. With m_madeHash the hash is makeHash(m_file, m_start), and
+    // m_hash holds it once asked for (null until then).
+    mutable QString m_hash;
     QString m_title;
     QString m_file;
     std::unique_ptr<Notes> m_notes;
@@ -156,6 +171,7 @@ private:
     unsigned int m_id = 0;
     quint8 m_fileExtension = 0; // the shared copy's slot; 0: none
     bool m_exists = false;
+    bool m_madeHash = false;
 };
 
 } // namespace library

@@ -261,8 +261,9 @@ void KcMenu::resizeEvent(QResizeEvent *event)
 
 void KcMenu::cutPictures()
 {
-    if (isSkinned())
-        pictures.cut(*this, size(), contentsMargins(), rowHeight(), separatorHeight());
+    pictures = KcMenuPictures();
+    picturesDue = true;
+    update();
 }
 
 void KcMenu::paintEvent(QPaintEvent *event)
@@ -270,6 +271,10 @@ void KcMenu::paintEvent(QPaintEvent *event)
     if (!isSkinned()) {
         KcSmartPopupMenu::paintEvent(event);
         return;
+    }
+    if (picturesDue) {
+        pictures.cut(*this, size(), contentsMargins(), rowHeight(), separatorHeight());
+        picturesDue = false;
     }
     QPainter painter(this);
     for (const KcMenuPictures::Piece &piece : std::as_const(pictures.frame))

@@ -15,10 +15,9 @@ class KcMenuStyle;
 // rows; Arrow and Switch hold four frames side by side. Without an element
 // or one of the three pictures it is the plain popup menu.
 //
-// Its pictures and fonts are cut when the skin or the size changes; a
-// paint only draws them. A skinned submenu opens at its parent row's
-// top-right corner. A left
-// release on an enabled item hides the menu, then triggers the item.
+// Its pictures and fonts are cut by the first paint after the skin or the
+// size changed (a menu never opened holds none); a paint only draws them. A skinned submenu opens at its
+// parent row's top-right corner. A left release on an enabled item hides the menu, then triggers the item.
 // GUI thread only.
 class KcMenu : public KcSmartPopupMenu, public KaSkinable
 {
@@ -57,7 +56,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Cuts the pictures and fonts for the current skin and size.
+    // Has the next paint cut the pictures and fonts for the current skin
+    // and size.
     void cutPictures();
     int rowHeightOf(const QAction *action) const;
     int stateOf(const QAction *action, const QAction *hovered) const;
@@ -66,6 +66,7 @@ private:
     Qt::MouseButton pressedButton = Qt::NoButton;
     QPoint popupPosition;
     KcMenuPictures pictures;
+    bool picturesDue = true;
 };
 
 // Gives a menu the element, then every KcMenu below it, to any depth.

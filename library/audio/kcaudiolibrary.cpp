@@ -484,7 +484,17 @@ void KcAudioLibrary::cleanCaches()
     clean(artistCache);
     clean(composerCache);
     clean(albumCache);
-    clean(trackCache);
+    // A stored track is looked up in the database from now on: its hash is
+    // made again when asked for instead of being held.
+    const qsizetype tracks = trackCache.removeIf([](const auto &entry) {
+        if (entry.value()->id() == 0)
+            return false;
+        if (auto *track = dynamic_cast<KcAudioTrack *>(entry.value().data()))
+            track->releaseHash();
+        return true;
+    });
+    if (tracks != 0)
+        trackCache.squeeze();
 }
 
 void KcAudioLibrary::onUpdateTimerTimeout()

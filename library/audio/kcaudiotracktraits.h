@@ -51,11 +51,38 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         }
     };
 
+    // The hash is written whether held or made; the one read is held until
+    // the start column shows whether it is the file's and start's.
+    struct HashColumn {
+        const char *name;
+
+        void bind(KcStatement &statement, const Object &track) const
+        {
+            statement.bindText(track.storedHash());
+        }
+        void read(const KcStatement &statement, int column, Object &track, Relations &) const
+        {
+            track.m_hash = statement.text(column);
+            track.m_madeHash = false;
+        }
+    };
+    // Read after the file.
+    struct StartColumn {
+        const char *name;
+
+        void bind(KcStatement &statement, const Object &track) const { statement.bindInt(track.m_start); }
+        void read(const KcStatement &statement, int column, Object &track, Relations &) const
+        {
+            track.m_start = statement.integer(column);
+            track.adoptStoredHash();
+        }
+    };
+
     static constexpr char name[] = "KcAudioTrack";
     static constexpr char lookup[] = "hash";
     static constexpr auto key = &Object::m_id;
     static constexpr std::tuple columns{
-        KcColumn{"hash", &Object::m_hash},
+        HashColumn{"hash"},
         KcColumn{"type", &Object::m_type},
         KcColumn{"title", &Object::m_title},
         NoteColumn{"originalTitle", &Notes::originalTitle},
@@ -63,7 +90,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         KcColumn{"exists", &Object::m_exists},
         KcColumn{"year", &Object::m_year},
         KcColumn{"length", &Object::m_length},
-        KcColumn{"start", &Object::m_start},
+        StartColumn{"start"},
         KcColumn{"rating", &Object::m_rating},
         KcColumn{"fileSize", &Object::m_fileSize},
         FileExtensionColumn{"fileExtension"},

@@ -1,6 +1,11 @@
 #include "library/playlist/kcplaylistitem.h"
 
 #include <QMetaMethod>
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace playlist
 {
@@ -15,7 +20,37 @@ const int defaultNumber = 0;
 const bool defaultFlag = false;
 const QDateTime defaultDate;
 
+// The receivers and slots of put-off connections, numbered from 1. A pair
+// stays for the process; one whose receiver is gone matches no new one.
+struct Target {
+    QPointer<QObject> receiver;
+    int slot;
+};
+std::vector<Target> targets;
+
+const QMetaMethod &itemChangedSignal()
+{
+    static const QMetaMethod itemChanged =
+        QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
+    return itemChanged;
+}
+
+quint16 targetOf(QObject *receiver, int slot)
+{
+    const auto same = [&](const Target &target) {
+        return target.receiver == receiver && target.slot == slot;
+    };
+    if (const auto found = std::find_if(targets.cbegin(), targets.cend(), same); found != targets.cend())
+        return quint16(found - targets.cbegin() + 1);
+    if (targets.size() == std::numeric_limits<quint16>::max())
+        return 0;
+    targets.push_back({receiver, slot});
+    return quint16(targets.size());
+}
+
 } // namespace
+
+static_assert(sizeof(KcPlaylistItem) <= 48);
 
 KcPlaylistItem::KcPlaylistItem() = default;
 
@@ -38,9 +73,12 @@ QSharedPointer<sdk::library::KiLibraryEntity> KcPlaylistItem::entity() const
 void KcPlaylistItem::connectWhenNeeded(QObject *receiver, const QMetaMethod &slot)
 {
     Q_ASSERT(!m_pending);
-    m_receiver = receiver;
-    m_slot = slot.methodIndex();
+    m_target = targetOf(receiver, slot.methodIndex());
     m_pending = true;
+    if (!m_target) { // no number left for the pair: connected now
+        connectPending();
+        connect(this, itemChangedSignal(), receiver, slot);
+    }
 }
 
 void KcPlaylistItem::setEntityWhenNeeded(QSharedPointer<sdk::library::KiLibraryEntity> entity,
@@ -57,12 +95,12 @@ void KcPlaylistItem::connectPending() const
     m_pending = false;
     if (m_track)
         relayTrack();
-    if (m_receiver) {
-        static const QMetaMethod itemChanged =
-            QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
-        connect(this, itemChanged, m_receiver, m_receiver->metaObject()->method(m_slot));
+    if (m_target) {
+        const Target &target = targets[m_target - 1];
+        if (target.receiver)
+            connect(this, itemChangedSignal(), target.receiver,
+                    target.receiver->metaObject()->method(target.slot));
     }
-    m_receiver.clear();
 }
 
 void KcPlaylistItem::relayTrack() const
@@ -70,9 +108,7 @@ void KcPlaylistItem::relayTrack() const
     // Connected through the meta-methods, the form that allocates least.
     static const QMetaMethod trackChanged =
         QMetaMethod::fromSignal(&sdk::library::KiLibraryEntity::signalChanged);
-    static const QMetaMethod itemChanged =
-        QMetaMethod::fromSignal(&sdk::playlist::KiPlaylistItem::signalChanged);
-    connect(m_track.data(), trackChanged, this, itemChanged);
+    connect(m_track.data(), trackChanged, this, itemChangedSignal());
 }
 
 void KcPlaylistItem::setEnabled(const bool &enabled)

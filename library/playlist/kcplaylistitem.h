@@ -6,7 +6,6 @@
 #include "sdk/playlist/kiplaylistitem.h"
 
 #include <QMetaMethod>
-#include <QPointer>
 #include <QSharedPointer>
 
 namespace playlist
@@ -89,13 +88,14 @@ private:
     void connectPending() const;
     void relayTrack() const;
 
+    // An item takes 64 bytes of the allocator with its count: the receiver
+    // and slot of its put-off connections are one of a few shared pairs.
     bool m_enabled = true;
     mutable bool m_pending = false;
+    quint16 m_target = 0; // the pair's number; 0: none
     int m_queue = 0;
     unsigned int m_id = 0;
-    int m_slot = -1; // of the receiver's meta-object
     QSharedPointer<library::audio::KcAudioTrack> m_track;
-    mutable QPointer<QObject> m_receiver;
 };
 
 } // namespace playlist

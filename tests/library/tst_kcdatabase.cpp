@@ -582,6 +582,40 @@ private Q_SLOTS:
         transaction.commit();
     }
 
+    // A loaded track whose stored hash is the one of its file and start
+    // makes it again when asked; its saves write the same text, also after
+    // the library let go of the made copy.
+    void madeHashesSurviveLoadingAndSaving_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("start");
+        QTest::newRow("plain") << QStringLiteral("/music/a.mp3") << 0;
+        QTest::newRow("cue part") << QStringLiteral("/music/a.ape") << 5000;
+        QTest::newRow("backslashes") << QStringLiteral("C:\\Music\\a.ape") << 0;
+        QTest::newRow("placeholders in the path") << QStringLiteral("/m/%1 %2 50%.mp3") << 7;
+        QTest::newRow("non-latin") << QStringLiteral("/Музыка/Ä ü.flac") << 0;
+    }
+    void madeHashesSurviveLoadingAndSaving()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, start);
+        const QString made = library::KcLibraryEntity::makeHash(file, start);
+        auto track = QSharedPointer<KcAudioTrack>::create();
+        track->setFile(file);
+        track->setStart(start);
+        KcTransaction transaction(m_db);
+        m_db->persist(track);
+        const auto loaded = m_db->query<KcAudioTrack>(KcObjectTraits<KcAudioTrack>::byKey(made)).next();
+        QVERIFY(loaded);
+        QCOMPARE(loaded->hash(), made);
+        loaded->releaseHash();
+        loaded->setTitle(QStringLiteral("changed"));
+        m_db->persist(loaded);
+        QCOMPARE(single(m_db, "SELECT hash FROM \"KcAudioTrack\" WHERE title='changed'"), made);
+        QCOMPARE(loaded->hash(), made);
+        transaction.commit();
+    }
+
     void transactionRules()
     {
         QCOMPARE(failureOf([&] { m_db->persist(named<KcAudioGenre>(QStringLiteral("x"))); }),

@@ -10,9 +10,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace playlist;
@@ -103,6 +105,35 @@ private Q_SLOTS:
         QCOMPARE(second.title(), QStringLiteral("Intro"));
         QCOMPARE(firstChanged.count(), 1);
         QCOMPARE(secondChanged.count(), 1);
+    }
+
+    // Put-off connections reach the receiver each item was given, also
+    // when several receivers wait, and none once that receiver is gone.
+    void putOffConnectionsReachTheirOwnReceiver()
+    {
+        const QMetaMethod start =
+            QTimer::staticMetaObject.method(QTimer::staticMetaObject.indexOfSlot("start()"));
+        auto gone = std::make_unique<QTimer>();
+        QTimer first;
+        QTimer second;
+        KcPlaylistItem toGone, toFirst, toSecond;
+        toGone.connectWhenNeeded(gone.get(), start);
+        toFirst.connectWhenNeeded(&first, start);
+        toSecond.setEntityWhenNeeded(QSharedPointer<library::audio::KcAudioTrack>::create(), &second, start);
+        gone.reset();
+        toGone.setEnabled(false);
+
+        toSecond.setTitle(QStringLiteral("Intro")); // through the track
+        QVERIFY(second.isActive());
+        QVERIFY(!first.isActive());
+        toFirst.setQueue(1);
+        QVERIFY(first.isActive());
+
+        QTimer later;
+        KcPlaylistItem toLater;
+        toLater.connectWhenNeeded(&later, start);
+        toLater.setEnabled(false);
+        QVERIFY(later.isActive());
     }
 
     void listOperations()
