@@ -248,6 +248,7 @@ void KcMenu::leaveEvent(QEvent *event)
 
 void KcMenu::showEvent(QShowEvent *event)
 {
+    cutDuePictures();
     if (isSkinned() && !popupPosition.isNull())
         move(popupPosition);
     KcSmartPopupMenu::showEvent(event);
@@ -263,7 +264,16 @@ void KcMenu::cutPictures()
 {
     pictures = KcMenuPictures();
     picturesDue = true;
-    update();
+    if (isVisible())
+        cutDuePictures();
+}
+
+void KcMenu::cutDuePictures()
+{
+    if (!picturesDue || !isSkinned())
+        return;
+    pictures.cut(*this, size(), contentsMargins(), rowHeight(), separatorHeight());
+    picturesDue = false;
 }
 
 void KcMenu::paintEvent(QPaintEvent *event)
@@ -271,10 +281,6 @@ void KcMenu::paintEvent(QPaintEvent *event)
     if (!isSkinned()) {
         KcSmartPopupMenu::paintEvent(event);
         return;
-    }
-    if (picturesDue) {
-        pictures.cut(*this, size(), contentsMargins(), rowHeight(), separatorHeight());
-        picturesDue = false;
     }
     QPainter painter(this);
     for (const KcMenuPictures::Piece &piece : std::as_const(pictures.frame))

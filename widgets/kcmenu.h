@@ -15,9 +15,11 @@ class KcMenuStyle;
 // rows; Arrow and Switch hold four frames side by side. Without an element
 // or one of the three pictures it is the plain popup menu.
 //
-// Its pictures and fonts are cut by the first paint after the skin or the
-// size changed (a menu never opened holds none); a paint only draws them. A skinned submenu opens at its
-// parent row's top-right corner. A left release on an enabled item hides the menu, then triggers the item.
+// Its pictures and fonts are cut when the skin or the size changes while
+// it is shown, or when it is shown after such a change (a menu never
+// opened holds none); a paint only draws them. A skinned submenu opens at
+// its parent row's top-right corner. A left release on an enabled item
+// hides the menu, then triggers the item.
 // GUI thread only.
 class KcMenu : public KcSmartPopupMenu, public KaSkinable
 {
@@ -56,9 +58,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Has the next paint cut the pictures and fonts for the current skin
-    // and size.
+    // Drops the pictures and fonts; cuts them again for the current skin
+    // and size at once if the menu is shown, else when it is next shown.
     void cutPictures();
+    void cutDuePictures();
     int rowHeightOf(const QAction *action) const;
     int stateOf(const QAction *action, const QAction *hovered) const;
 
