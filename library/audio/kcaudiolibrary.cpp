@@ -9,13 +9,13 @@
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QMutexLocker>
 #include <QScopeGuard>
 #include <QThread>
@@ -308,7 +308,7 @@ QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, in
         trackCache.insert(created->hash(), created);
         return QSharedPointer<KiAudioTrack>(created);
     });
-    track->setExists(QFileInfo::exists(track->file()));
+    track->setExists(KcLocalFileName::exists(track->file()));
     return track;
 }
 

@@ -7,6 +7,7 @@
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotrackvalues.h"
 #include "library/kclibraryschema.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/fakepluginbase.h"
 
@@ -438,9 +439,9 @@ private Q_SLOTS:
         QCOMPARE(ape.readFiles(), QStringList{"one.ape"});
     }
 
-    // A name whose bytes are not text in the system's encoding cannot be
-    // reached through a QString path: it is named in the log, the rest read.
-    void undecodableNameIsLogged()
+    // A name whose bytes are not UTF-8 is read like the others, under a path
+    // that gives its bytes back.
+    void undecodableNameIsRead()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
         use({&ape});
@@ -449,11 +450,13 @@ private Q_SLOTS:
         const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         QVERIFY(fd >= 0);
         ::close(fd);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(R"(latin1/caf\\xe9\.ape skipped)"));
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         library->addDirs({dir.filePath(QStringLiteral("latin1"))}, true);
         QVERIFY(added.wait(kJobWaitMs));
-        QCOMPARE(ape.readFiles(), QStringList{"good.ape"});
+        QStringList read = ape.readFiles();
+        read.sort();
+        QCOMPARE(read, (QStringList{"caf" + KcLocalFileName::decode("\xe9") + ".ape", "good.ape"}));
+        QCOMPARE(::unlink(raw.constData()), 0); // QTemporaryDir cannot list it
     }
 
     // Tag jobs read into copies; the values reach the library's track on
