@@ -9,6 +9,7 @@
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "library/audio/kctrackwriter.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
 
@@ -63,6 +64,7 @@ KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent)
     connect(&updateTimer, SIGNAL(timeout()), this, SLOT(onUpdateTimerTimeout()));
     KcLibraryEntity::setHashWatcher(this);
     updateTimer.start(5000);
+    trackWriter = new KcTrackWriter(this);
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { stopAllThreads(); });
 }
@@ -467,6 +469,8 @@ void KcAudioLibrary::cleanCaches()
 {
     // A save under way writes the ids read here: the caches wait for a tick
     // without one.
+    if (trackWriter->busy())
+        return;
     for (QThread *worker : std::as_const(workers)) {
         if (static_cast<KcAudioLibraryWorker *>(worker)->saves() && !worker->isFinished())
             return;
@@ -489,11 +493,11 @@ void KcAudioLibrary::cleanCaches()
 
 void KcAudioLibrary::onUpdateTimerTimeout()
 {
-    // The tick after the last large job's worker went: what the jobs held is
-    // free by now, and goes back to the system. Stores of single tracks (one
-    // per track played) neither wait for it nor call for it.
-    const auto large = [](QThread *worker) { return static_cast<KcAudioLibraryWorker *>(worker)->large(); };
-    if (memoryDue && std::none_of(workers.cbegin(), workers.cend(), large)) {
+    // The tick after the last job's worker went: what the jobs held is free
+    // by now, and goes back to the system. Stores of single tracks (one per
+    // track played) go through the track writer and neither wait for it nor
+    // call for it.
+    if (memoryDue && workers.isEmpty()) {
         if (db)
             db->releaseIdleConnections();
         KcHeap::trim();
@@ -503,7 +507,7 @@ void KcAudioLibrary::onUpdateTimerTimeout()
     for (QThread *worker : running) {
         if (endedWorkers.remove(worker)) {
             worker->wait();
-            memoryDue = memoryDue || large(worker);
+            memoryDue = true;
             worker->deleteLater();
             workers.removeOne(worker);
         }
@@ -574,11 +578,9 @@ Qt::HANDLE KcAudioLibrary::updateTrackTags(QSharedPointer<KiAudioTrack> track)
     return updateTracksTags(KdAudioTracks{track});
 }
 
-void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track)
+void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track, std::function<void(bool)> answer)
 {
-    auto *worker = new KcAudioLibraryWorker(track, KcAudioLibraryWorker::SaveFirst);
-    adopt(worker);
-    worker->start(QThread::InheritPriority);
+    trackWriter->store(std::move(track), std::move(answer));
 }
 
 void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tracks, Qt::HANDLE threadId)
@@ -711,7 +713,7 @@ bool KcAudioLibrary::stopAllThreads(QDeadlineTimer deadline)
 {
     for (QThread *worker : std::as_const(workers))
         static_cast<KcAudioLibraryWorker *>(worker)->interrupt();
-    bool ended = true;
+    bool ended = trackWriter->finish(deadline);
     for (QThread *worker : std::as_const(workers)) {
         if (worker->wait(deadline))
             static_cast<KcAudioLibraryWorker *>(worker)->joined();

@@ -27,6 +27,7 @@ namespace library::audio
 {
 
 class KcAudioLibraryWorker;
+class KcTrackWriter;
 
 // The media library service: finds or creates tracks, albums, artists,
 // composers, genres and pictures (the track creator of the providers),
@@ -121,7 +122,8 @@ public:
     // are dropped. False for a thread the library does not know.
     bool stopThread(QThread *worker);
     // Interrupts every job and waits for all of them, as stopThread does for
-    // one; runs when the application is about to quit.
+    // one, and for the single-track stores asked for; runs when the
+    // application is about to quit.
     void stopAllThreads();
     // Interrupts every job and waits for them until deadline; false when one
     // is still running then (it stays interrupted, stopped jobs' reports are
@@ -160,9 +162,12 @@ public Q_SLOTS:
     [[nodiscard]] bool saveComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer);
     [[nodiscard]] bool saveGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre);
     [[nodiscard]] bool saveBitmap(QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap);
-    // Stores the track on a job thread of its own; a store that fails twice
-    // is logged.
-    void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
+    // Stores the track off the calling thread, after the stores asked for
+    // before it, trying twice. answer, when given, gets true once the track
+    // is stored, as a queued call on the library's thread; without one a
+    // store that failed is logged.
+    void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track,
+                           std::function<void(bool)> answer = {});
 
 private Q_SLOTS:
     void onNewTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
@@ -238,6 +243,7 @@ private:
     static QSharedPointer<kdb::KcDatabase> db;
 
     QList<QThread *> workers;
+    KcTrackWriter *trackWriter = nullptr;
     QSet<QThread *> endedWorkers;
     QMap<Qt::HANDLE, sdk::library::audio::KdAudioTracks> pendingTracks;
     QTimer updateTimer;

@@ -97,11 +97,6 @@ KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &givenTracks, int
     addTracks(givenTracks);
 }
 
-KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &track, int givenOperation)
-    : tracks{track}, operation(givenOperation), library(KcAudioLibrary::instance())
-{
-}
-
 void KcAudioLibraryWorker::addTracks(const KdAudioTracks &given)
 {
     if (operation != UpdateTagsPartial && operation != UpdateTagsFull && operation != UpdateCovers) {
@@ -162,11 +157,6 @@ void KcAudioLibraryWorker::runJob()
         break;
     case UpdateTagsFull:
         updateTagsJob(true);
-        break;
-    case SaveFirst:
-        if (!tracks.isEmpty() && !library->saveTrack(tracks.first()) && !library->saveTrack(tracks.first()))
-            qWarning().noquote() << "KcAudioLibraryWorker::run: the track" << tracks.first()->file()
-                                 << "was not stored after a second try";
         break;
     default:
         break;

@@ -162,7 +162,8 @@ QtMessageHandler previousHandler = nullptr;
 
 void collectJobWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("KcAudioLibraryWorker::"))) {
+    if (type == QtWarningMsg && (message.startsWith(QLatin1String("KcAudioLibraryWorker::")) ||
+                                 message.startsWith(QLatin1String("KcTrackWriter::")))) {
         QMutexLocker locker(&jobWarningsMutex);
         jobWarnings.append(message);
     }
@@ -690,6 +691,63 @@ private Q_SLOTS:
             QtWarningMsg, QRegularExpression(QStringLiteral("^KcAudioLibrary::saveTrack: "
                                                             "database or disk is full \\(SQLite \\d+\\)$")));
         QVERIFY(!library->saveTrack(track));
+        QCOMPARE(track->id(), 0u);
+    }
+
+    // A single track stored off the GUI thread is tried twice; the caller
+    // that asks for the answer gets false on its own thread and reports it
+    // itself, any other store is logged naming the file.
+    void refusedStoreInThread_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("answered") << true;
+        QTest::newRow("logged") << false;
+    }
+
+    void refusedStoreInThread()
+    {
+        QFETCH(bool, answered);
+        {
+            KcTransaction transaction(db);
+            transaction.connection()
+                .prepare("CREATE TRIGGER full BEFORE INSERT ON \"KcAudioTrack\" "
+                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                ->step();
+            transaction.commit();
+        }
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("full.ape")), 0);
+        const QRegularExpression refused(
+            QStringLiteral("^KcAudioLibrary::saveTrack: database or disk is full"));
+        QTest::ignoreMessage(QtWarningMsg, refused);
+        QTest::ignoreMessage(QtWarningMsg, refused);
+        jobWarnings.clear();
+        previousHandler = qInstallMessageHandler(collectJobWarnings);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
+        QList<bool> answers;
+        QThread *answeredOn = nullptr;
+        if (answered)
+            library->saveTrackInThread(track, [&](bool stored) {
+                answers << stored;
+                answeredOn = QThread::currentThread();
+            });
+        else
+            library->saveTrackInThread(track);
+        library->stopAllThreads();
+        QTest::qWait(0);
+        QCOMPARE(answers, answered ? QList<bool>{false} : QList<bool>());
+        if (answered)
+            QCOMPARE(answeredOn, QThread::currentThread());
+        const QStringList warnings = [] {
+            QMutexLocker locker(&jobWarningsMutex);
+            return jobWarnings;
+        }();
+        QCOMPARE(warnings.size(), answered ? 0 : 1);
+        if (!answered)
+            QVERIFY2(warnings.first().startsWith(
+                         QStringLiteral("KcTrackWriter::store: the track %1 was not stored")
+                             .arg(dir.filePath(QStringLiteral("full.ape")))),
+                     qPrintable(warnings.first()));
         QCOMPARE(track->id(), 0u);
     }
 
