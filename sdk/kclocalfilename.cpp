@@ -149,3 +149,8 @@ bool KcLocalFileName::openForReading(QFile &file, const QString &path)
     ::close(fd);
     return false;
 }
+
+bool KcLocalFileName::remove(const QString &path)
+{
+    return !path.isEmpty() && ::unlink(encode(path).constData()) == 0;
+}

@@ -34,6 +34,8 @@ public:
     static bool isDir(const QString &path);
     // The size in bytes, -1 when the file cannot be reached.
     static qint64 size(const QString &path);
+    // Deletes the file; false when it could not be deleted.
+    static bool remove(const QString &path);
     // Opens the file for reading through its encoded name; file keeps the
     // descriptor and closes it.
     static bool openForReading(QFile &file, const QString &path);

@@ -90,7 +90,9 @@ private Q_SLOTS:
         QVERIFY(KcLocalFileName::isDir(dir.path()));
         QCOMPARE(KcLocalFileName::size(name), qint64(5));
         QCOMPARE(KcLocalFileName::size(KcLocalFileName::decode(raw + "x")), qint64(-1));
-        QCOMPARE(::unlink(raw.constData()), 0); // QTemporaryDir cannot list it
+        QVERIFY(KcLocalFileName::remove(name));
+        QVERIFY(!KcLocalFileName::exists(name));
+        QVERIFY(!KcLocalFileName::remove(name));
     }
 };
 
