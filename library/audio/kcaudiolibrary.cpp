@@ -578,6 +578,11 @@ Qt::HANDLE KcAudioLibrary::updateTrackTags(QSharedPointer<KiAudioTrack> track)
     return updateTracksTags(KdAudioTracks{track});
 }
 
+void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track)
+{
+    trackWriter->store(std::move(track), {});
+}
+
 void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track, std::function<void(bool)> answer)
 {
     trackWriter->store(std::move(track), std::move(answer));

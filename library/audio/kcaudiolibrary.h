@@ -129,6 +129,11 @@ public:
     // is still running then (it stays interrupted, stopped jobs' reports are
     // dropped as by stopAllThreads()).
     bool stopAllThreads(QDeadlineTimer deadline);
+    // As the slot saveTrackInThread(track), but answer gets true once the
+    // track is stored, false when it was not, as a queued call on the
+    // library's thread, and the caller reports a failure itself.
+    void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track,
+                           std::function<void(bool)> answer);
 
     // The sound engine's tag reader, which jobs ask for technical values;
     // set by the core engine on every engine change, not owned, may be null.
@@ -163,11 +168,8 @@ public Q_SLOTS:
     [[nodiscard]] bool saveGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre);
     [[nodiscard]] bool saveBitmap(QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap);
     // Stores the track off the calling thread, after the stores asked for
-    // before it, trying twice. answer, when given, gets true once the track
-    // is stored, as a queued call on the library's thread; without one a
-    // store that failed is logged.
-    void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track,
-                           std::function<void(bool)> answer = {});
+    // before it, trying twice; a store that failed is logged.
+    void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
 
 private Q_SLOTS:
     void onNewTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
