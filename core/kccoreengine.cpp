@@ -3,6 +3,7 @@
 #include "common/kcsystemfunctions.h"
 #include "common/kcupdatesmanager.h"
 #include "common/kcupdatetimer.h"
+#include "core/kckestrellaapplication.h"
 #include "core/kcplayersettings.h"
 #include "core/kifileassociations.h"
 #include "host/kclanguagemanager.h"
@@ -11,6 +12,7 @@
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/kasoundengineplugin.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
 #include "sdk/kisoundengineextension.h"
 #include "sdk/library/audio/kiaudiotrack.h"
@@ -207,7 +209,10 @@ ulong KcCoreEngine::prepareTargetPlaylist(KeAddConcreateAction action)
 
 void KcCoreEngine::processCommandLine()
 {
-    openPaths(QCoreApplication::arguments().mid(1));
+    // The player's own application keeps the arguments' bytes; another one
+    // (a test's) gives Qt's reading of them.
+    const auto *application = qobject_cast<KcKestrellaApplication *>(QCoreApplication::instance());
+    openPaths(application ? application->fileArguments() : QCoreApplication::arguments().mid(1));
 }
 
 void KcCoreEngine::openPaths(const QStringList &paths)
@@ -216,11 +221,11 @@ void KcCoreEngine::openPaths(const QStringList &paths)
     QStringList folders;
     QStringList files;
     for (const QString &path : paths) {
-        const QFileInfo info(base.filePath(path));
-        if (info.isDir())
-            folders << info.absoluteFilePath();
-        else if (info.isFile())
-            files << info.absoluteFilePath();
+        const QString absolute = QDir::cleanPath(base.absoluteFilePath(path));
+        if (KcLocalFileName::isDir(absolute))
+            folders << absolute;
+        else if (KcLocalFileName::isFile(absolute))
+            files << absolute;
     }
     files = supportedFiles(files, soundEngine());
     if (folders.isEmpty() && files.isEmpty())
@@ -241,7 +246,7 @@ bool KcCoreEngine::checkItemFile(Item item)
         return false;
     if (item->type() == TrackTypeStream)
         return true;
-    const bool fileExists = QFileInfo::exists(item->file());
+    const bool fileExists = KcLocalFileName::exists(item->file());
     if (item->exists() && !fileExists) {
         item->setExists(false);
         if (const auto track = audioTrackOf(item))

@@ -1,5 +1,7 @@
 #include "core/kckestrellaapplication.h"
 
+#include "sdk/kclocalfilename.h"
+
 #include <QDebug>
 #include <QDialog>
 #include <QEvent>
@@ -39,6 +41,8 @@ void onSignal(int number)
 KcKestrellaApplication::KcKestrellaApplication(const QString &id, int &argc, char **argv)
     : KcSingleApplication(id, argc, argv)
 {
+    for (int i = 1; i < argc; ++i)
+        localArguments << KcLocalFileName::decode(argv[i]);
 }
 
 KcKestrellaApplication::~KcKestrellaApplication() = default;

@@ -15,6 +15,11 @@ public:
     KcKestrellaApplication(const QString &id, int &argc, char **argv);
     ~KcKestrellaApplication() override;
 
+    // The arguments after Qt took its own options, without the program, each
+    // read as a file name (KcLocalFileName): one that is not UTF-8 keeps its
+    // bytes, which QCoreApplication::arguments() does not.
+    QStringList fileArguments() const { return localArguments; }
+
     // Drops QEvent::DynamicPropertyChange: answers true without delivering it,
     // so no receiver and no event filter sees it (the property still changes).
     // Every other event goes to QApplication::notify.
@@ -41,6 +46,7 @@ private Q_SLOTS:
 private:
     QSocketNotifier *signalNotifier = nullptr;
     bool terminating = false; // a signal arrived and the main loop has not ended yet
+    QStringList localArguments;
 };
 
 #endif // KCKESTRELLAAPPLICATION_H

@@ -34,11 +34,6 @@ class QTemporaryFile;
 class QTimer;
 class QWidget;
 
-namespace library::audio
-{
-class KcTrackWriter;
-}
-
 namespace sdk::playlist
 {
 class KiPlaylistItem;
@@ -412,8 +407,6 @@ private:
     QMap<QString, QWidget *> namedWidgets;
     // Computes the selected playlist's totals; made at the first change.
     KcThrottle *totalsThrottle = nullptr;
-    // Stores ratings off the GUI thread; made at the first rating.
-    library::audio::KcTrackWriter *ratingWriter = nullptr;
     // The item last rated, its rating as stored, and the number of the
     // latest rating asked for: only the latest answer is shown.
     QWeakPointer<sdk::playlist::KiPlaylistItem> ratedItem;

@@ -12,7 +12,6 @@
 #include "gui/guitexts.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
-#include "library/audio/kctrackwriter.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/playlisttemplate.h"
 #include "sdk/kasoundengineplugin.h"
@@ -301,13 +300,12 @@ void KcGuiEngine::onChangeCurrentTrackRating(int rating)
         storedRating = item->rating();
     }
     item->setRating(rating);
-    if (!ratingWriter)
-        ratingWriter = new library::audio::KcTrackWriter(this);
     // The stars show a rating once it is stored; one the database refused
     // is taken back.
     const quint64 request = ++ratingRequest;
     const QWeakPointer<sdk::playlist::KiPlaylistItem> weak = item;
-    ratingWriter->store(track, [this, weak, rating, request](bool stored) {
+    auto *audioLibrary = library::audio::KcAudioLibrary::instance();
+    audioLibrary->saveTrackInThread(track, [this, weak, rating, request](bool stored) {
         const auto rated = weak.toStrongRef();
         if (!rated || rated != ratedItem.toStrongRef())
             return;

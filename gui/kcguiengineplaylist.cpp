@@ -10,6 +10,7 @@
 #include "gui/guitexts.h"
 #include "gui/kcthrottle.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "skins/keskinelementid.h"
 #include "widgets/kaskinable.h"
@@ -20,8 +21,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 
 using playlist::KcPlaylistManager;
@@ -137,7 +136,7 @@ void KcGuiEngine::onRemoveCurrentTrackFromFileSystem()
     if (!item)
         return;
     const ulong playlistId = manager->activePlaylist();
-    const QFileInfo file(item->file());
+    const QString file = item->file();
     const auto answer = KiModalBoxes::current()->question(
         playerWindow, tr("Confirm delete"),
         tr("Attention! This action will lead to the physical \nremoval of the playing track from the "
@@ -152,8 +151,8 @@ void KcGuiEngine::onRemoveCurrentTrackFromFileSystem()
         if (stillCurrent)
             KcCoreEngine::instance()->slotPlayNext();
     }
-    if (file.isFile())
-        QFile::remove(file.absoluteFilePath());
+    if (KcLocalFileName::isFile(file))
+        KcLocalFileName::remove(file);
 }
 
 void KcGuiEngine::onAddToQuickFilter()

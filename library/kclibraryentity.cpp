@@ -1,5 +1,7 @@
 #include "library/kclibraryentity.h"
 
+#include "sdk/kclocalfilename.h"
+
 #include <QCryptographicHash>
 #include <QPointer>
 
@@ -19,7 +21,8 @@ QString KcLibraryEntity::makeHash(const QString &file, int start)
     path.replace(u'\\', u'/');
     // Two chained arg() calls on purpose: stored hashes depend on it.
     const QString text = QString(QStringLiteral("%1:%2")).arg(path).arg(start);
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(KcLocalFileName::encode(text), QCryptographicHash::Md5).toHex());
 }
 
 namespace

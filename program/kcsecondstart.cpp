@@ -2,9 +2,10 @@
 
 #include "core/kccoreengine.h"
 #include "platform/singleapplication/kcsingleapplication.h"
+#include "sdk/kclocalfilename.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
+#include <QDir>
 
 namespace
 {
@@ -15,9 +16,8 @@ bool KcSecondStart::handOver(KcSingleApplication &app, const QStringList &argume
 {
     QStringList paths;
     for (const QString &argument : arguments) {
-        const QFileInfo info(argument);
-        if (info.exists())
-            paths << info.absoluteFilePath();
+        if (KcLocalFileName::exists(argument))
+            paths << QDir::cleanPath(QDir::current().absoluteFilePath(argument));
     }
     const QDeadlineTimer deadline(5000);
     if (!app.sendMessage(QStringLiteral("activate"), int(deadline.remainingTime())))
@@ -38,12 +38,20 @@ void KcSecondStart::listen(KcSingleApplication &app)
 
 QString KcSecondStart::openMessage(const QStringList &paths)
 {
-    return OpenPrefix + paths.join(QLatin1Char('\n'));
+    // Each path as its bytes, percent-encoded, so that a name that is not
+    // UTF-8 reaches the running instance whole.
+    QStringList encoded;
+    for (const QString &path : paths)
+        encoded << QString::fromLatin1(KcLocalFileName::encode(path).toPercentEncoding("/"));
+    return OpenPrefix + encoded.join(QLatin1Char('\n'));
 }
 
 QStringList KcSecondStart::openedPaths(const QString &message)
 {
     if (!message.startsWith(OpenPrefix))
         return {};
-    return message.mid(OpenPrefix.size()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList paths;
+    for (const QString &part : message.mid(OpenPrefix.size()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        paths << KcLocalFileName::decode(QByteArray::fromPercentEncoding(part.toLatin1()));
+    return paths;
 }

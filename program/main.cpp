@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
 
     KcKestrellaApplication app(ApplicationName, argc, argv);
     if (app.isRunning()) {
-        if (!KcSecondStart::handOver(app, QCoreApplication::arguments().mid(1))) {
+        if (!KcSecondStart::handOver(app, app.fileArguments())) {
             const QString text = QStringLiteral("Another instance of ") + ApplicationName +
                                  QStringLiteral(" holds the instance lock but did not answer; not starting");
             qWarning().noquote() << text;

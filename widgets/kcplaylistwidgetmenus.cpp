@@ -4,6 +4,7 @@
 #include "common/kimodalboxes.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "widgets/kcfilesystemlistmodel.h"
@@ -13,7 +14,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QUrl>
@@ -165,7 +165,7 @@ void KcPlaylistWidget::onTriggerActionDeleteFromDisk()
     removeRows(rows, true);
     rowSelection->clearSelection();
     for (const QString &file : std::as_const(files))
-        QFile::remove(file);
+        KcLocalFileName::remove(file);
 }
 
 void KcPlaylistWidget::onTriggerActionOpenLocation()

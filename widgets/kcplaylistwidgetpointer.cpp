@@ -4,6 +4,7 @@
 
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kctrackmodel.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "widgets/kcmousegestures.h"
 #include "widgets/kcplaylistdelegate.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDrag>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -295,12 +295,13 @@ void KcPlaylistWidget::dropEvent(QDropEvent *event)
     }
     QStringList dirs;
     QStringList files;
+    // A dropped name that is not UTF-8 keeps its bytes.
     for (const QUrl &url : mime->urls()) {
-        const QFileInfo info(url.toLocalFile());
-        if (info.isDir())
-            dirs.append(info.filePath());
-        else if (info.isFile())
-            files.append(info.filePath());
+        const QString path = KcLocalFileName::fromUrl(url);
+        if (KcLocalFileName::isDir(path))
+            dirs.append(path);
+        else if (KcLocalFileName::isFile(path))
+            files.append(path);
     }
     if (!dirs.isEmpty())
         Q_EMIT signalAddDirs(dirs, false, true);

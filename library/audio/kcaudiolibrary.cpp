@@ -9,13 +9,14 @@
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "library/audio/kctrackwriter.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QMutexLocker>
 #include <QScopeGuard>
 #include <QThread>
@@ -63,6 +64,7 @@ KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent)
     connect(&updateTimer, SIGNAL(timeout()), this, SLOT(onUpdateTimerTimeout()));
     KcLibraryEntity::setHashWatcher(this);
     updateTimer.start(5000);
+    trackWriter = new KcTrackWriter(this);
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { stopAllThreads(); });
 }
@@ -308,7 +310,7 @@ QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, in
         trackCache.insert(created->hash(), created);
         return QSharedPointer<KiAudioTrack>(created);
     });
-    track->setExists(QFileInfo::exists(track->file()));
+    track->setExists(KcLocalFileName::exists(track->file()));
     return track;
 }
 
@@ -467,6 +469,8 @@ void KcAudioLibrary::cleanCaches()
 {
     // A save under way writes the ids read here: the caches wait for a tick
     // without one.
+    if (trackWriter->busy())
+        return;
     for (QThread *worker : std::as_const(workers)) {
         if (static_cast<KcAudioLibraryWorker *>(worker)->saves() && !worker->isFinished())
             return;
@@ -499,11 +503,11 @@ void KcAudioLibrary::cleanCaches()
 
 void KcAudioLibrary::onUpdateTimerTimeout()
 {
-    // The tick after the last large job's worker went: what the jobs held is
-    // free by now, and goes back to the system. Stores of single tracks (one
-    // per track played) neither wait for it nor call for it.
-    const auto large = [](QThread *worker) { return static_cast<KcAudioLibraryWorker *>(worker)->large(); };
-    if (memoryDue && std::none_of(workers.cbegin(), workers.cend(), large)) {
+    // The tick after the last job's worker went: what the jobs held is free
+    // by now, and goes back to the system. Stores of single tracks (one per
+    // track played) go through the track writer and neither wait for it nor
+    // call for it.
+    if (memoryDue && workers.isEmpty()) {
         if (db)
             db->releaseIdleConnections();
         KcHeap::trim();
@@ -513,7 +517,7 @@ void KcAudioLibrary::onUpdateTimerTimeout()
     for (QThread *worker : running) {
         if (endedWorkers.remove(worker)) {
             worker->wait();
-            memoryDue = memoryDue || large(worker);
+            memoryDue = true;
             worker->deleteLater();
             workers.removeOne(worker);
         }
@@ -586,9 +590,12 @@ Qt::HANDLE KcAudioLibrary::updateTrackTags(QSharedPointer<KiAudioTrack> track)
 
 void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track)
 {
-    auto *worker = new KcAudioLibraryWorker(track, KcAudioLibraryWorker::SaveFirst);
-    adopt(worker);
-    worker->start(QThread::InheritPriority);
+    trackWriter->store(std::move(track), {});
+}
+
+void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track, std::function<void(bool)> answer)
+{
+    trackWriter->store(std::move(track), std::move(answer));
 }
 
 void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tracks, Qt::HANDLE threadId)
@@ -721,7 +728,7 @@ bool KcAudioLibrary::stopAllThreads(QDeadlineTimer deadline)
 {
     for (QThread *worker : std::as_const(workers))
         static_cast<KcAudioLibraryWorker *>(worker)->interrupt();
-    bool ended = true;
+    bool ended = trackWriter->finish(deadline);
     for (QThread *worker : std::as_const(workers)) {
         if (worker->wait(deadline))
             static_cast<KcAudioLibraryWorker *>(worker)->joined();

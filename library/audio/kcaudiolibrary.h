@@ -27,6 +27,7 @@ namespace library::audio
 {
 
 class KcAudioLibraryWorker;
+class KcTrackWriter;
 
 // The media library service: finds or creates tracks, albums, artists,
 // composers, genres and pictures (the track creator of the providers),
@@ -121,12 +122,18 @@ public:
     // are dropped. False for a thread the library does not know.
     bool stopThread(QThread *worker);
     // Interrupts every job and waits for all of them, as stopThread does for
-    // one; runs when the application is about to quit.
+    // one, and for the single-track stores asked for; runs when the
+    // application is about to quit.
     void stopAllThreads();
     // Interrupts every job and waits for them until deadline; false when one
     // is still running then (it stays interrupted, stopped jobs' reports are
     // dropped as by stopAllThreads()).
     bool stopAllThreads(QDeadlineTimer deadline);
+    // As the slot saveTrackInThread(track), but answer gets true once the
+    // track is stored, false when it was not, as a queued call on the
+    // library's thread, and the caller reports a failure itself.
+    void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track,
+                           std::function<void(bool)> answer);
 
     // The sound engine's tag reader, which jobs ask for technical values;
     // set by the core engine on every engine change, not owned, may be null.
@@ -160,8 +167,8 @@ public Q_SLOTS:
     [[nodiscard]] bool saveComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer);
     [[nodiscard]] bool saveGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre);
     [[nodiscard]] bool saveBitmap(QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap);
-    // Stores the track on a job thread of its own; a store that fails twice
-    // is logged.
+    // Stores the track off the calling thread, after the stores asked for
+    // before it, trying twice; a store that failed is logged.
     void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
 
 private Q_SLOTS:
@@ -238,6 +245,7 @@ private:
     static QSharedPointer<kdb::KcDatabase> db;
 
     QList<QThread *> workers;
+    KcTrackWriter *trackWriter = nullptr;
     QSet<QThread *> endedWorkers;
     QMap<Qt::HANDLE, sdk::library::audio::KdAudioTracks> pendingTracks;
     QTimer updateTimer;

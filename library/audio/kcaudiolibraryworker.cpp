@@ -4,8 +4,9 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "library/audio/kcfoldernames.h"
 #include "library/audio/kctrackreadahead.h"
-#include "library/audio/kcundecodablenames.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
 
 #include <QDebug>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 
@@ -62,6 +64,18 @@ void guarded(const char *operation, const QString &provider, const QString &file
     }
 }
 
+// The folder with links resolved, read as bytes; empty when it is not a
+// folder.
+QString canonicalFolder(const QString &folder)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(
+        ::realpath(KcLocalFileName::encode(folder).constData(), nullptr), &std::free);
+    if (!real)
+        return QString();
+    const QString canonical = KcLocalFileName::decode(real.get());
+    return KcLocalFileName::isDir(canonical) ? canonical : QString();
+}
+
 bool isComplete(const QSharedPointer<KiAudioTrack> &track)
 {
     return track->length() != 0 && track->sampleRate() != 0 && track->bitRate() != 0 &&
@@ -84,11 +98,6 @@ KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &givenTracks, int
     : operation(givenOperation), library(KcAudioLibrary::instance())
 {
     addTracks(givenTracks);
-}
-
-KcAudioLibraryWorker::KcAudioLibraryWorker(const QSharedPointer<KiAudioTrack> &track, int givenOperation)
-    : tracks{track}, operation(givenOperation), library(KcAudioLibrary::instance())
-{
 }
 
 void KcAudioLibraryWorker::addTracks(const KdAudioTracks &given)
@@ -156,11 +165,6 @@ void KcAudioLibraryWorker::runJob()
         break;
     case UpdateTagsFull:
         updateTagsJob(true);
-        break;
-    case SaveFirst:
-        if (!tracks.isEmpty() && !library->saveTrack(tracks.first()) && !library->saveTrack(tracks.first()))
-            qWarning().noquote() << "KcAudioLibraryWorker::run: the track" << tracks.first()->file()
-                                 << "was not stored after a second try";
         break;
     default:
         break;
@@ -244,7 +248,7 @@ void KcAudioLibraryWorker::addJob()
 {
     // Files named directly are offered only when they are regular files, as
     // the files found in folders are.
-    files.removeIf([](const QString &file) { return !QFileInfo(file).isFile(); });
+    files.removeIf([](const QString &file) { return !KcLocalFileName::isFile(file); });
     if (!folders.isEmpty()) {
         Q_EMIT progress(100, 0, tr("Search for files..."), handle());
         try {
@@ -268,29 +272,26 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
 {
     for (const QString &folder : list) {
         check();
-        const QDir dir(folder);
-        if (!dir.exists())
-            continue;
-        const QString canonical = dir.canonicalPath();
-        if (visitedFolders.contains(canonical))
+        // The names are read and stat()ed as bytes, so that a name that is
+        // not UTF-8 is found and reached too.
+        const QString canonical = canonicalFolder(folder);
+        if (canonical.isEmpty() || visitedFolders.contains(canonical))
             continue;
         visitedFolders.insert(canonical);
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name);
-        // Qt leaves out the names a QString cannot carry: name them at least.
-        for (const QString &name : KcUndecodableNames::in(canonical))
-            qWarning().noquote() << QStringLiteral(
-                                        "KcAudioLibraryWorker::searchFolders: %1/%2 skipped: its name "
-                                        "is not text in the system's encoding")
-                                        .arg(canonical, name);
-        for (const QFileInfo &entry : entries) {
+        QString base = QDir(folder).absolutePath();
+        if (!base.endsWith(u'/'))
+            base += u'/';
+        for (const QString &name : KcFolderNames::in(canonical)) {
             check();
-            if (entry.isDir()) {
+            if (name.startsWith(u'.'))
+                continue; // hidden, as QDir leaves them out
+            const QString path = base + name;
+            if (KcLocalFileName::isDir(path)) {
                 if (recursive)
-                    searchFolders(QStringList{entry.absoluteFilePath()});
-            } else if (entry.isFile()) {
+                    searchFolders(QStringList{path});
+            } else if (KcLocalFileName::isFile(path)) {
                 // Links are followed; devices, pipes and sockets are never offered.
-                files.append(entry.absoluteFilePath());
+                files.append(path);
             }
         }
     }
@@ -357,7 +358,7 @@ void KcAudioLibraryWorker::readFiles()
                         continue;
                     if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track))
                         own->setCoverRead(provider.coversWithTracks);
-                    if (provider.container ? QFileInfo::exists(track->file()) : track->length() != 0) {
+                    if (provider.container ? KcLocalFileName::exists(track->file()) : track->length() != 0) {
                         current.append(track);
                         knownFiles.insert(track->file());
                     }
@@ -378,7 +379,7 @@ void KcAudioLibraryWorker::readFiles()
                 check();
                 const int type = track->type();
                 if (((type == TrackTypeFile || type == TrackTypeFileOther) &&
-                     QFileInfo::exists(track->file())) ||
+                     KcLocalFileName::exists(track->file())) ||
                     type == TrackTypeStream)
                     track->setExists(true);
                 if (track->thread() == QThread::currentThread())

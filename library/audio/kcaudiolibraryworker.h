@@ -50,19 +50,11 @@ class KcAudioLibraryWorker : public QThread
 {
     Q_OBJECT
 public:
-    enum Operation {
-        Add = 0,
-        Save = 1,
-        UpdateTagsPartial = 2,
-        UpdateCovers = 3,
-        UpdateTagsFull = 4,
-        SaveFirst = 5
-    };
+    enum Operation { Add = 0, Save = 1, UpdateTagsPartial = 2, UpdateCovers = 3, UpdateTagsFull = 4 };
 
     KcAudioLibraryWorker(const QStringList &folders, bool recursive);
     explicit KcAudioLibraryWorker(const QStringList &files);
     KcAudioLibraryWorker(const sdk::library::audio::KdAudioTracks &tracks, int operation);
-    KcAudioLibraryWorker(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track, int operation);
     // Deleted once finished, on the GUI thread.
     ~KcAudioLibraryWorker() override;
 
@@ -72,10 +64,7 @@ public:
     void addTracks(const sdk::library::audio::KdAudioTracks &given);
 
     // Whether the job stores tracks (and gives new entities their ids).
-    bool saves() const { return operation == Save || operation == SaveFirst; }
-    // Whether the job works through many files or tracks (anything but the
-    // store of one track).
-    bool large() const { return operation != SaveFirst; }
+    bool saves() const { return operation == Save; }
 
     // Stop requests made; 0 when none. Never cleared: the library drops the
     // reports of a stopped job still on their way by it, also once the job

@@ -2,8 +2,7 @@
 
 #include "library/audio/kcaudiolibrary.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+#include <QDebug>
 
 namespace library::audio
 {
@@ -11,8 +10,6 @@ namespace library::audio
 KcTrackWriter::KcTrackWriter(QObject *parent) : QObject(parent)
 {
     pool.setMaxThreadCount(1);
-    if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &KcTrackWriter::finish);
 }
 
 KcTrackWriter::~KcTrackWriter()
@@ -26,16 +23,27 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
     // The library is created on the GUI thread; the writer thread only uses
     // its save, which opens a transaction of its own.
     KcAudioLibrary *library = KcAudioLibrary::instance();
+    pending.ref();
     pool.start([this, library, track = std::move(track), answer = std::move(answer)] {
         const bool stored = library->saveTrack(track) || library->saveTrack(track);
-        QMetaObject::invokeMethod(
-            this, [answer, stored] { answer(stored); }, Qt::QueuedConnection);
+        if (!stored && !answer)
+            qWarning().noquote() << "KcTrackWriter::store: the track" << track->file()
+                                 << "was not stored after a second try";
+        if (answer)
+            QMetaObject::invokeMethod(
+                this, [answer, stored] { answer(stored); }, Qt::QueuedConnection);
+        pending.deref();
     });
 }
 
-void KcTrackWriter::finish()
+bool KcTrackWriter::busy() const
 {
-    pool.waitForDone();
+    return pending.loadAcquire() != 0;
+}
+
+bool KcTrackWriter::finish(QDeadlineTimer deadline)
+{
+    return pool.waitForDone(deadline.isForever() ? -1 : int(deadline.remainingTime()));
 }
 
 } // namespace library::audio

@@ -3,6 +3,8 @@
 
 #include "sdk/library/audio/kiaudiotrack.h"
 
+#include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QSharedPointer>
 #include <QThreadPool>
@@ -16,7 +18,8 @@ namespace library::audio
 // database: each store runs on one writer thread of its own, in the order
 // asked, and is tried a second time when the database rolled the first
 // back. The answer (true once stored) comes back as a queued call on the
-// writer's own thread. Pending stores are finished at quit.
+// writer's own thread; a store without an answer that failed twice is
+// logged, naming the file. Methods: the writer's thread only.
 class KcTrackWriter : public QObject
 {
     Q_OBJECT
@@ -25,11 +28,15 @@ public:
     ~KcTrackWriter() override;
 
     void store(QSharedPointer<sdk::library::audio::KiAudioTrack> track, std::function<void(bool)> answer);
-    // Waits until every store asked for so far has ended.
-    void finish();
+    // Whether a store is asked for or under way.
+    bool busy() const;
+    // Waits until every store asked for so far has ended, or until the
+    // deadline; true when they all ended.
+    bool finish(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 private:
     QThreadPool pool;
+    QAtomicInt pending;
 };
 
 } // namespace library::audio

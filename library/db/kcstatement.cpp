@@ -1,6 +1,7 @@
 #include "library/db/kcstatement.h"
 
 #include "library/db/kexdbexception.h"
+#include "sdk/kclocalfilename.h"
 
 #include <sqlite3.h>
 
@@ -48,7 +49,9 @@ void KcStatement::bindText(const QString &value)
         sqlite3_bind_null(m_statement, index);
         return;
     }
-    const QByteArray utf8 = value.toUtf8();
+    // A file name that is not UTF-8 keeps its bytes (see KcLocalFileName);
+    // any other text is stored as UTF-8.
+    const QByteArray utf8 = KcLocalFileName::encode(value);
     // constData() of an empty array is a valid "" pointer: binds '' and not NULL.
     sqlite3_bind_text64(m_statement, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
                         SQLITE_UTF8);
@@ -115,7 +118,7 @@ QString KcStatement::text(int column) const
     const int size = sqlite3_column_bytes(m_statement, column);
     if (size == 0)
         return QStringLiteral(""); // an empty text stays distinct from NULL
-    return QString::fromUtf8(data, size);
+    return KcLocalFileName::decode(QByteArrayView(data, size));
 }
 
 int KcStatement::integer(int column) const

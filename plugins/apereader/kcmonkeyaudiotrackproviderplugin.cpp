@@ -3,6 +3,7 @@
 #include "plugins/apereader/kcapestreaminfo.h"
 #include "plugins/apereader/kccoverartitem.h"
 #include "plugins/apereader/kcrawtag.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
 
 #include <QFile>
@@ -127,8 +128,8 @@ void KcMonkeyAudioTrackProviderPlugin::readTrackInfo(QSharedPointer<KiAudioTrack
     if (!stream)
         return;
 
-    QFile file(path);
-    const KcRawTag tag = file.open(QIODevice::ReadOnly) ? KcRawTag::read(file) : KcRawTag();
+    QFile file;
+    const KcRawTag tag = KcLocalFileName::openForReading(file, path) ? KcRawTag::read(file) : KcRawTag();
     if (tag.hasApeTag() || tag.hasId3Tag()) {
         if (const auto title = tag.field("Title"))
             trackCreator->setTrackRawText(track, KiAudioTrackCreator::RawTextTitle, title->constData(),

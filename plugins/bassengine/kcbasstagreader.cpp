@@ -1,6 +1,7 @@
 #include "plugins/bassengine/kcbasstagreader.h"
 
 #include "platform/audio/kcaudio.h"
+#include "sdk/kclocalfilename.h"
 
 KcBassTagReader::State::~State()
 {
@@ -34,7 +35,7 @@ bool KcBassTagReader::open()
     State &s = state();
     if (s.stream)
         return true;
-    s.stream = BASS_StreamCreateFile(0, s.fileName.utf16(), 0, 0, BASS_UNICODE);
+    s.stream = BASS_StreamCreateFile(0, KcLocalFileName::encode(s.fileName).constData(), 0, 0, 0);
     if (!s.stream)
         return false;
     BASS_CHANNELINFO info{};

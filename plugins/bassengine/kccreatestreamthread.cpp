@@ -2,6 +2,7 @@
 
 #include "platform/audio/kcaudio.h"
 #include "sdk/kasoundengineplugin.h"
+#include "sdk/kclocalfilename.h"
 
 KcCreateStreamThread::KcCreateStreamThread(const QString &location, KcSoundEngineConnector *givenConnector,
                                            QObject *parent)
@@ -19,7 +20,7 @@ bool KcCreateStreamThread::isInternetAddress(const QString &location)
 void KcCreateStreamThread::run()
 {
     const bool isUrl = isInternetAddress(url);
-    const QByteArray location = url.toLocal8Bit();
+    const QByteArray location = isUrl ? url.toUtf8() : KcLocalFileName::encode(url);
     HSTREAM stream = 0;
     if (isUrl) {
         if (connector)

@@ -1,5 +1,7 @@
 #include "plugins/tagprovider/kcriffinforeader.h"
 
+#include "sdk/kclocalfilename.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -25,8 +27,8 @@ template <class Visit> void forEachChunk(const QByteArray &data, qsizetype offse
 QMap<QByteArray, QByteArray> KcRiffInfoReader::read(const QString &file)
 {
     QMap<QByteArray, QByteArray> fields;
-    QFile device(file);
-    if (!device.open(QIODevice::ReadOnly))
+    QFile device;
+    if (!KcLocalFileName::openForReading(device, file))
         return fields;
     char header[12];
     if (device.read(header, 12) != 12 || QByteArray(header, 4) != "RIFF" ||

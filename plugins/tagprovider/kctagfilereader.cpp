@@ -4,8 +4,8 @@
 #include "plugins/tagprovider/kcboundedfilestream.h"
 #include "plugins/tagprovider/kcriffinforeader.h"
 #include "plugins/tagprovider/kctagfieldreader.h"
+#include "sdk/kclocalfilename.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <taglib/aifffile.h>
@@ -83,7 +83,7 @@ bool readModule(KcBoundedFileStream &stream, const QString &path, KcTagValues &v
     if (!file.isValid())
         return false;
     KcTagFieldReader::readModule(file.tag(), values);
-    const KcAudioFileInfo sound = kcAudioFileInfo(QFile::encodeName(path).toStdString());
+    const KcAudioFileInfo sound = kcAudioFileInfo(KcLocalFileName::encode(path).toStdString());
     values.length = int((sound.milliseconds + 999) / 1000);
     values.sampleRate = sound.rate;
     values.channels = sound.channels;
@@ -252,11 +252,10 @@ bool readFile(Format format, KcBoundedFileStream &stream, const QString &path, K
 std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withCover)
 {
     // Links are followed; devices, pipes and folders are never opened.
-    const QFileInfo info(path);
-    const Format format = formatOf(info.suffix().toLower());
-    if (format == Format::None || !info.isFile())
+    const Format format = formatOf(QFileInfo(path).suffix().toLower());
+    if (format == Format::None || !KcLocalFileName::isFile(path))
         return std::nullopt;
-    KcBoundedFileStream stream(QFile::encodeName(path));
+    KcBoundedFileStream stream(KcLocalFileName::encode(path));
     if (!stream.isOpen() || !headMatches(format, stream.head(headBytes)))
         return std::nullopt;
     KcTagValues values;

@@ -1,6 +1,7 @@
 #include "plugins/tagprovider/kctagtrackproviderplugin.h"
 
 #include "plugins/tagprovider/kctagfilereader.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
 
 #include <QFileInfo>
@@ -221,9 +222,8 @@ void KcTagTrackProviderPlugin::fill(KiAudioTrackCreator *creator, const QSharedP
     if (values.year > 0)
         track->setYear(values.year);
 
-    const QFileInfo fileInfo(track->file());
-    track->setFileExtension(fileInfo.suffix());
-    track->setFileSize(int(qMin<qint64>(fileInfo.size(), INT_MAX)));
+    track->setFileExtension(QFileInfo(track->file()).suffix());
+    track->setFileSize(int(qBound<qint64>(0, KcLocalFileName::size(track->file()), qint64(INT_MAX))));
     track->setChannels(values.channels);
     track->setSampleRate(values.sampleRate);
     track->setBitRate(values.bitRate);

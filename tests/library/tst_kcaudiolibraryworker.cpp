@@ -7,6 +7,7 @@
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotrackvalues.h"
 #include "library/kclibraryschema.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/fakepluginbase.h"
 #include "tests/fixtures/kctesttime.h"
@@ -165,7 +166,8 @@ QtMessageHandler previousHandler = nullptr;
 
 void collectJobWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("KcAudioLibraryWorker::"))) {
+    if (type == QtWarningMsg && (message.startsWith(QLatin1String("KcAudioLibraryWorker::")) ||
+                                 message.startsWith(QLatin1String("KcTrackWriter::")))) {
         QMutexLocker locker(&jobWarningsMutex);
         jobWarnings.append(message);
     }
@@ -442,9 +444,9 @@ private Q_SLOTS:
         QCOMPARE(ape.readFiles(), QStringList{"one.ape"});
     }
 
-    // A name whose bytes are not text in the system's encoding cannot be
-    // reached through a QString path: it is named in the log, the rest read.
-    void undecodableNameIsLogged()
+    // A name whose bytes are not UTF-8 is read like the others, under a path
+    // that gives its bytes back.
+    void undecodableNameIsRead()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
         use({&ape});
@@ -453,11 +455,13 @@ private Q_SLOTS:
         const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         QVERIFY(fd >= 0);
         ::close(fd);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(R"(latin1/caf\\xe9\.ape skipped)"));
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         library->addDirs({dir.filePath(QStringLiteral("latin1"))}, true);
         QVERIFY(added.wait(kJobWaitMs));
-        QCOMPARE(ape.readFiles(), QStringList{"good.ape"});
+        QStringList read = ape.readFiles();
+        read.sort();
+        QCOMPARE(read, (QStringList{"caf" + KcLocalFileName::decode("\xe9") + ".ape", "good.ape"}));
+        QCOMPARE(::unlink(raw.constData()), 0); // QTemporaryDir cannot list it
     }
 
     // Tag jobs read into copies; the values reach the library's track on
@@ -691,6 +695,63 @@ private Q_SLOTS:
             QtWarningMsg, QRegularExpression(QStringLiteral("^KcAudioLibrary::saveTrack: "
                                                             "database or disk is full \\(SQLite \\d+\\)$")));
         QVERIFY(!library->saveTrack(track));
+        QCOMPARE(track->id(), 0u);
+    }
+
+    // A single track stored off the GUI thread is tried twice; the caller
+    // that asks for the answer gets false on its own thread and reports it
+    // itself, any other store is logged naming the file.
+    void refusedStoreInThread_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("answered") << true;
+        QTest::newRow("logged") << false;
+    }
+
+    void refusedStoreInThread()
+    {
+        QFETCH(bool, answered);
+        {
+            KcTransaction transaction(db);
+            transaction.connection()
+                .prepare("CREATE TRIGGER full BEFORE INSERT ON \"KcAudioTrack\" "
+                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                ->step();
+            transaction.commit();
+        }
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("full.ape")), 0);
+        const QRegularExpression refused(
+            QStringLiteral("^KcAudioLibrary::saveTrack: database or disk is full"));
+        QTest::ignoreMessage(QtWarningMsg, refused);
+        QTest::ignoreMessage(QtWarningMsg, refused);
+        jobWarnings.clear();
+        previousHandler = qInstallMessageHandler(collectJobWarnings);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
+        QList<bool> answers;
+        QThread *answeredOn = nullptr;
+        if (answered)
+            library->saveTrackInThread(track, [&](bool stored) {
+                answers << stored;
+                answeredOn = QThread::currentThread();
+            });
+        else
+            library->saveTrackInThread(track);
+        library->stopAllThreads();
+        QTest::qWait(0);
+        QCOMPARE(answers, answered ? QList<bool>{false} : QList<bool>());
+        if (answered)
+            QCOMPARE(answeredOn, QThread::currentThread());
+        const QStringList warnings = [] {
+            QMutexLocker locker(&jobWarningsMutex);
+            return jobWarnings;
+        }();
+        QCOMPARE(warnings.size(), answered ? 0 : 1);
+        if (!answered)
+            QVERIFY2(warnings.first().startsWith(
+                         QStringLiteral("KcTrackWriter::store: the track %1 was not stored")
+                             .arg(dir.filePath(QStringLiteral("full.ape")))),
+                     qPrintable(warnings.first()));
         QCOMPARE(track->id(), 0u);
     }
 

@@ -9,6 +9,7 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/kclibraryschema.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
+#include "sdk/kclocalfilename.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/fixtures/audioformatfiles.h"
 #include "tests/fixtures/kcbuildtree.h"
@@ -34,6 +35,9 @@
 #include <taglib/textidentificationframe.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavpackfile.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace library::audio;
 using namespace sdk::library::audio;
@@ -364,6 +368,26 @@ private Q_SLOTS:
         const QStringList named = messages.filter(QStringLiteral("not a supported format"));
         QCOMPARE(named.size(), 1);
         QVERIFY2(named.first().endsWith(QStringLiteral("notes.txt")), qPrintable(named.first()));
+    }
+
+    // A folder and a file whose names hold the Latin-1 byte 0xE9 are found,
+    // read and stored under names that give their bytes back.
+    void namesThatAreNotUtf8()
+    {
+        const QByteArray folder = QFile::encodeName(path(QStringLiteral("latin1"))) + "\xe9";
+        const QByteArray file = folder + "/caf\xe9.mp3";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const QString copy = path(QStringLiteral("copy.mp3"));
+        QVERIFY(QFile::copy(path(QStringLiteral("formats/tone.mp3")), copy));
+        QCOMPARE(::rename(QFile::encodeName(copy).constData(), file.constData()), 0);
+        importFolder(path(QStringLiteral("latin1")) + KcLocalFileName::decode("\xe9"));
+        const QStringList files = column(db, "SELECT \"file\" FROM \"KcAudioTrack\"");
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(KcLocalFileName::encode(files.first()), file);
+        QCOMPARE(valueOf("SELECT \"title\" FROM \"KcAudioTrack\" WHERE \"file\" = ?", files.first()),
+                 QStringLiteral("Tone mp3"));
+        QCOMPARE(::unlink(file.constData()), 0); // QTemporaryDir cannot list them
+        QCOMPARE(::rmdir(folder.constData()), 0);
     }
 
     // Covers in FLAC pictures, MP4 "covr" atoms and ASF pictures.

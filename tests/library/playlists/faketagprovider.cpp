@@ -1,5 +1,6 @@
 #include "faketagprovider.h"
 
+#include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
 
 #include <QDir>
@@ -49,8 +50,8 @@ KdAudioTracks FakeTagProvider::createTracks(const QString &file)
         gate->acquire();
     if (sleepMs)
         QThread::msleep(sleepMs);
-    QFile source(file);
-    if (!creator || !source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (!creator || !KcLocalFileName::openForReading(source, file))
         return {};
     QMap<QString, QString> tags;
     for (const QByteArray &line : source.readAll().split('\n')) {

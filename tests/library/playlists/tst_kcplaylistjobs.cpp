@@ -7,6 +7,7 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kctrackmodel.h"
+#include "sdk/kclocalfilename.h"
 
 #include <QAbstractItemModelTester>
 
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <thread>
+
+#include <unistd.h>
 
 using namespace playlist;
 using ItemPointer = QSharedPointer<sdk::playlist::KiPlaylistItem>;
@@ -115,6 +118,26 @@ private Q_SLOTS:
         restart();
         QCOMPARE(titles(p), before);
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcAudioArtist\""), 1);
+    }
+
+    // A file whose name is not UTF-8 is added from its folder, stored, and
+    // read back after a restart under the name's bytes.
+    void nameThatIsNotUtf8()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        const QString made = FakeTagProvider::makeFiles(folder("latin1"), QStringLiteral("n"), 1).value(0);
+        const QByteArray raw = QFile::encodeName(folder("latin1")) + "/caf\xe9.kfake";
+        QCOMPARE(::rename(QFile::encodeName(made).constData(), raw.constData()), 0);
+        QVERIFY(m_manager->addDirs(p, {folder("latin1")}, true));
+        QVERIFY(waitIdle());
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(titles(p), QStringList{"n 0"});
+            QCOMPARE(KcLocalFileName::encode(m_manager->item(p, 0)->file()), raw);
+            QVERIFY(m_manager->item(p, 0)->exists());
+            if (round == 0)
+                restart();
+        }
+        QCOMPARE(::unlink(raw.constData()), 0); // QTemporaryDir cannot list it
     }
 
     // An .m3u of three files beside it and a station adds four rows: the

@@ -1,8 +1,10 @@
 // Every format our audio library plays, as the sound engine reports and
 // plays it: a file of each, made by the test, is listed among the engine's
-// formats and heard through the silent device's tap.
+// formats and heard through the silent device's tap; one more carries a
+// name that is not UTF-8.
 
 #include "sdk/kasoundengineplugin.h"
+#include "sdk/kclocalfilename.h"
 #include "tests/fixtures/audioformatfiles.h"
 #include "tests/fixtures/kcbuildtree.h"
 
@@ -15,6 +17,8 @@
 #include <QTest>
 
 #include <cstdlib>
+
+#include <unistd.h>
 
 class TestKcBassFormats : public QObject
 {
@@ -31,6 +35,9 @@ private:
     // The samples the tap holds (16-bit stereo, after its header).
     QByteArray tapData() const;
 
+    // A copy of the MP3 file whose name holds the Latin-1 byte 0xE9.
+    QByteArray latin1Name() const;
+
     QTemporaryDir m_dir;
     QStringList m_files;
     QPluginLoader m_loader;
@@ -45,6 +52,10 @@ void TestKcBassFormats::initTestCase()
     QDir().mkpath(m_dir.filePath(QStringLiteral("music")));
     m_files = audioformatfiles::makeFormatFolder(m_dir.filePath(QStringLiteral("music")));
     QVERIFY(!m_files.isEmpty());
+    QVERIFY(m_files.contains(QStringLiteral("tone.mp3")));
+    const QString copy = m_dir.filePath(QStringLiteral("copy.mp3"));
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("music/tone.mp3")), copy));
+    QCOMPARE(::rename(QFile::encodeName(copy).constData(), latin1Name().constData()), 0);
 
     m_loader.setFileName(kctree::bin("/plugins/bassengine.so"));
     m_engine = dynamic_cast<KaSoundEnginePlugin *>(m_loader.instance());
@@ -58,6 +69,12 @@ void TestKcBassFormats::cleanupTestCase()
         m_engine->stop();
         m_engine->release();
     }
+    ::unlink(latin1Name().constData()); // QTemporaryDir cannot list it
+}
+
+QByteArray TestKcBassFormats::latin1Name() const
+{
+    return QFile::encodeName(m_dir.filePath(QStringLiteral("music"))) + "/caf\xe9.mp3";
 }
 
 QByteArray TestKcBassFormats::tapData() const
@@ -92,6 +109,7 @@ void TestKcBassFormats::playsEachFormat_data()
     QTest::addColumn<QString>("name");
     for (const QString &name : std::as_const(m_files))
         QTest::newRow(qPrintable(name)) << name;
+    QTest::newRow("caf\\xe9.mp3") << KcLocalFileName::decode("caf\xe9.mp3");
 }
 
 // Each file opens, plays to its end and reaches the tap: a tone is heard,
