@@ -1,10 +1,13 @@
 #include "library/kclibraryentity.h"
 
 #include <QCryptographicHash>
+#include <QList>
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace library
 {
@@ -27,6 +30,27 @@ namespace
 
 QMutex hashWatching;
 QPointer<QObject> hashWatcher;
+// Changes of hashes (old, new) not yet taken by the watcher's thread.
+QList<std::pair<QString, QString>> hashChanges;
+
+// On the watcher's thread: every change that waits, to the watcher's slot.
+void deliverHashChanges()
+{
+    QPointer<QObject> watcher;
+    QList<std::pair<QString, QString>> taken;
+    {
+        QMutexLocker locker(&hashWatching);
+        watcher = hashWatcher;
+        taken.swap(hashChanges);
+    }
+    if (!watcher)
+        return;
+    static const QByteArray signature =
+        QMetaObject::normalizedSignature("onTrackHashChanged(QString,QString)");
+    const QMetaMethod slot = watcher->metaObject()->method(watcher->metaObject()->indexOfMethod(signature));
+    for (const auto &[oldHash, newHash] : std::as_const(taken))
+        slot.invoke(watcher, Qt::DirectConnection, Q_ARG(QString, oldHash), Q_ARG(QString, newHash));
+}
 
 // The shared copies of file extensions, kept for the process: a large
 // library holds a handful of distinct ones, each in every track. Slot 0
@@ -177,9 +201,11 @@ void KcLibraryEntity::announceHash(const QString &oldHash)
         return;
     Q_EMIT signalHashChanged(oldHash, m_hash);
     QMutexLocker locker(&hashWatching);
-    if (hashWatcher)
-        QMetaObject::invokeMethod(hashWatcher, "onTrackHashChanged", Qt::QueuedConnection,
-                                  Q_ARG(QString, oldHash), Q_ARG(QString, m_hash));
+    if (!hashWatcher)
+        return;
+    hashChanges.append({oldHash, m_hash});
+    if (hashChanges.size() == 1)
+        QMetaObject::invokeMethod(hashWatcher, &deliverHashChanges, Qt::QueuedConnection);
 }
 
 } // namespace library
