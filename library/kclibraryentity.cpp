@@ -78,6 +78,9 @@ void KcLibraryEntity::setHashWatcher(QObject *watcher)
 {
     QMutexLocker locker(&hashWatching);
     hashWatcher = watcher;
+    // The call queued for changes that wait went with an earlier watcher.
+    if (watcher && !hashChanges.isEmpty())
+        QMetaObject::invokeMethod(watcher, &deliverHashChanges, Qt::QueuedConnection);
 }
 
 QMutex &KcLibraryEntity::fieldsMutex() const
