@@ -3,10 +3,13 @@
 #include "sdk/kclocalfilename.h"
 
 #include <QCryptographicHash>
+#include <QList>
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace library
 {
@@ -30,6 +33,27 @@ namespace
 
 QMutex hashWatching;
 QPointer<QObject> hashWatcher;
+// Changes of hashes (old, new) not yet taken by the watcher's thread.
+QList<std::pair<QString, QString>> hashChanges;
+
+// On the watcher's thread: every change that waits, to the watcher's slot.
+void deliverHashChanges()
+{
+    QPointer<QObject> watcher;
+    QList<std::pair<QString, QString>> taken;
+    {
+        QMutexLocker locker(&hashWatching);
+        watcher = hashWatcher;
+        taken.swap(hashChanges);
+    }
+    if (!watcher)
+        return;
+    static const QByteArray signature =
+        QMetaObject::normalizedSignature("onTrackHashChanged(QString,QString)");
+    const QMetaMethod slot = watcher->metaObject()->method(watcher->metaObject()->indexOfMethod(signature));
+    for (const auto &[oldHash, newHash] : std::as_const(taken))
+        slot.invoke(watcher, Qt::DirectConnection, Q_ARG(QString, oldHash), Q_ARG(QString, newHash));
+}
 
 // Guards the hashes made on demand. Taken after an entity's fields lock.
 QMutex madeHashes;
@@ -85,6 +109,9 @@ void KcLibraryEntity::setHashWatcher(QObject *watcher)
 {
     QMutexLocker locker(&hashWatching);
     hashWatcher = watcher;
+    // The call queued for changes that wait went with an earlier watcher.
+    if (watcher && !hashChanges.isEmpty())
+        QMetaObject::invokeMethod(watcher, &deliverHashChanges, Qt::QueuedConnection);
 }
 
 QMutex &KcLibraryEntity::fieldsMutex() const
@@ -252,9 +279,11 @@ void KcLibraryEntity::announceHash(const QString &oldHash)
         return;
     Q_EMIT signalHashChanged(oldHash, m_hash);
     QMutexLocker locker(&hashWatching);
-    if (hashWatcher)
-        QMetaObject::invokeMethod(hashWatcher, "onTrackHashChanged", Qt::QueuedConnection,
-                                  Q_ARG(QString, oldHash), Q_ARG(QString, m_hash));
+    if (!hashWatcher)
+        return;
+    hashChanges.append({oldHash, m_hash});
+    if (hashChanges.size() == 1)
+        QMetaObject::invokeMethod(hashWatcher, &deliverHashChanges, Qt::QueuedConnection);
 }
 
 } // namespace library

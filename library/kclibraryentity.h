@@ -69,8 +69,11 @@ public:
     // invoked on every change of the hash of any entity, queued to the
     // watcher's thread (a setter may run under the watcher's own lock), as a
     // connection of every entity's signalHashChanged() would, but without a
-    // connection's memory in each entity of a large library. One watcher
-    // per process (the library; the last one set); any thread.
+    // connection's memory in each entity of a large library. Changes that
+    // come while the watcher's thread is busy wait for it and reach it in
+    // one queued call, in order: an addition's tracks cost that thread no
+    // event each. One watcher per process (the library; the last one set);
+    // any thread.
     static void setHashWatcher(QObject *watcher);
     void setType(const int &type) override;
     const int &type() const override { return m_type; }

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <utility>
 
 using namespace sdk::library::audio;
 
@@ -372,9 +373,6 @@ void KcAudioLibraryWorker::readFiles()
             if (!last && (processed.contains(path) || current.isEmpty()))
                 continue;
             processed.insert(path);
-            Q_EMIT progress(total, int(processed.size()), tr("Reading..."), handle());
-            if (current.isEmpty())
-                continue;
             for (const QSharedPointer<KiAudioTrack> &track : std::as_const(current)) {
                 check();
                 const int type = track->type();
@@ -385,7 +383,7 @@ void KcAudioLibraryWorker::readFiles()
                 if (track->thread() == QThread::currentThread())
                     track->moveToThread(library->thread());
             }
-            Q_EMIT newTracksAvailable(current, handle());
+            report(std::move(current), total, int(processed.size()));
         }
     }
     // A reader stopped half-way answers nothing: that is no verdict on the
@@ -516,6 +514,29 @@ void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
                 target->applyTrackValues(own, copies);
         },
         Qt::QueuedConnection);
+}
+
+void KcAudioLibraryWorker::report(KdAudioTracks made, int total, int processed)
+{
+    QMutexLocker locker(&reportMutex);
+    reports.append(Report{std::move(made), total, processed});
+    if (reports.size() == 1)
+        QMetaObject::invokeMethod(this, &KcAudioLibraryWorker::deliverReports, Qt::QueuedConnection);
+}
+
+void KcAudioLibraryWorker::deliverReports()
+{
+    // Whatever the job signals after a report is queued behind this call.
+    QList<Report> taken;
+    {
+        QMutexLocker locker(&reportMutex);
+        taken.swap(reports);
+    }
+    for (Report &each : taken) {
+        Q_EMIT progress(each.total, each.processed, tr("Reading..."), handle());
+        if (!each.tracks.isEmpty())
+            Q_EMIT newTracksAvailable(std::exchange(each.tracks, {}), handle());
+    }
 }
 
 void KcAudioLibraryWorker::updateTagsJob(bool full)

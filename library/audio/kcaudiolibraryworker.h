@@ -130,6 +130,19 @@ private:
     bool matches(const Provider &provider, const QString &file);
     void completeFromReader(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
     void handOver(const sdk::library::audio::KdAudioTracks &tracks);
+    // An addition's report of one file: the tracks it made (none for a file
+    // that made none) and the count of files read so far. Reports wait here
+    // for the GUI thread, which takes all that came since its last turn in
+    // one call (deliverReports) and relays them in order as the signals
+    // newTracksAvailable and progress: a file costs it no event of its own.
+    void report(sdk::library::audio::KdAudioTracks made, int total, int processed);
+    void deliverReports();
+
+    struct Report {
+        sdk::library::audio::KdAudioTracks tracks;
+        int total = 0;
+        int processed = 0;
+    };
 
     QStringList folders;
     bool recursive = false;
@@ -144,6 +157,10 @@ private:
     QList<Provider> providers;
     QSet<QString> visitedFolders; // canonical paths, against link loops
     QAtomicInt ended;             // 1 once run() is done
+    // Reports not yet taken by the GUI thread; a call to take them is queued
+    // whenever the list stops being empty.
+    QMutex reportMutex;
+    QList<Report> reports;
 };
 
 } // namespace library::audio

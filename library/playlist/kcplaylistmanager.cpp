@@ -17,6 +17,7 @@
 #include <QMetaMethod>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace playlist
@@ -55,7 +56,6 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent)
       random(quint32(QDateTime::currentSecsSinceEpoch()))
 {
     appendTimer.setSingleShot(true);
-    appendTimer.setInterval(100);
     connect(&appendTimer, &QTimer::timeout, this, [this] {
         announceAppends();
         updateToolTips();
@@ -792,8 +792,12 @@ void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTr
     if (const auto known = totals.find(id); known != totals.end())
         addTo(known->length, known->fileSize, created);
     grownPlaylists.insert(id);
-    if (!appendTimer.isActive())
-        appendTimer.start();
+    if (!appendTimer.isActive()) {
+        // A view lays out its whole list again for each announcement: a
+        // long list is announced less often, so that its passes keep to a
+        // small share of the GUI thread.
+        appendTimer.start(int(std::clamp<qsizetype>(list.size() / 200, 100, 500)));
+    }
 }
 
 void KcPlaylistManager::announceAppends()

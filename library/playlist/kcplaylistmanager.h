@@ -236,8 +236,9 @@ private:
     int pendingPreviousIndex = -1;
     QRandomGenerator random;
     // Announces the playlists that an addition's reports made longer, and
-    // refreshes the tooltips, at most ten times a second: each report is
-    // one file, and a listener's work may follow the whole list.
+    // refreshes the tooltips, at most ten times a second, and less often
+    // for a long list: each report is one file, and a listener's work may
+    // follow the whole list.
     QTimer appendTimer;
     QSet<ulong> grownPlaylists;
     // Refreshes the tooltips once control returns to the event loop: they

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -157,6 +159,23 @@ public:
 
 private:
     QString name;
+};
+
+// Counts the queued calls that this thread's event loop delivers, while
+// counting is on.
+class QueuedCalls : public QObject
+{
+public:
+    QueuedCalls() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QueuedCalls() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (counting && event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+    bool counting = true;
+    int count = 0;
 };
 
 // The warnings of the library's jobs, collected on any thread.
@@ -305,6 +324,40 @@ private Q_SLOTS:
         QCOMPARE(reported.count(), 3);
         QCOMPARE(one.finished.loadRelaxed(), 1);
         QCOMPARE(three.finished.loadRelaxed(), 1);
+    }
+
+    // Files read while the GUI thread is busy reach it together: a few
+    // queued calls for the whole job, not one or two per file, and still
+    // one report per file, in the list's order, before the addition's end.
+    void waitingReportsArriveTogether()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 40; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i, 2, 10, QLatin1Char('0')));
+        const QStringList files = makeFiles(QStringLiteral("together"), names);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy progress(library, &KcAudioLibrary::progress);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        QueuedCalls calls;
+        connect(library, &KcAudioLibrary::additionFinished, &calls, [&calls] { calls.counting = false; });
+        auto *job = static_cast<QThread *>(library->addFiles(files));
+        QVERIFY(job->wait(kJobWaitMs));
+        QVERIFY(added.wait(kJobWaitMs));
+
+        QVERIFY2(calls.count < names.size() / 2, qPrintable(QString::number(calls.count)));
+        QStringList order;
+        for (const QList<QVariant> &call : reported)
+            order.append(QFileInfo(call.at(0).value<KdAudioTracks>().first()->file()).fileName());
+        QCOMPARE(order, names);
+        // Each file's progress too, counting up to all of them.
+        QList<int> done;
+        for (const QList<QVariant> &call : progress)
+            done.append(call.at(1).toInt());
+        QVERIFY(done.size() > 40);
+        QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
+        QCOMPARE(done.last(), 40);
     }
 
     // Addition, save and cover jobs follow one another; the tracks, their

@@ -22,6 +22,17 @@ QString md5(const QString &text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
+// Records the hash changes delivered to it, as the library's slot would.
+class HashWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QStringList> changes;
+
+public Q_SLOTS:
+    void onTrackHashChanged(QString oldHash, QString newHash) { changes.append({oldHash, newHash}); }
+};
+
 // An album of a class the library does not know.
 class ForeignAlbum : public sla::KiAudioAlbum
 {
@@ -131,6 +142,30 @@ private Q_SLOTS:
         QCOMPARE(rehashed.at(0).at(0).toString(), first);
         QCOMPARE(rehashed.at(0).at(1).toString(), md5(QStringLiteral("C:/Music/a.ape:5000")));
         QCOMPARE(track.hash(), md5(QStringLiteral("C:/Music/a.ape:5000")));
+    }
+
+    // Hash changes reach the watcher queued, together and in order; those
+    // that waited for a watcher that went reach the next one, and changes
+    // after it still arrive.
+    void hashChangesReachTheWatcher()
+    {
+        KcAudioTrack track;
+        auto gone = std::make_unique<HashWatcher>();
+        library::KcLibraryEntity::setHashWatcher(gone.get());
+        const QString before = track.hash();
+        track.setFile(QStringLiteral("/music/a.ape"));
+        const QString a = track.hash();
+        track.setFile(QStringLiteral("/music/b.ape"));
+        gone.reset();
+
+        HashWatcher watcher;
+        library::KcLibraryEntity::setHashWatcher(&watcher);
+        const QString b = track.hash();
+        track.setFile(QStringLiteral("/music/c.ape"));
+        QVERIFY(watcher.changes.isEmpty());
+        QTRY_COMPARE(watcher.changes.size(), 3);
+        QCOMPARE(watcher.changes, (QList<QStringList>{{before, a}, {a, b}, {b, track.hash()}}));
+        library::KcLibraryEntity::setHashWatcher(nullptr);
     }
 
     // Tracks share one copy of each extension; past the shared copies' bound
