@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
