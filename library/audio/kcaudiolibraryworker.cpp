@@ -39,10 +39,11 @@ constexpr int saveBatchSize = 500;
 constexpr int readAheadFiles = 64;
 
 // Files are read on a few threads: the reading waits for the disk and the
-// tag parser more than for anything shared.
+// tag parser more than for anything shared. The job's own thread and the
+// GUI thread, which takes the reports, keep a core each.
 int readAheadThreads()
 {
-    return qBound(2, QThread::idealThreadCount() / 2, 4);
+    return qBound(2, QThread::idealThreadCount() - 2, 6);
 }
 
 // Runs one provider call; an exception it lets out costs only the file at
@@ -368,10 +369,10 @@ void KcAudioLibraryWorker::readFiles()
                 continue;
             for (const QSharedPointer<KiAudioTrack> &track : std::as_const(current)) {
                 check();
+                // The library's createTrack has looked at the file already.
                 const int type = track->type();
-                if (((type == TrackTypeFile || type == TrackTypeFileOther) &&
-                     QFileInfo::exists(track->file())) ||
-                    type == TrackTypeStream)
+                if (type == TrackTypeStream || ((type == TrackTypeFile || type == TrackTypeFileOther) &&
+                                                !track->exists() && QFileInfo::exists(track->file())))
                     track->setExists(true);
                 if (track->thread() == QThread::currentThread())
                     track->moveToThread(library->thread());
