@@ -283,10 +283,13 @@ std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withC
             tail = QByteArray(end.data(), qsizetype(end.size()));
             stream.seek(0);
         }
-        if (std::optional<KcTagValues> values = KcMpegQuickReader::read(head, tail, length, withCover))
+        if (std::optional<KcTagValues> values = KcMpegQuickReader::read(head, tail, length, withCover)) {
+            values->fileSize = length;
             return values;
+        }
     }
     KcTagValues values;
+    values.fileSize = stream.length();
     if (!readFile(format, stream, path, values, withCover))
         return std::nullopt;
     return values;

@@ -221,9 +221,8 @@ void KcTagTrackProviderPlugin::fill(KiAudioTrackCreator *creator, const QSharedP
     if (values.year > 0)
         track->setYear(values.year);
 
-    const QFileInfo fileInfo(track->file());
-    track->setFileExtension(fileInfo.suffix());
-    track->setFileSize(int(qMin<qint64>(fileInfo.size(), INT_MAX)));
+    track->setFileExtension(QFileInfo(track->file()).suffix());
+    track->setFileSize(int(qMin<qint64>(values.fileSize, INT_MAX)));
     track->setChannels(values.channels);
     track->setSampleRate(values.sampleRate);
     track->setBitRate(values.bitRate);

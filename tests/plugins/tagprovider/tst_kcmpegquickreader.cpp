@@ -192,6 +192,8 @@ private Q_SLOTS:
         QCOMPARE(actual->sampleRate, expected->sampleRate);
         QCOMPARE(actual->channels, expected->channels);
         QCOMPARE(actual->cover, expected->cover);
+        QCOMPARE(actual->fileSize, qint64(file.size()));
+        QCOMPARE(expected->fileSize, qint64(file.size()));
         // Without the cover asked for, none is read.
         QVERIFY(KcTagFileReader::read(path, false)->cover.isEmpty());
     }
