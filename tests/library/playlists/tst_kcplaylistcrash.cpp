@@ -126,7 +126,8 @@ private Q_SLOTS:
                 if (!driver.waitForFinished(delay))
                     driver.kill();
             }
-            QVERIFY(driver.waitForFinished(60000));
+            // An addition may end before the kill was due: then it has finished already.
+            QVERIFY(driver.state() == QProcess::NotRunning || driver.waitForFinished(60000));
             QVERIFY(kill || driver.exitStatus() == QProcess::NormalExit);
 
             PlaylistFixture fixture(path);
