@@ -278,6 +278,10 @@ void KcLibraryEntity::announceHash(const QString &oldHash)
     if (m_hash == oldHash)
         return;
     Q_EMIT signalHashChanged(oldHash, m_hash);
+    // An entity given its first hash is in no cache under an older one: the
+    // watcher has nothing to move (an addition gives every new track one).
+    if (oldHash.isEmpty())
+        return;
     QMutexLocker locker(&hashWatching);
     if (!hashWatcher)
         return;

@@ -66,7 +66,8 @@ public:
     // entity's lock takes no other entity's.
     QMutex &fieldsMutex() const;
     // Has watcher's slot onTrackHashChanged(QString oldHash, QString newHash)
-    // invoked on every change of the hash of any entity, queued to the
+    // invoked on every change of the hash of any entity (but the first
+    // hash an entity gets, which no cache holds an older one of), queued to the
     // watcher's thread (a setter may run under the watcher's own lock), as a
     // connection of every entity's signalHashChanged() would, but without a
     // connection's memory in each entity of a large library. Changes that

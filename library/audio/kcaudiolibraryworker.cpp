@@ -45,10 +45,11 @@ constexpr int readAheadFiles = 64;
 QMutex handOverMutex;
 
 // Files are read on a few threads: the reading waits for the disk and the
-// tag parser more than for anything shared.
+// tag parser more than for anything shared. The job's own thread and the
+// GUI thread, which takes the reports, keep a core each.
 int readAheadThreads()
 {
-    return qBound(2, QThread::idealThreadCount() / 2, 4);
+    return qBound(2, QThread::idealThreadCount() - 2, 6);
 }
 
 // Runs one provider call; an exception it lets out costs only the file at
@@ -375,10 +376,10 @@ void KcAudioLibraryWorker::readFiles()
             processed.insert(path);
             for (const QSharedPointer<KiAudioTrack> &track : std::as_const(current)) {
                 check();
+                // The library's createTrack has looked at the file already.
                 const int type = track->type();
-                if (((type == TrackTypeFile || type == TrackTypeFileOther) &&
-                     KcLocalFileName::exists(track->file())) ||
-                    type == TrackTypeStream)
+                if (type == TrackTypeStream || ((type == TrackTypeFile || type == TrackTypeFileOther) &&
+                                                !track->exists() && KcLocalFileName::exists(track->file())))
                     track->setExists(true);
                 if (track->thread() == QThread::currentThread())
                     track->moveToThread(library->thread());

@@ -37,8 +37,10 @@ class KcPlaylistManagerWorker : public QThread
     Q_OBJECT
 public:
     // Small enough that a write from the GUI thread, which waits for the
-    // database's writer lock, waits for one batch at most a few frames.
-    static constexpr int batchSize = 100;
+    // database's writer lock, waits for one batch at most a few frames;
+    // large enough that a long list is not rescanned too often (each batch
+    // looks at the playlist's whole list for its new tail).
+    static constexpr int batchSize = 1000;
 
     KcPlaylistManagerWorker(QSharedPointer<kdb::KcDatabase> db,
                             QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items,

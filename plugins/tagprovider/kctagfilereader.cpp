@@ -2,6 +2,7 @@
 
 #include "platform/audio/kcaudioformats.h"
 #include "plugins/tagprovider/kcboundedfilestream.h"
+#include "plugins/tagprovider/kcmpegquickreader.h"
 #include "plugins/tagprovider/kcriffinforeader.h"
 #include "plugins/tagprovider/kctagfieldreader.h"
 #include "sdk/kclocalfilename.h"
@@ -251,14 +252,43 @@ bool readFile(Format format, KcBoundedFileStream &stream, const QString &path, K
 
 std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withCover)
 {
+    return read(path, withCover, true);
+}
+
+std::optional<KcTagValues> KcTagFileReader::readWithTagLib(const QString &path, bool withCover)
+{
+    return read(path, withCover, false);
+}
+
+std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withCover, bool quick)
+{
     // Links are followed; devices, pipes and folders are never opened.
     const Format format = formatOf(QFileInfo(path).suffix().toLower());
     if (format == Format::None || !KcLocalFileName::isFile(path))
         return std::nullopt;
     KcBoundedFileStream stream(KcLocalFileName::encode(path));
-    if (!stream.isOpen() || !headMatches(format, stream.head(headBytes)))
+    if (!stream.isOpen())
         return std::nullopt;
+    const QByteArray head = stream.head(headBytes);
+    if (!headMatches(format, head))
+        return std::nullopt;
+    if (quick && format == Format::Mpeg) {
+        constexpr long tailBytes = 160;
+        const long length = stream.length();
+        QByteArray tail = head.right(tailBytes);
+        if (length > head.size()) {
+            stream.seek(-std::min(length, tailBytes), TagLib::IOStream::End);
+            const TagLib::ByteVector end = stream.readBlock(tailBytes);
+            tail = QByteArray(end.data(), qsizetype(end.size()));
+            stream.seek(0);
+        }
+        if (std::optional<KcTagValues> values = KcMpegQuickReader::read(head, tail, length, withCover)) {
+            values->fileSize = length;
+            return values;
+        }
+    }
     KcTagValues values;
+    values.fileSize = stream.length();
     if (!readFile(format, stream, path, values, withCover))
         return std::nullopt;
     return values;

@@ -26,7 +26,14 @@ public:
     // header, frame sync, container header) or TagLib finds no audio stream
     // in it. The cover is read only when withCover is set. At most 64 MB are
     // read; a request to stop the calling thread ends the reading at once.
+    // An MPEG file of the common layout is read without TagLib
+    // (KcMpegQuickReader), to the same values.
     static std::optional<KcTagValues> read(const QString &file, bool withCover);
+    // The same through TagLib for every file.
+    static std::optional<KcTagValues> readWithTagLib(const QString &file, bool withCover);
+
+private:
+    static std::optional<KcTagValues> read(const QString &file, bool withCover, bool quick);
 };
 
 #endif // KCTAGFILEREADER_H

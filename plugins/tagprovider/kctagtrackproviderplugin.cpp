@@ -223,7 +223,7 @@ void KcTagTrackProviderPlugin::fill(KiAudioTrackCreator *creator, const QSharedP
         track->setYear(values.year);
 
     track->setFileExtension(QFileInfo(track->file()).suffix());
-    track->setFileSize(int(qBound<qint64>(0, KcLocalFileName::size(track->file()), qint64(INT_MAX))));
+    track->setFileSize(int(qMin<qint64>(values.fileSize, INT_MAX)));
     track->setChannels(values.channels);
     track->setSampleRate(values.sampleRate);
     track->setBitRate(values.bitRate);

@@ -36,6 +36,7 @@ struct KcTagValues {
     int bitRate = 0; // kilobits per second
     int sampleRate = 0;
     int channels = 0;
+    qint64 fileSize = 0; // bytes, as the file was opened
     // The encoded front cover (or the first picture), empty when none.
     QByteArray cover;
 };

@@ -131,7 +131,8 @@ private Q_SLOTS:
                 if (!driver.waitForFinished(delay))
                     driver.kill();
             }
-            QVERIFY(driver.waitForFinished(kctest::waitMs(60000)));
+            // An addition may end before the kill was due: then it has finished already.
+            QVERIFY(driver.state() == QProcess::NotRunning || driver.waitForFinished(kctest::waitMs(60000)));
             QVERIFY(kill || driver.exitStatus() == QProcess::NormalExit);
             QVERIFY(driver.exitStatus() == QProcess::CrashExit || driver.exitCode() == 0);
 
