@@ -65,6 +65,8 @@ KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent)
     KcLibraryEntity::setHashWatcher(this);
     updateTimer.start(5000);
     trackWriter = new KcTrackWriter(this);
+    cleaningTimer.setSingleShot(true);
+    connect(&cleaningTimer, &QTimer::timeout, this, &KcAudioLibrary::cleanSlice);
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { stopAllThreads(); });
 }
@@ -273,8 +275,8 @@ template <class Concrete> QSharedPointer<Concrete> KcAudioLibrary::find(const QS
 }
 
 template <class Concrete, class Interface, class Make>
-QSharedPointer<Interface> KcAudioLibrary::lookup(const QHash<QString, QSharedPointer<Interface>> &cache,
-                                                 const QString &key, Make make)
+QSharedPointer<Interface> KcAudioLibrary::lookup(const KcEntityCache<Interface> &cache, const QString &key,
+                                                 Make make)
 {
     for (;;) {
         quint64 cleaning = 0;
@@ -465,40 +467,57 @@ void KcAudioLibrary::applyHashChanges()
     hashChanges.clear();
 }
 
+bool KcAudioLibrary::saving() const
+{
+    return trackWriter->busy() || std::any_of(workers.cbegin(), workers.cend(), [](QThread *worker) {
+               return static_cast<KcAudioLibraryWorker *>(worker)->saves() && !worker->isFinished();
+           });
+}
+
 void KcAudioLibrary::cleanCaches()
 {
     // A save under way writes the ids read here: the caches wait for a tick
     // without one.
-    if (trackWriter->busy())
+    if (saving() || cleaningTimer.isActive() || !mutex.tryLock())
         return;
-    for (QThread *worker : std::as_const(workers)) {
-        if (static_cast<KcAudioLibraryWorker *>(worker)->saves() && !worker->isFinished())
-            return;
+    {
+        const auto unlock = qScopeGuard([this] { mutex.unlock(); });
+        genreCache.retire();
+        bitmapCache.retire();
+        artistCache.retire();
+        composerCache.retire();
+        albumCache.retire();
+        trackCache.retire();
     }
-    // A hash keeps its table when entries go: squeezed, a large addition's
-    // table goes with its tracks.
-    const auto clean = [](auto &cache) {
-        if (cache.removeIf([](const auto &entry) { return entry.value()->id() != 0; }) != 0)
-            cache.squeeze();
-    };
-    QMutexLocker locker(&mutex);
-    ++cleanings;
-    clean(genreCache);
-    clean(bitmapCache);
-    clean(artistCache);
-    clean(composerCache);
-    clean(albumCache);
-    // A stored track is looked up in the database from now on: its hash is
-    // made again when asked for instead of being held.
-    const qsizetype tracks = trackCache.removeIf([](const auto &entry) {
-        if (entry.value()->id() == 0)
-            return false;
-        if (auto *track = dynamic_cast<KcAudioTrack *>(entry.value().data()))
-            track->releaseHash();
-        return true;
-    });
-    if (tracks != 0)
-        trackCache.squeeze();
+    cleanSlice();
+}
+
+void KcAudioLibrary::cleanSlice()
+{
+    // Entries walked in one turn.
+    constexpr qsizetype sliceSize = 2000;
+    if (saving())
+        return; // the next tick goes on
+    if (!mutex.tryLock()) {
+        cleaningTimer.start(5);
+        return;
+    }
+    const auto unlock = qScopeGuard([this] { mutex.unlock(); });
+    qsizetype budget = sliceSize;
+    const qsizetype dropped = genreCache.dropStored(&budget) + bitmapCache.dropStored(&budget) +
+                              artistCache.dropStored(&budget) + composerCache.dropStored(&budget) +
+                              albumCache.dropStored(&budget) +
+                              // A stored track is looked up in the database from now on: its
+                              // hash is made again when asked for instead of being held.
+                              trackCache.dropStored(&budget, [](KiAudioTrack *track) {
+                                  if (auto *own = dynamic_cast<KcAudioTrack *>(track))
+                                      own->releaseHash();
+                              });
+    if (dropped != 0)
+        ++cleanings;
+    if (genreCache.walking() || bitmapCache.walking() || artistCache.walking() || composerCache.walking() ||
+        albumCache.walking() || trackCache.walking())
+        cleaningTimer.start(0);
 }
 
 void KcAudioLibrary::onUpdateTimerTimeout()

@@ -1,6 +1,7 @@
 #ifndef KCAUDIOLIBRARY_H
 #define KCAUDIOLIBRARY_H
 
+#include "library/audio/kcentitycache.h"
 #include "library/db/kcdatabase.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/library/audio/kiaudiotagreader.h"
@@ -35,7 +36,8 @@ class KcTrackWriter;
 //
 // Entities that are created and not yet stored are kept in six caches, one
 // per kind, so that repeated requests give one object; each timer tick (5 s)
-// drops the entries that have been stored since, and collects finished jobs.
+// starts dropping the entries that have been stored since, a slice per turn
+// of the event loop, and collects finished jobs.
 // The tick after the last job was collected closes the database connections
 // the jobs opened and returns freed heap memory to the system.
 //
@@ -219,7 +221,13 @@ private:
     // what it gets), then starts the job.
     void feedCoverJob(KcAudioLibraryWorker *worker, const sdk::library::audio::KdAudioTracks &added,
                       qsizetype from);
+    // Whether a save job is under way: it writes the ids a cleaning reads.
+    bool saving() const;
+    // Sets the caches aside for a cleaning, unless one is under way, and
+    // starts walking them: cleanSlice() drops the stored entities a slice
+    // per turn, with the cache lock tried, not waited for.
     void cleanCaches();
+    void cleanSlice();
     // GUI thread: the hash changes that came in, if the cache lock is free.
     void applyHashChanges();
     // The related entities a transaction has written so far.
@@ -239,8 +247,7 @@ private:
     // is never held while the database is read: the GUI thread takes it for
     // a moment and must not wait for a reading that waits for a writer.
     template <class Concrete, class Interface, class Make>
-    QSharedPointer<Interface> lookup(const QHash<QString, QSharedPointer<Interface>> &cache,
-                                     const QString &key, Make make);
+    QSharedPointer<Interface> lookup(const KcEntityCache<Interface> &cache, const QString &key, Make make);
 
     static QSharedPointer<kdb::KcDatabase> db;
 
@@ -257,12 +264,14 @@ private:
     // Hash changes not yet applied to the track cache, in order; GUI thread.
     QList<QPair<QString, QString>> hashChanges;
     bool hashChangesDue = false;
-    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioGenre>> genreCache;
-    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioBitmap>> bitmapCache;
-    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioArtist>> artistCache;
-    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioComposer>> composerCache;
-    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioAlbum>> albumCache;
-    QHash<QString, QSharedPointer<sdk::library::audio::KiAudioTrack>> trackCache;
+    KcEntityCache<sdk::library::audio::KiAudioGenre> genreCache;
+    KcEntityCache<sdk::library::audio::KiAudioBitmap> bitmapCache;
+    KcEntityCache<sdk::library::audio::KiAudioArtist> artistCache;
+    KcEntityCache<sdk::library::audio::KiAudioComposer> composerCache;
+    KcEntityCache<sdk::library::audio::KiAudioAlbum> albumCache;
+    KcEntityCache<sdk::library::audio::KiAudioTrack> trackCache;
+    // Walks the caches set aside by cleanCaches() a slice per turn.
+    QTimer cleaningTimer;
     mutable QMutex mutex;
     mutable QMutex tagReaderMutex;
     sdk::library::audio::KiAudioTagReader *reader = nullptr;

@@ -105,7 +105,12 @@ KcAudioLibraryWorker::KcAudioLibraryWorker(const KdAudioTracks &givenTracks, int
 void KcAudioLibraryWorker::addTracks(const KdAudioTracks &given)
 {
     if (operation != UpdateTagsPartial && operation != UpdateTagsFull && operation != UpdateCovers) {
-        tracks.append(given);
+        // The first list is shared, not copied: an addition's save job takes
+        // all of its tracks on the GUI thread.
+        if (tracks.isEmpty())
+            tracks = given;
+        else
+            tracks.append(given);
         return;
     }
     for (const QSharedPointer<KiAudioTrack> &track : given) {

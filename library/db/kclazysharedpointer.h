@@ -126,4 +126,8 @@ private:
 
 } // namespace kdb
 
+// Either member is a shared pointer, which moves as its bytes do: a long list
+// grows or shrinks by copying memory, not by moving each element.
+template <typename T> Q_DECLARE_TYPEINFO_BODY(kdb::KcLazySharedPointer<T>, Q_RELOCATABLE_TYPE);
+
 #endif // KCLAZYSHAREDPOINTER_H

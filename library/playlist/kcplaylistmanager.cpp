@@ -1,6 +1,5 @@
 #include "library/playlist/kcplaylistmanager.h"
 
-#include "common/kcheap.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistfile.h"
@@ -817,8 +816,15 @@ void KcPlaylistManager::onTracksSaveStarted(Qt::HANDLE additionThreadId, Qt::HAN
 {
     if (jobPlaylists.contains(additionThreadId))
         recordJob(threadId, jobPlaylists.value(additionThreadId));
-    if (pendingItems.contains(additionThreadId))
-        pendingItems[threadId].append(pendingItems.take(additionThreadId));
+    // The addition's items move over whole: they are all of its items.
+    if (pendingItems.contains(additionThreadId)) {
+        QList<Item> taken = pendingItems.take(additionThreadId);
+        QList<Item> &pending = pendingItems[threadId];
+        if (pending.isEmpty())
+            pending = std::move(taken);
+        else
+            pending.append(taken);
+    }
 }
 
 void KcPlaylistManager::onTracksSaveFinished(Qt::HANDLE threadId)
@@ -874,11 +880,6 @@ void KcPlaylistManager::onProgress(int totalFiles, int processedFiles, QString c
 
 void KcPlaylistManager::onItemsSaveFinished(Qt::HANDLE threadId)
 {
-    // The items' save ends an addition's writing: the database file it
-    // mapped, its connection's page cache and the heap it freed go back.
-    if (database)
-        database->releaseIdleConnections();
-    KcHeap::trim();
     Q_EMIT itemsSaveFinished(jobPlaylist(threadId), threadId);
     finishJob(threadId);
 }

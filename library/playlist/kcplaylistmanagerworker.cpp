@@ -1,5 +1,6 @@
 #include "library/playlist/kcplaylistmanagerworker.h"
 
+#include "common/kcheap.h"
 #include "common/kexthreadinterruption.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplayliststorage.h"
@@ -65,6 +66,12 @@ void KcPlaylistManagerWorker::save()
     } catch (const KexThreadInterruption &) {
         return;
     }
+    // The save ends an addition's writing: the database file it mapped, the
+    // connections' page caches and the heap it freed go back, here and not
+    // on the GUI thread, where closing a connection that mapped a large file
+    // would hold up the window.
+    m_db->releaseIdleConnections();
+    KcHeap::trim();
     Q_EMIT saveFinished(this);
 }
 

@@ -18,7 +18,8 @@ namespace playlist
 // the tracks, and appends them to their playlist's stored list: at idle
 // priority, in transactions of up to batchSize items, each writing only the
 // new tail of the list. Reports progress(total, done, "Saving items...",
-// this) per item after its transaction committed, then saveFinished(this).
+// this) per item after its transaction committed; then closes the database's
+// idle connections and trims the heap, and emits saveFinished(this).
 //
 // A batch that fails to commit is retried item by item, so one bad item
 // (its track never stored) costs only itself. An item the playlist already

@@ -13,6 +13,12 @@
 namespace playlist
 {
 
+namespace
+{
+// Rows announced as changed in one turn of the event loop.
+constexpr qsizetype RefreshSlice = 2000;
+} // namespace
+
 KcTrackModel::KcTrackModel(KcPlaylistManager *manager)
     : m_manager(manager ? manager : KcPlaylistManager::instance()), firstLine{QStringLiteral("{TL}"),
                                                                               QStringLiteral(" - "),
@@ -30,6 +36,9 @@ KcTrackModel::KcTrackModel(KcPlaylistManager *manager)
             &KcTrackModel::onPlaylistTracksChanged);
     connect(m_manager, &KcPlaylistManager::selectedPlaylistChanged, this, &KcTrackModel::follow);
     connect(m_manager, &KcPlaylistManager::playlistsChanged, this, &KcTrackModel::follow);
+    refreshTimer.setSingleShot(true);
+    refreshTimer.setInterval(0);
+    connect(&refreshTimer, &QTimer::timeout, this, &KcTrackModel::refreshSlice);
 }
 
 QModelIndex KcTrackModel::index(int row, int column, const QModelIndex &parent) const
@@ -152,7 +161,24 @@ void KcTrackModel::onPlaylistTracksChanged(ulong playlistId)
     // that grew batch by batch.
     if (const QList<Item> now = m_manager->items(m_playlist); now == m_items)
         m_items = now;
-    Q_EMIT dataChanged(index(0, 0), index(int(m_items.size()) - 1, columnCount() - 1));
+    refreshFrom = 0;
+    refreshSlice();
+}
+
+void KcTrackModel::refreshSlice()
+{
+    // Rows taken out meanwhile shorten the run; the rows of a reset need none.
+    if (refreshFrom < 0 || refreshFrom >= m_items.size()) {
+        refreshFrom = -1;
+        return;
+    }
+    const qsizetype to = std::min(m_items.size(), refreshFrom + RefreshSlice);
+    Q_EMIT dataChanged(index(int(refreshFrom), 0), index(int(to) - 1, columnCount() - 1));
+    refreshFrom = to;
+    if (to < m_items.size())
+        refreshTimer.start();
+    else
+        refreshFrom = -1;
 }
 
 void KcTrackModel::follow()
@@ -162,6 +188,7 @@ void KcTrackModel::follow()
     if (selected == m_playlist && (appendRows(now) || dropRows(now) || reorderRows(now)))
         return;
     beginResetModel();
+    refreshFrom = -1;
     m_playlist = selected;
     m_items = QList<Item>(now.cbegin(), now.cend());
     endResetModel();

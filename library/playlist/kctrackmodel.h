@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QTimer>
 
 namespace playlist
 {
@@ -26,7 +27,9 @@ class KcPlaylistManager;
 // keeps persistent indexes on their items, and any other change (another
 // playlist selected, the lists read anew) as a reset. The manager announces
 // an addition's items about ten times a second, so a view's work follows the
-// rows added, not the size of the list.
+// rows added, not the size of the list. When an addition's tracks have been
+// read, every row is announced as changed a slice of rows per turn of the
+// event loop: a view's work for one announcement follows the rows in it.
 class KcTrackModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -55,6 +58,8 @@ private Q_SLOTS:
     void onPlaylistTracksChanged(ulong playlistId);
     // Brings the rows in step with the manager's selected playlist.
     void follow();
+    // Announces the next slice of the rows to refresh as changed.
+    void refreshSlice();
 
 private:
     using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
@@ -70,6 +75,9 @@ private:
     QStringList secondLine;
     ulong m_playlist;
     QList<Item> m_items;
+    // The first row still to be announced by refreshSlice(); -1 for none.
+    qsizetype refreshFrom = -1;
+    QTimer refreshTimer;
 };
 
 } // namespace playlist

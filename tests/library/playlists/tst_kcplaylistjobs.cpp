@@ -429,6 +429,31 @@ private Q_SLOTS:
         QCOMPARE(removed.count(), 3);
         QCOMPARE(reset.count(), 0);
     }
+
+    // A long list's change of tracks reaches views a slice of rows per turn:
+    // the first slice at once, the rest later, every row once (the model
+    // tester checks each range).
+    void trackModelRefreshesLongListsInSlices()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("Long"));
+        QVERIFY(
+            m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("long"), QStringLiteral("l"), 4001)));
+        QVERIFY(waitIdle());
+        KcTrackModel model(m_manager.get());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 4001);
+        // Single rows change on their own as their tracks are read.
+        QList<std::pair<int, int>> slices;
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &first, const QModelIndex &last) {
+                    if (last.row() > first.row())
+                        slices.append({first.row(), last.row()});
+                });
+        Q_EMIT m_manager->playlistTracksChanged(p);
+        QCOMPARE(slices, (QList<std::pair<int, int>>{{0, 1999}}));
+        QTRY_COMPARE(slices.size(), 2);
+        QCOMPARE(slices.last(), std::make_pair(2000, 3999));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKcPlaylistJobs)
