@@ -51,7 +51,9 @@ public:
                 if (onDrop)
                     onDrop(entity.data());
             } else if (!live.contains(next.key())) {
-                live.insert(next.key(), entity); // else a key made again keeps the newer entity
+                live.insert(next.key(), entity);
+            } else {
+                ++dropped; // a key made again meanwhile keeps the newer entity
             }
             next = retired.erase(next);
             if (next == retired.end())

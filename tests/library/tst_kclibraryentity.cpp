@@ -146,13 +146,14 @@ private Q_SLOTS:
 
     // Hash changes reach the watcher queued, together and in order; those
     // that waited for a watcher that went reach the next one, and changes
-    // after it still arrive.
+    // after it still arrive. A track's first hash is no change: no cache
+    // holds it under an older one.
     void hashChangesReachTheWatcher()
     {
         KcAudioTrack track;
         auto gone = std::make_unique<HashWatcher>();
         library::KcLibraryEntity::setHashWatcher(gone.get());
-        const QString before = track.hash();
+        QVERIFY(track.hash().isEmpty());
         track.setFile(QStringLiteral("/music/a.ape"));
         const QString a = track.hash();
         track.setFile(QStringLiteral("/music/b.ape"));
@@ -163,8 +164,8 @@ private Q_SLOTS:
         const QString b = track.hash();
         track.setFile(QStringLiteral("/music/c.ape"));
         QVERIFY(watcher.changes.isEmpty());
-        QTRY_COMPARE(watcher.changes.size(), 3);
-        QCOMPARE(watcher.changes, (QList<QStringList>{{before, a}, {a, b}, {b, track.hash()}}));
+        QTRY_COMPARE(watcher.changes.size(), 2);
+        QCOMPARE(watcher.changes, (QList<QStringList>{{a, b}, {b, track.hash()}}));
         library::KcLibraryEntity::setHashWatcher(nullptr);
     }
 
