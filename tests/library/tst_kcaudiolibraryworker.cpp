@@ -223,8 +223,9 @@ private:
     QList<KiPlugin *> providers;
     LengthTagReader reader;
 
-    // Empty files named names in a new folder; answers their paths.
-    QStringList makeFiles(const QString &folder, const QStringList &names)
+    // Files named names in a new folder, each holding its own path unless
+    // content is given; answers their paths.
+    QStringList makeFiles(const QString &folder, const QStringList &names, const QByteArray &content = {})
     {
         QDir(dir.path()).mkpath(folder);
         QStringList paths;
@@ -232,7 +233,7 @@ private:
             const QString path = dir.filePath(folder + QLatin1Char('/') + name);
             QFile file(path);
             file.open(QIODevice::WriteOnly);
-            file.write(path.toUtf8());
+            file.write(content.isEmpty() ? path.toUtf8() : content);
             paths.append(path);
         }
         return paths;
@@ -245,6 +246,17 @@ private:
     {
         heldStop.storeRelease(stop);
         return providers;
+    }
+
+    // Has the database refuse every new track as a full disk would.
+    void refuseNewTracks()
+    {
+        KcTransaction transaction(db);
+        transaction.connection()
+            .prepare("CREATE TRIGGER full BEFORE INSERT ON \"KcAudioTrack\" "
+                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+            ->step();
+        transaction.commit();
     }
 
     void use(const QList<FakeProvider *> &list)
@@ -433,7 +445,9 @@ private Q_SLOTS:
         for (int i = 0; i < files; ++i)
             names.append(QStringLiteral("%1.ape").arg(i));
         const QString folder = QStringLiteral("large%1").arg(files);
-        makeFiles(folder, names);
+        // One cover for all: storing thousands of distinct pictures, each
+        // flushed to the disk, is not what this looks at.
+        makeFiles(folder, names, QByteArrayLiteral("cover"));
         QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
         QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
         library->addDirs({dir.filePath(folder)}, true);
@@ -734,14 +748,7 @@ private Q_SLOTS:
     // keeps no id of a row that was never stored.
     void refusedSaveIsLoggedAndReported()
     {
-        {
-            KcTransaction transaction(db);
-            transaction.connection()
-                .prepare("CREATE TRIGGER full BEFORE INSERT ON \"KcAudioTrack\" "
-                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
-                ->step();
-            transaction.commit();
-        }
+        refuseNewTracks();
         const QSharedPointer<KiAudioTrack> track =
             library->createTrack(dir.filePath(QStringLiteral("full.ape")), 0);
         QTest::ignoreMessage(
@@ -764,14 +771,7 @@ private Q_SLOTS:
     void refusedStoreInThread()
     {
         QFETCH(bool, answered);
-        {
-            KcTransaction transaction(db);
-            transaction.connection()
-                .prepare("CREATE TRIGGER full BEFORE INSERT ON \"KcAudioTrack\" "
-                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
-                ->step();
-            transaction.commit();
-        }
+        refuseNewTracks();
         const QSharedPointer<KiAudioTrack> track =
             library->createTrack(dir.filePath(QStringLiteral("full.ape")), 0);
         const QRegularExpression refused(
