@@ -8,6 +8,7 @@
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/kclibraryschema.h"
 #include "sdk/library/ketracktype.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -143,7 +144,7 @@ private Q_SLOTS:
         std::unique_ptr<QThread> renamer(
             QThread::create([&] { track->setFile(dir.filePath(QStringLiteral("c.mp3"))); }));
         renamer->start();
-        QVERIFY(renamer->wait(10000));
+        QVERIFY(renamer->wait(kctest::waitMs(10000)));
         QCoreApplication::processEvents();
         QCOMPARE(library->createTrack(dir.filePath(QStringLiteral("c.mp3")), 0), track);
     }
@@ -175,7 +176,7 @@ private Q_SLOTS:
         }));
         job->start();
         job->requestInterruption();
-        QVERIFY(job->wait(10000));
+        QVERIFY(job->wait(kctest::waitMs(10000)));
         QVERIFY(!made);
         const QString hash =
             QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());

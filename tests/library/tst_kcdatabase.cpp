@@ -6,6 +6,7 @@
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/db/kcdatabase.h"
 #include "library/kclibraryschema.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -669,10 +670,10 @@ private Q_SLOTS:
         for (QThread *thread : threads)
             thread->start();
         for (int w = 0; w < 4; ++w)
-            QVERIFY(threads[w]->wait(60000));
+            QVERIFY(threads[w]->wait(kctest::waitMs(60000)));
         writing = false;
         for (QThread *thread : threads) {
-            QVERIFY(thread->wait(60000));
+            QVERIFY(thread->wait(kctest::waitMs(60000)));
             delete thread;
         }
         QCOMPARE(failures.load(), 0);

@@ -6,6 +6,7 @@
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/db/kcdatabase.h"
 #include "library/kclibraryschema.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -90,7 +91,8 @@ private Q_SLOTS:
             QList<int> committed;
             while (committed.size() < wanted) {
                 if (!saver.canReadLine())
-                    QVERIFY2(saver.waitForReadyRead(20000), qPrintable(saver.readAllStandardError()));
+                    QVERIFY2(saver.waitForReadyRead(kctest::waitMs(20000)),
+                             qPrintable(saver.readAllStandardError()));
                 while (saver.canReadLine())
                     committed << saver.readLine().trimmed().toInt();
             }

@@ -11,6 +11,7 @@
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -62,7 +63,7 @@ bool run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+    return process.waitForFinished(kctest::waitMs(60000)) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
 
@@ -161,7 +162,7 @@ private:
         QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
         QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
         library->addDirs({folder}, true);
-        QTRY_VERIFY_WITH_TIMEOUT(covers.count() + end.count() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(covers.count() + end.count() > 0, kctest::waitMs(60000));
     }
 
     void checkDatabase()
@@ -441,9 +442,9 @@ private Q_SLOTS:
         QSignalSpy saveStarted(library, &KcAudioLibrary::saveStarted);
         auto job = static_cast<QThread *>(library->addDirs({many, root}, true));
         if (phase == QLatin1String("reading") || phase == QLatin1String("quit"))
-            QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), kctest::waitMs(30000));
         if (phase == QLatin1String("saving")) {
-            QTRY_VERIFY_WITH_TIMEOUT(!saveStarted.isEmpty(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(!saveStarted.isEmpty(), kctest::waitMs(60000));
             job = static_cast<QThread *>(saveStarted.first().at(1).value<Qt::HANDLE>());
         }
         // How soon a stop takes effect is measured by the library job tests;

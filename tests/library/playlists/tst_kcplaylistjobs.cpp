@@ -8,6 +8,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kctrackmodel.h"
 #include "sdk/kclocalfilename.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QAbstractItemModelTester>
 
@@ -43,7 +44,7 @@ class TestKcPlaylistJobs : public QObject
     {
         return m_dir.filePath(QStringLiteral("%1-%2").arg(m_files).arg(name));
     }
-    bool waitIdle(int ms = 30000)
+    bool waitIdle(int ms = kctest::waitMs(30000))
     {
         return QTest::qWaitFor([this] { return !m_manager->isProcessing(); }, ms);
     }
@@ -299,8 +300,8 @@ private Q_SLOTS:
             QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("h"), QStringLiteral("h"), 20)));
             const Qt::HANDLE addition = m_manager->jobs().firstKey();
             const QPointer<QThread> worker = static_cast<QThread *>(addition);
-            QVERIFY(additionFinished.wait(60000));
-            QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), 7000);
+            QVERIFY(additionFinished.wait(kctest::waitMs(60000)));
+            QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), kctest::waitMs(7000));
             QVERIFY(m_manager->isProcessing());
             QVERIFY(!m_manager->jobs().contains(addition));
         }
@@ -342,7 +343,7 @@ private Q_SLOTS:
         // while this thread handles no event; the job's readers wait in
         // further files.
         gate.release(3);
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(kctest::waitMs(60000));
         while (m_provider.calls.loadAcquire() < 4 && !deadline.hasExpired())
             QThread::msleep(1);
         QVERIFY(m_provider.calls.loadAcquire() >= 4);
@@ -388,7 +389,7 @@ private Q_SLOTS:
         // in one pass and announced once.
         const QList<Qt::HANDLE> jobs = m_manager->jobs().keys();
         QCOMPARE(jobs.size(), 1);
-        QVERIFY(static_cast<QThread *>(jobs.first())->wait(30000));
+        QVERIFY(static_cast<QThread *>(jobs.first())->wait(kctest::waitMs(30000)));
         QVERIFY(waitIdle());
         QTRY_COMPARE(model.rowCount(), 60);
         QCOMPARE(announced.count(), 1);

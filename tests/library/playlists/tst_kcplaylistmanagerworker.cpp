@@ -5,6 +5,7 @@
 #include "library/playlist/kcplaylistitemtraits.h"
 #include "library/playlist/kcplaylistmanagerworker.h"
 #include "library/playlist/kcplaylisttraits.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,7 +69,7 @@ private Q_SLOTS:
         QSignalSpy progress(&worker, &KcPlaylistManagerWorker::progress);
         QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
         worker.start();
-        QVERIFY(worker.wait(20000));
+        QVERIFY(worker.wait(kctest::waitMs(20000)));
         worker.joined();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished[0][0].value<Qt::HANDLE>(), Qt::HANDLE(&worker));
@@ -96,7 +97,7 @@ private Q_SLOTS:
             },
             Qt::DirectConnection);
         worker.start();
-        QVERIFY(worker.wait(20000));
+        QVERIFY(worker.wait(kctest::waitMs(20000)));
         worker.joined();
         QCOMPARE(finished.count(), 0);
         QCOMPARE(progress.count(), KcPlaylistManagerWorker::batchSize);
@@ -120,7 +121,7 @@ private Q_SLOTS:
         QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
         worker.discard({items[1]});
         worker.start();
-        QVERIFY(worker.wait(20000));
+        QVERIFY(worker.wait(kctest::waitMs(20000)));
         worker.joined();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(orphan->id(), 0u);
