@@ -37,6 +37,8 @@ QPointer<QObject> hashWatcher;
 QList<std::pair<QString, QString>> hashChanges;
 
 // On the watcher's thread: every change that waits, to the watcher's slot.
+// Queued in a lambda that carries nothing, so that the call reads nothing
+// the posting thread wrote before it takes the lock.
 void deliverHashChanges()
 {
     QPointer<QObject> watcher;
@@ -111,7 +113,8 @@ void KcLibraryEntity::setHashWatcher(QObject *watcher)
     hashWatcher = watcher;
     // The call queued for changes that wait went with an earlier watcher.
     if (watcher && !hashChanges.isEmpty())
-        QMetaObject::invokeMethod(watcher, &deliverHashChanges, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            watcher, [] { deliverHashChanges(); }, Qt::QueuedConnection);
 }
 
 QMutex &KcLibraryEntity::fieldsMutex() const
@@ -287,7 +290,8 @@ void KcLibraryEntity::announceHash(const QString &oldHash)
         return;
     hashChanges.append({oldHash, m_hash});
     if (hashChanges.size() == 1)
-        QMetaObject::invokeMethod(hashWatcher, &deliverHashChanges, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            hashWatcher, [] { deliverHashChanges(); }, Qt::QueuedConnection);
 }
 
 } // namespace library

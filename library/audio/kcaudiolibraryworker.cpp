@@ -526,8 +526,16 @@ void KcAudioLibraryWorker::report(KdAudioTracks made, int total, int processed)
 {
     QMutexLocker locker(&reportMutex);
     reports.append(Report{std::move(made), total, processed});
-    if (reports.size() == 1)
-        QMetaObject::invokeMethod(this, &KcAudioLibraryWorker::deliverReports, Qt::QueuedConnection);
+    if (reports.size() == 1) {
+        QMutexLocker handingOver(&handOverMutex);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                received();
+                deliverReports();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void KcAudioLibraryWorker::deliverReports()

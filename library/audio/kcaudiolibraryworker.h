@@ -136,6 +136,7 @@ private:
     // for the GUI thread, which takes all that came since its last turn in
     // one call (deliverReports) and relays them in order as the signals
     // newTracksAvailable and progress: a file costs it no event of its own.
+    // The call is queued under the hand-over lock (see received()).
     void report(sdk::library::audio::KdAudioTracks made, int total, int processed);
     void deliverReports();
 

@@ -3,9 +3,23 @@
 #include "library/audio/kcaudiolibrary.h"
 
 #include <QDebug>
+#include <QMutex>
 
 namespace library::audio
 {
+
+namespace
+{
+// Held while a store is handed to the pool, and taken first by the store
+// before it reads what it carries: the pool hands tasks over inside Qt,
+// where the thread checker does not see it.
+QMutex handOverMutex;
+
+void takeOver()
+{
+    QMutexLocker locker(&handOverMutex);
+}
+} // namespace
 
 KcTrackWriter::KcTrackWriter(QObject *parent) : QObject(parent)
 {
@@ -24,7 +38,9 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
     // its save, which opens a transaction of its own.
     KcAudioLibrary *library = KcAudioLibrary::instance();
     pending.ref();
+    QMutexLocker handingOver(&handOverMutex);
     pool.start([this, library, track = std::move(track), answer = std::move(answer)] {
+        takeOver();
         const bool stored = library->saveTrack(track) || library->saveTrack(track);
         if (!stored && !answer)
             qWarning().noquote() << "KcTrackWriter::store: the track" << track->file()
