@@ -165,6 +165,7 @@ private:
     void autoScroll(const QPoint &pos);
     void paintEdges(QPainter &painter);
     void showMenu(const QPoint &globalPos);
+    void enableTrackActions();
 
     KcFileSystemListModel *fileSystemModel;
     playlist::KcTrackModel *trackModel;

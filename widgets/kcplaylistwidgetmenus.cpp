@@ -82,6 +82,9 @@ void KcPlaylistWidget::setMenuSkin(KcSkinElement *skinElement)
 void KcPlaylistWidget::showMenu(const QPoint &globalPos)
 {
     if (isTrackList()) {
+        // A right click on the space below the rows presses no row: the
+        // selection may have changed since the last press.
+        enableTrackActions();
         contextMenu->popup(globalPos);
         return;
     }

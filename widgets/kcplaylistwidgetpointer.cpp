@@ -119,6 +119,19 @@ void KcPlaylistWidget::releaseHotSpot(const QModelIndex &index, const QRect &rec
     }
 }
 
+// The track commands a user can choose: one row for playing, opening and
+// information; any rows for queueing, removing and deleting.
+void KcPlaylistWidget::enableTrackActions()
+{
+    const int count = selectedCount(rowSelection);
+    actionPlayTrack->setEnabled(count == 1);
+    actionOpenLocation->setEnabled(count == 1);
+    actionShowInfo->setEnabled(count == 1);
+    actionAddToQueue->setEnabled(count >= 1);
+    actionRemoveFromPlaylist->setEnabled(count >= 1);
+    actionDeleteFromDisk->setEnabled(count >= 1);
+}
+
 void KcPlaylistWidget::mousePressEvent(QMouseEvent *event)
 {
     pressPos = event->position().toPoint();
@@ -129,13 +142,7 @@ void KcPlaylistWidget::mousePressEvent(QMouseEvent *event)
         const QRect rect = visualRect(index);
         if (pressHotSpot(index, rect, pressPos - rect.topLeft(), event->buttons()) == 0)
             QTreeView::mousePressEvent(event);
-        const int count = selectedCount(rowSelection);
-        actionPlayTrack->setEnabled(count == 1);
-        actionOpenLocation->setEnabled(count == 1);
-        actionShowInfo->setEnabled(count == 1);
-        actionAddToQueue->setEnabled(count >= 1);
-        actionRemoveFromPlaylist->setEnabled(count >= 1);
-        actionDeleteFromDisk->setEnabled(count >= 1);
+        enableTrackActions();
     } else {
         QTreeView::mousePressEvent(event);
     }

@@ -472,6 +472,41 @@ private Q_SLOTS:
         QCOMPARE(m_manager->itemCount(id), 5);
     }
 
+    // A right click on the space below the rows offers only what the
+    // current selection allows, also when no row was pressed before.
+    void rightClickBelowTheRowsOffersWhatTheSelectionAllows_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("empty playlist") << 0 << 0;
+        QTest::newRow("one row chosen") << 3 << 1;
+        QTest::newRow("two rows chosen") << 3 << 2;
+    }
+    void rightClickBelowTheRowsOffersWhatTheSelectionAllows()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, selected);
+        load({abc(rows)});
+        KcPlaylistWidget view;
+        show(view);
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        if (selected > 0)
+            view.selectionModel()->select(QItemSelection(proxy->index(0, 0), proxy->index(selected - 1, 0)),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QPoint below(10, view.viewport()->height() - 5);
+        QVERIFY(!view.indexAt(below).isValid());
+        QTest::mousePress(view.viewport(), Qt::RightButton, {}, below);
+        QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, below);
+        QMenu *menu = view.trackMenu();
+        QTRY_VERIFY(menu->isVisible());
+        const QList<QAction *> actions = menu->actions();
+        for (int one : {0, 6, 7})
+            QCOMPARE(actions.at(one)->isEnabled(), selected == 1);
+        for (int any : {1, 3, 4})
+            QCOMPARE(actions.at(any)->isEnabled(), selected >= 1);
+        menu->hide();
+    }
+
     void deleteFromDiskAsksFirst_data()
     {
         QTest::addColumn<bool>("yes");
