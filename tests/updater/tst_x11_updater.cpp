@@ -11,6 +11,7 @@
 
 namespace
 {
+const QString Updater = kctree::bin("/updater");
 const QString Version = QStringLiteral("2012.1-1 build 80");
 
 QProcessEnvironment environment(const QString &runtime, const QUrl &service = QUrl())
@@ -66,7 +67,7 @@ void TestUpdaterProgram::wrongArgumentCount()
         env.remove(QStringLiteral("DISPLAY"));
     QProcess updater;
     updater.setProcessEnvironment(env);
-    updater.start(QStringLiteral(KC_UPDATER), arguments);
+    updater.start(Updater, arguments);
     QVERIFY(updater.waitForFinished(10000));
     QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
     QCOMPARE(updater.exitCode(), 2);
@@ -79,7 +80,7 @@ void TestUpdaterProgram::windowAndSingleInstance()
 
     QProcess first;
     first.setProcessEnvironment(environment(runtime.path(), server.url(QString())));
-    first.start(QStringLiteral(KC_UPDATER), {Version});
+    first.start(Updater, {Version});
     QVERIFY(first.waitForStarted());
 
     const QString window = waitForWindow();
@@ -106,7 +107,7 @@ void TestUpdaterProgram::windowAndSingleInstance()
     second.setProcessEnvironment(environment(runtime.path(), server.url(QString())));
     QElapsedTimer clock;
     clock.start();
-    second.start(QStringLiteral(KC_UPDATER), {Version});
+    second.start(Updater, {Version});
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(clock.elapsed() < 6000);
@@ -117,7 +118,7 @@ void TestUpdaterProgram::windowAndSingleInstance()
     QVERIFY(first.waitForFinished(10000));
     QProcess third;
     third.setProcessEnvironment(environment(runtime.path(), server.url(QString())));
-    third.start(QStringLiteral(KC_UPDATER), {Version});
+    third.start(Updater, {Version});
     QVERIFY(third.waitForStarted());
     QVERIFY(!waitForWindow().isEmpty());
     QCOMPARE(third.state(), QProcess::Running);

@@ -16,6 +16,7 @@
 
 namespace
 {
+const QByteArray AddonNone = kctree::testAddon("addon_none");
 
 mode_t modeOf(const QString &path)
 {
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(engine.open(QIODevice::ReadOnly) && truncated.open(QIODevice::WriteOnly));
         truncated.write(engine.read(engine.size() / 2));
         truncated.close();
-        QVERIFY(QFile::copy(QStringLiteral(ADDON_NONE), path("program/plugins/plain.so")));
+        QVERIFY(QFile::copy(QString::fromUtf8(AddonNone), path("program/plugins/plain.so")));
         QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 1));
 
         QVERIFY(folder.start({QStringLiteral("one.wav")}));

@@ -6,6 +6,7 @@
 
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
 
 #include <QDir>
@@ -14,6 +15,15 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace
+{
+// The program that adds a folder and saves until it is killed.
+QString driverProgram()
+{
+    return kctree::build() + QStringLiteral("/tests/bin/playlist_driver");
+}
+} // namespace
 
 class TestKcPlaylistCrash : public QObject
 {
@@ -46,7 +56,7 @@ private Q_SLOTS:
             driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             QElapsedTimer timer;
             timer.start();
-            driver.start(QStringLiteral(PLAYLIST_DRIVER), {path, folder, QStringLiteral("8")});
+            driver.start(driverProgram(), {path, folder, QStringLiteral("8")});
             QVERIFY(driver.waitForStarted());
             // Rounds aim at the reading, the storing of tracks and the
             // storing of items in turn: a random moment after the mark.
@@ -122,7 +132,7 @@ private Q_SLOTS:
         for (const bool kill : {true, false}) {
             QProcess driver;
             driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            driver.start(QStringLiteral(PLAYLIST_DRIVER), {path, folder, QStringLiteral("8")});
+            driver.start(driverProgram(), {path, folder, QStringLiteral("8")});
             QVERIFY(driver.waitForStarted());
             if (kill) {
                 while (!mark.isEmpty() && !driver.readAll().contains(mark) &&

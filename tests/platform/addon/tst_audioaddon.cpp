@@ -1,9 +1,15 @@
 #include "platform/audio/addon/kcaudioaddon.h"
 
+#include "tests/fixtures/kcbuildtree.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <dlfcn.h>
+
+const QByteArray AddonTwoFormats = kctree::testAddon("addon_two_formats");
+const QByteArray AddonOtherApi = kctree::testAddon("addon_other_api");
+const QByteArray AddonNone = kctree::testAddon("addon_none");
 
 class TestAudioAddon : public QObject
 {
@@ -16,12 +22,12 @@ private Q_SLOTS:
 
 void TestAudioAddon::loadsAndFrees()
 {
-    const HPLUGIN plugin = BASS_PluginLoad(ADDON_TWO_FORMATS, 0);
+    const HPLUGIN plugin = BASS_PluginLoad(AddonTwoFormats.constData(), 0);
     QVERIFY(plugin != 0);
     QCOMPARE(BASS_ErrorGetCode(), BASS_OK);
     // The same library again answers the same handle and counts the load:
     // the first free leaves it loaded for the other holder.
-    QCOMPARE(BASS_PluginLoad(ADDON_TWO_FORMATS, 0), plugin);
+    QCOMPARE(BASS_PluginLoad(AddonTwoFormats.constData(), 0), plugin);
     QVERIFY(BASS_PluginFree(plugin));
 
     const BASS_PLUGININFO *info = BASS_PluginGetInfo(plugin);
@@ -38,7 +44,7 @@ void TestAudioAddon::loadsAndFrees()
     QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
 
     // Reloading after a free gives a new handle; handles are never reused.
-    const HPLUGIN again = BASS_PluginLoad(ADDON_TWO_FORMATS, 0);
+    const HPLUGIN again = BASS_PluginLoad(AddonTwoFormats.constData(), 0);
     QVERIFY(again != 0 && again != plugin);
     QVERIFY(BASS_PluginFree(again));
 }
@@ -49,10 +55,10 @@ void TestAudioAddon::refusesWhatIsNoAddon_data()
     QTest::addColumn<int>("error");
     QTest::newRow("missing") << QByteArray("/nonexistent/addon.so") << BASS_ERROR_FILEOPEN;
     QTest::newRow("directory") << QByteArray("/tmp") << BASS_ERROR_FILEOPEN;
-    QTest::newRow("library without info") << QByteArray(ADDON_NONE) << BASS_ERROR_FILEFORM;
+    QTest::newRow("library without info") << AddonNone << BASS_ERROR_FILEFORM;
     QTest::newRow("text file") << QByteArray("text") << BASS_ERROR_FILEFORM;
     QTest::newRow("truncated add-on") << QByteArray("truncated") << BASS_ERROR_FILEFORM;
-    QTest::newRow("other api") << QByteArray(ADDON_OTHER_API) << BASS_ERROR_VERSION;
+    QTest::newRow("other api") << AddonOtherApi << BASS_ERROR_VERSION;
 }
 
 void TestAudioAddon::refusesWhatIsNoAddon()
@@ -69,7 +75,7 @@ void TestAudioAddon::refusesWhatIsNoAddon()
         // A copy cut short, as an interrupted copy leaves it: mapping it
         // would end the process with SIGBUS.
         path = dir.filePath("truncated.so").toUtf8();
-        QFile original(QStringLiteral(ADDON_TWO_FORMATS));
+        QFile original(QString::fromUtf8(AddonTwoFormats));
         QFile copy(QString::fromUtf8(path));
         QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly));
         copy.write(original.read(original.size() / 2));

@@ -10,6 +10,10 @@
 namespace
 {
 
+const QByteArray AddonTwoFormats = kctree::testAddon("addon_two_formats");
+const QByteArray AddonNoFormats = kctree::testAddon("addon_no_formats");
+const QByteArray AddonOtherApi = kctree::testAddon("addon_other_api");
+const QByteArray AddonNone = kctree::testAddon("addon_none");
 bool isMapped(const char *path)
 {
     void *library = dlopen(path, RTLD_LAZY | RTLD_NOLOAD);
@@ -59,18 +63,18 @@ void TestKcBassExtension::uuidFromPath()
 void TestKcBassExtension::twoFormats()
 {
     KcBassExtension extension;
-    QVERIFY(extension.load(ADDON_TWO_FORMATS));
+    QVERIFY(extension.load(QString::fromUtf8(AddonTwoFormats)));
     QCOMPARE(extension.name(), QStringLiteral("A"));
     QCOMPARE(extension.description(), QStringLiteral("*.x*.y;*.z"));
     QCOMPARE(extension.version(), QStringLiteral("2.4.a.0"));
     const QList<QPair<QString, QString>> expected = {{"*.x", "A"}, {"*.y;*.z", "B"}};
     QCOMPARE(extension.supportedFormats(), expected);
-    QCOMPARE(extension.uuid(), KcBassExtension::uuidFromPath(ADDON_TWO_FORMATS));
+    QCOMPARE(extension.uuid(), KcBassExtension::uuidFromPath(QString::fromUtf8(AddonTwoFormats)));
 
     // Another path to the same file gives another id.
     QTemporaryDir dir;
     const QString link = dir.filePath("link.so");
-    QVERIFY(QFile::link(ADDON_TWO_FORMATS, link));
+    QVERIFY(QFile::link(QString::fromUtf8(AddonTwoFormats), link));
     KcBassExtension viaLink;
     QVERIFY(viaLink.load(link));
     QVERIFY(viaLink.uuid() != extension.uuid());
@@ -81,7 +85,7 @@ void TestKcBassExtension::twoFormats()
 void TestKcBassExtension::noFormatsKeepsBaseName()
 {
     KcBassExtension extension;
-    QVERIFY(extension.load(ADDON_NO_FORMATS));
+    QVERIFY(extension.load(QString::fromUtf8(AddonNoFormats)));
     QCOMPARE(extension.name(), QStringLiteral("addon_no_formats"));
     QVERIFY(extension.description().isEmpty());
     QVERIFY(extension.supportedFormats().isEmpty());
@@ -94,9 +98,9 @@ void TestKcBassExtension::refusals_data()
     QTest::addColumn<bool>("uuidChanges"); // false: refused before the library saw it
     QTest::newRow("missing") << QStringLiteral("/nonexistent/x.so") << false;
     QTest::newRow("directory") << QStringLiteral("/tmp") << false;
-    QTest::newRow("not an add-on") << QStringLiteral(ADDON_NONE) << false;
+    QTest::newRow("not an add-on") << QString::fromUtf8(AddonNone) << false;
     QTest::newRow("the player's own plug-in") << kctree::bin("/plugins/tagprovider.so") << false;
-    QTest::newRow("other version") << QStringLiteral(ADDON_OTHER_API) << true;
+    QTest::newRow("other version") << QString::fromUtf8(AddonOtherApi) << true;
 }
 
 void TestKcBassExtension::refusals()
@@ -123,8 +127,8 @@ void TestKcBassExtension::loaderLifecycle()
     QCOMPARE(loader.nameFilters(), QStringList{"*.so"});
     QVERIFY(loader.unload());
 
-    QVERIFY(loader.loadFile(ADDON_TWO_FORMATS));
-    QCOMPARE(loader.fileName(), QStringLiteral(ADDON_TWO_FORMATS));
+    QVERIFY(loader.loadFile(QString::fromUtf8(AddonTwoFormats)));
+    QCOMPARE(loader.fileName(), QString::fromUtf8(AddonTwoFormats));
     QVERIFY(loader.isLoaded());
     auto *first = dynamic_cast<KiSoundEngineExtension *>(loader.instance());
     QVERIFY(first);
@@ -145,10 +149,10 @@ void TestKcBassExtension::loaderLifecycle()
     // A loader that still holds an extension unloads the add-on when destroyed.
     {
         KcBassExtensionLoader holding;
-        QVERIFY(holding.loadFile(ADDON_NO_FORMATS));
-        QVERIFY(isMapped(ADDON_NO_FORMATS));
+        QVERIFY(holding.loadFile(QString::fromUtf8(AddonNoFormats)));
+        QVERIFY(isMapped(AddonNoFormats.constData()));
     }
-    QVERIFY(!isMapped(ADDON_NO_FORMATS));
+    QVERIFY(!isMapped(AddonNoFormats.constData()));
 }
 
 QTEST_MAIN(TestKcBassExtension)
