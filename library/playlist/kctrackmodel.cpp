@@ -230,6 +230,7 @@ bool KcTrackModel::dropRows(const QList<Item> &now)
         m_items.remove(run->first, run->second - run->first + 1);
         endRemoveRows();
     }
+    m_items = now; // the same rows, held once again
     return true;
 }
 
