@@ -2,7 +2,33 @@
 
 #include "skins/kcimageutils.h"
 
+#include <algorithm>
 #include <vector>
+
+namespace
+{
+
+bool isOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+            return false;
+    }
+    return true;
+}
+
+// A picture read with an alpha channel it does not use is held without one:
+// the screen's pixmap of it then shares the image's pixels, where it would
+// otherwise hold an opaque copy of its own.
+void dropUnusedAlpha(QImage &image)
+{
+    if ((image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) &&
+        isOpaque(image))
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
+} // namespace
 
 KcAdvancedImage::KcAdvancedImage(int givenAutoCache, QObject *parent)
     : QObject(parent), autoCache(givenAutoCache)
@@ -16,6 +42,7 @@ KcAdvancedImage::KcAdvancedImage(int givenAutoCache, QObject *parent)
 KcAdvancedImage::KcAdvancedImage(const QImage &source, int givenAutoCache, QObject *parent)
     : QObject(parent), image(source), autoCache(givenAutoCache)
 {
+    dropUnusedAlpha(image);
     if (autoCache) {
         build(1.0);
         connect(&timer, &QTimer::timeout, this, &KcAdvancedImage::clearUnusedCache);
@@ -32,6 +59,7 @@ bool KcAdvancedImage::load(const QString &fileName, const char *format)
 {
     if (!image.load(fileName, format))
         return false;
+    dropUnusedAlpha(image);
     if (autoCache)
         build(1.0);
     return true;
@@ -41,6 +69,7 @@ bool KcAdvancedImage::loadFromData(const QByteArray &data, const char *format)
 {
     if (!image.loadFromData(data, format))
         return false;
+    dropUnusedAlpha(image);
     if (autoCache)
         build(1.0);
     return true;

@@ -118,7 +118,12 @@ QString KcStatement::text(int column) const
     const int size = sqlite3_column_bytes(m_statement, column);
     if (size == 0)
         return QStringLiteral(""); // an empty text stays distinct from NULL
-    return KcLocalFileName::decode(QByteArrayView(data, size));
+    // Decoding reserves a unit per byte, twice what a text in Cyrillic needs:
+    // a loaded library keeps its texts, so they keep only what they hold.
+    QString text = KcLocalFileName::decode(QByteArrayView(data, size));
+    if (text.capacity() > text.size())
+        text.squeeze();
+    return text;
 }
 
 int KcStatement::integer(int column) const

@@ -27,8 +27,7 @@ KcTrackModel::KcTrackModel(KcPlaylistManager *manager)
                  QStringLiteral("{BT}")},
       m_playlist(m_manager->selectedPlaylist())
 {
-    const QList<Item> now = m_manager->items(m_playlist);
-    m_items = QList<Item>(now.cbegin(), now.cend());
+    m_items = m_manager->items(m_playlist);
     connect(m_manager, &KcPlaylistManager::signalItemsChanged, this, &KcTrackModel::onTracksChanged);
     connect(m_manager, &KcPlaylistManager::currentItemChanged, this, &KcTrackModel::onCurrentTrackChanged);
     connect(m_manager, &KcPlaylistManager::playlistDataChanged, this, &KcTrackModel::onPlaylistChanged);
@@ -190,7 +189,7 @@ void KcTrackModel::follow()
     beginResetModel();
     refreshFrom = -1;
     m_playlist = selected;
-    m_items = QList<Item>(now.cbegin(), now.cend());
+    m_items = now;
     endResetModel();
 }
 
@@ -231,6 +230,7 @@ bool KcTrackModel::dropRows(const QList<Item> &now)
         m_items.remove(run->first, run->second - run->first + 1);
         endRemoveRows();
     }
+    m_items = now; // the same rows, held once again
     return true;
 }
 
@@ -251,7 +251,7 @@ bool KcTrackModel::reorderRows(const QList<Item> &now)
     after.reserve(before.size());
     for (const QModelIndex &index : before)
         after.append(this->index(rows.value(m_items.at(index.row()).data()), index.column()));
-    m_items = QList<Item>(now.cbegin(), now.cend());
+    m_items = now;
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
     return true;

@@ -20,12 +20,13 @@ class KcPlaylistManager;
 // item's state and two text lines formatted from display templates); every
 // other role is invalid. GUI thread only.
 //
-// The model shows its own copy of the item list and follows the manager's
-// announcements of a changed list: items added at the end arrive as
-// inserted rows, items taken out as removed rows (one removal per run of
-// neighbouring rows), a new order of the same items as a layout change that
-// keeps persistent indexes on their items, and any other change (another
-// playlist selected, the lists read anew) as a reset. The manager announces
+// The model shows the item list as the manager last announced it (an
+// implicitly shared copy: a large list is held once until the manager changes
+// its own) and follows the manager's announcements of a changed list: items
+// added at the end arrive as inserted rows, items taken out as removed rows
+// (one removal per run of neighbouring rows), a new order of the same items
+// as a layout change that keeps persistent indexes on their items, and any
+// other change (another playlist selected, the lists read anew) as a reset. The manager announces
 // an addition's items about ten times a second, so a view's work follows the
 // rows added, not the size of the list. When an addition's tracks have been
 // read, every row is announced as changed a slice of rows per turn of the

@@ -378,6 +378,9 @@ private Q_SLOTS:
         QCOMPARE(loadedFull->title(), full->title());
         QCOMPARE(loadedFull->file(), full->file());
         QCOMPARE(loadedFull->lyrics(), lyrics);
+        // Loaded texts keep no spare room (decoding sizes them by their bytes).
+        QCOMPARE(loadedFull->title().capacity(), loadedFull->title().size());
+        QCOMPARE(loadedFull->lyrics().capacity(), lyrics.size());
         QCOMPARE(loadedFull->lastPlays(), played);
         QCOMPARE(loadedFull->hash(), full->hash());
         QCOMPARE(loadedFull->exists(), true);

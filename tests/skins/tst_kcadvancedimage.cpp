@@ -2,6 +2,7 @@
 #include "skins/kcadvancedimage.h"
 #include "skins/kcimageutils.h"
 
+#include <QBuffer>
 #include <QTest>
 
 class TestKcAdvancedImage : public QObject
@@ -57,6 +58,36 @@ private Q_SLOTS:
         const QImage tinted = image.pixmap(1.0)->toImage();
         QCOMPARE(tinted.pixelColor(5, 3), QColor(255, 0, 0));
         QCOMPARE(tinted.pixelColor(0, 0), QColor(80, 80, 80));
+    }
+
+    // A picture whose alpha channel is all opaque is held once: the pixmap
+    // shares its pixels. One with transparent pixels keeps them.
+    void opaquePictureIsHeldOnce_data()
+    {
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("opaque") << 255 << true;
+        QTest::newRow("translucent") << 128 << false;
+    }
+
+    void opaquePictureIsHeldOnce()
+    {
+        QFETCH(int, alpha);
+        QFETCH(bool, shared);
+        QImage picture(8, 4, QImage::Format_ARGB32);
+        picture.fill(QColor(10, 120, 230));
+        picture.setPixelColor(7, 3, QColor(200, 40, 40, alpha));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+
+        KcAdvancedImage image;
+        QVERIFY(image.loadFromData(png, "PNG"));
+        const QImage drawn = image.pixmap(1.0)->toImage();
+        QCOMPARE(drawn.constBits() == image.image.constBits(), shared);
+        QCOMPARE(drawn.pixelColor(0, 0), QColor(10, 120, 230));
+        QCOMPARE(image.image.pixelColor(7, 3), QColor(200, 40, 40, alpha));
     }
 
     void nullImageGivesNoPixmap()
