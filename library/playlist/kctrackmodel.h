@@ -26,11 +26,12 @@ class KcPlaylistManager;
 // added at the end arrive as inserted rows, items taken out as removed rows
 // (one removal per run of neighbouring rows), a new order of the same items
 // as a layout change that keeps persistent indexes on their items, and any
-// other change (another playlist selected, the lists read anew) as a reset. The manager announces
-// an addition's items about ten times a second, so a view's work follows the
-// rows added, not the size of the list. When an addition's tracks have been
-// read, every row is announced as changed a slice of rows per turn of the
-// event loop: a view's work for one announcement follows the rows in it.
+// other change (another playlist selected, the lists read anew) as a reset.
+// The manager announces an addition's items about ten times a second, so a
+// view's work follows the rows added, not the size of the list. When an
+// addition's tracks have been read, every row is announced as changed a slice
+// of rows per turn of the event loop: a view's work for one announcement
+// follows the rows in it.
 class KcTrackModel : public QAbstractItemModel
 {
     Q_OBJECT
