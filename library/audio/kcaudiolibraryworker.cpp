@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cmath>
@@ -292,7 +293,8 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
             check();
             if (name.startsWith(u'.'))
                 continue; // hidden, as QDir leaves them out
-            const QString path = base + name;
+            // Built in one block of its length: the tracks keep it.
+            const QString path = base % name;
             if (KcLocalFileName::isDir(path)) {
                 if (recursive)
                     searchFolders(QStringList{path});
