@@ -16,7 +16,6 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QStringBuilder>
 
 #include <algorithm>
 #include <cmath>
@@ -293,8 +292,11 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
             check();
             if (name.startsWith(u'.'))
                 continue; // hidden, as QDir leaves them out
-            // Built in one block of its length: the tracks keep it.
-            const QString path = base % name;
+            // In a block of its length, which the track made of it keeps
+            // (appending to a copy of base would leave room to grow).
+            QString path;
+            path.reserve(base.size() + name.size());
+            path.append(base).append(name);
             if (KcLocalFileName::isDir(path)) {
                 if (recursive)
                     searchFolders(QStringList{path});
