@@ -524,13 +524,18 @@ void KcAudioLibrary::onUpdateTimerTimeout()
 {
     // The tick after the last job's worker went: what the jobs held is free
     // by now, and goes back to the system. Stores of single tracks (one per
-    // track played) go through the track writer and neither wait for it nor
-    // call for it.
-    if (memoryDue && workers.isEmpty()) {
+    // track played) go through the track writer and do not call for that;
+    // the connection a store left open closes at the first tick without
+    // jobs or stores, with its page cache and its mapping of the file.
+    const bool storing = trackWriter->busy();
+    if (workers.isEmpty() && (memoryDue || (connectionsDue && !storing))) {
         if (db)
             db->releaseIdleConnections();
-        KcHeap::trim();
+        if (memoryDue)
+            KcHeap::trim();
         memoryDue = false;
+        // A store under way leaves its connection for a later tick.
+        connectionsDue = connectionsDue && storing;
     }
     const QList<QThread *> running = workers;
     for (QThread *worker : running) {
@@ -610,11 +615,13 @@ Qt::HANDLE KcAudioLibrary::updateTrackTags(QSharedPointer<KiAudioTrack> track)
 void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track)
 {
     trackWriter->store(std::move(track), {});
+    connectionsDue = true;
 }
 
 void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track, std::function<void(bool)> answer)
 {
     trackWriter->store(std::move(track), std::move(answer));
+    connectionsDue = true;
 }
 
 void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tracks, Qt::HANDLE threadId)
