@@ -502,22 +502,36 @@ void KcAudioLibrary::cleanSlice()
         cleaningTimer.start(5);
         return;
     }
-    const auto unlock = qScopeGuard([this] { mutex.unlock(); });
-    qsizetype budget = sliceSize;
-    const qsizetype dropped = genreCache.dropStored(&budget) + bitmapCache.dropStored(&budget) +
-                              artistCache.dropStored(&budget) + composerCache.dropStored(&budget) +
-                              albumCache.dropStored(&budget) +
-                              // A stored track is looked up in the database from now on: its
-                              // hash is made again when asked for instead of being held.
-                              trackCache.dropStored(&budget, [](KiAudioTrack *track) {
-                                  if (auto *own = dynamic_cast<KcAudioTrack *>(track))
-                                      own->releaseHash();
-                              });
-    if (dropped != 0)
-        ++cleanings;
-    if (genreCache.walking() || bitmapCache.walking() || artistCache.walking() || composerCache.walking() ||
-        albumCache.walking() || trackCache.walking())
+    bool walking = false;
+    {
+        const auto unlock = qScopeGuard([this] { mutex.unlock(); });
+        qsizetype budget = sliceSize;
+        const qsizetype dropped = genreCache.dropStored(&budget) + bitmapCache.dropStored(&budget) +
+                                  artistCache.dropStored(&budget) + composerCache.dropStored(&budget) +
+                                  albumCache.dropStored(&budget) +
+                                  // A stored track is looked up in the database from now on: its
+                                  // hash is made again when asked for instead of being held.
+                                  trackCache.dropStored(&budget, [](KiAudioTrack *track) {
+                                      if (auto *own = dynamic_cast<KcAudioTrack *>(track))
+                                          own->releaseHash();
+                                  });
+        if (dropped != 0)
+            ++cleanings;
+        droppedInWalk += dropped;
+        walking = genreCache.walking() || bitmapCache.walking() || artistCache.walking() ||
+                  composerCache.walking() || albumCache.walking() || trackCache.walking();
+    }
+    if (walking) {
         cleaningTimer.start(0);
+        return;
+    }
+    // A walk that let go of more than a turn's entries (a large addition's
+    // hashes and the tables that held them, freed after the jobs' memory
+    // was given back) gives back what it freed: an idle player's allocator
+    // would keep it.
+    if (droppedInWalk > sliceSize)
+        KcHeap::trim();
+    droppedInWalk = 0;
 }
 
 void KcAudioLibrary::onUpdateTimerTimeout()

@@ -264,6 +264,8 @@ private:
     bool connectionsDue = false;
     // Cleanings of the caches so far; under `mutex`.
     quint64 cleanings = 0;
+    // Entries dropped by the walk under way; GUI thread.
+    qsizetype droppedInWalk = 0;
     // Hash changes not yet applied to the track cache, in order; GUI thread.
     QList<QPair<QString, QString>> hashChanges;
     bool hashChangesDue = false;
