@@ -107,6 +107,13 @@ quint8 extensionSlot(const QString &extension)
 
 } // namespace
 
+QString KcLibraryEntity::compact(const QString &text)
+{
+    if (text.capacity() <= text.size())
+        return text;
+    return QString(text.constData(), text.size());
+}
+
 void KcLibraryEntity::setHashWatcher(QObject *watcher)
 {
     QMutexLocker locker(&hashWatching);
@@ -173,7 +180,7 @@ void KcLibraryEntity::setType(const int &type)
 
 void KcLibraryEntity::setTitle(const QString &title)
 {
-    change(m_title, title);
+    change(m_title, compact(title));
 }
 
 void KcLibraryEntity::setOriginalTitle(const QString &originalTitle)
@@ -187,10 +194,11 @@ void KcLibraryEntity::setFile(const QString &file)
         return;
     const QString oldHash = hash();
     const QString newHash = heldHash(file, m_start);
+    const QString kept = compact(file);
     {
         QMutexLocker locker(&fieldsMutex());
         QMutexLocker made(&madeHashes);
-        m_file = file;
+        m_file = kept;
         m_hash = newHash;
         m_madeHash = true;
     }

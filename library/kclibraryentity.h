@@ -116,6 +116,13 @@ protected:
         QString lyrics;
     };
 
+    // The text as a field keeps it: without the room to grow that texts made
+    // by appending or decoding have (up to as much again as they hold),
+    // which every track of a large addition would carry for good. Texts
+    // without such room are shared, not copied.
+    static QString compact(const QString &text);
+    template <class V> static const V &compact(const V &value) { return value; }
+
     // Assigns value to field and emits signalChanged() when they differ.
     template <class V> void change(V &field, const V &value)
     {
@@ -140,7 +147,7 @@ protected:
             return;
         {
             QMutexLocker locker(&fieldsMutex());
-            notes().*field = value;
+            notes().*field = compact(value);
         }
         Q_EMIT signalChanged();
     }

@@ -502,35 +502,54 @@ void KcAudioLibrary::cleanSlice()
         cleaningTimer.start(5);
         return;
     }
-    const auto unlock = qScopeGuard([this] { mutex.unlock(); });
-    qsizetype budget = sliceSize;
-    const qsizetype dropped = genreCache.dropStored(&budget) + bitmapCache.dropStored(&budget) +
-                              artistCache.dropStored(&budget) + composerCache.dropStored(&budget) +
-                              albumCache.dropStored(&budget) +
-                              // A stored track is looked up in the database from now on: its
-                              // hash is made again when asked for instead of being held.
-                              trackCache.dropStored(&budget, [](KiAudioTrack *track) {
-                                  if (auto *own = dynamic_cast<KcAudioTrack *>(track))
-                                      own->releaseHash();
-                              });
-    if (dropped != 0)
-        ++cleanings;
-    if (genreCache.walking() || bitmapCache.walking() || artistCache.walking() || composerCache.walking() ||
-        albumCache.walking() || trackCache.walking())
+    bool walking = false;
+    {
+        const auto unlock = qScopeGuard([this] { mutex.unlock(); });
+        qsizetype budget = sliceSize;
+        const qsizetype dropped = genreCache.dropStored(&budget) + bitmapCache.dropStored(&budget) +
+                                  artistCache.dropStored(&budget) + composerCache.dropStored(&budget) +
+                                  albumCache.dropStored(&budget) +
+                                  // A stored track is looked up in the database from now on: its
+                                  // hash is made again when asked for instead of being held.
+                                  trackCache.dropStored(&budget, [](KiAudioTrack *track) {
+                                      if (auto *own = dynamic_cast<KcAudioTrack *>(track))
+                                          own->releaseHash();
+                                  });
+        if (dropped != 0)
+            ++cleanings;
+        droppedInWalk += dropped;
+        walking = genreCache.walking() || bitmapCache.walking() || artistCache.walking() ||
+                  composerCache.walking() || albumCache.walking() || trackCache.walking();
+    }
+    if (walking) {
         cleaningTimer.start(0);
+        return;
+    }
+    // A walk that let go of more than a turn's entries (a large addition's
+    // hashes and the tables that held them, freed after the jobs' memory
+    // was given back) gives back what it freed: an idle player's allocator
+    // would keep it.
+    if (droppedInWalk > sliceSize)
+        KcHeap::trim();
+    droppedInWalk = 0;
 }
 
 void KcAudioLibrary::onUpdateTimerTimeout()
 {
     // The tick after the last job's worker went: what the jobs held is free
     // by now, and goes back to the system. Stores of single tracks (one per
-    // track played) go through the track writer and neither wait for it nor
-    // call for it.
-    if (memoryDue && workers.isEmpty()) {
+    // track played) go through the track writer and do not call for that;
+    // the connection a store left open closes at the first tick without
+    // jobs or stores, with its page cache and its mapping of the file.
+    const bool storing = trackWriter->busy();
+    if (workers.isEmpty() && (memoryDue || (connectionsDue && !storing))) {
         if (db)
             db->releaseIdleConnections();
-        KcHeap::trim();
+        if (memoryDue)
+            KcHeap::trim();
         memoryDue = false;
+        // A store under way leaves its connection for a later tick.
+        connectionsDue = connectionsDue && storing;
     }
     const QList<QThread *> running = workers;
     for (QThread *worker : running) {
@@ -610,11 +629,13 @@ Qt::HANDLE KcAudioLibrary::updateTrackTags(QSharedPointer<KiAudioTrack> track)
 void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track)
 {
     trackWriter->store(std::move(track), {});
+    connectionsDue = true;
 }
 
 void KcAudioLibrary::saveTrackInThread(QSharedPointer<KiAudioTrack> track, std::function<void(bool)> answer)
 {
     trackWriter->store(std::move(track), std::move(answer));
+    connectionsDue = true;
 }
 
 void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tracks, Qt::HANDLE threadId)

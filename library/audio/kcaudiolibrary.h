@@ -259,8 +259,13 @@ private:
     // Jobs ended since the last tick: the next tick without jobs gives their
     // memory back.
     bool memoryDue = false;
+    // Single tracks stored since the last tick: their connection closes at
+    // the next tick without jobs or stores.
+    bool connectionsDue = false;
     // Cleanings of the caches so far; under `mutex`.
     quint64 cleanings = 0;
+    // Entries dropped by the walk under way; GUI thread.
+    qsizetype droppedInWalk = 0;
     // Hash changes not yet applied to the track cache, in order; GUI thread.
     QList<QPair<QString, QString>> hashChanges;
     bool hashChangesDue = false;

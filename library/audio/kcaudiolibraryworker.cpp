@@ -292,7 +292,11 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
             check();
             if (name.startsWith(u'.'))
                 continue; // hidden, as QDir leaves them out
-            const QString path = base + name;
+            // In a block of its length, which the track made of it keeps
+            // (appending to a copy of base would leave room to grow).
+            QString path;
+            path.reserve(base.size() + name.size());
+            path.append(base).append(name);
             if (KcLocalFileName::isDir(path)) {
                 if (recursive)
                     searchFolders(QStringList{path});

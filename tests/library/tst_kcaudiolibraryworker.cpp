@@ -202,6 +202,16 @@ int count(const QSharedPointer<KcDatabase> &db, const QByteArray &sql)
     return value;
 }
 
+// Whether a file descriptor of this process refers to file.
+bool openedByThisProcess(const QString &file)
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &name : descriptors.entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(descriptors.filePath(name)) == file)
+            return true;
+    return false;
+}
+
 QList<Qt::HANDLE> handles(const QSignalSpy &spy, int argument = 0)
 {
     QList<Qt::HANDLE> result;
@@ -861,6 +871,22 @@ private Q_SLOTS:
             return entity->id() != 0;
         };
         QTRY_VERIFY(stored());
+    }
+
+    // A store's connection closes at the next tick without stores: a track
+    // stored for each one played keeps neither a page cache nor a mapping
+    // of the file.
+    void storeInThreadLetsGoOfTheDatabase()
+    {
+        const QString file =
+            QFileInfo(dir.filePath(QStringLiteral("%1-.data").arg(QTest::currentTestFunction())))
+                .canonicalFilePath();
+        const auto tick = [this] { QMetaObject::invokeMethod(library, "onUpdateTimerTimeout"); };
+        tick(); // what earlier tests' jobs left is given back now
+        library->saveTrackInThread(library->createTrack(dir.filePath(QStringLiteral("one.ape")), 0));
+        QTRY_VERIFY_WITH_TIMEOUT(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\"") == 1, kJobWaitMs);
+        QVERIFY(openedByThisProcess(file));
+        QTRY_VERIFY_WITH_TIMEOUT((tick(), !openedByThisProcess(file)), kJobWaitMs);
     }
 
     // The GUI thread goes on changing a track while workers save it: every

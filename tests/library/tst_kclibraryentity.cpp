@@ -195,6 +195,63 @@ private Q_SLOTS:
         QCOMPARE(odd.back()->fileExtension(), QStringLiteral("x299"));
     }
 
+    // A text made by appending has room to grow; a track keeps it in a
+    // block of its own length (a large addition's tracks would otherwise
+    // hold up to twice their texts' size), and shares a text without such
+    // room instead of copying it.
+    void textsAreKeptWithoutRoomToGrow_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::newRow("title") << 0;
+        QTest::newRow("file") << 1;
+        QTest::newRow("original title") << 2;
+        QTest::newRow("comment") << 3;
+        QTest::newRow("lyrics") << 4;
+    }
+    void textsAreKeptWithoutRoomToGrow()
+    {
+        QFETCH(int, field);
+        KcAudioTrack track;
+        const auto set = [&](const QString &text) {
+            switch (field) {
+            case 0:
+                return track.setTitle(text);
+            case 1:
+                return track.setFile(text);
+            case 2:
+                return track.setOriginalTitle(text);
+            case 3:
+                return track.setComment(text);
+            default:
+                return track.setLyrics(text);
+            }
+        };
+        const auto kept = [&]() -> const QString & {
+            switch (field) {
+            case 0:
+                return track.title();
+            case 1:
+                return track.file();
+            case 2:
+                return track.originalTitle();
+            case 3:
+                return track.comment();
+            default:
+                return track.lyrics();
+            }
+        };
+        QString grown = QStringLiteral("/music/The Band/Greatest Hits/");
+        grown += QStringLiteral("01 - Song.mp3");
+        QVERIFY(grown.capacity() > grown.size());
+        set(grown);
+        QCOMPARE(kept(), grown);
+        QCOMPARE(kept().capacity(), kept().size());
+
+        const QString tight(grown.constData(), grown.size() - 4);
+        set(tight);
+        QCOMPARE(kept().constData(), tight.constData());
+    }
+
     void relationsOfForeignClassesAreDropped()
     {
         KcAudioTrack track;
