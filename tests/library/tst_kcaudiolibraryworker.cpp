@@ -341,8 +341,14 @@ private Q_SLOTS:
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         library->addFiles(files);
         QVERIFY(added.wait(kJobWaitMs));
-        QCOMPARE(one.readFiles(), (QStringList{"a.ape", "B.APE", "bad.ape"}));
-        QCOMPARE(three.readFiles(), (QStringList{"c.x", "bad.ape"}));
+        // Files are read on several threads: which provider read what counts,
+        // not in which order.
+        QStringList byOne = one.readFiles();
+        QStringList byThree = three.readFiles();
+        byOne.sort();
+        byThree.sort();
+        QCOMPARE(byOne, (QStringList{"B.APE", "a.ape", "bad.ape"}));
+        QCOMPARE(byThree, (QStringList{"bad.ape", "c.x"}));
         QCOMPARE(reported.count(), 3);
         QCOMPARE(one.finished.loadRelaxed(), 1);
         QCOMPARE(three.finished.loadRelaxed(), 1);
