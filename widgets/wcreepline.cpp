@@ -188,7 +188,7 @@ void WCreepLine::fullUpdate()
     default:
         return;
     }
-    update();
+    repaint();
 }
 
 void WCreepLine::pauseAt(int x, int y)
