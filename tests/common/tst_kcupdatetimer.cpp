@@ -27,8 +27,9 @@ void TestUpdateTimer::cadence()
     // Ticks are emitted on the owner's thread, so even a direct receiver
     // runs there.
     QSet<QThread *> emitters;
-    connect(&timer, &KcUpdateTimer::timeout, this, [&] { emitters.insert(QThread::currentThread()); },
-            Qt::DirectConnection);
+    connect(
+        &timer, &KcUpdateTimer::timeout, this, [&] { emitters.insert(QThread::currentThread()); },
+        Qt::DirectConnection);
     const auto ones = [&] {
         return std::count_if(spy.begin(), spy.end(),
                              [](const QList<QVariant> &args) { return args.at(0).value<ulong>() == 33; });
