@@ -67,7 +67,7 @@ void KcSpectrum::setSpectrum(float *values)
         peakHeights.clear();
         settled = false;
     }
-    repaint();
+    update();
 }
 
 int KcSpectrum::windowEnd(int first, int bar, int bars)

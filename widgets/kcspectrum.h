@@ -8,9 +8,8 @@
 #include <array>
 
 // The spectrum bars. setSpectrum copies the 1024 values it is handed (the
-// buffer lives only during the call, so connect it directly) and repaints
-// this widget alone at once, within the engine's tick rather than in a
-// second wake-up of the GUI thread. "Count" bars (14 when 0 or absent, none
+// buffer lives only during the call, so connect it directly) and schedules
+// a repaint of this widget alone. "Count" bars (14 when 0 or absent, none
 // below 1) are cut from "SpectrumPixmap" over "BasePixmap". The bars share
 // the values 1..1023 out on a logarithmic frequency scale (each bar at least
 // one value, bars past the last value empty), as the ear hears pitch; a bar

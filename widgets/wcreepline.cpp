@@ -188,7 +188,7 @@ void WCreepLine::fullUpdate()
     default:
         return;
     }
-    repaint();
+    update();
 }
 
 void WCreepLine::pauseAt(int x, int y)

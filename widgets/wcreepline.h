@@ -17,8 +17,7 @@ class QTimer;
 // middle, then travels on in the second direction (default: left) without
 // end, copies repeating 100 px apart inside an 8 px margin. Each fullUpdate()
 // (the engine's 33 ms tick) moves it by one pixel and repaints only this
-// widget, at once: a repaint left to the event loop would wake the GUI
-// thread a second time each tick; while the line is not seen (hidden, or its window minimised) it
+// widget; while the line is not seen (hidden, or its window minimised) it
 // stands still and repaints nothing. The text is drawn once per change into
 // a picture that each repaint copies. showQuickInfo() centres a message (one
 // wider than the margins allow starts at the left margin, elided at the
