@@ -4,13 +4,21 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QVarLengthArray>
 
 namespace
 {
 constexpr int TickMs = 33;
-// Posted to the timer after a tick's emissions: the owner's thread has
-// handled them once it gets here.
-const QEvent::Type TickHandled = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type TickEventType = QEvent::Type(QEvent::registerEventType());
+
+// One tick crossing to the owner's thread: the intervals that ran out, in
+// ascending order.
+class TickEvent : public QEvent
+{
+public:
+    TickEvent() : QEvent(TickEventType) {}
+    QVarLengthArray<ulong, 4> due;
+};
 } // namespace
 
 KcUpdateTimer::KcUpdateTimer(QObject *parent) : QThread(parent), interruption(0) {}
@@ -31,9 +39,14 @@ void KcUpdateTimer::interrupt()
 
 bool KcUpdateTimer::event(QEvent *event)
 {
-    if (event->type() != TickHandled)
+    if (event->type() != TickEventType)
         return QThread::event(event);
     pending.storeRelease(0);
+    // A tick that arrives after the thread has stopped is dropped.
+    if (isFinished())
+        return true;
+    for (const ulong interval : static_cast<const TickEvent *>(event)->due)
+        Q_EMIT timeout(interval);
     return true;
 }
 
@@ -43,21 +56,24 @@ void KcUpdateTimer::run()
         for (;;) {
             checkThreadInterruption(interruption);
             QThread::msleep(TickMs);
-            // 0 nothing due yet, 1 emitting, -1 the owner is still busy.
-            int emitting = 0;
+            // One event per tick carries every interval that ran out; a
+            // busy owner thread gets one tick, not a burst of them later.
+            TickEvent *tick = nullptr;
+            bool busy = false;
             for (auto it = timers.begin(); it != timers.end(); ++it) {
                 if (--it.value() != 0)
                     continue;
                 it.value() = int(it.key() / TickMs);
-                // A busy owner thread gets one tick, not a burst of them later.
-                if (emitting == 0)
-                    emitting = pending.testAndSetAcquire(0, 1) ? 1 : -1;
-                if (emitting == 1)
-                    Q_EMIT timeout(it.key());
+                if (!tick && !busy) {
+                    busy = !pending.testAndSetAcquire(0, 1);
+                    if (!busy)
+                        tick = new TickEvent;
+                }
+                if (tick)
+                    tick->due.append(it.key());
             }
-            // Handled behind the receivers' calls of this tick.
-            if (emitting == 1)
-                QCoreApplication::postEvent(this, new QEvent(TickHandled));
+            if (tick)
+                QCoreApplication::postEvent(this, tick);
         }
     } catch (const KexThreadInterruption &) {
     }

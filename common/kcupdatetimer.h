@@ -5,11 +5,14 @@
 #include <QMap>
 #include <QThread>
 
-// The player's clock: a thread that sleeps 33 ms at a time and emits
-// timeout(interval) on the tick thread for every registered interval that ran
-// out. Receivers on the owner's thread (the GUI thread) get it queued. A tick
-// is not emitted while the owner's thread has not yet handled the previous
-// one: a busy GUI thread misses ticks instead of running them in a burst.
+// The player's clock: a thread that sleeps 33 ms at a time. On each tick
+// where a registered interval ran out it posts one event to its owner's
+// thread (the GUI thread), which emits timeout(interval) there for each of
+// those intervals in ascending order: one wake-up of the GUI thread per tick,
+// whatever the number of intervals and receivers. A tick is not posted while
+// the owner's thread has not yet handled the previous one: a busy GUI thread
+// misses ticks instead of running them in a burst. A tick that reaches the
+// owner after the thread has finished is dropped.
 //
 // Threads: addTimer() before start(), on the owner's thread. After start()
 // only `interruption` and the pending flag are shared, changed by atomic
@@ -43,7 +46,7 @@ protected:
 
 private:
     QMap<ulong, int> timers;
-    // 1 from a tick's emission until the owner's thread has handled it.
+    // 1 from a tick's posting until the owner's thread has handled it.
     QAtomicInt pending;
 };
 

@@ -1,4 +1,5 @@
-// The tick thread's cadence, and that any number of stop requests stops it.
+// The tick thread's cadence, where its ticks arrive, and that any number of
+// stop requests stops it.
 #include "common/kcupdatetimer.h"
 
 #include <QElapsedTimer>
@@ -23,6 +24,12 @@ void TestUpdateTimer::cadence()
     // The core engine connects by the text "timeout(unsigned long)".
     QSignalSpy spy(&timer, SIGNAL(timeout(unsigned long)));
     QVERIFY(spy.isValid());
+    // Ticks are emitted on the owner's thread, so even a direct receiver
+    // runs there.
+    QSet<QThread *> emitters;
+    connect(
+        &timer, &KcUpdateTimer::timeout, this, [&] { emitters.insert(QThread::currentThread()); },
+        Qt::DirectConnection);
     const auto ones = [&] {
         return std::count_if(spy.begin(), spy.end(),
                              [](const QList<QVariant> &args) { return args.at(0).value<ulong>() == 33; });
@@ -35,6 +42,7 @@ void TestUpdateTimer::cadence()
     QVERIFY2(clock.elapsed() >= 30 * 33, qPrintable(QString::number(clock.elapsed())));
     timer.interrupt();
     QVERIFY(timer.wait(60000));
+    QCOMPARE(emitters, QSet<QThread *>{thread()});
 
     int threes = 0;
     for (const QList<QVariant> &args : spy) {
