@@ -4,21 +4,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QVarLengthArray>
 
 namespace
 {
 constexpr int TickMs = 33;
+// Posted to the timer when intervals ran out; `due` says which. A plain
+// event: Qt deletes it, also when it is still queued at the application's end.
 const QEvent::Type TickEventType = QEvent::Type(QEvent::registerEventType());
-
-// One tick crossing to the owner's thread: the intervals that ran out, in
-// ascending order.
-class TickEvent : public QEvent
-{
-public:
-    TickEvent() : QEvent(TickEventType) {}
-    QVarLengthArray<ulong, 4> due;
-};
+constexpr qsizetype MaxIntervals = 32;
 } // namespace
 
 KcUpdateTimer::KcUpdateTimer(QObject *parent) : QThread(parent), interruption(0) {}
@@ -27,9 +20,10 @@ KcUpdateTimer::~KcUpdateTimer() = default;
 
 void KcUpdateTimer::addTimer(int ticks)
 {
-    if (ticks < 1)
+    const ulong interval = ulong(ticks) * TickMs;
+    if (ticks < 1 || (timers.size() == MaxIntervals && !timers.contains(interval)))
         return;
-    timers.insert(ulong(ticks) * TickMs, ticks);
+    timers.insert(interval, ticks);
 }
 
 void KcUpdateTimer::interrupt()
@@ -41,12 +35,15 @@ bool KcUpdateTimer::event(QEvent *event)
 {
     if (event->type() != TickEventType)
         return QThread::event(event);
+    const quint32 ran = due.fetchAndStoreAcquire(0);
     pending.storeRelease(0);
     // A tick that arrives after the thread has stopped is dropped.
     if (isFinished())
         return true;
-    for (const ulong interval : static_cast<const TickEvent *>(event)->due)
-        Q_EMIT timeout(interval);
+    int bit = 0;
+    for (auto it = timers.cbegin(); it != timers.cend(); ++it, ++bit)
+        if (ran & (1u << bit))
+            Q_EMIT timeout(it.key());
     return true;
 }
 
@@ -56,24 +53,20 @@ void KcUpdateTimer::run()
         for (;;) {
             checkThreadInterruption(interruption);
             QThread::msleep(TickMs);
-            // One event per tick carries every interval that ran out; a
-            // busy owner thread gets one tick, not a burst of them later.
-            TickEvent *tick = nullptr;
-            bool busy = false;
-            for (auto it = timers.begin(); it != timers.end(); ++it) {
+            quint32 ran = 0;
+            int bit = 0;
+            for (auto it = timers.begin(); it != timers.end(); ++it, ++bit) {
                 if (--it.value() != 0)
                     continue;
                 it.value() = int(it.key() / TickMs);
-                if (!tick && !busy) {
-                    busy = !pending.testAndSetAcquire(0, 1);
-                    if (!busy)
-                        tick = new TickEvent;
-                }
-                if (tick)
-                    tick->due.append(it.key());
+                ran |= 1u << bit;
             }
-            if (tick)
-                QCoreApplication::postEvent(this, tick);
+            // One event per tick carries every interval that ran out; a
+            // busy owner thread gets one tick, not a burst of them later.
+            if (ran != 0 && pending.testAndSetAcquire(0, 1)) {
+                due.storeRelease(ran);
+                QCoreApplication::postEvent(this, new QEvent(TickEventType));
+            }
         }
     } catch (const KexThreadInterruption &) {
     }

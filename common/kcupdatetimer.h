@@ -15,8 +15,8 @@
 // owner after the thread has finished is dropped.
 //
 // Threads: addTimer() before start(), on the owner's thread. After start()
-// only `interruption` and the pending flag are shared, changed by atomic
-// operations. To stop:
+// only `interruption`, the pending flag and the due intervals are shared,
+// changed by atomic operations. To stop:
 // interrupt() (or increment `interruption`), then wait() and delete; any
 // number of requests stops the thread within one tick.
 class KcUpdateTimer : public QThread
@@ -27,7 +27,8 @@ public:
     ~KcUpdateTimer() override;
 
     // Registers the interval ticks x 33 ms; registering it again resets its
-    // count. Call before start(); ticks below 1 are ignored.
+    // count. Call before start(); ticks below 1 and intervals past the 32nd
+    // are ignored.
     void addTimer(int ticks);
 
     // Stop requests pending; 0 when none.
@@ -48,6 +49,8 @@ private:
     QMap<ulong, int> timers;
     // 1 from a tick's posting until the owner's thread has handled it.
     QAtomicInt pending;
+    // The intervals the posted tick carries: bit i for the i-th smallest.
+    QAtomicInteger<quint32> due;
 };
 
 #endif // KCUPDATETIMER_H
