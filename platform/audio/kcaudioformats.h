@@ -7,9 +7,9 @@
 
 // The file formats of our audio library beyond those every engine plays
 // (MPEG audio, Ogg Vorbis, WAVE, AIFF), and what a file's container says of
-// its sound. FFmpeg is asked once per call which of its
-// demuxers and decoders are present, so a build of FFmpeg without, say,
-// libopenmpt reports no tracker modules. Any thread.
+// its sound. The formats are a fixed list, so that naming them loads no
+// FFmpeg: with a build of FFmpeg that lacks one (say, without libopenmpt),
+// its files are listed but fail to open. Any thread.
 struct KcAudioFormat {
     std::string patterns; // "*.flac", several separated by ";"
     std::string description;

@@ -1,36 +1,14 @@
 #include "platform/audio/net/aviodownload.h"
 
+#include "platform/audio/kcffmpegloader.h"
 #include "platform/audio/net/icyconnector.h"
 #include "platform/audio/net/neturl.h"
-
-extern "C" {
-#include <libavformat/avio.h>
-#include <libavutil/dict.h>
-#include <libavutil/mem.h>
-#include <libavutil/opt.h>
-}
 
 #include <cstdlib>
 #include <vector>
 
 namespace audio::net
 {
-
-namespace
-{
-
-// An option text of the protocol behind io, or empty.
-std::string ioOption(AVIOContext *io, const char *name)
-{
-    uint8_t *value = nullptr;
-    if (av_opt_get(io, name, AV_OPT_SEARCH_CHILDREN, &value) < 0 || !value)
-        return std::string();
-    std::string text(reinterpret_cast<const char *>(value));
-    av_free(value);
-    return text;
-}
-
-} // namespace
 
 AvioDownload::AvioDownload(NetOptions options) : NetDownload(std::move(options)) {}
 
@@ -71,36 +49,34 @@ NetError AvioDownload::connect(const std::string &url)
     const auto parsed = NetUrl::parse(url);
     if (!parsed || (parsed->scheme != "https" && parsed->scheme != "ftp" && parsed->scheme != "http"))
         return NetError::Open;
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "http,https,tls,tcp,ftp", 0);
-    av_dict_set(&options, "icy", "1", 0);
+    KcFfmpegModule *module = KcFfmpegLoader::module();
+    if (!module)
+        return NetError::Open;
+    KcFfmpegModule::Options options = {{"protocol_whitelist", "http,https,tls,tcp,ftp"}, {"icy", "1"}};
     // An https server must show a certificate for its name that the system's
     // store (or the file KC_AUDIO_CA_FILE names) vouches for.
-    av_dict_set(&options, "tls_verify", "1", 0);
+    options.emplace_back("tls_verify", "1");
     if (const char *authorities = std::getenv("KC_AUDIO_CA_FILE"); authorities && *authorities)
-        av_dict_set(&options, "ca_file", authorities, 0);
-    av_dict_set(&options, "user_agent",
-                m_options.agent.empty() ? IcyConnector::defaultAgent : m_options.agent.c_str(), 0);
+        options.emplace_back("ca_file", authorities);
+    options.emplace_back("user_agent",
+                         m_options.agent.empty() ? IcyConnector::defaultAgent : m_options.agent);
     // Without the option FFmpeg follows the environment's http_proxy.
     if (!(m_options.proxy && m_options.proxy->empty()))
-        av_dict_set(&options, "http_proxy", proxyOption().c_str(), 0);
+        options.emplace_back("http_proxy", proxyOption());
     if (m_options.readTimeoutMs > 0)
-        av_dict_set_int(&options, "rw_timeout", int64_t(m_options.readTimeoutMs) * 1000, 0);
-    const AVIOInterruptCB interrupt = {&AvioDownload::interrupted, this};
+        options.emplace_back("rw_timeout", std::to_string(std::int64_t(m_options.readTimeoutMs) * 1000));
     m_connectDeadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.connectTimeoutMs);
     m_connecting = true;
-    const int opened = avio_open2(&m_io, url.c_str(), AVIO_FLAG_READ, &interrupt, &options);
+    m_io = module->openUrl(url, options, &AvioDownload::interrupted, this);
     m_connecting = false;
-    av_dict_free(&options);
-    if (opened < 0) {
-        m_io = nullptr;
+    if (!m_io) {
         if (m_abort.triggered())
             return NetError::Aborted;
         return m_timedOut ? NetError::Timeout : NetError::Open;
     }
     m_headerLines = {"HTTP/1.1 200 OK"};
-    const std::string icyHeaders = ioOption(m_io, "icy_metadata_headers");
+    const std::string icyHeaders = m_io->option("icy_metadata_headers");
     size_t at = 0;
     while (at < icyHeaders.size() && m_headerLines.size() < 128) {
         const size_t end = std::min(icyHeaders.find('\n', at), icyHeaders.size());
@@ -112,7 +88,7 @@ NetError AvioDownload::connect(const std::string &url)
             m_headerLines.push_back(std::move(line));
         at = end + 1;
     }
-    const std::string type = ioOption(m_io, "mime_type");
+    const std::string type = m_io->option("mime_type");
     if (!type.empty())
         m_headerLines.push_back("Content-Type: " + type);
     return NetError::None;
@@ -123,10 +99,10 @@ void AvioDownload::transfer()
     std::vector<unsigned char> buffer(16384);
     std::string lastMetadata;
     for (;;) {
-        const int read = avio_read_partial(m_io, buffer.data(), int(buffer.size()));
+        const int read = m_io->readPartial(buffer.data(), int(buffer.size()));
         if (read <= 0)
             break;
-        std::string metadata = ioOption(m_io, "icy_metadata_packet");
+        std::string metadata = m_io->option("icy_metadata_packet");
         if (metadata.size() > 4080)
             metadata.resize(4080);
         if (!metadata.empty() && metadata != lastMetadata) {
@@ -140,8 +116,7 @@ void AvioDownload::transfer()
 
 void AvioDownload::disconnect()
 {
-    if (m_io)
-        avio_closep(&m_io);
+    m_io.reset();
 }
 
 } // namespace audio::net

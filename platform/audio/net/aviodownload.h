@@ -1,18 +1,20 @@
 #ifndef AVIODOWNLOAD_H
 #define AVIODOWNLOAD_H
 
+#include "platform/audio/kcffmpegmodule.h"
 #include "platform/audio/net/netdownload.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
-
-struct AVIOContext;
 
 namespace audio::net
 {
 
 // The download of an https:// or ftp:// stream through FFmpeg's own
-// protocols, which also take the ICY metadata out of the body. Less exact
+// protocols (the FFmpeg module's URL reader, loaded by the first connect),
+// which also take the ICY metadata out of the body. A connect fails with
+// NetError::Open when the module cannot be loaded. Less exact
 // than IcyDownload: the status line is a plain "HTTP/1.1 200 OK" and only the
 // "icy-" headers are known (as "name:value"). An https server whose
 // certificate does not verify (against the system's certificate store, or
@@ -35,7 +37,7 @@ private:
     static int interrupted(void *opaque);
     std::string proxyOption() const;
 
-    AVIOContext *m_io = nullptr;
+    std::unique_ptr<KcFfmpegUrlReader> m_io;
     std::chrono::steady_clock::time_point m_connectDeadline;
     std::atomic<bool> m_connecting{false};
     std::atomic<bool> m_timedOut{false};
