@@ -3,7 +3,8 @@
 
 // Our audio library: the C-style call surface the sound engine plays through,
 // in place of the proprietary playback library the engine was first written
-// for. Files are decoded by FFmpeg into 32-bit float, run through each
+// for. Files are decoded by FFmpeg (loaded on the first open, see
+// KcFfmpegLoader) into 32-bit float, run through each
 // stream's DSP/FX chain on the mixer thread, then through volume and pan, and
 // played by an SDL2 output device or by device 0, "No sound", which consumes
 // the mix silently on a real-time clock.

@@ -1,12 +1,12 @@
 #include "platform/audio/kcffmpegloader.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <link.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -16,7 +16,9 @@ struct LibraryCloser {
 };
 using Library = std::unique_ptr<void, LibraryCloser>;
 
-// The folder of the program or shared library this code was linked into.
+// The folder of the program or shared library this code was linked into,
+// after symbolic links: a plug-in linked into another folder finds the
+// module beside its real file.
 std::string ownFolder()
 {
     Dl_info info{};
@@ -24,16 +26,12 @@ std::string ownFolder()
     static const int anchor = 0;
     if (dladdr1(&anchor, &info, reinterpret_cast<void **>(&map), RTLD_DL_LINKMAP) == 0 || !map)
         return std::string();
-    std::string path = map->l_name ? map->l_name : "";
-    if (path.empty()) { // the program itself
-        std::vector<char> buffer(4096);
-        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-        if (length <= 0)
-            return std::string();
-        path.assign(buffer.data(), std::size_t(length));
-    }
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const char *name = map->l_name && *map->l_name ? map->l_name : "/proc/self/exe"; // empty: the program
+    const std::unique_ptr<char, decltype(&std::free)> path(realpath(name, nullptr), &std::free);
+    if (!path)
+        return std::string();
+    const std::string file(path.get());
+    return file.substr(0, file.rfind('/'));
 }
 
 KcFfmpegModule *load()
