@@ -1,5 +1,6 @@
 // open_latency FILE: opens FILE 50 times, from open() to readyToPlay(), and
-// prints the median and the slowest in milliseconds.
+// prints the first (which loads the decoder's libraries), the slowest and the
+// median in milliseconds.
 
 #include "bench/soundengine/benchengine.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     }
     engine->stop();
     engine->release();
+    std::printf("first_play_ms: %.3f\n", times.front());
     std::sort(times.begin(), times.end());
     std::printf("open_ms_max: %.3f\n", times.back());
     std::printf("open_ms: %.3f\n", times[times.size() / 2]);
