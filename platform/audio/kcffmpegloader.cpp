@@ -34,34 +34,48 @@ std::string ownFolder()
     return file.substr(0, file.rfind('/'));
 }
 
+// The module in file, or null with the reason.
+KcFfmpegModule *open(const std::string &file, std::string &reason)
+{
+    Library library(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!library) {
+        const char *text = dlerror();
+        reason = text ? text : file + " does not load";
+        return nullptr;
+    }
+    auto *function =
+        reinterpret_cast<KcFfmpegModuleFunction *>(dlsym(library.get(), KC_FFMPEG_MODULE_SYMBOL));
+    KcFfmpegModule *module = function ? function(KC_FFMPEG_MODULE_VERSION) : nullptr;
+    if (!module) {
+        reason = file + " is not an FFmpeg module of this version";
+        return nullptr;
+    }
+    // Decoders made by the module may live until static destruction: the
+    // module is never unloaded.
+    (void)library.release();
+    return module;
+}
+
 KcFfmpegModule *load()
 {
     const std::string folder = ownFolder();
-    std::string reason = "no " KC_FFMPEG_MODULE_FILE " beside " + folder + " or in the folder above it";
+    std::string reason;
     for (const std::string &candidate :
          {folder + "/" KC_FFMPEG_MODULE_FILE, folder + "/../" KC_FFMPEG_MODULE_FILE}) {
-        if (access(candidate.c_str(), F_OK) != 0)
-            continue;
-        Library library(dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL));
-        if (!library) {
-            const char *text = dlerror();
-            reason = text ? text : candidate + " does not load";
-            break;
+        if (access(candidate.c_str(), F_OK) == 0) {
+            KcFfmpegModule *module = open(candidate, reason);
+            if (!module)
+                std::fprintf(stderr, "KcFfmpegLoader::module: no file can be decoded: %s\n", reason.c_str());
+            return module;
         }
-        auto *function =
-            reinterpret_cast<KcFfmpegModuleFunction *>(dlsym(library.get(), KC_FFMPEG_MODULE_SYMBOL));
-        KcFfmpegModule *module = function ? function(KC_FFMPEG_MODULE_VERSION) : nullptr;
-        if (!module) {
-            reason = candidate + " is not an FFmpeg module of this version";
-            break;
-        }
-        // Decoders made by the module may live until static destruction:
-        // the module is never unloaded.
-        (void)library.release();
-        return module;
     }
-    std::fprintf(stderr, "KcFfmpegLoader::module: no file can be decoded: %s\n", reason.c_str());
-    return nullptr;
+    // A plug-in copied out of the program's folder finds the module where it
+    // finds the sdk library: through its own library search path.
+    KcFfmpegModule *module = open(KC_FFMPEG_MODULE_FILE, reason);
+    if (!module)
+        std::fprintf(stderr, "KcFfmpegLoader::module: no file can be decoded: none beside %s: %s\n",
+                     folder.c_str(), reason.c_str());
+    return module;
 }
 
 } // namespace
