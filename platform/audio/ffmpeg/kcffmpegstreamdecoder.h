@@ -16,9 +16,8 @@ struct AVFrame;
 struct AVPacket;
 struct SwrContext;
 
-// The FFmpeg module's KcFfmpegDecoder (libavformat, libavcodec,
-// libswresample): the only file that sees their types besides the output
-// resampler. Contract and threads as KcFfmpegDecoder.
+// The FFmpeg module's KcFfmpegDecoder over libavformat, libavcodec and
+// libswresample. Contract and threads as KcFfmpegDecoder.
 class KcFfmpegStreamDecoder final : public KcFfmpegDecoder
 {
 public:
