@@ -13,7 +13,7 @@
 class KcByteSource
 {
 public:
-    virtual ~KcByteSource();
+    virtual ~KcByteSource() = default;
     // Up to length bytes: the count (> 0), 0 at the end, -1 on failure.
     virtual int read(std::uint8_t *data, int length) = 0;
     // True when the next decode block can be read without waiting; false

@@ -1,3 +1,0 @@
-#include "platform/audio/net/kcbytesource.h"
-
-KcByteSource::~KcByteSource() = default;
