@@ -77,15 +77,21 @@ void TestKcAudioHistory::aReaderNeverTakesAHalfWrittenFrame()
     history.clear(0);
     std::atomic<std::int64_t> written{0};
     std::atomic<bool> done{false};
+    std::atomic<bool> tookWhole{false};
     std::thread writer([&] {
+        // After 2,000,000 frames the writer yields between writes until the
+        // reader took a whole read (on a busy machine it may have lapped
+        // every read so far), up to positions a float still holds exactly.
         std::vector<float> frames(std::size_t(7) * channels);
-        for (std::int64_t end = 0; end < 2000000; end += 7) {
+        for (std::int64_t end = 0; end < 2000000 || (!tookWhole && end < 16000000); end += 7) {
             for (int i = 0; i < 7; ++i) {
                 frames[std::size_t(2 * i)] = float(end + i);
                 frames[std::size_t(2 * i + 1)] = -float(end + i);
             }
             history.write(frames.data(), 7);
             written.store(end + 7, std::memory_order_release);
+            if (end >= 2000000)
+                std::this_thread::yield();
         }
         done = true;
     });
@@ -105,7 +111,10 @@ void TestKcAudioHistory::aReaderNeverTakesAHalfWrittenFrame()
                                      .arg(position)));
             }
         }
-        whole += real == read;
+        if (real == read) {
+            ++whole;
+            tookWhole = true;
+        }
     }
     writer.join();
     QVERIFY(whole > 0);
