@@ -62,6 +62,8 @@ void KcNullOutput::write(const float *frames, int count)
 
 void KcNullOutput::waitForRefill(KcWakeSignal &wake, std::chrono::steady_clock::time_point deadline)
 {
+    if (m_tap)
+        m_tap->flush();
     const std::int64_t refillAt =
         m_startNs.load() + nsFor(std::max<std::int64_t>(0, m_produced.load() - m_refillFrames));
     const std::chrono::steady_clock::time_point due{std::chrono::nanoseconds(refillAt)};

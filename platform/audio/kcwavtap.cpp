@@ -6,6 +6,10 @@
 
 namespace
 {
+// Holds more than one refill of the silent device (100 ms, 17,640 bytes), so
+// that the buffer never spills between two flushes.
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
 void put32(unsigned char *at, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -21,8 +25,10 @@ void put16(unsigned char *at, std::uint16_t value)
 
 KcWavTap::KcWavTap(const std::string &fileName) : m_file(std::fopen(fileName.c_str(), "wb"))
 {
-    if (m_file)
-        writeHeader();
+    if (!m_file)
+        return;
+    std::setvbuf(m_file, nullptr, _IOFBF, kBufferBytes);
+    writeHeader();
 }
 
 KcWavTap::~KcWavTap()
@@ -61,6 +67,11 @@ void KcWavTap::write(const float *frames, int count)
     for (std::size_t i = 0; i < m_samples.size(); ++i)
         m_samples[i] = static_cast<std::int16_t>(std::lrint(std::clamp(frames[i], -1.0f, 1.0f) * 32767.0f));
     std::fwrite(m_samples.data(), sizeof(std::int16_t), m_samples.size(), m_file);
-    std::fflush(m_file);
     m_dataBytes += std::uint32_t(m_samples.size() * sizeof(std::int16_t));
+}
+
+void KcWavTap::flush()
+{
+    if (m_file)
+        std::fflush(m_file);
 }

@@ -224,6 +224,7 @@ QString KcBassSoundEngine::deviceName()
 bool KcBassSoundEngine::open(const QString &location)
 {
     m_location = location;
+    m_locationIsUrl = KcCreateStreamThread::isInternetAddress(location);
     // A paused or still playing stream is replaced: free it with its decoder
     // and file. One that ended or stopped was freed already.
     if (m_stream)
@@ -592,7 +593,7 @@ void KcBassSoundEngine::poll()
         if (code == BASS_ERROR_FILEFORM)
             Q_EMIT connector.error(tr("Unsupported file format"));
     }
-    if (m_stream && KcCreateStreamThread::isInternetAddress(m_location)) {
+    if (m_stream && m_locationIsUrl) {
         const int current = state();
         if (current != StatePlaying && current != StatePaused)
             KcBassBuffering::report(m_stream, connector);

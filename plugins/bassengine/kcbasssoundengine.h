@@ -128,6 +128,8 @@ private:
     QList<QPair<QString, QString>> m_formats;
     int m_device = -1;
     QString m_location;
+    // m_location names a network stream; set by open(), read on every tick.
+    bool m_locationIsUrl = false;
     quint32 m_stream = 0;
     bool newTrackPending = false;
     bool m_muted = false;

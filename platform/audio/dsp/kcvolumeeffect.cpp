@@ -58,6 +58,9 @@ void KcVolumeEffect::process(float *interleaved, int frames) noexcept
     }
     if (m_rampLeft == 0)
         std::copy(m_target.begin(), m_target.end(), m_gain.begin());
+    // At unity (a preamp of 0 dB) the block passes untouched.
+    if (std::all_of(m_gain.begin(), m_gain.end(), [](float gain) { return gain == 1.0f; }))
+        return;
     for (; i < frames; ++i)
         for (int c = 0; c < m_channels; ++c)
             interleaved[i * m_channels + c] *= m_gain[c];
