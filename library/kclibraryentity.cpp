@@ -132,40 +132,54 @@ QMutex &KcLibraryEntity::fieldsMutex() const
 
 const QString &KcLibraryEntity::hash() const
 {
+    static const QString none;
     if (!m_madeHash)
-        return m_hash;
+        return m_hash ? *m_hash : none;
     QMutexLocker locker(&madeHashes);
-    if (m_hash.isNull())
-        m_hash = heldHash(m_file, m_start);
-    return m_hash;
+    if (!m_hash)
+        m_hash = std::make_unique<QString>(heldHash(m_file, m_start));
+    return *m_hash;
 }
 
 QString KcLibraryEntity::storedHash() const
 {
     if (!m_madeHash)
-        return m_hash;
+        return m_hash ? *m_hash : QString();
     {
         QMutexLocker locker(&madeHashes);
-        if (!m_hash.isNull())
-            return m_hash;
+        if (m_hash)
+            return *m_hash;
     }
     return makeHash(m_file, m_start);
 }
 
 void KcLibraryEntity::releaseHash()
 {
+    std::unique_ptr<QString> released;
     QMutexLocker locker(&fieldsMutex());
     QMutexLocker made(&madeHashes);
     if (m_madeHash)
-        m_hash = QString();
+        released = std::move(m_hash);
 }
 
-void KcLibraryEntity::adoptStoredHash()
+void KcLibraryEntity::adoptStoredHash(const QString &stored)
 {
-    if (isHashOf(m_hash, m_file, m_start)) {
-        m_hash = QString();
-        m_madeHash = true;
-    }
+    m_madeHash = isHashOf(stored, m_file, m_start);
+    if (m_madeHash || stored.isNull())
+        m_hash.reset();
+    else
+        m_hash = std::make_unique<QString>(stored);
+}
+
+void KcLibraryEntity::holdHash(const QString &hash)
+{
+    // A text held before keeps its place: a reference hash() gave stays
+    // valid and reads the new hash.
+    if (m_hash)
+        *m_hash = hash;
+    else
+        m_hash = std::make_unique<QString>(hash);
+    m_madeHash = true;
 }
 
 const QString &KcLibraryEntity::fileExtension() const
@@ -199,8 +213,7 @@ void KcLibraryEntity::setFile(const QString &file)
         QMutexLocker locker(&fieldsMutex());
         QMutexLocker made(&madeHashes);
         m_file = kept;
-        m_hash = newHash;
-        m_madeHash = true;
+        holdHash(newHash);
     }
     announceHash(oldHash);
 }
@@ -230,8 +243,7 @@ void KcLibraryEntity::setStart(const int &start)
         QMutexLocker locker(&fieldsMutex());
         QMutexLocker made(&madeHashes);
         m_start = start;
-        m_hash = newHash;
-        m_madeHash = true;
+        holdHash(newHash);
     }
     announceHash(oldHash);
 }
@@ -286,9 +298,10 @@ void KcLibraryEntity::assignFileExtension(const QString &fileExtension)
 void KcLibraryEntity::announceHash(const QString &oldHash)
 {
     Q_EMIT signalChanged();
-    if (m_hash == oldHash)
+    const QString newHash = hash();
+    if (newHash == oldHash)
         return;
-    Q_EMIT signalHashChanged(oldHash, m_hash);
+    Q_EMIT signalHashChanged(oldHash, newHash);
     // An entity given its first hash is in no cache under an older one: the
     // watcher has nothing to move (an addition gives every new track one).
     if (oldHash.isEmpty())
@@ -296,7 +309,7 @@ void KcLibraryEntity::announceHash(const QString &oldHash)
     QMutexLocker locker(&hashWatching);
     if (!hashWatcher)
         return;
-    hashChanges.append({oldHash, m_hash});
+    hashChanges.append({oldHash, newHash});
     if (hashChanges.size() == 1)
         QMetaObject::invokeMethod(
             hashWatcher, [] { deliverHashChanges(); }, Qt::QueuedConnection);

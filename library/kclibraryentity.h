@@ -161,16 +161,20 @@ private:
     // Emits signalChanged(), and signalHashChanged when the hash is not oldHash
     // (telling the hash watcher too).
     void announceHash(const QString &oldHash);
-    // Lets go of the stored hash just read when it is the one of the file
-    // and start read with it.
-    void adoptStoredHash();
+    // Takes the hash stored with the file and start just read: held only
+    // when it is not the one of the file and start.
+    void adoptStoredHash(const QString &stored);
+    // Holds hash as the one made for the file and start; under both locks.
+    void holdHash(const QString &hash);
 
-    // The texts and the notes first, then the numbers: no padding between
+    // The texts and the pointers first, then the numbers: no padding between
     // fields. With m_madeHash the hash is makeHash(m_file, m_start), and
-    // m_hash holds it once asked for (null until then).
-    mutable QString m_hash;
+    // m_hash holds it once asked for (none until then); without, m_hash
+    // holds the stored one (none for NULL). Most entities hold no
+    // hash text at all, so a pointer, not the text's own 24 bytes.
     QString m_title;
     QString m_file;
+    mutable std::unique_ptr<QString> m_hash;
     std::unique_ptr<Notes> m_notes;
     int m_type = 1; // KeTrackType
     int m_year = 0;
