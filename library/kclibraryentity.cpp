@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace library
@@ -27,6 +28,16 @@ QString KcLibraryEntity::makeHash(const QString &file, int start)
     return QString::fromLatin1(
         QCryptographicHash::hash(KcLocalFileName::encode(text), QCryptographicHash::Md5).toHex());
 }
+
+// A held hash text. An addition holds one for every track and lets them go
+// once the tracks are stored: sized like the block its made text takes (see
+// heldHash()), the holder leaves no pages of a common size partly used.
+struct KcLibraryEntity::HeldHash {
+    explicit HeldHash(const QString &hash) : text(hash) {}
+
+    QString text;
+    std::byte room[104 - sizeof(QString)];
+};
 
 namespace
 {
@@ -134,28 +145,28 @@ const QString &KcLibraryEntity::hash() const
 {
     static const QString none;
     if (!m_madeHash)
-        return m_hash ? *m_hash : none;
+        return m_hash ? m_hash->text : none;
     QMutexLocker locker(&madeHashes);
     if (!m_hash)
-        m_hash = std::make_unique<QString>(heldHash(m_file, m_start));
-    return *m_hash;
+        m_hash = std::make_unique<HeldHash>(heldHash(m_file, m_start));
+    return m_hash->text;
 }
 
 QString KcLibraryEntity::storedHash() const
 {
     if (!m_madeHash)
-        return m_hash ? *m_hash : QString();
+        return m_hash ? m_hash->text : QString();
     {
         QMutexLocker locker(&madeHashes);
         if (m_hash)
-            return *m_hash;
+            return m_hash->text;
     }
     return makeHash(m_file, m_start);
 }
 
 void KcLibraryEntity::releaseHash()
 {
-    std::unique_ptr<QString> released;
+    std::unique_ptr<HeldHash> released;
     QMutexLocker locker(&fieldsMutex());
     QMutexLocker made(&madeHashes);
     if (m_madeHash)
@@ -168,7 +179,7 @@ void KcLibraryEntity::adoptStoredHash(const QString &stored)
     if (m_madeHash || stored.isNull())
         m_hash.reset();
     else
-        m_hash = std::make_unique<QString>(stored);
+        m_hash = std::make_unique<HeldHash>(stored);
 }
 
 void KcLibraryEntity::holdHash(const QString &hash)
@@ -176,9 +187,9 @@ void KcLibraryEntity::holdHash(const QString &hash)
     // A text held before keeps its place: a reference hash() gave stays
     // valid and reads the new hash.
     if (m_hash)
-        *m_hash = hash;
+        m_hash->text = hash;
     else
-        m_hash = std::make_unique<QString>(hash);
+        m_hash = std::make_unique<HeldHash>(hash);
     m_madeHash = true;
 }
 

@@ -155,6 +155,8 @@ protected:
 private:
     friend struct kdb::KcTable<library::audio::KcAudioTrack>;
 
+    struct HeldHash;
+
     Notes &notes();
     // Takes the extension's shared copy, or keeps an odd one in the notes.
     void assignFileExtension(const QString &fileExtension);
@@ -174,7 +176,7 @@ private:
     // hash text at all, so a pointer, not the text's own 24 bytes.
     QString m_title;
     QString m_file;
-    mutable std::unique_ptr<QString> m_hash;
+    mutable std::unique_ptr<HeldHash> m_hash;
     std::unique_ptr<Notes> m_notes;
     int m_type = 1; // KeTrackType
     int m_year = 0;
