@@ -58,8 +58,9 @@ public:
     // save, under fieldsMutex().
     QString storedHash() const;
     // Lets go of the hash made for the file and start, once nothing looks
-    // the entity up by it (a library's cache after the save). The thread
-    // that changes the entity.
+    // the entity up by it (a library's cache after the save): a reference
+    // hash() gave before is not valid after. The thread that changes the
+    // entity.
     void releaseHash();
     // Held by setters while they assign and by saves while they read. A few
     // locks serve all entities, so two may share one: whoever holds an
