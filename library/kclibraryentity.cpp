@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace library
@@ -27,6 +28,16 @@ QString KcLibraryEntity::makeHash(const QString &file, int start)
     return QString::fromLatin1(
         QCryptographicHash::hash(KcLocalFileName::encode(text), QCryptographicHash::Md5).toHex());
 }
+
+// A held hash text. An addition holds one for every track and lets them go
+// once the tracks are stored: sized like the block its made text takes (see
+// heldHash()), the holder leaves no pages of a common size partly used.
+struct KcLibraryEntity::HeldHash {
+    explicit HeldHash(const QString &hash) : text(hash) {}
+
+    QString text;
+    std::byte room[104 - sizeof(QString)];
+};
 
 namespace
 {
@@ -132,40 +143,54 @@ QMutex &KcLibraryEntity::fieldsMutex() const
 
 const QString &KcLibraryEntity::hash() const
 {
+    static const QString none;
     if (!m_madeHash)
-        return m_hash;
+        return m_hash ? m_hash->text : none;
     QMutexLocker locker(&madeHashes);
-    if (m_hash.isNull())
-        m_hash = heldHash(m_file, m_start);
-    return m_hash;
+    if (!m_hash)
+        m_hash = std::make_unique<HeldHash>(heldHash(m_file, m_start));
+    return m_hash->text;
 }
 
 QString KcLibraryEntity::storedHash() const
 {
     if (!m_madeHash)
-        return m_hash;
+        return m_hash ? m_hash->text : QString();
     {
         QMutexLocker locker(&madeHashes);
-        if (!m_hash.isNull())
-            return m_hash;
+        if (m_hash)
+            return m_hash->text;
     }
     return makeHash(m_file, m_start);
 }
 
 void KcLibraryEntity::releaseHash()
 {
+    std::unique_ptr<HeldHash> released;
     QMutexLocker locker(&fieldsMutex());
     QMutexLocker made(&madeHashes);
     if (m_madeHash)
-        m_hash = QString();
+        released = std::move(m_hash);
 }
 
-void KcLibraryEntity::adoptStoredHash()
+void KcLibraryEntity::adoptStoredHash(const QString &stored)
 {
-    if (isHashOf(m_hash, m_file, m_start)) {
-        m_hash = QString();
-        m_madeHash = true;
-    }
+    m_madeHash = isHashOf(stored, m_file, m_start);
+    if (m_madeHash || stored.isNull())
+        m_hash.reset();
+    else
+        m_hash = std::make_unique<HeldHash>(stored);
+}
+
+void KcLibraryEntity::holdHash(const QString &hash)
+{
+    // A text held before keeps its place: a reference hash() gave stays
+    // valid and reads the new hash.
+    if (m_hash)
+        m_hash->text = hash;
+    else
+        m_hash = std::make_unique<HeldHash>(hash);
+    m_madeHash = true;
 }
 
 const QString &KcLibraryEntity::fileExtension() const
@@ -199,8 +224,7 @@ void KcLibraryEntity::setFile(const QString &file)
         QMutexLocker locker(&fieldsMutex());
         QMutexLocker made(&madeHashes);
         m_file = kept;
-        m_hash = newHash;
-        m_madeHash = true;
+        holdHash(newHash);
     }
     announceHash(oldHash);
 }
@@ -230,8 +254,7 @@ void KcLibraryEntity::setStart(const int &start)
         QMutexLocker locker(&fieldsMutex());
         QMutexLocker made(&madeHashes);
         m_start = start;
-        m_hash = newHash;
-        m_madeHash = true;
+        holdHash(newHash);
     }
     announceHash(oldHash);
 }
@@ -286,9 +309,10 @@ void KcLibraryEntity::assignFileExtension(const QString &fileExtension)
 void KcLibraryEntity::announceHash(const QString &oldHash)
 {
     Q_EMIT signalChanged();
-    if (m_hash == oldHash)
+    const QString newHash = hash();
+    if (newHash == oldHash)
         return;
-    Q_EMIT signalHashChanged(oldHash, m_hash);
+    Q_EMIT signalHashChanged(oldHash, newHash);
     // An entity given its first hash is in no cache under an older one: the
     // watcher has nothing to move (an addition gives every new track one).
     if (oldHash.isEmpty())
@@ -296,7 +320,7 @@ void KcLibraryEntity::announceHash(const QString &oldHash)
     QMutexLocker locker(&hashWatching);
     if (!hashWatcher)
         return;
-    hashChanges.append({oldHash, m_hash});
+    hashChanges.append({oldHash, newHash});
     if (hashChanges.size() == 1)
         QMetaObject::invokeMethod(
             hashWatcher, [] { deliverHashChanges(); }, Qt::QueuedConnection);

@@ -58,8 +58,9 @@ public:
     // save, under fieldsMutex().
     QString storedHash() const;
     // Lets go of the hash made for the file and start, once nothing looks
-    // the entity up by it (a library's cache after the save). The thread
-    // that changes the entity.
+    // the entity up by it (a library's cache after the save): a reference
+    // hash() gave before is not valid after. The thread that changes the
+    // entity.
     void releaseHash();
     // Held by setters while they assign and by saves while they read. A few
     // locks serve all entities, so two may share one: whoever holds an
@@ -155,22 +156,28 @@ protected:
 private:
     friend struct kdb::KcTable<library::audio::KcAudioTrack>;
 
+    struct HeldHash;
+
     Notes &notes();
     // Takes the extension's shared copy, or keeps an odd one in the notes.
     void assignFileExtension(const QString &fileExtension);
     // Emits signalChanged(), and signalHashChanged when the hash is not oldHash
     // (telling the hash watcher too).
     void announceHash(const QString &oldHash);
-    // Lets go of the stored hash just read when it is the one of the file
-    // and start read with it.
-    void adoptStoredHash();
+    // Takes the hash stored with the file and start just read: held only
+    // when it is not the one of the file and start.
+    void adoptStoredHash(const QString &stored);
+    // Holds hash as the one made for the file and start; under both locks.
+    void holdHash(const QString &hash);
 
-    // The texts and the notes first, then the numbers: no padding between
+    // The texts and the pointers first, then the numbers: no padding between
     // fields. With m_madeHash the hash is makeHash(m_file, m_start), and
-    // m_hash holds it once asked for (null until then).
-    mutable QString m_hash;
+    // m_hash holds it once asked for (none until then); without, m_hash
+    // holds the stored one (none for NULL). Most entities hold no
+    // hash text at all, so a pointer, not the text's own 24 bytes.
     QString m_title;
     QString m_file;
+    mutable std::unique_ptr<HeldHash> m_hash;
     std::unique_ptr<Notes> m_notes;
     int m_type = 1; // KeTrackType
     int m_year = 0;

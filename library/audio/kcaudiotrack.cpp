@@ -4,9 +4,9 @@ namespace library::audio
 {
 
 // With the count that QSharedPointer::create() puts beside it, a track takes
-// one 256-byte block of the allocator, not the next size up: a hundred
-// thousand tracks hold 6 MB less.
-static_assert(sizeof(KcAudioTrack) <= 240);
+// one 192-byte block of the allocator, not the next size up: a hundred
+// thousand tracks hold 3 MB less.
+static_assert(sizeof(KcAudioTrack) <= 176);
 
 KcAudioTrack::KcAudioTrack() = default;
 
@@ -19,30 +19,28 @@ void KcAudioTrack::setStation(const QString &station)
 
 void KcAudioTrack::setAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album)
 {
-    const QSharedPointer<KcAudioAlbum> value = qSharedPointerDynamicCast<KcAudioAlbum>(album);
-    QMutexLocker locker(&fieldsMutex());
-    m_album = value;
+    assignRelations(KcTrackRelations::of(qSharedPointerDynamicCast<KcAudioAlbum>(album), m_relations.artist(),
+                                         m_relations.composer(), m_relations.genre()));
 }
 
 void KcAudioTrack::setArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist)
 {
-    const QSharedPointer<KcAudioArtist> value = qSharedPointerDynamicCast<KcAudioArtist>(artist);
-    QMutexLocker locker(&fieldsMutex());
-    m_artist = value;
+    assignRelations(KcTrackRelations::of(m_relations.album(),
+                                         qSharedPointerDynamicCast<KcAudioArtist>(artist),
+                                         m_relations.composer(), m_relations.genre()));
 }
 
 void KcAudioTrack::setComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer)
 {
-    const QSharedPointer<KcAudioComposer> value = qSharedPointerDynamicCast<KcAudioComposer>(composer);
-    QMutexLocker locker(&fieldsMutex());
-    m_composer = value;
+    assignRelations(KcTrackRelations::of(m_relations.album(), m_relations.artist(),
+                                         qSharedPointerDynamicCast<KcAudioComposer>(composer),
+                                         m_relations.genre()));
 }
 
 void KcAudioTrack::setGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre)
 {
-    const QSharedPointer<KcAudioGenre> value = qSharedPointerDynamicCast<KcAudioGenre>(genre);
-    QMutexLocker locker(&fieldsMutex());
-    m_genre = value;
+    assignRelations(KcTrackRelations::of(m_relations.album(), m_relations.artist(), m_relations.composer(),
+                                         qSharedPointerDynamicCast<KcAudioGenre>(genre)));
 }
 
 void KcAudioTrack::setComment(const QString &comment)
@@ -80,12 +78,30 @@ void KcAudioTrack::setLyrics(const QString &lyrics)
     setNote(&Notes::lyrics, lyrics);
 }
 
+void KcAudioTrack::setRelations(QSharedPointer<KcAudioAlbum> album, QSharedPointer<KcAudioArtist> artist,
+                                QSharedPointer<KcAudioComposer> composer, QSharedPointer<KcAudioGenre> genre)
+{
+    assignRelations(
+        KcTrackRelations::of(std::move(album), std::move(artist), std::move(composer), std::move(genre)));
+}
+
+void KcAudioTrack::assignRelations(KcTrackRelations::Handle relations)
+{
+    QMutexLocker locker(&fieldsMutex());
+    m_relations.swap(relations);
+    // The set let go of is released after the lock: it may hold the last
+    // reference to an album.
+}
+
 bool KcAudioTrack::matches(const QString &text) const
 {
+    const QSharedPointer<KcAudioAlbum> &album = m_relations.album();
+    const QSharedPointer<KcAudioArtist> &artist = m_relations.artist();
+    const QSharedPointer<KcAudioGenre> &genre = m_relations.genre();
     return comment().contains(text, Qt::CaseInsensitive) ||
-           (m_artist && m_artist->name().contains(text, Qt::CaseInsensitive)) ||
-           (m_album && m_album->title().contains(text, Qt::CaseInsensitive)) ||
-           (m_genre && m_genre->name().contains(text, Qt::CaseInsensitive));
+           (artist && artist->name().contains(text, Qt::CaseInsensitive)) ||
+           (album && album->title().contains(text, Qt::CaseInsensitive)) ||
+           (genre && genre->name().contains(text, Qt::CaseInsensitive));
 }
 
 } // namespace library::audio

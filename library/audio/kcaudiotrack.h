@@ -5,6 +5,7 @@
 #include "library/audio/kcaudioartist.h"
 #include "library/audio/kcaudiocomposer.h"
 #include "library/audio/kcaudiogenre.h"
+#include "library/audio/kctrackrelations.h"
 #include "library/db/kcobjecttraits.h"
 #include "library/kclibraryentity.h"
 #include "sdk/library/audio/kiaudiotrack.h"
@@ -28,13 +29,19 @@ public:
     void setStation(const QString &station) override;
     const QString &station() const override { return note(&Notes::station); }
     void setAlbum(QSharedPointer<sdk::library::audio::KiAudioAlbum> album) override;
-    QSharedPointer<sdk::library::audio::KiAudioAlbum> album() const override { return m_album; }
+    QSharedPointer<sdk::library::audio::KiAudioAlbum> album() const override { return m_relations.album(); }
     void setArtist(QSharedPointer<sdk::library::audio::KiAudioArtist> artist) override;
-    QSharedPointer<sdk::library::audio::KiAudioArtist> artist() const override { return m_artist; }
+    QSharedPointer<sdk::library::audio::KiAudioArtist> artist() const override
+    {
+        return m_relations.artist();
+    }
     void setComposer(QSharedPointer<sdk::library::audio::KiAudioComposer> composer) override;
-    QSharedPointer<sdk::library::audio::KiAudioComposer> composer() const override { return m_composer; }
+    QSharedPointer<sdk::library::audio::KiAudioComposer> composer() const override
+    {
+        return m_relations.composer();
+    }
     void setGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre) override;
-    QSharedPointer<sdk::library::audio::KiAudioGenre> genre() const override { return m_genre; }
+    QSharedPointer<sdk::library::audio::KiAudioGenre> genre() const override { return m_relations.genre(); }
     void setComment(const QString &comment) override;
     const QString &comment() const override { return note(&Notes::comment); }
     void setTrackNumber(const int &trackNumber) override;
@@ -50,6 +57,9 @@ public:
     void setLyrics(const QString &lyrics) override;
     const QString &lyrics() const override { return note(&Notes::lyrics); }
     bool matches(const QString &text) const override;
+    // Sets the four relations at once (what the four setters would).
+    void setRelations(QSharedPointer<KcAudioAlbum> album, QSharedPointer<KcAudioArtist> artist,
+                      QSharedPointer<KcAudioComposer> composer, QSharedPointer<KcAudioGenre> genre);
 
     // Whether the job that last read the track's file set its album's cover
     // from the same read, so that no cover job needs to open the file again.
@@ -60,10 +70,9 @@ public:
 private:
     friend struct kdb::KcTable<KcAudioTrack>;
 
-    QSharedPointer<KcAudioAlbum> m_album;
-    QSharedPointer<KcAudioArtist> m_artist;
-    QSharedPointer<KcAudioComposer> m_composer;
-    QSharedPointer<KcAudioGenre> m_genre;
+    void assignRelations(KcTrackRelations::Handle relations);
+
+    KcTrackRelations::Handle m_relations;
     int m_trackNumber = 0;
     int m_bitRate = 0;
     int m_sampleRate = 0;

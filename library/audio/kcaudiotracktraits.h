@@ -14,11 +14,13 @@ namespace kdb
 template <> struct KcTable<library::audio::KcAudioTrack> {
     using Object = library::audio::KcAudioTrack;
     using Notes = Object::Notes;
+    using Handle = library::audio::KcTrackRelations::Handle;
     struct Relations {
         std::optional<quint32> album;
         std::optional<quint32> artist;
         std::optional<quint32> composer;
         std::optional<quint32> genre;
+        QString hash; // the stored one, until the start is read
     };
     // A rare value kept in the track's notes; a stored empty one leaves the
     // track without notes.
@@ -60,10 +62,9 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         {
             statement.bindText(track.storedHash());
         }
-        void read(const KcStatement &statement, int column, Object &track, Relations &) const
+        void read(const KcStatement &statement, int column, Object &, Relations &relations) const
         {
-            track.m_hash = statement.text(column);
-            track.m_madeHash = false;
+            relations.hash = statement.text(column);
         }
     };
     // Read after the file.
@@ -71,10 +72,28 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         const char *name;
 
         void bind(KcStatement &statement, const Object &track) const { statement.bindInt(track.m_start); }
-        void read(const KcStatement &statement, int column, Object &track, Relations &) const
+        void read(const KcStatement &statement, int column, Object &track, Relations &relations) const
         {
             track.m_start = statement.integer(column);
-            track.adoptStoredHash();
+            track.adoptStoredHash(relations.hash);
+            relations.hash = QString();
+        }
+    };
+
+    // A relation kept in the track's shared set of relations.
+    template <class O> struct RelationColumn {
+        const char *name;
+        const QSharedPointer<O> &(library::audio::KcTrackRelations::Handle::*related)() const;
+        std::optional<quint32> Relations::*id;
+
+        static const char *joinedTable() { return KcTable<O>::name; }
+        void bind(KcStatement &statement, const Object &track) const
+        {
+            statement.bindRelation((track.m_relations.*related)());
+        }
+        void read(const KcStatement &statement, int column, Object &, Relations &relations) const
+        {
+            relations.*id = statement.relation(column);
         }
     };
 
@@ -98,10 +117,10 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         NoteColumn{"lastPlays", &Notes::lastPlays},
         KcKeyColumn{},
         NoteColumn{"station", &Notes::station},
-        KcRelationColumn{"album", &Object::m_album, &Relations::album},
-        KcRelationColumn{"artist", &Object::m_artist, &Relations::artist},
-        KcRelationColumn{"composer", &Object::m_composer, &Relations::composer},
-        KcRelationColumn{"genre", &Object::m_genre, &Relations::genre},
+        RelationColumn<library::audio::KcAudioAlbum>{"album", &Handle::album, &Relations::album},
+        RelationColumn<library::audio::KcAudioArtist>{"artist", &Handle::artist, &Relations::artist},
+        RelationColumn<library::audio::KcAudioComposer>{"composer", &Handle::composer, &Relations::composer},
+        RelationColumn<library::audio::KcAudioGenre>{"genre", &Handle::genre, &Relations::genre},
         NoteColumn{"comment", &Notes::comment},
         KcColumn{"trackNumber", &Object::m_trackNumber},
         KcColumn{"bitRate", &Object::m_bitRate},
@@ -114,6 +133,14 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
 
 template <>
 struct KcObjectTraits<library::audio::KcAudioTrack> : KcTableTraits<library::audio::KcAudioTrack> {
+    // The four at once: the track takes their shared set once.
+    static void loadRelations(KcDatabase &db, Object &track, const Relations &relations)
+    {
+        track.setRelations(db.loadRelation<library::audio::KcAudioAlbum>(relations.album),
+                           db.loadRelation<library::audio::KcAudioArtist>(relations.artist),
+                           db.loadRelation<library::audio::KcAudioComposer>(relations.composer),
+                           db.loadRelation<library::audio::KcAudioGenre>(relations.genre));
+    }
 };
 
 } // namespace kdb

@@ -84,10 +84,8 @@ QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::read(kdb::KcStatement &sele
         throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
     const QSharedPointer<library::audio::KcAudioTrack> track = TrackTraits::create();
     const TrackTraits::Relations relations = TrackTraits::read(select, *track);
-    track->setAlbum(related(m_albums, relations.album));
-    track->setArtist(related(m_artists, relations.artist));
-    track->setComposer(related(m_composers, relations.composer));
-    track->setGenre(related(m_genres, relations.genre));
+    track->setRelations(related(m_albums, relations.album), related(m_artists, relations.artist),
+                        related(m_composers, relations.composer), related(m_genres, relations.genre));
     ItemTraits::setTrack(*item, track);
     return item;
 }

@@ -1,0 +1,86 @@
+#ifndef KCTRACKRELATIONS_H
+#define KCTRACKRELATIONS_H
+
+#include "library/audio/kcaudioalbum.h"
+#include "library/audio/kcaudioartist.h"
+#include "library/audio/kcaudiocomposer.h"
+#include "library/audio/kcaudiogenre.h"
+
+#include <QSharedPointer>
+
+#include <atomic>
+#include <utility>
+
+namespace library::audio
+{
+
+// The album, artist, composer and genre of a track, held once for every
+// track that has the same four: a track keeps one pointer to the shared set,
+// not four shared pointers (the tracks of an album normally share one set).
+// A set never changes; a track given another album takes another set.
+// Any thread.
+class KcTrackRelations
+{
+public:
+    // A counted reference to a shared set; the default one stands for four
+    // null relations.
+    class Handle
+    {
+    public:
+        Handle() = default;
+        Handle(const Handle &other) noexcept : m_set(other.m_set)
+        {
+            if (m_set)
+                m_set->m_references.fetch_add(1, std::memory_order_relaxed);
+        }
+        Handle(Handle &&other) noexcept : m_set(std::exchange(other.m_set, nullptr)) {}
+        Handle &operator=(Handle other) noexcept
+        {
+            swap(other);
+            return *this;
+        }
+        ~Handle() { release(m_set); }
+        void swap(Handle &other) noexcept { std::swap(m_set, other.m_set); }
+
+        const QSharedPointer<KcAudioAlbum> &album() const { return m_set ? m_set->m_album : none().m_album; }
+        const QSharedPointer<KcAudioArtist> &artist() const
+        {
+            return m_set ? m_set->m_artist : none().m_artist;
+        }
+        const QSharedPointer<KcAudioComposer> &composer() const
+        {
+            return m_set ? m_set->m_composer : none().m_composer;
+        }
+        const QSharedPointer<KcAudioGenre> &genre() const { return m_set ? m_set->m_genre : none().m_genre; }
+
+    private:
+        friend class KcTrackRelations;
+        // Takes over one reference to set.
+        explicit Handle(KcTrackRelations *set) noexcept : m_set(set) {}
+
+        KcTrackRelations *m_set = nullptr;
+    };
+
+    // The shared set of these four, made when no track holds it yet.
+    static Handle of(QSharedPointer<KcAudioAlbum> album, QSharedPointer<KcAudioArtist> artist,
+                     QSharedPointer<KcAudioComposer> composer, QSharedPointer<KcAudioGenre> genre);
+    // How many sets are held (for tests).
+    static qsizetype count();
+
+private:
+    KcTrackRelations() = default;
+    static const KcTrackRelations &none();
+    // Drops one reference; the last one takes the set out of the shared sets
+    // and deletes it.
+    static void release(KcTrackRelations *set) noexcept;
+
+    QSharedPointer<KcAudioAlbum> m_album;
+    QSharedPointer<KcAudioArtist> m_artist;
+    QSharedPointer<KcAudioComposer> m_composer;
+    QSharedPointer<KcAudioGenre> m_genre;
+    std::atomic<int> m_references{1};
+};
+
+} // namespace library::audio
+
+#endif // KCTRACKRELATIONS_H
