@@ -4,6 +4,7 @@
 #include "skins/keskinelementid.h"
 #include "skins/keskinelementtype.h"
 #include "widgets/kchelperwindow.h"
+#include "widgets/kcopaquepicture.h"
 #include "widgets/kcwindowsnap.h"
 
 #include <QBoxLayout>
@@ -110,8 +111,43 @@ void KcBaseWindow::applySkin()
             size.rwidth() += right->width() / 2;
         resize(size);
     }
+    chooseTranslucency();
     update();
     applyingSkin = false;
+}
+
+void KcBaseWindow::chooseTranslucency()
+{
+    const bool translucent = !isOpaquePicture(windowPicture());
+    if (translucent == testAttribute(Qt::WA_TranslucentBackground))
+        return;
+    // The alpha channel is fixed when the native window is made. A made
+    // window that could go opaque stays as it is (it looks the same); one
+    // that needs transparency is made again.
+    const bool made = testAttribute(Qt::WA_WState_Created);
+    if (made && !translucent)
+        return;
+    const bool shown = isVisible();
+    if (made) {
+        WAbstractSkinWidget::setVisible(false);
+        destroy();
+    }
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    setAttribute(Qt::WA_NoSystemBackground, translucent);
+    // The window picture covers every pixel: nothing needs filling first.
+    setAttribute(Qt::WA_OpaquePaintEvent, !translucent);
+    if (shown)
+        WAbstractSkinWidget::setVisible(true);
+}
+
+const QPixmap &KcBaseWindow::windowPicture()
+{
+    if (background.isNull() || background.size() != size()) {
+        background = QPixmap(size());
+        background.fill(Qt::transparent);
+        paintWindowPixmaps(&background);
+    }
+    return background;
 }
 
 void KcBaseWindow::paintWindowPixmaps(QPaintDevice *device) const
@@ -150,15 +186,11 @@ void KcBaseWindow::paintWindowPixmaps(QPaintDevice *device) const
 
 void KcBaseWindow::paintEvent(QPaintEvent *event)
 {
-    if (background.isNull()) {
-        background = QPixmap(size());
-        background.fill(Qt::transparent);
-        paintWindowPixmaps(&background);
-    }
+    const QPixmap &picture = windowPicture();
     {
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawPixmap(event->rect(), background, event->rect());
+        painter.drawPixmap(event->rect(), picture, event->rect());
     }
     drawSkinSelection(this);
 }

@@ -14,8 +14,9 @@
 class KcHelperWindow;
 class QBoxLayout;
 
-// Base of the skinned top-level windows: frameless and translucent, painted
-// from its element's Left, Right, Header, Base and Footer pixmaps, holding
+// Base of the skinned top-level windows: frameless, painted from its
+// element's Left, Right, Header, Base and Footer pixmaps (translucent unless
+// these cover the whole window with opaque pixels), holding
 // its containers in a frame of layouts (header / left, central, right /
 // footer).
 //
@@ -145,6 +146,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
     void dropBackground() { background = QPixmap(); }
+    // The window's own pictures at its size, painted once per change.
+    const QPixmap &windowPicture();
     void paintWindowPixmaps(QPaintDevice *device) const;
 
     Gui::Window id = Gui::WindowPlayer;
@@ -161,6 +164,9 @@ private:
     void uniteWith(KcBaseWindow *window);
     void hideOnUnion(QObject *parent, bool hide);
     void changeSides(int newSides);
+    // Makes the window translucent only when its pictures leave pixels
+    // uncovered or semi-transparent.
+    void chooseTranslucency();
 
     QPixmap background;
     QList<QPointer<KcBaseWindow>> snapWindows;

@@ -23,8 +23,58 @@ void KcSpectrum::applySkin()
     WAbstractSkinWidget::applySkin();
     const QPixmap *base = pixmap(SkinPixmapBase);
     setAttribute(Qt::WA_OpaquePaintEvent, base && base->size() == size() && isOpaquePicture(*base));
-    settled = false;
+    layOutBars();
+    measureBars();
+    update();
     updateWanted();
+}
+
+void KcSpectrum::layOutBars()
+{
+    bars.clear();
+    const QPixmap *picture = pixmap(SkinPixmapSpectrum);
+    const int n = barCount();
+    if (!picture || n < 1)
+        return;
+    const int W = picture->width();
+    barStep = (W - n + 1) / n + 1;
+    const QPixmap *peek = pixmap(SkinPixmapSpectrumPeek);
+    markWidth = peek ? peek->width() / n : 0;
+    markHeight = peek ? peek->height() : 0;
+    int first = 1;
+    for (int i = 0; i < n; ++i) {
+        const int last = windowEnd(first, i, n);
+        // Bars past the picture's right edge have nowhere to go.
+        const int x = i * barStep;
+        if (x >= W)
+            break;
+        bars.push_back(Bar{first, last, x});
+        first = last + 1;
+    }
+}
+
+QRect KcSpectrum::column(const Bar &bar) const
+{
+    const QRect rect(bar.x, 0, barStep, height());
+    return markWidth > 0 ? rect | QRect(bar.x + (barStep - markWidth) / 2, 0, markWidth, height()) : rect;
+}
+
+void KcSpectrum::measureBars()
+{
+    const QPixmap *picture = pixmap(SkinPixmapSpectrum);
+    if (!picture)
+        return;
+    const int H = picture->height();
+    QRect changed;
+    for (Bar &bar : bars) {
+        bar.height = barHeight(bar.first, bar.last, H);
+        if (markHeight > 0)
+            bar.height -= bar.height % markHeight;
+        if (bar.height != bar.painted || bar.markMoving)
+            changed |= column(bar);
+    }
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void KcSpectrum::showEvent(QShowEvent *event)
@@ -60,14 +110,16 @@ void KcSpectrum::setSpectrum(float *values)
 {
     if (!values)
         return;
-    if (settled && std::memcmp(spectrum.data(), values, sizeof(float) * ValueCount) == 0)
-        return;
-    std::memcpy(spectrum.data(), values, sizeof(float) * ValueCount);
-    if (std::all_of(spectrum.begin(), spectrum.end(), [](float v) { return v == 0; })) {
-        peakHeights.clear();
-        settled = false;
+    // The silence the engine sends on Stop clears the peaks once.
+    if (std::memcmp(spectrum.data(), values, sizeof(float) * ValueCount) != 0) {
+        std::memcpy(spectrum.data(), values, sizeof(float) * ValueCount);
+        if (std::all_of(spectrum.begin(), spectrum.end(), [](float v) { return v == 0; })) {
+            peakHeights.clear();
+            for (Bar &bar : bars)
+                bar.markMoving = true;
+        }
     }
-    update();
+    measureBars();
 }
 
 int KcSpectrum::windowEnd(int first, int bar, int bars)
@@ -101,61 +153,46 @@ void KcSpectrum::mousePressEvent(QMouseEvent *event)
             x *= 0.04f;
         spectrum[i] = x / float(i);
     }
-    settled = false;
-    update();
+    measureBars();
 }
 
-void KcSpectrum::paintEvent(QPaintEvent *)
+void KcSpectrum::paintEvent(QPaintEvent *event)
 {
     const QPixmap *base = pixmap(SkinPixmapBase);
-    const QPixmap *bars = pixmap(SkinPixmapSpectrum);
-    if (!base || !bars)
+    const QPixmap *picture = pixmap(SkinPixmapSpectrum);
+    if (!base || !picture)
         return;
     {
         QPainter painter(this);
-        painter.drawPixmap(0, 0, *base);
-        const int n = barCount();
-        const int W = bars->width(), H = bars->height();
+        const QRect exposed = event->rect();
+        painter.drawPixmap(exposed.topLeft(), *base, exposed);
         const QPixmap *peek = pixmap(SkinPixmapSpectrumPeek);
-        int pw = 0, ph = 0;
-        if (peek && n > 0) {
-            pw = peek->width() / n;
-            ph = peek->height();
+        const int H = picture->height(), ph = markHeight, pw = markWidth, step = barStep;
+        for (int i = 0; i < int(bars.size()); ++i) {
+            Bar &bar = bars[std::size_t(i)];
+            // A bar outside the repainted area keeps its mark where it stands.
+            if (!exposed.intersects(column(bar)))
+                continue;
+            const int h = bar.height, x = bar.x;
+            if (h > ph)
+                painter.drawPixmap(QPoint(x, H - h + ph), *picture, QRect(x, H - h + ph, step, h - ph));
+            auto peak = peakHeights.find(i);
+            if (peak == peakHeights.end())
+                peak = peakHeights.insert(i, 0);
+            else if (h > *peak)
+                *peak = h;
+            const double p = *peak;
+            if (pw > 0 && peek)
+                painter.drawPixmap(QPoint(x + (step - pw) / 2, int(H - p)), *peek, QRect(i * pw, 0, pw, ph));
+            else
+                painter.drawPixmap(QPoint(x, int(H - p - 1)), *base, QRect(x, base->height() - 1, step, 1));
+            const double fallen = p < h ? h : qMax(p - 0.5, double(ph));
+            // The next repaint at this height draws the mark at the higher
+            // of the fallen peak and the bar.
+            bar.markMoving = qMax(fallen, double(h)) != p;
+            bar.painted = h;
+            *peak = fallen;
         }
-        bool moved = false;
-        if (n >= 1) {
-            const int step = (W - n + 1) / n + 1;
-            int first = 1;
-            for (int i = 0; i < n; ++i) {
-                const int last = windowEnd(first, i, n);
-                int h = barHeight(first, last, H);
-                first = last + 1;
-                if (ph > 0)
-                    h -= h % ph;
-                const int x = i * step;
-                // Bars past the picture's right edge have nowhere to go.
-                if (x >= W)
-                    break;
-                if (h > ph)
-                    painter.drawPixmap(QPoint(x, H - h + ph), *bars, QRect(x, H - h + ph, step, h - ph));
-                auto peak = peakHeights.find(i);
-                if (peak == peakHeights.end())
-                    peak = peakHeights.insert(i, 0);
-                else if (h > *peak)
-                    *peak = h;
-                const double p = *peak;
-                if (pw > 0)
-                    painter.drawPixmap(QPoint(x + (step - pw) / 2, int(H - p)), *peek,
-                                       QRect(i * pw, 0, pw, ph));
-                else
-                    painter.drawPixmap(QPoint(x, int(H - p - 1)), *base,
-                                       QRect(x, base->height() - 1, step, 1));
-                const double fallen = p < h ? h : qMax(p - 0.5, double(ph));
-                moved = moved || fallen != p;
-                *peak = fallen;
-            }
-        }
-        settled = !moved;
     }
     drawSkinSelection(this);
 }

@@ -6,10 +6,12 @@
 #include <QMap>
 
 #include <array>
+#include <vector>
 
 // The spectrum bars. setSpectrum copies the 1024 values it is handed (the
-// buffer lives only during the call, so connect it directly) and schedules
-// a repaint of this widget alone. "Count" bars (14 when 0 or absent, none
+// buffer lives only during the call, so connect it directly), measures the
+// bars and schedules a repaint of the bars whose height or peak mark moves,
+// of this widget alone; values that move nothing repaint nothing. "Count" bars (14 when 0 or absent, none
 // below 1) are cut from "SpectrumPixmap" over "BasePixmap". The bars share
 // the values 1..1023 out on a logarithmic frequency scale (each bar at least
 // one value, bars past the last value empty), as the ear hears pitch; a bar
@@ -56,7 +58,25 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // A bar's values (first .. last) and its column in the pictures.
+    struct Bar {
+        int first = 0;
+        int last = 0;
+        int x = 0;
+        // Height in pixels as measured and as last painted (-1: never).
+        int height = 0;
+        int painted = -1;
+        // Whether a repaint at the painted height would move its peak mark.
+        bool markMoving = false;
+    };
+
     void updateWanted();
+    // Cuts the values into the skin's bars once per skin.
+    void layOutBars();
+    // Measures every bar from the values and repaints those that change.
+    void measureBars();
+    // What a bar and its peak mark cover.
+    QRect column(const Bar &bar) const;
     // The last value of the window of bar `bar` of `bars` that starts at
     // value `first` (the window of the bar below ends just before it).
     static int windowEnd(int first, int bar, int bars);
@@ -65,9 +85,10 @@ private:
 
     std::array<float, ValueCount> spectrum{};
     QMap<int, double> peakHeights;
-    // True when the last repaint moved no peak: the same values again need
-    // no repaint.
-    bool settled = false;
+    std::vector<Bar> bars;
+    int barStep = 0;
+    int markWidth = 0;
+    int markHeight = 0;
     // Shown and hidden follow the show and hide events, which a minimised
     // window sends its widgets too.
     bool shown = false;

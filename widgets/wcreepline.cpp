@@ -38,6 +38,12 @@ void WCreepLine::applySkin()
     setTextInternal(currentText);
 }
 
+QRect WCreepLine::textArea() const
+{
+    const QPixmap *base = pixmap(SkinPixmapBase);
+    return QRect(QPoint(Margin, 0), QPoint(width() - Margin, (base ? base->height() : height()) - 1));
+}
+
 void WCreepLine::setTextInternal(const QString &value)
 {
     currentText = value;
@@ -188,7 +194,7 @@ void WCreepLine::fullUpdate()
     default:
         return;
     }
-    update();
+    update(textArea());
 }
 
 void WCreepLine::pauseAt(int x, int y)
@@ -311,9 +317,7 @@ void WCreepLine::paintEvent(QPaintEvent *event)
         const QRect exposed = event->rect();
         const QRect source = exposed.intersected(QRect(0, 0, width(), base->height()));
         painter.drawPixmap(source.topLeft(), *base, source);
-        QRect clip(QPoint(qMax(exposed.left(), Margin), 0),
-                   QPoint(qMin(exposed.right(), width() - Margin), base->height() - 1));
-        painter.setClipRect(clip);
+        painter.setClipRect(textArea() & exposed);
         if (currentState == 2) {
             painter.setFont(skinFont);
             painter.setPen(skinFont.color());

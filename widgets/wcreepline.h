@@ -16,15 +16,13 @@ class QTimer;
 // direction (default: rising from below), pauses 1.5 s when it reaches the
 // middle, then travels on in the second direction (default: left) without
 // end, copies repeating 100 px apart inside an 8 px margin. Each fullUpdate()
-// (the engine's 33 ms tick) moves it by one pixel and repaints only this
-// widget; while the line is not seen (hidden, or its window minimised) it
-// stands still and repaints nothing. The text is drawn once per change into
-// a picture that each repaint copies. showQuickInfo() centres a message (one
-// wider than the margins allow starts at the left margin, elided at the
-// right) for 5 s, then the old text goes on where it stood; a text set during
-// a message or the entry pause is kept and shown when it ends. Holding the
-// mouse stops the line, dragging moves the text sideways, releasing over it
-// emits the click signals.
+// (the engine's 33 ms tick) moves it by one pixel and repaints only the
+// text area of this widget, between the margins; while the line is not seen (hidden, or its window minimised)
+// it stands still and repaints nothing. The text is drawn once per change into a picture that each repaint
+// copies. showQuickInfo() centres a message (one wider than the margins allow starts at the left margin,
+// elided at the right) for 5 s, then the old text goes on where it stood; a text set during a message or the
+// entry pause is kept and shown when it ends. Holding the mouse stops the line, dragging moves the text
+// sideways, releasing over it emits the click signals.
 //
 // States: 1 moving, 2 showing a message, 3 pausing after the entry. The one
 // timer (child "creepTimer") fires once per start: the end of the pause or
@@ -88,6 +86,8 @@ private:
     void layOut(const QFontMetrics &metrics);
     // Starts the entry again with the kept text after a direction change.
     void restart();
+    // Where the text shows, between the margins.
+    QRect textArea() const;
 
     KcColoredFont skinFont;
     QTimer *timer;

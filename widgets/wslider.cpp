@@ -123,11 +123,22 @@ void WSlider::setValue(int value)
 {
     if (pressed)
         return;
-    const int old = currentValue;
+    const int oldCentre = thumbCentre();
     currentValue = limited(value, minimumValue, maximumValue);
-    if (currentValue != old)
-        update();
+    repaintMove(oldCentre);
     Q_EMIT signalValueChanged(currentValue);
+}
+
+void WSlider::repaintMove(int oldCentre)
+{
+    const int centre = thumbCentre();
+    if (centre == oldCentre)
+        return;
+    const int t = thumbLength();
+    const int from = qMin(centre, oldCentre) - t / 2 - 1;
+    const int to = qMax(centre, oldCentre) + t - t / 2 + 1;
+    update(sliderAxis == Qt::Horizontal ? QRect(from, 0, to - from, height())
+                                        : QRect(0, from, width(), to - from));
 }
 
 void WSlider::setMaximum(int maximum)

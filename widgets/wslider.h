@@ -90,6 +90,9 @@ private:
     void step(int direction);
     // Shows frame, repainting only when it changes.
     void showFrame(int frame);
+    // Repaints the band the thumb and the fill moved through from the
+    // centre at oldCentre; nothing when the thumb stayed on its pixel.
+    void repaintMove(int oldCentre);
 
     Qt::Orientation sliderAxis = Qt::Horizontal;
     qreal coefficient = 0.05;

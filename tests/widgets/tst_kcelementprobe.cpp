@@ -153,10 +153,10 @@ private Q_SLOTS:
         line->installEventFilter(&linePaints);
         spectrum->installEventFilter(&spectrumPaints);
         std::array<float, KcSpectrum::ValueCount> values{};
-        // Thirty ticks of a second of playback.
+        // Thirty ticks of a second of playback, the bars leaping on each.
         for (int t = 0; t < 30; ++t) {
             line->fullUpdate();
-            values.fill(0.001f * float(t + 1));
+            values.fill(t % 2 ? 0.1f : 1e-5f);
             spectrum->setSpectrum(values.data());
             QCoreApplication::processEvents();
         }

@@ -3,6 +3,7 @@
 // mouse (snapping, docking, uniting, the equalizer's slide, resizing and
 // the containers' children following the playlist's width).
 #include "probeinterface.h"
+#include "skinfixture.h"
 
 #include "skins/kcimageutils.h"
 #include "widgets/kchelperwindow.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeLine>
+#include <QWindow>
 
 namespace
 {
@@ -163,6 +165,41 @@ private Q_SLOTS:
         ui->player->applySkin();
         QCOMPARE(windowPicture(ui->player).pixelColor(150, 60), original);
         QCOMPARE(windowPicture(ui->player).pixelColor(150, 128), grey);
+    }
+
+    // A window whose pictures cover it with opaque pixels is made without an
+    // alpha channel; a semi-transparent pixel keeps it translucent, and a
+    // made opaque window is made again when a picture with one comes.
+    void translucentOnlyWherePicturesAre_data()
+    {
+        QTest::addColumn<QColor>("corner");
+        QTest::addColumn<bool>("translucent");
+        QTest::newRow("opaque") << QColor(Qt::darkBlue) << false;
+        QTest::newRow("semi-transparent pixel") << QColor(0, 0, 128, 128) << true;
+        QTest::newRow("transparent pixel") << QColor(Qt::transparent) << true;
+    }
+    void translucentOnlyWherePicturesAre()
+    {
+        QFETCH(QColor, corner);
+        QFETCH(bool, translucent);
+        QImage base = skinfixture::stripes(QSize(40, 30), {Qt::darkBlue});
+        base.setPixelColor(0, 0, corner);
+        KcSkinElement element, later;
+        skinfixture::addPixmap(element, 1, base);
+        base.setPixelColor(39, 29, QColor(0, 0, 0, 100));
+        skinfixture::addPixmap(later, 1, base);
+        KcBaseWindow window(Qt::Vertical, Qt::Vertical);
+        window.setSkinElement(&element);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.testAttribute(Qt::WA_TranslucentBackground), translucent);
+        QCOMPARE(window.windowHandle()->requestedFormat().hasAlpha(), translucent);
+        QCOMPARE(windowPicture(&window).pixelColor(0, 0).alpha(), corner.alpha());
+        window.setSkinElement(&later);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(window.windowHandle()->requestedFormat().hasAlpha());
+        QCOMPARE(windowPicture(&window).pixelColor(39, 29).alpha(), 100);
     }
 
     void screenSnap_data()

@@ -59,10 +59,13 @@ class PaintCounter : public QObject
 {
 public:
     int count = 0;
+    QRegion painted;
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++count;
+            painted |= static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };
@@ -312,6 +315,41 @@ private Q_SLOTS:
         spectrum->setSpectrum(flat(0).data());
         QCoreApplication::processEvents();
         QCOMPARE(spectrumPaints.count, painted);
+    }
+
+    // New values that move no bar and no mark repaint nothing; a bar that
+    // grows repaints its own column alone.
+    void repaintsOnlyTheBarsThatMove()
+    {
+        KcSkinElement element;
+        skin(element, QSize(70, H), 7);
+        QWidget window;
+        window.resize(200, 120);
+        auto *spectrum = new KcSpectrum(&window);
+        spectrum->setSkinElement(&element);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Bar 0 holds value 1 alone; its peak comes to rest on the bar.
+        Spectrum values = flat(1e-6f);
+        values[1] = 0.0075f;
+        for (int i = 0; i < 5; ++i) {
+            spectrum->setSpectrum(values.data());
+            QCoreApplication::processEvents();
+        }
+        PaintCounter paints;
+        spectrum->installEventFilter(&paints);
+        values[1] = 0.00751f;
+        values[600] = 2e-6f;
+        spectrum->setSpectrum(values.data());
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        values[1] = 0.01779f;
+        spectrum->setSpectrum(values.data());
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 1);
+        QCOMPARE(paints.painted, QRegion(0, 0, 10, H));
+        QImage image = spectrum->grab().toImage();
+        QCOMPARE(barHeight(image, 5), 48);
     }
 
     // The spectrum is wanted only while the bars can be seen: shown, not

@@ -40,10 +40,13 @@ class PaintCounter : public QObject
 {
 public:
     int count = 0;
+    QRegion painted;
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++count;
+            painted |= static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };
@@ -321,12 +324,18 @@ private Q_SLOTS:
         window.installEventFilter(&windowPaints);
         shown->installEventFilter(&linePaints);
         scrolling(shown, QStringLiteral("Kestrella"));
+        QCoreApplication::processEvents();
+        linePaints.painted = QRegion();
         for (int i = 0; i < 10; ++i) {
             shown->fullUpdate();
             QCoreApplication::processEvents();
         }
         QVERIFY(linePaints.count >= 10);
         QCOMPARE(windowPaints.count, 0);
+        // The margins stand still: a step repaints the text area alone.
+        QCOMPARE(
+            linePaints.painted.boundingRect(),
+            QRect(WCreepLine::Margin, 0, LineSize.width() - 2 * WCreepLine::Margin + 1, LineSize.height()));
         // The text is drawn in the skin font's colour on the picture.
         const QImage image = shown->grab().toImage();
         int light = 0;

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace
 {
 const QList<QColor> ThumbColours{Qt::red, Qt::green, Qt::blue, Qt::yellow};
@@ -273,6 +275,53 @@ private Q_SLOTS:
     // Skins with too little: a thumb strip too narrow for four frames, a
     // thumb longer than the track, no track. Such a slider draws less and
     // keeps its value in range; it never divides by zero.
+    // A value fed from outside (the playing position, once a second)
+    // repaints the band the thumb moved through, and nothing while the
+    // thumb stays on its pixel.
+    void aValueRepaintsOnlyWhereTheThumbMoved()
+    {
+        KcSkinElement element;
+        makeElement(element, 110, Qt::Horizontal);
+        QWidget window;
+        window.resize(200, 40);
+        auto *slider = new WSlider(&window);
+        slider->setSkinElement(&element);
+        slider->setMaximum(1000);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QRegion painted;
+        int paints = 0;
+        struct Filter : QObject {
+            std::function<void(QPaintEvent *)> seen;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    seen(static_cast<QPaintEvent *>(event));
+                return false;
+            }
+        } filter;
+        filter.seen = [&](QPaintEvent *event) {
+            ++paints;
+            painted |= event->region();
+        };
+        slider->installEventFilter(&filter);
+        // Ten values to a pixel: 503 stays on the pixel of 500.
+        slider->setValue(500);
+        QCoreApplication::processEvents();
+        paints = 0;
+        painted = QRegion();
+        slider->setValue(503);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints, 0);
+        slider->setValue(520);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints, 1);
+        const QRect band = painted.boundingRect();
+        QVERIFY2(band.width() < 20 && band.contains(slider->thumbRect()),
+                 qPrintable(QString::number(band.width())));
+        QCOMPARE(slider->grab().toImage().pixelColor(slider->thumbRect().center()), ThumbColours[0]);
+    }
+
     void scantSkinsDrawLess_data()
     {
         QTest::addColumn<QSize>("track");
