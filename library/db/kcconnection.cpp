@@ -7,8 +7,27 @@
 namespace kdb
 {
 
+namespace
+{
+
+// SQLite counts the memory it uses under one lock of the whole process,
+// taken at every allocation: connections on several threads (an addition's
+// readers and its writer) wait for one another there. Nothing here reads
+// the counts. Only possible before SQLite's first use.
+void configureOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
+} // namespace
+
 KcConnection::KcConnection(const QString &path, bool wal)
 {
+    configureOnce();
     const QByteArray fileName = path.toUtf8();
     const int code =
         sqlite3_open_v2(fileName.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -24,7 +43,11 @@ KcConnection::KcConnection(const QString &path, bool wal)
         if (wal)
             run("PRAGMA synchronous=NORMAL");
         run("PRAGMA cache_size=-16000");
-        run("PRAGMA mmap_size=268435456");
+        // No map of the file: a reading that begins after another
+        // connection's commit unmaps the whole file and maps it again, and
+        // during an addition, whose readers look entities up while its
+        // writer commits, that cost them more than all their reading.
+        run("PRAGMA mmap_size=0");
     } catch (const KexDbException &e) {
         m_statements.clear();
         m_composed.clear();
