@@ -300,22 +300,49 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
         QString base = QDir(folder).absolutePath();
         if (!base.endsWith(u'/'))
             base += u'/';
-        for (const QString &name : KcFolderNames::in(canonical)) {
-            check();
-            if (name.startsWith(u'.'))
-                continue; // hidden, as QDir leaves them out
-            // In a block of its length, which the track made of it keeps
-            // (appending to a copy of base would leave room to grow).
-            QString path;
-            path.reserve(base.size() + name.size());
-            path.append(base).append(name);
+        searchFolder(base, canonical);
+    }
+}
+
+void KcAudioLibraryWorker::searchFolder(const QString &base, const QString &canonical)
+{
+    for (const KcFolderNames::Entry &entry : KcFolderNames::entries(canonical)) {
+        check();
+        if (entry.name.startsWith(u'.'))
+            continue; // hidden, as QDir leaves them out
+        // In a block of its length, which the track made of it keeps
+        // (appending to a copy of base would leave room to grow).
+        QString path;
+        path.reserve(base.size() + entry.name.size());
+        path.append(base).append(entry.name);
+        switch (entry.kind) {
+        case KcFolderNames::Folder: {
+            // No link on the way: its canonical path is its parent's and its name.
+            if (!recursive)
+                break;
+            QString child = canonical;
+            if (!child.endsWith(u'/'))
+                child += u'/';
+            child += entry.name;
+            if (visitedFolders.contains(child))
+                break;
+            visitedFolders.insert(child);
+            searchFolder(path + u'/', child);
+            break;
+        }
+        case KcFolderNames::File:
+            files.append(path);
+            break;
+        case KcFolderNames::Unknown:
+            // A link (followed) or a name the folder did not type.
             if (KcLocalFileName::isDir(path)) {
                 if (recursive)
                     searchFolders(QStringList{path});
             } else if (KcLocalFileName::isFile(path)) {
-                // Links are followed; devices, pipes and sockets are never offered.
+                // Devices, pipes and sockets are never offered.
                 files.append(path);
             }
+            break;
         }
     }
 }

@@ -128,6 +128,9 @@ private:
     bool withdrawn() const { return withdrawal.loadRelaxed() != 0; }
     void addJob();
     void searchFolders(const QStringList &list);
+    // The files below the folder at base (ending in a slash) whose path with
+    // links resolved is canonical.
+    void searchFolder(const QString &base, const QString &canonical);
     void readFiles();
     // The indexes of the files a provider of single files reads in one pass
     // of readFiles, in order.

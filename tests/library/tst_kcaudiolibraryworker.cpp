@@ -538,18 +538,26 @@ private Q_SLOTS:
         QCOMPARE(saveStarted.count(), 0);
     }
 
-    // A link back to an enclosing folder is searched once.
+    // A link back to an enclosing folder is searched once; links to a file
+    // and to a folder elsewhere are followed.
     void linkLoop()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
         use({&ape});
         makeFiles(QStringLiteral("loop/a"), {QStringLiteral("one.ape")});
+        makeFiles(QStringLiteral("elsewhere"), {QStringLiteral("two.ape")});
         QVERIFY(
             QFile::link(dir.filePath(QStringLiteral("loop")), dir.filePath(QStringLiteral("loop/a/back"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere/two.ape")),
+                            dir.filePath(QStringLiteral("loop/a/linked.ape"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")),
+                            dir.filePath(QStringLiteral("loop/shortcut"))));
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         library->addDirs({dir.filePath(QStringLiteral("loop"))}, true);
         QVERIFY(added.wait(kJobWaitMs));
-        QCOMPARE(ape.readFiles(), QStringList{"one.ape"});
+        QStringList read = ape.readFiles();
+        read.sort();
+        QCOMPARE(read, (QStringList{"linked.ape", "one.ape", "two.ape"}));
     }
 
     // A name whose bytes are not UTF-8 is read like the others, under a path
