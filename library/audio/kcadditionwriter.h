@@ -19,9 +19,11 @@ namespace library::audio
 // thread only ever gets tracks that have their ids, and the save job that
 // follows the addition has nothing left to write for them.
 //
-// The reports given while a store runs wait and are stored together in the
-// next transaction (up to maxTracks tracks), so that a large addition is
-// stored in few transactions and a small one waits for none. A batch the
+// The reports given while a store runs, or in a short while before it
+// starts, are stored together in one transaction (whole reports, ending
+// with the one that reaches maxTracks tracks): each commit makes every
+// other connection drop its page cache, and a large addition is stored in
+// few transactions. A batch the
 // database refuses is handed on unstored: the save job tries those tracks
 // again and reports what it loses.
 //
