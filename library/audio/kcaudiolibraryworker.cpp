@@ -350,6 +350,7 @@ void KcAudioLibraryWorker::searchFolder(const QString &base, const QString &cano
 void KcAudioLibraryWorker::readFiles()
 {
     const int total = int(files.size());
+    const kdb::KcDatabase::Unmapped unmapped(library->db);
     // The tracks are stored while the reading goes on, and reported once stored.
     KcAdditionWriter writer(
         [target = library](const KdAudioTracks &made) { return target->saveTracks(made); },

@@ -43,11 +43,7 @@ KcConnection::KcConnection(const QString &path, bool wal)
         if (wal)
             run("PRAGMA synchronous=NORMAL");
         run("PRAGMA cache_size=-16000");
-        // No map of the file: a reading that begins after another
-        // connection's commit unmaps the whole file and maps it again, and
-        // during an addition, whose readers look entities up while its
-        // writer commits, that cost them more than all their reading.
-        run("PRAGMA mmap_size=0");
+        run("PRAGMA mmap_size=268435456");
     } catch (const KexDbException &e) {
         m_statements.clear();
         m_composed.clear();
@@ -100,6 +96,14 @@ quint32 KcConnection::lastInsertId() const
 bool KcConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void KcConnection::setMapped(bool mapped)
+{
+    if (mapped == m_mapped)
+        return;
+    run(mapped ? "PRAGMA mmap_size=268435456" : "PRAGMA mmap_size=0");
+    m_mapped = mapped;
 }
 
 } // namespace kdb
