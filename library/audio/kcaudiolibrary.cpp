@@ -655,6 +655,7 @@ void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
         return;
     }
     auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
+    static_cast<KcAudioLibraryWorker *>(threadId)->passStoredTracks(worker);
     connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
     // A save job that lost tracks ends without saveFinished (which arrives
     // before finished when it is sent): its chain ends here.

@@ -59,8 +59,9 @@ class KcTrackWriter;
 //   before the first job.
 //
 // Entities and threads: a job owns the tracks it creates until it reports
-// them; the GUI thread owns them afterwards. The save job reads them and
-// writes their ids inside its write transaction. The tag and cover jobs read
+// them; the GUI thread owns them afterwards. An addition stores them before
+// it reports them; the save job reads them and writes the ids of those the
+// addition could not store inside its write transaction. The tag and cover jobs read
 // into copies made on the GUI thread and hand the copies back, and the GUI
 // thread assigns and stores the values read.
 class KcAudioLibrary : public QObject, public sdk::library::audio::KiAudioTrackCreator
@@ -119,9 +120,10 @@ public:
     Qt::HANDLE addDirs(const QStringList &dirs, bool recursive);
     Qt::HANDLE updateTracksTags(const sdk::library::audio::KdAudioTracks &tracks);
     Qt::HANDLE updateTrackTags(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
-    // Interrupts a running job and waits for its end; the tracks a stopped
-    // addition reported are not saved, and its reports still on their way
-    // are dropped. False for a thread the library does not know.
+    // Interrupts a running job and waits for its end; a stopped addition
+    // starts no save job (the tracks it stored before the stop stay in the
+    // library), and its reports still on their way are dropped. False for a
+    // thread the library does not know.
     bool stopThread(QThread *worker);
     // Interrupts every job and waits for all of them, as stopThread does for
     // one, and for the single-track stores asked for; runs when the

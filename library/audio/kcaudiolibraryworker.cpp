@@ -1,6 +1,7 @@
 #include "library/audio/kcaudiolibraryworker.h"
 
 #include "common/kexthreadinterruption.h"
+#include "library/audio/kcadditionwriter.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotrackvalues.h"
@@ -38,8 +39,13 @@ constexpr int batchSize = 10;
 // database rolled back twice is stored again in batches of batchSize, so
 // that one bad track costs its neighbours in the small batch only.
 constexpr int saveBatchSize = 500;
-// An addition reads at most this many files ahead of the one it reports.
-constexpr int readAheadFiles = 64;
+// An addition reads at most this many files ahead of the one it reports. A
+// file that takes long (a reader preempted at idle priority, a slow disk)
+// holds up every report after it: a window of a few hundred files keeps the
+// other readers busy meanwhile, at the cost of a few kilobytes of slots.
+constexpr int readAheadFiles = 1024;
+// An addition stores at most this many tracks in one transaction.
+constexpr int additionBatchSize = 2000;
 
 // Held while a job queues a call carrying copies (see received()).
 QMutex handOverMutex;
@@ -118,6 +124,12 @@ void KcAudioLibraryWorker::addTracks(const KdAudioTracks &given)
         tracks.append(copy);
         originals.insert(copy.data(), track);
     }
+}
+
+void KcAudioLibraryWorker::passStoredTracks(KcAudioLibraryWorker *save)
+{
+    QMutexLocker locker(&storedMutex);
+    save->storedTracks = std::exchange(storedTracks, {});
 }
 
 void KcAudioLibraryWorker::received()
@@ -288,22 +300,49 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
         QString base = QDir(folder).absolutePath();
         if (!base.endsWith(u'/'))
             base += u'/';
-        for (const QString &name : KcFolderNames::in(canonical)) {
-            check();
-            if (name.startsWith(u'.'))
-                continue; // hidden, as QDir leaves them out
-            // In a block of its length, which the track made of it keeps
-            // (appending to a copy of base would leave room to grow).
-            QString path;
-            path.reserve(base.size() + name.size());
-            path.append(base).append(name);
+        searchFolder(base, canonical);
+    }
+}
+
+void KcAudioLibraryWorker::searchFolder(const QString &base, const QString &canonical)
+{
+    for (const KcFolderNames::Entry &entry : KcFolderNames::entries(canonical)) {
+        check();
+        if (entry.name.startsWith(u'.'))
+            continue; // hidden, as QDir leaves them out
+        // In a block of its length, which the track made of it keeps
+        // (appending to a copy of base would leave room to grow).
+        QString path;
+        path.reserve(base.size() + entry.name.size());
+        path.append(base).append(entry.name);
+        switch (entry.kind) {
+        case KcFolderNames::Folder: {
+            // No link on the way: its canonical path is its parent's and its name.
+            if (!recursive)
+                break;
+            QString child = canonical;
+            if (!child.endsWith(u'/'))
+                child += u'/';
+            child += entry.name;
+            if (visitedFolders.contains(child))
+                break;
+            visitedFolders.insert(child);
+            searchFolder(path + u'/', child);
+            break;
+        }
+        case KcFolderNames::File:
+            files.append(path);
+            break;
+        case KcFolderNames::Unknown:
+            // A link (followed) or a name the folder did not type.
             if (KcLocalFileName::isDir(path)) {
                 if (recursive)
                     searchFolders(QStringList{path});
             } else if (KcLocalFileName::isFile(path)) {
-                // Links are followed; devices, pipes and sockets are never offered.
+                // Devices, pipes and sockets are never offered.
                 files.append(path);
             }
+            break;
         }
     }
 }
@@ -311,6 +350,11 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
 void KcAudioLibraryWorker::readFiles()
 {
     const int total = int(files.size());
+    const kdb::KcDatabase::Unmapped unmapped(library->db);
+    // The tracks are stored while the reading goes on, and reported once stored.
+    KcAdditionWriter writer(
+        [target = library](const KdAudioTracks &made) { return target->saveTracks(made); },
+        [this](KcAdditionWriter::Report each) { report(std::move(each)); }, additionBatchSize);
     KdAudioTracks containerTracks;
     QSet<QString> knownFiles;
     QSet<QString> processed;
@@ -393,8 +437,13 @@ void KcAudioLibraryWorker::readFiles()
                 if (track->thread() == QThread::currentThread())
                     track->moveToThread(library->thread());
             }
-            report(std::move(current), total, int(processed.size()));
+            writer.add({std::move(current), total, int(processed.size())});
         }
+    }
+    {
+        QSet<const void *> stored = writer.finish();
+        QMutexLocker locker(&storedMutex);
+        storedTracks = std::move(stored);
     }
     // A reader stopped half-way answers nothing: that is no verdict on the
     // file's format.
@@ -441,15 +490,30 @@ void KcAudioLibraryWorker::saveJob()
     const auto save = [this](const KdAudioTracks &part) {
         return library->saveTracks(part) || library->saveTracks(part);
     };
+    const QSet<const void *> stored = [this] {
+        QMutexLocker locker(&storedMutex);
+        return std::exchange(storedTracks, {});
+    }();
+    // The positions of the batch's tracks in the job's list: a rolled-back
+    // batch is tried again in the small batches of those positions.
+    QList<int> positions;
+    int reported = 0;
     try {
         for (int i = 0; i < total; ++i) {
             check();
-            batch.append(tracks.at(i));
+            // What the addition stored already is not written again.
+            if (!stored.contains(tracks.at(i).data())) {
+                batch.append(tracks.at(i));
+                positions.append(i);
+            }
             if (batch.size() == saveBatchSize || i == total - 1) {
-                if (!save(batch)) {
-                    for (qsizetype from = 0; from < batch.size(); from += batchSize) {
+                if (!batch.isEmpty() && !save(batch)) {
+                    for (qsizetype from = 0, to = 0; from < batch.size(); from = to) {
                         check();
-                        const KdAudioTracks part = batch.mid(from, batchSize);
+                        while (to < batch.size() &&
+                               positions.at(to) / batchSize == positions.at(from) / batchSize)
+                            ++to;
+                        const KdAudioTracks part = batch.mid(from, to - from);
                         if (save(part))
                             continue;
                         if (!lost)
@@ -457,9 +521,10 @@ void KcAudioLibraryWorker::saveJob()
                         lost += int(part.size());
                     }
                 }
-                for (int done = i + 1 - int(batch.size()); done < i + 1; ++done)
-                    Q_EMIT progress(total, done + 1, tr("Saving..."), handle());
+                while (reported <= i)
+                    report({{}, total, ++reported});
                 batch.clear();
+                positions.clear();
             }
         }
     } catch (const KexThreadInterruption &) {
@@ -526,10 +591,10 @@ void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
         Qt::QueuedConnection);
 }
 
-void KcAudioLibraryWorker::report(KdAudioTracks made, int total, int processed)
+void KcAudioLibraryWorker::report(Report each)
 {
     QMutexLocker locker(&reportMutex);
-    reports.append(Report{std::move(made), total, processed});
+    reports.append(std::move(each));
     if (reports.size() == 1) {
         QMutexLocker handingOver(&handOverMutex);
         QMetaObject::invokeMethod(
@@ -550,8 +615,9 @@ void KcAudioLibraryWorker::deliverReports()
         QMutexLocker locker(&reportMutex);
         taken.swap(reports);
     }
+    const QString comment = operation == Save ? tr("Saving...") : tr("Reading...");
     for (Report &each : taken) {
-        Q_EMIT progress(each.total, each.processed, tr("Reading..."), handle());
+        Q_EMIT progress(each.total, each.processed, comment, handle());
         if (!each.tracks.isEmpty())
             Q_EMIT newTracksAvailable(std::exchange(each.tracks, {}), handle());
     }

@@ -1,6 +1,7 @@
 #ifndef KCAUDIOLIBRARYWORKER_H
 #define KCAUDIOLIBRARYWORKER_H
 
+#include "library/audio/kcadditionwriter.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 
@@ -37,7 +38,11 @@ class KcAudioLibrary;
 // An addition reads the files of a provider of single files on a few
 // threads of its own (KcTrackReadAhead), a bounded number of files ahead,
 // and reports them in the list's order; a stop waits for the files those
-// threads are reading. A save job stores its tracks in large transactions.
+// threads are reading. It stores the tracks while it reads on, a short
+// while's tracks in one transaction (KcAdditionWriter), and reports each
+// file once its tracks are stored: the save job that follows writes only
+// what the addition could not store. A save job stores its tracks in large
+// transactions.
 //
 // The library's tag reader is taken under the library's tag-reader mutex,
 // held from setFileName to close. A provider that throws costs the file at
@@ -65,7 +70,11 @@ public:
     void addTracks(const sdk::library::audio::KdAudioTracks &given);
 
     // Whether the job stores tracks (and gives new entities their ids).
-    bool saves() const { return operation == Save; }
+    bool saves() const { return operation == Save || operation == Add; }
+    // GUI thread, once the addition has finished: hands the tracks it
+    // stored to the save job that follows it, which does not write them
+    // again.
+    void passStoredTracks(KcAudioLibraryWorker *save);
 
     // Stop requests made; 0 when none. Never cleared: the library drops the
     // reports of a stopped job still on their way by it, also once the job
@@ -119,6 +128,9 @@ private:
     bool withdrawn() const { return withdrawal.loadRelaxed() != 0; }
     void addJob();
     void searchFolders(const QStringList &list);
+    // The files below the folder at base (ending in a slash) whose path with
+    // links resolved is canonical.
+    void searchFolder(const QString &base, const QString &canonical);
     void readFiles();
     // The indexes of the files a provider of single files reads in one pass
     // of readFiles, in order.
@@ -131,20 +143,16 @@ private:
     bool matches(const Provider &provider, const QString &file);
     void completeFromReader(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
     void handOver(const sdk::library::audio::KdAudioTracks &tracks);
-    // An addition's report of one file: the tracks it made (none for a file
-    // that made none) and the count of files read so far. Reports wait here
-    // for the GUI thread, which takes all that came since its last turn in
-    // one call (deliverReports) and relays them in order as the signals
-    // newTracksAvailable and progress: a file costs it no event of its own.
-    // The call is queued under the hand-over lock (see received()).
-    void report(sdk::library::audio::KdAudioTracks made, int total, int processed);
+    // An addition's report of one file (the tracks it made, none for a file
+    // that made none, and the count of files read so far) or a save job's
+    // report of one track saved. Reports wait here for the GUI thread, which
+    // takes all that came since its last turn in one call (deliverReports)
+    // and relays them in order as the signals newTracksAvailable and
+    // progress: a file costs it no event of its own. The call is queued
+    // under the hand-over lock (see received()). Any thread of the job.
+    using Report = KcAdditionWriter::Report;
+    void report(Report each);
     void deliverReports();
-
-    struct Report {
-        sdk::library::audio::KdAudioTracks tracks;
-        int total = 0;
-        int processed = 0;
-    };
 
     QStringList folders;
     bool recursive = false;
@@ -163,6 +171,10 @@ private:
     // whenever the list stops being empty.
     QMutex reportMutex;
     QList<Report> reports;
+    // An addition's tracks it stored, once it has finished; a save job's
+    // tracks that its addition stored.
+    QMutex storedMutex;
+    QSet<const void *> storedTracks;
 };
 
 } // namespace library::audio

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -17,18 +18,20 @@ struct DirCloser {
 };
 } // namespace
 
-QStringList KcFolderNames::in(const QString &folder)
+QList<KcFolderNames::Entry> KcFolderNames::entries(const QString &folder)
 {
-    QStringList names;
+    QList<Entry> entries;
     const std::unique_ptr<DIR, DirCloser> dir(opendir(KcLocalFileName::encode(folder).constData()));
     if (!dir)
-        return names;
+        return entries;
     while (const dirent *entry = readdir(dir.get())) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names << KcLocalFileName::decode(entry->d_name);
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const Kind kind = entry->d_type == DT_DIR ? Folder : entry->d_type == DT_REG ? File : Unknown;
+        entries.append({KcLocalFileName::decode(entry->d_name), kind});
     }
-    names.sort();
-    return names;
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
+    return entries;
 }
 
 } // namespace library::audio

@@ -1,7 +1,8 @@
 #ifndef KCFOLDERNAMES_H
 #define KCFOLDERNAMES_H
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 namespace library::audio
 {
@@ -11,9 +12,17 @@ namespace library::audio
 class KcFolderNames
 {
 public:
+    // What the folder says a name is, without a stat() of its own: a link
+    // or a name of a file system that does not say is Unknown.
+    enum Kind { Folder, File, Unknown };
+    struct Entry {
+        QString name;
+        Kind kind = Unknown;
+    };
+
     // Every name in folder but "." and "..", sorted as QDir::Name sorts;
     // empty when the folder cannot be read. Any thread.
-    static QStringList in(const QString &folder);
+    static QList<Entry> entries(const QString &folder);
 };
 
 } // namespace library::audio

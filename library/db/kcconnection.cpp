@@ -7,8 +7,27 @@
 namespace kdb
 {
 
+namespace
+{
+
+// SQLite counts the memory it uses under one lock of the whole process,
+// taken at every allocation: connections on several threads (an addition's
+// readers and its writer) wait for one another there. Nothing here reads
+// the counts. Only possible before SQLite's first use.
+void configureOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
+} // namespace
+
 KcConnection::KcConnection(const QString &path, bool wal)
 {
+    configureOnce();
     const QByteArray fileName = path.toUtf8();
     const int code =
         sqlite3_open_v2(fileName.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -77,6 +96,14 @@ quint32 KcConnection::lastInsertId() const
 bool KcConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void KcConnection::setMapped(bool mapped)
+{
+    if (mapped == m_mapped)
+        return;
+    run(mapped ? "PRAGMA mmap_size=268435456" : "PRAGMA mmap_size=0");
+    m_mapped = mapped;
 }
 
 } // namespace kdb

@@ -21,7 +21,8 @@ namespace kdb
 // Set up on open: extended result codes, a 5 s busy time-out, foreign keys on,
 // synchronous=NORMAL when the file is in WAL mode, a 16 MB page cache, and
 // reads through a memory map of up to 256 MB (a large playlist's rows are
-// read without copying every page into the cache). Opening throws
+// read without copying every page into the cache) unless setMapped(false)
+// turned the map off. Opening throws
 // KexDbException (KeDbError::Database) with the path and SQLite's message.
 class KcConnection
 {
@@ -47,11 +48,14 @@ public:
     quint32 lastInsertId() const;
     // Whether an SQLite transaction is open on this connection.
     bool inTransaction() const;
+    // Reads through the map of the file, or without one; outside a transaction.
+    void setMapped(bool mapped);
 
 private:
     sqlite3 *m_db = nullptr;
     QHash<const char *, std::shared_ptr<KcStatement>> m_statements;
     QHash<QByteArray, std::shared_ptr<KcStatement>> m_composed;
+    bool m_mapped = true;
 };
 
 } // namespace kdb

@@ -59,12 +59,28 @@ void KcDatabase::execute(const char *sql)
 
 std::unique_ptr<KcConnection> KcDatabase::acquire()
 {
+    std::unique_ptr<KcConnection> connection;
     {
         QMutexLocker locker(&m_poolMutex);
         if (!m_idle.isEmpty())
-            return std::unique_ptr<KcConnection>(m_idle.takeLast());
+            connection.reset(m_idle.takeLast());
     }
-    return std::make_unique<KcConnection>(m_path, m_wal);
+    if (!connection)
+        connection = std::make_unique<KcConnection>(m_path, m_wal);
+    connection->setMapped(m_unmapped.loadAcquire() == 0);
+    return connection;
+}
+
+KcDatabase::Unmapped::Unmapped(const QSharedPointer<KcDatabase> &db) : m_db(db)
+{
+    if (m_db)
+        m_db->m_unmapped.ref();
+}
+
+KcDatabase::Unmapped::~Unmapped()
+{
+    if (m_db)
+        m_db->m_unmapped.deref();
 }
 
 void KcDatabase::release(std::unique_ptr<KcConnection> connection) noexcept

@@ -9,6 +9,7 @@
 #include "library/db/kctransaction.h"
 #include "library/db/kexdbexception.h"
 
+#include <QAtomicInt>
 #include <QList>
 #include <QMutex>
 #include <QSharedPointer>
@@ -48,6 +49,23 @@ public:
 
     // Runs one statement text (schema statements) in the current transaction.
     void execute(const char *sql);
+
+    // While one lives, the connections lent out read the file without a map
+    // of it: a reading that begins after another connection's commit unmaps
+    // the whole file and maps it again, which costs the readers of a large
+    // addition, whose writer commits while they look entities up, more than
+    // all their reading. Any thread.
+    class Unmapped
+    {
+    public:
+        explicit Unmapped(const QSharedPointer<KcDatabase> &db);
+        ~Unmapped();
+        Unmapped(const Unmapped &) = delete;
+        Unmapped &operator=(const Unmapped &) = delete;
+
+    private:
+        const QSharedPointer<KcDatabase> m_db;
+    };
 
     // Closes the idle connections of the pool, with their page caches and
     // their maps of the file (resident pages of a large database): after a
@@ -97,6 +115,7 @@ private:
     QMutex m_poolMutex;
     QList<KcConnection *> m_idle; // owned
     QMutex m_writerMutex;
+    QAtomicInt m_unmapped; // Unmapped scopes alive
 };
 
 // Holds the object's fields lock, for a class whose setters take one (see

@@ -389,7 +389,8 @@ private Q_SLOTS:
     }
 
     // Addition, save and cover jobs follow one another; the tracks, their
-    // shared album and its cover are stored once.
+    // shared album and its cover are stored once: the addition stores each
+    // track before it reports it, and the save job writes none again.
     void additionChain()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
@@ -405,8 +406,32 @@ private Q_SLOTS:
         QSignalSpy updateStarted(library, &KcAudioLibrary::updateStarted);
         QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
         QSignalSpy progress(library, &KcAudioLibrary::progress);
+        {
+            KcTransaction transaction(db);
+            transaction.connection().prepare("CREATE TABLE \"updates\" (\"id\" INTEGER)")->step();
+            transaction.connection()
+                .prepare("CREATE TRIGGER counted AFTER UPDATE ON \"KcAudioTrack\" "
+                         "BEGIN INSERT INTO \"updates\" VALUES (NEW.\"id\"); END")
+                ->step();
+            transaction.commit();
+        }
+        int unstoredReported = 0;
+        int updatedBySave = -1;
+        QObject receiver;
+        connect(
+            library, &KcAudioLibrary::newTracksAvailable, &receiver,
+            [&](const KdAudioTracks &tracks) {
+                unstoredReported += int(std::count_if(tracks.cbegin(), tracks.cend(),
+                                                      [](const auto &track) { return track->id() == 0; }));
+            },
+            Qt::DirectConnection);
+        connect(
+            library, &KcAudioLibrary::saveFinished, &receiver,
+            [&] { updatedBySave = count(db, "SELECT COUNT(*) FROM \"updates\""); }, Qt::DirectConnection);
         const Qt::HANDLE addition = library->addDirs({dir.filePath(QStringLiteral("chain"))}, true);
         QVERIFY(covers.wait(kJobWaitMs));
+        QCOMPARE(unstoredReported, 0);
+        QCOMPARE(updatedBySave, 0);
 
         QCOMPARE(reported.count(), 25);
         QCOMPARE(handles(added), QList<Qt::HANDLE>{addition});
@@ -513,18 +538,26 @@ private Q_SLOTS:
         QCOMPARE(saveStarted.count(), 0);
     }
 
-    // A link back to an enclosing folder is searched once.
+    // A link back to an enclosing folder is searched once; links to a file
+    // and to a folder elsewhere are followed.
     void linkLoop()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
         use({&ape});
         makeFiles(QStringLiteral("loop/a"), {QStringLiteral("one.ape")});
+        makeFiles(QStringLiteral("elsewhere"), {QStringLiteral("two.ape")});
         QVERIFY(
             QFile::link(dir.filePath(QStringLiteral("loop")), dir.filePath(QStringLiteral("loop/a/back"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere/two.ape")),
+                            dir.filePath(QStringLiteral("loop/a/linked.ape"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")),
+                            dir.filePath(QStringLiteral("loop/shortcut"))));
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         library->addDirs({dir.filePath(QStringLiteral("loop"))}, true);
         QVERIFY(added.wait(kJobWaitMs));
-        QCOMPARE(ape.readFiles(), QStringList{"one.ape"});
+        QStringList read = ape.readFiles();
+        read.sort();
+        QCOMPARE(read, (QStringList{"linked.ape", "one.ape", "two.ape"}));
     }
 
     // A name whose bytes are not UTF-8 is read like the others, under a path
@@ -706,28 +739,24 @@ private Q_SLOTS:
         QSignalSpy saveStarted(library, &KcAudioLibrary::saveStarted);
         QSignalSpy saved(library, &KcAudioLibrary::saveFinished);
         QSignalSpy updateStarted(library, &KcAudioLibrary::updateStarted);
-        QThread *save = nullptr;
-        {
-            // Another writer holds the database: the save job waits at its
-            // first write until this block ends.
-            QSemaphore held;
-            QSemaphore done;
-            std::thread writer([&] {
-                KcTransaction hold(db);
-                held.release();
-                done.acquire();
-            });
-            const auto release = qScopeGuard([&] {
-                done.release();
-                writer.join();
-            });
-            held.acquire();
-            library->addFiles(files);
-            QVERIFY(saveStarted.wait(kJobWaitMs));
-            save = static_cast<QThread *>(saveStarted.first().at(1).value<Qt::HANDLE>());
-        }
-        QVERIFY(save->wait(kJobWaitMs));
-        library->stopAllThreads();
+        // The save job's first progress reaches this thread before its end
+        // does: waiting there for the job, then stopping, leaves its end on
+        // the way.
+        bool stopped = false;
+        const QMetaObject::Connection stopAtSaving = connect(
+            library, &KcAudioLibrary::progress, this,
+            [&](int, int, const QString &comment, Qt::HANDLE job) {
+                if (stopped || comment != QLatin1String("Saving..."))
+                    return;
+                stopped = true;
+                QVERIFY(static_cast<QThread *>(job)->wait(kJobWaitMs));
+                library->stopAllThreads();
+            },
+            Qt::DirectConnection);
+        const auto disconnect = qScopeGuard([&] { QObject::disconnect(stopAtSaving); });
+        library->addFiles(files);
+        QVERIFY(saveStarted.wait(kJobWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(stopped, kJobWaitMs);
         QCoreApplication::processEvents();
         QCOMPARE(saved.count(), 0);
         QCOMPARE(updateStarted.count(), 0);

@@ -231,6 +231,25 @@ private Q_SLOTS:
     void init() { m_db = newDatabase(); }
     void cleanup() { m_db.reset(); }
 
+    // While an unmapped scope lives, every connection lent out (the pooled
+    // one too) reads without a map of the file; afterwards with one again.
+    void unmappedReading()
+    {
+        const auto mapSize = [this] {
+            KcTransaction transaction(m_db, KcTransaction::Mode::Read);
+            const auto statement = transaction.connection().prepare("PRAGMA mmap_size");
+            const qint64 size = statement->step() ? statement->integer(0) : -1;
+            transaction.commit();
+            return size;
+        };
+        QVERIFY(mapSize() > 0);
+        {
+            const KcDatabase::Unmapped unmapped(m_db);
+            QCOMPARE(mapSize(), 0);
+        }
+        QVERIFY(mapSize() > 0);
+    }
+
     void newFileGetsTheExactSchema()
     {
         const auto rows = select(m_db, "SELECT type,name,sql FROM sqlite_master ORDER BY rowid", 3);

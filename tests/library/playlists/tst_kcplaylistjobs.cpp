@@ -87,6 +87,9 @@ private Q_SLOTS:
     {
         m_manager.reset();
         library::audio::KcAudioLibrary::instance()->stopAllThreads();
+        // The next test has a database of its own: no cached entity may
+        // carry an id of this one (a stopped addition stored what it read).
+        QMetaObject::invokeMethod(library::audio::KcAudioLibrary::instance(), "onUpdateTimerTimeout");
         m_fixture.reset();
     }
 
@@ -282,20 +285,29 @@ private Q_SLOTS:
     {
         const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
         {
-            // Another writer holds the database, so the chain waits at its
-            // first save until this block ends.
+            // Another writer holds the database from the addition's end on
+            // (the addition stores its tracks as it reads), so the chain
+            // waits at its save of the items until this block ends.
             QSemaphore held;
             QSemaphore done;
-            std::thread writer([&] {
-                kdb::KcTransaction hold(m_fixture->db);
-                held.release();
-                done.acquire();
-            });
+            std::thread writer;
             const auto release = qScopeGuard([&] {
                 done.release();
-                writer.join();
+                if (writer.joinable())
+                    writer.join();
             });
-            held.acquire();
+            QObject holder;
+            connect(
+                m_manager.get(), &KcPlaylistManager::tracksAdditionFinished, &holder,
+                [&] {
+                    writer = std::thread([&] {
+                        kdb::KcTransaction hold(m_fixture->db);
+                        held.release();
+                        done.acquire();
+                    });
+                    held.acquire();
+                },
+                Qt::DirectConnection);
             QSignalSpy additionFinished(m_manager.get(), &KcPlaylistManager::tracksAdditionFinished);
             QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("h"), QStringLiteral("h"), 20)));
             const Qt::HANDLE addition = m_manager->jobs().firstKey();
