@@ -69,6 +69,17 @@ public:
         return false;
     }
 };
+
+// A spectrum of seven 10-pixel bars in a shown window.
+KcSpectrum *shownSpectrum(KcSkinElement &element, QWidget &window)
+{
+    skin(element, QSize(70, H), 7);
+    window.resize(200, 120);
+    auto *spectrum = new KcSpectrum(&window);
+    spectrum->setSkinElement(&element);
+    window.show();
+    return spectrum;
+}
 } // namespace
 
 class TestKcSpectrum : public QObject
@@ -289,12 +300,8 @@ private Q_SLOTS:
     void repaintsItselfWithoutItsWindow()
     {
         KcSkinElement element;
-        skin(element, QSize(70, H), 7);
         QWidget window;
-        window.resize(200, 120);
-        auto *spectrum = new KcSpectrum(&window);
-        spectrum->setSkinElement(&element);
-        window.show();
+        KcSpectrum *spectrum = shownSpectrum(element, window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
         PaintCounter windowPaints, spectrumPaints;
@@ -322,12 +329,8 @@ private Q_SLOTS:
     void repaintsOnlyTheBarsThatMove()
     {
         KcSkinElement element;
-        skin(element, QSize(70, H), 7);
         QWidget window;
-        window.resize(200, 120);
-        auto *spectrum = new KcSpectrum(&window);
-        spectrum->setSkinElement(&element);
-        window.show();
+        KcSpectrum *spectrum = shownSpectrum(element, window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Bar 0 holds value 1 alone; its peak comes to rest on the bar.
         Spectrum values = flat(1e-6f);
