@@ -34,6 +34,28 @@ std::string ownFolder()
     return file.substr(0, file.rfind('/'));
 }
 
+// The folder of the loaded sdk library, empty when none is loaded: a
+// plug-in copied out of the program's folder reaches the program's shared
+// libraries through its link to the sdk library, and the module sits beside
+// it. Asked of the loader rather than left to dlopen's search, which a
+// sanitizer's interposed dlopen makes with its own search path, not ours.
+std::string sdkFolder()
+{
+    std::string folder;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            const std::string name(info->dlpi_name ? info->dlpi_name : "");
+            const std::string::size_type slash = name.rfind('/');
+            if (slash == std::string::npos ||
+                name.compare(slash + 1, std::string::npos, "libkestrella_sdk.so") != 0)
+                return 0;
+            *static_cast<std::string *>(data) = name.substr(0, slash);
+            return 1;
+        },
+        &folder);
+    return folder;
+}
+
 // The module in file, or null with the reason.
 KcFfmpegModule *open(const std::string &file, std::string &reason)
 {
@@ -61,7 +83,8 @@ KcFfmpegModule *load()
     const std::string folder = ownFolder();
     std::string reason;
     for (const std::string &candidate :
-         {folder + "/" KC_FFMPEG_MODULE_FILE, folder + "/../" KC_FFMPEG_MODULE_FILE}) {
+         {folder + "/" KC_FFMPEG_MODULE_FILE, folder + "/../" KC_FFMPEG_MODULE_FILE,
+          sdkFolder() + "/" KC_FFMPEG_MODULE_FILE}) {
         if (access(candidate.c_str(), F_OK) == 0) {
             KcFfmpegModule *module = open(candidate, reason);
             if (!module)
@@ -69,8 +92,7 @@ KcFfmpegModule *load()
             return module;
         }
     }
-    // A plug-in copied out of the program's folder finds the module where it
-    // finds the sdk library: through its own library search path.
+    // Last, the library search path of the program.
     KcFfmpegModule *module = open(KC_FFMPEG_MODULE_FILE, reason);
     if (!module)
         std::fprintf(stderr, "KcFfmpegLoader::module: no file can be decoded: none beside %s: %s\n",
