@@ -49,7 +49,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         }
         void read(const KcStatement &statement, int column, Object &track, Relations &) const
         {
-            track.assignFileExtension(statement.text(column));
+            track.assignFileExtension(statement.transientText(column));
         }
     };
 
@@ -64,7 +64,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         }
         void read(const KcStatement &statement, int column, Object &, Relations &relations) const
         {
-            relations.hash = statement.text(column);
+            relations.hash = statement.transientText(column);
         }
     };
     // Read after the file.

@@ -1,5 +1,6 @@
 #include "library/db/kcstatement.h"
 
+#include "library/db/kctextpack.h"
 #include "library/db/kexdbexception.h"
 #include "sdk/kclocalfilename.h"
 
@@ -112,15 +113,28 @@ bool KcStatement::isNull(int column) const
 
 QString KcStatement::text(int column) const
 {
+    return read(column, KcTextPack::current());
+}
+
+QString KcStatement::transientText(int column) const
+{
+    return read(column, nullptr);
+}
+
+QString KcStatement::read(int column, KcTextPack *pack) const
+{
     if (isNull(column))
         return QString();
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
     if (size == 0)
         return QStringLiteral(""); // an empty text stays distinct from NULL
+    const QByteArrayView bytes(data, size);
+    if (pack)
+        return bytes.isValidUtf8() ? pack->decodeUtf8(bytes) : pack->add(KcLocalFileName::decode(bytes));
     // Decoding reserves a unit per byte, twice what a text in Cyrillic needs:
     // a loaded library keeps its texts, so they keep only what they hold.
-    QString text = KcLocalFileName::decode(QByteArrayView(data, size));
+    QString text = KcLocalFileName::decode(bytes);
     if (text.capacity() > text.size())
         text.squeeze();
     return text;
@@ -145,7 +159,7 @@ QDateTime KcStatement::dateTime(int column) const
 {
     if (isNull(column))
         return QDateTime();
-    return QDateTime::fromString(text(column), dateTimeFormat);
+    return QDateTime::fromString(transientText(column), dateTimeFormat);
 }
 
 std::optional<quint32> KcStatement::relation(int column) const

@@ -13,6 +13,8 @@ struct sqlite3_stmt;
 namespace kdb
 {
 
+class KcTextPack;
+
 // One prepared SQLite statement, owned; used by one thread at a time (the
 // thread of the transaction that holds its connection).
 //
@@ -69,7 +71,10 @@ public:
     void reset() noexcept;
 
     bool isNull(int column) const;
+    // Packed into the thread's current KcTextPack when there is one.
     QString text(int column) const;
+    // The same, never packed: for a text that is looked at and dropped.
+    QString transientText(int column) const;
     int integer(int column) const;
     bool boolean(int column) const;
     quint32 id(int column) const;
@@ -79,6 +84,7 @@ public:
 
 private:
     int nextParameter();
+    QString read(int column, KcTextPack *pack) const;
 
     sqlite3 *m_db;
     sqlite3_stmt *m_statement = nullptr;

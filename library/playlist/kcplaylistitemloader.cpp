@@ -5,6 +5,7 @@
 #include "library/audio/kcaudiocomposertraits.h"
 #include "library/audio/kcaudiogenretraits.h"
 #include "library/audio/kcaudiotracktraits.h"
+#include "library/db/kctextpack.h"
 #include "library/playlist/kcplaylistitemtraits.h"
 
 namespace playlist
@@ -68,6 +69,8 @@ QList<QSharedPointer<KcPlaylistItem>> KcPlaylistItemLoader::loadContents(quint32
     kdb::KcStatement &select = connection().statement(selectContentsWithTracks);
     kdb::KcStatement::Scope scope(select);
     select.bindId(playlistId);
+    // The playlist's texts are kept together, for as long as it is.
+    kdb::KcTextPack pack;
     QList<QSharedPointer<KcPlaylistItem>> items;
     while (select.step())
         items.append(read(select));

@@ -40,7 +40,8 @@ public:
     // Every stored item of the playlist with id, read in one statement, in
     // the order the rows were written (which is position order for rows this
     // program writes; callers match them by id). A contents row whose item
-    // is missing is left out (loading it by id reports it).
+    // is missing is left out (loading it by id reports it). Their texts
+    // share blocks (kdb::KcTextPack).
     QList<QSharedPointer<KcPlaylistItem>> loadContents(quint32 playlistId);
 
 private:
