@@ -42,6 +42,10 @@ public:
     }
     // Removes every row of owner.
     void erase(KcConnection &connection, quint32 owner) const;
+    // The stored ids of owner in order, and the highest stored position in
+    // last (-1 without rows) when given. A NULL value throws
+    // KexDbException(KeDbError::NullPointer).
+    QList<quint32> readIds(KcConnection &connection, quint32 owner, int *last = nullptr) const;
     // The stored list of owner as unloaded elements of db, and the highest
     // stored position in last (-1 without rows) when given. A NULL value
     // throws KexDbException(KeDbError::NullPointer).
@@ -60,7 +64,6 @@ public:
 
 private:
     void insertIds(KcConnection &connection, quint32 owner, const QList<quint32> &ids) const;
-    QList<quint32> readIds(KcConnection &connection, quint32 owner, int *last) const;
 
     const char *m_insertSql;
     const char *m_selectSql;

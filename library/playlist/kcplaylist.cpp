@@ -50,40 +50,34 @@ void KcPlaylist::setTemporary(const bool &temporary)
 QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> KcPlaylist::items()
 {
     QMutexLocker locker(&m_mutex);
-    const bool unloaded = std::any_of(m_items.cbegin(), m_items.cend(), [](const Element &element) {
-        return !element.isNull() && !element.isLoaded();
-    });
-    if (unloaded) {
+    if (!m_unread.isEmpty()) {
         kdb::KcTransaction *transaction = kdb::KcTransaction::current();
         if (!transaction)
             throw kdb::KexDbException(kdb::KeDbError::NotInTransaction);
         KcPlaylistItemLoader loader(transaction->database());
-        // The stored rows in one pass. They normally match the unloaded
+        // The stored rows in one pass. They normally match the unread
         // entries one by one; others are matched by id (an id listed twice
         // has two rows), and an entry without a row is read alone.
         const QList<QSharedPointer<KcPlaylistItem>> rows =
             m_id != 0 ? loader.loadContents(m_id) : QList<QSharedPointer<KcPlaylistItem>>();
         qsizetype next = 0;
         QHash<quint32, QList<QSharedPointer<KcPlaylistItem>>> unmatched;
-        for (Element &element : m_items) {
-            if (element.isNull() || element.isLoaded())
+        for (qsizetype index = 0; index < m_items.size(); ++index) {
+            const quint32 id = m_unread.at(index);
+            if (id == 0)
                 continue;
-            const quint32 id = element.objectId();
             if (unmatched.isEmpty() && next < rows.size() && rows[next]->id() == id) {
-                element = Element(rows[next++], id);
+                m_items[index] = rows[next++];
                 continue;
             }
             for (; next < rows.size(); ++next)
                 unmatched[rows[next]->id()].append(rows[next]);
             QList<QSharedPointer<KcPlaylistItem>> &candidates = unmatched[id];
-            element = Element(candidates.isEmpty() ? loader.load(id) : candidates.takeFirst(), id);
+            m_items[index] = candidates.isEmpty() ? loader.load(id) : candidates.takeFirst();
         }
+        m_unread.clear();
     }
-    QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> result;
-    result.reserve(m_items.size());
-    for (Element &element : m_items)
-        result.append(element.load());
-    return result;
+    return m_items;
 }
 
 QList<uint> KcPlaylist::itemIds() const
@@ -91,8 +85,8 @@ QList<uint> KcPlaylist::itemIds() const
     QMutexLocker locker(&m_mutex);
     QList<uint> ids;
     ids.reserve(m_items.size());
-    for (const Element &element : m_items)
-        ids.append(element.objectId());
+    for (qsizetype index = 0; index < m_items.size(); ++index)
+        ids.append(idAt(index));
     return ids;
 }
 
@@ -102,8 +96,9 @@ void KcPlaylist::setItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> i
         QMutexLocker locker(&m_mutex);
         m_items.clear();
         m_unsaved.clear();
+        m_unread.clear();
         for (const auto &item : items)
-            m_items.append(element(item));
+            m_items.append(entry(item));
     }
     Q_EMIT signalChanged();
 }
@@ -112,7 +107,9 @@ void KcPlaylist::addItem(QSharedPointer<sdk::playlist::KiPlaylistItem> item)
 {
     {
         QMutexLocker locker(&m_mutex);
-        m_items.append(element(item));
+        m_items.append(entry(item));
+        if (!m_unread.isEmpty())
+            m_unread.append(0);
     }
     Q_EMIT signalChanged();
 }
@@ -121,8 +118,11 @@ void KcPlaylist::addItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> i
 {
     {
         QMutexLocker locker(&m_mutex);
-        for (const auto &item : items)
-            m_items.append(element(item));
+        for (const auto &item : items) {
+            m_items.append(entry(item));
+            if (!m_unread.isEmpty())
+                m_unread.append(0);
+        }
     }
     Q_EMIT signalChanged();
 }
@@ -144,14 +144,19 @@ void KcPlaylist::insertItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>
 {
     QMutexLocker locker(&m_mutex);
     qsizetype at = qBound(qsizetype(0), qsizetype(index), m_items.size());
-    for (const auto &item : items)
-        m_items.insert(at++, element(item));
+    for (const auto &item : items) {
+        m_items.insert(at, entry(item));
+        if (!m_unread.isEmpty())
+            m_unread.insert(at, 0);
+        ++at;
+    }
 }
 
 void KcPlaylist::clearItems()
 {
     QMutexLocker locker(&m_mutex);
     m_items.clear();
+    m_unread.clear();
     m_unsaved.clear();
 }
 
@@ -165,15 +170,24 @@ void KcPlaylist::squeeze()
 {
     QMutexLocker locker(&m_mutex);
     m_items.squeeze();
+    m_unread.squeeze();
     m_storedIds.squeeze();
 }
 
-KcPlaylist::Element KcPlaylist::element(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
+KcPlaylist::Item KcPlaylist::entry(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
 {
     const QSharedPointer<KcPlaylistItem> own = qSharedPointerObjectCast<KcPlaylistItem>(item);
     if (own && own->id() == 0)
         m_unsaved.insert(own.data());
-    return Element(own);
+    return own;
+}
+
+quint32 KcPlaylist::idAt(qsizetype index) const
+{
+    if (!m_unread.isEmpty() && m_unread.at(index) != 0)
+        return m_unread.at(index);
+    const Item &item = m_items.at(index);
+    return item ? item->id() : 0;
 }
 
 void KcPlaylist::removeFirst(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
@@ -182,8 +196,10 @@ void KcPlaylist::removeFirst(const QSharedPointer<sdk::playlist::KiPlaylistItem>
     if (!own)
         return;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (std::as_const(m_items)[i].holds(own)) {
+        if (m_items.at(i).data() == own) {
             m_items.removeAt(i);
+            if (!m_unread.isEmpty())
+                m_unread.removeAt(i);
             m_unsaved.remove(own);
             return;
         }

@@ -1,7 +1,6 @@
 #ifndef KCPLAYLIST_H
 #define KCPLAYLIST_H
 
-#include "library/db/kclazysharedpointer.h"
 #include "library/db/kcobjecttraits.h"
 #include "library/playlist/kcplaylistitem.h"
 #include "sdk/playlist/kiplaylist.h"
@@ -17,9 +16,11 @@ namespace playlist
 {
 
 // The playlist stored in "KcPlaylist", with its items in "KcPlaylist_items".
-// Items read from the database stay unloaded (an id only) until items() asks
-// for them; items added in memory are held loaded. An item of another class
-// than KcPlaylistItem is held as a null entry, which the next save rejects.
+// Items read from the database stay unread (an id only) until items() asks
+// for them; items added in memory are held as given. An item of another
+// class than KcPlaylistItem is held as a null entry, which the next save
+// rejects. items() hands out the playlist's own list, implicitly shared, so
+// that a large playlist's list is held once while nobody changes it.
 //
 // Threads: the GUI thread changes the playlist while its save worker appends
 // items and stores it; one mutex guards the fields and the item list, and
@@ -61,18 +62,25 @@ public:
 
 private:
     friend struct kdb::KcObjectTraits<KcPlaylist>;
-    using Element = kdb::KcLazySharedPointer<KcPlaylistItem>;
+    using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
     // Callers hold m_mutex.
-    Element element(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
+    Item entry(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
     void removeFirst(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
+    // The id of the entry at index: the one it was read with while unread,
+    // the item's own otherwise; 0 for a null entry.
+    quint32 idAt(qsizetype index) const;
 
     mutable QMutex m_mutex;
     QString m_name;
     int m_type = 0; // KePlaylistType
     bool m_temporary = false;
     unsigned int m_id = 0;
-    QList<Element> m_items;
+    // The entries in order; an unread one is null.
+    QList<Item> m_items;
+    // While some entries are unread: the id of each entry read from the
+    // database and not loaded yet, 0 for every other one; empty otherwise.
+    QList<quint32> m_unread;
     // Items that were put into the list while their id was 0.
     QSet<const KcPlaylistItem *> m_unsaved;
     // The item ids of the stored contents rows in order, as last written or

@@ -123,19 +123,16 @@ void KcObjectTraits<KcPlaylist>::eraseContainers(KcConnection &connection, quint
     contents.erase(connection, id);
 }
 
-void KcObjectTraits<KcPlaylist>::loadContainers(KcDatabase &db, KcConnection &connection, Object &object)
+void KcObjectTraits<KcPlaylist>::loadContainers(KcDatabase &, KcConnection &connection, Object &object)
 {
     int last = -1;
-    QList<Object::Element> items =
-        contents.read<playlist::KcPlaylistItem>(db, connection, object.m_id, &last);
-    QList<quint32> ids;
-    ids.reserve(items.size());
-    for (const Object::Element &element : items)
-        ids.append(element.objectId());
+    const QList<quint32> ids = contents.readIds(connection, object.m_id, &last);
     QMutexLocker locker(&object.m_mutex);
-    object.m_items = std::move(items);
+    // Every entry unread; the stored ids are the same list, shared.
+    object.m_items = QList<Object::Item>(ids.size());
+    object.m_unread = ids;
     object.m_unsaved.clear();
-    object.m_storedIds = std::move(ids);
+    object.m_storedIds = ids;
     object.m_storedLast = last;
 }
 
@@ -151,10 +148,11 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
     {
         QMutexLocker locker(&object.m_mutex);
         ids.reserve(object.m_items.size());
-        for (const Object::Element &element : std::as_const(object.m_items)) {
-            if (element.isNull())
+        for (qsizetype index = 0; index < object.m_items.size(); ++index) {
+            const bool unread = !object.m_unread.isEmpty() && object.m_unread.at(index) != 0;
+            if (!unread && !object.m_items.at(index))
                 throw KexDbException(KeDbError::NullPointer);
-            if (const quint32 id = element.objectId())
+            if (const quint32 id = object.idAt(index))
                 ids.append(id);
         }
         known = object.m_storedIds;
