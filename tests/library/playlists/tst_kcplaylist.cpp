@@ -241,6 +241,44 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->count("SELECT max(\"index\") FROM \"KcPlaylist_items\""), 10);
     }
 
+    // Entries changed around before the stored ones are read keep their
+    // places; the list handed out stays as it was when the playlist changes.
+    void unreadEntriesKeepTheirPlaces()
+    {
+        const auto a = m_fixture->item(QStringLiteral("/music/a.mp3"));
+        const auto b = m_fixture->item(QStringLiteral("/music/b.mp3"));
+        const auto c = m_fixture->item(QStringLiteral("/music/c.mp3"));
+        const auto d = m_fixture->item(QStringLiteral("/music/d.mp3"));
+        auto stored = QSharedPointer<KcPlaylist>::create();
+        stored->setItems({a, b});
+        save(stored);
+
+        const auto loaded = reload(stored->id());
+        loaded->insertItems({c}, 1);
+        loaded->addItem(d);
+        loaded->removeItem(c);
+        loaded->insertItems({c}, 0);
+        QCOMPARE(loaded->itemIds(), QList<uint>({c->id(), a->id(), b->id(), d->id()}));
+        save(loaded);
+        QCOMPARE(m_fixture->contents(stored->id()), ids({c, a, b, d}));
+
+        QList<ItemPointer> items;
+        {
+            kdb::KcTransaction transaction(db());
+            items = loaded->items();
+        }
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0], ItemPointer(c));
+        QCOMPARE(items[1]->file(), QStringLiteral("/music/a.mp3"));
+        QCOMPARE(items[2]->file(), QStringLiteral("/music/b.mp3"));
+        QCOMPARE(items[3], ItemPointer(d));
+        loaded->removeItem(items[1]);
+        loaded->addItem(a);
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[1]->file(), QStringLiteral("/music/a.mp3"));
+        QCOMPARE(loaded->itemIds(), QList<uint>({c->id(), b->id(), d->id(), a->id()}));
+    }
+
     // Items not stored yet are left out of the rows and written in place
     // once they have an id; a null entry is refused with nothing written.
     void unsavedAndForeignItems()
