@@ -87,8 +87,10 @@ QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::read(kdb::KcStatement &sele
         throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
     const QSharedPointer<library::audio::KcAudioTrack> track = TrackTraits::create();
     const TrackTraits::Relations relations = TrackTraits::read(select, *track);
-    track->setRelations(related(m_albums, relations.album), related(m_artists, relations.artist),
-                        related(m_composers, relations.composer), related(m_genres, relations.genre));
+    // The album first: its artist may be the one the track names.
+    const QSharedPointer<library::audio::KcAudioAlbum> album = related(m_albums, relations.album);
+    track->setRelations(album, related(m_artists, relations.artist), related(m_composers, relations.composer),
+                        related(m_genres, relations.genre));
     ItemTraits::setTrack(*item, track);
     return item;
 }
@@ -100,8 +102,16 @@ QSharedPointer<T> KcPlaylistItemLoader::related(QHash<quint32, QSharedPointer<T>
     if (!id)
         return {};
     QSharedPointer<T> &object = known[*id];
-    if (!object)
-        object = m_db.load<T>(*id);
+    if (object)
+        return object;
+    object = m_db.load<T>(*id);
+    if constexpr (std::is_same_v<T, library::audio::KcAudioAlbum>) {
+        // The album's artist, read with it, serves the tracks that name the
+        // same artist instead of a second copy.
+        const auto artist = qSharedPointerDynamicCast<library::audio::KcAudioArtist>(object->artist());
+        if (artist && artist->id() != 0 && !m_artists.contains(artist->id()))
+            m_artists.insert(artist->id(), artist);
+    }
     return object;
 }
 

@@ -26,8 +26,9 @@ namespace playlist
 // Reads playlist items with their tracks, one statement per item, in the
 // calling thread's current transaction of db. Every call gives new item and
 // track objects; the albums, artists, composers and genres of the tracks are
-// read once per loader and shared by the tracks it reads, which keeps a
-// large playlist's memory in bounds.
+// read once per loader and shared by the tracks it reads (an album's artist
+// too, when it is the first of that artist read), which keeps a large
+// playlist's memory in bounds.
 //
 // Errors (kdb::KexDbException): NotInTransaction, ObjectNotPersistent when
 // the item or its track has no row, Database for SQLite errors.

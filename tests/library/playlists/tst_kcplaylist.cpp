@@ -339,17 +339,22 @@ private Q_SLOTS:
     // its own objects.
     void loaderSharesRelatedObjectsPerPass()
     {
+        auto artist = QSharedPointer<library::audio::KcAudioArtist>::create();
+        artist->setName(QStringLiteral("Band"));
         auto album = QSharedPointer<library::audio::KcAudioAlbum>::create();
         album->setTitle(QStringLiteral("Live"));
+        album->setArtist(artist);
         QList<QSharedPointer<KcPlaylistItem>> items;
         {
             kdb::KcTransaction transaction(db());
+            db()->persist(artist);
             db()->persist(album);
             transaction.commit();
         }
         for (const char *file : {"/music/a.mp3", "/music/b.mp3"}) {
             auto track = m_fixture->track(QString::fromLatin1(file));
             track->setAlbum(album);
+            track->setArtist(artist);
             kdb::KcTransaction transaction(db());
             db()->update(track);
             transaction.commit();
@@ -379,6 +384,14 @@ private Q_SLOTS:
         QCOMPARE(albumOf(first[0]), albumOf(first[1]));
         QVERIFY(albumOf(first[0]) != albumOf(second[0]));
         QVERIFY(first[0]->entity() != first[1]->entity());
+        // The tracks' artist is their album's, read once.
+        const auto artistOf = [](const ItemPointer &item) {
+            return qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity())->artist();
+        };
+        QCOMPARE(artistOf(first[0])->name(), QStringLiteral("Band"));
+        QCOMPARE(artistOf(first[0]), albumOf(first[0])->artist());
+        QCOMPARE(artistOf(first[1]), albumOf(first[0])->artist());
+        QVERIFY(artistOf(first[0]) != artistOf(second[0]));
     }
 
     // A save worker appends and stores while the GUI thread edits the same
