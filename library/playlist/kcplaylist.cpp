@@ -55,25 +55,27 @@ QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> KcPlaylist::items()
         if (!transaction)
             throw kdb::KexDbException(kdb::KeDbError::NotInTransaction);
         KcPlaylistItemLoader loader(transaction->database());
-        // The stored rows in one pass. They normally match the unread
-        // entries one by one; others are matched by id (an id listed twice
-        // has two rows), and an entry without a row is read alone.
-        const QList<QSharedPointer<KcPlaylistItem>> rows =
-            m_id != 0 ? loader.loadContents(m_id) : QList<QSharedPointer<KcPlaylistItem>>();
+        // The stored rows in one pass, each put in place as it comes. They
+        // normally match the unread entries one by one; once one does not,
+        // the rest are matched by id (an id listed twice has two rows), and
+        // an entry without a row is read alone.
         qsizetype next = 0;
         QHash<quint32, QList<QSharedPointer<KcPlaylistItem>>> unmatched;
-        for (qsizetype index = 0; index < m_items.size(); ++index) {
-            const quint32 id = m_unread.at(index);
+        if (m_id != 0)
+            loader.loadContents(m_id, [&](QSharedPointer<KcPlaylistItem> row) {
+                while (next < m_items.size() && m_unread.at(next) == 0)
+                    ++next;
+                if (unmatched.isEmpty() && next < m_items.size() && m_unread.at(next) == row->id())
+                    m_items[next++] = std::move(row);
+                else
+                    unmatched[row->id()].append(std::move(row));
+            });
+        for (; next < m_items.size(); ++next) {
+            const quint32 id = m_unread.at(next);
             if (id == 0)
                 continue;
-            if (unmatched.isEmpty() && next < rows.size() && rows[next]->id() == id) {
-                m_items[index] = rows[next++];
-                continue;
-            }
-            for (; next < rows.size(); ++next)
-                unmatched[rows[next]->id()].append(rows[next]);
             QList<QSharedPointer<KcPlaylistItem>> &candidates = unmatched[id];
-            m_items[index] = candidates.isEmpty() ? loader.load(id) : candidates.takeFirst();
+            m_items[next] = candidates.isEmpty() ? loader.load(id) : candidates.takeFirst();
         }
         m_unread.clear();
     }

@@ -64,17 +64,16 @@ QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::load(quint32 id)
     return read(select);
 }
 
-QList<QSharedPointer<KcPlaylistItem>> KcPlaylistItemLoader::loadContents(quint32 playlistId)
+void KcPlaylistItemLoader::loadContents(quint32 playlistId,
+                                        const std::function<void(QSharedPointer<KcPlaylistItem>)> &take)
 {
     kdb::KcStatement &select = connection().statement(selectContentsWithTracks);
     kdb::KcStatement::Scope scope(select);
     select.bindId(playlistId);
     // The playlist's texts are kept together, for as long as it is.
     kdb::KcTextPack pack;
-    QList<QSharedPointer<KcPlaylistItem>> items;
     while (select.step())
-        items.append(read(select));
-    return items;
+        take(read(select));
 }
 
 QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::read(kdb::KcStatement &select)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSharedPointer>
 
+#include <functional>
 #include <optional>
 
 namespace kdb
@@ -38,12 +39,13 @@ public:
     explicit KcPlaylistItemLoader(kdb::KcDatabase &db);
 
     QSharedPointer<KcPlaylistItem> load(quint32 id);
-    // Every stored item of the playlist with id, read in one statement, in
-    // the order the rows were written (which is position order for rows this
-    // program writes; callers match them by id). A contents row whose item
-    // is missing is left out (loading it by id reports it). Their texts
-    // share blocks (kdb::KcTextPack).
-    QList<QSharedPointer<KcPlaylistItem>> loadContents(quint32 playlistId);
+    // Hands take every stored item of the playlist with id, read in one
+    // statement, in the order the rows were written (which is position order
+    // for rows this program writes; callers match them by id). A contents
+    // row whose item is missing is left out (loading it by id reports it).
+    // Their texts share blocks (kdb::KcTextPack). take must not use the
+    // loader or the transaction's connection.
+    void loadContents(quint32 playlistId, const std::function<void(QSharedPointer<KcPlaylistItem>)> &take);
 
 private:
     // The item of the current row of select; its track columns come first.
