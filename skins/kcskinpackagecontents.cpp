@@ -29,7 +29,11 @@ bool KcSkinPackageContents::read(const QString &package)
             entries.clear();
             return false;
         }
-        entries.insert(name, file.read(size));
+        // Kept without the room reading grew it by: a font stays with the
+        // skin for as long as it is used.
+        QByteArray bytes = file.read(size);
+        bytes.squeeze();
+        entries.insert(name, bytes);
     }
     return true;
 }

@@ -38,6 +38,8 @@ QList<quint32> KcIdListTable::readIds(KcConnection &connection, quint32 owner, i
     }
     if (last)
         *last = position;
+    // A long list is kept: without the room it grew by.
+    ids.squeeze();
     return ids;
 }
 

@@ -77,7 +77,9 @@ QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> KcPlaylist::items()
             QList<QSharedPointer<KcPlaylistItem>> &candidates = unmatched[id];
             m_items[next] = candidates.isEmpty() ? loader.load(id) : candidates.takeFirst();
         }
-        m_unread.clear();
+        // Assigned, not cleared: clear() gives a list that shares its buffer
+        // (the stored ids do) a new empty one as large.
+        m_unread = {};
     }
     return m_items;
 }
@@ -96,9 +98,10 @@ void KcPlaylist::setItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> i
 {
     {
         QMutexLocker locker(&m_mutex);
-        m_items.clear();
+        m_items = {};
+        m_items.reserve(items.size());
         m_unsaved.clear();
-        m_unread.clear();
+        m_unread = {};
         for (const auto &item : items)
             m_items.append(entry(item));
     }
@@ -157,8 +160,8 @@ void KcPlaylist::insertItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>
 void KcPlaylist::clearItems()
 {
     QMutexLocker locker(&m_mutex);
-    m_items.clear();
-    m_unread.clear();
+    m_items = {};
+    m_unread = {};
     m_unsaved.clear();
 }
 

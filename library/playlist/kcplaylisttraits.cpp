@@ -208,7 +208,7 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
     KcTransaction::current()->onRollback([guard = QPointer<KcPlaylist>(&object)] {
         if (guard) {
             QMutexLocker locker(&guard->m_mutex);
-            guard->m_storedIds.clear();
+            guard->m_storedIds = {};
             guard->m_storedLast.reset();
         }
     });
