@@ -275,6 +275,8 @@ void KcAudioLibraryWorker::addJob()
         } catch (const KexThreadInterruption &) {
             return;
         }
+        // Needed against loops only while the walk goes on.
+        visitedFolders = {};
         Q_EMIT progress(100, 100, tr("Search for files..."), handle());
     }
     Q_EMIT progress(int(files.size()), 0, tr("Reading..."), handle());
@@ -320,10 +322,16 @@ void KcAudioLibraryWorker::searchFolder(const QString &base, const QString &cano
             // No link on the way: its canonical path is its parent's and its name.
             if (!recursive)
                 break;
-            QString child = canonical;
-            if (!child.endsWith(u'/'))
-                child += u'/';
-            child += entry.name;
+            // Also in a block of its length: grown by appending, the names
+            // kept here would take the next larger block, each among the
+            // paths that stay, and leave a hole there once the walk ends.
+            const bool slash = !canonical.endsWith(u'/');
+            QString child;
+            child.reserve(canonical.size() + (slash ? 1 : 0) + entry.name.size());
+            child.append(canonical);
+            if (slash)
+                child.append(u'/');
+            child.append(entry.name);
             if (visitedFolders.contains(child))
                 break;
             visitedFolders.insert(child);

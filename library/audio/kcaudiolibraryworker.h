@@ -165,7 +165,7 @@ private:
     // The library that made the job (on the GUI thread, like the constructors).
     KcAudioLibrary *library;
     QList<Provider> providers;
-    QSet<QString> visitedFolders; // canonical paths, against link loops
+    QSet<QString> visitedFolders; // canonical paths, against link loops during the walk
     QAtomicInt ended;             // 1 once run() is done
     // Reports not yet taken by the GUI thread; a call to take them is queued
     // whenever the list stops being empty.

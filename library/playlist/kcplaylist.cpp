@@ -171,6 +171,21 @@ bool KcPlaylist::holdsUnsaved(const QSharedPointer<sdk::playlist::KiPlaylistItem
     return m_unsaved.contains(qobject_cast<const KcPlaylistItem *>(item.data()));
 }
 
+void KcPlaylist::forgetUnsaved(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &stored)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_unsaved.isEmpty())
+        return;
+    for (const auto &item : stored) {
+        const auto *own = qobject_cast<const KcPlaylistItem *>(item.data());
+        if (own && own->id() != 0)
+            m_unsaved.remove(own);
+    }
+    // A set emptied entry by entry keeps its table.
+    if (m_unsaved.isEmpty())
+        m_unsaved = {};
+}
+
 void KcPlaylist::squeeze()
 {
     QMutexLocker locker(&m_mutex);

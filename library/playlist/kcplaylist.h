@@ -57,6 +57,10 @@ public:
     // was put there (a new item waiting for its save). The save worker uses
     // it so that such an item is stored in place instead of appended twice.
     bool holdsUnsaved(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item) const;
+    // The items got their ids in a transaction that has committed: they are
+    // stored items from now on, and the list lets go of what it kept about
+    // them while they waited (a large addition's hundred thousand entries).
+    void forgetUnsaved(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &stored);
     // Gives back the room that the lists grew by while items came in batches.
     void squeeze();
 
@@ -81,7 +85,8 @@ private:
     // While some entries are unread: the id of each entry read from the
     // database and not loaded yet, 0 for every other one; empty otherwise.
     QList<quint32> m_unread;
-    // Items that were put into the list while their id was 0.
+    // Items that were put into the list while their id was 0, until a
+    // committed save has stored them (forgetUnsaved).
     QSet<const KcPlaylistItem *> m_unsaved;
     // The item ids of the stored contents rows in order, as last written or
     // read; lets a save append only the new tail or delete only the rows of

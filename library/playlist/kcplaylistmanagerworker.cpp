@@ -92,6 +92,8 @@ bool KcPlaylistManagerWorker::saveBatch(qsizetype from, qsizetype count)
         }
         KcPlaylistStorage::persistPlaylist(*m_db, playlist);
         transaction.commit();
+        if (target)
+            target->forgetUnsaved(items.sliced(from, count));
         return true;
     } catch (const kdb::KexDbException &error) {
         error.warn("KcPlaylistManagerWorker::saveBatch");

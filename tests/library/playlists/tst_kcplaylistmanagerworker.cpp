@@ -131,6 +131,37 @@ private Q_SLOTS:
             (QList<quint32>{items[4]->id(), m_first->id(), items[0]->id(), items[3]->id(), items[5]->id()}));
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 5);
     }
+
+    // The list holds the new items while they wait, as an addition leaves
+    // them. One row the database refuses rolls its batch back; the batch is
+    // stored again item by item, each in its place and once. The list then
+    // lets go of every stored item's waiting mark, and keeps the refused
+    // item's.
+    void storedItemsStopWaiting()
+    {
+        const QList<ItemPointer> items = newItems(6);
+        m_playlist->addItems(items);
+        const auto refused = qSharedPointerObjectCast<KcPlaylistItem>(items[2]);
+        const QByteArray trigger =
+            "CREATE TRIGGER refused BEFORE INSERT ON \"KcPlaylist_items\" WHEN NEW.\"value\" IN "
+            "(SELECT \"id\" FROM \"KcPlaylistItem\" WHERE \"audioTrack\" = " +
+            QByteArray::number(refused->entity()->id()) + ") BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        m_fixture->execute(trigger.constData());
+        KcPlaylistManagerWorker worker(m_fixture->db, items, m_playlist);
+        QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
+        worker.start();
+        QVERIFY(worker.wait(kctest::waitMs(20000)));
+        worker.joined();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(refused->id(), 0u);
+        QList<ItemPointer> stored = items;
+        stored.removeAt(2);
+        QCOMPARE(m_fixture->contents(m_playlist->id()), QList<quint32>{m_first->id()} + ids(stored));
+        QCOMPARE(m_playlist->itemIds(), QList<uint>{m_first->id()} + ids(items));
+        for (const ItemPointer &item : std::as_const(stored))
+            QVERIFY(!m_playlist->holdsUnsaved(item));
+        QVERIFY(m_playlist->holdsUnsaved(refused));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKcPlaylistManagerWorker)
