@@ -24,7 +24,7 @@ namespace kdb
 // One SQLite database file, shared by every thread through a QSharedPointer.
 // It lends a connection of its pool to each transaction (KcTransaction) and
 // takes it back at the transaction's end; prepared statements stay with the
-// connection. It must outlive every transaction, result and lazy pointer on it
+// connection. It must outlive every transaction and result on it
 // (they hold shared pointers to it).
 //
 // Opening sets WAL journal mode once; where the file system refuses it the

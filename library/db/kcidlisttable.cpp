@@ -1,19 +1,9 @@
 #include "library/db/kcidlisttable.h"
 
+#include "library/db/kexdbexception.h"
+
 namespace kdb
 {
-
-void KcIdListTable::insertIds(KcConnection &connection, quint32 owner, const QList<quint32> &ids) const
-{
-    KcStatement &insert = connection.statement(m_insertSql);
-    for (qsizetype index = 0; index < ids.size(); ++index) {
-        KcStatement::Scope scope(insert);
-        insert.bindId(owner);
-        insert.bindInt(int(index));
-        insert.bindId(ids[index]);
-        insert.execute();
-    }
-}
 
 void KcIdListTable::erase(KcConnection &connection, quint32 owner) const
 {

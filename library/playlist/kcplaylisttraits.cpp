@@ -32,7 +32,7 @@ const char contentsShapeSql[] =
 const char contentsDeleteItemSql[] =
     "DELETE FROM \"KcPlaylist_items\" WHERE \"value\"=? AND +\"object_id\"=?";
 
-const KcIdListTable contents(contentsInsertSql, contentsSelectSql, contentsDeleteSql);
+const KcIdListTable contents(contentsSelectSql, contentsDeleteSql);
 
 struct Shape {
     int rows = 0;

@@ -1,9 +1,8 @@
-// The stored list and lazy pointers as the playlists use them, through a
-// small playlist and item mapped onto the playlist tables.
+// The stored id list as the playlists use it, through a small playlist and
+// item mapped onto the playlist tables; the rows are written by hand.
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/db/kcdatabase.h"
 #include "library/db/kcidlisttable.h"
-#include "library/db/kclazysharedpointer.h"
 #include "library/kclibraryschema.h"
 
 #include <QTemporaryDir>
@@ -30,11 +29,11 @@ struct Playlist {
     int type = 1;
     bool temporary = false;
     unsigned int m_id = 0;
-    QList<KcLazySharedPointer<Item>> items;
+    QList<quint32> items;
+    int last = -1;
 };
 
 const KcIdListTable contents(
-    "INSERT INTO \"KcPlaylist_items\" (\"object_id\",\"index\",\"value\") VALUES (?,?,?)",
     "SELECT \"KcPlaylist_items\".\"object_id\",\"KcPlaylist_items\".\"index\",\"KcPlaylist_items\".\"value\" "
     "FROM "
     "\"KcPlaylist_items\" WHERE \"KcPlaylist_items\".\"object_id\"=? ORDER BY \"KcPlaylist_items\".\"index\"",
@@ -115,19 +114,12 @@ template <> struct KcObjectTraits<Playlist> {
         return {};
     }
     static void loadRelations(KcDatabase &, Playlist &, const Relations &) {}
-    static void persistContainers(KcConnection &connection, const Playlist &playlist)
-    {
-        contents.insert(connection, playlist.m_id, playlist.items);
-    }
-    static void updateContainers(KcConnection &connection, const Playlist &playlist)
-    {
-        contents.erase(connection, playlist.m_id);
-        contents.insert(connection, playlist.m_id, playlist.items);
-    }
+    static void persistContainers(KcConnection &, const Playlist &) {}
+    static void updateContainers(KcConnection &, const Playlist &) {}
     static void eraseContainers(KcConnection &connection, quint32 id) { contents.erase(connection, id); }
-    static void loadContainers(KcDatabase &db, KcConnection &connection, Playlist &playlist)
+    static void loadContainers(KcDatabase &, KcConnection &connection, Playlist &playlist)
     {
-        playlist.items = contents.read<Item>(db, connection, playlist.m_id);
+        playlist.items = contents.readIds(connection, playlist.m_id, &playlist.last);
     }
 };
 
@@ -182,9 +174,13 @@ class TestKcIdListTable : public QObject
         transaction.commit();
         return rows;
     }
-    QStringList row(const QSharedPointer<Playlist> &playlist, int index, const QSharedPointer<Item> &item)
+    // A contents row of playlist, in the current transaction.
+    void addRow(const QSharedPointer<Playlist> &playlist, int index, const QSharedPointer<Item> &item)
     {
-        return {QString::number(playlist->m_id), QString::number(index), QString::number(item->m_id)};
+        m_db->execute(QByteArray("INSERT INTO \"KcPlaylist_items\" VALUES (" +
+                                 QByteArray::number(playlist->m_id) + "," + QByteArray::number(index) + "," +
+                                 QByteArray::number(item->m_id) + ")")
+                          .constData());
     }
 
 private Q_SLOTS:
@@ -211,121 +207,40 @@ private Q_SLOTS:
         m_db.reset();
     }
 
-    void listIsWrittenWholeInOrder()
+    // Stored positions 5, 2, 9 and a repeated item: read in position order,
+    // with the highest position; a playlist without rows reads empty.
+    void readsIdsInIndexOrder()
     {
         auto playlist = QSharedPointer<Playlist>::create();
-        for (const auto &item : m_items)
-            playlist->items << item;
-        {
-            KcTransaction transaction(m_db);
-            m_db->persist(playlist);
-            transaction.commit();
-        }
-        const auto [a, b, c] = std::tuple(m_items[0], m_items[1], m_items[2]);
-        QCOMPARE(contentRows(),
-                 (QList<QStringList>{row(playlist, 0, a), row(playlist, 1, b), row(playlist, 2, c)}));
-
-        playlist->items.move(2, 0);
-        {
-            KcTransaction transaction(m_db);
-            m_db->update(playlist);
-            transaction.commit();
-        }
-        QCOMPARE(contentRows(),
-                 (QList<QStringList>{row(playlist, 0, c), row(playlist, 1, a), row(playlist, 2, b)}));
-
-        playlist->items.clear();
-        {
-            KcTransaction transaction(m_db);
-            m_db->update(playlist);
-            transaction.commit();
-        }
-        QCOMPARE(contentRows(), QList<QStringList>());
-    }
-
-    // Stored positions 5, 2, 9 and a repeated item: loaded in position order,
-    // unloaded until asked for, each element its own object.
-    void loadsUnloadedElementsInIndexOrder()
-    {
-        auto playlist = QSharedPointer<Playlist>::create();
+        auto empty = QSharedPointer<Playlist>::create();
         playlist->name = QStringLiteral("Default");
         {
             KcTransaction transaction(m_db);
             m_db->persist(playlist);
-            const QByteArray id = QByteArray::number(playlist->m_id);
-            const QByteArray insert = "INSERT INTO \"KcPlaylist_items\" VALUES (" + id + ",";
-            m_db->execute(QByteArray(insert + "5," + QByteArray::number(m_items[0]->m_id) + ")").constData());
-            m_db->execute(QByteArray(insert + "2," + QByteArray::number(m_items[1]->m_id) + ")").constData());
-            m_db->execute(QByteArray(insert + "9," + QByteArray::number(m_items[1]->m_id) + ")").constData());
+            m_db->persist(empty);
+            addRow(playlist, 5, m_items[0]);
+            addRow(playlist, 2, m_items[1]);
+            addRow(playlist, 9, m_items[1]);
             transaction.commit();
         }
         KcTransaction transaction(m_db, KcTransaction::Mode::Read);
-        auto result = m_db->query<Playlist>();
-        const auto loaded = result.next();
-        QVERIFY(loaded && !result.next());
+        const auto loaded = m_db->load<Playlist>(playlist->m_id);
         QCOMPARE(loaded->name, QStringLiteral("Default"));
-        QCOMPARE(loaded->items.size(), 3);
-        QVERIFY(!loaded->items[0].isLoaded());
-        QCOMPARE(loaded->items[0].objectId(), m_items[1]->m_id);
-        QCOMPARE(loaded->items[1].objectId(), m_items[0]->m_id);
-        const auto first = loaded->items[0].load();
-        const auto last = loaded->items[2].load();
-        QVERIFY(first != last);
-        QCOMPARE(first->m_id, last->m_id);
-        QCOMPARE(first->queue, 1);
-        QCOMPARE(first->track->file(), QStringLiteral("/music/1.ape"));
-        transaction.commit();
-
-        auto item = loaded->items[1];
-        QCOMPARE(failureOf([&] { item.load(); }), KeDbError::NotInTransaction);
-    }
-
-    // Copies, moves and assignments of loaded and unloaded references keep
-    // what they hold alive exactly as long as a reference holds it.
-    void referencesReleaseWhatTheyHold()
-    {
-        auto item = QSharedPointer<Item>::create();
-        const QWeakPointer<Item> weakItem = item;
-        const QWeakPointer<KcDatabase> weakDb = m_db;
-        {
-            KcLazySharedPointer<Item> loaded(item);
-            KcLazySharedPointer<Item> unloaded(m_db, 7);
-            KcLazySharedPointer<Item> copy = loaded;
-            KcLazySharedPointer<Item> moved = std::move(copy);
-            copy = unloaded;
-            moved = unloaded;
-            unloaded = std::move(loaded);
-            QVERIFY(unloaded.holds(item.data()));
-            QCOMPARE(moved.objectId(), 7u);
-            QVERIFY(!moved.isLoaded() && !moved.isNull());
-        }
-        item.reset();
-        QVERIFY(weakItem.isNull());
-        QCOMPARE(weakDb.toStrongRef(), m_db);
-    }
-
-    void nullElementStoresNothing()
-    {
-        auto playlist = QSharedPointer<Playlist>::create();
-        playlist->items << m_items[0] << KcLazySharedPointer<Item>();
-        QCOMPARE(failureOf([&] {
-                     KcTransaction transaction(m_db);
-                     m_db->persist(playlist);
-                     transaction.commit();
-                 }),
-                 KeDbError::NullPointer);
-        QCOMPARE(playlist->m_id, 0u);
-        KcTransaction transaction(m_db, KcTransaction::Mode::Read);
-        QVERIFY(!m_db->query<Playlist>().next());
+        QCOMPARE(loaded->items, (QList<quint32>{m_items[1]->m_id, m_items[0]->m_id, m_items[1]->m_id}));
+        QCOMPARE(loaded->last, 9);
+        const auto none = m_db->load<Playlist>(empty->m_id);
+        QCOMPARE(none->items, QList<quint32>());
+        QCOMPARE(none->last, -1);
         transaction.commit();
     }
 
     void eraseAndEraseQuery()
     {
         auto playlist = QSharedPointer<Playlist>::create();
-        playlist->items << m_items[0] << m_items[1];
         KcTransaction transaction(m_db);
         m_db->persist(playlist);
+        addRow(playlist, 0, m_items[0]);
+        addRow(playlist, 1, m_items[1]);
         m_db->erase<Playlist>(playlist->m_id);
         QCOMPARE(failureOf([&] { m_db->erase<Playlist>(playlist->m_id); }), KeDbError::ObjectNotPersistent);
         QCOMPARE(failureOf([&] { m_db->update(playlist); }), KeDbError::ObjectNotPersistent);
@@ -344,10 +259,15 @@ private Q_SLOTS:
     void schemaConstraints()
     {
         auto playlist = QSharedPointer<Playlist>::create();
-        playlist->items << m_items[0];
         {
             KcTransaction transaction(m_db);
             m_db->persist(playlist);
+            addRow(playlist, 0, m_items[0]);
+            transaction.commit();
+        }
+        QCOMPARE(contentRows().size(), 1);
+        {
+            KcTransaction transaction(m_db);
             m_db->execute("DELETE FROM \"KcPlaylist\""); // the contents go with it
             transaction.commit();
         }
