@@ -54,6 +54,13 @@ bool KcKestrellaApplication::notify(QObject *receiver, QEvent *event)
     return KcSingleApplication::notify(receiver, event);
 }
 
+bool KcKestrellaApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::Quit)
+        Q_EMIT quitRequested();
+    return KcSingleApplication::event(event);
+}
+
 void KcKestrellaApplication::holdTerminationSignals()
 {
     const sigset_t set = terminationSignals();

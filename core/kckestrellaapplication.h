@@ -39,6 +39,14 @@ public:
     // killing the process. Call first thing in main.
     static void holdTerminationSignals();
 
+Q_SIGNALS:
+    // A quit has begun: emitted before Qt closes the windows for it, so a
+    // window that hides then can tell a quit from a user's close.
+    void quitRequested();
+
+protected:
+    bool event(QEvent *event) override;
+
 private Q_SLOTS:
     void onTerminationSignal();
     void quitUntilLoopEnds();

@@ -4,6 +4,7 @@
 #include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
+#include "core/kckestrellaapplication.h"
 #include "core/kcplayersettings.h"
 #include "core/kesettingspart.h"
 #include "gui/kchotkeymanager.h"
@@ -78,15 +79,9 @@ KcGuiEngine::KcGuiEngine(QObject *parent) : KcSettingsObject(parent), parentWind
         });
     }
     parentWindow->show();
-    qApp->installEventFilter(this);
+    if (auto *application = qobject_cast<KcKestrellaApplication *>(qApp))
+        connect(application, &KcKestrellaApplication::quitRequested, this, [this] { quitting = true; });
     KcEqualizerManager::instance()->setNameInput(askName);
-}
-
-bool KcGuiEngine::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qApp && event->type() == QEvent::Quit)
-        quitting = true;
-    return false;
 }
 
 KcGuiEngine::~KcGuiEngine()

@@ -264,9 +264,6 @@ private Q_SLOTS:
 
 protected:
     void applySettings(int parts) override;
-    // Notes the application's quit before Qt closes the windows for it, so
-    // that their closing is no user's hiding.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit KcGuiEngine(QObject *parent = nullptr);
@@ -402,6 +399,8 @@ private:
     bool playerAfterTrayVisible = false;
     bool playlistWithPlayerVisible = false;
     bool equalizerWithPlayerVisible = false;
+    // Set when the application's quit begins, before Qt closes the windows
+    // for it, so that their closing is no user's hiding.
     bool quitting = false;
     QMap<QString, QAction *> actions;
     QMap<QString, QWidget *> namedWidgets;

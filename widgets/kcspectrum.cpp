@@ -37,6 +37,7 @@ void KcSpectrum::layOutBars()
     if (!picture || n < 1)
         return;
     const int W = picture->width();
+    pictureHeight = picture->height();
     barStep = (W - n + 1) / n + 1;
     const QPixmap *peek = pixmap(SkinPixmapSpectrumPeek);
     markWidth = peek ? peek->width() / n : 0;
@@ -61,10 +62,8 @@ QRect KcSpectrum::column(const Bar &bar) const
 
 void KcSpectrum::measureBars()
 {
-    const QPixmap *picture = pixmap(SkinPixmapSpectrum);
-    if (!picture)
-        return;
-    const int H = picture->height();
+    // Without a Spectrum picture there are no bars.
+    const int H = pictureHeight;
     QRect changed;
     for (Bar &bar : bars) {
         bar.height = barHeight(bar.first, bar.last, H);

@@ -86,6 +86,9 @@ private:
     std::array<float, ValueCount> spectrum{};
     QMap<int, double> peakHeights;
     std::vector<Bar> bars;
+    // The Spectrum picture's height, read once per skin: a recoloured
+    // picture keeps its size.
+    int pictureHeight = 0;
     int barStep = 0;
     int markWidth = 0;
     int markHeight = 0;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTimer>
+#include <QtMath>
 
 namespace
 {
@@ -35,13 +36,21 @@ void WCreepLine::applySkin()
     // A line that covers itself with its picture repaints without its window.
     const QPixmap *base = pixmap(SkinPixmapBase);
     setAttribute(Qt::WA_OpaquePaintEvent, base && base->size() == size() && isOpaquePicture(*base));
+    baseHeight = base ? base->height() : -1;
     setTextInternal(currentText);
 }
 
 QRect WCreepLine::textArea() const
 {
-    const QPixmap *base = pixmap(SkinPixmapBase);
-    return QRect(QPoint(Margin, 0), QPoint(width() - Margin, (base ? base->height() : height()) - 1));
+    return QRect(QPoint(Margin, 0), QPoint(width() - Margin, (baseHeight >= 0 ? baseHeight : height()) - 1));
+}
+
+QRect WCreepLine::textRows() const
+{
+    if (strip.isNull())
+        return QRect();
+    const int rows = qCeil(strip.height() / strip.devicePixelRatio());
+    return QRect(0, textY + stripOrigin.y(), width(), rows);
 }
 
 void WCreepLine::setTextInternal(const QString &value)
@@ -178,6 +187,9 @@ void WCreepLine::fullUpdate()
 {
     if (currentState != 1 || pressPoint || !isVisible() || window()->isMinimized())
         return;
+    // A step repaints the rows the text covered and covers, between the
+    // margins: a sideways step leaves the rows above and below it alone.
+    const QRect before = textRows();
     switch (currentDirection) {
     case Gui::MoveToRight:
         onMoveToRight();
@@ -194,7 +206,9 @@ void WCreepLine::fullUpdate()
     default:
         return;
     }
-    update(textArea());
+    const QRect changed = (before | textRows()) & textArea();
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void WCreepLine::pauseAt(int x, int y)
@@ -317,8 +331,9 @@ void WCreepLine::paintEvent(QPaintEvent *event)
         const QRect exposed = event->rect();
         const QRect source = exposed.intersected(QRect(0, 0, width(), base->height()));
         painter.drawPixmap(source.topLeft(), *base, source);
-        painter.setClipRect(textArea() & exposed);
+        const QRect clip = textArea() & exposed;
         if (currentState == 2) {
+            painter.setClipRect(clip);
             painter.setFont(skinFont);
             painter.setPen(skinFont.color());
             // A message wider than the space between the margins starts at
@@ -336,8 +351,17 @@ void WCreepLine::paintEvent(QPaintEvent *event)
             // Copies wholly left of the widget are skipped, not drawn.
             if (period > 0 && x + measuredWidth < 0)
                 x += (-(x + measuredWidth) / period) * period;
+            // Each copy is cut to the text area by hand: a clip region would
+            // cost an allocation on every step.
+            const qreal ratio = strip.devicePixelRatio();
+            const QSize stripSize = (QSizeF(strip.size()) / ratio).toSize();
             for (; x < width() && !strip.isNull(); x += period) {
-                painter.drawPixmap(QPoint(x, textY) + stripOrigin, strip);
+                const QRect copy(QPoint(x, textY) + stripOrigin, stripSize);
+                const QRect shown = copy & clip;
+                if (!shown.isEmpty())
+                    painter.drawPixmap(QRectF(shown), strip,
+                                       QRectF(QPointF(shown.topLeft() - copy.topLeft()) * ratio,
+                                              QSizeF(shown.size()) * ratio));
                 if (period <= 0)
                     break;
             }

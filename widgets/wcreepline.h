@@ -88,6 +88,8 @@ private:
     void restart();
     // Where the text shows, between the margins.
     QRect textArea() const;
+    // The rows the text's strip covers at its present place, across the line.
+    QRect textRows() const;
 
     KcColoredFont skinFont;
     QTimer *timer;
@@ -100,6 +102,8 @@ private:
     QString savedText;
     // A text set during the entry pause, waiting in savedText.
     bool textPending = false;
+    // The height of the skin's picture, read once per skin (-1: none).
+    int baseHeight = -1;
     int textX = Margin;
     int textY = 0;
     int measuredWidth = -1;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <QWidget>
 
 #include <signal.h>
 
@@ -71,6 +72,12 @@ void TestKestrellaApplication::terminationSignalQuits()
     auto *app = static_cast<KcKestrellaApplication *>(qApp);
     app->quitOnTerminationSignals();
     QSignalSpy aboutToQuit(app, &QCoreApplication::aboutToQuit);
+    // The quit is announced while the windows Qt closes for it still show.
+    QWidget window;
+    window.show();
+    QList<bool> shownAtRequest;
+    connect(app, &KcKestrellaApplication::quitRequested, &window,
+            [&] { shownAtRequest.append(window.isVisible()); });
     QTimer::singleShot(0, [number] { ::raise(number); });
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -78,6 +85,8 @@ void TestKestrellaApplication::terminationSignalQuits()
     watchdog.start(5000);
     QCOMPARE(app->exec(), 0);
     QCOMPARE(aboutToQuit.size(), 1);
+    QCOMPARE(shownAtRequest, QList<bool>{true});
+    QVERIFY(!window.isVisible());
 }
 
 void TestKestrellaApplication::terminationSignalBeforeEventLoopIsKept()

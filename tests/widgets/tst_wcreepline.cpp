@@ -332,16 +332,24 @@ private Q_SLOTS:
         }
         QVERIFY(linePaints.count >= 10);
         QCOMPARE(windowPaints.count, 0);
-        // The margins stand still: a step repaints the text area alone.
-        QCOMPARE(
-            linePaints.painted.boundingRect(),
-            QRect(WCreepLine::Margin, 0, LineSize.width() - 2 * WCreepLine::Margin + 1, LineSize.height()));
-        // The text is drawn in the skin font's colour on the picture.
+        // The margins and the rows above and below the text stand still: a
+        // step repaints the text's rows between the margins alone.
+        const QRect painted = linePaints.painted.boundingRect();
+        QCOMPARE(painted.left(), WCreepLine::Margin);
+        QCOMPARE(painted.right(), LineSize.width() - WCreepLine::Margin);
+        QVERIFY2(painted.height() < LineSize.height(), qPrintable(QString::number(painted.height())));
+        // The text is drawn in the skin font's colour on the picture, within
+        // the rows that were repainted.
         const QImage image = shown->grab().toImage();
         int light = 0;
-        for (int x = 0; x < image.width(); ++x)
-            for (int y = 0; y < image.height(); ++y)
-                light += image.pixelColor(x, y).lightness() > 200;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y).lightness() > 200) {
+                    ++light;
+                    QVERIFY(y >= painted.top() && y <= painted.bottom());
+                }
+            }
+        }
         QVERIFY(light > 0);
         QCOMPARE(image.pixelColor(2, 2), Panel);
     }
