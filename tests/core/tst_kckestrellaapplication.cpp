@@ -73,6 +73,8 @@ void TestKestrellaApplication::terminationSignalQuits()
     app->quitOnTerminationSignals();
     QSignalSpy aboutToQuit(app, &QCoreApplication::aboutToQuit);
     // The quit is announced while the windows Qt closes for it still show.
+    // A termination repeats its quit every 20 ms until the loop has ended,
+    // so a slow machine may see a second announcement.
     QWidget window;
     window.show();
     QList<bool> shownAtRequest;
@@ -85,7 +87,8 @@ void TestKestrellaApplication::terminationSignalQuits()
     watchdog.start(5000);
     QCOMPARE(app->exec(), 0);
     QCOMPARE(aboutToQuit.size(), 1);
-    QCOMPARE(shownAtRequest, QList<bool>{true});
+    QVERIFY(!shownAtRequest.isEmpty());
+    QVERIFY(shownAtRequest.first());
     QVERIFY(!window.isVisible());
 }
 
