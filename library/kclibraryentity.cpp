@@ -148,7 +148,7 @@ const QString &KcLibraryEntity::hash() const
         return m_hash ? m_hash->text : none;
     QMutexLocker locker(&madeHashes);
     if (!m_hash)
-        m_hash = std::make_unique<HeldHash>(heldHash(m_file, m_start));
+        m_hash = std::make_unique<HeldHash>(heldHash(m_file, start()));
     return m_hash->text;
 }
 
@@ -161,7 +161,7 @@ QString KcLibraryEntity::storedHash() const
         if (m_hash)
             return m_hash->text;
     }
-    return makeHash(m_file, m_start);
+    return makeHash(m_file, start());
 }
 
 void KcLibraryEntity::releaseHash()
@@ -175,7 +175,7 @@ void KcLibraryEntity::releaseHash()
 
 void KcLibraryEntity::adoptStoredHash(const QString &stored)
 {
-    m_madeHash = isHashOf(stored, m_file, m_start);
+    m_madeHash = isHashOf(stored, m_file, start());
     if (m_madeHash || stored.isNull())
         m_hash.reset();
     else
@@ -200,7 +200,7 @@ const QString &KcLibraryEntity::fileExtension() const
 
 void KcLibraryEntity::setType(const int &type)
 {
-    change(m_type, type);
+    setNote(&Notes::type, type);
 }
 
 void KcLibraryEntity::setTitle(const QString &title)
@@ -218,7 +218,7 @@ void KcLibraryEntity::setFile(const QString &file)
     if (m_file == file)
         return;
     const QString oldHash = hash();
-    const QString newHash = heldHash(file, m_start);
+    const QString newHash = heldHash(file, start());
     const QString kept = compact(file);
     {
         QMutexLocker locker(&fieldsMutex());
@@ -246,14 +246,14 @@ void KcLibraryEntity::setLength(const int &length)
 
 void KcLibraryEntity::setStart(const int &start)
 {
-    if (m_start == start)
+    if (this->start() == start)
         return;
     const QString oldHash = hash();
     const QString newHash = heldHash(m_file, start);
     {
         QMutexLocker locker(&fieldsMutex());
         QMutexLocker made(&madeHashes);
-        m_start = start;
+        notes().start = start;
         holdHash(newHash);
     }
     announceHash(oldHash);
@@ -261,7 +261,7 @@ void KcLibraryEntity::setStart(const int &start)
 
 void KcLibraryEntity::setRating(const int &rating)
 {
-    change(m_rating, rating);
+    setNote(&Notes::rating, rating);
 }
 
 void KcLibraryEntity::setFileSize(const int &fileSize)
@@ -282,12 +282,18 @@ void KcLibraryEntity::setFileExtension(const QString &fileExtension)
 
 void KcLibraryEntity::setPlaysCount(const int &playsCount)
 {
-    change(m_playsCount, playsCount);
+    setNote(&Notes::playsCount, playsCount);
 }
 
 void KcLibraryEntity::setLastPlays(const QDateTime &lastPlays)
 {
     setNote(&Notes::lastPlays, lastPlays);
+}
+
+const KcLibraryEntity::Notes &KcLibraryEntity::noNotes()
+{
+    static const Notes none;
+    return none;
 }
 
 KcLibraryEntity::Notes &KcLibraryEntity::notes()

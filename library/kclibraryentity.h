@@ -2,6 +2,7 @@
 #define KCLIBRARYENTITY_H
 
 #include "library/db/kcobjecttraits.h"
+#include "sdk/library/ketracktype.h"
 #include "sdk/library/kilibraryentity.h"
 
 #include <QDateTime>
@@ -78,7 +79,7 @@ public:
     // any thread.
     static void setHashWatcher(QObject *watcher);
     void setType(const int &type) override;
-    const int &type() const override { return m_type; }
+    const int &type() const override { return note(&Notes::type); }
     void setTitle(const QString &title) override;
     const QString &title() const override { return m_title; }
     void setOriginalTitle(const QString &originalTitle) override;
@@ -92,30 +93,38 @@ public:
     void setLength(const int &length) override;
     const int &length() const override { return m_length; }
     void setStart(const int &start) override;
-    const int &start() const override { return m_start; }
+    const int &start() const override { return note(&Notes::start); }
     void setRating(const int &rating) override;
-    const int &rating() const override { return m_rating; }
+    const int &rating() const override { return note(&Notes::rating); }
     void setFileSize(const int &fileSize) override;
     const int &fileSize() const override { return m_fileSize; }
     void setFileExtension(const QString &fileExtension) override;
     const QString &fileExtension() const override;
     void setPlaysCount(const int &playsCount) override;
-    const int &playsCount() const override { return m_playsCount; }
+    const int &playsCount() const override { return note(&Notes::playsCount); }
     void setLastPlays(const QDateTime &lastPlays) override;
     const QDateTime &lastPlays() const override { return note(&Notes::lastPlays); }
 
 protected:
     // Values most entities lack, kept apart: an entity without them carries
     // one pointer, which matters in a library of a hundred thousand tracks.
-    // The audio track keeps its own rare texts here too.
+    // The audio track keeps its own rare texts here too. A stream is the
+    // only track of another type, and it has its station; a start is set
+    // only on a part of a larger file; a played track has its last play.
     struct Notes {
         QString originalTitle;
-        QDateTime lastPlays;
         QString fileExtension; // one the shared copies do not hold
         QString station;
         QString comment;
         QString lyrics;
+        QDateTime lastPlays;
+        int type = TrackTypeFile;
+        int start = 0;
+        int rating = 0;
+        int playsCount = 0;
     };
+    // The values of an entity without notes.
+    static const Notes &noNotes();
 
     // The text as a field keeps it: without the room to grow that texts made
     // by appending or decoding have (up to as much again as they hold),
@@ -138,8 +147,7 @@ protected:
 
     template <class V> const V &note(V Notes::*field) const
     {
-        static const V none;
-        return m_notes ? (*m_notes).*field : none;
+        return (m_notes ? *m_notes : noNotes()).*field;
     }
     // As change(), for a note: the notes are made on the first one set.
     template <class V> void setNote(V Notes::*field, const V &value)
@@ -171,21 +179,19 @@ private:
     void holdHash(const QString &hash);
 
     // The texts and the pointers first, then the numbers: no padding between
-    // fields. With m_madeHash the hash is makeHash(m_file, m_start), and
-    // m_hash holds it once asked for (none until then); without, m_hash
-    // holds the stored one (none for NULL). Most entities hold no
-    // hash text at all, so a pointer, not the text's own 24 bytes.
+    // fields, and a deriving class's own fields fill the bytes after the
+    // last (see the audio track). With m_madeHash the hash is
+    // makeHash(m_file, start()), and m_hash holds it once asked for (none
+    // until then); without, m_hash holds the stored one (none for NULL).
+    // Most entities hold no hash text at all, so a pointer, not the text's
+    // own 24 bytes.
     QString m_title;
     QString m_file;
     mutable std::unique_ptr<HeldHash> m_hash;
     std::unique_ptr<Notes> m_notes;
-    int m_type = 1; // KeTrackType
     int m_year = 0;
     int m_length = 0;
-    int m_start = 0;
-    int m_rating = 0;
     int m_fileSize = 0;
-    int m_playsCount = 0;
     unsigned int m_id = 0;
     quint8 m_fileExtension = 0; // the shared copy's slot; 0: none
     bool m_exists = false;

@@ -3,10 +3,10 @@
 namespace library::audio
 {
 
-// With the count that QSharedPointer::create() puts beside it, a track takes
-// one 192-byte block of the allocator, not the next size up: a hundred
-// thousand tracks hold 3 MB less.
-static_assert(sizeof(KcAudioTrack) <= 176);
+// With the count that QSharedPointer::create() puts beside it (16 bytes), a
+// track takes one 160-byte block of the allocator, not the next size up: a
+// hundred thousand tracks hold 3 MB less.
+static_assert(sizeof(KcAudioTrack) <= 144);
 
 KcAudioTrack::KcAudioTrack() = default;
 

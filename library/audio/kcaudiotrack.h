@@ -20,7 +20,12 @@ namespace library::audio
 // The library's audio track. No meta-object of its own: className() is
 // "sdk::library::KiLibraryEntity". Created without a parent, held by
 // QSharedPointer. Threads: see KcLibraryEntity.
-class KcAudioTrack : public library::KcLibraryEntity, public sdk::library::audio::KiAudioTrack
+//
+// The interface comes first among the bases, so that the entity's fields
+// end the object's first part and the track's own fields take the bytes
+// after them, which would otherwise be padding: a library holds a hundred
+// thousand tracks.
+class KcAudioTrack : public sdk::library::audio::KiAudioTrack, public library::KcLibraryEntity
 {
 public:
     KcAudioTrack();
@@ -72,13 +77,14 @@ private:
 
     void assignRelations(KcTrackRelations::Handle relations);
 
-    KcTrackRelations::Handle m_relations;
+    // The smallest first: they follow the entity's last bytes.
+    std::atomic<bool> m_coverRead{false};
     int m_trackNumber = 0;
     int m_bitRate = 0;
     int m_sampleRate = 0;
     int m_channels = 0;
     int m_diskNumber = 0;
-    std::atomic<bool> m_coverRead{false};
+    KcTrackRelations::Handle m_relations;
 };
 
 } // namespace library::audio

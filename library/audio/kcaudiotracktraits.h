@@ -22,8 +22,9 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         std::optional<quint32> genre;
         QString hash; // the stored one, until the start is read
     };
-    // A rare value kept in the track's notes; a stored empty one leaves the
-    // track without notes.
+    // A rare value kept in the track's notes; a stored one that an entity
+    // without notes has (empty, zero, a file's type) leaves the track without
+    // notes.
     template <class V> struct NoteColumn {
         const char *name;
         V Notes::*field;
@@ -35,7 +36,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         void read(const KcStatement &statement, int column, Object &track, Relations &) const
         {
             const V value = readValue<V>(statement, column);
-            if (value != V())
+            if (value != Object::noNotes().*field)
                 track.notes().*field = value;
         }
     };
@@ -67,14 +68,15 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
             relations.hash = statement.transientText(column);
         }
     };
-    // Read after the file.
+    // Read after the file; kept in the notes.
     struct StartColumn {
         const char *name;
 
-        void bind(KcStatement &statement, const Object &track) const { statement.bindInt(track.m_start); }
+        void bind(KcStatement &statement, const Object &track) const { statement.bindInt(track.start()); }
         void read(const KcStatement &statement, int column, Object &track, Relations &relations) const
         {
-            track.m_start = statement.integer(column);
+            if (const int start = statement.integer(column))
+                track.notes().start = start;
             track.adoptStoredHash(relations.hash);
             relations.hash = QString();
         }
@@ -102,7 +104,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
     static constexpr auto key = &Object::m_id;
     static constexpr std::tuple columns{
         HashColumn{"hash"},
-        KcColumn{"type", &Object::m_type},
+        NoteColumn{"type", &Notes::type},
         KcColumn{"title", &Object::m_title},
         NoteColumn{"originalTitle", &Notes::originalTitle},
         KcColumn{"file", &Object::m_file},
@@ -110,10 +112,10 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         KcColumn{"year", &Object::m_year},
         KcColumn{"length", &Object::m_length},
         StartColumn{"start"},
-        KcColumn{"rating", &Object::m_rating},
+        NoteColumn{"rating", &Notes::rating},
         KcColumn{"fileSize", &Object::m_fileSize},
         FileExtensionColumn{"fileExtension"},
-        KcColumn{"playsCount", &Object::m_playsCount},
+        NoteColumn{"playsCount", &Notes::playsCount},
         NoteColumn{"lastPlays", &Notes::lastPlays},
         KcKeyColumn{},
         NoteColumn{"station", &Notes::station},

@@ -57,6 +57,21 @@ QString single(const QSharedPointer<KcDatabase> &db, const QByteArray &sql)
     return rows.isEmpty() ? QString() : rows.first().first();
 }
 
+// A number most tracks keep at a new track's value, and its column.
+struct RareNumber {
+    const char *column;
+    void (sdk::library::KiLibraryEntity::*set)(const int &);
+    const int &(sdk::library::KiLibraryEntity::*get)() const;
+    int initial;
+};
+using sdk::library::KiLibraryEntity;
+const RareNumber rareNumbers[] = {
+    {"type", &KiLibraryEntity::setType, &KiLibraryEntity::type, 1},
+    {"start", &KiLibraryEntity::setStart, &KiLibraryEntity::start, 0},
+    {"rating", &KiLibraryEntity::setRating, &KiLibraryEntity::rating, 0},
+    {"playsCount", &KiLibraryEntity::setPlaysCount, &KiLibraryEntity::playsCount, 0},
+};
+
 template <class T> QSharedPointer<T> named(const QString &name)
 {
     auto object = QSharedPointer<T>::create();
@@ -406,6 +421,55 @@ private Q_SLOTS:
         QCOMPARE(loadedFull->type(), 3);
         QCOMPARE(loadedFull->fileSize(), 2147483647);
         QVERIFY(loadedFull->comment().isNull());
+        transaction.commit();
+    }
+
+    // Type, start, rating and plays count are stored and read back, alone
+    // or beside other rare values, and so is a stored initial value; each
+    // in its own column, the others left at theirs.
+    void rareNumbersRoundTrip_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("comment");
+        QTest::newRow("stream") << 0 << 3 << false;
+        QTest::newRow("type zero beside a comment") << 0 << 0 << true;
+        QTest::newRow("file") << 0 << 1 << false;
+        QTest::newRow("start") << 1 << 5000 << false;
+        QTest::newRow("start beside a comment") << 1 << 5000 << true;
+        QTest::newRow("negative rating") << 2 << -1 << false;
+        QTest::newRow("plays count beside a comment") << 3 << 12 << true;
+        QTest::newRow("no plays beside a comment") << 3 << 0 << true;
+    }
+    void rareNumbersRoundTrip()
+    {
+        QFETCH(int, number);
+        QFETCH(int, value);
+        QFETCH(bool, comment);
+        const RareNumber &rare = rareNumbers[number];
+        auto track = QSharedPointer<KcAudioTrack>::create();
+        track->setFile(QStringLiteral("/music/a.ape"));
+        if (comment)
+            track->setComment(QStringLiteral("live"));
+        (*track.*rare.set)(value);
+        {
+            KcTransaction transaction(m_db);
+            m_db->persist(track);
+            transaction.commit();
+        }
+        QCOMPARE(select(m_db, "SELECT type,start,rating,playsCount,comment FROM \"KcAudioTrack\"", 5),
+                 (QList<QStringList>{{number == 0 ? QString::number(value) : QStringLiteral("1"),
+                                      number == 1 ? QString::number(value) : QStringLiteral("0"),
+                                      number == 2 ? QString::number(value) : QStringLiteral("0"),
+                                      number == 3 ? QString::number(value) : QStringLiteral("0"),
+                                      comment ? QStringLiteral("live") : QStringLiteral("NULL")}}));
+
+        KcTransaction transaction(m_db, KcTransaction::Mode::Read);
+        const auto loaded = m_db->load<KcAudioTrack>(track->id());
+        for (const RareNumber &each : rareNumbers)
+            QCOMPARE((*loaded.*each.get)(), &each == &rare ? value : each.initial);
+        QCOMPARE(loaded->comment(), track->comment());
+        QCOMPARE(loaded->hash(), library::KcLibraryEntity::makeHash(track->file(), track->start()));
         transaction.commit();
     }
 

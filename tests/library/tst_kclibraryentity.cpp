@@ -51,6 +51,21 @@ private:
     QString m_text = QStringLiteral("Foreign");
 };
 
+// A number most tracks keep at a new track's value: type, start, rating
+// and plays count.
+struct RareNumber {
+    void (sdk::library::KiLibraryEntity::*set)(const int &);
+    const int &(sdk::library::KiLibraryEntity::*get)() const;
+    int initial;
+};
+using sdk::library::KiLibraryEntity;
+const RareNumber rareNumbers[] = {
+    {&KiLibraryEntity::setType, &KiLibraryEntity::type, 1},
+    {&KiLibraryEntity::setStart, &KiLibraryEntity::start, 0},
+    {&KiLibraryEntity::setRating, &KiLibraryEntity::rating, 0},
+    {&KiLibraryEntity::setPlaysCount, &KiLibraryEntity::playsCount, 0},
+};
+
 QSharedPointer<KcAudioArtist> artistNamed(const QString &name)
 {
     auto artist = QSharedPointer<KcAudioArtist>::create();
@@ -121,6 +136,53 @@ private Q_SLOTS:
         track.setGenre(QSharedPointer<KcAudioGenre>::create());
         QCOMPARE(changed.count(), 3);
         QCOMPARE(rehashed.count(), 0);
+    }
+
+    // Each number is the track's own: set beside another track's notes or
+    // none, it signals on a real change only, leaves the others and the
+    // texts kept beside it alone, and goes back to the initial value.
+    void rareNumbersChangeAlone_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("comment");
+        QTest::newRow("stream") << 0 << 3 << false;
+        QTest::newRow("type zero") << 0 << 0 << true;
+        QTest::newRow("start") << 1 << 5000 << false;
+        QTest::newRow("start beside a comment") << 1 << 5000 << true;
+        QTest::newRow("rating") << 2 << 4 << false;
+        QTest::newRow("negative rating beside a comment") << 2 << -1 << true;
+        QTest::newRow("plays count") << 3 << 12 << false;
+        QTest::newRow("plays count beside a comment") << 3 << 2147483647 << true;
+    }
+    void rareNumbersChangeAlone()
+    {
+        QFETCH(int, number);
+        QFETCH(int, value);
+        QFETCH(bool, comment);
+        const RareNumber &rare = rareNumbers[number];
+        KcAudioTrack track;
+        track.setFile(QStringLiteral("/music/a.ape"));
+        if (comment)
+            track.setComment(QStringLiteral("live"));
+        QSignalSpy changed(&track, &KiLibraryEntity::signalChanged);
+        (track.*rare.set)(rare.initial);
+        QCOMPARE(changed.count(), 0);
+        (track.*rare.set)(value);
+        (track.*rare.set)(value);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE((track.*rare.get)(), value);
+        for (const RareNumber &other : rareNumbers)
+            if (&other != &rare)
+                QCOMPARE((track.*other.get)(), other.initial);
+        QCOMPARE(track.comment(), comment ? QStringLiteral("live") : QString());
+
+        const KcAudioTrack fresh;
+        QCOMPARE((fresh.*rare.get)(), rare.initial);
+        (track.*rare.set)(rare.initial);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE((track.*rare.get)(), rare.initial);
+        QCOMPARE(track.hash(), md5(QStringLiteral("/music/a.ape:0")));
     }
 
     void fileAndStartRehash()
