@@ -7,6 +7,7 @@
 #include "library/db/kcdatabase.h"
 #include "library/kclibraryschema.h"
 #include "tests/fixtures/kctesttime.h"
+#include "tests/fixtures/rarenumbers.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -56,21 +57,6 @@ QString single(const QSharedPointer<KcDatabase> &db, const QByteArray &sql)
     const auto rows = select(db, sql);
     return rows.isEmpty() ? QString() : rows.first().first();
 }
-
-// A number most tracks keep at a new track's value, and its column.
-struct RareNumber {
-    const char *column;
-    void (sdk::library::KiLibraryEntity::*set)(const int &);
-    const int &(sdk::library::KiLibraryEntity::*get)() const;
-    int initial;
-};
-using sdk::library::KiLibraryEntity;
-const RareNumber rareNumbers[] = {
-    {"type", &KiLibraryEntity::setType, &KiLibraryEntity::type, 1},
-    {"start", &KiLibraryEntity::setStart, &KiLibraryEntity::start, 0},
-    {"rating", &KiLibraryEntity::setRating, &KiLibraryEntity::rating, 0},
-    {"playsCount", &KiLibraryEntity::setPlaysCount, &KiLibraryEntity::playsCount, 0},
-};
 
 template <class T> QSharedPointer<T> named(const QString &name)
 {

@@ -3,6 +3,7 @@
 #include "library/audio/kcaudiogenre.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/kclibraryentity.h"
+#include "tests/fixtures/rarenumbers.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -51,20 +52,7 @@ private:
     QString m_text = QStringLiteral("Foreign");
 };
 
-// A number most tracks keep at a new track's value: type, start, rating
-// and plays count.
-struct RareNumber {
-    void (sdk::library::KiLibraryEntity::*set)(const int &);
-    const int &(sdk::library::KiLibraryEntity::*get)() const;
-    int initial;
-};
 using sdk::library::KiLibraryEntity;
-const RareNumber rareNumbers[] = {
-    {&KiLibraryEntity::setType, &KiLibraryEntity::type, 1},
-    {&KiLibraryEntity::setStart, &KiLibraryEntity::start, 0},
-    {&KiLibraryEntity::setRating, &KiLibraryEntity::rating, 0},
-    {&KiLibraryEntity::setPlaysCount, &KiLibraryEntity::playsCount, 0},
-};
 
 QSharedPointer<KcAudioArtist> artistNamed(const QString &name)
 {
