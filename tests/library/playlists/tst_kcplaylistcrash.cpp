@@ -100,9 +100,12 @@ private Q_SLOTS:
             for (const auto &item : manager.items(id))
                 loaded << item->id();
             QCOMPARE(loaded, stored);
-            // The library stores tracks in atomic batches of ten.
+            // An addition stores whole files' tracks per transaction, as
+            // many as were read while the last one ran: any count of this
+            // round's files, each file once.
             const int added = fixture.count("SELECT count(*) FROM \"KcAudioTrack\"") - tracks;
-            QVERIFY2(added % 10 == 0 || added == 95, qPrintable(QString::number(added)));
+            QVERIFY2(added >= 0 && added <= 95, qPrintable(QString::number(added)));
+            QCOMPARE(fixture.count("SELECT count(DISTINCT \"file\") FROM \"KcAudioTrack\""), tracks + added);
             tracks += added;
             qInfo("round %d: %s %d ms after \"%s\", %d tracks and %d items stored", round,
                   killed ? "killed" : "finished", delay, mark.constData(), tracks, int(stored.size()));

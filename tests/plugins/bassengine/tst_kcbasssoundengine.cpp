@@ -247,10 +247,12 @@ void TestKcBassSoundEngine::playsAFileToItsEnd()
     QCOMPARE(newTracks.count(), 1);
     QCOMPARE(m_engine->state(), int(StatePlaying));
     // The silent device plays in real time, a buffer ahead at most: never
-    // faster than the clock, and to the end of the two seconds.
-    QTest::qWait(500);
+    // faster than the clock, and to the end of the two seconds. On a loaded
+    // machine the output may start late, so the test waits for the position
+    // rather than for a time, and the bound follows the measured wait.
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position(UnitMilliseconds) > 500, 10000);
     const int halfway = m_engine->position(UnitMilliseconds);
-    QVERIFY2(halfway > 0 && halfway <= clock.elapsed() + 100, qPrintable(QString::number(halfway)));
+    QVERIFY2(halfway <= clock.elapsed() + 100, qPrintable(QString::number(halfway)));
     QVERIFY(pollUntilEnd(8000) >= 0);
     const qint64 total = clock.elapsed();
     QVERIFY2(total >= 1900, qPrintable(QString::number(total)));
