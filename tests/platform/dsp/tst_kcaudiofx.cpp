@@ -6,6 +6,7 @@
 #include "platform/audio/dsp/kcaudiofx.h"
 #include "platform/audio/dsp/kcwavefile.h"
 #include "platform/audio/kcaudio.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -80,16 +82,29 @@ double amplitude(const std::vector<int16_t> &data, int c, double frequency, int 
     return 2 * std::hypot(re, im) / count / 32768.0;
 }
 
-bool waitUntilFreed(HSTREAM stream, int ms)
+double seconds(HSTREAM stream)
+{
+    return BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
+}
+
+// Waits until the stream has played past `at` seconds or has been freed;
+// false when neither came within the wait. A loaded machine may start and
+// play it late, so the wait is for the position, not for a time.
+bool waitUntilPlayed(HSTREAM stream, double at)
 {
     QElapsedTimer timer;
     timer.start();
-    while (BASS_ChannelGetPosition(stream, BASS_POS_BYTE) != QWORD(-1)) {
-        if (timer.elapsed() > ms)
+    while (BASS_ChannelGetPosition(stream, BASS_POS_BYTE) != QWORD(-1) && seconds(stream) <= at) {
+        if (timer.elapsed() > kctest::waitMs(30000))
             return false;
-        QThread::msleep(10);
+        QThread::msleep(5);
     }
     return true;
+}
+
+bool waitUntilFreed(HSTREAM stream)
+{
+    return waitUntilPlayed(stream, std::numeric_limits<double>::infinity());
 }
 } // namespace
 
@@ -256,7 +271,7 @@ void TestKcAudioFx::captureWholeTrack()
     QVERIFY(BASS_Encode_Start(stream, path.toUtf8().constData(), BASS_ENCODE_PCM | BASS_ENCODE_AUTOFREE,
                               nullptr, nullptr));
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QVERIFY(waitUntilFreed(stream, 4000));
+    QVERIFY(waitUntilFreed(stream));
     const auto data = readData(path);
     QCOMPARE(data.size() * 2, size_t(352800));
     QVERIFY(data == m_source);
@@ -284,12 +299,20 @@ void TestKcAudioFx::captureStoppedEarlyAndRefusals()
     QVERIFY(BASS_Encode_Start(stream, path.toUtf8().constData(), BASS_ENCODE_PCM | BASS_ENCODE_AUTOFREE,
                               nullptr, nullptr));
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QThread::msleep(1000);
+    QVERIFY(waitUntilPlayed(stream, 0.8));
+    const double heardBefore = seconds(stream);
     QVERIFY(BASS_Encode_StopEx(stream, 1));
+    const double heardAfter = seconds(stream);
     QVERIFY(!BASS_Encode_StopEx(stream, 1));
     const auto data = readData(path);
-    const double seconds = data.size() / 2.0 / Rate;
-    QVERIFY2(seconds > 0.8 && seconds < 1.5, qPrintable(QString::number(seconds)));
+    // What was mixed when the capture stopped: at least what had been heard,
+    // at most the device's queue ahead of what was heard once it stopped.
+    const double recorded = data.size() / 2.0 / Rate;
+    QVERIFY2(recorded >= heardBefore && recorded < heardAfter + 0.3,
+             qPrintable(QStringLiteral("%1 s recorded, %2 s to %3 s heard")
+                            .arg(recorded)
+                            .arg(heardBefore)
+                            .arg(heardAfter)));
     QVERIFY(std::equal(data.begin(), data.end(), m_source.begin()));
     QVERIFY(BASS_ChannelStop(stream));
 }
@@ -301,7 +324,7 @@ void TestKcAudioFx::captureCompleteWhenStopFreesTheStream()
     QVERIFY(BASS_Encode_Start(stream, path.toUtf8().constData(), BASS_ENCODE_PCM | BASS_ENCODE_AUTOFREE,
                               nullptr, nullptr));
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QThread::msleep(300);
+    QVERIFY(waitUntilPlayed(stream, 0.1));
     QVERIFY(BASS_ChannelStop(stream));
     // No waiting: the header is final when the stop returns.
     const auto data = readData(path);
@@ -327,7 +350,7 @@ void TestKcAudioFx::equalizerAndPreampOnTheCapture()
     const QString path = file("eq.wav");
     QVERIFY(BASS_Encode_Start(stream, path.toUtf8().constData(), BASS_ENCODE_PCM, nullptr, nullptr));
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QVERIFY(waitUntilFreed(stream, 4000));
+    QVERIFY(waitUntilFreed(stream));
     const auto data = readData(path);
     QCOMPARE(int(data.size()), int(1.5 * Rate) * 2);
     for (int c = 0; c < 2; ++c) {
@@ -346,7 +369,8 @@ void TestKcAudioFx::spectrumAndLevelsWhilePlaying()
     QCOMPARE(BASS_ChannelGetData(stream, values.data(), BASS_DATA_FFT2048), DWORD(1024 * 4));
     QVERIFY(std::all_of(values.begin(), values.begin() + 1024, [](float v) { return v == 0.0f; }));
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QThread::msleep(400);
+    // A whole transform of the tone heard.
+    QVERIFY(waitUntilPlayed(stream, 0.2));
     std::fill(values.begin(), values.end(), Canary);
     QCOMPARE(BASS_ChannelGetData(stream, values.data(), BASS_DATA_FFT2048), DWORD(1024 * 4));
     QCOMPARE(int(std::max_element(values.begin(), values.begin() + 1024) - values.begin()), 48);
