@@ -41,8 +41,7 @@ std::int64_t KcNullOutput::consumedFrames() const noexcept
 
 int KcNullOutput::writableFrames() noexcept
 {
-    const std::int64_t clock = framesIn(nowNs() - m_startNs.load());
-    return int(std::max<std::int64_t>(0, clock + m_queueFrames - m_produced.load()));
+    return int(std::max<std::int64_t>(0, consumedFrames() + m_queueFrames - m_produced.load()));
 }
 
 void KcNullOutput::resume() noexcept
@@ -55,6 +54,8 @@ void KcNullOutput::resume() noexcept
 
 void KcNullOutput::write(const float *frames, int count)
 {
+    // After an underrun the new frames play from now on.
+    resume();
     if (m_tap)
         m_tap->write(frames, count);
     m_produced += count;

@@ -10,10 +10,11 @@
 
 // Device 0, "No sound": consumes its queue on a steady clock and discards
 // the frames, so positions, ends and fades advance as on a real device. The
-// clock never runs ahead of what was written: a late mixer holds the device
-// back until it catches up, and after the mixer had nothing to play the
-// clock starts again from the frames written. With a tap it writes what it
-// consumes to a WAVE file.
+// clock never runs ahead of what was written: a mixer that was late or had
+// nothing to play finds the device run dry, as a real one would, and the
+// clock starts again from the frames written, at real-time pace, never
+// making up for the time it stood. With a tap it writes what it consumes to
+// a WAVE file.
 class KcNullOutput : public KcAudioOutput
 {
 public:

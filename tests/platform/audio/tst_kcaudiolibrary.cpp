@@ -102,6 +102,7 @@ private Q_SLOTS:
     void chainOrderAndRemoval();
     void chainChangesAreHeardQuickly();
     void positionDoesNotWaitForASlowBlock();
+    void playsOnAtPaceAfterAStall();
     void volumeSlideAndPanReachTheDevice();
 
 private:
@@ -333,7 +334,7 @@ void TestKcAudioLibrary::nonAutofreeStreamStaysAtItsEnd()
     const HSTREAM stream = BASS_StreamCreateFile(0, file("tone.wav").toUtf8().constData(), 0, 0, 0);
     QVERIFY(stream);
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED, kctest::waitMs(10000));
     QCOMPARE(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), BASS_ChannelGetLength(stream, BASS_POS_BYTE));
     QVERIFY(BASS_StreamFree(stream));
 }
@@ -396,8 +397,10 @@ void TestKcAudioLibrary::chainChangesAreHeardQuickly()
     QVERIFY(peak > 0.3f && peak < 0.55f);                             // the 0.5 sine, pre-volume
     QVERIFY(BASS_ChannelSetAttribute(stream, BASS_ATTRIB_VOL, 0.1f)); // data is pre-volume
 
-    QElapsedTimer timer;
-    timer.start();
+    // Counted in the stream's own time, which a loaded machine slows down
+    // with everything else: the change is heard once the device's queue and
+    // a mixer block or two have played, whenever this thread looks.
+    const double before = seconds(stream);
     QVERIFY(BASS_ChannelSetDSP(stream, &constantLevel, nullptr, 0));
     auto allConstant = [&] {
         std::int16_t samples[128];
@@ -405,11 +408,26 @@ void TestKcAudioLibrary::chainChangesAreHeardQuickly()
             return false;
         return std::all_of(std::begin(samples), std::end(samples), [](std::int16_t v) { return v == 8192; });
     };
-    while (!allConstant() && timer.elapsed() < 1000)
-        QTest::qWait(5);
-    // Heard within the device's queue and a few 10 ms mixer blocks; the
-    // bound leaves room for a loaded machine polling late.
-    QVERIFY2(timer.elapsed() < 400, qPrintable(QString::number(timer.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(allConstant(), kctest::waitMs(10000));
+    // The last second heard ends with the change: where it begins there is
+    // when it was first heard.
+    BASS_CHANNELINFO info{};
+    QVERIFY(BASS_ChannelGetInfo(stream, &info));
+    const int channels = int(info.chans);
+    std::vector<float> window(std::size_t(info.freq) * channels);
+    const DWORD got =
+        BASS_ChannelGetData(stream, window.data(), DWORD(window.size() * sizeof(float)) | BASS_DATA_FLOAT);
+    const double after = seconds(stream);
+    QVERIFY(got != DWORD(-1));
+    const int frames = int(got / sizeof(float)) / channels;
+    int changedAt = frames;
+    while (changedAt > 0 &&
+           std::all_of(window.begin() + (changedAt - 1) * channels, window.begin() + changedAt * channels,
+                       [](float v) { return v == 0.25f; }))
+        --changedAt;
+    QVERIFY2(changedAt > 0, "the change was heard over a second before the test looked");
+    const double heard = after - double(frames - changedAt) / info.freq - before;
+    QVERIFY2(heard < 0.3, qPrintable(QStringLiteral("heard %1 s after the change").arg(heard)));
     stop.dismiss();
     QVERIFY(BASS_ChannelStop(stream));
 }
@@ -439,6 +457,36 @@ void TestKcAudioLibrary::positionDoesNotWaitForASlowBlock()
     slow.released = true;
     QVERIFY(BASS_ChannelStop(stream)); // waits for the block, then frees
     QVERIFY(!slow.inside);
+}
+
+void TestKcAudioLibrary::playsOnAtPaceAfterAStall()
+{
+    // A mixer held up longer than the device's queue (here by a block that
+    // hangs) leaves the device run dry. Afterwards the stream plays on at the
+    // clock's pace from where it stood, as on a real device, rather than
+    // leaping over the time the mixer was held.
+    const HSTREAM stream =
+        BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
+    QVERIFY(stream);
+    SlowBlock slow;
+    QVERIFY(BASS_ChannelSetDSP(stream, &slowOnce, &slow, 0));
+    QVERIFY(BASS_ChannelPlay(stream, 0));
+    auto stop = qScopeGuard([&] {
+        slow.released = true;
+        BASS_ChannelStop(stream);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0, kctest::waitMs(5000));
+    slow.armed = true;
+    QTRY_VERIFY_WITH_TIMEOUT(slow.inside, kctest::waitMs(5000));
+    QTest::qWait(500);
+    const double stood = seconds(stream);
+    QElapsedTimer sinceRelease;
+    sinceRelease.start();
+    slow.released = true;
+    QTRY_VERIFY_WITH_TIMEOUT(seconds(stream) > stood + 0.2, kctest::waitMs(10000));
+    const double played = seconds(stream) - stood;
+    const double elapsed = sinceRelease.elapsed() / 1000.0;
+    QVERIFY2(played < elapsed + 0.05, qPrintable(QStringLiteral("%1 s in %2 s").arg(played).arg(elapsed)));
 }
 
 std::vector<std::int16_t> TestKcAudioLibrary::tapSamples() const
