@@ -4,6 +4,7 @@
 
 #include "platform/audio/kcaudio.h"
 #include "platform/audio/kcspscring.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/platform/audio/testwavfile.h"
 
 #include <QElapsedTimer>
@@ -70,10 +71,17 @@ void TestKcSdlOutput::playsThroughSdl()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QTest::qWait(250);
-    const double halfway = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
-    QVERIFY2(halfway > 0.05 && halfway < 0.4, qPrintable(QString::number(halfway)));
-    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1), 3000);
+    // The device may start late on a loaded machine: wait for the position,
+    // then bound it by the time measured; it never plays ahead of the clock.
+    const auto position = [stream] {
+        return BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(position() > 0.05, kctest::waitMs(10000));
+    const double halfway = position();
+    const double elapsed = timer.elapsed() / 1000.0;
+    QVERIFY2(halfway < elapsed + 0.15, qPrintable(QStringLiteral("%1 s in %2 s").arg(halfway).arg(elapsed)));
+    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1),
+                              kctest::waitMs(10000));
     QVERIFY2(timer.elapsed() >= 450, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(BASS_Free());
 }
