@@ -4,6 +4,7 @@
 
 #include "sdk/kasoundengineplugin.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/platform/audio/testwavfile.h"
 
 #include <QBuffer>
@@ -107,8 +108,8 @@ private Q_SLOTS:
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
     bool openAndWait(const QString &location);
-    bool pollUntilEnd(int timeoutMs);
-    void pollFor(int ms);
+    bool pollUntilEnd();
+    bool pollUntilHeard(int ms);
     // Opens location, records it whole into name, answers the recording.
     std::vector<qint16> record(const QString &location, const QString &name);
 
@@ -164,14 +165,16 @@ bool TestKcBassEngineSound::openAndWait(const QString &location)
 {
     QSignalSpy ready(&m_engine->connector, &KcSoundEngineConnector::readyToPlay);
     m_engine->stop();
-    return m_engine->open(location) && ready.wait(3000);
+    return m_engine->open(location) && ready.wait(kctest::waitMs(30000));
 }
 
-bool TestKcBassEngineSound::pollUntilEnd(int timeoutMs)
+// The waits below are for the stream's position, not for a time: on a
+// loaded machine playback may start late and fall behind the clock.
+bool TestKcBassEngineSound::pollUntilEnd()
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < timeoutMs) {
+    while (timer.elapsed() < kctest::waitMs(30000)) {
         m_engine->poll();
         if (m_engine->position(UnitSeconds) == -1)
             return true;
@@ -180,14 +183,22 @@ bool TestKcBassEngineSound::pollUntilEnd(int timeoutMs)
     return false;
 }
 
-void TestKcBassEngineSound::pollFor(int ms)
+// Polls the engine until the stream has played ms milliseconds; false when
+// it ended or did not get there in time.
+bool TestKcBassEngineSound::pollUntilHeard(int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) {
+    while (timer.elapsed() < kctest::waitMs(30000)) {
         m_engine->poll();
+        const int position = m_engine->position(UnitMilliseconds);
+        if (position == -1)
+            return false;
+        if (position >= ms)
+            return true;
         QTest::qWait(10);
     }
+    return false;
 }
 
 std::vector<qint16> TestKcBassEngineSound::record(const QString &location, const QString &name)
@@ -196,7 +207,7 @@ std::vector<qint16> TestKcBassEngineSound::record(const QString &location, const
         return {};
     QFile capture(file(name));
     if (!capture.open(QIODevice::WriteOnly) || !m_engine->startCapture(&capture) || !m_engine->play() ||
-        !pollUntilEnd(5000))
+        !pollUntilEnd())
         return {};
     m_engine->stopCapture();
     m_engine->stop();
@@ -247,16 +258,17 @@ void TestKcBassEngineSound::disablingTheEqualizerIsHeardQuickly()
     QVERIFY(capture.open(QIODevice::WriteOnly));
     QVERIFY(m_engine->startCapture(&capture));
     QVERIFY(m_engine->play());
-    pollFor(700);
-    const int heard = m_engine->position(UnitMilliseconds);
+    QVERIFY(pollUntilHeard(700));
+    const int heardBefore = m_engine->position(UnitMilliseconds);
     m_engine->setEqualizerEnabled(false);
-    QVERIFY(pollUntilEnd(5000));
+    const int heardAfter = m_engine->position(UnitMilliseconds);
+    QVERIFY(pollUntilEnd());
     m_engine->stopCapture();
     const auto e = readWave(file("e.wav"));
     QVERIFY(!e.empty());
     // Boosted before the call, back at the source's level 200 ms after it.
-    const int before = Rate * (heard - 300) / 1000;
-    const int after = Rate * (heard + 200) / 1000;
+    const int before = Rate * (heardBefore - 300) / 1000;
+    const int after = Rate * (heardAfter + 200) / 1000;
     QVERIFY(std::abs(decibels(amplitude(e, 0, 1200, before, Rate / 10) / 0.063) - 12) < 0.5);
     QVERIFY2(std::abs(decibels(amplitude(e, 0, 1200, after, Rate / 10) / 0.063)) < 0.2,
              qPrintable(QString::number(decibels(amplitude(e, 0, 1200, after, Rate / 10) / 0.063))));
@@ -269,7 +281,7 @@ void TestKcBassEngineSound::spectrumOfATone()
     QVERIFY(!m_engine->spectrum(4, values.data())); // no stream
     QVERIFY(openAndWait(file("bin48.wav")));
     QVERIFY(m_engine->play());
-    pollFor(400);
+    QVERIFY(pollUntilHeard(400));
     QVERIFY(m_engine->spectrum(4, values.data()));
     QCOMPARE(int(std::max_element(values.begin(), values.begin() + 1024) - values.begin()), 48);
     QVERIFY2(std::abs(values[48] - 0.5f) < 0.05f, qPrintable(QString::number(values[48])));
@@ -284,7 +296,7 @@ void TestKcBassEngineSound::spectrumSizesOutsideTheTable()
 {
     QVERIFY(openAndWait(file("bin48.wav")));
     QVERIFY(m_engine->play());
-    pollFor(200);
+    QVERIFY(pollUntilHeard(200));
     std::vector<float> left(20000, Canary), right(20000, Canary);
     const auto untouched = [](const std::vector<float> &v) {
         return std::all_of(v.begin(), v.end(), [](float x) { return x == Canary; });
@@ -303,7 +315,7 @@ void TestKcBassEngineSound::spectrumStereoPerChannel()
 {
     QVERIFY(openAndWait(file("split.wav")));
     QVERIFY(m_engine->play());
-    pollFor(300);
+    QVERIFY(pollUntilHeard(300));
     std::vector<float> left(128 + 8, Canary), right(128 + 8, Canary);
     QVERIFY(m_engine->spectrumStereo(1, left.data(), right.data()));
     const int l = int(std::max_element(left.begin(), left.begin() + 128) - left.begin());
@@ -321,7 +333,7 @@ void TestKcBassEngineSound::spectrumStereoOnSixChannels()
     // caller's arrays, and nothing beyond them.
     QVERIFY(openAndWait(file("six.wav")));
     QVERIFY(m_engine->play());
-    pollFor(300);
+    QVERIFY(pollUntilHeard(300));
     std::vector<float> left(1024 + 64, Canary), right(1024 + 64, Canary);
     QVERIFY(m_engine->spectrumStereo(4, left.data(), right.data()));
     QCOMPARE(int(std::max_element(left.begin(), left.begin() + 1024) - left.begin()), qRound(1000 / 21.533));
@@ -341,19 +353,19 @@ void TestKcBassEngineSound::levelsAndWaveData()
     QCOMPARE(m_engine->levels(), qMakePair(0, 0)); // no stream
     QVERIFY(openAndWait(file("two.wav")));
     QVERIFY(m_engine->play());
-    pollFor(300);
+    QVERIFY(pollUntilHeard(300));
     const QPair<int, int> both = m_engine->levels();
     QVERIFY2(std::abs(both.first - 50) <= 2 && std::abs(both.second - 50) <= 2,
              qPrintable(QString("%1 %2").arg(both.first).arg(both.second)));
     QVERIFY(openAndWait(file("left.wav")));
     QVERIFY(m_engine->play());
-    pollFor(300);
+    QVERIFY(pollUntilHeard(300));
     const QPair<int, int> left = m_engine->levels();
     QVERIFY(std::abs(left.first - 50) <= 2 && left.second <= 1);
 
     QVERIFY(openAndWait(file("split.wav")));
     QVERIFY(m_engine->play());
-    pollFor(300);
+    QVERIFY(pollUntilHeard(300));
     std::vector<float> l(1024), r(1024);
     QVERIFY(m_engine->waveDataStereoFloat(1024, l.data(), r.data()));
     QVERIFY(goertzel(l.data(), 1024, 440) > 0.3 && goertzel(l.data(), 1024, 880) < 0.1);
@@ -408,14 +420,15 @@ void TestKcBassEngineSound::effectsChangeAndRestore()
     QVERIFY(capture.open(QIODevice::WriteOnly));
     QVERIFY(m_engine->startCapture(&capture));
     QVERIFY(m_engine->play());
-    pollFor(700);
-    const int heard = m_engine->position(UnitMilliseconds);
+    QVERIFY(pollUntilHeard(700));
+    const int heardBefore = m_engine->position(UnitMilliseconds);
     QVERIFY(m_engine->setEffectEnabled(effect, false));
-    QVERIFY(pollUntilEnd(5000));
+    const int heardAfter = m_engine->position(UnitMilliseconds);
+    QVERIFY(pollUntilEnd());
     m_engine->stopCapture();
     const auto wet = readWave(file("fx.wav"));
     QCOMPARE(wet.size(), dry.size());
-    const int cut = Rate * heard / 1000;
+    const int cut = Rate * heardBefore / 1000;
     double difference = 0, level = 0;
     for (int i = 0; i < 2 * cut; ++i) {
         difference += double(wet[i] - dry[i]) * (wet[i] - dry[i]);
@@ -428,7 +441,8 @@ void TestKcBassEngineSound::effectsChangeAndRestore()
     while (restored > 0 && wet[2 * (restored - 1)] == dry[2 * (restored - 1)] &&
            wet[2 * (restored - 1) + 1] == dry[2 * (restored - 1) + 1])
         --restored;
-    QVERIFY2(restored <= cut + Rate / 5, qPrintable(QString("%1 > %2").arg(restored).arg(cut)));
+    const int restoredBy = Rate * heardAfter / 1000 + Rate / 5;
+    QVERIFY2(restored <= restoredBy, qPrintable(QString("%1 > %2").arg(restored).arg(restoredBy)));
 }
 
 void TestKcBassEngineSound::unsupportedEffectLeavesTheOthers()
@@ -455,7 +469,7 @@ void TestKcBassEngineSound::captureWholeTrack()
     QVERIFY(m_engine->startCapture(&capture));
     QVERIFY(m_engine->isCapturing());
     QVERIFY(m_engine->play());
-    QVERIFY(pollUntilEnd(5000));
+    QVERIFY(pollUntilEnd());
     QVERIFY(!m_engine->stopCapture()); // ended with the stream
     QVERIFY(!m_engine->isCapturing());
     QVERIFY(capture.isOpen()); // the caller closes it
@@ -474,12 +488,19 @@ void TestKcBassEngineSound::captureStoppedEarly()
     QVERIFY(capture.open(QIODevice::WriteOnly));
     QVERIFY(m_engine->startCapture(&capture));
     QVERIFY(m_engine->play());
-    pollFor(1000);
+    QVERIFY(pollUntilHeard(1000));
+    const int heardBefore = m_engine->position(UnitMilliseconds);
     QVERIFY(m_engine->stopCapture());
+    const int heardAfter = m_engine->position(UnitMilliseconds);
     QVERIFY(!m_engine->isCapturing());
     const auto data = readWave(file("early.wav"));
-    const double seconds = data.size() / 2.0 / Rate;
-    QVERIFY2(std::abs(seconds - 1.0) <= 0.2, qPrintable(QString::number(seconds)));
+    // What was mixed when the capture stopped: at least what had been heard,
+    // at most the mixer's lead beyond what was heard once it stopped.
+    const int recorded = int(data.size() / 2 * 1000 / Rate);
+    QVERIFY2(
+        recorded >= heardBefore - 1 && recorded <= heardAfter + 300,
+        qPrintable(
+            QString("%1 ms recorded, %2 ms to %3 ms heard").arg(recorded).arg(heardBefore).arg(heardAfter)));
     m_engine->stop();
 }
 
@@ -492,7 +513,7 @@ void TestKcBassEngineSound::captureEndedByAStop()
     QVERIFY(capture.open(QIODevice::WriteOnly));
     QVERIFY(m_engine->startCapture(&capture));
     QVERIFY(m_engine->play());
-    pollFor(500);
+    QVERIFY(pollUntilHeard(500));
     m_engine->stop();
     static QStringList logged;
     logged.clear();
@@ -516,12 +537,12 @@ void TestKcBassEngineSound::secondCaptureStopsTheFirst()
     QVERIFY(first.open(QIODevice::WriteOnly));
     QVERIFY(m_engine->startCapture(&first));
     QVERIFY(m_engine->play());
-    pollFor(500);
+    QVERIFY(pollUntilHeard(500));
     QFile second(file("reused.wav"));
     QVERIFY(second.open(QIODevice::WriteOnly));
     QVERIFY(m_engine->startCapture(&second));
     QVERIFY(!first.isOpen());
-    pollFor(300);
+    QVERIFY(pollUntilHeard(m_engine->position(UnitMilliseconds) + 300));
     QVERIFY(m_engine->stopCapture());
     const auto data = readWave(file("reused.wav"));
     QVERIFY(!data.empty());
@@ -580,7 +601,7 @@ void TestKcBassEngineSound::captureFailuresAreLogged()
     QCOMPARE(m_engine->startCapture(&capture), fullDisk);
     if (fullDisk) {
         QVERIFY(m_engine->play());
-        pollFor(600);
+        QVERIFY(pollUntilHeard(600));
         m_engine->stopCapture();
     }
     QVERIFY(!m_engine->isCapturing());

@@ -7,6 +7,7 @@
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/library/audio/kiaudiotagreader.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/platform/audio/testwavfile.h"
 
 #include <QDir>
@@ -303,13 +304,21 @@ void TestKcBassSoundEngine::pauseResumeAndSeek()
     QVERIFY2(resumed - paused > 120 && resumed - paused < resumedFor + 100,
              qPrintable(QString::number(resumed - paused)));
 
+    // A seek lands where asked; it plays on from there at most as far as
+    // the time since.
+    const auto landsAt = [&](int target) {
+        const int moved = m_engine->position(UnitMilliseconds) - target;
+        return moved >= -50 && moved <= clock.elapsed() + 50;
+    };
+    clock.start();
     QVERIFY(m_engine->setPosition(3000, UnitMilliseconds));
-    QVERIFY(qAbs(m_engine->position(UnitMilliseconds) - 3000) <= 50);
+    QVERIFY(landsAt(3000));
     QCOMPARE(m_engine->position(UnitSeconds), 3);
     QVERIFY(!m_engine->setPosition(-1, UnitMilliseconds)); // read as 4294967295 ms: past the end
     QVERIFY(!m_engine->setPosition(1, 7));
+    clock.start();
     QVERIFY(m_engine->setPosition(44100 * 4, UnitBytes));
-    QVERIFY(qAbs(m_engine->position(UnitMilliseconds) - 1000) <= 50);
+    QVERIFY(landsAt(1000));
     m_engine->stop();
 }
 
@@ -370,7 +379,7 @@ void TestKcBassSoundEngine::badInput()
     QVERIFY(m_engine->open(path));
     QElapsedTimer timer;
     timer.start();
-    while (readySpy.isEmpty() && states.isEmpty() && timer.elapsed() < 3000) {
+    while (readySpy.isEmpty() && states.isEmpty() && timer.elapsed() < kctest::waitMs(30000)) {
         QTest::qWait(10);
         m_engine->poll();
     }
@@ -400,7 +409,7 @@ void TestKcBassSoundEngine::overlappingOpensKeepTheLatest()
     QSignalSpy ready(&m_engine->connector, &KcSoundEngineConnector::readyToPlay);
     QVERIFY(m_engine->open(file("long.wav")));
     QVERIFY(m_engine->open(file("short.wav")));
-    QVERIFY(ready.wait(3000));
+    QVERIFY(ready.wait(kctest::waitMs(30000)));
     QTest::qWait(300);
     QCOMPARE(ready.count(), 1);
     QCOMPARE(m_engine->url(), file("short.wav"));
@@ -438,7 +447,7 @@ void TestKcBassSoundEngine::openInsideTheStopSignal()
     QSignalSpy ready(&m_engine->connector, &KcSoundEngineConnector::readyToPlay);
     m_engine->stop();
     QObject::disconnect(connection);
-    QVERIFY(ready.wait(3000));
+    QVERIFY(ready.wait(kctest::waitMs(30000)));
     QCOMPARE(m_engine->length(UnitMilliseconds), 1000);
     QVERIFY(m_engine->play());
     m_engine->stop();
