@@ -4,6 +4,7 @@
 // 8192-byte block. Also the engine's settings and extension operations.
 
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/platform/net/icytestserver.h"
 
 #include "sdk/kasoundengineplugin.h"
@@ -190,11 +191,14 @@ void TestBassRadio::playsAStation()
     server.burstBytes = 64000;
     server.titlePeriodMs = 1000;
     QVERIFY(m_engine->open(server.url("/stream")));
-    QVERIFY(drive(2000, [this] { return count("ready") > 0; }));
+    // Ready within two seconds of the burst, in a plain build; probing the
+    // stream takes several times longer in a sanitized one.
+    const int readyWithin = kctest::waitMs(2000);
+    QVERIFY(drive(readyWithin, [this] { return count("ready") > 0; }));
     QCOMPARE(m_events.first().name, QStringLiteral("connecting"));
     const auto ready =
         std::find_if(m_events.begin(), m_events.end(), [](const Event &e) { return e.name == "ready"; });
-    QVERIFY(ready->at < 2000);
+    QVERIFY2(ready->at < readyWithin, qPrintable(QString::number(ready->at)));
     // Buffering rose up to the pre-buffer before the first readyToPlay.
     int lastProgress = -1;
     for (auto e = m_events.begin(); e != ready; ++e) {
