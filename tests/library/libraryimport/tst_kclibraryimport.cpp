@@ -26,6 +26,9 @@
 #include <QTest>
 #include <QTextCodec>
 
+#include <atomic>
+#include <memory>
+
 #include <taglib/aifffile.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v1tag.h>
@@ -440,6 +443,19 @@ private Q_SLOTS:
         QFETCH(QString, phase);
         QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
         QSignalSpy saveStarted(library, &KcAudioLibrary::saveStarted);
+        // A save is short: on a loaded machine it may end, and the library
+        // let go of it, before this thread gets to stop it. Its end is seen
+        // from the moment the library announces it, before it starts.
+        const auto saveEnded = std::make_shared<std::atomic<bool>>(false);
+        QObject watcher;
+        connect(
+            library, &KcAudioLibrary::saveStarted, &watcher,
+            [&watcher, saveEnded](Qt::HANDLE, Qt::HANDLE handle) {
+                connect(
+                    static_cast<QThread *>(handle), &QThread::finished, &watcher,
+                    [saveEnded] { *saveEnded = true; }, Qt::DirectConnection);
+            },
+            Qt::DirectConnection);
         auto job = static_cast<QThread *>(library->addDirs({many, root}, true));
         if (phase == QLatin1String("reading") || phase == QLatin1String("quit"))
             QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), kctest::waitMs(30000));
@@ -449,11 +465,13 @@ private Q_SLOTS:
         }
         // How soon a stop takes effect is measured by the library job tests;
         // here every phase must end the job and leave a sound database.
-        if (phase == QLatin1String("quit"))
+        if (phase == QLatin1String("quit")) {
             library->stopAllThreads();
-        else
-            QVERIFY(library->stopThread(job));
-        QVERIFY(job->isFinished());
+        } else if (!library->stopThread(job)) {
+            QVERIFY2(phase == QLatin1String("saving") && *saveEnded, "the job to stop is unknown");
+        } else {
+            QVERIFY(job->isFinished());
+        }
         checkDatabase();
     }
 };
