@@ -8,7 +8,9 @@
 #include "common/kcxmlserializer.h"
 #include "platform/x11/kcglobalshortcut.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
+#include "tests/fixtures/windowmanager.h"
 
 #include <QSignalSpy>
 
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QThread>
 
@@ -75,7 +78,7 @@ int visibleWindows()
 
 const QKeySequence SuperAltC(Qt::META | Qt::ALT | Qt::Key_C);
 
-// A helper program of the test (tray host, window manager), stopped with it.
+// A helper program of the test, stopped with it.
 std::unique_ptr<QProcess> helper(const QString &program, const QStringList &arguments)
 {
     auto process = std::make_unique<QProcess>();
@@ -194,7 +197,8 @@ private Q_SLOTS:
             helper(QStringLiteral("trayer"), {"--edge", "bottom", "--widthtype", "pixel", "--width", "100"});
         if (!tray)
             QSKIP("trayer, the tray host, cannot run here");
-        QTest::qWait(1000); // the tray host takes the selection
+        // The player looks for the tray once, as it starts.
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), kctest::waitMs(30000));
         QVERIFY(!startFocused().isEmpty());
         QVERIFY(xdotool({"key", "ctrl+w"}));
         QVERIFY(folder.waitFor([] { return visibleWindows() == 0; }, 10000));
@@ -210,10 +214,9 @@ private Q_SLOTS:
 
     void minimisedWithoutATray()
     {
-        const auto manager = helper(QStringLiteral("openbox"), {});
-        if (!manager)
+        WindowManager manager;
+        if (!manager.start())
             QSKIP("openbox, the window manager, cannot run here");
-        QTest::qWait(1000); // the window manager takes the screen
         const QByteArray id = startFocused();
         QVERIFY(!id.isEmpty());
         QVERIFY(xdotool({"key", "ctrl+w"}));
