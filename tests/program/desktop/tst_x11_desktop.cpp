@@ -2,6 +2,7 @@
 // driven through xdotool and looked at through xwininfo.
 
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
 
@@ -12,6 +13,14 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+namespace
+{
+// A second start loads the whole program and then gives the running player
+// up to five seconds to answer: on a loaded machine it takes that long and
+// more.
+const int HandOverMs = kctest::waitMs(30000);
+} // namespace
 
 class TestX11Desktop : public QObject
 {
@@ -183,7 +192,7 @@ private Q_SLOTS:
         second.setProcessEnvironment(folder.player()->processEnvironment());
         second.setWorkingDirectory(folder.path("music"));
         second.start(folder.path("program/kestrella"), {QStringLiteral("tone.wav")});
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(second.waitForFinished(HandOverMs));
         click(at + QPoint(44, 98));
         QVERIFY(folder.waitFor([&] { return screen(state) != stopped; }, 20000));
         const QImage first = screen(time);
@@ -202,7 +211,7 @@ private Q_SLOTS:
         second.setProcessEnvironment(env);
         second.setWorkingDirectory(folder.path("music"));
         second.start(folder.path("program/kestrella"), {QStringLiteral("late.wav")});
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(second.waitForFinished(HandOverMs));
         QCOMPARE(second.exitCode(), 0);
         // The running player plays the file: the silent device hears it.
         QVERIFY(folder.waitFor([this] { return QFile(folder.path("tap.wav")).size() > 44 + 8000; }, 20000));
