@@ -20,6 +20,9 @@ namespace
 // up to five seconds to answer: on a loaded machine it takes that long and
 // more.
 const int HandOverMs = kctest::waitMs(30000);
+// A file handed over is read into the playlist at idle priority, which gets
+// the processor only now and then while other programs keep it busy.
+const int AdditionMs = kctest::waitMs(90000);
 } // namespace
 
 class TestX11Desktop : public QObject
@@ -194,7 +197,7 @@ private Q_SLOTS:
         second.start(folder.path("program/kestrella"), {QStringLiteral("tone.wav")});
         QVERIFY(second.waitForFinished(HandOverMs));
         click(at + QPoint(44, 98));
-        QVERIFY(folder.waitFor([&] { return screen(state) != stopped; }, 20000));
+        QVERIFY(folder.waitFor([&] { return screen(state) != stopped; }, AdditionMs));
         const QImage first = screen(time);
         QVERIFY(folder.waitFor([&] { return screen(time) != first; }, 10000));
         QCOMPARE(folder.quit(20000), 0);
@@ -214,7 +217,8 @@ private Q_SLOTS:
         QVERIFY(second.waitForFinished(HandOverMs));
         QCOMPARE(second.exitCode(), 0);
         // The running player plays the file: the silent device hears it.
-        QVERIFY(folder.waitFor([this] { return QFile(folder.path("tap.wav")).size() > 44 + 8000; }, 20000));
+        QVERIFY(
+            folder.waitFor([this] { return QFile(folder.path("tap.wav")).size() > 44 + 8000; }, AdditionMs));
         QCOMPARE(folder.quit(20000), 0);
     }
 };
