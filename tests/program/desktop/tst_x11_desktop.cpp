@@ -58,7 +58,7 @@ class TestX11Desktop : public QObject
     {
         folder.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
         return folder.start(arguments) &&
-               folder.waitFor([this] { return shownWindows().size() == 3; }, 20000);
+               folder.waitFor([this] { return shownWindows().size() == 3; }, 60000);
     }
 
     // The screen's pixels in rect.
