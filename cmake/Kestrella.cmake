@@ -173,6 +173,13 @@ function(kc_add_test name)
   endif()
   math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${factor}")
   list(APPEND T_ENV KC_TEST_TIME_FACTOR=${factor})
+  # Qt Test's own watchdog ends a program after five minutes, counted from the
+  # start of one test function but on a loaded machine often from an earlier
+  # one (it can miss the start of the next): the test's time-out bounds the
+  # whole program instead, the watchdog firing a few seconds before it so that
+  # a program that hangs still shows where.
+  math(EXPR watchdog "(${T_TIMEOUT} - 5) * 1000")
+  list(APPEND T_ENV QTEST_FUNCTION_TIMEOUT=${watchdog})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}")
 endfunction()
 

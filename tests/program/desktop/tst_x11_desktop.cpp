@@ -2,6 +2,7 @@
 // driven through xdotool and looked at through xwininfo.
 
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
 
@@ -12,6 +13,17 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+namespace
+{
+// A second start loads the whole program and then gives the running player
+// up to five seconds to answer: on a loaded machine it takes that long and
+// more.
+const int HandOverMs = kctest::waitMs(30000);
+// A file handed over is read into the playlist at idle priority, which gets
+// the processor only now and then while other programs keep it busy.
+const int AdditionMs = kctest::waitMs(90000);
+} // namespace
 
 class TestX11Desktop : public QObject
 {
@@ -46,7 +58,7 @@ class TestX11Desktop : public QObject
     {
         folder.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
         return folder.start(arguments) &&
-               folder.waitFor([this] { return shownWindows().size() == 3; }, 20000);
+               folder.waitFor([this] { return shownWindows().size() == 3; }, 60000);
     }
 
     // The screen's pixels in rect.
@@ -183,9 +195,9 @@ private Q_SLOTS:
         second.setProcessEnvironment(folder.player()->processEnvironment());
         second.setWorkingDirectory(folder.path("music"));
         second.start(folder.path("program/kestrella"), {QStringLiteral("tone.wav")});
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(second.waitForFinished(HandOverMs));
         click(at + QPoint(44, 98));
-        QVERIFY(folder.waitFor([&] { return screen(state) != stopped; }, 20000));
+        QVERIFY(folder.waitFor([&] { return screen(state) != stopped; }, AdditionMs));
         const QImage first = screen(time);
         QVERIFY(folder.waitFor([&] { return screen(time) != first; }, 10000));
         QCOMPARE(folder.quit(20000), 0);
@@ -202,10 +214,11 @@ private Q_SLOTS:
         second.setProcessEnvironment(env);
         second.setWorkingDirectory(folder.path("music"));
         second.start(folder.path("program/kestrella"), {QStringLiteral("late.wav")});
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(second.waitForFinished(HandOverMs));
         QCOMPARE(second.exitCode(), 0);
         // The running player plays the file: the silent device hears it.
-        QVERIFY(folder.waitFor([this] { return QFile(folder.path("tap.wav")).size() > 44 + 8000; }, 20000));
+        QVERIFY(
+            folder.waitFor([this] { return QFile(folder.path("tap.wav")).size() > 44 + 8000; }, AdditionMs));
         QCOMPARE(folder.quit(20000), 0);
     }
 };

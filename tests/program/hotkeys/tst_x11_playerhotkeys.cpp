@@ -8,7 +8,9 @@
 #include "common/kcxmlserializer.h"
 #include "platform/x11/kcglobalshortcut.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
+#include "tests/fixtures/windowmanager.h"
 
 #include <QSignalSpy>
 
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QThread>
 
@@ -75,7 +78,7 @@ int visibleWindows()
 
 const QKeySequence SuperAltC(Qt::META | Qt::ALT | Qt::Key_C);
 
-// A helper program of the test (tray host, window manager), stopped with it.
+// A helper program of the test, stopped with it.
 std::unique_ptr<QProcess> helper(const QString &program, const QStringList &arguments)
 {
     auto process = std::make_unique<QProcess>();
@@ -146,11 +149,13 @@ class TestPlayerHotkeys : public QObject
 
         // Playing once the clock has moved twice (the first change may be the
         // window's first paint of the stopped clock); its status frame
-        // changes with the pause.
+        // changes with the pause. The track is read into the playlist at idle
+        // priority, which gets the processor only now and then while other
+        // programs keep it busy.
         QImage clock = timeDigits(player);
         for (int move = 0; move < 2; ++move) {
             const QImage before = clock;
-            QVERIFY(folder.waitFor([&] { return (clock = timeDigits(player)) != before; }, 20000));
+            QVERIFY(folder.waitFor([&] { return (clock = timeDigits(player)) != before; }, 90000));
         }
         const QImage playing = statusFrame(player);
         run(QStringLiteral("xdotool"), {"key", "space"});
@@ -194,7 +199,8 @@ private Q_SLOTS:
             helper(QStringLiteral("trayer"), {"--edge", "bottom", "--widthtype", "pixel", "--width", "100"});
         if (!tray)
             QSKIP("trayer, the tray host, cannot run here");
-        QTest::qWait(1000); // the tray host takes the selection
+        // The player looks for the tray once, as it starts.
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), kctest::waitMs(30000));
         QVERIFY(!startFocused().isEmpty());
         QVERIFY(xdotool({"key", "ctrl+w"}));
         QVERIFY(folder.waitFor([] { return visibleWindows() == 0; }, 10000));
@@ -210,10 +216,9 @@ private Q_SLOTS:
 
     void minimisedWithoutATray()
     {
-        const auto manager = helper(QStringLiteral("openbox"), {});
-        if (!manager)
+        WindowManager manager;
+        if (!manager.start())
             QSKIP("openbox, the window manager, cannot run here");
-        QTest::qWait(1000); // the window manager takes the screen
         const QByteArray id = startFocused();
         QVERIFY(!id.isEmpty());
         QVERIFY(xdotool({"key", "ctrl+w"}));

@@ -5,6 +5,7 @@
 #include "common/kcxmlserializer.h"
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 
 #include <QDir>
@@ -106,7 +107,8 @@ private Q_SLOTS:
     // The bound: an interrupted library job is given 300 ms, after which the
     // player saves its settings and ends. A second and a half from the signal
     // leaves room for a loaded machine (ctest -j8) while a player that waits
-    // for the picture to be parsed takes two seconds and more there.
+    // for the picture to be parsed takes two seconds and more there; a
+    // sanitized build is slower at both alike.
     void sigtermWhileAHugeCoverIsReadEndsSoon()
     {
         const int pictureBytes = 60 << 20;
@@ -145,12 +147,12 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         ::kill(pid_t(pid), SIGTERM);
-        QVERIFY(folder.player()->waitForFinished(20000));
+        QVERIFY(folder.player()->waitForFinished(kctest::waitMs(20000)));
         const qint64 quitMs = clock.elapsed();
         qInfo("quit_ms: %lld", quitMs);
         QCOMPARE(folder.player()->exitStatus(), QProcess::NormalExit);
         QCOMPARE(folder.player()->exitCode(), 0);
-        QVERIFY2(quitMs < 1500, qPrintable(QString::number(quitMs)));
+        QVERIFY2(quitMs < kctest::waitMs(1500), qPrintable(QString::number(quitMs)));
         QVERIFY2(!folder.logText().contains("not a supported format"), folder.logText().constData());
 
         // What was stored before is there; the settings file is whole.

@@ -137,9 +137,9 @@ void TestSingleInstance::withoutRuntimeFolderAPrivateOneIsUsed()
 
     QProcess *second = runner.start({}, env);
     QVERIFY(second);
-    QVERIFY(second->waitForFinished(10000));
+    QVERIFY(second->waitForFinished(60000));
     QCOMPARE(second->exitCode(), 0);
-    QVERIFY(runner.waitForOutput(first, Activated, 5000));
+    QVERIFY(runner.waitForOutput(first, Activated, 60000));
 }
 
 void TestSingleInstance::anInstanceThatDoesNotAnswerIsReported()

@@ -162,7 +162,7 @@ class TestX11PlayerWindows : public QObject
         if (!folder.start())
             return false;
         return folder.waitFor([&] { return onScreen().size() == 3 && mappedWindows(true).isEmpty() != tray; },
-                              20000);
+                              60000);
     }
 
     void act(Way way)

@@ -16,6 +16,7 @@
 #include "library/playlist/kcplaylisttraits.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/fakesoundengine.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/library/playlists/faketagprovider.h"
 #include "tests/library/playlists/playlistfixture.h"
 #include "widgets/kcfolderselector.h"
@@ -44,6 +45,9 @@ using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
 namespace
 {
+// Additions read and store at idle priority: while other programs keep the
+// processors busy they get them only now and then.
+const int AdditionMs = kctest::waitMs(60000);
 
 // The view with its drop handlers in reach: offscreen, a drag cannot be
 // driven through the platform, so drops are handed to the view directly.
@@ -173,7 +177,7 @@ private Q_SLOTS:
     void cleanup()
     {
         KcCoreEngine::instance()->slotStop();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), AdditionMs);
     }
 
     void doubleClickActivatesAndPlays_data()
@@ -402,8 +406,8 @@ private Q_SLOTS:
                                      QStringLiteral("files:") + loose[1] + QLatin1Char('|') + loose[0]}));
         // The two requests are two library jobs; the playlist takes the
         // folder's tracks first, then the files in drop order.
-        QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(id), 6, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(id), 6, AdditionMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), AdditionMs);
         const QStringList added = storedTitles(id).mid(1);
         QCOMPARE(added.mid(0, 3).filter(QRegularExpression(QStringLiteral("^in "))).size(), 3);
         QCOMPARE(added.mid(3), (QStringList{QStringLiteral("loose 1"), QStringLiteral("loose 0")}));
@@ -434,8 +438,8 @@ private Q_SLOTS:
             QCOMPARE(selector.selectedPaths().keys(), QStringList{folder});
             QVERIFY(m_manager->addDirs(id, selector.selectedPaths().keys(), selector.isRecursive()));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(id), 4, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(id), 4, AdditionMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isProcessing(), AdditionMs);
         QCOMPARE(QSettings().value(QStringLiteral("FolderSelectorPath")).toString(), folder);
         KcFolderSelector again;
         auto *field = again.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));

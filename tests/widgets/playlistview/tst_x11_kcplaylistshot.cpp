@@ -17,6 +17,7 @@
 #include "library/playlist/kcplaylisttraits.h"
 #include "library/playlist/playlisttemplate.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/playlistelement.h"
 #include "tests/library/playlists/faketagprovider.h"
 #include "tests/library/playlists/playlistfixture.h"
@@ -153,8 +154,11 @@ private Q_SLOTS:
         QSignalSpy progress(manager, &KcPlaylistManager::progress);
         QVERIFY(manager->addFiles(evening, FakeTagProvider::makeFiles(m_dir.filePath(QStringLiteral("new")),
                                                                       QStringLiteral("new"), 200)));
+        // The addition reads and stores at idle priority: while other
+        // programs keep the processors busy it gets them only now and then,
+        // so only the test's own time-out bounds it.
         QVERIFY(QTest::qWaitFor([&] { return !progress.isEmpty() && progress.last().at(2).toInt() == 73; },
-                                30000));
+                                kctest::waitMs(240000)));
         QTest::qWait(300);
 
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -175,7 +179,7 @@ private Q_SLOTS:
 
         m_provider.gate = nullptr;
         gate.release(1000);
-        QVERIFY(QTest::qWaitFor([&] { return !manager->isProcessing(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !manager->isProcessing(); }, kctest::waitMs(240000)));
     }
 };
 

@@ -5,11 +5,12 @@
 // clears them.
 #include "elementwidgets.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include "sdk/kasoundengineplugin.h"
 #include "tests/platform/audio/testwavfile.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QPluginLoader>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -96,18 +97,19 @@ private Q_SLOTS:
         }));
         QSignalSpy ready(&engine->connector, &KcSoundEngineConnector::readyToPlay);
         QVERIFY(engine->open(noise));
-        QVERIFY(ready.wait(3000));
+        QVERIFY(ready.wait(kctest::waitMs(10000)));
         QVERIFY(engine->play());
         std::vector<float> values(KcSpectrum::ValueCount);
         QList<int> medians;
-        QElapsedTimer timer;
-        timer.start();
-        // Ten spectra 0.3 s apart from 0.6 s on, as the core engine's tick
-        // fetches them while the track plays.
-        while (medians.size() < 10 && timer.elapsed() < 10000) {
+        const QDeadlineTimer deadline(kctest::waitMs(30000));
+        // Ten spectra 0.3 s of playback apart from 0.6 s on, as the core
+        // engine's tick fetches them while the track plays. The output may
+        // start late on a loaded machine: they follow the position, not the
+        // clock.
+        while (medians.size() < 10 && !deadline.hasExpired()) {
             engine->poll();
             QTest::qWait(33);
-            if (timer.elapsed() < 600 + 300 * medians.size())
+            if (engine->position(UnitMilliseconds) < 600 + 300 * medians.size())
                 continue;
             QVERIFY(engine->spectrum(FftSize1024, values.data()));
             spectrum->setSpectrum(values.data());
