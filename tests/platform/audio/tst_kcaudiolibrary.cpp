@@ -81,6 +81,19 @@ double seconds(HSTREAM stream)
 {
     return BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
 }
+
+// Plays stream until its mixer hangs in slow's block; false when it never
+// got there.
+bool playIntoSlowBlock(HSTREAM stream, SlowBlock &slow)
+{
+    if (!BASS_ChannelSetDSP(stream, &slowOnce, &slow, 0) || !BASS_ChannelPlay(stream, 0))
+        return false;
+    if (!QTest::qWaitFor([stream] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0; },
+                         kctest::waitMs(5000)))
+        return false;
+    slow.armed = true;
+    return QTest::qWaitFor([&slow] { return slow.inside.load(); }, kctest::waitMs(5000));
+}
 } // namespace
 
 class TestKcAudioLibrary : public QObject
@@ -438,15 +451,11 @@ void TestKcAudioLibrary::positionDoesNotWaitForASlowBlock()
         BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
     QVERIFY(stream);
     SlowBlock slow;
-    QVERIFY(BASS_ChannelSetDSP(stream, &slowOnce, &slow, 0));
-    QVERIFY(BASS_ChannelPlay(stream, 0));
     auto stop = qScopeGuard([&] {
         slow.released = true;
         BASS_ChannelStop(stream);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0, kctest::waitMs(5000));
-    slow.armed = true;
-    QTRY_VERIFY_WITH_TIMEOUT(slow.inside, kctest::waitMs(5000));
+    QVERIFY(playIntoSlowBlock(stream, slow));
     // Answered while the block hangs: a call that waited for it would come
     // back only once the block gave up.
     QVERIFY(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0);
@@ -469,15 +478,11 @@ void TestKcAudioLibrary::playsOnAtPaceAfterAStall()
         BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
     QVERIFY(stream);
     SlowBlock slow;
-    QVERIFY(BASS_ChannelSetDSP(stream, &slowOnce, &slow, 0));
-    QVERIFY(BASS_ChannelPlay(stream, 0));
     auto stop = qScopeGuard([&] {
         slow.released = true;
         BASS_ChannelStop(stream);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0, kctest::waitMs(5000));
-    slow.armed = true;
-    QTRY_VERIFY_WITH_TIMEOUT(slow.inside, kctest::waitMs(5000));
+    QVERIFY(playIntoSlowBlock(stream, slow));
     QTest::qWait(500);
     const double stood = seconds(stream);
     QElapsedTimer sinceRelease;
