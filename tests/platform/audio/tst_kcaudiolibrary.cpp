@@ -82,18 +82,36 @@ double seconds(HSTREAM stream)
     return BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
 }
 
-// Plays stream until its mixer hangs in slow's block; false when it never
-// got there.
-bool playIntoSlowBlock(HSTREAM stream, SlowBlock &slow)
-{
-    if (!BASS_ChannelSetDSP(stream, &slowOnce, &slow, 0) || !BASS_ChannelPlay(stream, 0))
-        return false;
-    if (!QTest::qWaitFor([stream] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0; },
-                         kctest::waitMs(5000)))
-        return false;
-    slow.armed = true;
-    return QTest::qWaitFor([&slow] { return slow.inside.load(); }, kctest::waitMs(5000));
-}
+// A long stream whose mixer hangs in a block until the test releases it;
+// on the way out the block is released and the stream stopped.
+struct StalledStream {
+    explicit StalledStream(const QString &path)
+        : stream(BASS_StreamCreateFile(0, path.toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE))
+    {
+    }
+    ~StalledStream()
+    {
+        slow.released = true;
+        BASS_ChannelStop(stream);
+    }
+    StalledStream(const StalledStream &) = delete;
+    StalledStream &operator=(const StalledStream &) = delete;
+
+    // Plays until the mixer hangs in the block; false when it never got there.
+    bool start()
+    {
+        if (!stream || !BASS_ChannelSetDSP(stream, &slowOnce, &slow, 0) || !BASS_ChannelPlay(stream, 0))
+            return false;
+        if (!QTest::qWaitFor([this] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0; },
+                             kctest::waitMs(5000)))
+            return false;
+        slow.armed = true;
+        return QTest::qWaitFor([this] { return slow.inside.load(); }, kctest::waitMs(5000));
+    }
+
+    SlowBlock slow;
+    const HSTREAM stream;
+};
 } // namespace
 
 class TestKcAudioLibrary : public QObject
@@ -447,22 +465,16 @@ void TestKcAudioLibrary::chainChangesAreHeardQuickly()
 
 void TestKcAudioLibrary::positionDoesNotWaitForASlowBlock()
 {
-    const HSTREAM stream =
-        BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
-    QVERIFY(stream);
-    SlowBlock slow;
-    auto stop = qScopeGuard([&] {
-        slow.released = true;
-        BASS_ChannelStop(stream);
-    });
-    QVERIFY(playIntoSlowBlock(stream, slow));
+    StalledStream stalled(file("long.wav"));
+    QVERIFY(stalled.start());
+    const HSTREAM stream = stalled.stream;
+    SlowBlock &slow = stalled.slow;
     // Answered while the block hangs: a call that waited for it would come
     // back only once the block gave up.
     QVERIFY(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0);
     QVERIFY(BASS_ChannelGetLength(stream, BASS_POS_BYTE) > 0);
     QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
     QVERIFY(slow.inside);
-    stop.dismiss();
     slow.released = true;
     QVERIFY(BASS_ChannelStop(stream)); // waits for the block, then frees
     QVERIFY(!slow.inside);
@@ -474,15 +486,10 @@ void TestKcAudioLibrary::playsOnAtPaceAfterAStall()
     // hangs) leaves the device run dry. Afterwards the stream plays on at the
     // clock's pace from where it stood, as on a real device, rather than
     // leaping over the time the mixer was held.
-    const HSTREAM stream =
-        BASS_StreamCreateFile(0, file("long.wav").toUtf8().constData(), 0, 0, BASS_STREAM_AUTOFREE);
-    QVERIFY(stream);
-    SlowBlock slow;
-    auto stop = qScopeGuard([&] {
-        slow.released = true;
-        BASS_ChannelStop(stream);
-    });
-    QVERIFY(playIntoSlowBlock(stream, slow));
+    StalledStream stalled(file("long.wav"));
+    QVERIFY(stalled.start());
+    const HSTREAM stream = stalled.stream;
+    SlowBlock &slow = stalled.slow;
     QTest::qWait(500);
     const double stood = seconds(stream);
     QElapsedTimer sinceRelease;
