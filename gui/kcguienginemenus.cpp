@@ -18,6 +18,7 @@
 #include "widgets/kcmenu.h"
 #include "widgets/kcplayerwindow.h"
 #include "widgets/kcquickinfowindow.h"
+#include "widgets/kctabwidget.h"
 #include "widgets/kctraycontrolwindow.h"
 #include "widgets/wlineedit.h"
 
@@ -211,6 +212,10 @@ void KcGuiEngine::retranslate()
         if (it.key().startsWith(QLatin1String("lineEditSearch_"))) {
             if (auto *search = qobject_cast<WLineEdit *>(it.value()))
                 search->setHintText(tr("Filter"));
+            continue;
+        }
+        if (auto *tabs = qobject_cast<KcTabWidget *>(it.value())) {
+            tabs->setData(playlist::KcPlaylistManager::instance()->playlists());
             continue;
         }
         const QString toolTip = buttontooltips::toolTipForKey(it.key());

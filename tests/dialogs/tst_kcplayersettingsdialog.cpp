@@ -169,6 +169,7 @@ private Q_SLOTS:
     void noEngineKeepsStoredEngine();
     void fileGroupsFollowTheManager();
     void languageChangeKeepsComboChoices();
+    void languageChangeKeepsShownValues();
     void listsUseTheirWidth_data();
     void listsUseTheirWidth();
     void dragMovesTheWindow();
@@ -670,6 +671,28 @@ void TestKcPlayerSettingsDialog::languageChangeKeepsComboChoices()
     QMetaObject::invokeMethod(&dialog, "on_pushButtonApply_clicked");
     QCOMPARE(settings()->trackInfoAnimation(), 2);
     QCOMPARE(settings()->creeplineDirection(), 1);
+}
+
+// A language switch re-reads the texts of the form; the values that the
+// labels beside the sliders show stay.
+void TestKcPlayerSettingsDialog::languageChangeKeepsShownValues()
+{
+    KcPlayerSettings *stored = settings();
+    stored->setSlidersSensitivity(40);
+    stored->setPlaylistItemSecondLineTransparency(5);
+    stored->setStartupVolume(30);
+    KcPlayerSettingsDialog dialog;
+    QMap<QString, QString> before;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (!label->objectName().isEmpty())
+            before.insert(label->objectName(), label->text());
+    QCOMPARE(before.value(QStringLiteral("labelSensability")), QStringLiteral("40%"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&dialog, &change);
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (before.contains(label->objectName()))
+            QVERIFY2(label->text() == before.value(label->objectName()),
+                     qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
 }
 
 // The lists of plug-ins, sound engines and file types take the width their
