@@ -24,7 +24,10 @@ bool KcDialogPlacer::eventFilter(QObject *watched, QEvent *event)
     else if (event->type() == QEvent::Resize && !painted)
         centre(static_cast<QResizeEvent *>(event)->size());
     // Mapped, the dialog learns its frame: the frame goes on the centre.
-    if (dialog->isVisible() && dialog->frameGeometry() != dialog->geometry()) {
+    // While the window manager takes the window over, Qt may report a frame
+    // that does not hold the window: that is no frame yet.
+    const QRect frame = dialog->frameGeometry();
+    if (dialog->isVisible() && frame != dialog->geometry() && frame.contains(dialog->geometry())) {
         dialog->removeEventFilter(this);
         centre();
         deleteLater();

@@ -1,7 +1,7 @@
 // Dialogs open centred on the player's group under openbox, the window
 // manager's frame included: a message box that fits itself to its text only
-// as it is shown, a dialog with a title bar, Qt's own file dialog and a
-// title-less dialog; a dialog the user then moves stays where it was put.
+// as it is shown, a dialog with a title bar (alone and belonging to a
+// window), Qt's own file dialog and a title-less dialog; a dialog the user then moves stays where it was put.
 #include "common/kcdialoglook.h"
 #include "tests/fixtures/windowmanager.h"
 
@@ -42,7 +42,7 @@ QString describe(const QRect &r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-std::unique_ptr<QDialog> dialogOfKind(const QString &kind)
+std::unique_ptr<QDialog> dialogOfKind(const QString &kind, QWidget *owner)
 {
     if (kind == QLatin1String("message box"))
         return std::make_unique<QMessageBox>(
@@ -54,7 +54,7 @@ std::unique_ptr<QDialog> dialogOfKind(const QString &kind)
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         return dialog;
     }
-    auto dialog = std::make_unique<QDialog>();
+    auto dialog = std::make_unique<QDialog>(kind.endsWith(QLatin1String("of a window")) ? owner : nullptr);
     dialog->setWindowTitle(QStringLiteral("New tab"));
     auto *layout = new QVBoxLayout(dialog.get());
     layout->addWidget(new QLabel(QStringLiteral("Input name for new tab:")));
@@ -84,16 +84,21 @@ private Q_SLOTS:
     void centredWithItsFrame_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"message box", "titled dialog", "file dialog", "title-less dialog"})
+        for (const char *kind : {"message box", "titled dialog", "titled dialog of a window", "file dialog",
+                                 "title-less dialog"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void centredWithItsFrame()
     {
         QFETCH(QString, kind);
-        std::unique_ptr<QDialog> dialog = dialogOfKind(kind);
+        // The player's window, which a dialog may belong to.
+        QWidget owner(nullptr, Qt::FramelessWindowHint);
+        owner.setGeometry(Group.left(), Group.top(), Group.width(), 132);
+        owner.show();
+        std::unique_ptr<QDialog> dialog = dialogOfKind(kind, &owner);
         kcdialoglook::place(dialog.get(), Group);
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), kctest::waitMs(20000)));
         QRect frame;
         const auto centred = [&] {
             frame = framed(dialog->winId());

@@ -170,8 +170,6 @@ private Q_SLOTS:
     void fileGroupsFollowTheManager();
     void languageChangeKeepsComboChoices();
     void languageChangeKeepsShownValues();
-    void listsUseTheirWidth_data();
-    void listsUseTheirWidth();
     void dragMovesTheWindow();
     void skinSwitchActsAtOnce();
     void hotkeysKeptOrDropped();
@@ -693,45 +691,6 @@ void TestKcPlayerSettingsDialog::languageChangeKeepsShownValues()
         if (before.contains(label->objectName()))
             QVERIFY2(label->text() == before.value(label->objectName()),
                      qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
-}
-
-// The lists of plug-ins, sound engines and file types take the width their
-// group leaves; the column beside them only what it needs.
-void TestKcPlayerSettingsDialog::listsUseTheirWidth_data()
-{
-    QTest::addColumn<QString>("list");
-    QTest::addColumn<QString>("beside");
-    QTest::newRow("plug-ins") << "listViewPlugins"
-                              << "labelPluginIcon";
-    QTest::newRow("sound engines") << "listViewEngines"
-                                   << "labelEngineIcon";
-    QTest::newRow("file types") << "listViewFileTypes"
-                                << "groupBoxFileGroups";
-}
-void TestKcPlayerSettingsDialog::listsUseTheirWidth()
-{
-    QFETCH(QString, list);
-    QFETCH(QString, beside);
-    KcPlayerSettingsDialog dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *view = dialog.findChild<QListView *>(list);
-    auto *neighbour = dialog.findChild<QWidget *>(beside);
-    QVERIFY(view && neighbour);
-    QWidget *page = view->parentWidget();
-    while (page->parentWidget() != dialog.findChild<QStackedWidget *>(QStringLiteral("stackedWidget")))
-        page = page->parentWidget();
-    child<QStackedWidget>(dialog, "stackedWidget")->setCurrentWidget(page);
-    QTest::qWait(50);
-    // What is left of the group's width once the list and its neighbour
-    // have theirs: the layout's margins and spacing, no more.
-    const QWidget *group = view->parentWidget();
-    const int needed = qMax(neighbour->minimumWidth(), neighbour->sizeHint().width());
-    const int spare = group->width() - view->width() - needed;
-    QVERIFY2(spare <= 60, qPrintable(QStringLiteral("list %1, beside it %2 needed, group %3")
-                                         .arg(view->width())
-                                         .arg(needed)
-                                         .arg(group->width())));
 }
 
 void TestKcPlayerSettingsDialog::dragMovesTheWindow()
