@@ -170,6 +170,8 @@ private Q_SLOTS:
     void fileGroupsFollowTheManager();
     void languageChangeKeepsComboChoices();
     void languageChangeKeepsShownValues();
+    void pluginListsTakeTheGroupsWidth_data();
+    void pluginListsTakeTheGroupsWidth();
     void dragMovesTheWindow();
     void skinSwitchActsAtOnce();
     void hotkeysKeptOrDropped();
@@ -691,6 +693,40 @@ void TestKcPlayerSettingsDialog::languageChangeKeepsShownValues()
         if (before.contains(label->objectName()))
             QVERIFY2(label->text() == before.value(label->objectName()),
                      qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+}
+
+// The lists of plug-ins and sound engines span their group, so that names
+// and descriptions show whole; the selected one's picture and texts stand
+// below them.
+void TestKcPlayerSettingsDialog::pluginListsTakeTheGroupsWidth_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("plug-ins") << "listViewPlugins"
+                              << "labelPluginName";
+    QTest::newRow("sound engines") << "listViewEngines"
+                                   << "labelEngineName";
+}
+void TestKcPlayerSettingsDialog::pluginListsTakeTheGroupsWidth()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, details);
+    KcPlayerSettingsDialog dialog;
+    auto *view = dialog.findChild<QListView *>(list);
+    auto *name = dialog.findChild<QLabel *>(details);
+    QVERIFY(view && name);
+    auto *pages = child<QStackedWidget>(dialog, "stackedWidget");
+    QWidget *page = view;
+    while (page->parentWidget() != pages)
+        page = page->parentWidget();
+    pages->setCurrentWidget(page);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QWidget *group = view->parentWidget();
+    const QString sizes =
+        QStringLiteral("list %1 wide in a group of %2").arg(view->width()).arg(group->width());
+    QVERIFY2(view->width() >= group->width() - 30, qPrintable(sizes));
+    QVERIFY2(name->mapTo(group, QPoint()).y() > view->geometry().bottom(), qPrintable(sizes));
 }
 
 void TestKcPlayerSettingsDialog::dragMovesTheWindow()
