@@ -152,7 +152,8 @@ private Q_SLOTS:
             const int height = with.height();
             const QString where = QStringLiteral("ink rows %1..%2 of %3").arg(top).arg(bottom).arg(height);
             QVERIFY2(top > 0 && bottom < height - 1, qPrintable(where));
-            QVERIFY2(qAbs(top - (height - 1 - bottom)) <= 2 * with.devicePixelRatio() + 1, qPrintable(where));
+            // Centred: the ink's middle at most a pixel off the field's.
+            QVERIFY2(qAbs(top + bottom - (height - 1)) <= 2 * with.devicePixelRatio(), qPrintable(where));
         } else if (row == QLatin1String("quick-info title")) {
             auto *title = elements.byId<KcTemplateLabel>(26001);
             QVERIFY(title);
