@@ -130,7 +130,8 @@ void KcObjectTraits<KcPlaylist>::loadContainers(KcDatabase &, KcConnection &conn
     QMutexLocker locker(&object.m_mutex);
     // Every entry unread; the stored ids are the same list, shared.
     object.m_items = QList<Object::Item>(ids.size());
-    object.m_unread = ids;
+    object.m_ids = ids;
+    object.m_unread = true;
     object.m_unsaved.clear();
     object.m_storedIds = ids;
     object.m_storedLast = last;
@@ -140,25 +141,56 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
 {
     // The ids are read under the lock: a shared copy of the list would be
     // read here while the GUI thread, seeing it unshared again, changes the
-    // same buffer in place.
+    // same buffer in place. An entry put in before its item was stored
+    // takes the item's id beside it now, so that the next save need not
+    // visit the item again.
     QList<quint32> ids;
     QList<quint32> known;
     std::optional<int> knownLast;
     quint32 owner;
+    bool learned = false;
     {
         QMutexLocker locker(&object.m_mutex);
-        ids.reserve(object.m_items.size());
-        for (qsizetype index = 0; index < object.m_items.size(); ++index) {
-            const bool unread = !object.m_unread.isEmpty() && object.m_unread.at(index) != 0;
-            if (!unread && !object.m_items.at(index))
+        // With every id known the list is the ids beside the entries, shared.
+        if (!object.m_ids.contains(0))
+            ids = object.m_ids;
+        else
+            ids.reserve(object.m_items.size());
+        for (qsizetype index = ids.size(); index < object.m_items.size(); ++index) {
+            if (object.m_ids.at(index) != 0) {
+                ids.append(object.m_ids.at(index));
+                continue;
+            }
+            const Object::Item &item = object.m_items.at(index);
+            if (!item)
                 throw KexDbException(KeDbError::NullPointer);
-            if (const quint32 id = object.idAt(index))
+            if (const quint32 id = item->id()) {
+                object.m_ids[index] = id;
                 ids.append(id);
+                learned = true;
+            }
         }
         known = object.m_storedIds;
         knownLast = object.m_storedLast;
         owner = object.m_id;
     }
+
+    // After a rollback the stored rows are unknown: the next save counts
+    // them, and rewrites them unless they are none. The ids learned above
+    // may be of items whose storing is undone too: the next save asks the
+    // items again.
+    KcTransaction::current()->onRollback([guard = QPointer<KcPlaylist>(&object), learned] {
+        if (guard) {
+            QMutexLocker locker(&guard->m_mutex);
+            guard->m_storedIds = {};
+            guard->m_storedLast.reset();
+            if (learned) {
+                for (qsizetype index = 0; index < guard->m_items.size(); ++index)
+                    if (guard->m_items.at(index))
+                        guard->m_ids[index] = 0;
+            }
+        }
+    });
 
     // The stored rows are kept in order by position, gaps allowed: new items
     // at the end get positions after the last one, removed items lose their
@@ -203,15 +235,6 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
         // No stored row is past it: the next append goes after it.
         object.m_storedLast = position - 1;
     }
-    // After a rollback the stored rows are unknown: the next save counts
-    // them, and rewrites them unless they are none.
-    KcTransaction::current()->onRollback([guard = QPointer<KcPlaylist>(&object)] {
-        if (guard) {
-            QMutexLocker locker(&guard->m_mutex);
-            guard->m_storedIds = {};
-            guard->m_storedLast.reset();
-        }
-    });
 }
 
 } // namespace kdb
