@@ -66,6 +66,7 @@ public:
     void squeeze();
 
 private:
+    friend struct kdb::KcTable<KcPlaylist>;
     friend struct kdb::KcObjectTraits<KcPlaylist>;
     using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 

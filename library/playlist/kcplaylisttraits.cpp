@@ -1,7 +1,6 @@
 #include "library/playlist/kcplaylisttraits.h"
 
 #include "library/db/kcidlisttable.h"
-#include "library/playlist/kcplaylistitemtraits.h"
 
 #include <QPointer>
 #include <QSet>
@@ -74,38 +73,28 @@ std::optional<QList<quint32>> takenOut(const QList<quint32> &known, const QList<
 
 } // namespace
 
-const char KcObjectTraits<KcPlaylist>::insertSql[] =
-    "INSERT INTO \"KcPlaylist\" (\"name\",\"type\",\"temporary\",\"id\") VALUES (?,?,?,?)";
-const char KcObjectTraits<KcPlaylist>::selectSql[] =
-    "SELECT "
-    "\"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" "
-    "FROM \"KcPlaylist\" WHERE \"KcPlaylist\".\"id\"=?";
-const char KcObjectTraits<KcPlaylist>::updateSql[] =
-    "UPDATE \"KcPlaylist\" SET \"name\"=?,\"type\"=?,\"temporary\"=? WHERE \"id\"=?";
-const char KcObjectTraits<KcPlaylist>::deleteSql[] = "DELETE FROM \"KcPlaylist\" WHERE \"id\"=?";
-const char KcObjectTraits<KcPlaylist>::querySql[] =
-    "SELECT "
-    "\"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" "
-    "FROM \"KcPlaylist\" ";
+const char KcObjectTraits<KcPlaylist>::contentsCreateSql[] = "CREATE TABLE \"KcPlaylist_items\" (\n"
+                                                             "  \"object_id\" INTEGER NOT NULL,\n"
+                                                             "  \"index\" INTEGER NOT NULL,\n"
+                                                             "  \"value\" INTEGER NOT NULL,\n"
+                                                             "  CONSTRAINT \"object_id_fk\"\n"
+                                                             "    FOREIGN KEY (\"object_id\")\n"
+                                                             "    REFERENCES \"KcPlaylist\" (\"id\")\n"
+                                                             "    ON DELETE CASCADE,\n"
+                                                             "  CONSTRAINT \"value_fk\"\n"
+                                                             "    FOREIGN KEY (\"value\")\n"
+                                                             "    REFERENCES \"KcPlaylistItem\" (\"id\")\n"
+                                                             "    DEFERRABLE INITIALLY DEFERRED)";
+const char KcObjectTraits<KcPlaylist>::contentsObjectIdIndexSql[] =
+    "CREATE INDEX \"KcPlaylist_items_object_id_i\"\n  ON \"KcPlaylist_items\" (\"object_id\")";
+const char KcObjectTraits<KcPlaylist>::contentsIndexIndexSql[] =
+    "CREATE INDEX \"KcPlaylist_items_index_i\"\n  ON \"KcPlaylist_items\" (\"index\")";
+const char KcObjectTraits<KcPlaylist>::contentsDropSql[] = "DROP TABLE IF EXISTS \"KcPlaylist_items\"";
 
 void KcObjectTraits<KcPlaylist>::bind(KcStatement &statement, const Object &object, KeBindMode mode)
 {
     QMutexLocker locker(&object.m_mutex);
-    statement.bindText(object.m_name);
-    statement.bindInt(object.m_type);
-    statement.bindBool(object.m_temporary);
-    if (mode == KeBindMode::Insert)
-        statement.bindNull();
-}
-
-KcObjectTraits<KcPlaylist>::Relations KcObjectTraits<KcPlaylist>::read(const KcStatement &statement,
-                                                                       Object &object)
-{
-    object.m_name = statement.text(0);
-    object.m_type = statement.integer(1);
-    object.m_temporary = statement.boolean(2);
-    object.m_id = statement.id(3);
-    return {};
+    KcTableTraits::bind(statement, object, mode);
 }
 
 void KcObjectTraits<KcPlaylist>::persistContainers(KcConnection &connection, Object &object)
