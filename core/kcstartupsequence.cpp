@@ -73,9 +73,18 @@ void registerLoaders(KcPluginManager *plugins, KiGuiEngine *gui)
 
 // The library reads raw tag text through the decoder and reaches the track
 // providers through the plug-in manager, which keeps them loaded while a job
-// uses them.
+// uses them. Tracks it loses are told to the user once, until a save works
+// again (the notices take reports from any thread).
 void connectLibrary(KcAudioLibrary *library, KcPluginManager *plugins, encoding::KcTextDecoder *decoder)
 {
+    KcFailureNotices *notices = KcFailureNotices::instance();
+    QObject::connect(
+        library->saveFailures(), &library::audio::KcSaveFailures::signalSaveFailed, notices,
+        [notices](const QString &text) { notices->report(KcFailureNotices::Kind::Library, text); },
+        Qt::DirectConnection);
+    QObject::connect(
+        library->saveFailures(), &library::audio::KcSaveFailures::signalSaveRecovered, notices,
+        [notices] { notices->resolved(KcFailureNotices::Kind::Library); }, Qt::DirectConnection);
     library->setTextDecoder(
         [decoder](const char *text, int length) { return decoder->decode(text, length); });
     library->setTrackProviders(

@@ -11,7 +11,9 @@ namespace library
 
 // The tables of "database.data": the library's six tables, the playlists,
 // their items and the ordered contents of each playlist, created in this order
-// by their registered statements, which SQLite keeps verbatim.
+// by their registered statements, which SQLite keeps verbatim. Each class's
+// table is defined by the description its mapping reads and writes through
+// (KcTable); the contents table by the playlist's mapping.
 class KcLibrarySchema
 {
 public:

@@ -56,7 +56,7 @@ KcAudioLibrary *KcAudioLibrary::instance(QObject *parent)
     return self;
 }
 
-KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent)
+KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent), failures(new KcSaveFailures(this))
 {
     qRegisterMetaType<KdAudioTracks>("QList<QSharedPointer<sdk::library::audio::KiAudioTrack>>");
     qRegisterMetaType<KdAudioTracks>("sdk::library::audio::KdAudioTracks");
@@ -195,22 +195,41 @@ bool KcAudioLibrary::saveTags(QSharedPointer<KiAudioTrack>)
 
 bool KcAudioLibrary::saveTrack(QSharedPointer<KiAudioTrack> track)
 {
-    return track &&
-           kdb::inTransaction(db, "KcAudioLibrary::saveTrack", [&] { return storeTrack(track, nullptr); });
+    if (!track)
+        return false;
+    std::optional<kdb::KexDbException> failure;
+    const bool saved = kdb::inTransaction(
+        db, "KcAudioLibrary::saveTrack", [&] { return storeTrack(track, nullptr); }, &failure);
+    noteSave(saved, failure);
+    return saved;
 }
 
 bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
 {
-    return kdb::inTransaction(db, "KcAudioLibrary::saveTracks", [&] {
-        // The tracks of an album share it, its artist and their genre: each
-        // is written once per transaction.
-        Stored stored;
-        for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
-            if (track)
-                storeTrack(track, &stored);
-        }
-        return true;
-    });
+    std::optional<kdb::KexDbException> failure;
+    const bool saved = kdb::inTransaction(
+        db, "KcAudioLibrary::saveTracks",
+        [&] {
+            // The tracks of an album share it, its artist and their genre:
+            // each is written once per transaction.
+            Stored stored;
+            for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
+                if (track)
+                    storeTrack(track, &stored);
+            }
+            return true;
+        },
+        &failure);
+    noteSave(saved, failure);
+    return saved;
+}
+
+void KcAudioLibrary::noteSave(bool saved, const std::optional<kdb::KexDbException> &failure)
+{
+    if (failure)
+        failures->failed(*failure);
+    else if (saved)
+        failures->saved();
 }
 
 bool KcAudioLibrary::saveAlbum(QSharedPointer<KiAudioAlbum> album)
@@ -807,6 +826,7 @@ void KcAudioLibrary::storeUpdated(const char *operation, const KdAudioTracks &tr
                                 .arg(QLatin1String(operation))
                                 .arg(tracks.size())
                                 .arg(tracks.first()->file());
+    failures->lost(tracks.size(), tracks.first()->file());
 }
 
 } // namespace library::audio

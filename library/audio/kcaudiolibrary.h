@@ -2,6 +2,7 @@
 #define KCAUDIOLIBRARY_H
 
 #include "library/audio/kcentitycache.h"
+#include "library/audio/kcsavefailures.h"
 #include "library/db/kcdatabase.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/library/audio/kiaudiotagreader.h"
@@ -146,6 +147,10 @@ public:
     void setTagReader(sdk::library::audio::KiAudioTagReader *reader);
     sdk::library::audio::KiAudioTagReader *tagReader() const;
 
+    // Announces the tracks that a job, an update or a store in the
+    // background lost (owned by the library).
+    KcSaveFailures *saveFailures() const { return failures; }
+
 Q_SIGNALS:
     void newTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
@@ -209,8 +214,10 @@ private:
     void applyCovers(const sdk::library::audio::KdAudioTracks &originals,
                      const sdk::library::audio::KdAudioTracks &copies);
     // Stores updated tracks, a second time when the database rolled the
-    // first back; a warning when that fails too.
+    // first back; a warning and a told loss when that fails too.
     void storeUpdated(const char *operation, const sdk::library::audio::KdAudioTracks &tracks);
+    // Hands the outcome of a save of tracks to the save failures.
+    void noteSave(bool saved, const std::optional<kdb::KexDbException> &failure);
 
     // Whether the job was asked to stop: its reports that arrive afterwards
     // are dropped and start nothing. Only for a job of this library whose
@@ -281,6 +288,7 @@ private:
     QTimer cleaningTimer;
     mutable QMutex mutex;
     mutable QMutex tagReaderMutex;
+    KcSaveFailures *failures;
     sdk::library::audio::KiAudioTagReader *reader = nullptr;
     TextDecoder textDecoder;
     ProviderAcquire providerAcquire;

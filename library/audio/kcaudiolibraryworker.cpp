@@ -547,6 +547,7 @@ void KcAudioLibraryWorker::saveJob()
                                     .arg(lost)
                                     .arg(total)
                                     .arg(firstLost);
+        library->saveFailures()->lost(lost, firstLost);
         return;
     }
     Q_EMIT saveFinished(handle());

@@ -26,6 +26,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
     // without notes has (empty, zero, a file's type) leaves the track without
     // notes.
     template <class V> struct NoteColumn {
+        using Value = V;
         const char *name;
         V Notes::*field;
 
@@ -42,6 +43,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
     };
     // The extension is kept as a slot of the shared copies when it has one.
     struct FileExtensionColumn {
+        using Value = QString;
         const char *name;
 
         void bind(KcStatement &statement, const Object &track) const
@@ -57,6 +59,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
     // The hash is written whether held or made; the one read is held until
     // the start column shows whether it is the file's and start's.
     struct HashColumn {
+        using Value = QString;
         const char *name;
 
         void bind(KcStatement &statement, const Object &track) const
@@ -70,6 +73,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
     };
     // Read after the file; kept in the notes.
     struct StartColumn {
+        using Value = int;
         const char *name;
 
         void bind(KcStatement &statement, const Object &track) const { statement.bindInt(track.start()); }

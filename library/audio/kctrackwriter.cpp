@@ -42,9 +42,11 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
     pool.start([this, library, track = std::move(track), answer = std::move(answer)] {
         takeOver();
         const bool stored = library->saveTrack(track) || library->saveTrack(track);
-        if (!stored && !answer)
+        if (!stored && !answer) {
             qWarning().noquote() << "KcTrackWriter::store: the track" << track->file()
                                  << "was not stored after a second try";
+            library->saveFailures()->lost(1, track->file());
+        }
         if (answer)
             QMetaObject::invokeMethod(
                 this, [answer, stored] { answer(stored); }, Qt::QueuedConnection);

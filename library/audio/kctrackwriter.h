@@ -19,7 +19,7 @@ namespace library::audio
 // asked, and is tried a second time when the database rolled the first
 // back. The answer (true once stored) comes back as a queued call on the
 // writer's own thread; a store without an answer that failed twice is
-// logged, naming the file. Methods: the writer's thread only.
+// logged, naming the file, and told (the library's save failures). Methods: the writer's thread only.
 class KcTrackWriter : public QObject
 {
     Q_OBJECT

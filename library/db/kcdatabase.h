@@ -267,9 +267,11 @@ template <class T> QSharedPointer<T> KcQueryResult<T>::next()
 
 // Runs step in one write transaction on db and answers its result; false
 // without a database or on a database error, which is logged under the
-// operation's name.
+// operation's name; a caller that tells the user why gets the failure in
+// failure when given.
 template <class Step>
-bool inTransaction(const QSharedPointer<KcDatabase> &db, const char *operation, Step step)
+bool inTransaction(const QSharedPointer<KcDatabase> &db, const char *operation, Step step,
+                   std::optional<KexDbException> *failure = nullptr)
 {
     if (!db)
         return false;
@@ -280,6 +282,8 @@ bool inTransaction(const QSharedPointer<KcDatabase> &db, const char *operation, 
         return result;
     } catch (const KexDbException &error) {
         error.warn(operation);
+        if (failure)
+            failure->emplace(error);
         return false;
     }
 }

@@ -6,9 +6,9 @@ namespace kdb
 namespace
 {
 
-QByteArray quoted(const char *name)
+QByteArray quoted(const QByteArray &name)
 {
-    return '"' + QByteArray(name) + '"';
+    return '"' + name + '"';
 }
 
 // "T"."a","T"."b",... for every column.
@@ -32,7 +32,15 @@ KcTableSql::KcTableSql(const char *table, const QList<KcColumnName> &columns)
     QByteArray marks;
     QByteArray assignments;
     QByteArray joins;
+    QByteArray definitions;
+    QByteArray constraints;
     for (const KcColumnName &column : columns) {
+        definitions +=
+            (definitions.isEmpty() ? "" : ",\n") + QByteArray("  ") + quoted(column.name) + ' ' + column.type;
+        if (column.joinedTable)
+            constraints += ",\n  CONSTRAINT " + quoted(QByteArray(column.name) + "_fk") +
+                           "\n    FOREIGN KEY (" + quoted(column.name) + ")\n    REFERENCES " +
+                           quoted(column.joinedTable) + " (\"id\")\n    DEFERRABLE INITIALLY DEFERRED";
         const QByteArray separator = names.isEmpty() ? QByteArray() : QByteArray(",");
         names += separator + quoted(column.name);
         marks += separator + '?';
@@ -47,6 +55,10 @@ KcTableSql::KcTableSql(const char *table, const QList<KcColumnName> &columns)
     select = selected + "WHERE " + name + ".\"id\"=?";
     update = "UPDATE " + name + " SET " + assignments + " WHERE \"id\"=?";
     query = selected + joins;
+    remove = "DELETE FROM " + name + " WHERE \"id\"=?";
+    eraseQuery = "DELETE FROM " + name + ' ';
+    create = "CREATE TABLE " + name + " (\n" + definitions + constraints + ')';
+    drop = "DROP TABLE IF EXISTS " + name;
 }
 
 } // namespace kdb

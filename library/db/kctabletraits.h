@@ -19,11 +19,14 @@ namespace kdb
 // A table's columns in their stored order, as the statement texts list them.
 struct KcColumnName {
     const char *name;
+    const char *type;        // as the table's definition gives it
     const char *joinedTable; // the related table of a relation column, else null
     bool key;
 };
 
-// The statement texts of a table, built once from its columns.
+// The statement texts of a table, built once from its columns. The
+// definition names each column with its type, then, for each relation, a
+// deferred foreign key named after the column.
 struct KcTableSql {
     KcTableSql(const char *table, const QList<KcColumnName> &columns);
 
@@ -31,6 +34,10 @@ struct KcTableSql {
     QByteArray select;
     QByteArray update;
     QByteArray query;
+    QByteArray remove;
+    QByteArray eraseQuery;
+    QByteArray create;
+    QByteArray drop;
 };
 
 // The id column, wherever the table has it: NULL on insert (SQLite picks the
@@ -38,6 +45,16 @@ struct KcTableSql {
 struct KcKeyColumn {
     const char *name = "id";
 };
+
+// The type of a column holding a V: text and time as TEXT (NULL for a null
+// value), numbers and flags as INTEGER NOT NULL.
+template <class V> constexpr const char *columnType()
+{
+    if constexpr (std::is_same_v<V, QString> || std::is_same_v<V, QDateTime>)
+        return "TEXT";
+    else
+        return "INTEGER NOT NULL";
+}
 
 // A value of a column: text, integer, flag or time.
 template <class V> void bindValue(KcStatement &statement, const V &value)
@@ -65,6 +82,7 @@ template <class V> V readValue(const KcStatement &statement, int column)
 
 // A column holding a member.
 template <class C, class V> struct KcColumn {
+    using Value = V;
     const char *name;
     V C::*member;
 
@@ -103,12 +121,15 @@ template <class C, class O, class R> struct KcRelationColumn {
 // The mapping of a class described by KcTable<T>, which is befriended by the
 // class and provides:
 //   static constexpr const char name[];    the table
-//   static constexpr const char lookup[];  the column the creator finds rows by
+//   static constexpr const char lookup[];  the column the creator finds rows
+//       by (only for a class the creator finds)
 //   static constexpr auto key;             the id member
 //   struct Relations;                      the related ids read from a row
 //   static constexpr std::tuple columns;   in stored order: KcKeyColumn,
 //       KcColumn, KcRelationColumn, or a column of its own with name, bind and
-//       read (and joinedTable and load for a relation)
+//       read, and the type Value it holds (or joinedTable and load for a
+//       relation)
+// The same description gives the table's definition (createSql).
 template <class T> struct KcTableTraits {
     using Object = T;
     using Table = KcTable<T>;
@@ -129,6 +150,11 @@ public:
     static inline const char *const selectSql = sql().select.constData();
     static inline const char *const updateSql = sql().update.constData();
     static inline const char *const querySql = sql().query.constData();
+    static inline const char *const deleteSql = sql().remove.constData();
+    static inline const char *const eraseQuerySql = sql().eraseQuery.constData();
+    static inline const char *const createSql = sql().create.constData();
+    static inline const char *const dropSql = sql().drop.constData();
+    static constexpr int columnCount = int(std::tuple_size_v<decltype(Table::columns)>);
 
     static quint32 &id(Object &object) { return object.*Table::key; }
     static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }
@@ -139,10 +165,11 @@ public:
                    Table::columns);
     }
 
-    static Relations read(const KcStatement &statement, Object &object)
+    // Reads the columns from column first on (a row that selects more).
+    static Relations read(const KcStatement &statement, Object &object, int first = 0)
     {
         Relations relations;
-        int index = 0;
+        int index = first;
         std::apply(
             [&](const auto &...column) { (readColumn(statement, index++, object, relations, column), ...); },
             Table::columns);
@@ -167,11 +194,11 @@ private:
     template <class Column> static KcColumnName columnName(const Column &column)
     {
         if constexpr (std::is_same_v<Column, KcKeyColumn>)
-            return {column.name, nullptr, true};
+            return {column.name, "INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT", nullptr, true};
         else if constexpr (requires { Column::joinedTable(); })
-            return {column.name, Column::joinedTable(), false};
+            return {column.name, "INTEGER", Column::joinedTable(), false};
         else
-            return {column.name, nullptr, false};
+            return {column.name, columnType<typename Column::Value>(), nullptr, false};
     }
     template <class Column>
     static void bindColumn(KcStatement &statement, const Object &object, KeBindMode mode,

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <sqlite3.h>
+
 namespace kdb
 {
 
@@ -37,6 +39,16 @@ KexDbException::KexDbException(KeDbError error, int sqliteCode, const QByteArray
 const char *KexDbException::what() const noexcept
 {
     return m_message.constData();
+}
+
+bool KexDbException::diskFull() const noexcept
+{
+    return m_error == KeDbError::Database && (m_sqliteCode & 0xff) == SQLITE_FULL;
+}
+
+bool KexDbException::readOnly() const noexcept
+{
+    return m_error == KeDbError::Database && (m_sqliteCode & 0xff) == SQLITE_READONLY;
 }
 
 void KexDbException::warn(const char *where) const

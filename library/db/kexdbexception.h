@@ -28,6 +28,12 @@ public:
     KeDbError error() const noexcept { return m_error; }
     // SQLite's extended result code for KeDbError::Database, 0 otherwise.
     int sqliteCode() const noexcept { return m_sqliteCode; }
+    // Whether SQLite found no room to grow the file (a full disk or file
+    // system, or the largest size the file may have).
+    bool diskFull() const noexcept;
+    // Whether SQLite may not write the file (its permissions, a read-only
+    // file system).
+    bool readOnly() const noexcept;
     const char *what() const noexcept override;
     // Logs the failure as one warning line, "<where>: <what> (SQLite <code>)",
     // where names the class and the operation ("KcAudioLibrary::saveTrack").

@@ -50,7 +50,7 @@ void KcPlaylist::setTemporary(const bool &temporary)
 QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> KcPlaylist::items()
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_unread.isEmpty()) {
+    if (m_unread) {
         kdb::KcTransaction *transaction = kdb::KcTransaction::current();
         if (!transaction)
             throw kdb::KexDbException(kdb::KeDbError::NotInTransaction);
@@ -63,25 +63,23 @@ QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> KcPlaylist::items()
         QHash<quint32, QList<QSharedPointer<KcPlaylistItem>>> unmatched;
         if (m_id != 0)
             loader.loadContents(m_id, [&](QSharedPointer<KcPlaylistItem> row) {
-                while (next < m_items.size() && m_unread.at(next) == 0)
+                while (next < m_items.size() && !isUnread(next))
                     ++next;
-                if (unmatched.isEmpty() && next < m_items.size() && m_unread.at(next) == row->id())
+                if (unmatched.isEmpty() && next < m_items.size() && m_ids.at(next) == row->id())
                     m_items[next++] = std::move(row);
                 else
                     unmatched[row->id()].append(std::move(row));
             });
         for (; next < m_items.size(); ++next) {
-            const quint32 id = m_unread.at(next);
-            if (id == 0)
+            if (!isUnread(next))
                 continue;
+            const quint32 id = m_ids.at(next);
             QList<QSharedPointer<KcPlaylistItem>> &candidates = unmatched[id];
             m_items[next] = candidates.isEmpty() ? loader.load(id) : candidates.takeFirst();
         }
-        // Assigned, not cleared: clear() gives a list that shares its buffer
-        // (the stored ids do) a new empty one as large.
-        m_unread = {};
+        m_unread = false;
     }
-    return m_items;
+    return QList<Item>(m_items.cbegin(), m_items.cend());
 }
 
 QList<uint> KcPlaylist::itemIds() const
@@ -99,11 +97,13 @@ void KcPlaylist::setItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> i
     {
         QMutexLocker locker(&m_mutex);
         m_items = {};
+        m_ids = {};
         m_items.reserve(items.size());
+        m_ids.reserve(items.size());
         m_unsaved.clear();
-        m_unread = {};
+        m_unread = false;
         for (const auto &item : items)
-            m_items.append(entry(item));
+            put(m_items.size(), item);
     }
     Q_EMIT signalChanged();
 }
@@ -112,9 +112,7 @@ void KcPlaylist::addItem(QSharedPointer<sdk::playlist::KiPlaylistItem> item)
 {
     {
         QMutexLocker locker(&m_mutex);
-        m_items.append(entry(item));
-        if (!m_unread.isEmpty())
-            m_unread.append(0);
+        put(m_items.size(), item);
     }
     Q_EMIT signalChanged();
 }
@@ -123,11 +121,8 @@ void KcPlaylist::addItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> i
 {
     {
         QMutexLocker locker(&m_mutex);
-        for (const auto &item : items) {
-            m_items.append(entry(item));
-            if (!m_unread.isEmpty())
-                m_unread.append(0);
-        }
+        for (const auto &item : items)
+            put(m_items.size(), item);
     }
     Q_EMIT signalChanged();
 }
@@ -149,19 +144,16 @@ void KcPlaylist::insertItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>
 {
     QMutexLocker locker(&m_mutex);
     qsizetype at = qBound(qsizetype(0), qsizetype(index), m_items.size());
-    for (const auto &item : items) {
-        m_items.insert(at, entry(item));
-        if (!m_unread.isEmpty())
-            m_unread.insert(at, 0);
-        ++at;
-    }
+    for (const auto &item : items)
+        put(at++, item);
 }
 
 void KcPlaylist::clearItems()
 {
     QMutexLocker locker(&m_mutex);
     m_items = {};
-    m_unread = {};
+    m_ids = {};
+    m_unread = false;
     m_unsaved.clear();
 }
 
@@ -190,22 +182,24 @@ void KcPlaylist::squeeze()
 {
     QMutexLocker locker(&m_mutex);
     m_items.squeeze();
-    m_unread.squeeze();
+    m_ids.squeeze();
     m_storedIds.squeeze();
 }
 
-KcPlaylist::Item KcPlaylist::entry(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
+void KcPlaylist::put(qsizetype index, const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
 {
     const QSharedPointer<KcPlaylistItem> own = qSharedPointerObjectCast<KcPlaylistItem>(item);
-    if (own && own->id() == 0)
+    const quint32 id = own ? own->id() : 0;
+    if (own && id == 0)
         m_unsaved.insert(own.data());
-    return own;
+    m_items.insert(index, own);
+    m_ids.insert(index, id);
 }
 
 quint32 KcPlaylist::idAt(qsizetype index) const
 {
-    if (!m_unread.isEmpty() && m_unread.at(index) != 0)
-        return m_unread.at(index);
+    if (const quint32 id = m_ids.at(index))
+        return id;
     const Item &item = m_items.at(index);
     return item ? item->id() : 0;
 }
@@ -218,8 +212,7 @@ void KcPlaylist::removeFirst(const QSharedPointer<sdk::playlist::KiPlaylistItem>
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         if (m_items.at(i).data() == own) {
             m_items.removeAt(i);
-            if (!m_unread.isEmpty())
-                m_unread.removeAt(i);
+            m_ids.removeAt(i);
             m_unsaved.remove(own);
             return;
         }

@@ -19,8 +19,9 @@ namespace playlist
 // Items read from the database stay unread (an id only) until items() asks
 // for them; items added in memory are held as given. An item of another
 // class than KcPlaylistItem is held as a null entry, which the next save
-// rejects. items() hands out the playlist's own list, implicitly shared, so
-// that a large playlist's list is held once while nobody changes it.
+// rejects. items() hands out a list of its own: the playlist's list is never
+// shared, so taking an item out of a long list moves entries instead of
+// copying the list that the caller and its views still hold.
 //
 // Threads: the GUI thread changes the playlist while its save worker appends
 // items and stores it; one mutex guards the fields and the item list, and
@@ -65,15 +66,19 @@ public:
     void squeeze();
 
 private:
+    friend struct kdb::KcTable<KcPlaylist>;
     friend struct kdb::KcObjectTraits<KcPlaylist>;
     using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
     // Callers hold m_mutex.
-    Item entry(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
+    // Puts item in at index (null unless it is a KcPlaylistItem).
+    void put(qsizetype index, const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
     void removeFirst(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
-    // The id of the entry at index: the one it was read with while unread,
-    // the item's own otherwise; 0 for a null entry.
+    // The id of the entry at index: the one it was read or put in with, the
+    // item's own when it had none then; 0 for a null entry.
     quint32 idAt(qsizetype index) const;
+    // Whether the entry at index is read from the database on items().
+    bool isUnread(qsizetype index) const { return !m_items.at(index) && m_ids.at(index) != 0; }
 
     mutable QMutex m_mutex;
     QString m_name;
@@ -82,9 +87,11 @@ private:
     unsigned int m_id = 0;
     // The entries in order; an unread one is null.
     QList<Item> m_items;
-    // While some entries are unread: the id of each entry read from the
-    // database and not loaded yet, 0 for every other one; empty otherwise.
-    QList<quint32> m_unread;
+    // Beside each entry the id it was read or put in with, 0 when it had
+    // none: a save lists the ids without visiting a hundred thousand items.
+    QList<quint32> m_ids;
+    // Whether items() still has entries to read.
+    bool m_unread = false;
     // Items that were put into the list while their id was 0, until a
     // committed save has stored them (forgetUnsaved).
     QSet<const KcPlaylistItem *> m_unsaved;

@@ -82,6 +82,7 @@ public:
     bool extraFlag(int flag) const override;
 
 private:
+    friend struct kdb::KcTable<KcPlaylistItem>;
     friend struct kdb::KcObjectTraits<KcPlaylistItem>;
 
     // Makes the connections connectWhenNeeded() put off, once.

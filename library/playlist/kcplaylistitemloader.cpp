@@ -79,7 +79,7 @@ void KcPlaylistItemLoader::loadContents(quint32 playlistId,
 QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::read(kdb::KcStatement &select)
 {
     const QSharedPointer<KcPlaylistItem> item = ItemTraits::create();
-    const ItemTraits::Relations itemRelations = ItemTraits::readAt(select, *item, firstItemColumn);
+    const ItemTraits::Relations itemRelations = ItemTraits::read(select, *item, firstItemColumn);
     if (!itemRelations.track)
         return item;
     if (select.isNull(trackIdColumn))

@@ -1,7 +1,6 @@
 #include "library/playlist/kcplaylisttraits.h"
 
 #include "library/db/kcidlisttable.h"
-#include "library/playlist/kcplaylistitemtraits.h"
 
 #include <QPointer>
 #include <QSet>
@@ -74,38 +73,28 @@ std::optional<QList<quint32>> takenOut(const QList<quint32> &known, const QList<
 
 } // namespace
 
-const char KcObjectTraits<KcPlaylist>::insertSql[] =
-    "INSERT INTO \"KcPlaylist\" (\"name\",\"type\",\"temporary\",\"id\") VALUES (?,?,?,?)";
-const char KcObjectTraits<KcPlaylist>::selectSql[] =
-    "SELECT "
-    "\"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" "
-    "FROM \"KcPlaylist\" WHERE \"KcPlaylist\".\"id\"=?";
-const char KcObjectTraits<KcPlaylist>::updateSql[] =
-    "UPDATE \"KcPlaylist\" SET \"name\"=?,\"type\"=?,\"temporary\"=? WHERE \"id\"=?";
-const char KcObjectTraits<KcPlaylist>::deleteSql[] = "DELETE FROM \"KcPlaylist\" WHERE \"id\"=?";
-const char KcObjectTraits<KcPlaylist>::querySql[] =
-    "SELECT "
-    "\"KcPlaylist\".\"name\",\"KcPlaylist\".\"type\",\"KcPlaylist\".\"temporary\",\"KcPlaylist\".\"id\" "
-    "FROM \"KcPlaylist\" ";
+const char KcObjectTraits<KcPlaylist>::contentsCreateSql[] = "CREATE TABLE \"KcPlaylist_items\" (\n"
+                                                             "  \"object_id\" INTEGER NOT NULL,\n"
+                                                             "  \"index\" INTEGER NOT NULL,\n"
+                                                             "  \"value\" INTEGER NOT NULL,\n"
+                                                             "  CONSTRAINT \"object_id_fk\"\n"
+                                                             "    FOREIGN KEY (\"object_id\")\n"
+                                                             "    REFERENCES \"KcPlaylist\" (\"id\")\n"
+                                                             "    ON DELETE CASCADE,\n"
+                                                             "  CONSTRAINT \"value_fk\"\n"
+                                                             "    FOREIGN KEY (\"value\")\n"
+                                                             "    REFERENCES \"KcPlaylistItem\" (\"id\")\n"
+                                                             "    DEFERRABLE INITIALLY DEFERRED)";
+const char KcObjectTraits<KcPlaylist>::contentsObjectIdIndexSql[] =
+    "CREATE INDEX \"KcPlaylist_items_object_id_i\"\n  ON \"KcPlaylist_items\" (\"object_id\")";
+const char KcObjectTraits<KcPlaylist>::contentsIndexIndexSql[] =
+    "CREATE INDEX \"KcPlaylist_items_index_i\"\n  ON \"KcPlaylist_items\" (\"index\")";
+const char KcObjectTraits<KcPlaylist>::contentsDropSql[] = "DROP TABLE IF EXISTS \"KcPlaylist_items\"";
 
 void KcObjectTraits<KcPlaylist>::bind(KcStatement &statement, const Object &object, KeBindMode mode)
 {
     QMutexLocker locker(&object.m_mutex);
-    statement.bindText(object.m_name);
-    statement.bindInt(object.m_type);
-    statement.bindBool(object.m_temporary);
-    if (mode == KeBindMode::Insert)
-        statement.bindNull();
-}
-
-KcObjectTraits<KcPlaylist>::Relations KcObjectTraits<KcPlaylist>::read(const KcStatement &statement,
-                                                                       Object &object)
-{
-    object.m_name = statement.text(0);
-    object.m_type = statement.integer(1);
-    object.m_temporary = statement.boolean(2);
-    object.m_id = statement.id(3);
-    return {};
+    KcTableTraits::bind(statement, object, mode);
 }
 
 void KcObjectTraits<KcPlaylist>::persistContainers(KcConnection &connection, Object &object)
@@ -130,7 +119,8 @@ void KcObjectTraits<KcPlaylist>::loadContainers(KcDatabase &, KcConnection &conn
     QMutexLocker locker(&object.m_mutex);
     // Every entry unread; the stored ids are the same list, shared.
     object.m_items = QList<Object::Item>(ids.size());
-    object.m_unread = ids;
+    object.m_ids = ids;
+    object.m_unread = true;
     object.m_unsaved.clear();
     object.m_storedIds = ids;
     object.m_storedLast = last;
@@ -140,25 +130,56 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
 {
     // The ids are read under the lock: a shared copy of the list would be
     // read here while the GUI thread, seeing it unshared again, changes the
-    // same buffer in place.
+    // same buffer in place. An entry put in before its item was stored
+    // takes the item's id beside it now, so that the next save need not
+    // visit the item again.
     QList<quint32> ids;
     QList<quint32> known;
     std::optional<int> knownLast;
     quint32 owner;
+    bool learned = false;
     {
         QMutexLocker locker(&object.m_mutex);
-        ids.reserve(object.m_items.size());
-        for (qsizetype index = 0; index < object.m_items.size(); ++index) {
-            const bool unread = !object.m_unread.isEmpty() && object.m_unread.at(index) != 0;
-            if (!unread && !object.m_items.at(index))
+        // With every id known the list is the ids beside the entries, shared.
+        if (!object.m_ids.contains(0))
+            ids = object.m_ids;
+        else
+            ids.reserve(object.m_items.size());
+        for (qsizetype index = ids.size(); index < object.m_items.size(); ++index) {
+            if (object.m_ids.at(index) != 0) {
+                ids.append(object.m_ids.at(index));
+                continue;
+            }
+            const Object::Item &item = object.m_items.at(index);
+            if (!item)
                 throw KexDbException(KeDbError::NullPointer);
-            if (const quint32 id = object.idAt(index))
+            if (const quint32 id = item->id()) {
+                object.m_ids[index] = id;
                 ids.append(id);
+                learned = true;
+            }
         }
         known = object.m_storedIds;
         knownLast = object.m_storedLast;
         owner = object.m_id;
     }
+
+    // After a rollback the stored rows are unknown: the next save counts
+    // them, and rewrites them unless they are none. The ids learned above
+    // may be of items whose storing is undone too: the next save asks the
+    // items again.
+    KcTransaction::current()->onRollback([guard = QPointer<KcPlaylist>(&object), learned] {
+        if (guard) {
+            QMutexLocker locker(&guard->m_mutex);
+            guard->m_storedIds = {};
+            guard->m_storedLast.reset();
+            if (learned) {
+                for (qsizetype index = 0; index < guard->m_items.size(); ++index)
+                    if (guard->m_items.at(index))
+                        guard->m_ids[index] = 0;
+            }
+        }
+    });
 
     // The stored rows are kept in order by position, gaps allowed: new items
     // at the end get positions after the last one, removed items lose their
@@ -203,15 +224,6 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
         // No stored row is past it: the next append goes after it.
         object.m_storedLast = position - 1;
     }
-    // After a rollback the stored rows are unknown: the next save counts
-    // them, and rewrites them unless they are none.
-    KcTransaction::current()->onRollback([guard = QPointer<KcPlaylist>(&object)] {
-        if (guard) {
-            QMutexLocker locker(&guard->m_mutex);
-            guard->m_storedIds = {};
-            guard->m_storedLast.reset();
-        }
-    });
 }
 
 } // namespace kdb

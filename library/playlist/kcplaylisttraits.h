@@ -1,7 +1,7 @@
 #ifndef KCPLAYLISTTRAITS_H
 #define KCPLAYLISTTRAITS_H
 
-#include "library/db/kcdatabase.h"
+#include "library/db/kctabletraits.h"
 #include "library/playlist/kcplaylist.h"
 
 #include <QSharedPointer>
@@ -9,7 +9,23 @@
 namespace kdb
 {
 
-// Table "KcPlaylist": name, type, temporary, id; the item list in
+// Table "KcPlaylist": name, type, temporary, id.
+template <> struct KcTable<playlist::KcPlaylist> {
+    using Object = playlist::KcPlaylist;
+    struct Relations {
+    };
+
+    static constexpr char name[] = "KcPlaylist";
+    static constexpr auto key = &Object::m_id;
+    static constexpr std::tuple columns{
+        KcColumn{"name", &Object::m_name},
+        KcColumn{"type", &Object::m_type},
+        KcColumn{"temporary", &Object::m_temporary},
+        KcKeyColumn{},
+    };
+};
+
+// The playlist's row, bound under its lock, and its item list in
 // "KcPlaylist_items" as (playlist id, position, item id) rows.
 //
 // Writing the list: a null entry throws KeDbError::NullPointer; entries of
@@ -20,22 +36,14 @@ namespace kdb
 // inserted, after the highest position; when the new list is the stored one
 // with items taken out, only their rows are deleted; otherwise the rows are
 // rewritten whole at positions 0..n-1.
-template <> struct KcObjectTraits<playlist::KcPlaylist> {
-    using Object = playlist::KcPlaylist;
-    struct Relations {
-    };
+template <> struct KcObjectTraits<playlist::KcPlaylist> : KcTableTraits<playlist::KcPlaylist> {
+    // The definition of the contents table and its two indexes, and its drop.
+    static const char contentsCreateSql[];
+    static const char contentsObjectIdIndexSql[];
+    static const char contentsIndexIndexSql[];
+    static const char contentsDropSql[];
 
-    static const char insertSql[];
-    static const char selectSql[];
-    static const char updateSql[];
-    static const char deleteSql[];
-    static const char querySql[];
-
-    static quint32 &id(Object &object) { return object.m_id; }
-    static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }
     static void bind(KcStatement &statement, const Object &object, KeBindMode mode);
-    static Relations read(const KcStatement &statement, Object &object);
-    static void loadRelations(KcDatabase &, Object &, const Relations &) {}
     static void persistContainers(KcConnection &connection, Object &object);
     static void updateContainers(KcConnection &connection, Object &object);
     static void eraseContainers(KcConnection &connection, quint32 id);

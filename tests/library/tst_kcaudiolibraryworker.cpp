@@ -10,6 +10,7 @@
 #include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/fakepluginbase.h"
+#include "tests/fixtures/kcfulldisk.h"
 #include "tests/fixtures/kctesttime.h"
 
 #include <QDir>
@@ -83,6 +84,8 @@ public:
             throw std::runtime_error("damaged file");
         const QSharedPointer<KiAudioTrack> track = creator.load()->createTrack(file, 0);
         track->setLength(1);
+        if (!title.isEmpty())
+            track->setTitle(title);
         const QSharedPointer<KiAudioArtist> artist = creator.load()->artist(QStringLiteral("Artist"));
         track->setArtist(artist);
         track->setAlbum(creator.load()->album(artist, QStringLiteral("Album")));
@@ -119,6 +122,7 @@ public:
     const QStringList patterns;
     const bool container;
     int delayMs = 0;
+    QString title; // of every track made, when given
     std::function<void(const QSharedPointer<KiAudioTrack> &)> info;
     QAtomicInt finished;
     QSet<const KiAudioTrack *> seen;
@@ -893,6 +897,62 @@ private Q_SLOTS:
             warnings.first().startsWith(QLatin1String("KcAudioLibraryWorker::saveJob: 10 of 25 tracks were "
                                                       "not stored after a second try")),
             qPrintable(warnings.first()));
+    }
+
+    // The disk fills before an addition is stored: each batch and each
+    // second try of the save job is refused. The user is told once, naming
+    // the tracks and the full disk; what was stored before stays; the
+    // playlists get the tracks unstored and never hear them announced as
+    // saved. Once there is room again the next save says so.
+    void fullDiskIsToldOnce()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        library->addFiles(
+            makeFiles(QStringLiteral("before"), {QStringLiteral("a.ape"), QStringLiteral("b.ape")}));
+        QVERIFY(covers.wait(kJobWaitMs));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 2);
+
+        QSignalSpy failed(library->saveFailures(), &KcSaveFailures::signalSaveFailed);
+        QSignalSpy recovered(library->saveFailures(), &KcSaveFailures::signalSaveRecovered);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy saved(library, &KcAudioLibrary::saveFinished);
+        QStringList names;
+        for (int i = 0; i < 12; ++i)
+            names.append(QStringLiteral("full%1.ape").arg(i, 2, 10, QLatin1Char('0')));
+        const QStringList files = makeFiles(QStringLiteral("full"), names);
+        // A title longer than a page: every row needs a page of its own.
+        ape.title = QString(5000, QLatin1Char('t'));
+        QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
+        {
+            const KcFullDisk full;
+            db->releaseIdleConnections();
+            library->addFiles(files);
+            QVERIFY(end.wait(kJobWaitMs));
+            db->releaseIdleConnections();
+        }
+        QCOMPARE(failed.count(), 1);
+        const QString text = failed.first().at(0).toString();
+        QVERIFY2(text.contains(QLatin1String("12 tracks")) && text.contains(files.first()) &&
+                     text.endsWith(QLatin1String("the disk is full.")),
+                 qPrintable(text));
+        QCOMPARE(saved.count(), 0);
+        KdAudioTracks lost;
+        for (const QList<QVariant> &report : std::as_const(reported))
+            lost += report.at(0).value<KdAudioTracks>();
+        QCOMPARE(lost.size(), 12);
+        for (const QSharedPointer<KiAudioTrack> &track : std::as_const(lost))
+            QCOMPARE(track->id(), 0u);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 2);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%/before/_.ape'"), 2);
+        QCOMPARE(recovered.count(), 0);
+
+        QVERIFY(library->saveTracks(lost.mid(0, 1)));
+        QCOMPARE(recovered.count(), 1);
+        QVERIFY(library->saveTracks(lost.mid(1)));
+        QCOMPARE(recovered.count(), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 14);
     }
 
     void saveInThread()

@@ -1,0 +1,46 @@
+#ifndef KCSAVEFAILURES_H
+#define KCSAVEFAILURES_H
+
+#include "library/db/kexdbexception.h"
+
+#include <QAtomicInt>
+#include <QObject>
+#include <QString>
+
+namespace library::audio
+{
+
+// Tells when the library loses tracks: remembers the cause of the latest
+// save that failed, announces each loss with the user's message, and the
+// first save that succeeds after a loss was announced. Any thread; the
+// signals are emitted on the calling thread.
+class KcSaveFailures : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Cause { Refused, DiskFull, ReadOnly };
+
+    explicit KcSaveFailures(QObject *parent = nullptr);
+
+    // A save failed with error.
+    void failed(const kdb::KexDbException &error);
+    // count tracks, the first of them first, were not stored after their
+    // second try: signalSaveFailed with the latest cause.
+    void lost(qsizetype count, const QString &first);
+    // A save succeeded: signalSaveRecovered once after an announced loss.
+    void saved();
+
+Q_SIGNALS:
+    // text is the user's message, naming what was not stored and why.
+    void signalSaveFailed(QString text);
+    // The library is written again.
+    void signalSaveRecovered();
+
+private:
+    QAtomicInt m_cause{int(Cause::Refused)};
+    QAtomicInt m_told{0};
+};
+
+} // namespace library::audio
+
+#endif // KCSAVEFAILURES_H
