@@ -1,6 +1,7 @@
 #ifndef KCGUIENGINE_H
 #define KCGUIENGINE_H
 
+#include "core/kcfailurenotices.h"
 #include "core/kcsettingsobject.h"
 #include "widgets/guienums.h"
 
@@ -255,7 +256,7 @@ private Q_SLOTS:
     void onBufferingProgress(int percent);
     void onConnecting();
     void onError(QString error);
-    void onFailureNotice(const QString &text);
+    void onFailureNotice(KcFailureNotices::Kind kind, const QString &text);
     void onNewVersionAvailable(QString lastVersion);
     void onTrayMessageClicked();
     void onPrevPlaylistButtonClicked();

@@ -242,7 +242,7 @@ void KcGuiEngine::onError(QString error)
 
 // Something the player wrote in the background was lost; told once per
 // kind, in the display and in a box over the player.
-void KcGuiEngine::onFailureNotice(const QString &text)
+void KcGuiEngine::onFailureNotice(KcFailureNotices::Kind, const QString &text)
 {
     Q_EMIT signalShowCrepLineInfo(text);
     KiModalBoxes::current()->warning(window(Gui::WindowPlayer), tr("Kestrella"), text);
