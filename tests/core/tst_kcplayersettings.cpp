@@ -1,6 +1,7 @@
 #include "common/kcblowfish.h"
 #include "core/kcplayersettings.h"
 #include "platform/log/kclogger.h"
+#include "tests/fixtures/smallfilesystem.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,11 +14,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-
-#include <cerrno>
-#include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
 
 namespace
 {
@@ -57,31 +53,6 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &
 {
     if (type == QtWarningMsg)
         warnings << message;
-}
-
-// Mounts a file system of a few kilobytes on folder in a mount namespace of
-// this process alone: the mount ends with the process, whatever happens to
-// the test. Empty when mounted, else why not.
-QString mountSmallFileSystem(const QString &folder)
-{
-    if (::unshare(CLONE_NEWNS) != 0)
-        return QStringLiteral("unshare: ") + QString::fromLocal8Bit(std::strerror(errno));
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("private mounts: ") + QString::fromLocal8Bit(std::strerror(errno));
-    if (::mount("kctest", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                "size=64k,mode=0700") != 0)
-        return QStringLiteral("tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
-    return QString();
-}
-
-// Writes a file into folder until its file system has no room left.
-void fill(const QString &folder)
-{
-    QFile filler(folder + "/filler");
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(512, 'x');
-    while (filler.write(block) > 0) {
-    }
 }
 
 } // namespace
@@ -448,17 +419,17 @@ void TestKcPlayerSettings::fullDiskKeepsTheStoredSettings()
 {
     const QString folder = QDir::homePath() + "/.Kestrella";
     QVERIFY(QDir().mkpath(folder));
-    const QString refused = mountSmallFileSystem(folder);
+    const QString refused = kctest::mountSmallFileSystem(folder);
     if (!refused.isEmpty())
         QSKIP(qPrintable("no small file system can be mounted here (" + refused + ")"));
-    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+    const auto unmount = qScopeGuard([&] { kctest::unmountSmallFileSystem(folder); });
 
     auto settings = std::make_unique<KcPlayerSettings>();
     settings->setVolume(44);
     QVERIFY(settings->saveAll());
     const QByteArray stored = readFile(settingsPath());
     QVERIFY(!stored.isEmpty());
-    fill(folder);
+    kctest::fillFileSystem(folder);
 
     const QString logPath = QDir::homePath() + "/application.log";
     QFile::remove(logPath);
