@@ -479,9 +479,8 @@ void KcCoreEngine::slotTimeout(ulong)
             reportedPosition = position;
             Q_EMIT signalProgressChanged(position);
             KcPlayerSettings *settings = KcPlayerSettings::instance();
-            settings->silent = true;
+            const KcPlayerSettings::SilentChanges silently(settings);
             settings->setCurrentTrackPosition(position * 1000);
-            settings->silent = false;
         }
     }
     if (engine->state() == StatePlaying && !spectrumViewers.isEmpty()) {

@@ -45,10 +45,27 @@ public:
     void beginChanges();
     void commitChanges();
 
-    // While true, setters store but announce nothing, a value that did not
-    // change is not written, and the file is saved only ten seconds after
-    // the last such write; they never postpone a save that a change made due.
-    bool silent = false;
+    // While one lives, the setters called on settings store but announce
+    // nothing, a value that did not change is not written, and the file is
+    // saved only ten seconds after the last such write; they never postpone
+    // a save that a change made due. For changes the program makes itself
+    // that nobody needs to hear of (the playback position). Scopes nest.
+    class SilentChanges
+    {
+    public:
+        explicit SilentChanges(KcPlayerSettings *givenSettings)
+            : settings(givenSettings), wasSilent(givenSettings->silent)
+        {
+            settings->silent = true;
+        }
+        ~SilentChanges() { settings->silent = wasSilent; }
+        Q_DISABLE_COPY_MOVE(SilentChanges)
+
+    private:
+        KcPlayerSettings *const settings;
+        const bool wasSilent;
+    };
+
 
     // "General"
     bool launchOnStartup() { return read("General", "LaunchOnStartup").toBool(); }
@@ -447,6 +464,8 @@ private:
     int pending = 0;
     // Depth of nested beginChanges() calls.
     int batch = 0;
+    // Set by SilentChanges.
+    bool silent = false;
 };
 
 #endif // KCPLAYERSETTINGS_H

@@ -113,9 +113,10 @@ void TestKcPlayerSettings::announcesTheGroupPart()
     }
 
     spy.clear();
-    settings.silent = true;
-    settings.setCurrentTrackPosition(5000);
-    settings.silent = false;
+    {
+        const KcPlayerSettings::SilentChanges silently(&settings);
+        settings.setCurrentTrackPosition(5000);
+    }
     QCOMPARE(spy.size(), 0);
     QCOMPARE(settings.currentTrackPosition(), 5000);
 }
@@ -271,9 +272,10 @@ void TestKcPlayerSettings::silentWritesDoNotPostponeASave()
     settings.setVolume(17);
     qint64 savedAt = -1;
     while (clock.elapsed() < 60000 && savedAt < 0) {
-        settings.silent = true;
-        settings.setCurrentTrackPosition(int(clock.elapsed()));
-        settings.silent = false;
+        {
+            const KcPlayerSettings::SilentChanges silently(&settings);
+            settings.setCurrentTrackPosition(int(clock.elapsed()));
+        }
         QTest::qWait(33);
         if (QFile::exists(settingsPath()))
             savedAt = clock.elapsed();
@@ -294,15 +296,15 @@ void TestKcPlayerSettings::silentWritesAloneWaitUntilTheyStop()
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 2000) {
-            settings.silent = true;
-            settings.setCurrentTrackPosition(int(clock.elapsed() / 100 * 100));
-            settings.silent = false;
+            {
+                const KcPlayerSettings::SilentChanges silently(&settings);
+                settings.setCurrentTrackPosition(int(clock.elapsed() / 100 * 100));
+            }
             QTest::qWait(33);
             QVERIFY(!QFile::exists(settingsPath()));
         }
-        settings.silent = true;
+        const KcPlayerSettings::SilentChanges silently(&settings);
         settings.setCurrentTrackPosition(4242);
-        settings.silent = false;
     }
     KcPlayerSettings reader;
     QCOMPARE(reader.currentTrackPosition(), 4242);
