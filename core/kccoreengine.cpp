@@ -741,8 +741,10 @@ void KcCoreEngine::applySettings(int parts)
         applyStartupBehavior();
     if (parts & PluginsPart) {
         const QByteArray data = settings->pluginsData();
-        if (!data.isNull())
-            plugins->restoreSettings(data);
+        if (!data.isNull() && !plugins->restoreSettings(data))
+            settings->reportUnreadable(
+                QStringLiteral("Plugins/PluginsData"),
+                tr("a plug-in's stored settings are damaged and dropped with those after them"));
     }
     if (parts & LanguagePart) {
         KcLanguageManager *languages = KcLanguageManager::instance();

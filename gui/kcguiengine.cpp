@@ -182,7 +182,12 @@ void KcGuiEngine::applySettings(int parts)
         // Without a stored document, and with one this version refuses, the
         // default keys are in force, on every start and not only the first.
         const QByteArray document = settings->hotkeysData();
-        if (document.isEmpty() || !hotkeys->load(document))
+        const bool refused = !document.isEmpty() && !hotkeys->load(document);
+        if (refused)
+            settings->reportUnreadable(
+                QStringLiteral("Hotkeys/HotkeysData"),
+                tr("the hot-key document cannot be read; the default hot keys are used"));
+        if (document.isEmpty() || refused)
             setDefaultHotkeys(false);
         hotkeys->setMask(settings->hotkeysEnabled() ? 7 : 3);
         hotkeys->applyChanges();
