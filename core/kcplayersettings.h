@@ -456,7 +456,7 @@ public:
 
 public Q_SLOTS:
     // Writes the file now and waits for the disk; false when it cannot be
-    // written (the next change tries again).
+    // written (told, and tried again two seconds later).
     bool saveAll();
 
 Q_SIGNALS:
@@ -465,7 +465,7 @@ Q_SIGNALS:
 private:
     // Loads the settings file, setting aside what of it cannot be used.
     void readSettingsFile();
-    // Tells of settings reset at start, with the sentence on the file kept.
+    // Tells of a reset, with the sentence on the file kept.
     void tellReset(const QString &text, const QString &kept);
     // The writer's report of a save, on its thread.
     void onWritten(bool written, const QString &failure);
@@ -481,6 +481,7 @@ private:
 
     static KcPlayerSettings *self;
 
+    // Made before the store (so in its thread) and disposed of after it.
     KcFailureNotices *const notices;
     KcBackgroundFileWriter writer;
 
