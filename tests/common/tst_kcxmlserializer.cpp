@@ -7,9 +7,9 @@
 #include <QPolygon>
 #include <QRandomGenerator>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/resource.h>
