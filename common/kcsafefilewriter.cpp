@@ -52,15 +52,20 @@ void KcSafeFileWriter::warn(const QString &path, const QString &reason)
 }
 
 bool KcSafeFileWriter::write(const QString &path, const QByteArray &bytes,
-                             QFileDevice::Permissions permissions)
+                             QFileDevice::Permissions permissions, QString *failure)
 {
+    const auto fail = [&](const QString &reason) {
+        if (failure)
+            *failure = reason;
+        else
+            warn(path, reason);
+        return false;
+    };
     // Unbuffered: a write the disk refuses fails here, not in a flush at
     // commit whose result the commit does not look at.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        warn(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
     QString reason;
     if (permissions && !file.setPermissions(permissions))
         reason = file.errorString();
@@ -77,8 +82,7 @@ bool KcSafeFileWriter::write(const QString &path, const QByteArray &bytes,
     if (reason.isEmpty())
         return true;
     file.cancelWriting();
-    warn(path, reason);
-    return false;
+    return fail(reason);
 }
 
 bool KcSafeFileWriter::replace(const QString &temporary, const QString &path)

@@ -20,9 +20,11 @@ class KcSafeFileWriter
 public:
     // Replaces path with bytes. permissions, when given, are the new file's
     // from its first byte on (else an existing file's are kept). False on
-    // any failure.
-    static bool write(const QString &path, const QByteArray &bytes,
-                      QFileDevice::Permissions permissions = {});
+    // any failure. With failure given, the reason of a failure (the system's
+    // error text) goes there instead of to the log, for a caller that tells
+    // of it itself.
+    static bool write(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {},
+                      QString *failure = nullptr);
     // Flushes the complete file temporary to the disk and renames it over
     // path. On failure temporary is removed and path kept. False on any
     // failure.

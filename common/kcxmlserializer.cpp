@@ -101,12 +101,28 @@ bool readerTrustsClaimedCount(int typeId)
     return typeId == QMetaType::QPen || typeId == QMetaType::QBrush || typeId == QMetaType::QRegion;
 }
 
+// Whether Qt knows the type of this number, asked without Qt's warning for
+// a number that names none (which damaged data holds): Qt's own types,
+// those of the widgets only when they are loaded. (A stream names every
+// other type instead of numbering it.)
+bool knownType(quint32 typeId)
+{
+    switch (typeId) {
+#define KC_KNOWN_TYPE(Name, Id, Type) case Id:
+        QT_FOR_EACH_STATIC_TYPE(KC_KNOWN_TYPE)
+#undef KC_KNOWN_TYPE
+        return typeId < QMetaType::FirstWidgetsType || QMetaType::fromName("QSizePolicy").isValid();
+    default:
+        return false;
+    }
+}
+
 // Walks the variant at the stream's position as QVariant::load would read it
 // from a Qt 4.8 stream, descending into the containers of variants and
 // reading every other value through Qt. False when the nesting goes deeper
 // than maxVariantDepth, an array-like value claims more elements than the
-// stream holds, a value's type is one readerTrustsClaimedCount refuses, or
-// the stream is damaged.
+// stream holds, a value's type is unknown or one readerTrustsClaimedCount
+// refuses, or the stream is damaged.
 bool variantNestingFits(QDataStream &stream, int depth)
 {
     if (depth > maxVariantDepth)
@@ -119,6 +135,8 @@ bool variantNestingFits(QDataStream &stream, int depth)
         QByteArray name;
         stream >> name;
         typeId = quint32(QMetaType::fromName(name).id());
+        if (typeId == QMetaType::UnknownType)
+            return false;
     } else {
         // Qt 4's numbers to Qt 5's (extended core types 97 lower, the GUI
         // types past the size policy one lower), then Qt 5's GUI types to
@@ -134,6 +152,8 @@ bool variantNestingFits(QDataStream &stream, int depth)
             typeId += quint32(QMetaType::FirstGuiType) - 64;
         else if (typeId == qt5SizePolicy)
             typeId = QMetaType::QSizePolicy;
+        if (!knownType(typeId))
+            return false;
     }
     if (stream.status() != QDataStream::Ok)
         return false;
@@ -240,12 +260,12 @@ QVariant decodeValue(int typeId, const QByteArray &text)
 KcXmlSerializer::KcXmlSerializer(const QString &givenRootName, QObject *parent)
     : QObject(parent), rootName(givenRootName)
 {
-    reset();
+    clear();
 }
 
 KcXmlSerializer::~KcXmlSerializer() = default;
 
-void KcXmlSerializer::reset()
+void KcXmlSerializer::clear()
 {
     document.reset();
     root = document.append_child(rootName.toUtf8().constData());
@@ -265,7 +285,7 @@ bool KcXmlSerializer::load(const QByteArray &data, bool encrypted)
     const pugi::xml_parse_result parsed =
         document.load_buffer(text.constData(), size_t(text.size()), pugi::parse_default, pugi::encoding_auto);
     if (!parsed || !document.document_element()) {
-        reset();
+        clear();
         return false;
     }
     root = document.document_element();

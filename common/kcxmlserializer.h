@@ -20,8 +20,9 @@
 // "QString", "QDate", "QTime", "QDateTime" and "QColor" are stored as text;
 // every other type as a Base64 QDataStream (Qt 4.8 format) of the variant.
 // "int" and "QString" read back as QByteArray variants (convert with
-// toInt() or toString()). A stored value whose lists or maps of variants nest
-// deeper than 64 levels (only a crafted file holds one) reads as invalid.
+// toInt() or toString()). A stored value of a type Qt does not know, or whose
+// lists or maps of variants nest deeper than 64 levels (only a crafted file
+// holds one), reads as invalid, with no warning.
 //
 // Used from one thread at a time (the GUI thread).
 class KcXmlSerializer : public QObject
@@ -50,6 +51,10 @@ public:
     // cannot be written.
     bool saveToFile(const QString &fileName, bool encrypted, QFileDevice::Permissions permissions = {});
 
+    // Replaces the document with a fresh one: the root element named at
+    // construction and the current group "Default".
+    void clear();
+
     // Makes the first group named name current, appending it when missing.
     void setGroup(const QString &name);
     // Stores value under key in the current group, replacing an earlier one.
@@ -64,8 +69,6 @@ public:
     pugi::xml_node rootElement() const;
 
 private:
-    void reset();
-
     QString rootName;
     pugi::xml_document document;
     pugi::xml_node root;

@@ -3,8 +3,10 @@
 #include "common/kcsafefilewriter.h"
 
 KcBackgroundFileWriter::KcBackgroundFileWriter(const QString &givenPath,
-                                               QFileDevice::Permissions givenPermissions)
-    : path(givenPath), permissions(givenPermissions), worker(&KcBackgroundFileWriter::run, this)
+                                               QFileDevice::Permissions givenPermissions,
+                                               Written givenWritten)
+    : path(givenPath), permissions(givenPermissions), written(std::move(givenWritten)),
+      worker(&KcBackgroundFileWriter::run, this)
 {
 }
 
@@ -46,10 +48,12 @@ void KcBackgroundFileWriter::run()
         waiting.reset();
         writing = true;
         guard.unlock();
-        const bool written = KcSafeFileWriter::write(path, bytes, permissions);
+        QString failure;
+        const bool replaced = KcSafeFileWriter::write(path, bytes, permissions, &failure);
+        written(replaced, failure);
         guard.lock();
         writing = false;
-        lastWritten = written;
+        lastWritten = replaced;
         if (!waiting)
             idle.notify_all();
     }

@@ -480,9 +480,8 @@ void KcCoreEngine::slotTimeout(ulong)
             reportedPosition = position;
             Q_EMIT signalProgressChanged(position);
             KcPlayerSettings *settings = KcPlayerSettings::instance();
-            settings->silent = true;
+            const KcPlayerSettings::SilentChanges silently(settings);
             settings->setCurrentTrackPosition(position * 1000);
-            settings->silent = false;
         }
     }
     if (engine->state() == StatePlaying && !spectrumViewers.isEmpty()) {
@@ -743,8 +742,10 @@ void KcCoreEngine::applySettings(int parts)
         applyStartupBehavior();
     if (parts & PluginsPart) {
         const QByteArray data = settings->pluginsData();
-        if (!data.isNull())
-            plugins->restoreSettings(data);
+        if (!data.isNull() && !plugins->restoreSettings(data))
+            settings->reportUnreadable(
+                QStringLiteral("Plugins/PluginsData"),
+                tr("a plug-in's stored settings are damaged and dropped with those after them"));
     }
     if (parts & LanguagePart) {
         KcLanguageManager *languages = KcLanguageManager::instance();

@@ -1,6 +1,8 @@
 #include "core/kcplayersettings.h"
 
 #include "common/kcsystemfunctions.h"
+#include "core/kcfailurenotices.h"
+#include "core/kcsettingscheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,12 +11,16 @@ namespace
 {
 
 constexpr int saveDelayMs = 1000;
+// A save that failed (a full disk) is tried again this long after.
+constexpr int retryDelayMs = 2000;
 // Silent writes (the playback position) alone: written this long after the
 // last one, so that playing music never rewrites the file.
 constexpr int silentSaveDelayMs = 10000;
 // Settings are a few kilobytes; a file larger than this is not read (it
 // would be deciphered whole in memory) and counts as damaged.
 constexpr qint64 maxSettingsFileSize = qint64(16) << 20;
+
+const QString settingsRoot = QStringLiteral("KestrellaSettings");
 
 QString dataFolderName()
 {
@@ -32,6 +38,8 @@ const QString &settingsFilePath()
 namespace
 {
 
+enum class DamagedFile { Move, Copy };
+
 // "global.data.damaged", or the first of ".damaged.1", ".damaged.2", ... that
 // is free: an earlier damaged copy may hold the only trace of the user's
 // settings and is never replaced.
@@ -41,6 +49,21 @@ QString freeDamagedPath(const QString &path)
     for (int n = 1; QFileInfo::exists(candidate); ++n)
         candidate = path + ".damaged." + QString::number(n);
     return candidate;
+}
+
+// Sets the settings file aside, moved or (when the rest of it is still
+// used) copied; the sentence for the user that tells where, or why not.
+QString keepDamaged(const QString &path, DamagedFile how)
+{
+    // A value refused before it was ever saved has no file to keep.
+    if (!QFileInfo::exists(path))
+        return QString();
+    const QString damagedPath = freeDamagedPath(path);
+    QFile file(path);
+    if (how == DamagedFile::Move ? file.rename(damagedPath) : file.copy(damagedPath))
+        return KcPlayerSettings::tr("The old file is kept as \"%1\".")
+            .arg(QDir::toNativeSeparators(damagedPath));
+    return KcPlayerSettings::tr("The old file cannot be kept: %1.").arg(file.errorString());
 }
 
 } // namespace
@@ -56,25 +79,96 @@ KcPlayerSettings *KcPlayerSettings::instance(QObject *parent)
 
 // The settings hold the proxy password: the owner's eyes only.
 KcPlayerSettings::KcPlayerSettings(QObject *parent)
-    : KcXmlSerializer(QStringLiteral("KestrellaSettings"), parent),
-      writer(settingsFilePath(), QFile::ReadOwner | QFile::WriteOwner)
+    : KcXmlSerializer(settingsRoot, parent), notices(KcFailureNotices::instance()),
+      writer(settingsFilePath(), QFile::ReadOwner | QFile::WriteOwner,
+             [this](bool written, const QString &failure) { onWritten(written, failure); })
 {
     makePrivateFolder(QDir::home().filePath(dataFolderName()));
-
-    const QString &path = settingsFilePath();
-    const QFileInfo file(path);
-    if (file.isFile() && (file.size() > maxSettingsFileSize || !loadFromFile(path, true))) {
-        const QString damagedPath = freeDamagedPath(path);
-        QString message =
-            "KcPlayerSettings: settings file " + path + " cannot be read; starting with default settings";
-        if (QFile::rename(path, damagedPath))
-            message += ", the damaged file is kept as " + damagedPath;
-        qWarning().noquote() << message;
-    }
+    readSettingsFile();
 
     // A coarse timer may fire up to 5 % early: before the delay has passed.
     saveTimer.setTimerType(Qt::PreciseTimer);
     connect(&saveTimer, &QTimer::timeout, this, &KcPlayerSettings::saveInBackground);
+}
+
+void KcPlayerSettings::readSettingsFile()
+{
+    const QString &path = settingsFilePath();
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return;
+    QString damage;
+    if (file.size() > maxSettingsFileSize)
+        damage = tr("it is larger than %1 MB").arg(maxSettingsFileSize >> 20);
+    else if (!file.open(QIODevice::ReadOnly))
+        damage = file.errorString();
+    else if (!load(file.readAll(), true))
+        damage = tr("it cannot be deciphered or is no settings document");
+    else if (const QString rootElementName = QString::fromUtf8(rootElement().name());
+             rootElementName != settingsRoot)
+        damage = tr("its root element is \"%1\", not \"%2\"").arg(rootElementName, settingsRoot);
+    file.close();
+    if (!damage.isEmpty()) {
+        clear();
+        tellReset(tr("The settings file \"%1\" cannot be read (%2); the player starts with default settings.")
+                      .arg(QDir::toNativeSeparators(path), damage),
+                  keepDamaged(path, DamagedFile::Move));
+        return;
+    }
+    const QStringList reset = KcSettingsCheck::run(*this);
+    if (!reset.isEmpty())
+        tellReset(tr("These settings in \"%1\" cannot be read and are back to their defaults: %2.")
+                      .arg(QDir::toNativeSeparators(path), reset.join(QStringLiteral(", "))),
+                  keepDamaged(path, DamagedFile::Copy));
+}
+
+void KcPlayerSettings::reportUnreadable(const QString &what, const QString &why)
+{
+    setGroup(what.section(QLatin1Char('/'), 0, 0));
+    const QVariant stored = value(what.section(QLatin1Char('/'), 1));
+    const auto told = refused.constFind(what);
+    if (told != refused.cend() && *told == stored)
+        return;
+    refused.insert(what, stored);
+    tellReset(tr("The stored \"%1\" cannot be used (%2).").arg(what, why),
+              keepDamaged(settingsFilePath(), DamagedFile::Copy));
+}
+
+void KcPlayerSettings::tellReset(const QString &text, const QString &kept)
+{
+    const QString told = kept.isEmpty() ? text : text + QLatin1Char(' ') + kept;
+    // The notice of saves that fail stands until one succeeds; a reset
+    // meanwhile is only logged.
+    if (saveFailing) {
+        qWarning().noquote() << QStringLiteral("KcPlayerSettings::tellReset: ") + told;
+        return;
+    }
+    // A reset happens once: told, it is over, and a failed save after it
+    // is told as well.
+    notices->report(KcFailureNotices::Kind::Settings, told);
+    notices->resolved(KcFailureNotices::Kind::Settings);
+}
+
+void KcPlayerSettings::onWritten(bool written, const QString &failure)
+{
+    saveFailing = !written;
+    if (written) {
+        notices->resolved(KcFailureNotices::Kind::Settings);
+        return;
+    }
+    notices->report(KcFailureNotices::Kind::Settings,
+                    tr("The settings cannot be saved to \"%1\": %2. Your changes are kept while the player "
+                       "runs and saved as soon as the file can be written.")
+                        .arg(QDir::toNativeSeparators(settingsFilePath()), failure));
+    QMetaObject::invokeMethod(this, &KcPlayerSettings::retrySave, Qt::QueuedConnection);
+}
+
+void KcPlayerSettings::retrySave()
+{
+    // Silent writes, which wait ten seconds, do not push the retry back.
+    changeDue = true;
+    if (!saveTimer.isActive())
+        saveTimer.start(retryDelayMs);
 }
 
 KcPlayerSettings::~KcPlayerSettings()

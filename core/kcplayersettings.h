@@ -7,10 +7,15 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QUuid>
+
+#include <atomic>
+
+class KcFailureNotices;
 
 // The store of all persistent player settings: one typed getter and, for
 // most keys, one setter per key, kept in "$HOME/.Kestrella/global.data"
@@ -22,8 +27,14 @@
 // saves are written and flushed on a thread of their own: the GUI thread
 // only encodes the document.
 //
-// A settings file that cannot be read back is set aside as
-// "global.data.damaged" and the store starts from defaults.
+// A settings file that cannot be read back, or whose root element is not
+// the store's, is set aside as "global.data.damaged" and the store starts
+// from defaults; values in it that cannot be read are reset to their
+// defaults, a copy of the file being kept the same way; numbers outside
+// their range are clamped (KcSettingsCheck). Each reset is logged and told
+// once on screen (KcFailureNotices). A save that fails is told once as
+// well, and tried again every two seconds, the changes kept in memory,
+// until one succeeds.
 //
 // GUI thread only. Getters create their group in the document.
 class KcPlayerSettings : public KcXmlSerializer
@@ -45,10 +56,26 @@ public:
     void beginChanges();
     void commitChanges();
 
-    // While true, setters store but announce nothing, a value that did not
-    // change is not written, and the file is saved only ten seconds after
-    // the last such write; they never postpone a save that a change made due.
-    bool silent = false;
+    // While one lives, the setters called on settings store but announce
+    // nothing, a value that did not change is not written, and the file is
+    // saved only ten seconds after the last such write; they never postpone
+    // a save that a change made due. For changes the program makes itself
+    // that nobody needs to hear of (the playback position). Scopes nest.
+    class SilentChanges
+    {
+    public:
+        explicit SilentChanges(KcPlayerSettings *givenSettings)
+            : settings(givenSettings), wasSilent(givenSettings->silent)
+        {
+            settings->silent = true;
+        }
+        ~SilentChanges() { settings->silent = wasSilent; }
+        Q_DISABLE_COPY_MOVE(SilentChanges)
+
+    private:
+        KcPlayerSettings *const settings;
+        const bool wasSilent;
+    };
 
     // "General"
     bool launchOnStartup() { return read("General", "LaunchOnStartup").toBool(); }
@@ -420,15 +447,30 @@ public:
     QString languageCode() { return read("Language", "LanguageCode", QStringLiteral("en")).toString(); }
     void setLanguageCode(const QString &value) { write("Language", "LanguageCode", value, LanguagePart); }
 
+    // A reader refused a stored value and uses defaults in its place (the
+    // hot keys their document, the plug-in manager its records): what names
+    // the value ("Hotkeys/HotkeysData"), why is the reason for the user. A
+    // copy of the file is kept as ".damaged", the reset logged and told once
+    // on screen; the same value refused again is not told again.
+    void reportUnreadable(const QString &what, const QString &why);
+
 public Q_SLOTS:
     // Writes the file now and waits for the disk; false when it cannot be
-    // written (the next change tries again).
+    // written (told, and tried again two seconds later).
     bool saveAll();
 
 Q_SIGNALS:
     void settingsChanged(int part);
 
 private:
+    // Loads the settings file, setting aside what of it cannot be used.
+    void readSettingsFile();
+    // Tells of a reset, with the sentence on the file kept.
+    void tellReset(const QString &text, const QString &kept);
+    // The writer's report of a save, on its thread.
+    void onWritten(bool written, const QString &failure);
+    // After a failed save: the next try in a few seconds.
+    void retrySave();
     static QString effectKey(const char *prefix, int effect);
     QVariant read(const char *groupName, const QString &key, const QVariant &defaultValue = QVariant());
     void write(const char *groupName, const QString &key, const QVariant &value, int part);
@@ -439,6 +481,8 @@ private:
 
     static KcPlayerSettings *self;
 
+    // Made before the store (so in its thread) and disposed of after it.
+    KcFailureNotices *const notices;
     KcBackgroundFileWriter writer;
 
     QTimer saveTimer;
@@ -447,6 +491,12 @@ private:
     int pending = 0;
     // Depth of nested beginChanges() calls.
     int batch = 0;
+    // Set by SilentChanges.
+    bool silent = false;
+    // The last save failed (set on the writer's thread).
+    std::atomic<bool> saveFailing = false;
+    // The stored values reportUnreadable() told of, by what.
+    QHash<QString, QVariant> refused;
 };
 
 #endif // KCPLAYERSETTINGS_H

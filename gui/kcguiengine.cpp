@@ -121,7 +121,7 @@ void KcGuiEngine::initConnections()
     connect(core, &KcCoreEngine::signalError, this, &KcGuiEngine::onError);
     connect(core, &KcCoreEngine::signalConnecting, this, &KcGuiEngine::onConnecting);
     connect(KcFailureNotices::instance(), &KcFailureNotices::signalNotice, this,
-            &KcGuiEngine::onFailureNotice);
+            [this](KcFailureNotices::Kind, const QString &text) { onFailureNotice(text); });
     connect(updater::KcUpdatesManager::instance(), &updater::KcUpdatesManager::newVersionAvailable, this,
             &KcGuiEngine::onNewVersionAvailable);
 }
@@ -187,7 +187,12 @@ void KcGuiEngine::applySettings(int parts)
         // Without a stored document, and with one this version refuses, the
         // default keys are in force, on every start and not only the first.
         const QByteArray document = settings->hotkeysData();
-        if (document.isEmpty() || !hotkeys->load(document))
+        const bool refused = !document.isEmpty() && !hotkeys->load(document);
+        if (refused)
+            settings->reportUnreadable(
+                QStringLiteral("Hotkeys/HotkeysData"),
+                tr("the hot-key document cannot be read; the default hot keys are used"));
+        if (document.isEmpty() || refused)
             setDefaultHotkeys(false);
         hotkeys->setMask(settings->hotkeysEnabled() ? 7 : 3);
         hotkeys->applyChanges();

@@ -498,20 +498,19 @@ bool KcPluginManager::setActiveSoundEngine(QUuid engineId)
     return setSoundEngine(dynamic_cast<KaSoundEnginePlugin *>(candidate));
 }
 
-void KcPluginManager::restoreSettings(const QByteArray &pluginsData)
+bool KcPluginManager::restoreSettings(const QByteArray &pluginsData)
 {
     QDataStream stream(pluginsData);
     stream.setVersion(QDataStream::Qt_4_8);
     while (!stream.atEnd()) {
         KcPluginSettings entry;
         stream >> entry.id >> entry.enabled >> entry.settings;
-        if (stream.status() != QDataStream::Ok) {
-            qWarning() << "KcPluginManager::restoreSettings: damaged plug-in settings, the rest is ignored";
+        if (stream.status() != QDataStream::Ok)
             break;
-        }
         storeSettings(entry);
     }
     onApplySettings();
+    return stream.status() == QDataStream::Ok;
 }
 
 QByteArray KcPluginManager::saveSettings(bool refresh)

@@ -117,9 +117,10 @@ public:
     // becomes active if its init() succeeds. Null switches the engine off.
     bool setSoundEngine(KaSoundEnginePlugin *engine);
 
-    // Reads "PluginsData" entries (a damaged tail is dropped), then applies
-    // them to the loaded plug-ins: disabled ones are unloaded.
-    void restoreSettings(const QByteArray &pluginsData);
+    // Reads "PluginsData" entries, then applies them to the loaded plug-ins:
+    // disabled ones are unloaded. False when a damaged tail was dropped (the
+    // entries before it are applied); the caller tells of it.
+    bool restoreSettings(const QByteArray &pluginsData);
     // The settings entries as "PluginsData"; refresh collects the loaded
     // plug-ins' settings first.
     QByteArray saveSettings(bool refresh);

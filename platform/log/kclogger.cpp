@@ -1,9 +1,10 @@
 #include "platform/log/kclogger.h"
 
+#include "platform/log/kcwholelinefilesink.h"
+
 #include <QDebug>
 #include <QFile>
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
 namespace
@@ -42,7 +43,7 @@ bool KcLogger::open(const QString &name, const QString &filePath)
     const std::string key = name.toStdString();
     spdlog::drop(key);
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(filePath.toStdString(), false);
+        auto sink = std::make_shared<KcWholeLineFileSink>(filePath.toStdString());
         QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
         auto log = std::make_shared<spdlog::logger>(key, std::move(sink));
         log->set_level(spdlog::level::info);

@@ -2,14 +2,16 @@
 #define KCLOGGER_H
 
 // Stand-in for the player's former file-logging library: named file loggers
-// over spdlog's basic file sink. The rest of the program uses only this class;
-// spdlog stays inside kclogger.cpp. The player registers one logger, "general",
+// over spdlog, each on a KcWholeLineFileSink. The rest of the program uses only
+// this class; spdlog stays inside this folder. The player registers one logger, "general",
 // on "application.log" in its data folder, and sends Qt's warnings, critical
 // and fatal messages to it as well; debug chatter goes to Qt's debug output
 // only.
 //
-// Lines are appended and flushed one by one, so several processes may share
-// one file and nothing is lost when a process is killed. Any thread.
+// Lines are appended one by one, each whole or not at all, so several
+// processes may share one file, nothing is lost when a process is killed,
+// a full disk leaves no half line, and each start begins on a line of its
+// own. Any thread.
 
 #include <QString>
 

@@ -7,6 +7,7 @@
 #include <QPolygon>
 #include <QRandomGenerator>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
@@ -195,12 +196,21 @@ void TestKcXmlSerializer::storedTextIsDecodedByType_data()
     const QByteArray extended = QByteArray::fromHex("000000b700fffffff0");
     QTest::newRow("float polygon under an extended number claiming 4 billion points")
         << "<K type=\"QPolygonF\">" + extended.toBase64() + "</K>" << QVariant();
+    // Damaged values name types Qt does not know, by number or by name.
+    QTest::newRow("unknown type number") << QByteArray("<K type=\"QByteArray\">garbage!!</K>") << QVariant();
+    QTest::newRow("removed type number")
+        << "<K type=\"QByteArray\">" + QByteArray::fromHex("0000001b00").toBase64() + "</K>" << QVariant();
+    QTest::newRow("unknown type name")
+        << "<K type=\"Junk\">" + QByteArray::fromHex("0000007f00000000054a756e6b00").toBase64() + "</K>"
+        << QVariant();
 }
 
 void TestKcXmlSerializer::storedTextIsDecodedByType()
 {
     QFETCH(QByteArray, element);
     QFETCH(QVariant, expected);
+    // Whatever the text, it is read without a word from Qt.
+    QTest::failOnWarning(QRegularExpression("."));
 
     KcXmlSerializer serializer("KestrellaSettings");
     QVERIFY(

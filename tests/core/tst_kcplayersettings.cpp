@@ -1,6 +1,9 @@
 #include "common/kcblowfish.h"
+#include "core/kcfailurenotices.h"
 #include "core/kcplayersettings.h"
 #include "platform/log/kclogger.h"
+#include "tests/fixtures/kctesttime.h"
+#include "tests/fixtures/smallfilesystem.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,11 +16,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-
-#include <cerrno>
-#include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
 
 namespace
 {
@@ -52,36 +50,22 @@ QByteArray documentOf(const QByteArray &data)
     return qUncompress(plain);
 }
 
+// The enciphered form of a plain settings document.
+QByteArray enciphered(const QByteArray &plain)
+{
+    KcXmlSerializer document(QStringLiteral("KestrellaSettings"));
+    if (!document.load(plain, false))
+        return {};
+    QByteArray out;
+    document.save(out, true);
+    return out;
+}
+
 QStringList warnings;
 void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtWarningMsg)
         warnings << message;
-}
-
-// Mounts a file system of a few kilobytes on folder in a mount namespace of
-// this process alone: the mount ends with the process, whatever happens to
-// the test. Empty when mounted, else why not.
-QString mountSmallFileSystem(const QString &folder)
-{
-    if (::unshare(CLONE_NEWNS) != 0)
-        return QStringLiteral("unshare: ") + QString::fromLocal8Bit(std::strerror(errno));
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return QStringLiteral("private mounts: ") + QString::fromLocal8Bit(std::strerror(errno));
-    if (::mount("kctest", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                "size=64k,mode=0700") != 0)
-        return QStringLiteral("tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
-    return QString();
-}
-
-// Writes a file into folder until its file system has no room left.
-void fill(const QString &folder)
-{
-    QFile filler(folder + "/filler");
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(512, 'x');
-    while (filler.write(block) > 0) {
-    }
 }
 
 } // namespace
@@ -103,13 +87,25 @@ private Q_SLOTS:
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void earlierDamagedCopiesAreKept();
-    void unwritableFileIsRetried();
+    // A value that cannot be read is named, reset, and told once; the rest
+    // of the file is used and a copy of it kept.
+    void unreadableValuesAreResetAndTold();
+    void outOfRangeNumbersAreClamped_data();
+    void outOfRangeNumbersAreClamped();
+    // A save that fails is logged and told once per spell, tried again
+    // until it succeeds without a further change, and told again when it
+    // fails after that.
+    void failedSaveIsToldOnceAndRetried();
     void fullDiskKeepsTheStoredSettings();
 };
 
 void TestKcPlayerSettings::init()
 {
     QDir(QDir::homePath() + "/.Kestrella").removeRecursively();
+    // A test that ended with a failed save leaves its failure told, and
+    // notices still on their way.
+    KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Settings);
+    QCoreApplication::processEvents();
 }
 
 void TestKcPlayerSettings::announcesTheGroupPart()
@@ -142,9 +138,10 @@ void TestKcPlayerSettings::announcesTheGroupPart()
     }
 
     spy.clear();
-    settings.silent = true;
-    settings.setCurrentTrackPosition(5000);
-    settings.silent = false;
+    {
+        const KcPlayerSettings::SilentChanges silently(&settings);
+        settings.setCurrentTrackPosition(5000);
+    }
     QCOMPARE(spy.size(), 0);
     QCOMPARE(settings.currentTrackPosition(), 5000);
 }
@@ -300,9 +297,10 @@ void TestKcPlayerSettings::silentWritesDoNotPostponeASave()
     settings.setVolume(17);
     qint64 savedAt = -1;
     while (clock.elapsed() < 60000 && savedAt < 0) {
-        settings.silent = true;
-        settings.setCurrentTrackPosition(int(clock.elapsed()));
-        settings.silent = false;
+        {
+            const KcPlayerSettings::SilentChanges silently(&settings);
+            settings.setCurrentTrackPosition(int(clock.elapsed()));
+        }
         QTest::qWait(33);
         if (QFile::exists(settingsPath()))
             savedAt = clock.elapsed();
@@ -323,15 +321,15 @@ void TestKcPlayerSettings::silentWritesAloneWaitUntilTheyStop()
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 2000) {
-            settings.silent = true;
-            settings.setCurrentTrackPosition(int(clock.elapsed() / 100 * 100));
-            settings.silent = false;
+            {
+                const KcPlayerSettings::SilentChanges silently(&settings);
+                settings.setCurrentTrackPosition(int(clock.elapsed() / 100 * 100));
+            }
             QTest::qWait(33);
             QVERIFY(!QFile::exists(settingsPath()));
         }
-        settings.silent = true;
+        const KcPlayerSettings::SilentChanges silently(&settings);
         settings.setCurrentTrackPosition(4242);
-        settings.silent = false;
     }
     KcPlayerSettings reader;
     QCOMPARE(reader.currentTrackPosition(), 4242);
@@ -370,6 +368,8 @@ void TestKcPlayerSettings::damagedFileIsSetAside_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("random bytes") << random;
     QTest::newRow("plain xml") << QByteArray("<?xml version=\"1.0\"?>\n<KestrellaSettings/>\n");
+    QTest::newRow("another root element")
+        << enciphered("<TormalinSkin><Sound><Volume type=\"int\">12</Volume></Sound></TormalinSkin>");
     // A well-formed file of settings over 16 MB is not even read.
     QByteArray noise(17 << 20, '\0');
     QRandomGenerator(5).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
@@ -396,11 +396,15 @@ void TestKcPlayerSettings::damagedFileIsSetAside()
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
     KcLogger::captureQtMessages("general");
+    QSignalSpy told(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
     auto settings = std::make_unique<KcPlayerSettings>();
     qInstallMessageHandler(previous);
     KcLogger::close("general");
     QCOMPARE(warnings.size(), 1);
     QVERIFY(warnings.first().contains(settingsPath()));
+    QVERIFY(warnings.first().contains(settingsPath() + ".damaged"));
+    QTRY_COMPARE(told.size(), 1);
+    QVERIFY(told.first().at(1).toString().contains("default settings"));
     const QList<QByteArray> logLines = readFile(logPath).trimmed().split('\n');
     QCOMPARE(logLines.size(), 1);
     QVERIFY(logLines.first().contains(settingsPath().toUtf8()));
@@ -429,36 +433,160 @@ void TestKcPlayerSettings::earlierDamagedCopiesAreKept()
     QCOMPARE(readFile(settingsPath() + ".damaged.2"), QByteArray("third"));
 }
 
-void TestKcPlayerSettings::unwritableFileIsRetried()
+void TestKcPlayerSettings::unreadableValuesAreResetAndTold()
+{
+    const QByteArray file =
+        enciphered("<KestrellaSettings>"
+                   "<Sound><Volume type=\"int\">12</Volume></Sound>"
+                   "<Hotkeys><HotkeysData type=\"QByteArray\">garbage!!</HotkeysData>"
+                   "<HotkeysEnabled type=\"bool\">false</HotkeysEnabled></Hotkeys>"
+                   "<Plugins><PluginsData type=\"Junk\">AAAAfwAAAAAFSnVuawA=</PluginsData>"
+                   "</Plugins></KestrellaSettings>");
+    writeFile(settingsPath(), file);
+
+    warnings.clear();
+    QSignalSpy told(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    KcPlayerSettings settings;
+    qInstallMessageHandler(previous);
+
+    // One line, naming both values and the copy; none of Qt's own.
+    QVERIFY2(warnings.size() == 1, qPrintable(warnings.join('\n')));
+    QVERIFY(warnings.first().contains("Hotkeys/HotkeysData, Plugins/PluginsData"));
+    QVERIFY(warnings.first().contains(settingsPath() + ".damaged"));
+    QTRY_COMPARE(told.size(), 1);
+    QCOMPARE(readFile(settingsPath() + ".damaged"), file);
+
+    QVERIFY(settings.hotkeysData().isNull());
+    QVERIFY(settings.pluginsData().isNull());
+    QCOMPARE(settings.volume(), 12);
+    QVERIFY(!settings.hotkeysEnabled());
+
+    // A failed save after the reset is told too.
+    QVERIFY(QFile::remove(settingsPath()));
+    QVERIFY(QDir().mkpath(settingsPath()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be saved"));
+    QVERIFY(!settings.saveAll());
+    QTRY_COMPARE(told.size(), 2);
+    QVERIFY(QDir().rmdir(settingsPath()));
+}
+
+void TestKcPlayerSettings::outOfRangeNumbersAreClamped_data()
+{
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("used");
+    QTest::addColumn<std::function<int(KcPlayerSettings &)>>("getter");
+
+    QTest::newRow("negative track information time")
+        << QByteArray("AdvancedInterface") << QByteArray("ShowTrackInfoTime") << QByteArray("-1") << 0
+        << std::function([](KcPlayerSettings &s) { return s.showTrackInfoTime(); });
+    QTest::newRow("volume over 100") << QByteArray("Sound") << QByteArray("Volume") << QByteArray("150")
+                                     << 100 << std::function([](KcPlayerSettings &s) { return s.volume(); });
+    QTest::newRow("balance beyond full left")
+        << QByteArray("Sound") << QByteArray("Balance") << QByteArray("-300") << -100
+        << std::function([](KcPlayerSettings &s) { return s.balance(); });
+    QTest::newRow("proxy port 0") << QByteArray("Internet") << QByteArray("InternetProxyPort")
+                                  << QByteArray("0") << 1
+                                  << std::function([](KcPlayerSettings &s) { return s.internetProxyPort(); });
+    QTest::newRow("effect strength beyond int")
+        << QByteArray("SoundEffects") << QByteArray("EffectValue_4") << QByteArray("99999999999") << 100
+        << std::function([](KcPlayerSettings &s) { return s.effectValue(4); });
+    QTest::newRow("negative position")
+        << QByteArray("Playlist") << QByteArray("CurrentTrackPosition") << QByteArray("-5000") << 0
+        << std::function([](KcPlayerSettings &s) { return s.currentTrackPosition(); });
+    QTest::newRow("in range") << QByteArray("Sound") << QByteArray("Volume") << QByteArray("55") << 55
+                              << std::function([](KcPlayerSettings &s) { return s.volume(); });
+    QTest::newRow("no number reads 0") << QByteArray("Sound") << QByteArray("Balance") << QByteArray("left")
+                                       << 0 << std::function([](KcPlayerSettings &s) { return s.balance(); });
+}
+
+void TestKcPlayerSettings::outOfRangeNumbersAreClamped()
+{
+    QFETCH(QByteArray, group);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, stored);
+    QFETCH(int, used);
+    QFETCH(std::function<int(KcPlayerSettings &)>, getter);
+    writeFile(settingsPath(), enciphered("<KestrellaSettings><" + group + "><" + key + " type=\"int\">" +
+                                         stored + "</" + key + "></" + group + "></KestrellaSettings>"));
+
+    warnings.clear();
+    QSignalSpy told(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    KcPlayerSettings settings;
+    const int read = getter(settings);
+    qInstallMessageHandler(previous);
+    QCOMPARE(read, used);
+
+    bool number = false;
+    const bool clamped = stored.toLongLong(&number) != used && number;
+    QCOMPARE(warnings.size(), clamped ? 1 : 0);
+    if (clamped) {
+        QVERIFY(warnings.first().contains(group + "/" + key));
+        QVERIFY(warnings.first().contains(" " + stored + ","));
+        QVERIFY(warnings.first().endsWith(QStringLiteral("; %1 is used").arg(used)));
+    }
+    // Clamped values are no reset: nothing is set aside or told.
+    QVERIFY(!QFile::exists(settingsPath() + ".damaged"));
+    QCoreApplication::processEvents();
+    QCOMPARE(told.size(), 0);
+}
+
+void TestKcPlayerSettings::failedSaveIsToldOnceAndRetried()
 {
     QDir().mkpath(settingsPath());
     KcPlayerSettings settings;
+    QSignalSpy told(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
     settings.setVolume(44);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write .*global.data"));
     QVERIFY(!settings.saveAll());
-
-    QDir().rmdir(settingsPath());
     settings.setVolume(45);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 3000);
-    KcPlayerSettings reader;
-    QCOMPARE(reader.volume(), 45);
+    // Tried again at the change and after it, unasked.
+    QTest::qWait(kctest::waitMs(4500));
+    QVERIFY(!settings.saveAll());
+    // A reset meanwhile is logged; the notice of the failed saves stands.
+    settings.reportUnreadable(QStringLiteral("Hotkeys/HotkeysData"), QStringLiteral("refused"));
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY(warnings.first().contains(settingsPath()));
+    QVERIFY(warnings.first().contains("directory"));
+    QVERIFY(warnings.last().contains("Hotkeys/HotkeysData"));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().at(1).toString(), warnings.first().section(": ", 1));
+
+    // Room again: the changes reach the disk with no further change.
+    QVERIFY(QDir().rmdir(settingsPath()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), kctest::waitMs(5000));
+    QCOMPARE(KcPlayerSettings().volume(), 45);
+
+    QVERIFY(QFile::remove(settingsPath()));
+    QVERIFY(QDir().mkpath(settingsPath()));
+    settings.setVolume(46);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be saved"));
+    QVERIFY(!settings.saveAll());
+    QTRY_COMPARE(told.size(), 2);
+    QVERIFY(QDir().rmdir(settingsPath()));
 }
 
 void TestKcPlayerSettings::fullDiskKeepsTheStoredSettings()
 {
     const QString folder = QDir::homePath() + "/.Kestrella";
     QVERIFY(QDir().mkpath(folder));
-    const QString refused = mountSmallFileSystem(folder);
+    const QString refused = kctest::mountSmallFileSystem(folder);
     if (!refused.isEmpty())
         QSKIP(qPrintable("no small file system can be mounted here (" + refused + ")"));
-    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+    const auto unmount = qScopeGuard([&] { kctest::unmountSmallFileSystem(folder); });
 
     auto settings = std::make_unique<KcPlayerSettings>();
     settings->setVolume(44);
     QVERIFY(settings->saveAll());
     const QByteArray stored = readFile(settingsPath());
     QVERIFY(!stored.isEmpty());
-    fill(folder);
+    kctest::fillFileSystem(folder);
 
     const QString logPath = QDir::homePath() + "/application.log";
     QFile::remove(logPath);
@@ -466,15 +594,20 @@ void TestKcPlayerSettings::fullDiskKeepsTheStoredSettings()
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
     KcLogger::captureQtMessages("general");
+    QSignalSpy told(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
     settings->setVolume(45);
-    const bool saved = settings->saveAll();
+    bool saved = settings->saveAll();
+    settings->setVolume(46);
+    saved = saved || settings->saveAll();
     qInstallMessageHandler(previous);
     KcLogger::close("general");
 
     QVERIFY(!saved);
+    QTRY_COMPARE(told.size(), 1);
     QCOMPARE(readFile(settingsPath()), stored);
     QCOMPARE(warnings.size(), 1);
     QVERIFY(warnings.first().contains(settingsPath()));
+    QVERIFY(warnings.first().contains("No space left on device"));
     const QList<QByteArray> logLines = readFile(logPath).trimmed().split('\n');
     QCOMPARE(logLines.size(), 1);
     QVERIFY(QDir(folder).entryList(QDir::Files).size() == 2); // no temporary file left behind

@@ -4,6 +4,7 @@
 #include "storedplaylist.h"
 
 #include "core/kccoreengine.h"
+#include "core/kcfailurenotices.h"
 #include "core/kcplayersettings.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
@@ -450,6 +451,18 @@ private Q_SLOTS:
                  QStringList({"setEffectValue(1,0)", "setEffectValue(2,0)", "setEffectValue(4,0)",
                               "setEffectValue(8,0)", "setEffectValue(16,0)", "setEffectValue(64,0)"}));
         QCOMPARE(calls({"setEffectEnabled"}).size(), 6);
+    }
+
+    // Plug-in records cut short are named on screen once, not dropped
+    // silently.
+    void damagedPluginRecordsAreTold()
+    {
+        QSignalSpy notices(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
+        settings->setPluginsData(QByteArray("\0\0\0\x10{12345678", 13));
+        settings->setPluginsData(QByteArray("\0\0\0\x10{12345678", 13));
+        QTRY_COMPARE(notices.size(), 1);
+        QVERIFY(notices.first().at(1).toString().contains("Plugins/PluginsData"));
+        settings->setPluginsData(QByteArray());
     }
 
     // Resume at start: item 1 paused 42 s after its start.

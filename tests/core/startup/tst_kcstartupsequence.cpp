@@ -3,6 +3,7 @@
 // plug-ins or skins: the order of the calls it makes on them, from the
 // database to the add-ons and then at shutdown.
 #include "common/kcmodalboxrecorder.h"
+#include "core/kcfailurenotices.h"
 #include "core/kcstartupsequence.h"
 #include "core/kifileassociations.h"
 #include "core/kiguiengine.h"
@@ -16,11 +17,18 @@
 namespace
 {
 QStringList calls;
+QStringList notices;
 
 class RecordingGui : public KiGuiEngine
 {
 public:
-    void initConnections() override { calls << "initConnections"; }
+    void initConnections() override
+    {
+        calls << "initConnections";
+        // As the GUI engine does: what the core could not do is shown.
+        QObject::connect(KcFailureNotices::instance(), &KcFailureNotices::signalNotice,
+                         [](KcFailureNotices::Kind, const QString &text) { notices << text; });
+    }
     bool createGui() override
     {
         calls << "createGui";
@@ -86,15 +94,22 @@ class TestKcStartupSequence : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstStartWithoutPluginsOrSkins();
+    // The settings file is damaged too: the notice of its reset, made
+    // while the core starts, reaches the interface connected after it.
+    void startWithoutPluginsOrSkins();
 };
 
-void TestKcStartupSequence::firstStartWithoutPluginsOrSkins()
+void TestKcStartupSequence::startWithoutPluginsOrSkins()
 {
     QTemporaryDir program;
     QVERIFY(QDir::setCurrent(program.path()));
     const QString dataPath = QDir::homePath() + "/.Kestrella";
     QVERIFY(QDir().mkpath(dataPath));
+    {
+        QFile settings(dataPath + "/global.data");
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("damaged");
+    }
 
     RecordingGui gui;
     RecordingSkins skins;
@@ -107,6 +122,8 @@ void TestKcStartupSequence::firstStartWithoutPluginsOrSkins()
     QCOMPARE(calls,
              QStringList({"initConnections", "reloadLibrary", "addSupportedFormat *.ktskin",
                           "addSupportedFormats *.m3u *.m3u8 *.pls", "open skins Skins Skins", "createGui"}));
+    QTRY_COMPARE(notices.size(), 1);
+    QVERIFY(notices.first().contains(dataPath + "/global.data.damaged"));
 
     calls.clear();
     startup.startPlayback(true, program.path());

@@ -3,6 +3,7 @@
 // document.
 #include "guienginefixture.h"
 
+#include "core/kcfailurenotices.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
 #include "gui/kchotkey.h"
@@ -168,23 +169,33 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QKeySequence>("pause");
         QTest::addColumn<QKeySequence>("minimize");
+        QTest::addColumn<bool>("told");
         const QKeySequence space(Qt::Key_Space);
         const QKeySequence superAltC(Qt::META | Qt::ALT | Qt::Key_C);
         QTest::newRow("another version")
             << QByteArray(DefaultHotkeysDocument).replace("version=\"1\">", "version=\"2\">") << space
-            << superAltC;
-        QTest::newRow("not a document") << QByteArray("<hotkeymanager") << space << superAltC;
+            << superAltC << true;
+        QTest::newRow("not a document") << QByteArray("<hotkeymanager") << space << superAltC << true;
         QTest::newRow("edited") << QByteArray(DefaultHotkeysDocument)
                                        .replace("\t\t\t\t<key type=\"local\">Space</key>\n", "")
                                        .replace(">Meta+Alt+C<", ">Ctrl+Alt+K<")
-                                << QKeySequence() << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K);
+                                << QKeySequence() << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K) << false;
     }
+    // A refused document is named on screen once, however often the hot
+    // keys are applied again.
     void storedDocumentOrDefaults()
     {
         QFETCH(QByteArray, stored);
+        QFETCH(bool, told);
+        QSignalSpy notices(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
         // A new start: hot keys registered without keys, then the settings.
         clearPendingKeys();
         KcPlayerSettings::instance()->setHotkeysData(stored);
+        KcPlayerSettings::instance()->setHotkeysEnabled(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(notices.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY(notices.first().at(1).toString().contains("Hotkeys/HotkeysData"));
         QTEST(hotkey("Playback", "Pause")->localKey(), "pause");
         QTEST(hotkey("Windows", "MinimizeToTray")->globalKey(), "minimize");
         QCOMPARE(hotkey("Playback", "Stop")->localKey(), QKeySequence(Qt::CTRL | Qt::Key_Space));

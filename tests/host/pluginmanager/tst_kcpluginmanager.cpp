@@ -234,11 +234,10 @@ void TestKcPluginManager::damagedPluginsDataDropsOnlyThePartialEntry()
 {
     const QByteArray first = entryBytes(QUuid::createUuid(), true, "first");
     const QByteArray second = entryBytes(QUuid::createUuid(), false, QByteArray(40, 's'));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged plug-in settings"));
-    manager->restoreSettings(first + second.left(second.size() - 10));
+    QVERIFY(!manager->restoreSettings(first + second.left(second.size() - 10)));
     QCOMPARE(manager->saveSettings(false), first);
 
-    manager->restoreSettings(QByteArray());
+    QVERIFY(manager->restoreSettings(QByteArray()));
     QCOMPARE(manager->saveSettings(false), first);
 }
 

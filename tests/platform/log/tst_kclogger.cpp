@@ -1,7 +1,11 @@
 #include "platform/log/kclogger.h"
 
+#include "tests/fixtures/smallfilesystem.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace
@@ -31,6 +35,12 @@ private Q_SLOTS:
     // What a user or a supporter needs lands in the log file; the messages
     // still reach the handler before (stderr in the player), chatter only there.
     void warningsAndErrorsOfQtReachTheLogFile();
+    // A full disk cuts a line short: the part written is taken back, so that
+    // the file ends with a whole line and the next start is not glued on.
+    void fullDiskLeavesNoHalfLine();
+    // A log that ends inside a line (a killed writer) gets the next start's
+    // lines on lines of their own.
+    void eachStartBeginsOnALineOfItsOwn();
 };
 
 void TestKcLogger::warningsAndErrorsOfQtReachTheLogFile()
@@ -58,6 +68,66 @@ void TestKcLogger::warningsAndErrorsOfQtReachTheLogFile()
     QVERIFY(logged.at(1).endsWith("KcTest::run: Unsupported file format"));
     QVERIFY(logged.at(2).contains("[error]"));
     QVERIFY(logged.at(2).endsWith("KcTest::run: database is locked"));
+}
+
+void TestKcLogger::fullDiskLeavesNoHalfLine()
+{
+    const QString folder = QDir::home().filePath(QStringLiteral("full"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString refused = kctest::mountSmallFileSystem(folder);
+    if (!refused.isEmpty())
+        QSKIP(qPrintable("no small file system can be mounted here (" + refused + ")"));
+    const auto unmount = qScopeGuard([&] { kctest::unmountSmallFileSystem(folder); });
+    const QString path = folder + "/application.log";
+
+    QVERIFY(KcLogger::open("general", path));
+    KcLogger::info("general", "started");
+    kctest::fillFileSystem(folder);
+    // The log's first page has room for a few dozen of these, not for all.
+    const QString filler(80, QLatin1Char('x'));
+    for (int line = 0; line < 200; ++line)
+        KcLogger::info("general", QStringLiteral("line %1 %2").arg(line).arg(filler));
+    KcLogger::close("general");
+
+    const QByteArray written = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(written.size() > 1000);
+    QVERIFY(written.endsWith('\n'));
+    const QList<QByteArray> logged = lines(path);
+    const QRegularExpression whole(QStringLiteral("(started|line \\d+ x{80})$"));
+    for (const QByteArray &line : logged)
+        QVERIFY2(whole.match(QString::fromUtf8(line)).hasMatch(), line.constData());
+    QVERIFY(logged.size() < 201);
+
+    QVERIFY(QFile::remove(folder + "/filler"));
+    QVERIFY(KcLogger::open("general", path));
+    KcLogger::info("general", "started again");
+    KcLogger::close("general");
+    QCOMPARE(lines(path).size(), logged.size() + 1);
+    QVERIFY(lines(path).last().endsWith("] started again"));
+}
+
+void TestKcLogger::eachStartBeginsOnALineOfItsOwn()
+{
+    const QString path = QDir::home().filePath(QStringLiteral("application.log"));
+    QFile::remove(path);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[2026-01-01 00:00:00.000] [general] [info] Running with argu");
+    }
+    QVERIFY(KcLogger::open("general", path));
+    KcLogger::info("general", "Starting Kestrella");
+    KcLogger::info("general", "Running with arguments: kestrella");
+    KcLogger::close("general");
+
+    const QList<QByteArray> logged = lines(path);
+    QCOMPARE(logged.size(), 3);
+    QVERIFY(logged.at(0).endsWith("Running with argu"));
+    QVERIFY(logged.at(1).endsWith("] Starting Kestrella"));
+    QVERIFY(logged.at(2).endsWith("] Running with arguments: kestrella"));
 }
 
 QTEST_GUILESS_MAIN(TestKcLogger)
