@@ -11,6 +11,7 @@
 #include "sdk/playlist/keplaylisttype.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QHash>
 #include <QMetaMethod>
@@ -80,18 +81,8 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent)
 
 KcPlaylistManager::~KcPlaylistManager()
 {
-    for (ulong id : m_playlists.keys())
-        stopPlaylistThreads(id);
-    // Jobs of playlists that are gone.
-    for (const Qt::HANDLE handle : jobPlaylists.keys())
-        stopThread(handle);
-    jobPlaylists.clear();
-    for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers)) {
-        worker->interrupt();
-        worker->wait();
-        delete worker;
-    }
-    saveWorkers.clear();
+    if (!stopAllJobs(QDeadlineTimer(stopWaitMs)))
+        qWarning("KcPlaylistManager: a save did not stop within %d ms", stopWaitMs);
     for (auto it = playlistItems.begin(); it != playlistItems.end(); ++it) {
         it->clear();
         Q_EMIT playlistDataChanged(it.key());
@@ -101,6 +92,32 @@ KcPlaylistManager::~KcPlaylistManager()
     m_playlists.clear();
     if (self == this)
         self = nullptr;
+}
+
+bool KcPlaylistManager::stopAllJobs(QDeadlineTimer deadline)
+{
+    // Every save stops at once, beside the others.
+    for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers))
+        worker->interrupt();
+    processing.clear();
+    readingAdditions.clear();
+    waitingAdditions.clear();
+    for (const Qt::HANDLE handle : jobPlaylists.keys()) {
+        if (!saveWorkers.contains(static_cast<KcPlaylistManagerWorker *>(handle)))
+            library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
+    }
+    jobPlaylists.clear();
+    bool stopped = true;
+    for (KcPlaylistManagerWorker *worker : std::exchange(saveWorkers, {})) {
+        if (!worker->wait(deadline)) {
+            // Left running: whoever quits ends the process without it.
+            stopped = false;
+            continue;
+        }
+        worker->joined();
+        delete worker;
+    }
+    return stopped;
 }
 
 void KcPlaylistManager::setDatabase(QSharedPointer<kdb::KcDatabase> db)
@@ -269,7 +286,8 @@ bool KcPlaylistManager::removePlaylist(ulong id)
     announceAppends();
     stopPlaylistThreads(id);
     const QList<Item> removed = playlistItems.value(id);
-    if (!kdb::inTransaction(database, "KcPlaylistManager::removePlaylist", [&] {
+    if (!write("KcPlaylistManager::removePlaylist", m_playlists.value(id)->name(), [&] {
+            discardPending(id, removed);
             KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
             database->erase<KcPlaylist>(quint32(id));
             return true;
@@ -405,7 +423,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
         removed.append(list[index]);
     }
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = kdb::inTransaction(database, "KcPlaylistManager::removeItems", [&] {
+    const bool stored = write("KcPlaylistManager::removeItems", target->name(), [&] {
         discardPending(playlistId, removed);
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
         for (const Item &entry : removed) {
@@ -442,7 +460,8 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
     stopPlaylistThreads(playlistId);
     QList<Item> &list = playlistItems[playlistId];
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = kdb::inTransaction(database, "KcPlaylistManager::clearPlaylist", [&] {
+    const bool stored = write("KcPlaylistManager::clearPlaylist", target->name(), [&] {
+        discardPending(playlistId, list);
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(list));
         target->clearItems();
         KcPlaylistStorage::persistPlaylist(*database, target);
@@ -485,7 +504,7 @@ bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toInd
     // The stored list follows the whole run-time order, items still waiting
     // for their save included: they are written in place once stored.
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    return kdb::inTransaction(database, "KcPlaylistManager::moveItems", [&] {
+    return write("KcPlaylistManager::moveItems", target->name(), [&] {
         target->clearItems();
         target->insertItems(list, 0);
         return KcPlaylistStorage::persistPlaylist(*database, target);
@@ -564,6 +583,40 @@ void KcPlaylistManager::slotItemChanged()
 
 // Storage -----------------------------------------------------------------
 
+template <class Step>
+bool KcPlaylistManager::write(const char *operation, const QString &playlistName, Step step)
+{
+    if (!database)
+        return false;
+    try {
+        kdb::KcTransaction transaction(database);
+        const bool result = step();
+        transaction.commit();
+        saveSucceeded();
+        return result;
+    } catch (const kdb::KexDbException &error) {
+        error.warn(operation);
+        saveFailedFor(playlistName, error.cause());
+        return false;
+    }
+}
+
+void KcPlaylistManager::saveFailedFor(const QString &playlistName, kdb::KeDbCause cause)
+{
+    if (std::exchange(failing, true))
+        return;
+    const QString reason = KcPlaylistStorage::describe(cause);
+    Q_EMIT saveFailed(playlistName.isEmpty()
+                          ? tr("The playlists could not be saved: %1").arg(reason)
+                          : tr("The playlist \"%1\" could not be saved: %2").arg(playlistName, reason));
+}
+
+void KcPlaylistManager::saveSucceeded()
+{
+    if (std::exchange(failing, false))
+        Q_EMIT saveRecovered();
+}
+
 bool KcPlaylistManager::persistPlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
 {
     return KcPlaylistStorage::persistPlaylist(*database, target);
@@ -576,14 +629,13 @@ bool KcPlaylistManager::persistItem(QSharedPointer<sdk::playlist::KiPlaylistItem
 
 bool KcPlaylistManager::savePlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
 {
-    return kdb::inTransaction(database, "KcPlaylistManager::savePlaylist",
-                              [&] { return persistPlaylist(target); });
+    return write("KcPlaylistManager::savePlaylist", target ? target->name() : QString(),
+                 [&] { return persistPlaylist(target); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry)
 {
-    return kdb::inTransaction(database, "KcPlaylistManager::savePlaylistItem",
-                              [&] { return persistItem(entry); });
+    return write("KcPlaylistManager::savePlaylistItem", QString(), [&] { return persistItem(entry); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlist::KiPlaylist> target)
@@ -591,7 +643,7 @@ bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlis
     // A new item the playlist already holds (waiting for this save) is
     // stored where it stands.
     const QSharedPointer<KcPlaylist> own = qSharedPointerObjectCast<KcPlaylist>(target);
-    return kdb::inTransaction(database, "KcPlaylistManager::savePlaylistItem", [&] {
+    return write("KcPlaylistManager::savePlaylistItem", target ? target->name() : QString(), [&] {
         persistItem(entry);
         if (!own || !own->holdsUnsaved(entry))
             target->addItem(entry);
@@ -841,6 +893,9 @@ void KcPlaylistManager::onTracksSaveFinished(Qt::HANDLE threadId)
     jobPlaylists.insert(worker, id);
     connect(worker, &KcPlaylistManagerWorker::progress, this, &KcPlaylistManager::onProgress);
     connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
+    connect(worker, &KcPlaylistManagerWorker::saveFailed, this,
+            [this, target](kdb::KeDbCause cause) { saveFailedFor(target->name(), cause); });
+    connect(worker, &KcPlaylistManagerWorker::saveRecovered, this, &KcPlaylistManager::saveSucceeded);
     saveWorkers.append(worker);
     worker->start();
 }
@@ -919,9 +974,15 @@ void KcPlaylistManager::stopThread(Qt::HANDLE handle)
         if (worker != handle)
             continue;
         worker->interrupt();
-        worker->wait();
-        saveWorkers.removeAt(i);
-        worker->deleteLater();
+        // A stopped worker commits at most the transaction under way, which
+        // ends soon; one that runs on is deleted once it has ended, and the
+        // items it still holds were discarded inside the caller's erasing
+        // transaction.
+        if (worker->wait(QDeadlineTimer(stopWaitMs))) {
+            worker->joined();
+            saveWorkers.removeAt(i);
+            worker->deleteLater();
+        }
         return;
     }
     library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
@@ -929,12 +990,16 @@ void KcPlaylistManager::stopThread(Qt::HANDLE handle)
 
 void KcPlaylistManager::discardPending(ulong playlistId, const QList<Item> &removed)
 {
+    // A stopped worker may still be ending: it is known by its playlist.
+    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
     for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers))
-        if (jobPlaylist(worker) == playlistId)
+        if (worker->targetPlaylist() == target)
             worker->discard(removed);
+    QSet<const sdk::playlist::KiPlaylistItem *> gone;
+    for (const Item &entry : removed)
+        gone.insert(entry.data());
     for (auto it = pendingItems.begin(); it != pendingItems.end(); ++it)
-        for (const Item &entry : removed)
-            it->removeAll(entry);
+        it->removeIf([&gone](const Item &entry) { return gone.contains(entry.data()); });
 }
 
 // Play order --------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/playlist/kiplaylist.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -46,8 +47,12 @@ public:
     // A manager of its own (tests and the instance above): connects the
     // library service's job signals.
     explicit KcPlaylistManager(QObject *parent = nullptr);
-    // Stops every job and waits for it, then empties the lists.
+    // Stops every job and waits for it (at most stopWaitMs), then empties
+    // the lists.
     ~KcPlaylistManager() override;
+
+    // How long the GUI thread waits for a stopped save worker.
+    static constexpr int stopWaitMs = 500;
 
     // The database of every playlist; set once before loadPlaylists().
     static void setDatabase(QSharedPointer<kdb::KcDatabase> database);
@@ -100,8 +105,13 @@ public:
     // track is announced with playlistTracksChanged, so every view of the
     // track shows the edit. GUI thread.
     void shareEditedTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
-    // Stops every job recorded for the playlist and waits for them (blocks).
+    // Stops every job recorded for the playlist and waits for them (blocks,
+    // at most stopWaitMs for a save worker).
     void stopPlaylistThreads(ulong playlistId);
+    // Stops every job and waits for the save workers until deadline; false
+    // when one is still running then (it is left to end on its own, and
+    // the process must not outlive it).
+    bool stopAllJobs(QDeadlineTimer deadline);
 
     // The item to play after / before the current one; commit false looks
     // ahead without changing the history, the queue or the shuffle draw.
@@ -141,6 +151,12 @@ Q_SIGNALS:
     void signalPreviousToolTipChanged(QString);
     void signalNextToolTipChanged(QString);
     void playlistRemoved(ulong id);
+    // A write of playlists or items failed: message says which playlist and
+    // why, for the user, once until saveRecovered(). Items waiting for a
+    // save that failed for the disk are tried again until they are stored.
+    void saveFailed(QString message);
+    // A write committed after saveFailed.
+    void saveRecovered();
 
 public Q_SLOTS:
     ulong createPlaylist(QString name, int type, bool temporary);
@@ -174,6 +190,12 @@ private Q_SLOTS:
 
 private:
     QMetaMethod itemChangedSlot() const;
+    // Runs step in a write transaction: true when it committed and step
+    // answered true. A failure is logged and reported (saveFailed) for the
+    // named playlist.
+    template <class Step> bool write(const char *operation, const QString &playlistName, Step step);
+    void saveFailedFor(const QString &playlistName, kdb::KeDbCause cause);
+    void saveSucceeded();
     using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
     bool knows(ulong playlistId) const;
@@ -246,6 +268,9 @@ private:
     // a long list must not wait for, and a run of edits needs only one.
     QTimer toolTipTimer;
     void scheduleToolTips();
+
+    // A saveFailed was emitted and no write has committed since.
+    bool failing = false;
 
     static QSharedPointer<kdb::KcDatabase> database;
 };
