@@ -162,7 +162,10 @@ void KcStartupSequence::shutdown()
     // waited for: once the settings are on the disk the process ends at
     // once, as after a kill. The job's open transaction is rolled back by
     // the database and its unfinished files never replace a stored one.
-    if (!KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs))) {
+    // A playlist save is stopped the same way; what it could not store was
+    // told to the user and logged.
+    if (!KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs)) ||
+        !KcPlaylistManager::instance()->stopAllJobs(QDeadlineTimer(libraryJobStopMs))) {
         KcPlayerSettings::instance()->saveAll();
         qWarning("KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
                  libraryJobStopMs);
