@@ -10,7 +10,6 @@
 #include "library/playlist/playlisttemplate.h"
 #include "sdk/playlist/keplaylisttype.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QHash>
@@ -51,9 +50,7 @@ KcPlaylistManager *KcPlaylistManager::instance(QObject *parent)
     return self;
 }
 
-KcPlaylistManager::KcPlaylistManager(QObject *parent)
-    : QObject(parent), history(new KcPlaylistHistory(this)),
-      random(quint32(QDateTime::currentSecsSinceEpoch()))
+KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrder(this)
 {
     appendTimer.setSingleShot(true);
     connect(&appendTimer, &QTimer::timeout, this, [this] {
@@ -313,7 +310,7 @@ bool KcPlaylistManager::removePlaylist(ulong id)
     playlistItems.remove(id);
     totals.remove(id);
     m_playlists.remove(id);
-    history->clear(id);
+    playOrder.history().clear(id);
     Q_EMIT playlistsChanged(playlists());
     if (m_playlists.isEmpty()) {
         const ulong created = createPlaylist(tr("Default"), PlaylistTypeAudio, false);
@@ -428,7 +425,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
         for (const Item &entry : removed) {
             list.removeAt(firstIndex(list, entry.data()));
-            history->remove(playlistId, entry);
+            playOrder.history().remove(playlistId, entry);
         }
         totals.remove(playlistId);
         target->removeItems(removed);
@@ -473,7 +470,7 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
         return false;
     if (playlistId == activePlaylistId)
         m_currentIndex = -1;
-    history->clear(playlistId);
+    playOrder.history().clear(playlistId);
     Q_EMIT playlistDataChanged(playlistId);
     scheduleToolTips();
     return true;
@@ -517,7 +514,7 @@ bool KcPlaylistManager::setCurrentIndex(int index)
     m_currentIndex = index;
     const Item current = item(activePlaylistId, index);
     if (current) {
-        history->add(activePlaylistId, current);
+        playOrder.history().add(activePlaylistId, current);
         m_currentItem = current;
         Q_EMIT currentItemChanged(old, index);
         updateToolTips();
@@ -1004,160 +1001,35 @@ void KcPlaylistManager::discardPending(ulong playlistId, const QList<Item> &remo
 
 // Play order --------------------------------------------------------------
 
-int KcPlaylistManager::enabledCount(int *position) const
-{
-    const auto found = playlistItems.constFind(activePlaylistId);
-    int count = 0;
-    int disabledBefore = 0;
-    if (found != playlistItems.cend()) {
-        for (qsizetype i = 0; i < found->size(); ++i) {
-            if (found->at(i)->enabled())
-                ++count;
-            else if (i < m_currentIndex)
-                ++disabledBefore;
-        }
-    }
-    *position = m_currentIndex < 0 ? -1 : m_currentIndex - disabledBefore;
-    return count;
-}
-
-KcPlaylistManager::Item KcPlaylistManager::enabledAt(int place) const
-{
-    const auto found = playlistItems.constFind(activePlaylistId);
-    if (found == playlistItems.cend())
-        return {};
-    for (const Item &entry : *found) {
-        if (entry->enabled() && place-- == 0)
-            return entry;
-    }
-    return {};
-}
-
 KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit)
 {
-    if (activePlaylistId == none || !playlistItems.contains(activePlaylistId))
-        return {};
-    Item queued;
-    const QList<Item> list = playlistItems.value(activePlaylistId);
-    for (const Item &entry : list) {
-        if (entry->queue() == 1)
-            queued = entry;
-        if (commit && entry->queue() > 0)
-            entry->setQueue(entry->queue() - 1);
-    }
-    if (queued)
-        return queued;
-    if (history->hasNext(activePlaylistId)) {
-        if (!commit)
-            history->savePosition(activePlaylistId);
-        Item walked = history->next(activePlaylistId);
-        while (walked && !walked->enabled())
-            walked = history->next(activePlaylistId);
-        // A walk past the end of the history answers from the play mode: the
-        // history has no next item any more.
-        const Item result = walked ? walked : nextItem(commit);
-        if (!commit)
-            history->restorePosition(activePlaylistId);
-        return result;
-    }
-    return pickNext(commit);
-}
-
-KcPlaylistManager::Item KcPlaylistManager::pickNext(bool commit)
-{
-    int position;
-    const int count = enabledCount(&position);
-    if (count == 0)
-        return {};
-    switch (playbackMode) {
-    case KePlaybackMode::RepeatPlaylist:
-        position = position + 1 < count ? position + 1 : 0;
-        break;
-    case KePlaybackMode::Shuffle:
-        if (pendingNextIndex == -1)
-            pendingNextIndex = int(random.bounded(quint32(count)));
-        position = qMin(pendingNextIndex, count - 1);
-        if (commit)
-            pendingNextIndex = -1;
-        break;
-    default:
-        if (position + 1 >= count)
-            return {};
-        ++position;
-        break;
-    }
-    if (commit)
-        history->next(activePlaylistId);
-    return enabledAt(position);
+    return step(KcPlayOrder::Direction::Next, commit);
 }
 
 KcPlaylistManager::Item KcPlaylistManager::previousItem(bool commit)
 {
-    if (activePlaylistId == none || !playlistItems.contains(activePlaylistId))
-        return {};
-    if (history->hasPrevious(activePlaylistId)) {
-        if (!commit)
-            history->savePosition(activePlaylistId);
-        Item walked = history->previous(activePlaylistId);
-        while (walked && !walked->enabled())
-            walked = history->previous(activePlaylistId);
-        const Item result = walked ? walked : previousItem(commit);
-        if (!commit)
-            history->restorePosition(activePlaylistId);
-        return result;
-    }
-    return pickPrevious(commit);
+    return step(KcPlayOrder::Direction::Previous, commit);
 }
 
-KcPlaylistManager::Item KcPlaylistManager::pickPrevious(bool commit)
+KcPlaylistManager::Item KcPlaylistManager::step(KcPlayOrder::Direction direction, bool commit)
 {
-    int position;
-    const int count = enabledCount(&position);
-    if (count == 0)
+    const auto found = playlistItems.constFind(activePlaylistId);
+    if (activePlaylistId == none || found == playlistItems.cend())
         return {};
-    switch (playbackMode) {
-    case KePlaybackMode::RepeatPlaylist:
-        position = position - 1 >= 0 ? position - 1 : count - 1;
-        break;
-    case KePlaybackMode::Shuffle:
-        if (pendingPreviousIndex == -1)
-            pendingPreviousIndex = int(random.bounded(quint32(count)));
-        position = qMin(pendingPreviousIndex, count - 1);
-        if (commit)
-            pendingPreviousIndex = -1;
-        break;
-    default:
-        if (position - 1 < 0)
-            return enabledAt(0);
-        --position;
-        break;
-    }
-    if (commit)
-        history->previous(activePlaylistId);
-    return enabledAt(position);
+    return playOrder.step(direction, activePlaylistId, *found, m_currentIndex, commit);
 }
 
 void KcPlaylistManager::setPlaybackMode(KePlaybackMode mode)
 {
-    playbackMode = mode == KePlaybackMode::RepeatPlaylist || mode == KePlaybackMode::Shuffle
-                       ? mode
-                       : KePlaybackMode::Sequential;
-    for (ulong id : m_playlists.keys())
-        history->clear(id);
+    playOrder.setMode(mode, m_playlists.keys());
     updateToolTips();
 }
 
 bool KcPlaylistManager::enqueueItem(int index)
 {
-    const Item queued = item(activePlaylistId, index);
-    if (!queued)
+    const auto found = playlistItems.constFind(activePlaylistId);
+    if (activePlaylistId == 0 || found == playlistItems.cend() || !KcPlayOrder::enqueue(*found, index))
         return false;
-    int number = 1;
-    const QList<Item> list = playlistItems.value(activePlaylistId);
-    for (const Item &entry : list)
-        if (entry->queue() > 0)
-            ++number;
-    queued->setQueue(number);
     updateToolTips();
     return true;
 }

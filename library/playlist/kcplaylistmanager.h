@@ -2,7 +2,7 @@
 #define KCPLAYLISTMANAGER_H
 
 #include "library/db/kcdatabase.h"
-#include "library/playlist/kcplaylisthistory.h"
+#include "library/playlist/kcplayorder.h"
 #include "library/playlist/keplaybackmode.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/playlist/kiplaylist.h"
@@ -11,7 +11,6 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
@@ -216,13 +215,7 @@ private:
     // Closes what the save workers and pending jobs would still do with items
     // being removed; called inside the removing write transaction.
     void discardPending(ulong playlistId, const QList<Item> &removed);
-    // How many items of the active list are enabled, and the current
-    // position among them; the enabled item at a place. The lists are walked,
-    // not copied: tooltips ask after every change of a long list.
-    int enabledCount(int *position) const;
-    Item enabledAt(int place) const;
-    Item pickNext(bool commit);
-    Item pickPrevious(bool commit);
+    Item step(KcPlayOrder::Direction direction, bool commit);
     static QString toolTipText(const Item &item);
     // Emits playlistDataChanged for the playlists grown since the last
     // announcement; called before any other change of a list, so that
@@ -247,16 +240,12 @@ private:
     QMap<Qt::HANDLE, QList<Item>> pendingItems;
     QList<KcPlaylistManagerWorker *> saveWorkers;
     QMap<Qt::HANDLE, ulong> jobPlaylists;
-    KePlaybackMode playbackMode = KePlaybackMode::Sequential;
-    KcPlaylistHistory *history;
+    KcPlayOrder playOrder;
     QMap<ulong, int> processing;
     // The addition job reading files for a playlist, and the requests
     // waiting behind it.
     QMap<ulong, Qt::HANDLE> readingAdditions;
     QMap<ulong, QList<std::function<Qt::HANDLE()>>> waitingAdditions;
-    int pendingNextIndex = -1;
-    int pendingPreviousIndex = -1;
-    QRandomGenerator random;
     // Announces the playlists that an addition's reports made longer, and
     // refreshes the tooltips, at most ten times a second, and less often
     // for a long list: each report is one file, and a listener's work may
