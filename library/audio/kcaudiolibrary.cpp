@@ -201,16 +201,31 @@ bool KcAudioLibrary::saveTrack(QSharedPointer<KiAudioTrack> track)
 
 bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
 {
-    return kdb::inTransaction(db, "KcAudioLibrary::saveTracks", [&] {
+    if (const std::optional<kdb::KexDbException> failure = tryToSaveTracks(tracks)) {
+        failure->warn("KcAudioLibrary::saveTracks");
+        return false;
+    }
+    return true;
+}
+
+std::optional<kdb::KexDbException> KcAudioLibrary::tryToSaveTracks(const KdAudioTracks &tracks)
+{
+    if (!db)
+        return kdb::KexDbException(kdb::KeDbError::NotInTransaction);
+    try {
+        kdb::KcTransaction transaction(db);
         // The tracks of an album share it, its artist and their genre: each
         // is written once per transaction.
         Stored stored;
-        for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
+        for (const QSharedPointer<KiAudioTrack> &track : tracks) {
             if (track)
                 storeTrack(track, &stored);
         }
-        return true;
-    });
+        transaction.commit();
+        return std::nullopt;
+    } catch (const kdb::KexDbException &error) {
+        return error;
+    }
 }
 
 bool KcAudioLibrary::saveAlbum(QSharedPointer<KiAudioAlbum> album)
@@ -657,6 +672,8 @@ void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
     auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
     static_cast<KcAudioLibraryWorker *>(threadId)->passStoredTracks(worker);
     connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
+    connect(worker, &KcAudioLibraryWorker::saveFailed, this, &KcAudioLibrary::saveFailed);
+    connect(worker, &KcAudioLibraryWorker::saveRecovered, this, &KcAudioLibrary::saveRecovered);
     // A save job that lost tracks ends without saveFinished (which arrives
     // before finished when it is sent): its chain ends here.
     connect(worker, &QThread::finished, this, [this, worker] {

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class KiPlugin;
 
@@ -146,6 +147,9 @@ public:
     void setTagReader(sdk::library::audio::KiAudioTagReader *reader);
     sdk::library::audio::KiAudioTagReader *tagReader() const;
 
+    // saveTracks without the warning: the failure, or none once committed.
+    std::optional<kdb::KexDbException> tryToSaveTracks(const sdk::library::audio::KdAudioTracks &tracks);
+
 Q_SIGNALS:
     void newTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
@@ -156,6 +160,11 @@ Q_SIGNALS:
     void updateTagsFinished(Qt::HANDLE threadId);
     void updateCoversFinished(Qt::HANDLE threadId);
     void signalEndOfProcessing(Qt::HANDLE threadId);
+    // The save job threadId cannot store tracks for the disk (full,
+    // read-only, failing): they wait for the next try. Once per spell.
+    void saveFailed(kdb::KeDbCause cause, Qt::HANDLE threadId);
+    // The save job stored tracks again after saveFailed.
+    void saveRecovered(Qt::HANDLE threadId);
 
 public Q_SLOTS:
     // The save slots run on the calling thread and answer false on a

@@ -74,6 +74,12 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
     connect(library, &KcAudioLibrary::updateTagsFinished, this, &KcPlaylistManager::onTracksUpdateFinished);
     connect(library, &KcAudioLibrary::updateCoversFinished, this, &KcPlaylistManager::onTracksUpdateFinished);
     connect(library, &KcAudioLibrary::signalEndOfProcessing, this, &KcPlaylistManager::onEndOfProcessing);
+    // The tracks of an addition wait for the disk as its items do.
+    connect(library, &KcAudioLibrary::saveFailed, this, [this](kdb::KeDbCause cause, Qt::HANDLE threadId) {
+        if (const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(jobPlaylist(threadId)))
+            saveFailedFor(target->name(), cause);
+    });
+    connect(library, &KcAudioLibrary::saveRecovered, this, &KcPlaylistManager::saveSucceeded);
 }
 
 KcPlaylistManager::~KcPlaylistManager()

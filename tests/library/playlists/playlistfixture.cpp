@@ -75,7 +75,7 @@ void PlaylistFixture::setFull(bool full)
     db->releaseIdleConnections();
     if (!full)
         return;
-    constexpr int connections = 4;
+    constexpr int connections = 8;
     QSemaphore limited;
     QSemaphore release;
     std::vector<std::thread> holders;

@@ -222,25 +222,31 @@ private Q_SLOTS:
     // there is room every row shown is stored; a quit meanwhile is prompt.
     void fullDatabaseDuringAnAddition_data()
     {
+        QTest::addColumn<bool>("fullFromTheStart");
         QTest::addColumn<bool>("quit");
-        QTest::newRow("room returns") << false;
-        QTest::newRow("quit while full") << true;
+        QTest::newRow("items wait") << false << false;
+        QTest::newRow("tracks wait") << true << false;
+        QTest::newRow("quit while full") << false << true;
     }
     void fullDatabaseDuringAnAddition()
     {
+        QFETCH(bool, fullFromTheStart);
         QFETCH(bool, quit);
         const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
         QSignalSpy failed(m_manager.get(), &KcPlaylistManager::saveFailed);
         QSignalSpy recovered(m_manager.get(), &KcPlaylistManager::saveRecovered);
-        connect(m_manager.get(), &KcPlaylistManager::tracksSaveFinished, this,
-                [this] { m_fixture->setFull(true); });
+        if (fullFromTheStart)
+            m_fixture->setFull(true);
+        else
+            connect(m_manager.get(), &KcPlaylistManager::tracksSaveFinished, this,
+                    [this] { m_fixture->setFull(true); });
         QVERIFY(
             m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("full"), QStringLiteral("f"), 1200)));
         QVERIFY(failed.wait(kctest::waitMs(30000)));
         QCOMPARE(failed[0][0].toString(),
                  QStringLiteral("The playlist \"P\" could not be saved: the disk is full"));
         QVERIFY(m_manager->isProcessing());
-        QCOMPARE(m_manager->itemCount(p), 1200);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(p), 1200, kctest::waitMs(30000));
         if (quit) {
             QElapsedTimer stop;
             stop.start();
@@ -256,6 +262,7 @@ private Q_SLOTS:
         m_fixture->setFull(false);
         QVERIFY(waitIdle());
         QCOMPARE(recovered.count(), 1);
+        QCOMPARE(m_manager->itemCount(p), 1200);
         QVERIFY(!ids(p).contains(0));
         QCOMPARE(m_fixture->contents(quint32(p)), ids(p));
         const QStringList shown = titles(p);
