@@ -102,14 +102,10 @@ bool KcPlaylistManager::stopAllJobs(QDeadlineTimer deadline)
     // Every save stops at once, beside the others.
     for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers))
         worker->interrupt();
-    processing.clear();
-    readingAdditions.clear();
-    waitingAdditions.clear();
-    for (const Qt::HANDLE handle : jobPlaylists.keys()) {
+    for (const Qt::HANDLE handle : playlistJobs.stopAll()) {
         if (!saveWorkers.contains(static_cast<KcPlaylistManagerWorker *>(handle)))
             library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
     }
-    jobPlaylists.clear();
     bool stopped = true;
     for (KcPlaylistManagerWorker *worker : std::exchange(saveWorkers, {})) {
         if (!worker->wait(deadline)) {
@@ -137,7 +133,7 @@ QSharedPointer<sdk::library::audio::KiAudioTrack> KcPlaylistManager::currentAudi
 
 bool KcPlaylistManager::isProcessing() const
 {
-    return !processing.isEmpty();
+    return playlistJobs.isProcessing();
 }
 
 QMap<ulong, QString> KcPlaylistManager::playlists() const
@@ -715,8 +711,8 @@ bool KcPlaylistManager::addFile(ulong playlistId, QString file)
     if (KcPlaylistFile::isPlaylistFile(file))
         return addFiles(playlistId, {file});
     if (target->type() == PlaylistTypeAudio || target->type() == PlaylistTypeFilesystem)
-        queueAddition(playlistId,
-                      [file] { return library::audio::KcAudioLibrary::instance()->addFile(file); });
+        playlistJobs.queueAddition(
+            playlistId, [file] { return library::audio::KcAudioLibrary::instance()->addFile(file); });
     return true;
 }
 
@@ -727,8 +723,8 @@ bool KcPlaylistManager::addFiles(ulong playlistId, QStringList files)
         return false;
     if (target->type() == PlaylistTypeAudio) {
         const QStringList local = withPlaylistEntries(playlistId, files);
-        queueAddition(playlistId,
-                      [local] { return library::audio::KcAudioLibrary::instance()->addFiles(local); });
+        playlistJobs.queueAddition(
+            playlistId, [local] { return library::audio::KcAudioLibrary::instance()->addFiles(local); });
     }
     return true;
 }
@@ -762,82 +758,30 @@ bool KcPlaylistManager::addDirs(ulong playlistId, QStringList dirs, bool recursi
     if (!target)
         return false;
     if (target->type() == PlaylistTypeAudio)
-        queueAddition(playlistId, [dirs, recursive] {
+        playlistJobs.queueAddition(playlistId, [dirs, recursive] {
             return library::audio::KcAudioLibrary::instance()->addDirs(dirs, recursive);
         });
     return true;
-}
-
-void KcPlaylistManager::queueAddition(ulong playlistId, std::function<Qt::HANDLE()> start)
-{
-    ++processing[playlistId];
-    waitingAdditions[playlistId].append(std::move(start));
-    if (!readingAdditions.contains(playlistId))
-        startNextAddition(playlistId);
-}
-
-void KcPlaylistManager::startNextAddition(ulong playlistId)
-{
-    readingAdditions.remove(playlistId);
-    const auto waiting = waitingAdditions.find(playlistId);
-    if (waiting == waitingAdditions.end())
-        return;
-    const std::function<Qt::HANDLE()> start = waiting->takeFirst();
-    if (waiting->isEmpty())
-        waitingAdditions.erase(waiting);
-    const Qt::HANDLE handle = start();
-    recordJob(handle, playlistId);
-    if (handle)
-        readingAdditions.insert(playlistId, handle);
-    else
-        startNextAddition(playlistId);
-}
-
-void KcPlaylistManager::additionRead(Qt::HANDLE handle)
-{
-    const ulong id = jobPlaylist(handle);
-    if (readingAdditions.value(id) == handle)
-        startNextAddition(id);
-}
-
-ulong KcPlaylistManager::jobPlaylist(Qt::HANDLE handle) const
-{
-    return jobPlaylists.value(handle, 0);
-}
-
-void KcPlaylistManager::recordJob(Qt::HANDLE handle, ulong playlistId)
-{
-    if (!handle)
-        return;
-    jobPlaylists.insert(handle, playlistId);
-    // The library deletes a finished worker on its next tick, possibly while
-    // the playlist's chain goes on, and a later job may then get the same
-    // address as its handle: the entry goes with the worker. Every signal of
-    // the job reached this manager before the worker is deleted.
-    connect(static_cast<QThread *>(handle), &QObject::destroyed, this,
-            [this, handle] { jobPlaylists.remove(handle); });
 }
 
 void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTracks tracks,
                                                   Qt::HANDLE threadId)
 {
     // A job stopped or never recorded here adds nothing anywhere.
-    const auto job = jobPlaylists.constFind(threadId);
-    if (tracks.isEmpty() || job == jobPlaylists.cend() || !playlistItems.contains(*job))
+    const ulong id = playlistJobs.playlistOf(threadId);
+    if (tracks.isEmpty() || !id || !playlistItems.contains(id))
         return;
-    const ulong id = *job;
     QList<Item> &list = playlistItems[id];
-    QList<Item> &pending = pendingItems[threadId];
     QList<Item> created;
     const QMetaMethod itemSlot = itemChangedSlot();
     for (const QSharedPointer<sdk::library::audio::KiAudioTrack> &track : std::as_const(tracks)) {
         const auto added = QSharedPointer<KcPlaylistItem>::create();
         added->setEntityWhenNeeded(track, this, itemSlot);
         list.append(added);
-        pending.append(added);
         created.append(added);
         Q_EMIT playlistItemAdded(id, added);
     }
+    playlistJobs.addPending(threadId, created);
     // The playlist's stored list takes the new items at once, in the order
     // shown; they are written only once their save worker has stored them,
     // so concurrent additions keep the order the user saw.
@@ -863,37 +807,26 @@ void KcPlaylistManager::announceAppends()
 
 void KcPlaylistManager::onTracksAdditionFinished(Qt::HANDLE threadId)
 {
-    additionRead(threadId);
+    playlistJobs.additionRead(threadId);
     Q_EMIT tracksAdditionFinished(jobPlaylist(threadId), threadId);
 }
 
 void KcPlaylistManager::onTracksSaveStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId)
 {
-    if (jobPlaylists.contains(additionThreadId))
-        recordJob(threadId, jobPlaylists.value(additionThreadId));
-    // The addition's items move over whole: they are all of its items.
-    if (pendingItems.contains(additionThreadId)) {
-        QList<Item> taken = pendingItems.take(additionThreadId);
-        QList<Item> &pending = pendingItems[threadId];
-        if (pending.isEmpty())
-            pending = std::move(taken);
-        else
-            pending.append(taken);
-    }
+    // The addition's items wait under its job, which the save joins.
+    playlistJobs.follow(additionThreadId, threadId, false);
 }
 
 void KcPlaylistManager::onTracksSaveFinished(Qt::HANDLE threadId)
 {
     const ulong id = jobPlaylist(threadId);
     Q_EMIT tracksSaveFinished(id, threadId);
-    if (!pendingItems.contains(threadId))
-        return;
-    const QList<Item> saved = pendingItems.take(threadId);
+    const std::optional<QList<Item>> saved = playlistJobs.takePending(threadId);
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(id);
-    if (!target || !database)
+    if (!saved || !target || !database)
         return;
-    auto *worker = new KcPlaylistManagerWorker(database, saved, target);
-    jobPlaylists.insert(worker, id);
+    auto *worker = new KcPlaylistManagerWorker(database, *saved, target);
+    playlistJobs.follow(threadId, worker, false);
     connect(worker, &KcPlaylistManagerWorker::progress, this, &KcPlaylistManager::onProgress);
     connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
     connect(worker, &KcPlaylistManagerWorker::saveFailed, this,
@@ -905,11 +838,7 @@ void KcPlaylistManager::onTracksSaveFinished(Qt::HANDLE threadId)
 
 void KcPlaylistManager::onTracksUpdateStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId)
 {
-    if (!jobPlaylists.contains(additionThreadId))
-        return;
-    const ulong id = jobPlaylists.value(additionThreadId);
-    recordJob(threadId, id);
-    ++processing[id];
+    playlistJobs.follow(additionThreadId, threadId, true);
 }
 
 void KcPlaylistManager::onTracksUpdateFinished(Qt::HANDLE threadId)
@@ -944,30 +873,25 @@ void KcPlaylistManager::onItemsSaveFinished(Qt::HANDLE threadId)
 
 void KcPlaylistManager::onEndOfProcessing(Qt::HANDLE threadId)
 {
-    additionRead(threadId);
+    playlistJobs.additionRead(threadId);
     finishJob(threadId);
 }
 
 void KcPlaylistManager::finishJob(Qt::HANDLE handle)
 {
-    if (!jobPlaylists.contains(handle)) {
+    if (!playlistJobs.knows(handle)) {
         qDebug() << "Wrong handle" << handle;
         return;
     }
-    const ulong id = jobPlaylists.value(handle);
-    if (--processing[id] <= 0)
+    const ulong id = playlistJobs.playlistOf(handle);
+    if (playlistJobs.finish(handle))
         stopPlaylistThreads(id);
 }
 
 void KcPlaylistManager::stopPlaylistThreads(ulong playlistId)
 {
-    processing.remove(playlistId);
-    readingAdditions.remove(playlistId);
-    waitingAdditions.remove(playlistId);
-    for (const Qt::HANDLE handle : jobPlaylists.keys(playlistId)) {
-        jobPlaylists.remove(handle);
+    for (const Qt::HANDLE handle : playlistJobs.stop(playlistId))
         stopThread(handle);
-    }
 }
 
 void KcPlaylistManager::stopThread(Qt::HANDLE handle)
@@ -1001,8 +925,7 @@ void KcPlaylistManager::discardPending(ulong playlistId, const QList<Item> &remo
     QSet<const sdk::playlist::KiPlaylistItem *> gone;
     for (const Item &entry : removed)
         gone.insert(entry.data());
-    for (auto it = pendingItems.begin(); it != pendingItems.end(); ++it)
-        it->removeIf([&gone](const Item &entry) { return gone.contains(entry.data()); });
+    playlistJobs.discardPending(gone);
 }
 
 // Play order --------------------------------------------------------------

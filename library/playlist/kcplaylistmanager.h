@@ -2,6 +2,7 @@
 #define KCPLAYLISTMANAGER_H
 
 #include "library/db/kcdatabase.h"
+#include "library/playlist/kcplaylistjobs.h"
 #include "library/playlist/kcplayorder.h"
 #include "library/playlist/keplaybackmode.h"
 #include "sdk/library/audio/kdaudiotracks.h"
@@ -17,7 +18,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <functional>
 
 namespace playlist
 {
@@ -65,7 +65,7 @@ public:
     bool isProcessing() const;
     // Job handle -> playlist id of every recorded library job and save worker
     // until the playlist's chains have ended or the job's worker is deleted.
-    const QMap<Qt::HANDLE, ulong> &jobs() const { return jobPlaylists; }
+    const QMap<Qt::HANDLE, ulong> &jobs() const { return playlistJobs.handles(); }
     QMap<ulong, QString> playlists() const;
     // The playlist with id, or null.
     QSharedPointer<sdk::playlist::KiPlaylist> playlist(ulong id) const;
@@ -198,19 +198,12 @@ private:
     using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
     bool knows(ulong playlistId) const;
-    ulong jobPlaylist(Qt::HANDLE handle) const;
-    // Maps the handle of a library job, a live worker, to the playlist.
-    void recordJob(Qt::HANDLE handle, ulong playlistId);
+    ulong jobPlaylist(Qt::HANDLE handle) const { return playlistJobs.playlistOf(handle); }
+    // A job of a playlist ended: with its last one the playlist's jobs stop.
     void finishJob(Qt::HANDLE handle);
-    // Queues an addition (start() runs the library job and answers its
-    // handle) behind the playlist's reading addition, if any.
-    void queueAddition(ulong playlistId, std::function<Qt::HANDLE()> start);
     // The files with each playlist file replaced by its local entries; its
     // streams become stations of the playlist.
     QStringList withPlaylistEntries(ulong playlistId, const QStringList &files);
-    // The addition job has read its files: the playlist's next request starts.
-    void additionRead(Qt::HANDLE handle);
-    void startNextAddition(ulong playlistId);
     void stopThread(Qt::HANDLE handle);
     // Closes what the save workers and pending jobs would still do with items
     // being removed; called inside the removing write transaction.
@@ -237,15 +230,9 @@ private:
     };
     mutable QMap<ulong, Totals> totals;
     const Totals &totalsOf(ulong playlistId) const;
-    QMap<Qt::HANDLE, QList<Item>> pendingItems;
     QList<KcPlaylistManagerWorker *> saveWorkers;
-    QMap<Qt::HANDLE, ulong> jobPlaylists;
+    KcPlaylistJobs playlistJobs;
     KcPlayOrder playOrder;
-    QMap<ulong, int> processing;
-    // The addition job reading files for a playlist, and the requests
-    // waiting behind it.
-    QMap<ulong, Qt::HANDLE> readingAdditions;
-    QMap<ulong, QList<std::function<Qt::HANDLE()>>> waitingAdditions;
     // Announces the playlists that an addition's reports made longer, and
     // refreshes the tooltips, at most ten times a second, and less often
     // for a long list: each report is one file, and a listener's work may
