@@ -4,7 +4,6 @@
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistitem.h"
-#include "library/playlist/kcplaylistmanagerworker.h"
 #include "library/playlist/kcplayliststorage.h"
 #include "library/playlist/kcplaylisttraits.h"
 #include "library/playlist/playlisttemplate.h"
@@ -80,12 +79,16 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
             saveFailedFor(target->name(), cause);
     });
     connect(library, &KcAudioLibrary::saveRecovered, this, &KcPlaylistManager::saveSucceeded);
+    connect(&saves, &KcPlaylistSaves::progress, this, &KcPlaylistManager::onProgress);
+    connect(&saves, &KcPlaylistSaves::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
+    connect(&saves, &KcPlaylistSaves::saveFailed, this, &KcPlaylistManager::saveFailedFor);
+    connect(&saves, &KcPlaylistSaves::saveRecovered, this, &KcPlaylistManager::saveSucceeded);
 }
 
 KcPlaylistManager::~KcPlaylistManager()
 {
-    if (!stopAllJobs(QDeadlineTimer(stopWaitMs)))
-        qWarning("KcPlaylistManager: a save did not stop within %d ms", stopWaitMs);
+    if (!stopAllJobs(QDeadlineTimer(KcPlaylistSaves::stopWaitMs)))
+        qWarning("KcPlaylistManager: a save did not stop within %d ms", KcPlaylistSaves::stopWaitMs);
     for (auto it = playlistItems.begin(); it != playlistItems.end(); ++it) {
         it->clear();
         Q_EMIT playlistDataChanged(it.key());
@@ -99,24 +102,11 @@ KcPlaylistManager::~KcPlaylistManager()
 
 bool KcPlaylistManager::stopAllJobs(QDeadlineTimer deadline)
 {
-    // Every save stops at once, beside the others.
-    for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers))
-        worker->interrupt();
     for (const Qt::HANDLE handle : playlistJobs.stopAll()) {
-        if (!saveWorkers.contains(static_cast<KcPlaylistManagerWorker *>(handle)))
+        if (!saves.owns(handle))
             library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
     }
-    bool stopped = true;
-    for (KcPlaylistManagerWorker *worker : std::exchange(saveWorkers, {})) {
-        if (!worker->wait(deadline)) {
-            // Left running: whoever quits ends the process without it.
-            stopped = false;
-            continue;
-        }
-        worker->joined();
-        delete worker;
-    }
-    return stopped;
+    return saves.stopAll(deadline);
 }
 
 void KcPlaylistManager::setDatabase(QSharedPointer<kdb::KcDatabase> db)
@@ -825,15 +815,8 @@ void KcPlaylistManager::onTracksSaveFinished(Qt::HANDLE threadId)
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(id);
     if (!saved || !target || !database)
         return;
-    auto *worker = new KcPlaylistManagerWorker(database, *saved, target);
+    const Qt::HANDLE worker = saves.start(database, *saved, target);
     playlistJobs.follow(threadId, worker, false);
-    connect(worker, &KcPlaylistManagerWorker::progress, this, &KcPlaylistManager::onProgress);
-    connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
-    connect(worker, &KcPlaylistManagerWorker::saveFailed, this,
-            [this, target](kdb::KeDbCause cause) { saveFailedFor(target->name(), cause); });
-    connect(worker, &KcPlaylistManagerWorker::saveRecovered, this, &KcPlaylistManager::saveSucceeded);
-    saveWorkers.append(worker);
-    worker->start();
 }
 
 void KcPlaylistManager::onTracksUpdateStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId)
@@ -896,32 +879,16 @@ void KcPlaylistManager::stopPlaylistThreads(ulong playlistId)
 
 void KcPlaylistManager::stopThread(Qt::HANDLE handle)
 {
-    for (qsizetype i = 0; i < saveWorkers.size(); ++i) {
-        KcPlaylistManagerWorker *worker = saveWorkers[i];
-        if (worker != handle)
-            continue;
-        worker->interrupt();
-        // A stopped worker commits at most the transaction under way, which
-        // ends soon; one that runs on is deleted once it has ended, and the
-        // items it still holds were discarded inside the caller's erasing
-        // transaction.
-        if (worker->wait(QDeadlineTimer(stopWaitMs))) {
-            worker->joined();
-            saveWorkers.removeAt(i);
-            worker->deleteLater();
-        }
-        return;
-    }
-    library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
+    if (saves.owns(handle))
+        saves.stop(handle);
+    else
+        library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
 }
 
 void KcPlaylistManager::discardPending(ulong playlistId, const QList<Item> &removed)
 {
     // A stopped worker may still be ending: it is known by its playlist.
-    const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers))
-        if (worker->targetPlaylist() == target)
-            worker->discard(removed);
+    saves.discard(m_playlists.value(playlistId), removed);
     QSet<const sdk::playlist::KiPlaylistItem *> gone;
     for (const Item &entry : removed)
         gone.insert(entry.data());

@@ -3,6 +3,7 @@
 
 #include "library/db/kcdatabase.h"
 #include "library/playlist/kcplaylistjobs.h"
+#include "library/playlist/kcplaylistsaves.h"
 #include "library/playlist/kcplayorder.h"
 #include "library/playlist/keplaybackmode.h"
 #include "sdk/library/audio/kdaudiotracks.h"
@@ -18,11 +19,8 @@
 #include <QThread>
 #include <QTimer>
 
-
 namespace playlist
 {
-
-class KcPlaylistManagerWorker;
 
 // Every playlist of the player and their items while the program runs: the
 // active playlist (which playback walks) and the selected one (which the
@@ -46,12 +44,9 @@ public:
     // A manager of its own (tests and the instance above): connects the
     // library service's job signals.
     explicit KcPlaylistManager(QObject *parent = nullptr);
-    // Stops every job and waits for it (at most stopWaitMs), then empties
-    // the lists.
+    // Stops every job and waits for it (a save worker at most
+    // KcPlaylistSaves::stopWaitMs), then empties the lists.
     ~KcPlaylistManager() override;
-
-    // How long the GUI thread waits for a stopped save worker.
-    static constexpr int stopWaitMs = 500;
 
     // The database of every playlist; set once before loadPlaylists().
     static void setDatabase(QSharedPointer<kdb::KcDatabase> database);
@@ -105,7 +100,7 @@ public:
     // track shows the edit. GUI thread.
     void shareEditedTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
     // Stops every job recorded for the playlist and waits for them (blocks,
-    // at most stopWaitMs for a save worker).
+    // a save worker at most KcPlaylistSaves::stopWaitMs).
     void stopPlaylistThreads(ulong playlistId);
     // Stops every job and waits for the save workers until deadline; false
     // when one is still running then (it is left to end on its own, and
@@ -230,7 +225,7 @@ private:
     };
     mutable QMap<ulong, Totals> totals;
     const Totals &totalsOf(ulong playlistId) const;
-    QList<KcPlaylistManagerWorker *> saveWorkers;
+    KcPlaylistSaves saves;
     KcPlaylistJobs playlistJobs;
     KcPlayOrder playOrder;
     // Announces the playlists that an addition's reports made longer, and
