@@ -4,6 +4,7 @@
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
+#include "core/keinterfacesettings.h"
 #include "gui/buttontooltips.h"
 #include "gui/kcupdaterlauncher.h"
 #include "gui/playerhotkeys.h"
@@ -296,13 +297,13 @@ void KcGuiEngine::onTrayTimerTimeout()
 void KcGuiEngine::runTrayAction(int action)
 {
     switch (action) {
-    case 1:
+    case TrayClickShowHidePlayer:
         slotPlayerChangeVisible();
         break;
-    case 2:
+    case TrayClickPlayNext:
         KcCoreEngine::instance()->slotPlayNext();
         break;
-    case 3:
+    case TrayClickPlayPause:
         KcCoreEngine::instance()->slotPlayPause();
         break;
     default:
