@@ -130,8 +130,14 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
     plugins->setTextDecoder(&decoder);
     connectLibrary(KcAudioLibrary::instance(), plugins, &decoder);
 
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    QObject::connect(playlists, &KcPlaylistManager::saveFailed, playlists, [](const QString &message) {
+        KcFailureNotices::instance()->report(KcFailureNotices::Kind::Playlist, message);
+    });
+    QObject::connect(playlists, &KcPlaylistManager::saveRecovered, playlists,
+                     [] { KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Playlist); });
     KcPlaylistManager::setDatabase(database);
-    KcPlaylistManager::instance()->loadPlaylists();
+    playlists->loadPlaylists();
 
     return upper.gui->createGui() ? 0 : NoInterface;
 }
