@@ -139,8 +139,14 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
     plugins->setTextDecoder(&decoder);
     connectLibrary(KcAudioLibrary::instance(), plugins, &decoder);
 
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    QObject::connect(playlists, &KcPlaylistManager::saveFailed, playlists, [](const QString &message) {
+        KcFailureNotices::instance()->report(KcFailureNotices::Kind::Playlist, message);
+    });
+    QObject::connect(playlists, &KcPlaylistManager::saveRecovered, playlists,
+                     [] { KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Playlist); });
     KcPlaylistManager::setDatabase(database);
-    KcPlaylistManager::instance()->loadPlaylists();
+    playlists->loadPlaylists();
 
     return upper.gui->createGui() ? 0 : NoInterface;
 }
@@ -172,7 +178,10 @@ void KcStartupSequence::shutdown()
     // waited for: once the settings are on the disk the process ends at
     // once, as after a kill. The job's open transaction is rolled back by
     // the database and its unfinished files never replace a stored one.
-    if (!KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs))) {
+    // A playlist save is stopped the same way; what it could not store was
+    // told to the user and logged.
+    if (!KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs)) ||
+        !KcPlaylistManager::instance()->stopAllJobs(QDeadlineTimer(libraryJobStopMs))) {
         KcPlayerSettings::instance()->saveAll();
         qWarning("KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
                  libraryJobStopMs);

@@ -206,22 +206,11 @@ bool KcAudioLibrary::saveTrack(QSharedPointer<KiAudioTrack> track)
 
 bool KcAudioLibrary::saveTracks(QList<QSharedPointer<KiAudioTrack>> tracks)
 {
-    std::optional<kdb::KexDbException> failure;
-    const bool saved = kdb::inTransaction(
-        db, "KcAudioLibrary::saveTracks",
-        [&] {
-            // The tracks of an album share it, its artist and their genre:
-            // each is written once per transaction.
-            Stored stored;
-            for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
-                if (track)
-                    storeTrack(track, &stored);
-            }
-            return true;
-        },
-        &failure);
-    noteSave(saved, failure);
-    return saved;
+    const std::optional<kdb::KexDbException> failure = tryToSaveTracks(tracks);
+    if (failure)
+        failure->warn("KcAudioLibrary::saveTracks");
+    noteSave(!failure, failure);
+    return !failure;
 }
 
 void KcAudioLibrary::noteSave(bool saved, const std::optional<kdb::KexDbException> &failure)
@@ -230,6 +219,26 @@ void KcAudioLibrary::noteSave(bool saved, const std::optional<kdb::KexDbExceptio
         failures->failed(*failure);
     else if (saved)
         failures->saved();
+}
+
+std::optional<kdb::KexDbException> KcAudioLibrary::tryToSaveTracks(const KdAudioTracks &tracks)
+{
+    if (!db)
+        return kdb::KexDbException(kdb::KeDbError::NotInTransaction);
+    try {
+        kdb::KcTransaction transaction(db);
+        // The tracks of an album share it, its artist and their genre: each
+        // is written once per transaction.
+        Stored stored;
+        for (const QSharedPointer<KiAudioTrack> &track : tracks) {
+            if (track)
+                storeTrack(track, &stored);
+        }
+        transaction.commit();
+        return std::nullopt;
+    } catch (const kdb::KexDbException &error) {
+        return error;
+    }
 }
 
 bool KcAudioLibrary::saveAlbum(QSharedPointer<KiAudioAlbum> album)
@@ -676,6 +685,8 @@ void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
     auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
     static_cast<KcAudioLibraryWorker *>(threadId)->passStoredTracks(worker);
     connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
+    connect(worker, &KcAudioLibraryWorker::saveFailed, this, &KcAudioLibrary::saveFailed);
+    connect(worker, &KcAudioLibraryWorker::saveRecovered, this, &KcAudioLibrary::saveRecovered);
     // A save job that lost tracks ends without saveFinished (which arrives
     // before finished when it is sent): its chain ends here.
     connect(worker, &QThread::finished, this, [this, worker] {

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class KiPlugin;
 
@@ -150,6 +151,8 @@ public:
     // Announces the tracks that a job, an update or a store in the
     // background lost (owned by the library).
     KcSaveFailures *saveFailures() const { return failures; }
+    // saveTracks without the warning: the failure, or none once committed.
+    std::optional<kdb::KexDbException> tryToSaveTracks(const sdk::library::audio::KdAudioTracks &tracks);
 
 Q_SIGNALS:
     void newTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
@@ -161,6 +164,11 @@ Q_SIGNALS:
     void updateTagsFinished(Qt::HANDLE threadId);
     void updateCoversFinished(Qt::HANDLE threadId);
     void signalEndOfProcessing(Qt::HANDLE threadId);
+    // The save job threadId cannot store tracks for the disk (full,
+    // read-only, failing): they wait for the next try. Once per spell.
+    void saveFailed(kdb::KeDbCause cause, Qt::HANDLE threadId);
+    // The save job stored tracks again after saveFailed.
+    void saveRecovered(Qt::HANDLE threadId);
 
 public Q_SLOTS:
     // The save slots run on the calling thread and answer false on a

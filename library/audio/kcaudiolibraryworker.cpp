@@ -10,6 +10,7 @@
 #include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -494,10 +495,8 @@ void KcAudioLibraryWorker::saveJob()
     KdAudioTracks batch;
     int lost = 0;
     QString firstLost;
-    // A batch the database rolled back is tried once more.
-    const auto save = [this](const KdAudioTracks &part) {
-        return library->saveTracks(part) || library->saveTracks(part);
-    };
+    bool failing = false;
+    const auto save = [this, &failing](const KdAudioTracks &part) { return saveSurely(part, &failing); };
     const QSet<const void *> stored = [this] {
         QMutexLocker locker(&storedMutex);
         return std::exchange(storedTracks, {});
@@ -551,6 +550,44 @@ void KcAudioLibraryWorker::saveJob()
         return;
     }
     Q_EMIT saveFinished(handle());
+}
+
+bool KcAudioLibraryWorker::saveSurely(const KdAudioTracks &part, bool *failing)
+{
+    constexpr int firstPauseMs = 250;
+    constexpr int lastPauseMs = 4000;
+    // Data the database refuses is tried once more; a disk that fails
+    // (full, read-only) is waited for, logged and told once per spell.
+    int refusals = 0;
+    for (int pauseMs = firstPauseMs;; pauseMs = qMin(2 * pauseMs, lastPauseMs)) {
+        const std::optional<kdb::KexDbException> failure = library->tryToSaveTracks(part);
+        if (!failure) {
+            if (std::exchange(*failing, false))
+                Q_EMIT saveRecovered(handle());
+            return true;
+        }
+        if (failure->cause() == kdb::KeDbCause::Refused) {
+            failure->warn("KcAudioLibrary::saveTracks");
+            if (++refusals == 2)
+                return false;
+            continue;
+        }
+        if (!std::exchange(*failing, true)) {
+            failure->warn("KcAudioLibraryWorker::saveJob");
+            Q_EMIT saveFailed(failure->cause(), handle());
+        }
+        pause(pauseMs);
+    }
+}
+
+void KcAudioLibraryWorker::pause(int ms)
+{
+    constexpr int stepMs = 20;
+    for (QDeadlineTimer end(ms); !end.hasExpired();) {
+        check();
+        QThread::msleep(qMin<qint64>(stepMs, qMax<qint64>(end.remainingTime(), 1)));
+    }
+    check();
 }
 
 void KcAudioLibraryWorker::completeFromReader(const QSharedPointer<KiAudioTrack> &track)

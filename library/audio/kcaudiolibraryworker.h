@@ -2,6 +2,7 @@
 #define KCAUDIOLIBRARYWORKER_H
 
 #include "library/audio/kcadditionwriter.h"
+#include "library/db/kexdbexception.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 
@@ -100,6 +101,10 @@ Q_SIGNALS:
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
     void additionFinished(Qt::HANDLE threadId);
     void saveFinished(Qt::HANDLE threadId);
+    // The save job's tracks wait for the disk; the job tries again after a
+    // growing pause until they are stored or it is stopped.
+    void saveFailed(kdb::KeDbCause cause, Qt::HANDLE threadId);
+    void saveRecovered(Qt::HANDLE threadId);
     void updateTagsFinished(Qt::HANDLE threadId);
     void updateCoversFinished(Qt::HANDLE threadId);
     void playlistTracksNeedToBeUpdate(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
@@ -136,6 +141,11 @@ private:
     // of readFiles, in order.
     QList<qsizetype> filesToRead(const Provider &provider, const QSet<QString> &known) const;
     void saveJob();
+    // Stores part, trying again while the disk fails it; false when the
+    // database refuses it (after two tries).
+    bool saveSurely(const sdk::library::audio::KdAudioTracks &part, bool *failing);
+    // Sleeps ms in short steps, each a check() for a stop.
+    void pause(int ms);
     void updateTagsJob(bool full);
     void updateCoversJob();
     void prepareProviders();

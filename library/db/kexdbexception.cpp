@@ -36,6 +36,31 @@ KexDbException::KexDbException(KeDbError error, int sqliteCode, const QByteArray
 {
 }
 
+KeDbCause KexDbException::cause() const noexcept
+{
+    if (m_error != KeDbError::Database)
+        return KeDbCause::Refused;
+    switch (m_sqliteCode & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE:
+    case SQLITE_MISUSE:
+        return KeDbCause::Refused;
+    case SQLITE_FULL:
+        return KeDbCause::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return KeDbCause::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return KeDbCause::Busy;
+    default:
+        return KeDbCause::Io;
+    }
+}
+
 const char *KexDbException::what() const noexcept
 {
     return m_message.constData();

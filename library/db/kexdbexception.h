@@ -18,6 +18,16 @@ enum class KeDbError {
     Database                 // SQLite reported an error; sqliteCode() tells which
 };
 
+// Why a write failed, as a caller decides what to do next: data the database
+// refuses fails again however often it is tried; the others may pass later.
+enum class KeDbCause {
+    Refused,  // the data: a constraint (a foreign key, a trigger) or a programming error
+    DiskFull, // no room left on the disk or within the database's page limit
+    ReadOnly, // the file or its folder cannot be written
+    Busy,     // another process holds the file
+    Io        // any other failure of the disk or the file
+};
+
 // The one exception of the persistence layer. Callers catch it by reference
 // around a whole transaction and turn it into a failed result.
 class KexDbException : public std::exception
@@ -34,6 +44,7 @@ public:
     // Whether SQLite may not write the file (its permissions, a read-only
     // file system).
     bool readOnly() const noexcept;
+    KeDbCause cause() const noexcept;
     const char *what() const noexcept override;
     // Logs the failure as one warning line, "<where>: <what> (SQLite <code>)",
     // where names the class and the operation ("KcAudioLibrary::saveTrack").

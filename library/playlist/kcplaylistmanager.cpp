@@ -4,13 +4,12 @@
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistitem.h"
-#include "library/playlist/kcplaylistmanagerworker.h"
 #include "library/playlist/kcplayliststorage.h"
 #include "library/playlist/kcplaylisttraits.h"
 #include "library/playlist/playlisttemplate.h"
 #include "sdk/playlist/keplaylisttype.h"
 
-#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QHash>
 #include <QMetaMethod>
@@ -52,9 +51,7 @@ KcPlaylistManager *KcPlaylistManager::instance(QObject *parent)
     return self;
 }
 
-KcPlaylistManager::KcPlaylistManager(QObject *parent)
-    : QObject(parent), history(new KcPlaylistHistory(this)),
-      random(quint32(QDateTime::currentSecsSinceEpoch()))
+KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrder(this)
 {
     appendTimer.setSingleShot(true);
     connect(&appendTimer, &QTimer::timeout, this, [this] {
@@ -78,22 +75,22 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent)
     connect(library, &KcAudioLibrary::updateTagsFinished, this, &KcPlaylistManager::onTracksUpdateFinished);
     connect(library, &KcAudioLibrary::updateCoversFinished, this, &KcPlaylistManager::onTracksUpdateFinished);
     connect(library, &KcAudioLibrary::signalEndOfProcessing, this, &KcPlaylistManager::onEndOfProcessing);
+    // The tracks of an addition wait for the disk as its items do.
+    connect(library, &KcAudioLibrary::saveFailed, this, [this](kdb::KeDbCause cause, Qt::HANDLE threadId) {
+        if (const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(jobPlaylist(threadId)))
+            saveFailedFor(target->name(), cause);
+    });
+    connect(library, &KcAudioLibrary::saveRecovered, this, &KcPlaylistManager::saveSucceeded);
+    connect(&saves, &KcPlaylistSaves::progress, this, &KcPlaylistManager::onProgress);
+    connect(&saves, &KcPlaylistSaves::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
+    connect(&saves, &KcPlaylistSaves::saveFailed, this, &KcPlaylistManager::saveFailedFor);
+    connect(&saves, &KcPlaylistSaves::saveRecovered, this, &KcPlaylistManager::saveSucceeded);
 }
 
 KcPlaylistManager::~KcPlaylistManager()
 {
-    for (ulong id : m_playlists.keys())
-        stopPlaylistThreads(id);
-    // Jobs of playlists that are gone.
-    for (const Qt::HANDLE handle : jobPlaylists.keys())
-        stopThread(handle);
-    jobPlaylists.clear();
-    for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers)) {
-        worker->interrupt();
-        worker->wait();
-        delete worker;
-    }
-    saveWorkers.clear();
+    if (!stopAllJobs(QDeadlineTimer(KcPlaylistSaves::stopWaitMs)))
+        qWarning("KcPlaylistManager: a save did not stop within %d ms", KcPlaylistSaves::stopWaitMs);
     for (auto it = playlistItems.begin(); it != playlistItems.end(); ++it) {
         it->clear();
         Q_EMIT playlistDataChanged(it.key());
@@ -103,6 +100,15 @@ KcPlaylistManager::~KcPlaylistManager()
     m_playlists.clear();
     if (self == this)
         self = nullptr;
+}
+
+bool KcPlaylistManager::stopAllJobs(QDeadlineTimer deadline)
+{
+    for (const Qt::HANDLE handle : playlistJobs.stopAll()) {
+        if (!saves.owns(handle))
+            library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
+    }
+    return saves.stopAll(deadline);
 }
 
 void KcPlaylistManager::setDatabase(QSharedPointer<kdb::KcDatabase> db)
@@ -119,7 +125,7 @@ QSharedPointer<sdk::library::audio::KiAudioTrack> KcPlaylistManager::currentAudi
 
 bool KcPlaylistManager::isProcessing() const
 {
-    return !processing.isEmpty();
+    return playlistJobs.isProcessing();
 }
 
 QMap<ulong, QString> KcPlaylistManager::playlists() const
@@ -276,7 +282,8 @@ bool KcPlaylistManager::removePlaylist(ulong id)
     announceAppends();
     stopPlaylistThreads(id);
     const QList<Item> removed = playlistItems.value(id);
-    if (!kdb::inTransaction(database, "KcPlaylistManager::removePlaylist", [&] {
+    if (!write("KcPlaylistManager::removePlaylist", m_playlists.value(id)->name(), [&] {
+            discardPending(id, removed);
             KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
             database->erase<KcPlaylist>(quint32(id));
             return true;
@@ -302,7 +309,7 @@ bool KcPlaylistManager::removePlaylist(ulong id)
     playlistItems.remove(id);
     totals.remove(id);
     m_playlists.remove(id);
-    history->clear(id);
+    playOrder.history().clear(id);
     Q_EMIT playlistsChanged(playlists());
     if (m_playlists.isEmpty()) {
         const ulong created =
@@ -413,12 +420,12 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
         removed.append(list[index]);
     }
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = kdb::inTransaction(database, "KcPlaylistManager::removeItems", [&] {
+    const bool stored = write("KcPlaylistManager::removeItems", target->name(), [&] {
         discardPending(playlistId, removed);
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
         for (const Item &entry : removed) {
             list.removeAt(firstIndex(list, entry.data()));
-            history->remove(playlistId, entry);
+            playOrder.history().remove(playlistId, entry);
         }
         totals.remove(playlistId);
         target->removeItems(removed);
@@ -450,7 +457,8 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
     stopPlaylistThreads(playlistId);
     QList<Item> &list = playlistItems[playlistId];
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = kdb::inTransaction(database, "KcPlaylistManager::clearPlaylist", [&] {
+    const bool stored = write("KcPlaylistManager::clearPlaylist", target->name(), [&] {
+        discardPending(playlistId, list);
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(list));
         target->clearItems();
         KcPlaylistStorage::persistPlaylist(*database, target);
@@ -462,7 +470,7 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
         return false;
     if (playlistId == activePlaylistId)
         m_currentIndex = -1;
-    history->clear(playlistId);
+    playOrder.history().clear(playlistId);
     Q_EMIT playlistDataChanged(playlistId);
     scheduleToolTips();
     return true;
@@ -493,7 +501,7 @@ bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toInd
     // The stored list follows the whole run-time order, items still waiting
     // for their save included: they are written in place once stored.
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    return kdb::inTransaction(database, "KcPlaylistManager::moveItems", [&] {
+    return write("KcPlaylistManager::moveItems", target->name(), [&] {
         target->clearItems();
         target->insertItems(list, 0);
         return KcPlaylistStorage::persistPlaylist(*database, target);
@@ -506,7 +514,7 @@ bool KcPlaylistManager::setCurrentIndex(int index)
     m_currentIndex = index;
     const Item current = item(activePlaylistId, index);
     if (current) {
-        history->add(activePlaylistId, current);
+        playOrder.history().add(activePlaylistId, current);
         m_currentItem = current;
         Q_EMIT currentItemChanged(old, index);
         updateToolTips();
@@ -572,6 +580,40 @@ void KcPlaylistManager::slotItemChanged()
 
 // Storage -----------------------------------------------------------------
 
+template <class Step>
+bool KcPlaylistManager::write(const char *operation, const QString &playlistName, Step step)
+{
+    if (!database)
+        return false;
+    try {
+        kdb::KcTransaction transaction(database);
+        const bool result = step();
+        transaction.commit();
+        saveSucceeded();
+        return result;
+    } catch (const kdb::KexDbException &error) {
+        error.warn(operation);
+        saveFailedFor(playlistName, error.cause());
+        return false;
+    }
+}
+
+void KcPlaylistManager::saveFailedFor(const QString &playlistName, kdb::KeDbCause cause)
+{
+    if (std::exchange(failing, true))
+        return;
+    const QString reason = KcPlaylistStorage::describe(cause);
+    Q_EMIT saveFailed(playlistName.isEmpty()
+                          ? tr("The playlists could not be saved: %1").arg(reason)
+                          : tr("The playlist \"%1\" could not be saved: %2").arg(playlistName, reason));
+}
+
+void KcPlaylistManager::saveSucceeded()
+{
+    if (std::exchange(failing, false))
+        Q_EMIT saveRecovered();
+}
+
 bool KcPlaylistManager::persistPlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
 {
     return KcPlaylistStorage::persistPlaylist(*database, target);
@@ -584,14 +626,13 @@ bool KcPlaylistManager::persistItem(QSharedPointer<sdk::playlist::KiPlaylistItem
 
 bool KcPlaylistManager::savePlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
 {
-    return kdb::inTransaction(database, "KcPlaylistManager::savePlaylist",
-                              [&] { return persistPlaylist(target); });
+    return write("KcPlaylistManager::savePlaylist", target ? target->name() : QString(),
+                 [&] { return persistPlaylist(target); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry)
 {
-    return kdb::inTransaction(database, "KcPlaylistManager::savePlaylistItem",
-                              [&] { return persistItem(entry); });
+    return write("KcPlaylistManager::savePlaylistItem", QString(), [&] { return persistItem(entry); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlist::KiPlaylist> target)
@@ -599,7 +640,7 @@ bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlis
     // A new item the playlist already holds (waiting for this save) is
     // stored where it stands.
     const QSharedPointer<KcPlaylist> own = qSharedPointerObjectCast<KcPlaylist>(target);
-    return kdb::inTransaction(database, "KcPlaylistManager::savePlaylistItem", [&] {
+    return write("KcPlaylistManager::savePlaylistItem", target ? target->name() : QString(), [&] {
         persistItem(entry);
         if (!own || !own->holdsUnsaved(entry))
             target->addItem(entry);
@@ -668,8 +709,8 @@ bool KcPlaylistManager::addFile(ulong playlistId, QString file)
     if (KcPlaylistFile::isPlaylistFile(file))
         return addFiles(playlistId, {file});
     if (target->type() == PlaylistTypeAudio || target->type() == PlaylistTypeFilesystem)
-        queueAddition(playlistId,
-                      [file] { return library::audio::KcAudioLibrary::instance()->addFile(file); });
+        playlistJobs.queueAddition(
+            playlistId, [file] { return library::audio::KcAudioLibrary::instance()->addFile(file); });
     return true;
 }
 
@@ -680,8 +721,8 @@ bool KcPlaylistManager::addFiles(ulong playlistId, QStringList files)
         return false;
     if (target->type() == PlaylistTypeAudio) {
         const QStringList local = withPlaylistEntries(playlistId, files);
-        queueAddition(playlistId,
-                      [local] { return library::audio::KcAudioLibrary::instance()->addFiles(local); });
+        playlistJobs.queueAddition(
+            playlistId, [local] { return library::audio::KcAudioLibrary::instance()->addFiles(local); });
     }
     return true;
 }
@@ -715,82 +756,30 @@ bool KcPlaylistManager::addDirs(ulong playlistId, QStringList dirs, bool recursi
     if (!target)
         return false;
     if (target->type() == PlaylistTypeAudio)
-        queueAddition(playlistId, [dirs, recursive] {
+        playlistJobs.queueAddition(playlistId, [dirs, recursive] {
             return library::audio::KcAudioLibrary::instance()->addDirs(dirs, recursive);
         });
     return true;
-}
-
-void KcPlaylistManager::queueAddition(ulong playlistId, std::function<Qt::HANDLE()> start)
-{
-    ++processing[playlistId];
-    waitingAdditions[playlistId].append(std::move(start));
-    if (!readingAdditions.contains(playlistId))
-        startNextAddition(playlistId);
-}
-
-void KcPlaylistManager::startNextAddition(ulong playlistId)
-{
-    readingAdditions.remove(playlistId);
-    const auto waiting = waitingAdditions.find(playlistId);
-    if (waiting == waitingAdditions.end())
-        return;
-    const std::function<Qt::HANDLE()> start = waiting->takeFirst();
-    if (waiting->isEmpty())
-        waitingAdditions.erase(waiting);
-    const Qt::HANDLE handle = start();
-    recordJob(handle, playlistId);
-    if (handle)
-        readingAdditions.insert(playlistId, handle);
-    else
-        startNextAddition(playlistId);
-}
-
-void KcPlaylistManager::additionRead(Qt::HANDLE handle)
-{
-    const ulong id = jobPlaylist(handle);
-    if (readingAdditions.value(id) == handle)
-        startNextAddition(id);
-}
-
-ulong KcPlaylistManager::jobPlaylist(Qt::HANDLE handle) const
-{
-    return jobPlaylists.value(handle, 0);
-}
-
-void KcPlaylistManager::recordJob(Qt::HANDLE handle, ulong playlistId)
-{
-    if (!handle)
-        return;
-    jobPlaylists.insert(handle, playlistId);
-    // The library deletes a finished worker on its next tick, possibly while
-    // the playlist's chain goes on, and a later job may then get the same
-    // address as its handle: the entry goes with the worker. Every signal of
-    // the job reached this manager before the worker is deleted.
-    connect(static_cast<QThread *>(handle), &QObject::destroyed, this,
-            [this, handle] { jobPlaylists.remove(handle); });
 }
 
 void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTracks tracks,
                                                   Qt::HANDLE threadId)
 {
     // A job stopped or never recorded here adds nothing anywhere.
-    const auto job = jobPlaylists.constFind(threadId);
-    if (tracks.isEmpty() || job == jobPlaylists.cend() || !playlistItems.contains(*job))
+    const ulong id = playlistJobs.playlistOf(threadId);
+    if (tracks.isEmpty() || !id || !playlistItems.contains(id))
         return;
-    const ulong id = *job;
     QList<Item> &list = playlistItems[id];
-    QList<Item> &pending = pendingItems[threadId];
     QList<Item> created;
     const QMetaMethod itemSlot = itemChangedSlot();
     for (const QSharedPointer<sdk::library::audio::KiAudioTrack> &track : std::as_const(tracks)) {
         const auto added = QSharedPointer<KcPlaylistItem>::create();
         added->setEntityWhenNeeded(track, this, itemSlot);
         list.append(added);
-        pending.append(added);
         created.append(added);
         Q_EMIT playlistItemAdded(id, added);
     }
+    playlistJobs.addPending(threadId, created);
     // The playlist's stored list takes the new items at once, in the order
     // shown; they are written only once their save worker has stored them,
     // so concurrent additions keep the order the user saw.
@@ -816,50 +805,31 @@ void KcPlaylistManager::announceAppends()
 
 void KcPlaylistManager::onTracksAdditionFinished(Qt::HANDLE threadId)
 {
-    additionRead(threadId);
+    playlistJobs.additionRead(threadId);
     Q_EMIT tracksAdditionFinished(jobPlaylist(threadId), threadId);
 }
 
 void KcPlaylistManager::onTracksSaveStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId)
 {
-    if (jobPlaylists.contains(additionThreadId))
-        recordJob(threadId, jobPlaylists.value(additionThreadId));
-    // The addition's items move over whole: they are all of its items.
-    if (pendingItems.contains(additionThreadId)) {
-        QList<Item> taken = pendingItems.take(additionThreadId);
-        QList<Item> &pending = pendingItems[threadId];
-        if (pending.isEmpty())
-            pending = std::move(taken);
-        else
-            pending.append(taken);
-    }
+    // The addition's items wait under its job, which the save joins.
+    playlistJobs.follow(additionThreadId, threadId, false);
 }
 
 void KcPlaylistManager::onTracksSaveFinished(Qt::HANDLE threadId)
 {
     const ulong id = jobPlaylist(threadId);
     Q_EMIT tracksSaveFinished(id, threadId);
-    if (!pendingItems.contains(threadId))
-        return;
-    const QList<Item> saved = pendingItems.take(threadId);
+    const std::optional<QList<Item>> saved = playlistJobs.takePending(threadId);
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(id);
-    if (!target || !database)
+    if (!saved || !target || !database)
         return;
-    auto *worker = new KcPlaylistManagerWorker(database, saved, target);
-    jobPlaylists.insert(worker, id);
-    connect(worker, &KcPlaylistManagerWorker::progress, this, &KcPlaylistManager::onProgress);
-    connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
-    saveWorkers.append(worker);
-    worker->start();
+    const Qt::HANDLE worker = saves.start(database, *saved, target);
+    playlistJobs.follow(threadId, worker, false);
 }
 
 void KcPlaylistManager::onTracksUpdateStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId)
 {
-    if (!jobPlaylists.contains(additionThreadId))
-        return;
-    const ulong id = jobPlaylists.value(additionThreadId);
-    recordJob(threadId, id);
-    ++processing[id];
+    playlistJobs.follow(additionThreadId, threadId, true);
 }
 
 void KcPlaylistManager::onTracksUpdateFinished(Qt::HANDLE threadId)
@@ -894,213 +864,76 @@ void KcPlaylistManager::onItemsSaveFinished(Qt::HANDLE threadId)
 
 void KcPlaylistManager::onEndOfProcessing(Qt::HANDLE threadId)
 {
-    additionRead(threadId);
+    playlistJobs.additionRead(threadId);
     finishJob(threadId);
 }
 
 void KcPlaylistManager::finishJob(Qt::HANDLE handle)
 {
-    if (!jobPlaylists.contains(handle)) {
+    if (!playlistJobs.knows(handle)) {
         qDebug() << "Wrong handle" << handle;
         return;
     }
-    const ulong id = jobPlaylists.value(handle);
-    if (--processing[id] <= 0)
+    const ulong id = playlistJobs.playlistOf(handle);
+    if (playlistJobs.finish(handle))
         stopPlaylistThreads(id);
 }
 
 void KcPlaylistManager::stopPlaylistThreads(ulong playlistId)
 {
-    processing.remove(playlistId);
-    readingAdditions.remove(playlistId);
-    waitingAdditions.remove(playlistId);
-    for (const Qt::HANDLE handle : jobPlaylists.keys(playlistId)) {
-        jobPlaylists.remove(handle);
+    for (const Qt::HANDLE handle : playlistJobs.stop(playlistId))
         stopThread(handle);
-    }
 }
 
 void KcPlaylistManager::stopThread(Qt::HANDLE handle)
 {
-    for (qsizetype i = 0; i < saveWorkers.size(); ++i) {
-        KcPlaylistManagerWorker *worker = saveWorkers[i];
-        if (worker != handle)
-            continue;
-        worker->interrupt();
-        worker->wait();
-        saveWorkers.removeAt(i);
-        worker->deleteLater();
-        return;
-    }
-    library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
+    if (saves.owns(handle))
+        saves.stop(handle);
+    else
+        library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
 }
 
 void KcPlaylistManager::discardPending(ulong playlistId, const QList<Item> &removed)
 {
-    for (KcPlaylistManagerWorker *worker : std::as_const(saveWorkers))
-        if (jobPlaylist(worker) == playlistId)
-            worker->discard(removed);
-    for (auto it = pendingItems.begin(); it != pendingItems.end(); ++it)
-        for (const Item &entry : removed)
-            it->removeAll(entry);
+    // A stopped worker may still be ending: it is known by its playlist.
+    saves.discard(m_playlists.value(playlistId), removed);
+    QSet<const sdk::playlist::KiPlaylistItem *> gone;
+    for (const Item &entry : removed)
+        gone.insert(entry.data());
+    playlistJobs.discardPending(gone);
 }
 
 // Play order --------------------------------------------------------------
 
-int KcPlaylistManager::enabledCount(int *position) const
-{
-    const auto found = playlistItems.constFind(activePlaylistId);
-    int count = 0;
-    int disabledBefore = 0;
-    if (found != playlistItems.cend()) {
-        for (qsizetype i = 0; i < found->size(); ++i) {
-            if (found->at(i)->enabled())
-                ++count;
-            else if (i < m_currentIndex)
-                ++disabledBefore;
-        }
-    }
-    *position = m_currentIndex < 0 ? -1 : m_currentIndex - disabledBefore;
-    return count;
-}
-
-KcPlaylistManager::Item KcPlaylistManager::enabledAt(int place) const
-{
-    const auto found = playlistItems.constFind(activePlaylistId);
-    if (found == playlistItems.cend())
-        return {};
-    for (const Item &entry : *found) {
-        if (entry->enabled() && place-- == 0)
-            return entry;
-    }
-    return {};
-}
-
 KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit)
 {
-    if (activePlaylistId == none || !playlistItems.contains(activePlaylistId))
-        return {};
-    Item queued;
-    const QList<Item> list = playlistItems.value(activePlaylistId);
-    for (const Item &entry : list) {
-        if (entry->queue() == 1)
-            queued = entry;
-        if (commit && entry->queue() > 0)
-            entry->setQueue(entry->queue() - 1);
-    }
-    if (queued)
-        return queued;
-    if (history->hasNext(activePlaylistId)) {
-        if (!commit)
-            history->savePosition(activePlaylistId);
-        Item walked = history->next(activePlaylistId);
-        while (walked && !walked->enabled())
-            walked = history->next(activePlaylistId);
-        // A walk past the end of the history answers from the play mode: the
-        // history has no next item any more.
-        const Item result = walked ? walked : nextItem(commit);
-        if (!commit)
-            history->restorePosition(activePlaylistId);
-        return result;
-    }
-    return pickNext(commit);
-}
-
-KcPlaylistManager::Item KcPlaylistManager::pickNext(bool commit)
-{
-    int position;
-    const int count = enabledCount(&position);
-    if (count == 0)
-        return {};
-    switch (playbackMode) {
-    case KePlaybackMode::RepeatPlaylist:
-        position = position + 1 < count ? position + 1 : 0;
-        break;
-    case KePlaybackMode::Shuffle:
-        if (pendingNextIndex == -1)
-            pendingNextIndex = int(random.bounded(quint32(count)));
-        position = qMin(pendingNextIndex, count - 1);
-        if (commit)
-            pendingNextIndex = -1;
-        break;
-    default:
-        if (position + 1 >= count)
-            return {};
-        ++position;
-        break;
-    }
-    if (commit)
-        history->next(activePlaylistId);
-    return enabledAt(position);
+    return step(KcPlayOrder::Direction::Next, commit);
 }
 
 KcPlaylistManager::Item KcPlaylistManager::previousItem(bool commit)
 {
-    if (activePlaylistId == none || !playlistItems.contains(activePlaylistId))
-        return {};
-    if (history->hasPrevious(activePlaylistId)) {
-        if (!commit)
-            history->savePosition(activePlaylistId);
-        Item walked = history->previous(activePlaylistId);
-        while (walked && !walked->enabled())
-            walked = history->previous(activePlaylistId);
-        const Item result = walked ? walked : previousItem(commit);
-        if (!commit)
-            history->restorePosition(activePlaylistId);
-        return result;
-    }
-    return pickPrevious(commit);
+    return step(KcPlayOrder::Direction::Previous, commit);
 }
 
-KcPlaylistManager::Item KcPlaylistManager::pickPrevious(bool commit)
+KcPlaylistManager::Item KcPlaylistManager::step(KcPlayOrder::Direction direction, bool commit)
 {
-    int position;
-    const int count = enabledCount(&position);
-    if (count == 0)
+    const auto found = playlistItems.constFind(activePlaylistId);
+    if (activePlaylistId == none || found == playlistItems.cend())
         return {};
-    switch (playbackMode) {
-    case KePlaybackMode::RepeatPlaylist:
-        position = position - 1 >= 0 ? position - 1 : count - 1;
-        break;
-    case KePlaybackMode::Shuffle:
-        if (pendingPreviousIndex == -1)
-            pendingPreviousIndex = int(random.bounded(quint32(count)));
-        position = qMin(pendingPreviousIndex, count - 1);
-        if (commit)
-            pendingPreviousIndex = -1;
-        break;
-    default:
-        if (position - 1 < 0)
-            return enabledAt(0);
-        --position;
-        break;
-    }
-    if (commit)
-        history->previous(activePlaylistId);
-    return enabledAt(position);
+    return playOrder.step(direction, activePlaylistId, *found, m_currentIndex, commit);
 }
 
 void KcPlaylistManager::setPlaybackMode(KePlaybackMode mode)
 {
-    playbackMode = mode == KePlaybackMode::RepeatPlaylist || mode == KePlaybackMode::Shuffle
-                       ? mode
-                       : KePlaybackMode::Sequential;
-    for (ulong id : m_playlists.keys())
-        history->clear(id);
+    playOrder.setMode(mode, m_playlists.keys());
     updateToolTips();
 }
 
 bool KcPlaylistManager::enqueueItem(int index)
 {
-    const Item queued = item(activePlaylistId, index);
-    if (!queued)
+    const auto found = playlistItems.constFind(activePlaylistId);
+    if (activePlaylistId == 0 || found == playlistItems.cend() || !KcPlayOrder::enqueue(*found, index))
         return false;
-    int number = 1;
-    const QList<Item> list = playlistItems.value(activePlaylistId);
-    for (const Item &entry : list)
-        if (entry->queue() > 0)
-            ++number;
-    queued->setQueue(number);
     updateToolTips();
     return true;
 }

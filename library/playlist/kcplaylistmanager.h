@@ -2,27 +2,25 @@
 #define KCPLAYLISTMANAGER_H
 
 #include "library/db/kcdatabase.h"
-#include "library/playlist/kcplaylisthistory.h"
+#include "library/playlist/kcplaylistjobs.h"
+#include "library/playlist/kcplaylistsaves.h"
+#include "library/playlist/kcplayorder.h"
 #include "library/playlist/keplaybackmode.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/playlist/kiplaylist.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
 
-#include <functional>
-
 namespace playlist
 {
-
-class KcPlaylistManagerWorker;
 
 // Every playlist of the player and their items while the program runs: the
 // active playlist (which playback walks) and the selected one (which the
@@ -46,7 +44,8 @@ public:
     // A manager of its own (tests and the instance above): connects the
     // library service's job signals.
     explicit KcPlaylistManager(QObject *parent = nullptr);
-    // Stops every job and waits for it, then empties the lists.
+    // Stops every job and waits for it (a save worker at most
+    // KcPlaylistSaves::stopWaitMs), then empties the lists.
     ~KcPlaylistManager() override;
 
     // The database of every playlist; set once before loadPlaylists().
@@ -61,7 +60,7 @@ public:
     bool isProcessing() const;
     // Job handle -> playlist id of every recorded library job and save worker
     // until the playlist's chains have ended or the job's worker is deleted.
-    const QMap<Qt::HANDLE, ulong> &jobs() const { return jobPlaylists; }
+    const QMap<Qt::HANDLE, ulong> &jobs() const { return playlistJobs.handles(); }
     // The names as shown (shownName), by id.
     QMap<ulong, QString> playlists() const;
     // The name a playlist is shown by: its stored name, except the one the
@@ -105,8 +104,13 @@ public:
     // track is announced with playlistTracksChanged, so every view of the
     // track shows the edit. GUI thread.
     void shareEditedTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
-    // Stops every job recorded for the playlist and waits for them (blocks).
+    // Stops every job recorded for the playlist and waits for them (blocks,
+    // a save worker at most KcPlaylistSaves::stopWaitMs).
     void stopPlaylistThreads(ulong playlistId);
+    // Stops every job and waits for the save workers until deadline; false
+    // when one is still running then (it is left to end on its own, and
+    // the process must not outlive it).
+    bool stopAllJobs(QDeadlineTimer deadline);
 
     // The item to play after / before the current one; commit false looks
     // ahead without changing the history, the queue or the shuffle draw.
@@ -146,6 +150,12 @@ Q_SIGNALS:
     void signalPreviousToolTipChanged(QString);
     void signalNextToolTipChanged(QString);
     void playlistRemoved(ulong id);
+    // A write of playlists or items failed: message says which playlist and
+    // why, for the user, once until saveRecovered(). Items waiting for a
+    // save that failed for the disk are tried again until they are stored.
+    void saveFailed(QString message);
+    // A write committed after saveFailed.
+    void saveRecovered();
 
 public Q_SLOTS:
     ulong createPlaylist(QString name, int type, bool temporary);
@@ -179,33 +189,26 @@ private Q_SLOTS:
 
 private:
     QMetaMethod itemChangedSlot() const;
+    // Runs step in a write transaction: true when it committed and step
+    // answered true. A failure is logged and reported (saveFailed) for the
+    // named playlist.
+    template <class Step> bool write(const char *operation, const QString &playlistName, Step step);
+    void saveFailedFor(const QString &playlistName, kdb::KeDbCause cause);
+    void saveSucceeded();
     using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
     bool knows(ulong playlistId) const;
-    ulong jobPlaylist(Qt::HANDLE handle) const;
-    // Maps the handle of a library job, a live worker, to the playlist.
-    void recordJob(Qt::HANDLE handle, ulong playlistId);
+    ulong jobPlaylist(Qt::HANDLE handle) const { return playlistJobs.playlistOf(handle); }
+    // A job of a playlist ended: with its last one the playlist's jobs stop.
     void finishJob(Qt::HANDLE handle);
-    // Queues an addition (start() runs the library job and answers its
-    // handle) behind the playlist's reading addition, if any.
-    void queueAddition(ulong playlistId, std::function<Qt::HANDLE()> start);
     // The files with each playlist file replaced by its local entries; its
     // streams become stations of the playlist.
     QStringList withPlaylistEntries(ulong playlistId, const QStringList &files);
-    // The addition job has read its files: the playlist's next request starts.
-    void additionRead(Qt::HANDLE handle);
-    void startNextAddition(ulong playlistId);
     void stopThread(Qt::HANDLE handle);
     // Closes what the save workers and pending jobs would still do with items
     // being removed; called inside the removing write transaction.
     void discardPending(ulong playlistId, const QList<Item> &removed);
-    // How many items of the active list are enabled, and the current
-    // position among them; the enabled item at a place. The lists are walked,
-    // not copied: tooltips ask after every change of a long list.
-    int enabledCount(int *position) const;
-    Item enabledAt(int place) const;
-    Item pickNext(bool commit);
-    Item pickPrevious(bool commit);
+    Item step(KcPlayOrder::Direction direction, bool commit);
     static QString toolTipText(const Item &item);
     // Emits playlistDataChanged for the playlists grown since the last
     // announcement; called before any other change of a list, so that
@@ -227,19 +230,9 @@ private:
     };
     mutable QMap<ulong, Totals> totals;
     const Totals &totalsOf(ulong playlistId) const;
-    QMap<Qt::HANDLE, QList<Item>> pendingItems;
-    QList<KcPlaylistManagerWorker *> saveWorkers;
-    QMap<Qt::HANDLE, ulong> jobPlaylists;
-    KePlaybackMode playbackMode = KePlaybackMode::Sequential;
-    KcPlaylistHistory *history;
-    QMap<ulong, int> processing;
-    // The addition job reading files for a playlist, and the requests
-    // waiting behind it.
-    QMap<ulong, Qt::HANDLE> readingAdditions;
-    QMap<ulong, QList<std::function<Qt::HANDLE()>>> waitingAdditions;
-    int pendingNextIndex = -1;
-    int pendingPreviousIndex = -1;
-    QRandomGenerator random;
+    KcPlaylistSaves saves;
+    KcPlaylistJobs playlistJobs;
+    KcPlayOrder playOrder;
     // Announces the playlists that an addition's reports made longer, and
     // refreshes the tooltips, at most ten times a second, and less often
     // for a long list: each report is one file, and a listener's work may
@@ -251,6 +244,9 @@ private:
     // a long list must not wait for, and a run of edits needs only one.
     QTimer toolTipTimer;
     void scheduleToolTips();
+
+    // A saveFailed was emitted and no write has committed since.
+    bool failing = false;
 
     static QSharedPointer<kdb::KcDatabase> database;
 };

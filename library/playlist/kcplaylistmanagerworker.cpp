@@ -5,6 +5,11 @@
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplayliststorage.h"
 
+#include <QDeadlineTimer>
+
+#include <cstring>
+#include <utility>
+
 namespace playlist
 {
 
@@ -31,13 +36,36 @@ void KcPlaylistManagerWorker::discard(const QList<QSharedPointer<sdk::playlist::
 
 void KcPlaylistManagerWorker::interrupt()
 {
+    QMutexLocker locker(&m_mutex);
     interruption.ref();
+    m_wake.wakeAll();
+    leaveIdlePriority();
+}
+
+void KcPlaylistManagerWorker::leaveIdlePriority()
+{
+    // QThread::setPriority keeps a thread at idle priority in SCHED_IDLE
+    // whatever priority it is given: the policy itself has to change.
+    if (!m_thread)
+        return;
+    const sched_param param{};
+    if (const int error = pthread_setschedparam(*m_thread, SCHED_OTHER, &param))
+        qWarning("KcPlaylistManagerWorker::interrupt: cannot lift the priority: %s", std::strerror(error));
 }
 
 void KcPlaylistManagerWorker::run()
 {
-    setPriority(QThread::IdlePriority);
+    {
+        QMutexLocker locker(&m_mutex);
+        m_thread = pthread_self();
+        if (interruption.loadRelaxed() == 0)
+            setPriority(QThread::IdlePriority);
+    }
     save();
+    {
+        QMutexLocker locker(&m_mutex);
+        m_thread.reset();
+    }
     ended.storeRelease(1);
 }
 
@@ -45,25 +73,30 @@ void KcPlaylistManagerWorker::save()
 {
     const int total = int(items.size());
     const QString comment = tr("Saving items...");
-    qsizetype done = 0;
     try {
-        while (done < total) {
+        while (m_done < total) {
             checkThreadInterruption(interruption);
             qsizetype count = 0;
             // The batch ends early when a stop is requested, so that what
             // was done is committed before the check above ends the run.
-            while (done + count < total && count < batchSize &&
+            while (m_done + count < total && count < batchSize &&
                    (count == 0 || interruption.loadAcquire() == 0))
                 ++count;
-            if (!saveBatch(done, count) && count > 1) {
-                for (qsizetype i = 0; i < count; ++i)
-                    saveBatch(done + i, 1);
+            if (!storeBatch(m_done, count) && count > 1) {
+                for (qsizetype i = 0; i < count; ++i) {
+                    checkThreadInterruption(interruption);
+                    storeBatch(m_done + i, 1);
+                }
             }
             for (qsizetype i = 1; i <= count; ++i)
-                Q_EMIT progress(total, int(done + i), comment, this);
-            done += count;
+                Q_EMIT progress(total, int(m_done + i), comment, this);
+            m_done += count;
         }
     } catch (const KexThreadInterruption &) {
+        if (m_failing)
+            qWarning("KcPlaylistManagerWorker::save: %lld items of the playlist \"%s\" were not stored: %s",
+                     qlonglong(total - m_done), qUtf8Printable(playlist->name()),
+                     qUtf8Printable(KcPlaylistStorage::describe(*m_failing)));
         return;
     }
     // The save ends an addition's writing: the database file it mapped, the
@@ -75,7 +108,43 @@ void KcPlaylistManagerWorker::save()
     Q_EMIT saveFinished(this);
 }
 
-bool KcPlaylistManagerWorker::saveBatch(qsizetype from, qsizetype count)
+bool KcPlaylistManagerWorker::storeBatch(qsizetype from, qsizetype count)
+{
+    int retryMs = firstRetryMs;
+    for (;;) {
+        const std::optional<kdb::KeDbCause> failure = tryBatch(from, count);
+        if (!failure) {
+            if (std::exchange(m_failing, std::nullopt))
+                Q_EMIT saveRecovered(this);
+            return true;
+        }
+        // A stopped worker says nothing more: its playlist may be gone.
+        checkThreadInterruption(interruption);
+        if (*failure == kdb::KeDbCause::Refused) {
+            // Only an item alone is lost: a batch is tried again by item.
+            if (count == 1 && !std::exchange(m_refusalReported, true))
+                Q_EMIT saveFailed(*failure, this);
+            return false;
+        }
+        if (!m_failing)
+            Q_EMIT saveFailed(*failure, this);
+        m_failing = failure;
+        pause(retryMs);
+        retryMs = qMin(2 * retryMs, int(lastRetryMs));
+    }
+}
+
+void KcPlaylistManagerWorker::pause(int ms)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        if (interruption.loadRelaxed() == 0)
+            m_wake.wait(&m_mutex, QDeadlineTimer(ms));
+    }
+    checkThreadInterruption(interruption);
+}
+
+std::optional<kdb::KeDbCause> KcPlaylistManagerWorker::tryBatch(qsizetype from, qsizetype count)
 {
     const QSharedPointer<KcPlaylist> target = qSharedPointerObjectCast<KcPlaylist>(playlist);
     QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> appended;
@@ -94,13 +163,15 @@ bool KcPlaylistManagerWorker::saveBatch(qsizetype from, qsizetype count)
         transaction.commit();
         if (target)
             target->forgetUnsaved(items.sliced(from, count));
-        return true;
+        return std::nullopt;
     } catch (const kdb::KexDbException &error) {
-        error.warn("KcPlaylistManagerWorker::saveBatch");
+        // A failure of the disk repeats at every try: it is logged once.
+        if (!m_failing || error.cause() == kdb::KeDbCause::Refused)
+            error.warn("KcPlaylistManagerWorker::saveBatch");
         // The rolled-back items are unstored again (id 0); a retry appends
         // them anew.
         playlist->removeItems(appended);
-        return false;
+        return error.cause();
     }
 }
 

@@ -10,6 +10,11 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QThread>
+#include <QWaitCondition>
+
+#include <optional>
+
+#include <pthread.h>
 
 namespace playlist
 {
@@ -21,18 +26,27 @@ namespace playlist
 // this) per item after its transaction committed; then closes the database's
 // idle connections and trims the heap, and emits saveFinished(this).
 //
-// A batch that fails to commit is retried item by item, so one bad item
-// (its track never stored) costs only itself. An item the playlist already
-// holds (the manager puts new items there at once, in the order shown) is
-// stored where it stands; others are appended. Items discarded by the GUI
-// thread are skipped.
+// A batch the database refuses for its data (a constraint: an item whose
+// track was never stored) is stored again item by item, so that one bad
+// item costs only itself; the first item lost so emits saveFailed(Refused,
+// this). A batch that fails for the disk (full, read-only,
+// busy, an I/O error) stays pending: the worker emits saveFailed(cause,
+// this) once, waits (firstRetryMs, doubling up to lastRetryMs) and tries
+// the same batch again until it commits, then emits saveRecovered(this). An
+// item the playlist already holds (the manager puts new items there at
+// once, in the order shown) is stored where it stands; others are appended.
+// Items discarded by the GUI thread are skipped.
 //
-// interrupt() (any thread) stops the worker at the next item: what it has
-// done so far is committed, no saveFinished follows.
+// interrupt() (any thread) stops the worker at the next item or during a
+// wait, and lifts it from idle priority so that a busy machine does not
+// hold the stop up: what it has done so far is committed, no saveFinished
+// follows. A worker stopped while its writes were failing logs how many
+// items it leaves unstored, and why.
 //
 // Locking: the GUI thread calls discard() inside its own write transaction,
 // and the worker reads the discarded set inside its write transaction, so
-// the database's writer mutex orders the two; m_mutex only guards the set.
+// the database's writer mutex orders the two; m_mutex guards the set, the
+// thread's id and the wait between tries.
 class KcPlaylistManagerWorker : public QThread
 {
     Q_OBJECT
@@ -42,6 +56,8 @@ public:
     // large enough that a long list is not rescanned too often (each batch
     // looks at the playlist's whole list for its new tail).
     static constexpr int batchSize = 1000;
+    static constexpr int firstRetryMs = 250;
+    static constexpr int lastRetryMs = 4000;
 
     KcPlaylistManagerWorker(QSharedPointer<kdb::KcDatabase> db,
                             QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items,
@@ -61,6 +77,10 @@ public:
 Q_SIGNALS:
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
     void saveFinished(Qt::HANDLE threadId);
+    // A write failed for the disk; the items wait for the next try.
+    void saveFailed(kdb::KeDbCause cause, Qt::HANDLE threadId);
+    // A write committed after saveFailed.
+    void saveRecovered(Qt::HANDLE threadId);
 
 public Q_SLOTS:
     void interrupt();
@@ -70,12 +90,25 @@ protected:
 
 private:
     void save();
-    // Stores items [from, from + count) in one transaction; false when it
-    // did not commit.
-    bool saveBatch(qsizetype from, qsizetype count);
+    // Stores items [from, from + count) in one transaction, trying again
+    // after a failure of the disk until it commits or the worker is stopped
+    // (KexThreadInterruption); false when the database refused the data.
+    bool storeBatch(qsizetype from, qsizetype count);
+    // One try: the cause of its failure, or none once committed.
+    std::optional<kdb::KeDbCause> tryBatch(qsizetype from, qsizetype count);
+    // Sleeps ms unless a stop is requested first (then throws).
+    void pause(int ms);
+    // Lets the thread run beside busy programs: a stop ends it promptly.
+    void leaveIdlePriority();
     bool isDiscarded(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item) const;
 
     QAtomicInt interruption;
+    // The thread's id while run() has not returned; guarded by m_mutex.
+    std::optional<pthread_t> m_thread;
+    QWaitCondition m_wake;
+    std::optional<kdb::KeDbCause> m_failing; // worker thread only
+    bool m_refusalReported = false;          // worker thread only
+    qsizetype m_done = 0;                    // worker thread only
     const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items;
     const QSharedPointer<sdk::playlist::KiPlaylist> playlist;
     const QSharedPointer<kdb::KcDatabase> m_db;

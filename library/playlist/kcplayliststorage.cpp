@@ -3,6 +3,8 @@
 #include "library/playlist/kcplaylistitemtraits.h"
 #include "library/playlist/kcplaylisttraits.h"
 
+#include <QCoreApplication>
+
 namespace playlist
 {
 
@@ -48,6 +50,24 @@ void KcPlaylistStorage::eraseItems(kdb::KcDatabase &db, const QList<quint32> &id
             flush();
     }
     flush();
+}
+
+QString KcPlaylistStorage::describe(kdb::KeDbCause cause)
+{
+    const char *const context = "playlist::KcPlaylistStorage";
+    switch (cause) {
+    case kdb::KeDbCause::Refused:
+        break;
+    case kdb::KeDbCause::DiskFull:
+        return QCoreApplication::translate(context, "the disk is full");
+    case kdb::KeDbCause::ReadOnly:
+        return QCoreApplication::translate(context, "the database cannot be written");
+    case kdb::KeDbCause::Busy:
+        return QCoreApplication::translate(context, "another program holds the database");
+    case kdb::KeDbCause::Io:
+        return QCoreApplication::translate(context, "the disk reported an error");
+    }
+    return QCoreApplication::translate(context, "the database refused the items");
 }
 
 QList<quint32> KcPlaylistStorage::idsOf(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &items)

@@ -4,6 +4,10 @@
 #include "library/kclibraryschema.h"
 #include "library/playlist/kcplaylistitemtraits.h"
 
+#include <QSemaphore>
+
+#include <thread>
+
 PlaylistFixture::PlaylistFixture(const QString &path) : db(kdb::KcDatabase::open(path))
 {
     library::KcLibrarySchema::prepare(db);
@@ -62,4 +66,29 @@ int PlaylistFixture::count(const char *sql)
     const int result = select->integer(0);
     transaction.commit();
     return result;
+}
+
+void PlaylistFixture::setFull(bool full)
+{
+    // The page limit belongs to a connection: the pool is emptied and
+    // filled again with limited ones, held at once so that each is new.
+    db->releaseIdleConnections();
+    if (!full)
+        return;
+    constexpr int connections = 8;
+    QSemaphore limited;
+    QSemaphore release;
+    std::vector<std::thread> holders;
+    for (int i = 0; i < connections; ++i)
+        holders.emplace_back([&] {
+            kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+            transaction.connection().prepare("PRAGMA max_page_count = 1")->step();
+            limited.release();
+            release.acquire();
+            transaction.commit();
+        });
+    limited.acquire(connections);
+    release.release(connections);
+    for (std::thread &holder : holders)
+        holder.join();
 }

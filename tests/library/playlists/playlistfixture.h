@@ -28,6 +28,10 @@ public:
     int count(const char *sql);
     // Runs one statement in a write transaction.
     void execute(const char *sql);
+    // full: the database cannot grow (every pooled connection stops at the
+    // pages the file has, as on a full disk); false: it can again. Call
+    // full while no other thread holds a connection.
+    void setFull(bool full);
 };
 
 #endif // PLAYLISTFIXTURE_H

@@ -6,6 +6,7 @@
 
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/kcplaylistmanagerworker.h"
 #include "library/playlist/kctrackmodel.h"
 #include "sdk/kclocalfilename.h"
 #include "tests/fixtures/kctesttime.h"
@@ -13,6 +14,7 @@
 #include <QAbstractItemModelTester>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -213,6 +215,81 @@ private Q_SLOTS:
         QVERIFY(waitIdle());
         QCOMPARE(m_fixture->contents(quint32(folders)), ids(folders));
         QCOMPARE(ids(folders).size(), 1);
+    }
+
+    // The database fills up once the library has stored the tracks: the
+    // items wait, the user is told once which playlist and why, and once
+    // there is room every row shown is stored; a quit meanwhile is prompt.
+    void fullDatabaseDuringAnAddition_data()
+    {
+        QTest::addColumn<bool>("fullFromTheStart");
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("items wait") << false << false;
+        QTest::newRow("tracks wait") << true << false;
+        QTest::newRow("quit while full") << false << true;
+    }
+    void fullDatabaseDuringAnAddition()
+    {
+        QFETCH(bool, fullFromTheStart);
+        QFETCH(bool, quit);
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        QSignalSpy failed(m_manager.get(), &KcPlaylistManager::saveFailed);
+        QSignalSpy recovered(m_manager.get(), &KcPlaylistManager::saveRecovered);
+        if (fullFromTheStart)
+            m_fixture->setFull(true);
+        else
+            connect(m_manager.get(), &KcPlaylistManager::tracksSaveFinished, this,
+                    [this] { m_fixture->setFull(true); });
+        QVERIFY(
+            m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("full"), QStringLiteral("f"), 1200)));
+        QVERIFY(failed.wait(kctest::waitMs(30000)));
+        QCOMPARE(failed[0][0].toString(),
+                 QStringLiteral("The playlist \"P\" could not be saved: the disk is full"));
+        QVERIFY(m_manager->isProcessing());
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(p), 1200, kctest::waitMs(30000));
+        if (quit) {
+            QElapsedTimer stop;
+            stop.start();
+            m_manager.reset();
+            QVERIFY2(stop.elapsed() < kctest::waitMs(1000), qPrintable(QString::number(stop.elapsed())));
+            m_fixture->setFull(false);
+            restart();
+            QCOMPARE(m_manager->itemCount(p), 0);
+            return;
+        }
+        QTest::qWait(3 * KcPlaylistManagerWorker::firstRetryMs);
+        QCOMPARE(failed.count(), 1);
+        m_fixture->setFull(false);
+        QVERIFY(waitIdle());
+        QCOMPARE(recovered.count(), 1);
+        QCOMPARE(m_manager->itemCount(p), 1200);
+        QVERIFY(!ids(p).contains(0));
+        QCOMPARE(m_fixture->contents(quint32(p)), ids(p));
+        const QStringList shown = titles(p);
+        restart();
+        QCOMPARE(titles(p), shown);
+    }
+
+    // Writes of the GUI thread that fail say so once, until one commits.
+    void failedEditsAreToldOnce()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        QSignalSpy failed(m_manager.get(), &KcPlaylistManager::saveFailed);
+        QSignalSpy recovered(m_manager.get(), &KcPlaylistManager::saveRecovered);
+        m_fixture->setFull(true);
+        // New playlists fill the pages the file has.
+        int created = 0;
+        while (created < 1000 && m_manager->createAudioPlaylist(QStringLiteral("Q")) != ulong(-1))
+            ++created;
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(m_manager->createAudioPlaylist(QStringLiteral("Q")), ulong(-1));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed[0][0].toString(),
+                 QStringLiteral("The playlist \"Q\" could not be saved: the disk is full"));
+        m_fixture->setFull(false);
+        QVERIFY(m_manager->renamePlaylist(p, QStringLiteral("R")));
+        QCOMPARE(recovered.count(), 1);
+        QCOMPARE(failed.count(), 1);
     }
 
     // Items removed or moved while they wait for their save: removed ones

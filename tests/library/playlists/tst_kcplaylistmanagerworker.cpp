@@ -7,6 +7,7 @@
 #include "library/playlist/kcplaylisttraits.h"
 #include "tests/fixtures/kctesttime.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +162,56 @@ private Q_SLOTS:
         for (const ItemPointer &item : std::as_const(stored))
             QVERIFY(!m_playlist->holdsUnsaved(item));
         QVERIFY(m_playlist->holdsUnsaved(refused));
+    }
+
+    // A database that cannot grow stores nothing: the batch waits, the
+    // failure is told once with its cause, and once there is room again
+    // every item is stored in order, as if nothing had happened.
+    void fullDatabaseKeepsEveryItem()
+    {
+        const QList<ItemPointer> items = newItems(1500);
+        m_playlist->addItems(items);
+        m_fixture->setFull(true);
+        KcPlaylistManagerWorker worker(m_fixture->db, items, m_playlist);
+        QSignalSpy failed(&worker, &KcPlaylistManagerWorker::saveFailed);
+        QSignalSpy recovered(&worker, &KcPlaylistManagerWorker::saveRecovered);
+        QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
+        worker.start();
+        QVERIFY(failed.wait(kctest::waitMs(10000)));
+        // Further tries fail without a word.
+        QTest::qWait(3 * KcPlaylistManagerWorker::firstRetryMs);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed[0][0].value<kdb::KeDbCause>(), kdb::KeDbCause::DiskFull);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 1);
+        m_fixture->setFull(false);
+        QVERIFY(worker.wait(kctest::waitMs(20000)));
+        worker.joined();
+        QCOMPARE(recovered.count(), 1);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(m_fixture->contents(m_playlist->id()), QList<quint32>{m_first->id()} + ids(items));
+    }
+
+    // A stop while the database is full ends the worker at once, however
+    // long its wait between tries, and at normal priority.
+    void stopWhileFullIsPrompt()
+    {
+        const QList<ItemPointer> items = newItems(1500);
+        m_fixture->setFull(true);
+        KcPlaylistManagerWorker worker(m_fixture->db, items, m_playlist);
+        QSignalSpy failed(&worker, &KcPlaylistManagerWorker::saveFailed);
+        QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
+        worker.start();
+        QVERIFY(failed.wait(kctest::waitMs(10000)));
+        QTest::qWait(KcPlaylistManagerWorker::firstRetryMs * 7); // into a long wait
+        QElapsedTimer stop;
+        stop.start();
+        worker.interrupt();
+        QVERIFY(worker.wait(kctest::waitMs(500)));
+        worker.joined();
+        QVERIFY2(stop.elapsed() < kctest::waitMs(500), qPrintable(QString::number(stop.elapsed())));
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 1);
     }
 };
 

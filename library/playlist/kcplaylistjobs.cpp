@@ -1,0 +1,130 @@
+#include "library/playlist/kcplaylistjobs.h"
+
+#include <QThread>
+
+namespace playlist
+{
+
+KcPlaylistJobs::KcPlaylistJobs(QObject *parent) : QObject(parent) {}
+
+void KcPlaylistJobs::queueAddition(ulong playlistId, Start start)
+{
+    const JobId id = m_nextId++;
+    m_jobs.insert(id, {playlistId, std::nullopt});
+    ++m_open[playlistId];
+    m_waiting[playlistId].append({id, std::move(start)});
+    if (!m_reading.contains(playlistId))
+        startNext(playlistId);
+}
+
+void KcPlaylistJobs::startNext(ulong playlistId)
+{
+    m_reading.remove(playlistId);
+    const auto waiting = m_waiting.find(playlistId);
+    if (waiting == m_waiting.end())
+        return;
+    const Request request = waiting->takeFirst();
+    if (waiting->isEmpty())
+        m_waiting.erase(waiting);
+    if (const Qt::HANDLE handle = request.start()) {
+        record(handle, request.id);
+        m_reading.insert(playlistId, request.id);
+    } else {
+        startNext(playlistId);
+    }
+}
+
+void KcPlaylistJobs::additionRead(Qt::HANDLE handle)
+{
+    const auto id = m_jobIds.constFind(handle);
+    if (id == m_jobIds.cend())
+        return;
+    const ulong playlistId = m_jobs.value(*id).playlistId;
+    if (m_reading.value(playlistId) == *id)
+        startNext(playlistId);
+}
+
+void KcPlaylistJobs::follow(Qt::HANDLE from, Qt::HANDLE to, bool opens)
+{
+    const auto id = m_jobIds.constFind(from);
+    if (id == m_jobIds.cend() || !to)
+        return;
+    record(to, *id);
+    if (opens)
+        ++m_open[m_jobs.value(*id).playlistId];
+}
+
+void KcPlaylistJobs::record(Qt::HANDLE handle, JobId id)
+{
+    m_jobIds.insert(handle, id);
+    m_playlists.insert(handle, m_jobs.value(id).playlistId);
+    // A finished worker is deleted while its job may go on, and a later
+    // one may then get its address: the handle goes with the worker. Every
+    // signal of the worker has arrived by then.
+    connect(static_cast<QThread *>(handle), &QObject::destroyed, this, [this, handle] {
+        m_jobIds.remove(handle);
+        m_playlists.remove(handle);
+    });
+}
+
+void KcPlaylistJobs::addPending(Qt::HANDLE handle, const QList<Item> &items)
+{
+    const auto id = m_jobIds.constFind(handle);
+    if (id == m_jobIds.cend())
+        return;
+    std::optional<QList<Item>> &pending = m_jobs[*id].pending;
+    if (pending)
+        pending->append(items);
+    else
+        pending = items;
+}
+
+std::optional<QList<KcPlaylistJobs::Item>> KcPlaylistJobs::takePending(Qt::HANDLE handle)
+{
+    const auto id = m_jobIds.constFind(handle);
+    if (id == m_jobIds.cend())
+        return std::nullopt;
+    return std::exchange(m_jobs[*id].pending, std::nullopt);
+}
+
+void KcPlaylistJobs::discardPending(const QSet<const sdk::playlist::KiPlaylistItem *> &removed)
+{
+    for (Job &job : m_jobs) {
+        if (job.pending)
+            job.pending->removeIf([&removed](const Item &entry) { return removed.contains(entry.data()); });
+    }
+}
+
+bool KcPlaylistJobs::finish(Qt::HANDLE handle)
+{
+    const ulong playlistId = playlistOf(handle);
+    return --m_open[playlistId] <= 0;
+}
+
+QList<Qt::HANDLE> KcPlaylistJobs::stop(ulong playlistId)
+{
+    m_open.remove(playlistId);
+    m_reading.remove(playlistId);
+    m_waiting.remove(playlistId);
+    m_jobs.removeIf([playlistId](const auto &job) { return job.value().playlistId == playlistId; });
+    const QList<Qt::HANDLE> stopped = m_playlists.keys(playlistId);
+    for (const Qt::HANDLE handle : stopped) {
+        m_jobIds.remove(handle);
+        m_playlists.remove(handle);
+    }
+    return stopped;
+}
+
+QList<Qt::HANDLE> KcPlaylistJobs::stopAll()
+{
+    const QList<Qt::HANDLE> stopped = m_playlists.keys();
+    m_open.clear();
+    m_reading.clear();
+    m_waiting.clear();
+    m_jobs.clear();
+    m_jobIds.clear();
+    m_playlists.clear();
+    return stopped;
+}
+
+} // namespace playlist

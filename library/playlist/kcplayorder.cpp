@@ -1,0 +1,134 @@
+#include "library/playlist/kcplayorder.h"
+
+#include <QDateTime>
+
+namespace playlist
+{
+
+KcPlayOrder::KcPlayOrder(QObject *historyParent)
+    : m_history(new KcPlaylistHistory(historyParent)), m_random(quint32(QDateTime::currentSecsSinceEpoch()))
+{
+}
+
+KcPlayOrder::Item KcPlayOrder::step(Direction direction, ulong id, const QList<Item> &items, int current,
+                                    bool commit)
+{
+    const bool forward = direction == Direction::Next;
+    if (forward) {
+        if (Item queued = takeQueued(items, commit))
+            return queued;
+    }
+    if (!(forward ? m_history->hasNext(id) : m_history->hasPrevious(id)))
+        return pick(direction, id, items, current, commit);
+    if (!commit)
+        m_history->savePosition(id);
+    const auto walk = [&] { return forward ? m_history->next(id) : m_history->previous(id); };
+    Item walked = walk();
+    while (walked && !walked->enabled())
+        walked = walk();
+    // A walk past the end of the history answers from the play mode: the
+    // history has nothing further that way any more.
+    const Item result = walked ? walked : step(direction, id, items, current, commit);
+    if (!commit)
+        m_history->restorePosition(id);
+    return result;
+}
+
+KcPlayOrder::Item KcPlayOrder::takeQueued(const QList<Item> &items, bool commit)
+{
+    Item queued;
+    for (const Item &entry : items) {
+        if (entry->queue() == 1)
+            queued = entry;
+        if (commit && entry->queue() > 0)
+            entry->setQueue(entry->queue() - 1);
+    }
+    return queued;
+}
+
+KcPlayOrder::Item KcPlayOrder::pick(Direction direction, ulong id, const QList<Item> &items, int current,
+                                    bool commit)
+{
+    const bool forward = direction == Direction::Next;
+    int position;
+    const int count = enabledCount(items, current, &position);
+    if (count == 0)
+        return {};
+    switch (m_mode) {
+    case KePlaybackMode::RepeatPlaylist:
+        if (forward)
+            position = position + 1 < count ? position + 1 : 0;
+        else
+            position = position - 1 >= 0 ? position - 1 : count - 1;
+        break;
+    case KePlaybackMode::Shuffle: {
+        int &pending = forward ? m_pendingNext : m_pendingPrevious;
+        if (pending == -1)
+            pending = int(m_random.bounded(quint32(count)));
+        position = qMin(pending, count - 1);
+        if (commit)
+            pending = -1;
+        break;
+    }
+    default:
+        // Sequential: nothing after the last; the first before the first,
+        // leaving the history alone.
+        if (forward && position + 1 >= count)
+            return {};
+        if (!forward && position - 1 < 0)
+            return enabledAt(items, 0);
+        position += forward ? 1 : -1;
+        break;
+    }
+    // The history's position moves past its end, ready for the item that
+    // becomes current.
+    if (commit)
+        forward ? m_history->next(id) : m_history->previous(id);
+    return enabledAt(items, position);
+}
+
+void KcPlayOrder::setMode(KePlaybackMode mode, const QList<ulong> &ids)
+{
+    m_mode = mode == KePlaybackMode::RepeatPlaylist || mode == KePlaybackMode::Shuffle
+                 ? mode
+                 : KePlaybackMode::Sequential;
+    for (ulong id : ids)
+        m_history->clear(id);
+}
+
+bool KcPlayOrder::enqueue(const QList<Item> &items, int index)
+{
+    if (index < 0 || index >= items.size())
+        return false;
+    int number = 1;
+    for (const Item &entry : items)
+        if (entry->queue() > 0)
+            ++number;
+    items[index]->setQueue(number);
+    return true;
+}
+
+int KcPlayOrder::enabledCount(const QList<Item> &items, int current, int *position)
+{
+    int count = 0;
+    int disabledBefore = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i]->enabled())
+            ++count;
+        else if (i < current)
+            ++disabledBefore;
+    }
+    *position = current < 0 ? -1 : current - disabledBefore;
+    return count;
+}
+
+KcPlayOrder::Item KcPlayOrder::enabledAt(const QList<Item> &items, int place)
+{
+    for (const Item &entry : items) {
+        if (entry->enabled() && place-- == 0)
+            return entry;
+    }
+    return {};
+}
+
+} // namespace playlist

@@ -1,0 +1,65 @@
+#ifndef KCPLAYORDER_H
+#define KCPLAYORDER_H
+
+#include "library/playlist/kcplaylisthistory.h"
+#include "library/playlist/keplaybackmode.h"
+#include "sdk/playlist/kiplaylistitem.h"
+
+#include <QList>
+#include <QRandomGenerator>
+#include <QSharedPointer>
+
+namespace playlist
+{
+
+// Which item plays after or before the current one: the play queue (next
+// only), then the playlist's history, then the play mode over the enabled
+// items. The same walk serves both directions, for real (commit) or as a
+// look-ahead that changes nothing (the tooltips), so that a look-ahead
+// shows exactly what the next real step of that direction gives. Owns the
+// history, which the playlist manager feeds as items become current. GUI
+// thread only.
+class KcPlayOrder
+{
+public:
+    using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+    enum class Direction { Next, Previous };
+
+    // history is created as a child of historyParent (the manager).
+    explicit KcPlayOrder(QObject *historyParent);
+
+    KcPlaylistHistory &history() { return *m_history; }
+
+    // The item after or before current (an index of items, -1 for none) in
+    // the playlist id; null when there is none (playback stops). With
+    // commit false nothing changes: no history position, queue number or
+    // shuffle draw.
+    Item step(Direction direction, ulong id, const QList<Item> &items, int current, bool commit);
+    // A mode outside the enumeration acts as sequential; the histories of
+    // the playlists ids are emptied.
+    void setMode(KePlaybackMode mode, const QList<ulong> &ids);
+    // Gives the item at index the next queue number; false for none there.
+    static bool enqueue(const QList<Item> &items, int index);
+
+private:
+    // The queued item whose turn it is (queue number 1); a commit moves
+    // every queued item up.
+    static Item takeQueued(const QList<Item> &items, bool commit);
+    // By the play mode over the enabled items.
+    Item pick(Direction direction, ulong id, const QList<Item> &items, int current, bool commit);
+    // The enabled items' count and the current position among them (-1 for
+    // none; a disabled current item stands before the next enabled one).
+    static int enabledCount(const QList<Item> &items, int current, int *position);
+    static Item enabledAt(const QList<Item> &items, int place);
+
+    KcPlaylistHistory *m_history;
+    KePlaybackMode m_mode = KePlaybackMode::Sequential;
+    // The shuffle draw of a look-ahead, kept until the real step takes it.
+    int m_pendingNext = -1;
+    int m_pendingPrevious = -1;
+    QRandomGenerator m_random;
+};
+
+} // namespace playlist
+
+#endif // KCPLAYORDER_H
