@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
-KcDialogPlacer::KcDialogPlacer(QWidget *dialog, const QRect &anchor)
-    : QObject(dialog), dialog(dialog), anchor(anchor)
+KcDialogPlacer::KcDialogPlacer(QWidget *placed, const QRect &group)
+    : QObject(placed), dialog(placed), anchor(group)
 {
     centre();
     dialog->installEventFilter(this);
