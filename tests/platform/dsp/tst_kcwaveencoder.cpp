@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,32 @@ WaveInfo readWave(const QString &path)
     return info;
 }
 
+// Limits the size of the files the process writes while it lives; a write
+// past the limit fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+
 // Frames whose 16-bit values are a counting pattern, exactly representable.
 std::vector<float> pattern(int frames, int channels, int start = 0)
 {
@@ -73,7 +101,7 @@ private Q_SLOTS:
     void encoderWritesEverySampleFromTheMixerThread();
     void encoderStoppedEarlyGivesShorterValidFile();
     void encoderRefusesSecondStartAndBadPath();
-    void encoderReportsAFullDiskOnce();
+    void encoderCutShortByTheDiskLeavesAValidFile();
 
 private:
     QTemporaryDir m_dir;
@@ -178,25 +206,43 @@ void TestKcWaveEncoder::encoderRefusesSecondStartAndBadPath()
     KcWaveEncoder encoder;
     QVERIFY(!encoder.start(m_dir.filePath("no/such/dir.wav").toStdString(), 44100, 2));
     QVERIFY(!encoder.isActive());
+    // A full disk refuses the header.
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        QVERIFY(!encoder.start("/dev/full", 44100, 2));
+        QVERIFY(!encoder.isActive());
+    }
     QVERIFY(encoder.start(m_dir.filePath("first.wav").toStdString(), 44100, 2));
     QVERIFY(!encoder.start(m_dir.filePath("second.wav").toStdString(), 44100, 2));
     QVERIFY(!QFile::exists(m_dir.filePath("second.wav")));
 }
 
-// A recording into a full file system (/dev/full refuses every write) tells
-// its failure handler once, with the system's reason, and finish() fails.
-void TestKcWaveEncoder::encoderReportsAFullDiskOnce()
+// A recording that the disk stops part-way (a file-size limit stands in for
+// a full disk: writes past it fail, the last one taking only part of a
+// frame) tells its failure handler once, with the system's reason;
+// finish() fails, and the file's header counts exactly the whole frames it
+// holds.
+void TestKcWaveEncoder::encoderCutShortByTheDiskLeavesAValidFile()
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        QSKIP("no /dev/full");
+    const QString path = m_dir.filePath("cut.wav");
+    const rlim_t limit = 44 + 1000 * 4 + 3;
     std::vector<int> reports;
     KcWaveEncoder encoder;
-    QVERIFY(encoder.start("/dev/full", 44100, 2, [&reports](int error) { reports.push_back(error); }));
-    const std::vector<float> frames = pattern(44100, 2);
-    for (int second = 0; second < 2; ++second)
+    {
+        const FileSizeLimit limited(limit);
+        QVERIFY(
+            encoder.start(path.toStdString(), 44100, 2, [&reports](int error) { reports.push_back(error); }));
+        const std::vector<float> frames = pattern(44100, 2);
         encoder.push(frames.data(), 44100);
-    QVERIFY(!encoder.finish());
-    QCOMPARE(reports, std::vector<int>{ENOSPC});
+        QVERIFY(!encoder.finish());
+    }
+    QCOMPARE(reports, std::vector<int>{EFBIG});
+    const WaveInfo info = readWave(path);
+    QVERIFY(info.valid);
+    QCOMPARE(info.dataBytes, 1000u * 4);
+    const auto samples = samplesOf(info.data);
+    const std::vector<float> frames = pattern(1000, 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        QCOMPARE(samples[i] / 32768.0f, frames[i]);
 }
 
 QTEST_GUILESS_MAIN(TestKcWaveEncoder)
