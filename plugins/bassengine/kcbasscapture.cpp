@@ -29,7 +29,8 @@ void forget(DWORD encoder)
     targets.remove(encoder);
 }
 
-void onEncoderFailure(DWORD encoder, DWORD, void *)
+// user is the engine's connector, which outlives its encoders.
+void onEncoderFailure(DWORD encoder, DWORD, void *user)
 {
     const QString reason = qt_error_string(errno);
     QString file;
@@ -40,6 +41,7 @@ void onEncoderFailure(DWORD encoder, DWORD, void *)
     qWarning().noquote() << QStringLiteral(
                                 "KcBassCapture: recording into %1 failed: %2; the recording ends here")
                                 .arg(file, reason);
+    Q_EMIT static_cast<KcSoundEngineConnector *>(user)->captureFailed(reason);
 }
 } // namespace
 
@@ -75,7 +77,7 @@ bool KcBassCapture::start(QIODevice *device, HSTREAM stream, bool bassInitialise
         QMutexLocker locker(&targetsLock);
         targets.insert(encoder, file->fileName());
     }
-    BASS_Encode_SetNotify(encoder, onEncoderFailure, nullptr);
+    BASS_Encode_SetNotify(encoder, onEncoderFailure, m_connector);
     captureDevice = device;
     m_encodedStream = stream;
     m_encoder = encoder;

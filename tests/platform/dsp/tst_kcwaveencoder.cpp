@@ -2,6 +2,7 @@
 
 #include "platform/audio/dsp/kcwaveencoder.h"
 #include "platform/audio/dsp/kcwavefile.h"
+#include "tests/fixtures/filesizelimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,8 +10,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -45,32 +44,6 @@ WaveInfo readWave(const QString &path)
                  u16(32) == info.channels * 2;
     return info;
 }
-
-// Limits the size of the files the process writes while it lives; a write
-// past the limit fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
 
 // Frames whose 16-bit values are a counting pattern, exactly representable.
 std::vector<float> pattern(int frames, int channels, int start = 0)
