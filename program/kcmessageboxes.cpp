@@ -31,9 +31,12 @@ QString KcMessageBoxes::openFileName(QWidget *parent, const QString &caption, co
     return file;
 }
 
-QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, const QString &filter)
+QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, const QString &filter,
+                                     const QString &proposedName)
 {
-    const QString file = QFileDialog::getSaveFileName(parent, caption, folder.start(), filter);
+    const QString start =
+        proposedName.isEmpty() ? folder.start() : QDir(folder.start()).filePath(proposedName);
+    const QString file = QFileDialog::getSaveFileName(parent, caption, start, filter);
     folder.chosen(file);
     return file;
 }
