@@ -1,9 +1,9 @@
 #include "common/kcdialoglook.h"
 
+#include "common/kcdialogplacer.h"
+
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QWidget>
 
 namespace
@@ -117,15 +117,6 @@ QRect kcdialoglook::group(const QRect &player, const QList<QRect> &others)
 
 void kcdialoglook::place(QWidget *dialog, const QRect &anchor)
 {
-    if (!dialog)
-        return;
-    QScreen *screen = anchor.isEmpty() ? nullptr : QGuiApplication::screenAt(anchor.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    dialog->ensurePolished();
-    const QSize size = dialog->size().expandedTo(dialog->minimumSizeHint());
-    dialog->move(centred(size, anchor.isEmpty() ? area : anchor, area).topLeft());
+    if (dialog)
+        new KcDialogPlacer(dialog, anchor);
 }

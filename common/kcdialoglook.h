@@ -42,7 +42,8 @@ QRect group(const QRect &player, const QList<QRect> &others);
 
 // Moves dialog so that it opens centred on anchor (a frame on the screen),
 // or on the primary screen's work area when anchor is empty; never off the
-// screen.
+// screen. The dialog stays centred, its frame included, while it settles
+// its size and the window manager frames it (KcDialogPlacer).
 void place(QWidget *dialog, const QRect &anchor);
 } // namespace kcdialoglook
 

@@ -5,6 +5,7 @@
 #include "common/kcupdatetimer.h"
 #include "core/kckestrellaapplication.h"
 #include "core/kcplayersettings.h"
+#include "core/keinterfacesettings.h"
 #include "core/kifileassociations.h"
 #include "host/kclanguagemanager.h"
 #include "host/kcpluginmanager.h"
@@ -190,7 +191,7 @@ ulong KcCoreEngine::prepareTargetPlaylist(KeAddConcreateAction action)
     } else {
         return target;
     }
-    if (targetSetting == 2) {
+    if (targetSetting == TargetNewTemporaryPlaylist) {
         // One temporary playlist at a time: the new one replaces the older.
         const QList<ulong> older = temporaryPlaylists();
         target = playlists->createAudioPlaylist(tr("Temp"), true);

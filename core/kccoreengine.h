@@ -91,8 +91,9 @@ Q_SIGNALS:
     // the first tick of a track); a stream's elapsed seconds on every tick.
     void signalProgressChanged(int);
     // Each tick while playing and a display wants the spectrum; zeros on a
-    // stop. fftData holds 1024 values and stays valid until the tick after
-    // the next one, so a queued receiver reads what was emitted.
+    // stop. fftData holds 1024 values. Two buffers take turns, so it stays
+    // valid until this signal has been emitted twice more: a receiver reads
+    // it during the call, or queued within the next tick, never later.
     void signalSpectrumChanged(float *fftData);
     void signalPlaybackStateChanged(int);
     void signalPlayNewTrack();

@@ -5,6 +5,7 @@
 #include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
+#include "core/kcfailurenotices.h"
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
 #include "core/kifileassociations.h"
@@ -175,4 +176,5 @@ void KcStartupSequence::shutdown()
     KcPlayerSettings::instance()->deleteLater();
     upper.skins->dispose();
     KcVisualizationManager::instance()->deleteLater();
+    KcFailureNotices::instance()->deleteLater();
 }

@@ -460,6 +460,7 @@ void KcPlayerSettingsDialog::changeEvent(QEvent *event)
                     box->setText(name);
             }
         }
+        retranslatePluginTexts();
         on_treeWidgetAdvanced_itemSelectionChanged();
     }
     KcSettingsDialog::changeEvent(event);

@@ -95,6 +95,8 @@ private:
     void initPluginPages();
     void initLists();
     void fillOutputDevices();
+    // The plug-ins' own texts and the device names in the current language.
+    void retranslatePluginTexts();
     void fillCombos();
     void makeKeptWidgets();
     void addEngineSettingsPages();

@@ -30,6 +30,17 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+namespace
+{
+// The tree item of a sound engine's page keeps the engine's name as the
+// engine gives it, and the context in which it is translated.
+constexpr int EngineNameRole = Qt::UserRole + 1;
+constexpr int EngineContextRole = Qt::UserRole + 2;
+// The silent device's name as the sound engine gives it.
+const char *const SilentDevice = QT_TRANSLATE_NOOP("KcPlayerSettingsDialog", "No sound");
+} // namespace
 
 void KcPlayerSettingsDialog::initPluginPages()
 {
@@ -115,7 +126,10 @@ void KcPlayerSettingsDialog::addEngineSettingsPages()
         if (!page)
             continue;
         const int index = ui->stackedWidget->addWidget(page);
-        auto *item = new QTreeWidgetItem(engines, {plugin->name()});
+        const QByteArray context = kcPluginContext(plugin);
+        auto *item = new QTreeWidgetItem(engines, {kcPluginText(context, plugin->name())});
+        item->setData(0, EngineNameRole, plugin->name());
+        item->setData(0, EngineContextRole, context);
         // The bullet of every other leaf keeps the entries in line.
         item->setIcon(0, QIcon(QStringLiteral(":/Images/BulletIcon_16.png")));
         item->setData(0, Qt::UserRole, index);
@@ -177,10 +191,30 @@ void KcPlayerSettingsDialog::fillOutputDevices()
     ui->comboBoxOutputDevice->clear();
     const int current = engineShown->device();
     for (const auto &[name, number] : engineShown->devices()) {
-        ui->comboBoxOutputDevice->addItem(name, number);
+        ui->comboBoxOutputDevice->addItem(name == QLatin1String(SilentDevice) ? tr(SilentDevice) : name,
+                                          number);
         if (number == current)
             ui->comboBoxOutputDevice->setCurrentIndex(ui->comboBoxOutputDevice->count() - 1);
     }
+}
+
+void KcPlayerSettingsDialog::retranslatePluginTexts()
+{
+    for (QTreeWidgetItemIterator it(ui->treeWidgetAdvanced); *it; ++it) {
+        const QVariant name = (*it)->data(0, EngineNameRole);
+        if (name.isValid())
+            (*it)->setText(0, kcPluginText((*it)->data(0, EngineContextRole).toByteArray(), name.toString()));
+    }
+    const QModelIndex engine = ui->listViewEngines->currentIndex();
+    onEngineSelectionChanged(engine, engine);
+    const QModelIndex plugin = ui->listViewPlugins->currentIndex();
+    onPluginSelectionChanged(plugin, plugin);
+    ui->listViewEngines->viewport()->update();
+    ui->listViewPlugins->viewport()->update();
+    // A device chosen and not yet applied stays chosen.
+    const int device = ui->comboBoxOutputDevice->currentIndex();
+    fillOutputDevices();
+    ui->comboBoxOutputDevice->setCurrentIndex(device);
 }
 
 void KcPlayerSettingsDialog::showPlugin(const QModelIndex &index, QLabel *icon, QLabel *name, QLabel *version,

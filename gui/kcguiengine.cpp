@@ -4,10 +4,13 @@
 #include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
+#include "core/kcfailurenotices.h"
 #include "core/kckestrellaapplication.h"
 #include "core/kcplayersettings.h"
+#include "core/keinterfacesettings.h"
 #include "core/kesettingspart.h"
 #include "gui/kchotkeymanager.h"
+#include "gui/trayframes.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/playlisttemplate.h"
@@ -121,6 +124,8 @@ void KcGuiEngine::initConnections()
     connect(core, &KcCoreEngine::bufferingProgress, this, &KcGuiEngine::onBufferingProgress);
     connect(core, &KcCoreEngine::signalError, this, &KcGuiEngine::onError);
     connect(core, &KcCoreEngine::signalConnecting, this, &KcGuiEngine::onConnecting);
+    connect(KcFailureNotices::instance(), &KcFailureNotices::signalNotice, this,
+            &KcGuiEngine::onFailureNotice);
     connect(updater::KcUpdatesManager::instance(), &updater::KcUpdatesManager::newVersionAvailable, this,
             &KcGuiEngine::onNewVersionAvailable);
 }
@@ -268,7 +273,7 @@ void KcGuiEngine::applySkinColorPart()
     }
     KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
     const int state = engine ? engine->state() : 0;
-    setTrayIcon(state == 1 ? 2 : state == 2 ? 3 : state == 3 ? 4 : 1);
+    setTrayIcon(trayframes::frameOfState(state));
 }
 
 void KcGuiEngine::applyWindowsPart(bool firstApplication)
@@ -323,18 +328,18 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
         parentWindow->move(playerWindow->pos());
     playerAfterTrayVisible = settings->playerAfterTrayVisible();
 
-    const int mode = firstApplication ? settings->startupMode() : 3;
-    if (mode == 1) {
+    const int mode = firstApplication ? settings->startupMode() : StartupRestoreWindows;
+    if (mode == StartupInTrayOrPlayer) {
         if (playerAfterTrayVisible)
             showWindow(playerWindow, true);
         else if (trayControlHasElement() && settings->switchOnDoubleClick())
             trayControlWindow->show();
         else if (!QSystemTrayIcon::isSystemTrayAvailable())
             showWindow(playerWindow, true);
-    } else if (mode == 2 && QSystemTrayIcon::isSystemTrayAvailable()) {
+    } else if (mode == StartupInTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         slotMinimizeToTray(true);
         playerAfterTrayVisible = settings->playerAfterTrayVisible();
-    } else if (mode == 2 || mode == 3) {
+    } else if (mode == StartupInTray || mode == StartupRestoreWindows) {
         changingWindows = true;
         showWindow(playerWindow, settings->playerVisible());
         if (playerWindow && settings->playerMinimized())
@@ -346,7 +351,7 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
             !QSystemTrayIcon::isSystemTrayAvailable())
             showWindow(playerWindow, true);
         changingWindows = false;
-        if (mode == 2)
+        if (mode == StartupInTray)
             slotMinimizeToTray(true);
     }
     Q_EMIT signalMoveToCurrentTrack();

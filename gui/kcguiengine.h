@@ -256,6 +256,7 @@ private Q_SLOTS:
     void onBufferingProgress(int percent);
     void onConnecting();
     void onError(QString error);
+    void onFailureNotice(const QString &text);
     void onNewVersionAvailable(QString lastVersion);
     void onTrayMessageClicked();
     void onPrevPlaylistButtonClicked();

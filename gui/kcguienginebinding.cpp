@@ -163,7 +163,7 @@ QWidget *KcGuiEngine::createButton(const KcSkinElement *element, QWidget *parent
     WButton *button = toggled ? new WToggledButton(parent) : new WButton(parent);
     // A plain button takes the tooltip only under a button's id.
     const buttontooltips::Button *role = buttonRole(element->id);
-    if (role && (toggled || element->id / 1000 == SkinTypeButton)) {
+    if (role && (toggled || skinTypeOfId(element->id) == SkinTypeButton)) {
         button->setToolTip(buttontooltips::toolTipForId(element->id));
         nameWidget(role->prefix, button);
     }

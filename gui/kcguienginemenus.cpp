@@ -4,6 +4,7 @@
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
+#include "core/keinterfacesettings.h"
 #include "gui/buttontooltips.h"
 #include "gui/kcupdaterlauncher.h"
 #include "gui/playerhotkeys.h"
@@ -18,6 +19,7 @@
 #include "widgets/kcmenu.h"
 #include "widgets/kcplayerwindow.h"
 #include "widgets/kcquickinfowindow.h"
+#include "widgets/kctabwidget.h"
 #include "widgets/kctraycontrolwindow.h"
 #include "widgets/wlineedit.h"
 
@@ -207,6 +209,11 @@ void KcGuiEngine::retranslate()
             action->setProperty("text", QCoreApplication::translate("KcGuiEngine", entry.text));
     }
     playerhotkeys::retranslate();
+    // The first playlist's name is shown translated: the tabs take the names anew.
+    for (const int id : {Gui::WindowPlayer, Gui::WindowPlaylist})
+        if (const KcBaseWindow *shown = window(id))
+            for (KcTabWidget *tabs : shown->findChildren<KcTabWidget *>())
+                tabs->setData(playlist::KcPlaylistManager::instance()->playlists());
     for (auto it = namedWidgets.cbegin(); it != namedWidgets.cend(); ++it) {
         if (it.key().startsWith(QLatin1String("lineEditSearch_"))) {
             if (auto *search = qobject_cast<WLineEdit *>(it.value()))
@@ -296,13 +303,13 @@ void KcGuiEngine::onTrayTimerTimeout()
 void KcGuiEngine::runTrayAction(int action)
 {
     switch (action) {
-    case 1:
+    case TrayClickShowHidePlayer:
         slotPlayerChangeVisible();
         break;
-    case 2:
+    case TrayClickPlayNext:
         KcCoreEngine::instance()->slotPlayNext();
         break;
-    case 3:
+    case TrayClickPlayPause:
         KcCoreEngine::instance()->slotPlayPause();
         break;
     default:

@@ -218,6 +218,14 @@ void KcGuiEngine::onError(QString error)
     Q_EMIT signalShowCrepLineInfo(error);
 }
 
+// Something the player wrote in the background was lost; told once per
+// kind, in the display and in a box over the player.
+void KcGuiEngine::onFailureNotice(const QString &text)
+{
+    Q_EMIT signalShowCrepLineInfo(text);
+    KiModalBoxes::current()->warning(window(Gui::WindowPlayer), tr("Kestrella"), text);
+}
+
 void KcGuiEngine::slotPreviewPosition(int value)
 {
     const auto item = KcPlaylistManager::instance()->currentItem();

@@ -179,7 +179,8 @@ bool KcGuiEngine::initContainers(KcBaseWindow *skinWindow)
         containers << container;
         if (!initElements(container))
             return false;
-        container->pack(child->id == SkinIdContainerPlaylist ? 1 : 2);
+        container->pack(child->id == SkinIdContainerPlaylist ? WContainer::PackSideBySide
+                                                             : WContainer::PackAnchored);
     }
     for (WContainer *container : containers)
         container->applySkin();

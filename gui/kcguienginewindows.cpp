@@ -3,6 +3,7 @@
 #include "common/kimodalboxes.h"
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
+#include "core/keinterfacesettings.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "platform/log/kclogger.h"
@@ -331,13 +332,13 @@ void KcGuiEngine::slotBtnMinimizeClicked()
     if (!source || (source != playerWindow && source != trayControlWindow))
         return;
     switch (KcPlayerSettings::instance()->minimizeButtonAction()) {
-    case 1:
+    case MinimizeToTaskbar:
         parentWindow->showMinimized();
         break;
-    case 2:
+    case MinimizeToTray:
         slotMinimizeToTray(true);
         break;
-    case 3:
+    case MinimizeToTrayControlWindow:
         if (playerWindow)
             playerWindow->hide();
         if (trayControlHasElement())
@@ -363,16 +364,16 @@ void KcGuiEngine::slotBtnCloseClicked()
         return;
     }
     switch (KcPlayerSettings::instance()->closeButtonAction()) {
-    case 1:
+    case CloseExits:
         slotExit();
         break;
-    case 2:
+    case CloseMinimizes:
         if (QSystemTrayIcon::isSystemTrayAvailable())
             source->showMinimized();
         else
             parentWindow->showMinimized();
         break;
-    case 3:
+    case CloseToTray:
         slotMinimizeToTray(true);
         break;
     default:

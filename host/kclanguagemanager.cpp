@@ -11,6 +11,9 @@ namespace
 const char *const mainTranslation = "kestrella.qm";
 // Each translation describes itself by translating this text.
 const char *const descriptionText = QT_TRANSLATE_NOOP("KcLanguageManager", "DESCRIPTION_TEMPLATE");
+// The built-in English's description, untranslated: the language list
+// shows it in the language of the moment.
+const char *const defaultDescription = QT_TRANSLATE_NOOP("KcLanguageManager", "Default language");
 
 } // namespace
 
@@ -44,7 +47,7 @@ void KcLanguageManager::scanLanguages()
 {
     languages.clear();
     languages.append({QString(), QStringLiteral("English"), QPixmap(QStringLiteral(":/Images/gb.png")),
-                      QStringLiteral("en"), QStringLiteral("Default language")});
+                      QStringLiteral("en"), QString::fromLatin1(defaultDescription)});
 
     const QDir dir(languagesFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1String("/lang")
                                              : languagesFolder);

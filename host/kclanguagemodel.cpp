@@ -2,6 +2,8 @@
 
 #include "host/kclanguagemanager.h"
 
+#include <QCoreApplication>
+
 KcLanguageModel::KcLanguageModel(QObject *parent) : QAbstractItemModel(parent)
 {
     connect(KcLanguageManager::instance(), &KcLanguageManager::selectedChanged, this,
@@ -50,6 +52,9 @@ QVariant KcLanguageModel::data(const QModelIndex &index, int role) const
     case SelectedRole:
         return manager->isSelected(index.row());
     case DescriptionRole:
+        // The other languages describe themselves in their own language.
+        if (index.row() == 0)
+            return QCoreApplication::translate("KcLanguageManager", entry.description.toUtf8().constData());
         return entry.description;
     default:
         return QVariant();

@@ -425,7 +425,8 @@ QList<QPair<QUuid, QString>> KcPluginManager::visualizations() const
     QList<QPair<QUuid, QString>> result;
     for (const LoadedPlugin &loaded : loadedPlugins) {
         if (loaded.type == PluginTypeVisualization)
-            result << qMakePair(loaded.id, loaded.plugin->name());
+            result << qMakePair(loaded.id,
+                                kcPluginText(kcPluginContext(loaded.plugin), loaded.plugin->name()));
     }
     return result;
 }
@@ -731,6 +732,7 @@ void KcPluginManager::refreshRecord(KcPluginEntry *entry, KiPluginLoader *loader
     entry->type = plugin->type();
     entry->icon = plugin->icon();
     entry->image = plugin->image();
+    entry->context = kcPluginContext(plugin);
 }
 
 void KcPluginManager::addLoaded(const QUuid &id, KiPluginLoader *loader)

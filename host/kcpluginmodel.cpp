@@ -58,12 +58,12 @@ QVariant KcPluginModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return QString("");
     case NameRole:
-        return entry->name;
+        return entry->shown(entry->name);
     case IdRole:
         return entry->id.toString();
     case DescriptionRole:
     case DisplayDescriptionRole:
-        return entry->description;
+        return entry->shown(entry->description);
     case VersionRole:
         return entry->version;
     case TypeRole:
@@ -72,8 +72,8 @@ QVariant KcPluginModel::data(const QModelIndex &index, int role) const
         return QFileInfo(entry->filePath).fileName();
     case DisplayNameRole:
         if (entry->type == PluginTypeVisualization)
-            return entry->name + " (" + QFileInfo(entry->filePath).baseName() + ")";
-        return entry->name;
+            return entry->shown(entry->name) + " (" + QFileInfo(entry->filePath).baseName() + ")";
+        return entry->shown(entry->name);
     case CustomizableRole:
         return entry->customizable && manager->isLoaded(entry->id);
     case IconRole:

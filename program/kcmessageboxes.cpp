@@ -14,32 +14,9 @@
 #include "widgets/kcinputdialog.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
 #include <QIcon>
-
-QStringList KcMessageBoxes::openFileNames(QWidget *parent, const QString &caption, const QString &filter)
-{
-    const QStringList files = QFileDialog::getOpenFileNames(parent, caption, folder.start(), filter);
-    folder.chosen(files.value(0));
-    return files;
-}
-
-QString KcMessageBoxes::openFileName(QWidget *parent, const QString &caption, const QString &filter)
-{
-    const QString file = QFileDialog::getOpenFileName(parent, caption, folder.start(), filter);
-    folder.chosen(file);
-    return file;
-}
-
-QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, const QString &filter,
-                                     const QString &proposedName)
-{
-    const QString start =
-        proposedName.isEmpty() ? folder.start() : QDir(folder.start()).filePath(proposedName);
-    const QString file = QFileDialog::getSaveFileName(parent, caption, start, filter);
-    folder.chosen(file);
-    return file;
-}
 
 namespace
 {
@@ -81,7 +58,48 @@ QMessageBox::StandardButton box(QMessageBox::Icon icon, QWidget *parent, const Q
         return QMessageBox::Cancel;
     return message.standardButton(message.clickedButton());
 }
+
+// Qt's own file dialog, which takes the dark look and the place of the
+// other dialogs (the desktop's would stand light wherever its toolkit puts
+// it). AnyFile asks for a file to save.
+QStringList chooseFiles(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
+                        QFileDialog::FileMode mode)
+{
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(mode == QFileDialog::AnyFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (run(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
 } // namespace
+
+QStringList KcMessageBoxes::openFileNames(QWidget *parent, const QString &caption, const QString &filter)
+{
+    const QStringList files =
+        chooseFiles(parent, caption, folder.start(), filter, QFileDialog::ExistingFiles);
+    folder.chosen(files.value(0));
+    return files;
+}
+
+QString KcMessageBoxes::openFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    const QString file =
+        chooseFiles(parent, caption, folder.start(), filter, QFileDialog::ExistingFile).value(0);
+    folder.chosen(file);
+    return file;
+}
+
+QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, const QString &filter,
+                                     const QString &proposedName)
+{
+    const QString start =
+        proposedName.isEmpty() ? folder.start() : QDir(folder.start()).filePath(proposedName);
+    const QString file = chooseFiles(parent, caption, start, filter, QFileDialog::AnyFile).value(0);
+    folder.chosen(file);
+    return file;
+}
 
 void KcMessageBoxes::critical(const QString &title, const QString &text)
 {
@@ -150,7 +168,7 @@ int KcMessageBoxes::exec(Dialog dialog, QWidget *parent, const QVariant &input, 
     case NameInput: {
         const QStringList texts = input.toStringList();
         KcInputDialog ask(parent);
-        // Every name the player asks for is a preset's: the rename pencil.
+        // Playlist and preset names alike: the rename pencil.
         QIcon pencil(QStringLiteral(":/Images/RenameIcon_16.png"));
         pencil.addFile(QStringLiteral(":/Images/RenameIcon_32.png"));
         ask.setWindowIcon(pencil);

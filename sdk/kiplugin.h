@@ -18,6 +18,10 @@
 //
 // The references point into the plug-in's KcPluginInfo and stay valid while
 // the plug-in is loaded; callers copy what they keep. GUI thread only.
+//
+// The name and the description may be given untranslated, marked with
+// QT_TR_NOOP in the root object's class: the player translates them in that
+// context whenever it shows them, so that they follow a change of language.
 class KiPlugin
 {
 public:

@@ -129,7 +129,7 @@ QList<int> skinElementPropertyIds(int elementId)
         ids << SkinPropertyIndex;
     else if (elementId == SkinIdDisplayEqualizer)
         ids << SkinPropertyColor;
-    const int type = elementId / 1000;
+    const int type = skinTypeOfId(elementId);
     if (type == SkinTypeContainer || type == SkinTypeScrollBar || type == SkinTypePlaylist)
         ids << SkinPropertyHideOnUnion;
     else if (type != SkinTypeWindow)
@@ -148,7 +148,7 @@ QList<int> skinElementPixmapRoles(int elementId)
         roles << SkinPixmapBase;
     else if (elementId == SkinIdContainerPlaylist)
         roles << SkinPixmapLeft << SkinPixmapRight << SkinPixmapHeader << SkinPixmapFooter;
-    return roles + rolesOfType(elementId / 1000);
+    return roles + rolesOfType(skinTypeOfId(elementId));
 }
 
 int defaultValueType(int propertyId)

@@ -129,4 +129,10 @@ enum KeSkinElementId {
     SkinIdGlobalSection = 100000
 };
 
+// The element type an id's thousands name.
+constexpr int skinTypeOfId(int id)
+{
+    return id / 1000;
+}
+
 #endif // KESKINELEMENTID_H

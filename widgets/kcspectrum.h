@@ -8,8 +8,9 @@
 #include <array>
 #include <vector>
 
-// The spectrum bars. setSpectrum copies the 1024 values it is handed (the
-// buffer lives only during the call, so connect it directly), measures the
+// The spectrum bars. setSpectrum copies the 1024 values it is handed during
+// the call (the core engine's buffer, valid until its second next spectrum
+// signal; KcCoreEngine::signalSpectrumChanged), measures the
 // bars and schedules a repaint of the bars whose height or peak mark moves,
 // of this widget alone; values that move nothing repaint nothing. "Count" bars (14 when 0 or absent, none
 // below 1) are cut from "SpectrumPixmap" over "BasePixmap". The bars share

@@ -4,10 +4,10 @@
 #include "skins/kccoloredfont.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
-#include "widgets/kcinputdialog.h"
 #include "widgets/kcmenu.h"
 
 #include <QDebug>
+#include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,15 +16,15 @@
 namespace
 {
 
+// The player's own name input: dark and centred on the player like every
+// other dialog.
 bool askWithDialog(QWidget *parent, const QString &title, const QString &label, QString *text)
 {
-    KcInputDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
-    dialog.setText(*text);
-    if (dialog.exec() != QDialog::Accepted)
+    QVariant answer;
+    if (KiModalBoxes::current()->exec(KiModalBoxes::NameInput, parent, QStringList({title, label, *text}),
+                                      &answer) != QDialog::Accepted)
         return false;
-    *text = dialog.text();
+    *text = answer.toString();
     return true;
 }
 

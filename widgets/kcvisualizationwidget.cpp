@@ -7,18 +7,18 @@ KcVisualizationWidget::KcVisualizationWidget(QWidget *parent) : QWidget(parent) 
 QVariant KcVisualizationWidget::hostQuery(int code, qintptr argument) const
 {
     switch (code) {
-    case 0:
-        return qlonglong(8256);
-    case 104:
-        return qlonglong(playState == 1 ? 1 : playState == 2 ? 3 : 0);
-    case 105:
-        return qlonglong(argument == 0 ? trackPosition : argument == 1 ? trackLength : 0);
-    case 124:
-    case 125:
+    case QueryHostVersion:
+        return qlonglong(HostVersion);
+    case QueryPlayState:
+        return qlonglong(playState == Playing ? AnswerPlaying : playState == Paused ? AnswerPaused : 0);
+    case QueryTrackTime:
+        return qlonglong(argument == TimePosition ? trackPosition : argument == TimeLength ? trackLength : 0);
+    case QueryPlaylistLength:
+    case QueryPlaylistPosition:
         return qlonglong(1);
-    case 126:
-        return qlonglong(argument == 0 ? 44100 : argument == 2 ? 2 : 0);
-    case 212:
+    case QueryStreamInfo:
+        return qlonglong(argument == InfoSampleRate ? 44100 : argument == InfoChannels ? 2 : 0);
+    case QueryTrackTitle:
         return trackName.toLocal8Bit();
     default:
         return qlonglong(0);
@@ -48,12 +48,12 @@ void KcVisualizationWidget::setTrackPosition(int position)
 
 void KcVisualizationWidget::changeStateToPlayed()
 {
-    playState = 1;
+    playState = Playing;
 }
 
 void KcVisualizationWidget::changeStateToPaused()
 {
-    playState = 2;
+    playState = Paused;
 }
 
 void KcVisualizationWidget::paintEvent(QPaintEvent *)

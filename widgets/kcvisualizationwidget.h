@@ -16,13 +16,24 @@ class KcVisualizationWidget : public QWidget
 public:
     explicit KcVisualizationWidget(QWidget *parent = nullptr);
 
-    // Answers a hosted visualization's query (code, argument):
-    //   0 -> 8256; 104 -> 1 playing, 3 paused, else 0;
-    //   105 with 0 -> position, with 1 -> length in seconds;
-    //   124, 125 -> 1; 126 with 0 -> 44100, with 2 -> 2;
-    //   212 -> the track name as 8-bit text (a QByteArray of its own);
-    //   anything else -> 0.
-    // Numbers come as qlonglong. A pure function of the stored state.
+    // The queries a hosted visualization sends its host, by the numbers
+    // those plug-ins were written against.
+    enum HostQuery {
+        QueryHostVersion = 0,        // -> HostVersion
+        QueryPlayState = 104,        // -> AnswerPlaying, AnswerPaused or 0
+        QueryTrackTime = 105,        // TimePosition -> position, TimeLength -> length in seconds
+        QueryPlaylistLength = 124,   // -> 1
+        QueryPlaylistPosition = 125, // -> 1
+        QueryStreamInfo = 126,       // InfoSampleRate -> 44100, InfoChannels -> 2
+        QueryTrackTitle = 212,       // -> the track name as 8-bit text (a QByteArray of its own)
+    };
+    enum HostAnswer { HostVersion = 0x2040, AnswerPlaying = 1, AnswerPaused = 3 };
+    enum TrackTimeArgument { TimePosition = 0, TimeLength = 1 };
+    enum StreamInfoArgument { InfoSampleRate = 0, InfoChannels = 2 };
+
+    // Answers a hosted visualization's query (code, argument) as the table
+    // above says; any other code or argument -> 0. Numbers come as
+    // qlonglong. A pure function of the stored state.
     QVariant hostQuery(int code, qintptr argument) const;
 
     // The picture shown; a null image shows nothing of the host's own.
@@ -45,8 +56,8 @@ private:
     QString trackName = QStringLiteral("Kestrella");
     int trackLength = 0;
     int trackPosition = 0;
-    // 0 none, 1 playing, 2 paused.
-    int playState = 0;
+    enum PlayState { NotPlaying, Playing, Paused };
+    PlayState playState = NotPlaying;
 };
 
 #endif // KCVISUALIZATIONWIDGET_H

@@ -2,6 +2,7 @@
 
 #include "skins/kcskinelement.h"
 #include "skins/keskinelementid.h"
+#include "skins/keskinelementtype.h"
 #include "widgets/kcbasewindow.h"
 #include "widgets/wabstracrbutton.h"
 
@@ -82,22 +83,38 @@ void WContainer::paintEvent(QPaintEvent *)
 {
     {
         QPainter painter(this);
-        const int w = width(), h = height();
-        const QPixmap *header = pixmap(HeaderRole), *footer = pixmap(FooterRole);
-        const QPixmap *left = pixmap(LeftRole), *right = pixmap(RightRole);
-        const int hh = heightOf(header), fh = heightOf(footer), lw = widthOf(left), rw = widthOf(right);
-        if (header && !header->isNull())
-            drawRole(painter, this, HeaderRole, QRect(0, 0, w, hh));
-        if (footer && !footer->isNull())
-            drawRole(painter, this, FooterRole, QRect(0, h - fh, w, fh));
-        if (left && !left->isNull())
-            drawRole(painter, this, LeftRole, QRect(0, hh, lw, h - hh - fh));
-        if (right && !right->isNull())
-            drawRole(painter, this, RightRole, QRect(w - rw, hh, rw, h - hh - fh));
-        if (const QPixmap *base = pixmap(BaseRole); base && !base->isNull())
-            drawRole(painter, this, BaseRole, QRect(lw, hh, w - lw - rw, h - hh - fh));
+        painter.drawPixmap(0, 0, face());
     }
     drawSkinSelection(this);
+}
+
+const QPixmap &WContainer::face()
+{
+    const std::array<const QPixmap *, 5> pictures = {pixmap(HeaderRole), pixmap(FooterRole), pixmap(LeftRole),
+                                                     pixmap(RightRole), pixmap(BaseRole)};
+    std::array<qint64, 5> keys{};
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        keys[i] = pictures[i] ? pictures[i]->cacheKey() : 0;
+    if (stretched.size() == size() && stretchedFrom == keys)
+        return stretched;
+    stretchedFrom = keys;
+    stretched = QPixmap(size());
+    stretched.fill(Qt::transparent);
+    QPainter painter(&stretched);
+    const auto [header, footer, left, right, base] = pictures;
+    const int w = width(), h = height();
+    const int hh = heightOf(header), fh = heightOf(footer), lw = widthOf(left), rw = widthOf(right);
+    if (header && !header->isNull())
+        drawRole(painter, this, HeaderRole, QRect(0, 0, w, hh));
+    if (footer && !footer->isNull())
+        drawRole(painter, this, FooterRole, QRect(0, h - fh, w, fh));
+    if (left && !left->isNull())
+        drawRole(painter, this, LeftRole, QRect(0, hh, lw, h - hh - fh));
+    if (right && !right->isNull())
+        drawRole(painter, this, RightRole, QRect(w - rw, hh, rw, h - hh - fh));
+    if (base && !base->isNull())
+        drawRole(painter, this, BaseRole, QRect(lw, hh, w - lw - rw, h - hh - fh));
+    return stretched;
 }
 
 void WContainer::mousePressEvent(QMouseEvent *event)
@@ -151,7 +168,7 @@ void WContainer::pack(int mode)
         QWidget *widget = qobject_cast<QWidget *>(child);
         if (!widget || widget->isWindow())
             continue;
-        if (mode == 1) {
+        if (mode == PackSideBySide) {
             packLayout->addWidget(widget);
             continue;
         }
@@ -161,16 +178,17 @@ void WContainer::pack(int mode)
             continue;
         }
         switch (skinable->elementType()) {
-        case 3:
-        case 4:
-        case 6:
-        case 7:
-        case 13:
+        case SkinTypeButton:
+        case SkinTypeToggledButton:
+        case SkinTypeLabel:
+        case SkinTypeLineEdit:
+        case SkinTypeTabWidget:
             if (QLayoutItem *anchor = dynamic_cast<QLayoutItem *>(widget))
                 packLayout->addItem(anchor);
             else
-                qDebug() << (skinable->elementType() == 13 ? "KcContainer::pack: typecast error"
-                                                           : "WContainer::pack: typecast error");
+                qDebug() << (skinable->elementType() == SkinTypeTabWidget
+                                 ? "KcContainer::pack: typecast error"
+                                 : "WContainer::pack: typecast error");
             break;
         default:
             break;

@@ -3,6 +3,8 @@
 
 #include "widgets/wabstractskinwidget.h"
 
+#include <array>
+
 class QHBoxLayout;
 
 // A skinned panel of a window: a frame of Header, Footer, Left and Right
@@ -19,10 +21,15 @@ class WContainer : public WAbstractSkinWidget
 public:
     explicit WContainer(QWidget *parent = nullptr);
 
-    // 1: every child side by side over the contents area. Otherwise the
-    // buttons, labels, line edits and tab bars through their anchor items
-    // (they keep their skin place and follow the width by their Alignment),
-    // plain widgets as widgets, and other skinned widgets left in place.
+    enum PackMode {
+        // Every child side by side over the contents area (the playlist's).
+        PackSideBySide = 1,
+        // The buttons, labels, line edits and tab bars through their anchor
+        // items (they keep their skin place and follow the width by their
+        // Alignment), plain widgets as widgets, other skinned widgets left
+        // in place. Any value but PackSideBySide packs so.
+        PackAnchored = 2,
+    };
     virtual void pack(int mode);
     // The header, footer, left and right containers (2003-2006).
     bool isBorderContainer() const;
@@ -36,8 +43,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The border and base pictures stretched over the whole container, made
+    // again only when its size or one of the pictures (a skin colour
+    // change recolours them) changed since the last paint.
+    const QPixmap &face();
+
     QHBoxLayout *packLayout = nullptr;
     QWidget *window;
+    QPixmap stretched;
+    std::array<qint64, 5> stretchedFrom{};
 };
 
 #endif // WCONTAINER_H

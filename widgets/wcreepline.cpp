@@ -172,6 +172,25 @@ void WCreepLine::showQuickInfo(const QString &message)
     update();
 }
 
+QString WCreepLine::shownText() const
+{
+    const int room = width() - 2 * Margin;
+    if (currentState != 2 || measuredWidth <= room)
+        return currentText;
+    // "Position [01:40 (-01:40) / 03:20]": the values give the message its
+    // sense, the word before them can go.
+    const QFontMetrics metrics(skinFont);
+    const qsizetype open = currentText.lastIndexOf(QLatin1Char('['));
+    if (open > 0 && currentText.endsWith(QLatin1Char(']'))) {
+        const QString values = currentText.mid(open);
+        const int left = room - metrics.horizontalAdvance(QLatin1Char(' ') + values);
+        const QString words = metrics.elidedText(currentText.left(open).trimmed(), Qt::ElideRight, left);
+        if (left > 0)
+            return words.isEmpty() ? values : words + QLatin1Char(' ') + values;
+    }
+    return metrics.elidedText(currentText, Qt::ElideRight, room);
+}
+
 void WCreepLine::resumeMove()
 {
     timer->stop();
@@ -337,14 +356,12 @@ void WCreepLine::paintEvent(QPaintEvent *event)
             painter.setFont(skinFont);
             painter.setPen(skinFont.color());
             // A message wider than the space between the margins starts at
-            // the left margin and ends in an ellipsis, never cut at both ends.
-            const int room = width() - 2 * Margin;
+            // the left margin, shortened (shownText), never cut at both ends.
             const int baseline = (height() + measuredHeight) / 2;
-            if (measuredWidth <= room)
+            if (measuredWidth <= width() - 2 * Margin)
                 painter.drawText((width() - measuredWidth) / 2, baseline, currentText);
             else
-                painter.drawText(Margin, baseline,
-                                 painter.fontMetrics().elidedText(currentText, Qt::ElideRight, room));
+                painter.drawText(Margin, baseline, shownText());
         } else {
             const int period = measuredWidth + Gap;
             int x = textX;

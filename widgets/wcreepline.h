@@ -19,8 +19,10 @@ class QTimer;
 // (the engine's 33 ms tick) moves it by one pixel and repaints only the
 // text area of this widget, between the margins; while the line is not seen (hidden, or its window minimised)
 // it stands still and repaints nothing. The text is drawn once per change into a picture that each repaint
-// copies. showQuickInfo() centres a message (one wider than the margins allow starts at the left margin,
-// elided at the right) for 5 s, then the old text goes on where it stood; a text set during a message or the
+// copies. showQuickInfo() centres a message for 5 s (one wider than the margins allow starts at the left
+// margin and is shortened: the values in brackets at its end stay whole and the words before them give way
+// to an ellipsis; a message without them is elided at the right), then the old text goes on where it
+// stood; a text set during a message or the
 // entry pause is kept and shown when it ends. Holding the mouse stops the line, dragging moves the text
 // sideways, releasing over it emits the click signals.
 //
@@ -41,6 +43,8 @@ public:
 
     int state() const { return currentState; }
     QString text() const { return currentText; }
+    // The text as it is drawn: a message too wide for the margins shortened.
+    QString shownText() const;
     // The left end and the baseline of the text.
     QPoint textPosition() const { return QPoint(textX, textY); }
     int textWidth() const { return measuredWidth; }

@@ -61,6 +61,8 @@ void WLineEdit::drawHint()
         x = 3;
     else if (alignment() & Qt::AlignRight)
         x = width() - textWidth - 3;
-    const int size = hintStyle.pixelSize() > 0 ? hintStyle.pixelSize() : metrics.height();
-    painter.drawText(x, (height() + size) / 2, shown);
+    // The line's ascent and descent centred in the box, as the field's own
+    // text stands: a baseline at half the height plus half the pixel size
+    // left the descenders on the bottom border.
+    painter.drawText(x, (height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent(), shown);
 }

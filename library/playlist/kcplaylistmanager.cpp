@@ -28,6 +28,8 @@ namespace
 KcPlaylistManager *self = nullptr;
 
 const ulong none = ulong(-1);
+// The name of the playlist the player makes when there is none.
+const char *const FirstPlaylistName = QT_TRANSLATE_NOOP("playlist::KcPlaylistManager", "Default");
 
 qsizetype firstIndex(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &list,
                      const sdk::playlist::KiPlaylistItem *item)
@@ -124,8 +126,13 @@ QMap<ulong, QString> KcPlaylistManager::playlists() const
 {
     QMap<ulong, QString> names;
     for (auto it = m_playlists.cbegin(); it != m_playlists.cend(); ++it)
-        names.insert(it.key(), it.value()->name());
+        names.insert(it.key(), shownName(it.value()->name()));
     return names;
+}
+
+QString KcPlaylistManager::shownName(const QString &storedName)
+{
+    return storedName == QLatin1String(FirstPlaylistName) ? tr(FirstPlaylistName) : storedName;
 }
 
 QSharedPointer<sdk::playlist::KiPlaylist> KcPlaylistManager::playlist(ulong id) const
@@ -298,7 +305,8 @@ bool KcPlaylistManager::removePlaylist(ulong id)
     history->clear(id);
     Q_EMIT playlistsChanged(playlists());
     if (m_playlists.isEmpty()) {
-        const ulong created = createPlaylist(tr("Default"), PlaylistTypeAudio, false);
+        const ulong created =
+            createPlaylist(QString::fromLatin1(FirstPlaylistName), PlaylistTypeAudio, false);
         if (created != none && created == activePlaylistId)
             Q_EMIT activePlaylistChanged(created);
     }
@@ -644,7 +652,7 @@ int KcPlaylistManager::loadPlaylists()
         selectedPlaylistId = activePlaylistId;
     Q_EMIT playlistsChanged(playlists());
     if (count == 0) {
-        createPlaylist(tr("Default"), PlaylistTypeAudio, false);
+        createPlaylist(QString::fromLatin1(FirstPlaylistName), PlaylistTypeAudio, false);
         return 1;
     }
     return count;

@@ -62,7 +62,12 @@ public:
     // Job handle -> playlist id of every recorded library job and save worker
     // until the playlist's chains have ended or the job's worker is deleted.
     const QMap<Qt::HANDLE, ulong> &jobs() const { return jobPlaylists; }
+    // The names as shown (shownName), by id.
     QMap<ulong, QString> playlists() const;
+    // The name a playlist is shown by: its stored name, except the one the
+    // player gives its first playlist, which is stored untranslated so that
+    // every language reads it, and is shown in the current language.
+    static QString shownName(const QString &storedName);
     // The playlist with id, or null.
     QSharedPointer<sdk::playlist::KiPlaylist> playlist(ulong id) const;
 

@@ -32,7 +32,8 @@ KcMonkeyAudioTrackProviderPlugin::KcMonkeyAudioTrackProviderPlugin()
     info.type = PluginTypeTrackProvider;
     info.uuid = QUuid(QStringLiteral("{60674D40-1590-4407-84E4-8EFC1E61017E}"));
     info.name = QStringLiteral("Monkey's Audio Provider");
-    info.description = tr("Provide tracks for Monkey's Audio files");
+    // Untranslated: the player shows it in the language of the moment.
+    info.description = QString::fromLatin1(QT_TR_NOOP("Provide tracks for Monkey's Audio files"));
     info.version = QStringLiteral("2012.1");
     info.vendor = QStringLiteral("Tormalin Software");
 }

@@ -14,7 +14,7 @@ KcBassExtension::KcBassExtension(QObject *parent) : QObject(parent)
 {
     m_info.type = PluginTypeSoundEngineExtension;
     m_info.uuid = QUuid::createUuid();
-    m_info.name = tr("BASS plugin");
+    m_info.name = QString::fromLatin1(QT_TR_NOOP("BASS plugin"));
     m_info.version = QStringLiteral("1.0");
     m_info.vendor = QStringLiteral("un4seen");
 }

@@ -3,6 +3,8 @@
 #include "plugins/bassengine/kcbasssettings.h"
 #include "ui_kcbasssettingswidget.h"
 
+#include <QEvent>
+
 KcBassSettingsWidget::KcBassSettingsWidget(KcBassSettings *settings, QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::KcBassSettingsWidget>()), m_settings(settings)
 {
@@ -11,6 +13,13 @@ KcBassSettingsWidget::KcBassSettingsWidget(KcBassSettings *settings, QWidget *pa
 }
 
 KcBassSettingsWidget::~KcBassSettingsWidget() = default;
+
+void KcBassSettingsWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
 
 void KcBassSettingsWidget::loadFromSettings()
 {

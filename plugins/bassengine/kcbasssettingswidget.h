@@ -30,6 +30,10 @@ public:
     // record is left alone.
     void resetToDefaults();
 
+protected:
+    // A change of language re-reads the page's texts; the values stay.
+    void changeEvent(QEvent *event) override;
+
 private:
     std::unique_ptr<Ui::KcBassSettingsWidget> m_ui;
     KcBassSettings *m_settings;

@@ -37,8 +37,9 @@ KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent), m_setti
     m_settings->loadDefaults();
     m_info.type = PluginTypeSoundEngine;
     m_info.uuid = QUuid(QStringLiteral("6e4a1693-9b66-4d9d-8002-acb91caadef0"));
-    m_info.name = tr("Bass engine");
-    m_info.description = tr("The powerful sound engine from the un4seen");
+    // Untranslated: the player shows it in the language of the moment.
+    m_info.name = QString::fromLatin1(QT_TR_NOOP("Bass engine"));
+    m_info.description = QString::fromLatin1(QT_TR_NOOP("The powerful sound engine from the un4seen"));
     m_info.version = QStringLiteral("1.0");
     m_info.vendor = QStringLiteral("un4seen");
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {

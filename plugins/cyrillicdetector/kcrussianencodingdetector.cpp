@@ -10,7 +10,8 @@ KcRussianEncodingDetector::KcRussianEncodingDetector()
     info.type = PluginTypeEncodingDetector;
     info.uuid = QUuid(QStringLiteral("{60674D40-1590-4407-84E4-5EFC1E60105E}"));
     info.name = QStringLiteral("Russian Encoding Detector");
-    info.description = tr("Easily detect russian strings encoding");
+    // Untranslated: the player shows it in the language of the moment.
+    info.description = QString::fromLatin1(QT_TR_NOOP("Easily detect russian strings encoding"));
     info.version = QStringLiteral("2011.1");
     info.vendor = QStringLiteral("Tormalin Software");
 }

@@ -25,7 +25,9 @@ KcTagTrackProviderPlugin::KcTagTrackProviderPlugin()
     info.type = PluginTypeTrackProvider;
     info.uuid = QUuid(QStringLiteral("{b3d6e1a4-57c2-4f0e-9a38-6c1f2e7d4b95}"));
     info.name = QStringLiteral("Tag Provider");
-    info.description = tr("Provide tracks for the audio files the sound engine plays");
+    // Untranslated: the player shows it in the language of the moment.
+    info.description =
+        QString::fromLatin1(QT_TR_NOOP("Provide tracks for the audio files the sound engine plays"));
     info.version = QStringLiteral("1.0");
     info.vendor = QStringLiteral("Kestrella");
 }

@@ -169,6 +169,9 @@ private Q_SLOTS:
     void noEngineKeepsStoredEngine();
     void fileGroupsFollowTheManager();
     void languageChangeKeepsComboChoices();
+    void languageChangeKeepsShownValues();
+    void pluginListsTakeTheGroupsWidth_data();
+    void pluginListsTakeTheGroupsWidth();
     void dragMovesTheWindow();
     void skinSwitchActsAtOnce();
     void hotkeysKeptOrDropped();
@@ -668,6 +671,62 @@ void TestKcPlayerSettingsDialog::languageChangeKeepsComboChoices()
     QMetaObject::invokeMethod(&dialog, "on_pushButtonApply_clicked");
     QCOMPARE(settings()->trackInfoAnimation(), 2);
     QCOMPARE(settings()->creeplineDirection(), 1);
+}
+
+// A language switch re-reads the texts of the form; the values that the
+// labels beside the sliders show stay.
+void TestKcPlayerSettingsDialog::languageChangeKeepsShownValues()
+{
+    KcPlayerSettings *stored = settings();
+    stored->setSlidersSensitivity(40);
+    stored->setPlaylistItemSecondLineTransparency(5);
+    stored->setStartupVolume(30);
+    KcPlayerSettingsDialog dialog;
+    QMap<QString, QString> before;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (!label->objectName().isEmpty())
+            before.insert(label->objectName(), label->text());
+    QCOMPARE(before.value(QStringLiteral("labelSensability")), QStringLiteral("40%"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&dialog, &change);
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (before.contains(label->objectName()))
+            QVERIFY2(label->text() == before.value(label->objectName()),
+                     qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+}
+
+// The lists of plug-ins and sound engines span their group, so that names
+// and descriptions show whole; the selected one's picture and texts stand
+// below them.
+void TestKcPlayerSettingsDialog::pluginListsTakeTheGroupsWidth_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("plug-ins") << "listViewPlugins"
+                              << "labelPluginName";
+    QTest::newRow("sound engines") << "listViewEngines"
+                                   << "labelEngineName";
+}
+void TestKcPlayerSettingsDialog::pluginListsTakeTheGroupsWidth()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, details);
+    KcPlayerSettingsDialog dialog;
+    auto *view = dialog.findChild<QListView *>(list);
+    auto *name = dialog.findChild<QLabel *>(details);
+    QVERIFY(view && name);
+    auto *pages = child<QStackedWidget>(dialog, "stackedWidget");
+    QWidget *page = view;
+    while (page->parentWidget() != pages)
+        page = page->parentWidget();
+    pages->setCurrentWidget(page);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QWidget *group = view->parentWidget();
+    const QString sizes =
+        QStringLiteral("list %1 wide in a group of %2").arg(view->width()).arg(group->width());
+    QVERIFY2(view->width() >= group->width() - 30, qPrintable(sizes));
+    QVERIFY2(name->mapTo(group, QPoint()).y() > view->geometry().bottom(), qPrintable(sizes));
 }
 
 void TestKcPlayerSettingsDialog::dragMovesTheWindow()

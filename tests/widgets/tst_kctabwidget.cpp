@@ -2,6 +2,8 @@
 // and unnamed playlists.
 #include "widgets/kctabwidget.h"
 
+#include "common/kcmodalboxrecorder.h"
+
 #include "skins/kcadvancedimage.h"
 #include "skins/kcskinelement.h"
 #include "skins/keskinpixmaprole.h"
@@ -169,6 +171,41 @@ private Q_SLOTS:
         QCOMPARE(created.last().first().toString(), QStringLiteral("X"));
         actions.at(5)->trigger();
         QCOMPARE(special.last().first().toString(), QStringLiteral("File system"));
+    }
+
+    // New tab and Rename ask through the player's boxes, which give every
+    // dialog its look and its place.
+    void namesAreAskedThroughThePlayersBoxes_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("new tab") << 4;
+        QTest::newRow("rename") << 1;
+    }
+    void namesAreAskedThroughThePlayersBoxes()
+    {
+        QFETCH(int, action);
+        auto element = tabElement(80, 0);
+        KcTabWidget bar;
+        bar.setSkinElement(element.get());
+        bar.setData(tabs(3));
+        bar.setSelectedTab(2);
+        KcModalBoxRecorder boxes;
+        QStringList asked;
+        boxes.answer = [&](const QString &line) -> QVariant {
+            asked << line;
+            return QVariantList{int(QDialog::Accepted), QStringLiteral("Mix")};
+        };
+        KiModalBoxes::setCurrent(&boxes);
+        QSignalSpy created(&bar, &KcTabWidget::newTabRequest);
+        QSignalSpy renamed(&bar, &KcTabWidget::tabRenamed);
+        rightClick(&bar, QPoint(90, 5));
+        bar.menu()->hide();
+        bar.menu()->actions().at(action)->trigger();
+        KiModalBoxes::setCurrent(nullptr);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().startsWith(QLatin1String("NameInput")), qPrintable(asked.first()));
+        const QVariant name = action == 4 ? created.value(0).value(0) : renamed.value(0).value(1);
+        QCOMPARE(name.toString(), QStringLiteral("Mix"));
     }
 
     void unnamedPlaylistsAreRenamedOnceAfterwards()

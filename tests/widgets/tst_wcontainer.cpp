@@ -91,6 +91,15 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(95, 25), QColor(Qt::magenta));
         for (const QPoint &corner : {QPoint(5, 5), QPoint(94, 5), QPoint(5, 44), QPoint(94, 44)})
             QCOMPARE(image.pixelColor(corner), QColor(Qt::darkGreen));
+
+        // The stretched pictures are kept between paints, but a recoloured
+        // picture (a skin colour change) and a new size show at once.
+        element.pixmap(4)->fill(Qt::yellow);
+        QCOMPARE(container.grab().toImage().pixelColor(50, 4), QColor(Qt::yellow));
+        container.resize(200, 50);
+        const QImage wider = container.grab().toImage();
+        QCOMPARE(wider.pixelColor(195, 25), QColor(Qt::magenta));
+        QCOMPARE(wider.pixelColor(150, 25), QColor(Qt::darkGreen));
     }
 
     void childrenFollowTheWindowsWidth()

@@ -43,6 +43,18 @@
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Kestrella core team&lt;/b&gt;&lt;br/&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Kestrella interface team&lt;/b&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Основная команда Kestrella&lt;/b&gt;&lt;br/&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Команда интерфейса Kestrella&lt;/b&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Kestrella community&lt;/b&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Сообщество Kestrella&lt;/b&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Early adopters, Beta testers, Translators, Packagers&lt;/b&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Первые пользователи, Бета-тестеры, Переводчики, Сборщики пакетов&lt;/b&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
 </context>
 <context>
     <name>KcAddStationDialog</name>
@@ -65,6 +77,89 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>KcAssociationLibrary</name>
+    <message>
+        <source>De facto standard of digital audio compression for the transfer and playback of music on digital audio players</source>
+        <translation>Стандарт де-факто сжатия цифрового звука для передачи и воспроизведения музыки на цифровых плеерах</translation>
+    </message>
+    <message>
+        <source>Standard audio file container format used mainly in Windows PCs</source>
+        <translation>Стандартный формат контейнера звуковых файлов, используемый в основном на компьютерах с Windows</translation>
+    </message>
+    <message>
+        <source>Audio data compression technology developed by Microsoft</source>
+        <translation>Технология сжатия звуковых данных, разработанная Microsoft</translation>
+    </message>
+    <message>
+        <source>Codec which allows digital audio to be losslessly compressed such that file size is reduced without any information being lost</source>
+        <translation>Кодек, сжимающий цифровой звук без потерь: размер файла уменьшается, а информация не теряется</translation>
+    </message>
+    <message>
+        <source>Designed to provide for efficient streaming and manipulation of high quality digital multimedia</source>
+        <translation>Создан для эффективной потоковой передачи и обработки высококачественных цифровых мультимедиа</translation>
+    </message>
+    <message>
+        <source>Lossy format, meaning quality is permanently degraded to reduce file size</source>
+        <translation>Формат с потерями: качество необратимо снижается ради меньшего размера файла</translation>
+    </message>
+    <message>
+        <source>Standard audio file format used by Apple</source>
+        <translation>Стандартный формат звуковых файлов Apple</translation>
+    </message>
+    <message>
+        <source>Achieves better sound quality then MP3 at similar bit rates</source>
+        <translation>Даёт лучшее качество звука, чем MP3, при сходном битрейте</translation>
+    </message>
+    <message>
+        <source>Lossless compression format from Apple</source>
+        <translation>Формат сжатия без потерь от Apple</translation>
+    </message>
+    <message>
+        <source>Lossy audio codec, specifically optimized for transparent compression of stereo audio at bitrates 160-180 kbit/s</source>
+        <translation>Звуковой кодек с потерями, оптимизированный для прозрачного сжатия стереозвука при битрейте 160-180 кбит/с</translation>
+    </message>
+    <message>
+        <source>Lossless audio codec, based on adaptive prognostic filters</source>
+        <translation>Звуковой кодек без потерь на основе адаптивных прогнозирующих фильтров</translation>
+    </message>
+    <message>
+        <source>Fast and powerful lossless audio compressor</source>
+        <translation>Быстрый и мощный компрессор звука без потерь</translation>
+    </message>
+    <message>
+        <source>Optimized for very high compression ratios, even for the price of slower encoding and decoding</source>
+        <translation>Оптимизирован для очень высокой степени сжатия, даже ценой более медленного кодирования и декодирования</translation>
+    </message>
+    <message>
+        <source>Open lossy codec for speech and music, carried in Ogg</source>
+        <translation>Открытый кодек с потерями для речи и музыки в контейнере Ogg</translation>
+    </message>
+    <message>
+        <source>Lossless or hybrid audio compression</source>
+        <translation>Сжатие звука без потерь или гибридное</translation>
+    </message>
+    <message>
+        <source>Music made of instrument samples played by note patterns</source>
+        <translation>Музыка из сэмплов инструментов, играемых по нотным шаблонам</translation>
+    </message>
+    <message>
+        <source>Most popular playlist format</source>
+        <translation>Самый популярный формат плейлистов</translation>
+    </message>
+    <message>
+        <source>Stores multimedia playlists, it is a more expressive format than basic M3U</source>
+        <translation>Хранит мультимедийные плейлисты; более выразительный формат, чем простой M3U</translation>
+    </message>
+    <message>
+        <source>Metadata file which describes how tracks are laid out</source>
+        <translation>Файл метаданных, описывающий расположение треков</translation>
+    </message>
+    <message>
+        <source>Customized graphical presentation for Kestrella</source>
+        <translation>Собственное графическое оформление Kestrella</translation>
     </message>
 </context>
 <context>
@@ -827,6 +922,10 @@ You are sure want to exit?</source>
         <source>DESCRIPTION_TEMPLATE</source>
         <translation>Русский язык интерфейса</translation>
     </message>
+    <message>
+        <source>Default language</source>
+        <translation>Язык по умолчанию</translation>
+    </message>
 </context>
 <context>
     <name>KcMonkeyAudioTrackProviderPlugin</name>
@@ -1113,10 +1212,6 @@ You are sure want to exit?</source>
         <translation>Установить громкость</translation>
     </message>
     <message>
-        <source>80 %</source>
-        <translation>80 %</translation>
-    </message>
-    <message>
         <source>Restore the volume of the previous session</source>
         <translation>Восстановить громкость прошлого сеанса</translation>
     </message>
@@ -1143,10 +1238,6 @@ You are sure want to exit?</source>
     <message>
         <source>Sliders sansability</source>
         <translation>Чувствительность ползунков</translation>
-    </message>
-    <message>
-        <source>100%</source>
-        <translation>100%</translation>
     </message>
     <message>
         <source>Creepline</source>
@@ -1261,10 +1352,6 @@ You are sure want to exit?</source>
         <translation>Прозрачность второй строки:</translation>
     </message>
     <message>
-        <source>100 %</source>
-        <translation>100 %</translation>
-    </message>
-    <message>
         <source>Second line template:</source>
         <translation>Шаблон второй строки:</translation>
     </message>
@@ -1315,6 +1402,10 @@ You are sure want to exit?</source>
     <message>
         <source>Author: </source>
         <translation>Автор: </translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Без звука</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 // Pictures of every window a user meets, in one language: the Default
 // skin's player, playlist, equalizer and quick-info windows with a track
 // loaded, every page of the settings dialog, track information, presets,
-// effects, add station, about and the updater. The language is
+// effects, add station, about, a question, the file dialog and the updater. The language is
 // KC_SCREENSHOT_LANGUAGE ("en" when unset); the pictures go to
 // build/screenshots/<language>. The application carries the player's style
 // sheet and the dialogs open through the player's own boxes, which give them
@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -192,6 +193,16 @@ private Q_SLOTS:
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             },
             [](QDialog *dialog) { return one(QStringLiteral("question"), dialog); });
+        // The file dialogs: Qt's own, in the dialogs' look.
+        shootModal(
+            [](KcMessageBoxes &boxes) {
+                boxes.openFileNames(nullptr, KcGuiEngine::tr("Add files"), QStringLiteral("Audio (*.mp3)"));
+            },
+            [](QDialog *dialog) {
+                if (!qobject_cast<QFileDialog *>(dialog))
+                    return QList<std::pair<QString, QImage>>();
+                return one(QStringLiteral("addfiles"), dialog);
+            });
     }
 
     void updater()

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -69,6 +70,24 @@ private:
     std::unique_ptr<FakeVisualization> visualization;
 };
 
+// A language that knows the visualization's texts, in the context of its
+// class.
+class BarsTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QObject") != 0)
+            return {};
+        if (qstrcmp(source, "Bars") == 0)
+            return QStringLiteral("Полосы");
+        if (qstrcmp(source, "Moving bars") == 0)
+            return QStringLiteral("Движущиеся полосы");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 class TestKcPluginModel : public QObject
@@ -80,6 +99,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void proxyFiltersByKindMask();
     void roles();
+    void textsFollowTheLanguage();
     void loadedRoleEnablesAndUnloads();
     void managerBatchesRelayout();
     void delegate();
@@ -161,6 +181,27 @@ void TestKcPluginModel::roles()
              QStringLiteral("Bars (spectrum)"));
     QVERIFY(!visualization.data(KcPluginModel::CustomizableRole).toBool());
     QVERIFY(!model->index(model->rowCount(), 0).data(KcPluginModel::NameRole).isValid());
+}
+
+// A plug-in's name and description show in the language of the moment,
+// also when it changes while the plug-in stays loaded.
+void TestKcPluginModel::textsFollowTheLanguage()
+{
+    const QUuid id = QUuid::createUuidV5(QUuid(), dir.filePath("plugins/spectrum.bars.vis"));
+    const QModelIndex row = model->index(rowOf(id), 0);
+    QCOMPARE(row.data(KcPluginModel::DescriptionRole).toString(), QStringLiteral("Moving bars"));
+    BarsTranslator russian;
+    QCoreApplication::installTranslator(&russian);
+    const QString name = row.data(KcPluginModel::NameRole).toString();
+    const QString shown = row.data(KcPluginModel::DisplayNameRole).toString();
+    const QString description = row.data(KcPluginModel::DisplayDescriptionRole).toString();
+    const QList<QPair<QUuid, QString>> visualizations = KcPluginManager::instance()->visualizations();
+    QCoreApplication::removeTranslator(&russian);
+    QCOMPARE(name, QStringLiteral("Полосы"));
+    QCOMPARE(shown, QStringLiteral("Полосы (spectrum)"));
+    QCOMPARE(description, QStringLiteral("Движущиеся полосы"));
+    QVERIFY(visualizations.contains(qMakePair(id, QStringLiteral("Полосы"))));
+    QCOMPARE(row.data(KcPluginModel::NameRole).toString(), QStringLiteral("Bars"));
 }
 
 void TestKcPluginModel::loadedRoleEnablesAndUnloads()

@@ -2,12 +2,14 @@
 #include "plugins/bassengine/kcbasssettings.h"
 #include "plugins/bassengine/kcbasssettingswidget.h"
 #include "sdk/kasoundengineplugin.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
 #include <QGroupBox>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstring>
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void proxyText();
     void proxyTooLongIsRefused();
     void pageShowsAndTakesValues();
+    void pageFollowsALanguageSwitch();
 };
 
 void TestKcBassSettings::blobLayoutAndRoundTrip()
@@ -264,6 +267,34 @@ void TestKcBassSettings::pageShowsAndTakesValues()
     page.saveToSettings();
     QCOMPARE(settings.netPrebuffer, 33);
     QCOMPARE(blobOf(settings).mid(20, 4), QByteArray::fromHex("00000021"));
+}
+
+// The page is the player's own: it speaks the language the player switches
+// to while it is open, and keeps what it shows.
+void TestKcBassSettings::pageFollowsALanguageSwitch()
+{
+    KcBassSettings settings;
+    setUnusual(settings);
+    KcBassSettingsWidget page(&settings);
+    auto *threads = page.findChild<QSpinBox *>("spinBoxNumberOfThreads");
+    auto *volumeCurve = page.findChild<QComboBox *>("comboBoxVolumeCurve");
+    QVERIFY(threads && volumeCurve);
+    threads->setValue(7);
+    QTranslator russian;
+    QVERIFY(russian.load(kctree::bin("/lang/ru/kestrella.qm")));
+    QCoreApplication::installTranslator(&russian);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    const QString playback = page.findChild<QGroupBox *>("groupBox")->title();
+    const QString curve = volumeCurve->currentText();
+    const QString ms = page.findChild<QSpinBox *>("spinBoxPlaybackBuffer")->suffix();
+    QCoreApplication::removeTranslator(&russian);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(playback, QStringLiteral("Воспроизведение"));
+    QCOMPARE(curve, QStringLiteral("Логарифмическая"));
+    QCOMPARE(ms, QStringLiteral(" мс"));
+    QCOMPARE(threads->value(), 7);
+    QCOMPARE(volumeCurve->currentIndex(), 1);
+    QCOMPARE(page.findChild<QGroupBox *>("groupBox")->title(), QStringLiteral("Playback"));
 }
 
 QTEST_MAIN(TestKcBassSettings)

@@ -2,7 +2,9 @@
 // at twice the pixel density: each row renders its text in its widget and
 // finds the ink of its first and last glyph inside the widget's box (a text
 // cut at a border leaves ink in the border column), or, for the status
-// strips, every digit shown inside the strip.
+// strips, every digit shown inside the strip. A seek message too wide for
+// the creeping line keeps its values; the filter's hint stands inside its
+// field.
 #include "elementwidgets.h"
 
 #include "updater/kcupdaterdialog.h"
@@ -16,18 +18,24 @@ const QString LongTitle =
     QStringLiteral("A Very Long Title That Should Be Elided With An Ellipsis Where It Does "
                    "Not Fit Into The Box Of The Player Window At All!");
 
-// The columns where two pictures of one widget differ: the text's ink.
-std::pair<int, int> inkColumns(const QImage &with, const QImage &without)
+// The first and last columns (or rows) where two pictures of one widget
+// differ: the text's ink.
+std::pair<int, int> inkSpan(const QImage &with, const QImage &without, Qt::Orientation along = Qt::Horizontal)
 {
+    const bool columns = along == Qt::Horizontal;
+    const int lines = columns ? with.width() : with.height();
+    const int length = columns ? with.height() : with.width();
     int first = -1, last = -1;
-    for (int x = 0; x < with.width(); ++x)
-        for (int y = 0; y < with.height(); ++y)
-            if (with.pixel(x, y) != without.pixel(x, y)) {
+    for (int line = 0; line < lines; ++line)
+        for (int at = 0; at < length; ++at) {
+            const QPoint pixel = columns ? QPoint(line, at) : QPoint(at, line);
+            if (with.pixel(pixel) != without.pixel(pixel)) {
                 if (first < 0)
-                    first = x;
-                last = x;
+                    first = line;
+                last = line;
                 break;
             }
+        }
     return {first, last};
 }
 
@@ -54,7 +62,7 @@ class TestKcTextFits : public QObject
         show(text);
         const QImage with = picture(widget);
         const qreal ratio = with.devicePixelRatio();
-        const auto [first, last] = inkColumns(with, without);
+        const auto [first, last] = inkSpan(with, without);
         QVERIFY2(first >= 0, "no text was drawn");
         QVERIFY2(first > int(left * ratio) - 1 && first >= 0,
                  qPrintable(QStringLiteral("first ink at %1, box from %2").arg(first).arg(left * ratio)));
@@ -71,7 +79,8 @@ private Q_SLOTS:
         for (const auto &[skin, manifest] : {std::pair{"../bin/Skins/Default.skin", "default.json"},
                                              std::pair{"Probe.skin", "probe.json"}}) {
             for (const char *row : {"bit rate 1536", "120-character title", "creeping-line message",
-                                    "quick-info title", "updater version"})
+                                    "seek message", "seek message in Russian", "filter hint",
+                                    "filter hint in Russian", "quick-info title", "updater version"})
                 QTest::addRow("%s, %s", manifest, row) << skin << manifest << row;
         }
     }
@@ -113,6 +122,38 @@ private Q_SLOTS:
             inkInside(
                 line, [line](const QString &text) { line->showQuickInfo(text); }, message, WCreepLine::Margin,
                 line->width() - WCreepLine::Margin);
+        } else if (row.startsWith(QLatin1String("seek message"))) {
+            // Too wide for the line, the message keeps its values, the
+            // total last; the word in front gives way.
+            auto *line = elements.byId<WCreepLine>(11001);
+            QVERIFY(line);
+            const QString values = QStringLiteral("[05:00 (-05:00) / 10:00]");
+            const QString word = row.endsWith(QLatin1String("Russian")) ? QStringLiteral("Позиция")
+                                                                        : QStringLiteral("Position");
+            inkInside(
+                line, [line](const QString &text) { line->showQuickInfo(text); },
+                word + QLatin1Char(' ') + values, WCreepLine::Margin, line->width() - WCreepLine::Margin);
+            QVERIFY2(line->shownText().endsWith(values), qPrintable(line->shownText()));
+        } else if (row.startsWith(QLatin1String("filter hint"))) {
+            // The hint stands inside the field, clear of its top and bottom
+            // rows, its line centred.
+            auto *filter = elements.byId<WLineEdit>(7001);
+            QVERIFY(filter);
+            filter->clearFocus();
+            const QString hint =
+                row.endsWith(QLatin1String("Russian")) ? QStringLiteral("Поиск") : QStringLiteral("Filter");
+            filter->setHintText(QString());
+            picture(filter);
+            const QImage without = picture(filter);
+            filter->setHintText(hint);
+            const QImage with = picture(filter);
+            const auto [top, bottom] = inkSpan(with, without, Qt::Vertical);
+            QVERIFY2(top >= 0, "no hint was drawn");
+            const int height = with.height();
+            const QString where = QStringLiteral("ink rows %1..%2 of %3").arg(top).arg(bottom).arg(height);
+            QVERIFY2(top > 0 && bottom < height - 1, qPrintable(where));
+            // Centred: the ink's middle at most a pixel off the field's.
+            QVERIFY2(qAbs(top + bottom - (height - 1)) <= 2 * with.devicePixelRatio(), qPrintable(where));
         } else if (row == QLatin1String("quick-info title")) {
             auto *title = elements.byId<KcTemplateLabel>(26001);
             QVERIFY(title);

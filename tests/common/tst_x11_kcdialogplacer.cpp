@@ -1,0 +1,121 @@
+// Dialogs open centred on the player's group under openbox, the window
+// manager's frame included: a message box that fits itself to its text only
+// as it is shown, a dialog with a title bar (alone and belonging to a
+// window), Qt's own file dialog and a title-less dialog; a dialog the user then moves stays where it was put.
+#include "common/kcdialoglook.h"
+#include "tests/fixtures/windowmanager.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace
+{
+// A player, equalizer and playlist column, away from the screen's centre.
+const QRect Group(200, 150, 300, 564);
+
+// The frame openbox draws around window: the window's own rectangle grown
+// by the frame extents the window manager announces on it.
+QRect framed(WId window)
+{
+    const QString id = QString::number(window);
+    const QRect client = windowGeometry(id);
+    const QStringList extents =
+        runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")})
+            .section(QLatin1Char('='), 1)
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (extents.size() != 4)
+        return client;
+    return client.adjusted(-extents[0].trimmed().toInt(), -extents[2].trimmed().toInt(),
+                           extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
+}
+
+QString describe(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+std::unique_ptr<QDialog> dialogOfKind(const QString &kind, QWidget *owner)
+{
+    if (kind == QLatin1String("message box"))
+        return std::make_unique<QMessageBox>(
+            QMessageBox::Question, QStringLiteral("Delete"),
+            QStringLiteral("The file will be removed from the disk for good.\nDelete it all the same?"),
+            QMessageBox::Yes | QMessageBox::No);
+    if (kind == QLatin1String("file dialog")) {
+        auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Add files"), QDir::homePath());
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        return dialog;
+    }
+    auto dialog = std::make_unique<QDialog>(kind.endsWith(QLatin1String("of a window")) ? owner : nullptr);
+    dialog->setWindowTitle(QStringLiteral("New tab"));
+    auto *layout = new QVBoxLayout(dialog.get());
+    layout->addWidget(new QLabel(QStringLiteral("Input name for new tab:")));
+    layout->addWidget(new QLineEdit);
+    if (kind == QLatin1String("title-less dialog"))
+        dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    return dialog;
+}
+} // namespace
+
+class TestX11KcDialogPlacer : public QObject
+{
+    Q_OBJECT
+
+    WindowManager manager;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *tool : {"openbox", "xwininfo", "xprop"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("openbox and x11-utils are needed (scripts/install-deps)");
+        if (!manager.start())
+            QSKIP("openbox, the window manager, cannot run here");
+    }
+
+    void centredWithItsFrame_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"message box", "titled dialog", "titled dialog of a window", "file dialog",
+                                 "title-less dialog"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void centredWithItsFrame()
+    {
+        QFETCH(QString, kind);
+        // The player's window, which a dialog may belong to.
+        QWidget owner(nullptr, Qt::FramelessWindowHint);
+        owner.setGeometry(Group.left(), Group.top(), Group.width(), 132);
+        owner.show();
+        std::unique_ptr<QDialog> dialog = dialogOfKind(kind, &owner);
+        kcdialoglook::place(dialog.get(), Group);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), kctest::waitMs(20000)));
+        QRect frame;
+        const auto centred = [&] {
+            frame = framed(dialog->winId());
+            const QPoint off = frame.center() - Group.center();
+            return qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2;
+        };
+        QVERIFY2(QTest::qWaitFor(centred, kctest::waitMs(5000)),
+                 qPrintable(describe(frame) + QStringLiteral(" on ") + describe(Group)));
+        // Where the user puts it, it stays.
+        dialog->move(frame.topLeft() + QPoint(40, 30));
+        const QRect moved = frame.translated(40, 30);
+        QVERIFY2(QTest::qWaitFor([&] { return framed(dialog->winId()) == moved; }, kctest::waitMs(5000)),
+                 qPrintable(describe(framed(dialog->winId())) + QStringLiteral(" not ") + describe(moved)));
+        QTest::qWait(300);
+        QCOMPARE(framed(dialog->winId()), moved);
+    }
+};
+
+QTEST_MAIN(TestX11KcDialogPlacer)
+#include "tst_x11_kcdialogplacer.moc"

@@ -1,0 +1,54 @@
+// A failure that repeats in the background is told once per kind, in the
+// GUI thread, and again only after the kind worked in between.
+#include "core/kcfailurenotices.h"
+
+#include "tests/fixtures/kctesttime.h"
+
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+class TestKcFailureNotices : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void toldOncePerKindUntilResolved();
+    void workerReportArrivesInGuiThread();
+};
+
+void TestKcFailureNotices::toldOncePerKindUntilResolved()
+{
+    KcFailureNotices notices;
+    QSignalSpy spy(&notices, &KcFailureNotices::signalNotice);
+    for (int attempt = 0; attempt < 5; ++attempt)
+        notices.report(KcFailureNotices::Kind::Playlist, QStringLiteral("playlist %1").arg(attempt));
+    notices.report(KcFailureNotices::Kind::Settings, QStringLiteral("settings"));
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("playlist 0"));
+    QCOMPARE(spy.at(1).at(0).value<KcFailureNotices::Kind>(), KcFailureNotices::Kind::Settings);
+
+    notices.resolved(KcFailureNotices::Kind::Playlist);
+    notices.report(KcFailureNotices::Kind::Playlist, QStringLiteral("again"));
+    notices.report(KcFailureNotices::Kind::Settings, QStringLiteral("settings again"));
+    QTRY_COMPARE(spy.count(), 3);
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.at(2).at(1).toString(), QStringLiteral("again"));
+}
+
+void TestKcFailureNotices::workerReportArrivesInGuiThread()
+{
+    KcFailureNotices notices;
+    QThread *received = nullptr;
+    connect(&notices, &KcFailureNotices::signalNotice, this,
+            [&received] { received = QThread::currentThread(); });
+    std::unique_ptr<QThread> worker(QThread::create(
+        [&notices] { notices.report(KcFailureNotices::Kind::Library, QStringLiteral("disk full")); }));
+    worker->start();
+    QVERIFY(worker->wait(kctest::waitMs(5000)));
+    QTRY_VERIFY(received);
+    QCOMPARE(received, QThread::currentThread());
+}
+
+QTEST_GUILESS_MAIN(TestKcFailureNotices)
+#include "tst_kcfailurenotices.moc"
