@@ -2,12 +2,14 @@
 // recording goes into a temporary file of the GUI engine's while it runs
 // and is copied where the user chooses when it ends. A recording ends by the
 // button, by a failure of its file (a full disk: the button pops out, the
-// user is told why and chooses whether to keep what was recorded) or at
+// user is told why, once until a recording is saved again, and chooses
+// whether to keep what was recorded) or at
 // quit (the user is asked where to save it). A recording is never dropped
 // unless the user says so.
 #include "gui/kcguiengine.h"
 
 #include "common/kimodalboxes.h"
+#include "core/kcfailurenotices.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/playlisttemplate.h"
@@ -83,18 +85,19 @@ void KcGuiEngine::onCaptureFailed(const QString &reason)
     if (!captureFile || !engine || !engine->isCapturing()) {
         // The recording had ended (the user stopped it) when its last
         // write failed: what was saved lacks its end.
-        KiModalBoxes::current()->warning(
-            playerWindow, tr("Capture stream"),
-            tr("The end of the recording could not be written: %1.\nThe saved recording may be incomplete.")
+        KcFailureNotices::instance()->report(
+            KcFailureNotices::Kind::Capture,
+            tr("The end of the recording could not be written: %1. The saved recording may be incomplete.")
                 .arg(reason));
         return;
     }
     engine->stopCapture();
     // The button pops out; its release finds no recording to stop.
     Q_EMIT signalSetCaptureButtonState(false);
+    KcFailureNotices::instance()->report(KcFailureNotices::Kind::Capture,
+                                         tr("The recording stopped: %1.").arg(reason));
     const QMessageBox::StandardButton answer = KiModalBoxes::current()->question(
-        playerWindow, tr("Capture stream"),
-        tr("The recording stopped: %1.\n\nSave what was recorded?").arg(reason),
+        playerWindow, tr("Capture stream"), tr("Save what was recorded before the recording stopped?"),
         QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save);
     if (answer == QMessageBox::Discard) {
         delete captureFile;
@@ -112,7 +115,9 @@ void KcGuiEngine::saveRecording()
     if (!target.isEmpty() &&
         QFileInfo(target).suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) != 0)
         target += QStringLiteral(".wav");
-    if (!target.isEmpty() && !copyRecording(target)) {
+    if (!target.isEmpty() && copyRecording(target)) {
+        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture);
+    } else if (!target.isEmpty()) {
         // The recording stays in its temporary file, which the user is told.
         captureFile->setAutoRemove(false);
         KiModalBoxes::current()->warning(playerWindow, tr("Capture stream"),

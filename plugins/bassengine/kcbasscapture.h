@@ -15,9 +15,9 @@
 // A failed start leaves nothing held and never closes the device given. A
 // start while recording closes the previous device and stops the previous
 // encoder first, so two encoders never write one file. A file that cannot be
-// created, and one that fails while it records (a write error, a full
-// disk), is logged as one warning naming the file and the reason; the
-// latter is also told through the connector's captureFailed(). GUI thread
+// created is logged as one warning naming the file and the reason; one that
+// fails while it records (a write error, a full disk) is told through the
+// connector's captureFailed(), for the player to log and show. GUI thread
 // only.
 class KcBassCapture
 {
@@ -37,7 +37,6 @@ private:
     KcSoundEngineConnector *const m_connector;
     QPointer<QIODevice> captureDevice;
     HSTREAM m_encodedStream = 0;
-    DWORD m_encoder = 0;
 };
 
 #endif // KCBASSCAPTURE_H

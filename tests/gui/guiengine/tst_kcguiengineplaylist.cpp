@@ -2,6 +2,7 @@
 // playlist, deleting the playing file, saving a captured stream, stations.
 #include "guienginefixture.h"
 
+#include "core/kcfailurenotices.h"
 #include "gui/kcguiengine.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/playlist/kiplaylistitem.h"
@@ -226,6 +227,9 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(bool, saved);
         QSignalSpy button(gui, &KcGuiEngine::signalSetCaptureButtonState);
+        // Told once until a recording is saved again.
+        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture);
+        QSignalSpy notices(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
         QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
         auto *recording = gui->findChild<QTemporaryFile *>();
         QVERIFY(recording);
@@ -241,6 +245,11 @@ private Q_SLOTS:
         QCOMPARE(button.size(), 1);
         QCOMPARE(button.first().first().toBool(), false);
         QVERIFY(!gui->findChild<QTemporaryFile *>());
+        // The reason goes to the failure notices; the question, and the save
+        // dialog when saved, are asked.
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().at(1).toString(),
+                 QStringLiteral("The recording stopped: No space left on device."));
         QCOMPARE(boxes.calls.size(), saved ? 2 : 1);
         QCOMPARE(QFile::exists(target), saved);
         if (saved)

@@ -584,8 +584,7 @@ void TestKcBassEngineSound::captureFailuresAreLogged_data()
     QTest::addColumn<bool>("starts");
     QTest::addColumn<QString>("warning");
     // A file-size limit stands in for a disk that fills while it records.
-    QTest::newRow("disk fills") << "fills.wav" << true
-                                << "recording into .*/fills.wav failed: File too large";
+    QTest::newRow("disk fills") << "fills.wav" << true << "";
     // /dev/full takes no byte, not even the header.
     QTest::newRow("full disk") << "/dev/full" << false
                                << "cannot record into /dev/full: No space left on device";
@@ -593,9 +592,9 @@ void TestKcBassEngineSound::captureFailuresAreLogged_data()
                                    << "cannot record into .*/gone/x.wav: No such file or directory";
 }
 
-// One warning names the file and the reason; a failure while recording is
-// told to the player once, and the file keeps what was written; the engine
-// stays usable.
+// A file that cannot be made is one warning naming it and the reason; a
+// failure while recording is told to the player once, with the reason, and
+// the file keeps what was written; the engine stays usable.
 void TestKcBassEngineSound::captureFailuresAreLogged()
 {
     QFETCH(QString, target);
@@ -608,7 +607,8 @@ void TestKcBassEngineSound::captureFailuresAreLogged()
     QVERIFY(capture.open(QIODevice::WriteOnly));
     QVERIFY(QDir(file("gone")).removeRecursively());
     QSignalSpy failed(&m_engine->connector, &KcSoundEngineConnector::captureFailed);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     {
         const FileSizeLimit limit(44 + 40000);
         QCOMPARE(m_engine->startCapture(&capture), starts);
