@@ -83,9 +83,12 @@ QString KcModalBoxRecorder::openFileName(QWidget *, const QString &caption, cons
     return record(caption + QLatin1Char('\t') + filter).toString();
 }
 
-QString KcModalBoxRecorder::saveFileName(QWidget *, const QString &caption, const QString &filter)
+QString KcModalBoxRecorder::saveFileName(QWidget *, const QString &caption, const QString &filter,
+                                         const QString &proposedName)
 {
-    return record(caption + QLatin1Char('\t') + filter).toString();
+    return record(caption + QLatin1Char('\t') + filter +
+                  (proposedName.isEmpty() ? QString() : QLatin1Char('\t') + proposedName))
+        .toString();
 }
 
 int KcModalBoxRecorder::exec(Dialog dialog, QWidget *, const QVariant &input, QVariant *output)

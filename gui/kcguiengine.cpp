@@ -83,7 +83,11 @@ KcGuiEngine::KcGuiEngine(QObject *parent) : KcSettingsObject(parent), parentWind
     }
     parentWindow->show();
     if (auto *application = qobject_cast<KcKestrellaApplication *>(qApp))
-        connect(application, &KcKestrellaApplication::quitRequested, this, [this] { quitting = true; });
+        connect(application, &KcKestrellaApplication::quitRequested, this, [this] {
+            quitting = true;
+            // A recording under way is saved where the user says.
+            onChangeRecordState(false);
+        });
     KcEqualizerManager::instance()->setNameInput(askName);
 }
 
@@ -121,7 +125,7 @@ void KcGuiEngine::initConnections()
     connect(core, &KcCoreEngine::signalError, this, &KcGuiEngine::onError);
     connect(core, &KcCoreEngine::signalConnecting, this, &KcGuiEngine::onConnecting);
     connect(KcFailureNotices::instance(), &KcFailureNotices::signalNotice, this,
-            &KcGuiEngine::onFailureNotice);
+            [this](KcFailureNotices::Kind, const QString &text) { onFailureNotice(text); });
     connect(updater::KcUpdatesManager::instance(), &updater::KcUpdatesManager::newVersionAvailable, this,
             &KcGuiEngine::onNewVersionAvailable);
 }

@@ -247,6 +247,7 @@ private Q_SLOTS:
     void onAddToQuickFilter();
     void onFilterActionTriggered();
     void onChangeRecordState(bool enabled);
+    void onCaptureFailed(const QString &reason);
     void onChangeCurrentTrackRating(int rating);
     void onRefreshTrackInfo();
     void onRefreshCreeplineInfo();
@@ -296,6 +297,12 @@ private:
     void nameWidget(const char *prefix, QWidget *widget);
     void attachPlaylistScrollBar();
     void prepareSwitchButtons();
+
+    // The end of a recording (kcguienginecapture.cpp): asks where to save
+    // captureFile, copies it there and lets it go.
+    void saveRecording();
+    // False when the copy fails (logged).
+    bool copyRecording(const QString &target);
 
 public:
     // What the engine does with the widget of one skin element id: connect

@@ -1,7 +1,7 @@
 // The GUI engine's playback display (what plays, its state, the messages of
 // the creeping line, transport, seek, rating, track information) and its
-// sound controls (volume, balance, mute, repeat, shuffle, equalizer, effects
-// and capture).
+// sound controls (volume, balance, mute, repeat, shuffle, equalizer and
+// effects).
 #include "gui/kcguiengine.h"
 
 #include "common/kimodalboxes.h"
@@ -64,28 +64,6 @@ template <typename Write> void writeSettings(bool &applying, Write write)
     applying = true;
     write(KcPlayerSettings::instance());
     applying = false;
-}
-
-// Copies a finished recording to the target the user chose, replacing a
-// file there (the save dialog asked). When that fails the recording stays
-// in its temporary file, which the user is told.
-void saveCapture(QTemporaryFile *capture, QWidget *parent, const QString &target)
-{
-    if (QFile::exists(target))
-        QFile::remove(target);
-    QFile recording(capture->fileName());
-    if (recording.copy(target))
-        return;
-    qWarning().noquote() << QStringLiteral(
-                                "KcGuiEngine::onChangeRecordState: cannot save the recording as %1: "
-                                "%2; it is kept in %3")
-                                .arg(target, recording.errorString(), capture->fileName());
-    capture->setAutoRemove(false);
-    KiModalBoxes::current()->warning(
-        parent, QCoreApplication::translate("KcGuiEngine", "Capture stream"),
-        QCoreApplication::translate("KcGuiEngine",
-                                    "The recording could not be saved as %1.\nIt is kept in %2.")
-            .arg(target, capture->fileName()));
 }
 
 // Shows text at once as the tooltip of widget, below its bottom-left corner.
@@ -502,40 +480,4 @@ void KcGuiEngine::showBandToolTip(QWidget *widget, int band, int value)
 void KcGuiEngine::showPreampToolTip(QWidget *widget, int value)
 {
     showToolTip(widget, guitexts::preampToolTip(value));
-}
-
-void KcGuiEngine::onChangeRecordState(bool enabled)
-{
-    KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
-    if (!engine)
-        return;
-    if (enabled) {
-        if (!captureFile)
-            captureFile = new QTemporaryFile(this);
-        else if (captureFile->isOpen())
-            captureFile->close();
-        if (!captureFile->open() || !captureFile->resize(0)) {
-            qWarning().noquote() << QStringLiteral("KcGuiEngine::onChangeRecordState: cannot create the "
-                                                   "recording's file %1: %2")
-                                        .arg(captureFile->fileTemplate(), captureFile->errorString());
-        } else if (engine->startCapture(captureFile)) {
-            return;
-        }
-        // Nothing records: the button pops out and the file goes.
-        delete captureFile;
-        captureFile = nullptr;
-        Q_EMIT signalSetCaptureButtonState(false);
-        return;
-    }
-    if (!engine->isCapturing())
-        return;
-    engine->stopCapture();
-    if (!captureFile)
-        return;
-    captureFile->close();
-    const QString target = KiModalBoxes::current()->saveFileName(playerWindow, QString(), QString());
-    if (!target.isEmpty())
-        saveCapture(captureFile, playerWindow, target);
-    delete captureFile;
-    captureFile = nullptr;
 }

@@ -189,8 +189,10 @@ KiPlugin *KcPluginManager::loadPlugin(const QUuid &ownerId, const QString &path)
         return nullptr;
     }
     const QUuid id = plugin->uuid();
-    if (loaderOf(id)) {
-        qWarning() << "Duplicate plugin id!";
+    if (const KiPluginLoader *first = loaderOf(id)) {
+        qWarning().noquote() << QStringLiteral(
+                                    "Duplicate plugin id! %1 of %2 is the id of %3, which stays loaded")
+                                    .arg(id.toString(), loader->fileName(), first->fileName());
         loader->unload();
         delete loader;
         return nullptr;

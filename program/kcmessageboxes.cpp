@@ -14,6 +14,7 @@
 #include "widgets/kcinputdialog.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
 #include <QIcon>
 
@@ -90,9 +91,12 @@ QString KcMessageBoxes::openFileName(QWidget *parent, const QString &caption, co
     return file;
 }
 
-QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, const QString &filter)
+QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, const QString &filter,
+                                     const QString &proposedName)
 {
-    const QString file = chooseFiles(parent, caption, folder.start(), filter, QFileDialog::AnyFile).value(0);
+    const QString start =
+        proposedName.isEmpty() ? folder.start() : QDir(folder.start()).filePath(proposedName);
+    const QString file = chooseFiles(parent, caption, start, filter, QFileDialog::AnyFile).value(0);
     folder.chosen(file);
     return file;
 }

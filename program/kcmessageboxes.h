@@ -16,7 +16,8 @@ public:
                                          QMessageBox::StandardButton defaultButton) override;
     QStringList openFileNames(QWidget *parent, const QString &caption, const QString &filter) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &filter,
+                         const QString &proposedName = QString()) override;
     int exec(Dialog dialog, QWidget *parent, const QVariant &input, QVariant *output) override;
 
 private:

@@ -135,6 +135,11 @@ Q_SIGNALS:
     void readyToPlay();
     // A failure to show to the user.
     void error(QString errorText);
+    // The running capture stopped writing its file (a full disk); reason is
+    // the system's text. The capture stays held until stopCapture(), its
+    // file complete with what was written. May come from an audio-library
+    // thread, or from within stopCapture() itself.
+    void captureFailed(QString reason);
 };
 
 // Registers "QMap<KeTagName,QString>" and "Qt::HANDLE" with Qt's meta-type

@@ -53,7 +53,10 @@ bool KcAudioPlayerSkin::save(const QString &path, bool encrypted)
 bool KcAudioPlayerSkin::loadInfo(const QString &path, bool encrypted)
 {
     createReader(false);
-    return reader->loadInfo(this, path, encrypted);
+    const bool loaded = reader->loadInfo(this, path, encrypted);
+    const auto *own = dynamic_cast<const KcAudioPlayerSkinReader *>(reader);
+    refusal = loaded || !own ? QString() : own->refusal;
+    return loaded;
 }
 
 QList<KcSkinElement *> KcAudioPlayerSkin::childElements(KcSkinElement *parent) const

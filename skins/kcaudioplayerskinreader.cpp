@@ -1,7 +1,6 @@
 #include "skins/kcaudioplayerskinreader.h"
 
 #include "common/kcsafefilewriter.h"
-#include "common/kcsystemfunctions.h"
 #include "common/kcxmlserializer.h"
 #include "common/qziparchive.h"
 #include "common/qzipfile.h"
@@ -86,17 +85,25 @@ bool KcAudioPlayerSkinReader::readDocument(KcXmlSerializer *serializer, const QS
                                            bool whole)
 {
     QByteArray bytes;
+    // Why a package yields no document, when it does not parse as one
+    // either.
+    QString packageFault;
     if (KcSkinFiles::isPackage(file)) {
         if (QFileInfo(file).size() > KcSkinFiles::maxPackageBytes) {
             refuse(QStringLiteral("the package is over 64 MB"));
             return false;
         }
         QString error;
-        if (!whole)
-            KcSkinFiles::readPackageEntry(file, QStringLiteral("skin.xml"), KcSkinFiles::maxDocumentBytes,
-                                          &bytes, &error);
-        else if (contents.read(file))
-            contents.entry(QStringLiteral("skin.xml"), &bytes);
+        if (!whole) {
+            if (!KcSkinFiles::readPackageEntry(file, QStringLiteral("skin.xml"),
+                                               KcSkinFiles::maxDocumentBytes, &bytes, &error))
+                packageFault = QStringLiteral("the package's skin.xml cannot be read: %1").arg(error);
+        } else if (!contents.read(file))
+            packageFault = QStringLiteral("the package cannot be unpacked");
+        else if (!contents.entry(QStringLiteral("skin.xml"), &bytes))
+            packageFault = QStringLiteral("the package holds no skin.xml");
+        if (bytes.isEmpty() && packageFault.isEmpty())
+            packageFault = QStringLiteral("the package's skin.xml is empty");
     }
     if (bytes.size() > KcSkinFiles::maxDocumentBytes) {
         refuse(QStringLiteral("skin.xml is over 16 MB"));
@@ -110,7 +117,12 @@ bool KcAudioPlayerSkinReader::readDocument(KcXmlSerializer *serializer, const QS
         package = true;
     } else {
         if (!KcSkinFiles::readDocumentFile(file, &bytes) || !serializer->load(bytes, encrypted)) {
-            refuse(QStringLiteral("skin.xml cannot be read"));
+            if (!packageFault.isEmpty())
+                refuse(packageFault);
+            else if (QFileInfo(file).fileName().compare(QLatin1String("skin.xml"), Qt::CaseInsensitive) == 0)
+                refuse(QStringLiteral("skin.xml cannot be read"));
+            else
+                refuse(QStringLiteral("neither a zip package nor a skin document"));
             return false;
         }
         package = false;
@@ -186,7 +198,8 @@ bool KcAudioPlayerSkinReader::readSkinFile(const QString &folder, const QString 
     QString relative = folder + fileName;
     if (package && !folder.startsWith(packageRoot))
         relative.prepend(packageRoot);
-    if (!isSafeRelativePath(relative)) {
+    relative = KcSkinFiles::insidePath(relative);
+    if (relative.isNull()) {
         *error = QStringLiteral("the path leaves the skin");
         return false;
     }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 
 namespace
 {
@@ -27,6 +28,26 @@ bool sizeFits(const QSize &size, const QString &name)
 }
 
 } // namespace
+
+QString KcSkinFiles::insidePath(const QString &relative)
+{
+    if (relative.startsWith(QLatin1Char('/')) || relative.startsWith(QLatin1Char('\\')) ||
+        relative.contains(QLatin1Char('\0')) ||
+        (relative.size() >= 2 && relative.at(0).isLetter() && relative.at(1) == QLatin1Char(':')))
+        return QString();
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    QStringList kept;
+    for (const QString &segment : relative.split(separators, Qt::SkipEmptyParts)) {
+        if (segment == QLatin1String("..")) {
+            if (kept.isEmpty())
+                return QString();
+            kept.removeLast();
+        } else if (segment != QLatin1String(".")) {
+            kept.append(segment);
+        }
+    }
+    return kept.join(QLatin1Char('/'));
+}
 
 bool KcSkinFiles::isPackage(const QString &path)
 {

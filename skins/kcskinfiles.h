@@ -15,6 +15,11 @@ public:
     static constexpr qint64 maxPackageBytes = 64 * 1024 * 1024;
     static constexpr int maxImageSide = 4096;
 
+    // The path of a file within a skin, relative to the skin's root, with
+    // "." and ".." segments resolved and slashes and backslashes taken as
+    // separators, joined by "/"; null when it is absolute, holds a NUL or
+    // climbs above the root.
+    static QString insidePath(const QString &relative);
     // True for an existing file that starts with the zip signature "PK".
     static bool isPackage(const QString &path);
     // The whole file at path; false when it cannot be read or is too large.

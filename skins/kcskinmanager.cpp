@@ -4,6 +4,7 @@
 #include "skins/kcskinscanner.h"
 #include "skins/kiskinfactory.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 
@@ -92,6 +93,10 @@ void KcSkinManager::rebuild()
         info->index = int(skins.size());
         skins.insert(info->index, info);
     }
+    refused = scanner.refused();
+    for (auto it = refused.cbegin(); it != refused.cend(); ++it)
+        qWarning().noquote()
+            << QStringLiteral("KcSkinManager::rebuild: %1 is not listed: %2").arg(it.key(), it.value());
     scanning = false;
 }
 
@@ -110,7 +115,7 @@ KaBaseSkin *KcSkinManager::skin(const QString &name, bool clearPreviousMark, boo
     }
     lastRefusal.clear();
     if (!info || !factory) {
-        lastRefusal = QStringLiteral("skin \"%1\": not in the skins folder").arg(name);
+        lastRefusal = unlistedRefusal(name);
         return nullptr;
     }
     if (!bypassCache) {
@@ -135,6 +140,20 @@ KaBaseSkin *KcSkinManager::skin(const QString &name, bool clearPreviousMark, boo
     info->current = true;
     current = info;
     return loaded;
+}
+
+QString KcSkinManager::unlistedRefusal(const QString &name) const
+{
+    // A skin's file is usually named after it: the package "Blue.skin" or
+    // the folder "Blue" holds the skin "Blue".
+    for (auto it = refused.cbegin(); it != refused.cend(); ++it) {
+        const QFileInfo file(it.key());
+        const QString fileName =
+            file.fileName() == QLatin1String("skin.xml") ? file.dir().dirName() : file.completeBaseName();
+        if (fileName.compare(name, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("skin \"%1\" (%2): %3").arg(name, it.key(), it.value());
+    }
+    return QStringLiteral("skin \"%1\": no skin of that name in %2").arg(name, defaultSkinsPath);
 }
 
 void KcSkinManager::markCurrent(const QString &name)

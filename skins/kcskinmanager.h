@@ -56,6 +56,9 @@ public:
 
     // The catalogue by index, read by the skin list.
     const QMap<int, KcSkinInfo *> &catalogue() const { return skins; }
+    // The files of the catalogue folder that look like skins but do not
+    // load, by why; each was logged once when the folder was read.
+    const QMap<QString, QString> &refusedFiles() const { return refused; }
 
     // False: the cache holds at most one skin.
     bool keepLoadedSkins = true;
@@ -66,9 +69,13 @@ private:
     static QString canonicalFolder(const QString &path);
     void rebuild();
     void dropCache();
+    // Why skin() finds no skin called name: the refused file that seems to
+    // hold it, or that no file does.
+    QString unlistedRefusal(const QString &name) const;
 
     QString defaultSkinsPath;
     QMap<int, KcSkinInfo *> skins;
+    QMap<QString, QString> refused;
     QString skinsPath;
     QMap<QString, KaBaseSkin *> cache;
     KcSkinInfo *current = nullptr;

@@ -35,9 +35,14 @@ void KcSkinScanner::run()
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Drives, QDir::DirsFirst | QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString path = skinFile(entry);
-        // A folder's description is never enciphered.
-        if (path.isEmpty() || !probe->loadInfo(path, encryptedPackages && !entry.isDir()))
+        if (path.isEmpty() || (entry.isDir() && !QFileInfo::exists(path)))
             continue;
+        // A folder's description is never enciphered.
+        if (!probe->loadInfo(path, encryptedPackages && !entry.isDir())) {
+            refusals.insert(path,
+                            probe->refusal.isEmpty() ? QStringLiteral("it does not load") : probe->refusal);
+            continue;
+        }
         KcSkinInfo info;
         info.name = probe->name;
         info.screenshot = probe->screenshot;

@@ -4,6 +4,7 @@
 #include "skins/kcskininfo.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QThread>
 
@@ -25,6 +26,9 @@ public:
 
     // What was found, without index or mark; complete once the thread ended.
     const QList<KcSkinInfo> &found() const { return skins; }
+    // The packages, and folders with a "skin.xml", that are not skins: the
+    // file by why it does not load; complete once the thread ended.
+    const QMap<QString, QString> &refused() const { return refusals; }
 
 protected:
     void run() override;
@@ -34,6 +38,7 @@ private:
     KiSkinFactory *const factory;
     const bool encryptedPackages;
     QList<KcSkinInfo> skins;
+    QMap<QString, QString> refusals;
 };
 
 #endif // KCSKINSCANNER_H

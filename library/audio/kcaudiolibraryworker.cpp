@@ -3,6 +3,7 @@
 #include "common/kexthreadinterruption.h"
 #include "library/audio/kcadditionwriter.h"
 #include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcrefusalsummary.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotrackvalues.h"
 #include "library/audio/kcfoldernames.h"
@@ -458,11 +459,19 @@ void KcAudioLibraryWorker::readFiles()
     // file's format.
     check();
     if (!withdrawn()) {
+        KcRefusalSummary unread;
         for (const QString &file : std::as_const(files)) {
             const QString path = QDir::toNativeSeparators(file);
             if (!taken.contains(path) && !knownFiles.contains(path))
-                qWarning().noquote() << "KcAudioLibraryWorker::readFiles: not a supported format:" << path;
+                unread.add(path);
         }
+        if (unread.count())
+            qWarning().noquote() << QStringLiteral(
+                                        "KcAudioLibraryWorker::readFiles: %1 of %2 files not added, "
+                                        "not a supported format or unreadable: %3")
+                                        .arg(unread.count())
+                                        .arg(files.size())
+                                        .arg(unread.names());
     }
     Q_EMIT progress(total, total, tr("Reading..."), handle());
     finishProviders();

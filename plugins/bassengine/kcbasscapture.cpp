@@ -4,12 +4,8 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <cerrno>
-#include <utility>
 
 namespace
 {
@@ -18,28 +14,10 @@ void logBassError()
     qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
 }
 
-// The file of every running encoder, for its failure report, which comes on
-// the encoder's own thread.
-QMutex targetsLock;
-QHash<DWORD, QString> targets;
-
-void forget(DWORD encoder)
+// user is the engine's connector, which outlives its encoders.
+void onEncoderFailure(DWORD, DWORD, void *user)
 {
-    QMutexLocker locker(&targetsLock);
-    targets.remove(encoder);
-}
-
-void onEncoderFailure(DWORD encoder, DWORD, void *)
-{
-    const QString reason = qt_error_string(errno);
-    QString file;
-    {
-        QMutexLocker locker(&targetsLock);
-        file = targets.value(encoder);
-    }
-    qWarning().noquote() << QStringLiteral(
-                                "KcBassCapture: recording into %1 failed: %2; the recording ends here")
-                                .arg(file, reason);
+    Q_EMIT static_cast<KcSoundEngineConnector *>(user)->captureFailed(qt_error_string(errno));
 }
 } // namespace
 
@@ -51,10 +29,8 @@ bool KcBassCapture::start(QIODevice *device, HSTREAM stream, bool bassInitialise
         if (captureDevice->isOpen())
             captureDevice->close();
         BASS_Encode_StopEx(m_encodedStream, 1);
-        forget(m_encoder);
         captureDevice = nullptr;
         m_encodedStream = 0;
-        m_encoder = 0;
     }
     auto *file = qobject_cast<QFile *>(device);
     if (!file || !file->isOpen())
@@ -71,14 +47,9 @@ bool KcBassCapture::start(QIODevice *device, HSTREAM stream, bool bassInitialise
                                              : QStringLiteral("sound library error %1").arg(code));
         return false;
     }
-    {
-        QMutexLocker locker(&targetsLock);
-        targets.insert(encoder, file->fileName());
-    }
-    BASS_Encode_SetNotify(encoder, onEncoderFailure, nullptr);
+    BASS_Encode_SetNotify(encoder, onEncoderFailure, m_connector);
     captureDevice = device;
     m_encodedStream = stream;
-    m_encoder = encoder;
     return true;
 }
 
@@ -91,7 +62,6 @@ bool KcBassCapture::stop(HSTREAM stream)
     // The encoder ends with its stream: after a stop or the stream's end
     // there is nothing left to stop (false), and that is no error to log.
     const BOOL stopped = BASS_Encode_StopEx(stream, 1);
-    forget(std::exchange(m_encoder, 0));
     if (!stopped) {
         if (stream != 0 && BASS_ErrorGetCode() != BASS_ERROR_HANDLE)
             logBassError();

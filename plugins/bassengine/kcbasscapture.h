@@ -2,6 +2,7 @@
 #define KCBASSCAPTURE_H
 
 #include "platform/audio/kcaudio.h"
+#include "sdk/kasoundengineplugin.h"
 
 #include <QIODevice>
 #include <QPointer>
@@ -14,12 +15,15 @@
 // A failed start leaves nothing held and never closes the device given. A
 // start while recording closes the previous device and stops the previous
 // encoder first, so two encoders never write one file. A file that cannot be
-// created, and one that fails while it records (a write error, a full
-// disk), is logged as one warning naming the file and the reason. GUI
-// thread only.
+// created is logged as one warning naming the file and the reason; one that
+// fails while it records (a write error, a full disk) is told through the
+// connector's captureFailed(), for the player to log and show. GUI thread
+// only.
 class KcBassCapture
 {
 public:
+    explicit KcBassCapture(KcSoundEngineConnector *connector) : m_connector(connector) {}
+
     // False without an initialised library, for a null device, a device that
     // is not an open QFile, or when the library refuses (one warning).
     bool start(QIODevice *device, HSTREAM stream, bool bassInitialised);
@@ -30,9 +34,9 @@ public:
     bool isCapturing() const { return captureDevice != nullptr; }
 
 private:
+    KcSoundEngineConnector *const m_connector;
     QPointer<QIODevice> captureDevice;
     HSTREAM m_encodedStream = 0;
-    DWORD m_encoder = 0;
 };
 
 #endif // KCBASSCAPTURE_H

@@ -138,7 +138,7 @@ private:
     bool bassInitialised = true;
     KcBassEqualizer m_equalizer;
     KcBassEffects m_effects;
-    KcBassCapture m_capture;
+    KcBassCapture m_capture{&connector};
     bool m_channelsInverted = false;
     quint32 m_swapDsp = 0;
     bool m_smoothVolume = false;

@@ -1,6 +1,7 @@
 #include "plugins/tagprovider/kctagfilereader.h"
 
 #include "platform/audio/kcaudioformats.h"
+#include "plugins/tagprovider/kcasfheadercheck.h"
 #include "plugins/tagprovider/kcboundedfilestream.h"
 #include "plugins/tagprovider/kcmpegquickreader.h"
 #include "plugins/tagprovider/kcriffinforeader.h"
@@ -212,6 +213,9 @@ bool readFile(Format format, KcBoundedFileStream &stream, const QString &path, K
         return readProperties(file.audioProperties(), values);
     }
     case Format::Asf: {
+        if (!KcAsfHeaderCheck::isSafe(stream))
+            return false;
+        stream.seek(0);
         TagLib::ASF::File file(&stream);
         if (!file.isValid())
             return false;

@@ -134,9 +134,14 @@ private Q_SLOTS:
             << "property \"Alinement\" of type \"int\" cannot be read";
         QTest::newRow("picture path leaving the skin")
             << replaced(QStringLiteral("<value>playBasePixmap.png"),
-                        QStringLiteral("<value>../../playBasePixmap.png"))
+                        QStringLiteral("<value>../../../playBasePixmap.png"))
             << false << ""
-            << "picture images/Player/../../playBasePixmap.png: the path leaves the skin";
+            << "picture images/Player/../../../playBasePixmap.png: the path leaves the skin";
+        QTest::newRow("picture path through another folder")
+            << replaced(QStringLiteral("<value>playBasePixmap.png"),
+                        QStringLiteral("<value>../Other/./../Player/playBasePixmap.png"))
+            << true << ""
+            << "";
         Files huge = probeFiles(document(QStringLiteral("Probe"), probe));
         huge[3].second = picture({4100, 10}, Qt::red);
         QTest::newRow("oversized picture")
@@ -146,7 +151,7 @@ private Q_SLOTS:
                "4096; refused"
             << "picture images/Player/playBasePixmap.png: too large";
         QTest::newRow("no skin.xml") << probeFiles(QByteArray()).mid(0, 6) << false << ""
-                                     << "skin.xml cannot be read";
+                                     << "the package holds no skin.xml";
     }
 
     void variants()

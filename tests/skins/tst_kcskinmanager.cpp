@@ -7,6 +7,7 @@
 #include "skins/kcskinmanager.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -160,6 +161,51 @@ private Q_SLOTS:
         QVERIFY(answered);
         QVERIFY(!during);
         QCOMPARE(manager.catalogue().size(), 5);
+    }
+
+    // A file that looks like a skin but does not load is named once in the
+    // log, and asking for it by its file's name says what is wrong with it.
+    void unloadableFilesAreNamed()
+    {
+        const QString folder = dir.filePath(QStringLiteral("Refused"));
+        QVERIFY(writeFolder(folder + QStringLiteral("/Good"), skinFiles(QStringLiteral("Good"))));
+        QVERIFY(writeFolder(folder, {{QStringLiteral("Garbage.skin"), QByteArrayLiteral("not a zip")}}));
+        QVERIFY(writePackage(folder + QStringLiteral("/Torn.skin"),
+                             {{QStringLiteral("images/global/tray.png"), picture({8, 2}, Qt::red)}}));
+        QVERIFY(writeFolder(folder + QStringLiteral("/Scrawl"),
+                            {{QStringLiteral("skin.xml"), QByteArrayLiteral("<unclosed")}}));
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        const QString garbage = root + QStringLiteral("/Garbage.skin");
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("KcSkinManager::rebuild: %1 is not listed: "
+                                                       "neither a zip package nor a skin document")
+                                            .arg(garbage)));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^KcSkinManager::rebuild: %1/Scrawl/skin.xml is "
+                                                            "not listed: skin.xml cannot be read$")
+                                                 .arg(QRegularExpression::escape(root))));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^KcSkinManager::rebuild: %1/Torn.skin is not "
+                                              "listed: the package.s skin.xml cannot be read: .+")
+                                   .arg(QRegularExpression::escape(root))));
+        KcSkinManager manager;
+        manager.setSkinFactory(new KcAudioPlayerSkinFactory);
+        manager.encryptedPackages = false;
+        manager.setDefaultSkinsPath(folder);
+        QCOMPARE(column(manager, &KcSkinInfo::name), QStringList({"Good"}));
+        QCOMPARE(manager.refusedFiles().size(), 3);
+
+        QVERIFY(!manager.skin(QStringLiteral("garbage"), true, true));
+        QCOMPARE(
+            manager.refusal(),
+            QStringLiteral("skin \"garbage\" (%1): neither a zip package nor a skin document").arg(garbage));
+        QVERIFY(!manager.skin(QStringLiteral("Scrawl"), true, true));
+        QVERIFY(
+            manager.refusal().startsWith(QStringLiteral("skin \"Scrawl\" (%1/Scrawl/skin.xml): ").arg(root)));
+        QVERIFY(!manager.skin(QStringLiteral("Elsewhere"), true, true));
+        QCOMPARE(manager.refusal(),
+                 QStringLiteral("skin \"Elsewhere\": no skin of that name in %1").arg(root));
     }
 
     void oversizedDocumentIsRefused()

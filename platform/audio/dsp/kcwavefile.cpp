@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace
@@ -33,11 +34,11 @@ KcWaveFile::~KcWaveFile()
 
 bool KcWaveFile::open(const std::string &path, int rate, int channels)
 {
-    if (m_file || rate <= 0 || channels <= 0 || channels > 0xFFFF)
+    if (m_file >= 0 || rate <= 0 || channels <= 0 || channels > 0xFFFF)
         return false;
     m_error = 0;
-    m_file = std::fopen(path.c_str(), "wb");
-    if (!m_file)
+    m_file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_file < 0)
         return fail();
     m_rate = rate;
     m_channels = channels;
@@ -45,8 +46,8 @@ bool KcWaveFile::open(const std::string &path, int rate, int channels)
     m_failed = false;
     if (!writeHeader()) {
         fail();
-        std::fclose(m_file);
-        m_file = nullptr;
+        ::close(m_file);
+        m_file = -1;
         return false;
     }
     return true;
@@ -67,12 +68,40 @@ bool KcWaveFile::writeHeader()
     put16(header + 34, 16);
     std::memcpy(header + 36, "data", 4);
     put32(header + 40, m_dataBytes);
-    return std::fseek(m_file, 0, SEEK_SET) == 0 && std::fwrite(header, 1, HeaderBytes, m_file) == HeaderBytes;
+    size_t done = 0;
+    while (done < HeaderBytes) {
+        const ssize_t written = ::pwrite(m_file, header + done, HeaderBytes - done, off_t(done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += size_t(written);
+    }
+    return true;
+}
+
+bool KcWaveFile::append(const unsigned char *bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::pwrite(m_file, bytes, count, off_t(HeaderBytes) + off_t(m_dataBytes));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            m_failed = true;
+            return fail();
+        }
+        m_dataBytes += static_cast<uint32_t>(written);
+        bytes += written;
+        count -= size_t(written);
+    }
+    return true;
 }
 
 bool KcWaveFile::write(const float *interleaved, int frames)
 {
-    if (!m_file || m_failed)
+    if (m_file < 0 || m_failed)
         return false;
     const uint32_t frameBytes = m_channels * 2;
     const uint32_t room = (MaxDataBytes - m_dataBytes) / frameBytes;
@@ -83,11 +112,8 @@ bool KcWaveFile::write(const float *interleaved, int frames)
         const size_t count = std::min<size_t>(left, ChunkSamples);
         for (size_t i = 0; i < count; ++i)
             put16(chunk + 2 * i, static_cast<uint16_t>(kcPcm16(interleaved[i])));
-        if (std::fwrite(chunk, 2, count, m_file) != count) {
-            m_failed = true;
-            return fail();
-        }
-        m_dataBytes += static_cast<uint32_t>(count * 2);
+        if (!append(chunk, count * 2))
+            return false;
         interleaved += count;
         left -= count;
     }
@@ -96,18 +122,26 @@ bool KcWaveFile::write(const float *interleaved, int frames)
 
 bool KcWaveFile::finish()
 {
-    if (!m_file)
+    if (m_file < 0)
         return true;
+    // A frame the disk took in part is cut off, so that the header counts
+    // whole frames and the file holds just what it counts.
+    const uint32_t frameBytes = m_channels * 2;
+    if (m_dataBytes % frameBytes != 0) {
+        m_dataBytes -= m_dataBytes % frameBytes;
+        if (::ftruncate(m_file, off_t(HeaderBytes + m_dataBytes)) != 0)
+            fail();
+    }
     // The data reach the disk before the file counts as complete: a full
     // disk can refuse them only now.
-    const bool header = writeHeader() && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
+    const bool header = writeHeader() && ::fsync(m_file) == 0;
     if (!header)
         fail();
     const bool ok = header && !m_failed;
-    const bool closed = std::fclose(m_file) == 0;
+    const bool closed = ::close(m_file) == 0;
     if (!closed)
         fail();
-    m_file = nullptr;
+    m_file = -1;
     return ok && closed;
 }
 

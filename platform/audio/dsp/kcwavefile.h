@@ -2,13 +2,15 @@
 #define KCWAVEFILE_H
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 // Writes a RIFF/WAVE file of 16-bit PCM. The header carries the sizes of what
 // was written once finish() has run (the destructor finishes too); a file is
-// valid after every finish(), also one cut short by a write error or by the
-// format's 4 GiB limit. One thread at a time.
+// valid after every finish(), also one cut short by a write error (a full
+// disk) or by the format's 4 GiB limit: its header then counts the whole
+// frames that reached the file, and a frame the disk took only in part is
+// cut off. Writes go to the file unbuffered, so that what counts as written
+// is what the system took. One thread at a time.
 class KcWaveFile
 {
 public:
@@ -30,7 +32,7 @@ public:
     // any write failed. True when nothing is open.
     bool finish();
 
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return m_file >= 0; }
     // The system's error number (errno) of the first failure since open(),
     // 0 when none.
     int error() const { return m_error; }
@@ -38,9 +40,12 @@ public:
 
 private:
     bool writeHeader();
+    // Appends bytes; false after a failure, with the bytes the file took
+    // counted in m_dataBytes.
+    bool append(const unsigned char *bytes, size_t count);
     bool fail();
 
-    std::FILE *m_file = nullptr;
+    int m_file = -1;
     int m_rate = 0;
     int m_channels = 0;
     uint32_t m_dataBytes = 0;

@@ -60,9 +60,12 @@ public:
         calls << caption;
         return files.value(0);
     }
-    QString saveFileName(QWidget *, const QString &caption, const QString &) override
+    QString saveFileName(QWidget *, const QString &caption, const QString &filter,
+                         const QString &proposedName) override
     {
         calls << caption;
+        saveFilter = filter;
+        proposed = proposedName;
         return files.value(0);
     }
     int exec(Dialog dialog, QWidget *, const QVariant &, QVariant *output) override
@@ -76,6 +79,8 @@ public:
     QStringList calls;
     std::function<QMessageBox::StandardButton()> answer;
     QStringList files;
+    QString saveFilter;
+    QString proposed;
     int dialogResult = 0;
     QVariant dialogOutput;
 };

@@ -2,6 +2,7 @@
 // playlist, deleting the playing file, saving a captured stream, stations.
 #include "guienginefixture.h"
 
+#include "core/kcfailurenotices.h"
 #include "gui/kcguiengine.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/playlist/kiplaylistitem.h"
@@ -168,6 +169,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("keptAndWarned");
         QTest::newRow("cancelled") << QString() << false << false << false;
         QTest::newRow("new target") << "new.wav" << false << true << false;
+        QTest::newRow("extension added") << "plain" << false << true << false;
         QTest::newRow("existing target replaced") << "old.wav" << true << true << false;
         QTest::newRow("unwritable target") << "missing/out.wav" << false << false << true;
     }
@@ -195,14 +197,67 @@ private Q_SLOTS:
         QVERIFY(!gui->findChild<QTemporaryFile *>());
         QFETCH(bool, saved);
         QFETCH(bool, keptAndWarned);
+        // The dialog offers a name and shows WAVE files; the extension is
+        // added when the name lacks it.
+        QVERIFY2(boxes.proposed.endsWith(QStringLiteral(".wav")), qPrintable(boxes.proposed));
+        QVERIFY2(boxes.saveFilter.contains(QStringLiteral("(*.wav)")), qPrintable(boxes.saveFilter));
         if (saved)
-            QCOMPARE(contents(path), QByteArray("sound"));
+            QCOMPARE(contents(path.endsWith(QStringLiteral(".wav")) ? path : path + QStringLiteral(".wav")),
+                     QByteArray("sound"));
         QCOMPARE(QFile::exists(temporary), keptAndWarned);
         QCOMPARE(boxes.calls.size(), keptAndWarned ? 2 : 1);
         if (keptAndWarned) {
             QVERIFY(boxes.calls.at(1).contains(temporary));
             QFile::remove(temporary);
         }
+    }
+
+    // A recording whose file fails (a full disk) ends at once: the button
+    // pops out, the user is told why and chooses to keep what was recorded
+    // or to drop it; nothing is dropped unasked.
+    void failedCapture_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << int(QMessageBox::Save) << true;
+        QTest::newRow("dropped") << int(QMessageBox::Discard) << false;
+    }
+    void failedCapture()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        QSignalSpy button(gui, &KcGuiEngine::signalSetCaptureButtonState);
+        // Told once until a recording is saved again.
+        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture);
+        QSignalSpy notices(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
+        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
+        auto *recording = gui->findChild<QTemporaryFile *>();
+        QVERIFY(recording);
+        const QString temporary = recording->fileName();
+        recording->write("partial");
+        recording->flush();
+        boxes.answer = [answer] { return QMessageBox::StandardButton(answer); };
+        const QString target = fixture->dir.filePath(QStringLiteral("%1.wav").arg(QTest::currentDataTag()));
+        boxes.files = QStringList{target};
+
+        Q_EMIT fixture->sound->connector.captureFailed(QStringLiteral("No space left on device"));
+        QTRY_VERIFY(!fixture->sound->isCapturing());
+        QCOMPARE(button.size(), 1);
+        QCOMPARE(button.first().first().toBool(), false);
+        QVERIFY(!gui->findChild<QTemporaryFile *>());
+        // The reason goes to the failure notices; the question, and the save
+        // dialog when saved, are asked.
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().at(1).toString(),
+                 QStringLiteral("The recording stopped: No space left on device."));
+        QCOMPARE(boxes.calls.size(), saved ? 2 : 1);
+        QCOMPARE(QFile::exists(target), saved);
+        if (saved)
+            QCOMPARE(contents(target), QByteArray("partial"));
+        QVERIFY(!QFile::exists(temporary));
+        // The button's release that follows finds nothing to stop.
+        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, false)));
+        QCOMPARE(boxes.calls.size(), saved ? 2 : 1);
     }
 
     void addStation()

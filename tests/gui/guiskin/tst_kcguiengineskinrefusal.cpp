@@ -71,7 +71,7 @@ Files faulty(const QString &name, const QString &fault)
                                  QStringLiteral("<property name=\"Nam\" type=\"QString\">logo</property>"));
             else if (fault == QLatin1String("path leaving the skin"))
                 document.replace(QStringLiteral("<value>logoBasePixmap.png</value>"),
-                                 QStringLiteral("<value>../../logoBasePixmap.png</value>"));
+                                 QStringLiteral("<value>../../../logoBasePixmap.png</value>"));
             else if (fault == QLatin1String("no global section"))
                 document.replace(QStringLiteral("<global "), QStringLiteral("<globe "))
                     .replace(QStringLiteral("</global>"), QStringLiteral("</globe>"));
@@ -99,7 +99,7 @@ const QList<QPair<QString, QString>> Faults = {
     {QStringLiteral("JPEG picture"),
      QStringLiteral("picture ") + Picture + QStringLiteral(": not a PNG picture")},
     {QStringLiteral("path leaving the skin"),
-     QStringLiteral("picture images/Player/../../logoBasePixmap.png: the path leaves the skin")},
+     QStringLiteral("picture images/Player/../../../logoBasePixmap.png: the path leaves the skin")},
     {QStringLiteral("no global section"), QStringLiteral("the document has no global section")},
     {QStringLiteral("container in the player window"),
      QStringLiteral("\"containerCustom\" cannot be placed in \"windowPlayer\"")},

@@ -104,7 +104,13 @@ void TestKcPluginManager::mask110LoadsEverythingButAddons()
     manager->loadPlugins(110);
     qInstallMessageHandler(previous);
 
-    QCOMPARE(messages, QStringList{QString::number(QtWarningMsg) + ":Duplicate plugin id!"});
+    // The message names the id and both libraries.
+    const QString plugins = QFileInfo(QStringLiteral("plugins")).canonicalFilePath();
+    QCOMPARE(messages,
+             QStringList{QString::number(QtWarningMsg) +
+                         QStringLiteral(":Duplicate plugin id! %1 of %2/zz_soundengine_copy.so is the id of "
+                                        "%2/fake_soundengine.so, which stays loaded")
+                             .arg(engineId.toString(), plugins)});
     QCOMPARE(changed.size(), 1);
     QCOMPARE(loaded.size(), 3);
     QVERIFY(manager->isLoaded(engineId));

@@ -7,6 +7,7 @@
 #include "common/kchashfilesstorage.h"
 #include "host/kctextdecoder.h"
 #include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcrefusalsummary.h"
 #include "library/kclibraryschema.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/kclocalfilename.h"
@@ -368,6 +369,25 @@ private Q_SLOTS:
         const QStringList named = messages.filter(QStringLiteral("not a supported format"));
         QCOMPARE(named.size(), 1);
         QVERIFY2(named.first().endsWith(QStringLiteral("notes.txt")), qPrintable(named.first()));
+    }
+
+    // Files no provider reads make one line for the whole job, with their
+    // number and the first of their names.
+    void unreadFilesMakeOneLine()
+    {
+        const QString folder = path(QStringLiteral("unread"));
+        QVERIFY(QDir().mkpath(folder));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(audioformatfiles::writeFile(folder + QStringLiteral("/empty%1.mp3").arg(i), {}));
+        QVERIFY(audioformatfiles::writeFile(folder + QStringLiteral("/notes.txt"), "Not a sound.\n"));
+        importFolder(folder);
+        QMutexLocker locker(&messagesLock);
+        const QStringList named = messages.filter(QStringLiteral("not a supported format"));
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named.first().contains(QStringLiteral(": 11 of 11 files not added")),
+                 qPrintable(named.first()));
+        QVERIFY2(named.first().endsWith(QStringLiteral(" and 8 more")), qPrintable(named.first()));
+        QCOMPARE(named.first().count(QDir::toNativeSeparators(folder)), KcRefusalSummary::namesShown);
     }
 
     // A folder and a file whose names hold the Latin-1 byte 0xE9 are found,

@@ -2,6 +2,7 @@
 
 #include "platform/audio/dsp/kcwaveencoder.h"
 #include "platform/audio/dsp/kcwavefile.h"
+#include "tests/fixtures/filesizelimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,7 +74,7 @@ private Q_SLOTS:
     void encoderWritesEverySampleFromTheMixerThread();
     void encoderStoppedEarlyGivesShorterValidFile();
     void encoderRefusesSecondStartAndBadPath();
-    void encoderReportsAFullDiskOnce();
+    void encoderCutShortByTheDiskLeavesAValidFile();
 
 private:
     QTemporaryDir m_dir;
@@ -178,25 +179,43 @@ void TestKcWaveEncoder::encoderRefusesSecondStartAndBadPath()
     KcWaveEncoder encoder;
     QVERIFY(!encoder.start(m_dir.filePath("no/such/dir.wav").toStdString(), 44100, 2));
     QVERIFY(!encoder.isActive());
+    // A full disk refuses the header.
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        QVERIFY(!encoder.start("/dev/full", 44100, 2));
+        QVERIFY(!encoder.isActive());
+    }
     QVERIFY(encoder.start(m_dir.filePath("first.wav").toStdString(), 44100, 2));
     QVERIFY(!encoder.start(m_dir.filePath("second.wav").toStdString(), 44100, 2));
     QVERIFY(!QFile::exists(m_dir.filePath("second.wav")));
 }
 
-// A recording into a full file system (/dev/full refuses every write) tells
-// its failure handler once, with the system's reason, and finish() fails.
-void TestKcWaveEncoder::encoderReportsAFullDiskOnce()
+// A recording that the disk stops part-way (a file-size limit stands in for
+// a full disk: writes past it fail, the last one taking only part of a
+// frame) tells its failure handler once, with the system's reason;
+// finish() fails, and the file's header counts exactly the whole frames it
+// holds.
+void TestKcWaveEncoder::encoderCutShortByTheDiskLeavesAValidFile()
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        QSKIP("no /dev/full");
+    const QString path = m_dir.filePath("cut.wav");
+    const rlim_t limit = 44 + 1000 * 4 + 3;
     std::vector<int> reports;
     KcWaveEncoder encoder;
-    QVERIFY(encoder.start("/dev/full", 44100, 2, [&reports](int error) { reports.push_back(error); }));
-    const std::vector<float> frames = pattern(44100, 2);
-    for (int second = 0; second < 2; ++second)
+    {
+        const FileSizeLimit limited(limit);
+        QVERIFY(
+            encoder.start(path.toStdString(), 44100, 2, [&reports](int error) { reports.push_back(error); }));
+        const std::vector<float> frames = pattern(44100, 2);
         encoder.push(frames.data(), 44100);
-    QVERIFY(!encoder.finish());
-    QCOMPARE(reports, std::vector<int>{ENOSPC});
+        QVERIFY(!encoder.finish());
+    }
+    QCOMPARE(reports, std::vector<int>{EFBIG});
+    const WaveInfo info = readWave(path);
+    QVERIFY(info.valid);
+    QCOMPARE(info.dataBytes, 1000u * 4);
+    const auto samples = samplesOf(info.data);
+    const std::vector<float> frames = pattern(1000, 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        QCOMPARE(samples[i] / 32768.0f, frames[i]);
 }
 
 QTEST_GUILESS_MAIN(TestKcWaveEncoder)

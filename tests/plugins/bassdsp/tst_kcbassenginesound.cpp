@@ -3,6 +3,7 @@
 // (after the equalizer and effects, before volume and pan).
 
 #include "sdk/kasoundengineplugin.h"
+#include "tests/fixtures/filesizelimit.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
 #include "tests/platform/audio/testwavfile.h"
@@ -579,33 +580,56 @@ void TestKcBassEngineSound::captureRefusals()
 
 void TestKcBassEngineSound::captureFailuresAreLogged_data()
 {
-    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("target"); // in the test folder unless absolute
+    QTest::addColumn<bool>("starts");
     QTest::addColumn<QString>("warning");
-    // /dev/full takes the file but refuses every write.
-    QTest::newRow("full disk") << true << "recording into /dev/full failed: No space left on device";
-    QTest::newRow("cannot create") << false << "cannot record into .*/gone/x.wav: No such file or directory";
+    // A file-size limit stands in for a disk that fills while it records.
+    QTest::newRow("disk fills") << "fills.wav" << true << "";
+    // /dev/full takes no byte, not even the header.
+    QTest::newRow("full disk") << "/dev/full" << false
+                               << "cannot record into /dev/full: No space left on device";
+    QTest::newRow("cannot create") << "gone/x.wav" << false
+                                   << "cannot record into .*/gone/x.wav: No such file or directory";
 }
 
-// One warning names the file and the reason; the engine stays usable.
+// A file that cannot be made is one warning naming it and the reason; a
+// failure while recording is told to the player once, with the reason, and
+// the file keeps what was written; the engine stays usable.
 void TestKcBassEngineSound::captureFailuresAreLogged()
 {
-    QFETCH(bool, fullDisk);
+    QFETCH(QString, target);
+    QFETCH(bool, starts);
     QFETCH(QString, warning);
     QVERIFY(openAndWait(file("two.wav")));
     QVERIFY(QDir().mkpath(file("gone")));
-    QFile capture(fullDisk ? QStringLiteral("/dev/full") : file("gone/x.wav"));
+    const QString path = target.startsWith(QLatin1Char('/')) ? target : file(target);
+    QFile capture(path);
     QVERIFY(capture.open(QIODevice::WriteOnly));
-    if (!fullDisk)
-        QVERIFY(QDir(file("gone")).removeRecursively());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
-    QCOMPARE(m_engine->startCapture(&capture), fullDisk);
-    if (fullDisk) {
-        QVERIFY(m_engine->play());
-        QVERIFY(pollUntilHeard(600));
-        m_engine->stopCapture();
+    QVERIFY(QDir(file("gone")).removeRecursively());
+    QSignalSpy failed(&m_engine->connector, &KcSoundEngineConnector::captureFailed);
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    {
+        const FileSizeLimit limit(44 + 40000);
+        QCOMPARE(m_engine->startCapture(&capture), starts);
+        if (starts) {
+            QVERIFY(m_engine->play());
+            QVERIFY(pollUntilHeard(600));
+            m_engine->stopCapture();
+        }
     }
     QVERIFY(!m_engine->isCapturing());
     m_engine->stop();
+    QCOMPARE(failed.size(), starts ? 1 : 0);
+    if (starts) {
+        QCOMPARE(failed.first().first().toString(), qt_error_string(EFBIG));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        QCOMPARE(bytes.size(), 44 + 40000);
+        QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(bytes.size() - 8));
+        QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 40), quint32(40000));
+    }
 }
 
 QTEST_MAIN(TestKcBassEngineSound)

@@ -1,0 +1,143 @@
+// The GUI engine's recording of what plays (the record button): the
+// recording goes into a temporary file of the GUI engine's while it runs
+// and is copied where the user chooses when it ends. A recording ends by the
+// button, by a failure of its file (a full disk: the button pops out, the
+// user is told why, once until a recording is saved again, and chooses
+// whether to keep what was recorded) or at
+// quit (the user is asked where to save it). A recording is never dropped
+// unless the user says so.
+#include "gui/kcguiengine.h"
+
+#include "common/kimodalboxes.h"
+#include "core/kcfailurenotices.h"
+#include "host/kcpluginmanager.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/playlisttemplate.h"
+#include "sdk/kasoundengineplugin.h"
+#include "widgets/kcplayerwindow.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+using playlist::KcPlaylistManager;
+
+namespace
+{
+
+// The name the save dialog offers: the artist and title of what plays, or
+// "Recording", with characters no file name takes replaced.
+QString proposedName()
+{
+    QString name;
+    if (const auto item = KcPlaylistManager::instance()->currentItem())
+        name = playlist::formatTemplate(playlist::templateTags(QStringLiteral("{AT} - {TL}")), item);
+    static const QRegularExpression unfit(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unfit, QStringLiteral("_"));
+    name = name.trimmed();
+    if (name.isEmpty() || name == QLatin1String("-"))
+        name = KcGuiEngine::tr("Recording");
+    return name + QStringLiteral(".wav");
+}
+
+} // namespace
+
+void KcGuiEngine::onChangeRecordState(bool enabled)
+{
+    KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
+    if (!engine)
+        return;
+    if (enabled) {
+        if (!captureFile)
+            captureFile = new QTemporaryFile(this);
+        else if (captureFile->isOpen())
+            captureFile->close();
+        if (!captureFile->open() || !captureFile->resize(0)) {
+            qWarning().noquote() << QStringLiteral("KcGuiEngine::onChangeRecordState: cannot create the "
+                                                   "recording's file %1: %2")
+                                        .arg(captureFile->fileTemplate(), captureFile->errorString());
+        } else if (engine->startCapture(captureFile)) {
+            // Queued: the engine may tell from its writer thread, or from
+            // within stopCapture().
+            connect(&engine->connector, &KcSoundEngineConnector::captureFailed, this,
+                    &KcGuiEngine::onCaptureFailed,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+            return;
+        }
+        // Nothing records: the button pops out and the file goes.
+        delete captureFile;
+        captureFile = nullptr;
+        Q_EMIT signalSetCaptureButtonState(false);
+        return;
+    }
+    if (!engine->isCapturing())
+        return;
+    engine->stopCapture();
+    if (captureFile)
+        saveRecording();
+}
+
+void KcGuiEngine::onCaptureFailed(const QString &reason)
+{
+    KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
+    if (!captureFile || !engine || !engine->isCapturing()) {
+        // The recording had ended (the user stopped it) when its last
+        // write failed: what was saved lacks its end.
+        KcFailureNotices::instance()->report(
+            KcFailureNotices::Kind::Capture,
+            tr("The end of the recording could not be written: %1. The saved recording may be incomplete.")
+                .arg(reason));
+        return;
+    }
+    engine->stopCapture();
+    // The button pops out; its release finds no recording to stop.
+    Q_EMIT signalSetCaptureButtonState(false);
+    KcFailureNotices::instance()->report(KcFailureNotices::Kind::Capture,
+                                         tr("The recording stopped: %1.").arg(reason));
+    const QMessageBox::StandardButton answer = KiModalBoxes::current()->question(
+        playerWindow, tr("Capture stream"), tr("Save what was recorded before the recording stopped?"),
+        QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save);
+    if (answer == QMessageBox::Discard) {
+        delete captureFile;
+        captureFile = nullptr;
+        return;
+    }
+    saveRecording();
+}
+
+void KcGuiEngine::saveRecording()
+{
+    captureFile->close();
+    QString target = KiModalBoxes::current()->saveFileName(playerWindow, QString(), tr("WAVE sound (*.wav)"),
+                                                           proposedName());
+    if (!target.isEmpty() &&
+        QFileInfo(target).suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) != 0)
+        target += QStringLiteral(".wav");
+    if (!target.isEmpty() && copyRecording(target)) {
+        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture);
+    } else if (!target.isEmpty()) {
+        // The recording stays in its temporary file, which the user is told.
+        captureFile->setAutoRemove(false);
+        KiModalBoxes::current()->warning(playerWindow, tr("Capture stream"),
+                                         tr("The recording could not be saved as %1.\nIt is kept in %2.")
+                                             .arg(target, captureFile->fileName()));
+    }
+    delete captureFile;
+    captureFile = nullptr;
+}
+
+bool KcGuiEngine::copyRecording(const QString &target)
+{
+    // The save dialog asked before a file there is replaced.
+    if (QFile::exists(target))
+        QFile::remove(target);
+    QFile recording(captureFile->fileName());
+    if (recording.copy(target))
+        return true;
+    qWarning().noquote() << QStringLiteral("KcGuiEngine::saveRecording: cannot save the recording as %1: "
+                                           "%2; it is kept in %3")
+                                .arg(target, recording.errorString(), captureFile->fileName());
+    return false;
+}
