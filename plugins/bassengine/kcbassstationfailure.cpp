@@ -4,46 +4,57 @@
 
 #include <QDebug>
 
+namespace
+{
+
+// What each failure is called: on the display (translated) and in the log.
+// "%1" stands for the HTTP status. The last row serves every failure without
+// a row of its own.
+struct Wording {
+    KcUrlFailure failure;
+    const char *message;
+    const char *reason;
+};
+
+constexpr Wording wordings[] = {
+    {KcUrlFailure::NoAnswer, QT_TRANSLATE_NOOP("KcBassStationFailure", "The station does not answer"),
+     "no answer"},
+    {KcUrlFailure::HttpError,
+     QT_TRANSLATE_NOOP("KcBassStationFailure", "The station answered with HTTP error %1"), "HTTP error %1"},
+    {KcUrlFailure::NotAudio, QT_TRANSLATE_NOOP("KcBassStationFailure", "The station sends no audio stream"),
+     "not an audio stream"},
+    {KcUrlFailure::Stalled, QT_TRANSLATE_NOOP("KcBassStationFailure", "The station stopped sending"),
+     "stalled"},
+    {KcUrlFailure::Closed, QT_TRANSLATE_NOOP("KcBassStationFailure", "The station closed the stream"),
+     "closed by the station before it could play"},
+    {KcUrlFailure::Unreachable, QT_TRANSLATE_NOOP("KcBassStationFailure", "Cannot connect to the station"),
+     "cannot connect"},
+};
+
+const Wording &wordingOf(KcUrlFailure failure)
+{
+    for (const Wording &wording : wordings) {
+        if (wording.failure == failure)
+            return wording;
+    }
+    return std::end(wordings)[-1];
+}
+
+QString withStatus(QString text, KcUrlFailure failure, int httpStatus)
+{
+    return failure == KcUrlFailure::HttpError ? text.arg(httpStatus) : text;
+}
+
+} // namespace
+
 QString KcBassStationFailure::message(KcUrlFailure failure, int httpStatus)
 {
-    switch (failure) {
-    case KcUrlFailure::NoAnswer:
-        return tr("The station does not answer");
-    case KcUrlFailure::HttpError:
-        return tr("The station answered with HTTP error %1").arg(httpStatus);
-    case KcUrlFailure::NotAudio:
-        return tr("The station sends no audio stream");
-    case KcUrlFailure::Stalled:
-        return tr("The station stopped sending");
-    case KcUrlFailure::Closed:
-        return tr("The station closed the stream");
-    case KcUrlFailure::None:
-    case KcUrlFailure::Unreachable:
-    case KcUrlFailure::Aborted:
-        break;
-    }
-    return tr("Cannot connect to the station");
+    return withStatus(tr(wordingOf(failure).message), failure, httpStatus);
 }
 
 QString KcBassStationFailure::reason(KcUrlFailure failure, int httpStatus)
 {
-    switch (failure) {
-    case KcUrlFailure::NoAnswer:
-        return QStringLiteral("no answer");
-    case KcUrlFailure::HttpError:
-        return QStringLiteral("HTTP error %1").arg(httpStatus);
-    case KcUrlFailure::NotAudio:
-        return QStringLiteral("not an audio stream");
-    case KcUrlFailure::Stalled:
-        return QStringLiteral("stalled");
-    case KcUrlFailure::Closed:
-        return QStringLiteral("closed by the station before it could play");
-    case KcUrlFailure::None:
-    case KcUrlFailure::Unreachable:
-    case KcUrlFailure::Aborted:
-        break;
-    }
-    return QStringLiteral("cannot connect");
+    return withStatus(QString::fromLatin1(wordingOf(failure).reason), failure, httpStatus);
 }
 
 void KcBassStationFailure::report(const QString &location, KcUrlFailure failure, int httpStatus,

@@ -17,12 +17,14 @@ class KcBassStationFailure
 {
     Q_DECLARE_TR_FUNCTIONS(KcBassStationFailure)
 public:
+    static void report(const QString &location, KcUrlFailure failure, int httpStatus,
+                       KcSoundEngineConnector &connector);
+
+private:
     // The text for the display, translated.
     static QString message(KcUrlFailure failure, int httpStatus);
     // The reason for the log, in English.
     static QString reason(KcUrlFailure failure, int httpStatus);
-    static void report(const QString &location, KcUrlFailure failure, int httpStatus,
-                       KcSoundEngineConnector &connector);
 };
 
 #endif // KCBASSSTATIONFAILURE_H
