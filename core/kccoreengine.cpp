@@ -296,7 +296,8 @@ bool KcCoreEngine::slotPlayTrack(Item item)
     // A stream's clock and title start again with each play.
     streamTime.invalidate();
     lastStreamInfo.clear();
-    return engine->open(item->file());
+    opening = engine->open(item->file());
+    return opening;
 }
 
 void KcCoreEngine::slotPause()
@@ -421,7 +422,7 @@ bool KcCoreEngine::slotPlayPause()
 void KcCoreEngine::slotStop()
 {
     KaSoundEnginePlugin *engine = soundEngine();
-    if (engine && engine->state() != StateStopped) {
+    if (engine && (opening || engine->state() != StateStopped)) {
         playing = false;
         engine->stop();
     }
@@ -526,6 +527,7 @@ void KcCoreEngine::emitSilentSpectrum()
 
 void KcCoreEngine::onPlaybackStateChanged(int state)
 {
+    opening = false;
     if (state == StateStopped && playing) {
         // The end of a track. The engine reports it before it has finished
         // stopping, so the next track is opened once it has: opened from
@@ -579,8 +581,10 @@ void KcCoreEngine::onPlaylistItemAdded(ulong playlistId, Item item)
 
 void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
 {
+    // Titles arrive queued: one sent before a stop belongs to no station.
+    KaSoundEnginePlugin *engine = soundEngine();
     const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
-    if (!track || track->type() != TrackTypeStream)
+    if (!engine || !engine->isOpened() || !track || track->type() != TrackTypeStream)
         return;
     QString text;
     for (const QString &value : std::as_const(data))
@@ -614,6 +618,20 @@ void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
     Q_EMIT signalPlayNewTrack();
 }
 
+void KcCoreEngine::onEngineError(QString errorText)
+{
+    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
+    if (track && track->type() == TrackTypeStream) {
+        track->setArtist(nullptr);
+        track->setTitle(QString());
+        track->setBitRate(0);
+        track->setSampleRate(0);
+        track->setChannels(0);
+        lastStreamInfo.clear();
+    }
+    Q_EMIT signalError(errorText);
+}
+
 void KcCoreEngine::onSoundEngineChanged(QUuid)
 {
     KaSoundEnginePlugin *engine = soundEngine();
@@ -635,7 +653,7 @@ void KcCoreEngine::onSoundEngineChanged(QUuid)
             Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::bufferingProgress, this, &KcCoreEngine::bufferingProgress,
             Qt::UniqueConnection);
-    connect(connector, &KcSoundEngineConnector::error, this, &KcCoreEngine::signalError,
+    connect(connector, &KcSoundEngineConnector::error, this, &KcCoreEngine::onEngineError,
             Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::streamInfoReceived, this, &KcCoreEngine::onStreamInfoReceived,
             Qt::UniqueConnection);

@@ -34,7 +34,11 @@ class KiPlaylistItem;
 // Without a sound engine every playback slot does nothing (false where it
 // answers); the tick still emits signalUpdate(). A missing file is flagged
 // and not played; a location the engine cannot decode comes as
-// signalError() and playback does not move on.
+// signalError() and playback does not move on. A station that fails loses
+// what it told of itself (title, artist, bit rate, format): the display
+// shows the station again. Stop reaches a station still being opened,
+// which the engine reports as stopped, and title news of a station that is
+// no longer open is dropped.
 //
 // GUI thread only. The tick thread only emits; its ticks arrive queued.
 class KcCoreEngine : public KcSettingsObject
@@ -127,6 +131,7 @@ private Q_SLOTS:
     void onPluginLoaded(QUuid pluginUuid);
     void onPluginUnloading(QUuid pluginUuid);
     void onStreamInfoReceived(QMap<KeTagName, QString> data);
+    void onEngineError(QString errorText);
     void onPlaybackStateChanged(int state);
     void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void onSpectrumViewerDestroyed(QObject *viewer);
@@ -144,6 +149,9 @@ private:
     KcUpdateTimer *updateTimer = nullptr;
     QElapsedTimer streamTime;
     bool playing = false;
+    // The engine was asked to open a location and has reported no state
+    // since: a station still connecting, probed or buffering.
+    bool opening = false;
     ulong startPlaylistId = ulong(-1);
     bool restorePosition = false;
     bool startPaused = false;

@@ -168,6 +168,8 @@ void KcGuiEngine::slotChannelStateChanged(int state)
     visualizations->setEnabled(state == StatePlaying);
     switch (state) {
     case StateStopped:
+        // A "Connecting..." or "Buffering" message ends with what it was about.
+        Q_EMIT signalCreepLineResumeMove();
         Q_EMIT signalSetTrackTime(QTime(0, 0, 0, 0));
         Q_EMIT signalSetFileSize(0.0f);
         Q_EMIT signalSetMaxProgress(0);
@@ -215,6 +217,10 @@ void KcGuiEngine::onConnecting()
 
 void KcGuiEngine::onError(QString error)
 {
+    // A failed station has forgotten what it told: its name shows again.
+    const auto item = KcPlaylistManager::instance()->currentItem();
+    if (item && item->type() == TrackTypeStream)
+        onRefreshTrackInfo();
     Q_EMIT signalShowCrepLineInfo(error);
 }
 

@@ -74,6 +74,8 @@ int main(int argc, char **argv)
     server.bytesPerSecond = 16000;
     server.burstBytes = 64000;
     server.titlePeriodMs = 1000;
+    // The station outlives the run.
+    server.lifetimeMs = (seconds + 60) * 1000;
 
     int titles = 0;
     QString lastTitle;

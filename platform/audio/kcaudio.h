@@ -84,7 +84,7 @@ constexpr DWORD BASS_CONFIG_NET_PLAYLIST = 21;    // 1 follows .pls/.m3u
 constexpr DWORD BASS_CONFIG_NET_AGENT = 16;       // pointer option
 constexpr DWORD BASS_CONFIG_UPDATETHREADS = 24;   // stored
 constexpr DWORD BASS_CONFIG_DEV_BUFFER = 27;      // ms a sound card keeps queued at least
-constexpr DWORD BASS_CONFIG_NET_READTIMEOUT = 37; // ms, 0 waits for ever
+constexpr DWORD BASS_CONFIG_NET_READTIMEOUT = 37; // ms (10000), 0 waits for ever
 
 // Stream flags.
 constexpr DWORD BASS_UNICODE = 0x80000000u;      // the file name is UTF-16

@@ -16,7 +16,7 @@ KcAudioConfig::KcAudioConfig()
     m_values[slot(BASS_CONFIG_NET_BUFFER)] = 5000;
     m_values[slot(BASS_CONFIG_NET_PREBUF)] = 75;
     m_values[slot(BASS_CONFIG_NET_TIMEOUT)] = 5000;
-    m_values[slot(BASS_CONFIG_NET_READTIMEOUT)] = 0;
+    m_values[slot(BASS_CONFIG_NET_READTIMEOUT)] = 10000;
     m_values[slot(BASS_CONFIG_PAUSE_NOPLAY)] = 1;
     m_values[slot(BASS_CONFIG_CURVE_VOL)] = 0;
     m_values[slot(BASS_CONFIG_CURVE_PAN)] = 0;

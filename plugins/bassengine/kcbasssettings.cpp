@@ -47,7 +47,7 @@ void KcBassSettings::loadDefaults()
     updatePeriod = 100;
     updateThreads = 1;
     netPrebuffer = 75;
-    netReadTimeout = 0;
+    netReadTimeout = defaultNetReadTimeout;
     netTimeout = 5000;
     proxy.clear();
     agent.clear();

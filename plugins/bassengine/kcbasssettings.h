@@ -23,6 +23,9 @@ class KcBassSettings : public QObject
     Q_OBJECT
 public:
     static constexpr int proxyBufferSize = 1024;
+    // How long a station may send nothing before its stream ends as stalled;
+    // 0 would wait for ever.
+    static constexpr int defaultNetReadTimeout = 10000;
 
     explicit KcBassSettings(QObject *parent = nullptr);
 
@@ -47,7 +50,7 @@ public:
     int updatePeriod = 100;
     int updateThreads = 1;
     int netPrebuffer = 75;
-    int netReadTimeout = 0;
+    int netReadTimeout = defaultNetReadTimeout;
     int netTimeout = 5000;
     QString proxy;
     QString agent;

@@ -60,7 +60,7 @@ void KcBassSettingsWidget::resetToDefaults()
     m_ui->checkBoxPauseNoPlay->setChecked(true);
     m_ui->spinBoxUpdateTimeout->setValue(100);
     m_ui->spinBoxNumberOfThreads->setValue(1);
-    m_ui->spinBoxGetDataTimeout->setValue(0);
+    m_ui->spinBoxGetDataTimeout->setValue(KcBassSettings::defaultNetReadTimeout);
     m_ui->spinBoxConnectionTimeout->setValue(5000);
     m_ui->comboBoxVolumeCurve->setCurrentIndex(0);
     m_ui->comboBoxPanningCurve->setCurrentIndex(0);

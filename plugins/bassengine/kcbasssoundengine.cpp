@@ -8,6 +8,7 @@
 #include "plugins/bassengine/kcbasssettings.h"
 #include "plugins/bassengine/kcbasssettingswidget.h"
 #include "plugins/bassengine/kcbasssounddata.h"
+#include "plugins/bassengine/kcbassstationfailure.h"
 #include "plugins/bassengine/kcbassstreamtags.h"
 #include "plugins/bassengine/kcbassversion.h"
 #include "plugins/bassengine/kccreatestreamthread.h"
@@ -235,7 +236,7 @@ bool KcBassSoundEngine::open(const QString &location)
     m_equalizer.forgetHandles();
     ++m_generation;
     // A station still connecting or being probed is no longer wanted.
-    kcAbortUrlCreations();
+    interruptStreamThreads();
     auto *thread = new KcCreateStreamThread(location, &connector);
     thread->setGeneration(m_generation);
     connect(thread, &KcCreateStreamThread::signalStreamCreated, this, &KcBassSoundEngine::onStreamCreated);
@@ -250,6 +251,14 @@ bool KcBassSoundEngine::open(const QString &location)
 const QString &KcBassSoundEngine::url()
 {
     return m_location;
+}
+
+void KcBassSoundEngine::interruptStreamThreads()
+{
+    m_streamThreads.removeAll(nullptr);
+    for (const QPointer<KcCreateStreamThread> &thread : std::as_const(m_streamThreads))
+        thread->requestInterruption();
+    kcAbortUrlCreations();
 }
 
 bool KcBassSoundEngine::isCurrent(QObject *streamThread) const
@@ -292,6 +301,9 @@ void KcBassSoundEngine::onStreamError(int code)
         return;
     qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(code);
     errorCode = code;
+    const auto *thread = static_cast<KcCreateStreamThread *>(sender());
+    m_failure = thread->failure();
+    m_httpStatus = thread->httpStatus();
 }
 
 bool KcBassSoundEngine::play()
@@ -329,7 +341,9 @@ bool KcBassSoundEngine::stop()
     // A stream still being created belongs to what is stopped now: a
     // station still connecting or being probed gives up at once.
     ++m_generation;
-    kcAbortUrlCreations();
+    interruptStreamThreads();
+    // A failure of what is stopped now is no longer reported.
+    errorCode = 0;
     Q_EMIT connector.stateChanged(StateStopped);
     // The handler may have stopped or opened again: act on the stream held now.
     if (!m_stream)
@@ -591,18 +605,36 @@ void KcBassSoundEngine::poll()
     if (errorCode != 0) {
         const int code = std::exchange(errorCode, 0);
         stop();
-        if (code == BASS_ERROR_FILEFORM)
+        if (m_locationIsUrl)
+            KcBassStationFailure::report(m_location, m_failure, m_httpStatus, connector);
+        else if (code == BASS_ERROR_FILEFORM)
             Q_EMIT connector.error(tr("Unsupported file format"));
     }
-    if (m_stream && m_locationIsUrl) {
+    if (m_stream && m_locationIsUrl && !endFailedStation()) {
         const int current = state();
         if (current != StatePlaying && current != StatePaused)
             KcBassBuffering::report(m_stream, connector);
     }
-    if (tagsPending) {
+    if (std::exchange(tagsPending, false) && m_stream)
         KcBassStreamTags::announceStream(m_stream, static_cast<KaSoundEnginePlugin *>(this));
-        tagsPending = false;
+}
+
+bool KcBassSoundEngine::endFailedStation()
+{
+    // A station that stopped sending (or broke off) plays what it holds; it
+    // has failed once it stalls, or when it never started. One that ended
+    // its stream while playing plays out to its end.
+    const KcUrlFailure failure = kcUrlStreamFailure(m_stream);
+    bool failed = failure == KcUrlFailure::Closed && newTrackPending;
+    if (failure == KcUrlFailure::Stalled || failure == KcUrlFailure::NotAudio) {
+        const int current = state();
+        failed = current == StateStalled || current == StateStopped;
     }
+    if (!failed)
+        return false;
+    stop();
+    KcBassStationFailure::report(m_location, failure, 0, connector);
+    return true;
 }
 
 void KcBassSoundEngine::swapChannelsDsp(quint32, quint32, void *buffer, quint32 length, void *user)

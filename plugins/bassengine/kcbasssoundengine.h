@@ -1,6 +1,7 @@
 #ifndef KCBASSSOUNDENGINE_H
 #define KCBASSSOUNDENGINE_H
 
+#include "platform/audio/net/kcaudionet.h"
 #include "plugins/bassengine/kcbasscapture.h"
 #include "plugins/bassengine/kcbasseffects.h"
 #include "plugins/bassengine/kcbassequalizer.h"
@@ -17,6 +18,10 @@ class KcCreateStreamThread;
 
 // The sound engine over our audio library (platform/audio): files open on a
 // KcCreateStreamThread each and play on the library's output device.
+//
+// A station that fails, at creation or later (it stops sending, or ends
+// before it could play), is stopped by poll(), which emits error() with the
+// reason and logs one warning line naming it (KcBassStationFailure).
 //
 // Threads: every operation and both slots run on the GUI thread. Stream
 // threads report through queued signals; each open() and stop() starts a new
@@ -121,6 +126,11 @@ private:
     bool applyVolume(float target);
     void attachSwapDsp();
     bool isCurrent(QObject *streamThread) const;
+    // Asks every stream thread still running to give up before it connects.
+    void interruptStreamThreads();
+    // Stops and reports a station whose download stopped, or ended before it
+    // could play; false when it goes on.
+    bool endFailedStation();
 
     KcPluginInfo m_info;
     KcBassSettings *m_settings; // owned
@@ -145,6 +155,9 @@ private:
     bool m_fadeInEnabled = false;
     int m_fadeInTime = 0;
     int errorCode = 0;
+    // Why the station of the failed creation in errorCode failed.
+    KcUrlFailure m_failure = KcUrlFailure::None;
+    int m_httpStatus = 0;
     bool tagsPending = false;
     quint64 m_generation = 0;
     QList<QPointer<KcCreateStreamThread>> m_streamThreads;

@@ -25,9 +25,13 @@ void KcCreateStreamThread::run()
     if (isUrl) {
         if (connector)
             Q_EMIT connector->connecting();
+        if (isInterruptionRequested())
+            return;
         stream = BASS_StreamCreateURL(location.constData(), 0,
                                       BASS_STREAM_BLOCK | BASS_STREAM_STATUS | BASS_STREAM_AUTOFREE, nullptr,
                                       nullptr);
+        if (!stream)
+            m_failure = kcLastUrlFailure(&m_httpStatus);
     } else {
         stream = BASS_StreamCreateFile(0, location.constData(), 0, 0, BASS_STREAM_AUTOFREE);
     }

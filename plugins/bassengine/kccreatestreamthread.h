@@ -1,6 +1,8 @@
 #ifndef KCCREATESTREAMTHREAD_H
 #define KCCREATESTREAMTHREAD_H
 
+#include "platform/audio/net/kcaudionet.h"
+
 #include <QThread>
 
 class KcSoundEngineConnector;
@@ -11,7 +13,8 @@ class KcSoundEngineConnector;
 // connector's connecting() first. The result comes as signalStreamCreated
 // (stream handle, isUrl) or signalError(library error code, read on this
 // thread). The engine tags each thread with the generation of the open() that
-// started it and ignores results of older generations.
+// started it and ignores results of older generations; an interruption
+// requested before the station is asked for ends the thread without a result.
 class KcCreateStreamThread : public QThread
 {
     Q_OBJECT
@@ -23,6 +26,10 @@ public:
 
     quint64 generation() const { return m_generation; }
     void setGeneration(quint64 generation) { m_generation = generation; }
+    // Once signalError came for an internet address: why the station failed,
+    // and the status of an HTTP error answer.
+    KcUrlFailure failure() const { return m_failure; }
+    int httpStatus() const { return m_httpStatus; }
 
 Q_SIGNALS:
     void signalStreamCreated(Qt::HANDLE stream, bool isUrl);
@@ -35,6 +42,8 @@ private:
     QString url;
     KcSoundEngineConnector *connector; // not owned; may be null
     quint64 m_generation = 0;
+    KcUrlFailure m_failure = KcUrlFailure::None;
+    int m_httpStatus = 0;
 };
 
 #endif // KCCREATESTREAMTHREAD_H

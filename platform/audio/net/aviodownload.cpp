@@ -4,6 +4,7 @@
 #include "platform/audio/net/icyconnector.h"
 #include "platform/audio/net/neturl.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -94,14 +95,17 @@ NetError AvioDownload::connect(const std::string &url)
     return NetError::None;
 }
 
-void AvioDownload::transfer()
+NetError AvioDownload::transfer()
 {
     std::vector<unsigned char> buffer(16384);
     std::string lastMetadata;
     for (;;) {
         const int read = m_io->readPartial(buffer.data(), int(buffer.size()));
+        if (read == -ETIMEDOUT)
+            return NetError::Timeout;
         if (read <= 0)
-            break;
+            return NetError::None;
+        countTransferred(size_t(read));
         std::string metadata = m_io->option("icy_metadata_packet");
         if (metadata.size() > 4080)
             metadata.resize(4080);
@@ -110,7 +114,7 @@ void AvioDownload::transfer()
             deliverMetadata(metadata);
         }
         if (!deliverAudio(buffer.data(), size_t(read)))
-            break;
+            return NetError::Aborted;
     }
 }
 

@@ -30,7 +30,7 @@ public:
 
 protected:
     NetError connect(const std::string &url) override;
-    void transfer() override;
+    NetError transfer() override;
     void disconnect() override;
 
 private:

@@ -186,7 +186,7 @@ NetError IcyConnector::open(const std::string &address, const NetOptions &option
             continue;
         }
         if (status < 200 || status >= 300)
-            return NetError::Open;
+            return NetError::Http;
         if (options.followPlaylists &&
             PlaylistParser::isPlaylist(response.head.value("Content-Type").value_or(""), url->target)) {
             std::string body;

@@ -38,6 +38,8 @@ NetError IcyDownload::connect(const std::string &url)
     const NetError error = IcyConnector::open(url, m_options, m_abort, m_response);
     if (error != NetError::None) {
         m_response.socket.close();
+        if (error == NetError::Http)
+            m_httpStatus = m_response.head.statusCode();
         return error;
     }
     m_headerLines = m_response.head.lines();
@@ -45,7 +47,7 @@ NetError IcyDownload::connect(const std::string &url)
     return NetError::None;
 }
 
-void IcyDownload::transfer()
+NetError IcyDownload::transfer()
 {
     IcyDemuxer demuxer(m_response.metaInterval);
     Splitter splitter(*this);
@@ -62,9 +64,11 @@ void IcyDownload::transfer()
         const NetError error =
             m_response.socket.receive(buffer.data(), buffer.size(), received, deadline, m_abort);
         if (error != NetError::None || received == 0)
-            break;
+            return error;
+        countTransferred(received);
         demuxer.feed(reinterpret_cast<const uint8_t *>(buffer.data()), received, splitter);
     }
+    return NetError::Aborted;
 }
 
 void IcyDownload::disconnect()

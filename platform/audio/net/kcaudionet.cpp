@@ -34,9 +34,48 @@ NetOptions currentOptions()
     return options;
 }
 
-int errorCode(NetError error)
+// The last failed creation of this thread, for kcLastUrlFailure.
+thread_local KcUrlFailure lastFailure = KcUrlFailure::None;
+thread_local int lastStatus = 0;
+
+HSTREAM failCreation(int code, KcUrlFailure failure, int status = 0)
 {
-    return error == NetError::Timeout ? BASS_ERROR_TIMEOUT : BASS_ERROR_FILEOPEN;
+    lastFailure = failure;
+    lastStatus = status;
+    return KcAudioError::fail(code, HSTREAM(0));
+}
+
+// A station that could not be opened.
+HSTREAM failOpen(NetError error, int status)
+{
+    switch (error) {
+    case NetError::Timeout:
+        return failCreation(BASS_ERROR_TIMEOUT, KcUrlFailure::NoAnswer);
+    case NetError::Http:
+        return failCreation(BASS_ERROR_FILEOPEN, KcUrlFailure::HttpError, status);
+    case NetError::Malformed:
+        return failCreation(BASS_ERROR_FILEOPEN, KcUrlFailure::NotAudio);
+    case NetError::Aborted:
+        return failCreation(BASS_ERROR_FILEOPEN, KcUrlFailure::Aborted);
+    case NetError::None:
+    case NetError::Open:
+        break;
+    }
+    return failCreation(BASS_ERROR_FILEOPEN, KcUrlFailure::Unreachable);
+}
+
+// A station whose format could not be learnt: a probe cut short by a silent
+// server or by an abort is no format error.
+HSTREAM failProbe(NetError readFailure)
+{
+    switch (readFailure) {
+    case NetError::Timeout:
+        return failCreation(BASS_ERROR_TIMEOUT, KcUrlFailure::Stalled);
+    case NetError::Aborted:
+        return failCreation(BASS_ERROR_FILEOPEN, KcUrlFailure::Aborted);
+    default:
+        return failCreation(BASS_ERROR_FILEFORM, KcUrlFailure::NotAudio);
+    }
 }
 
 // A live network stream's source; null with the error set otherwise.
@@ -55,28 +94,24 @@ std::shared_ptr<KcNetSource> netSource(DWORD handle)
 HSTREAM kcCreateUrlStream(const char *url, DWORD flags)
 {
     if (!url)
-        return KcAudioError::fail(BASS_ERROR_ILLPARAM, HSTREAM(0));
+        return failCreation(BASS_ERROR_ILLPARAM, KcUrlFailure::Unreachable);
     KcAudioSystem &system = KcAudioSystem::instance();
     if (!system.isInitialised())
-        return KcAudioError::fail(BASS_ERROR_INIT, HSTREAM(0));
+        return failCreation(BASS_ERROR_INIT, KcUrlFailure::Unreachable);
     auto source = std::make_shared<KcNetSource>(url, currentOptions(), int(config(BASS_CONFIG_NET_PREBUF)));
     KcNetRegistry &registry = KcNetRegistry::instance();
     registry.addPending(source);
     const NetError opened = source->open();
     if (opened != NetError::None) {
         registry.removePending(source);
-        return KcAudioError::fail(errorCode(opened), HSTREAM(0));
+        return failOpen(opened, source->httpStatus());
     }
     source->start();
     int error = BASS_OK;
     std::unique_ptr<KcFfmpegDecoder> decoder = KcFfmpegDecoder::open(source, error);
     registry.removePending(source);
-    if (!decoder) {
-        // A probe cut short by a silent server or by BASS_Free is no format error.
-        if (source->readFailure() != NetError::None)
-            error = errorCode(source->readFailure());
-        return KcAudioError::fail(error, HSTREAM(0));
-    }
+    if (!decoder)
+        return failProbe(source->readFailure());
     source->probed();
     const HSTREAM handle = system.newHandle();
     source->attach(handle);
@@ -84,7 +119,22 @@ HSTREAM kcCreateUrlStream(const char *url, DWORD flags)
     auto stream = std::make_shared<KcAudioStream>(handle, flags & BASS_STREAM_AUTOFREE, std::move(decoder));
     if (!system.addStream(stream))
         return 0;
+    lastFailure = KcUrlFailure::None;
+    lastStatus = 0;
     return KcAudioError::ok(handle);
+}
+
+KcUrlFailure kcLastUrlFailure(int *httpStatus)
+{
+    if (httpStatus)
+        *httpStatus = lastStatus;
+    return lastFailure;
+}
+
+KcUrlFailure kcUrlStreamFailure(HSTREAM handle)
+{
+    const auto source = KcNetRegistry::instance().find(handle);
+    return source ? source->failure() : KcUrlFailure::None;
 }
 
 void kcAbortUrlCreations()

@@ -20,6 +20,11 @@
 // (a plain status line and the "icy-" headers) and a metadata text is only
 // reported when it changed. Other schemes give BASS_ERROR_FILEOPEN.
 //
+// A station whose bytes make no audio within the probe's bounds (10 seconds,
+// and kcProbeBudget bytes of the body beyond the download ring) fails with
+// BASS_ERROR_FILEFORM. kcLastUrlFailure and kcUrlStreamFailure tell a
+// player why a station failed, in words a listener understands.
+//
 // Threads: any thread. Sync procedures run on the notification thread; once
 // BASS_StreamFree, BASS_ChannelStop or BASS_Free returned, none of the
 // stream's runs any more (except one that made that call itself).
@@ -46,6 +51,29 @@ constexpr DWORD BASS_FILEPOS_BUFFER = 5;    // bytes in the download ring
 const char *BASS_ChannelGetTags(DWORD handle, DWORD tags);
 // (QWORD)-1 for files, freed handles and unknown modes.
 QWORD BASS_StreamGetFilePosition(HSTREAM handle, DWORD mode);
+
+// Why a network stream could not be created, or why its download ended.
+enum class KcUrlFailure {
+    None,        // no failure; a download still running
+    Unreachable, // bad address, unknown host, refused, too many redirects
+    NoAnswer,    // no connection or no answer within BASS_CONFIG_NET_TIMEOUT
+    HttpError,   // the server answered with an error status
+    NotAudio,    // the answer is no audio stream (broken protocol, no decodable audio)
+    Stalled,     // the station stopped sending (BASS_CONFIG_NET_READTIMEOUT, or
+                 // the connection time-out while the format was being learnt)
+    Closed,      // the station ended the stream
+    Aborted      // stopped, freed, or the library freed
+};
+
+constexpr QWORD kcProbeBudget = 2u << 20;
+
+// Why the calling thread's last failed BASS_StreamCreateURL failed; the
+// status code of an HttpError goes to httpStatus when given. None after a
+// success.
+KcUrlFailure kcLastUrlFailure(int *httpStatus = nullptr);
+// Why a network stream's download ended: None while it runs, and for files
+// and freed handles.
+KcUrlFailure kcUrlStreamFailure(HSTREAM handle);
 
 // The body of BASS_StreamCreateURL.
 HSTREAM kcCreateUrlStream(const char *url, DWORD flags);

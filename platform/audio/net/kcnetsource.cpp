@@ -104,7 +104,16 @@ void KcNetSource::abort() noexcept
 
 int KcNetSource::read(std::uint8_t *data, int length)
 {
-    const int waitMs = m_probing.load(std::memory_order_acquire) ? m_probeWaitMs : playingWaitMs;
+    // A probe gives up at its first failed read, and once it has taken more
+    // of the station's bytes than it may.
+    const bool probing = m_probing.load(std::memory_order_acquire);
+    if (probing && readFailure() != NetError::None)
+        return -1;
+    if (probing && m_download->transferredBytes() > kcProbeBudget + m_download->ring().capacity()) {
+        m_readFailure.store(NetError::Malformed, std::memory_order_release);
+        return -1;
+    }
+    const int waitMs = probing ? m_probeWaitMs : playingWaitMs;
     size_t taken = 0;
     switch (m_download->ring().read(data, size_t(std::max(length, 0)), taken,
                                     std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs))) {
@@ -130,7 +139,10 @@ size_t KcNetSource::decodeReserve() const
 bool KcNetSource::ready()
 {
     DownloadRing &ring = m_download->ring();
-    if (ring.finished()) {
+    // A station that ended its stream plays out to its end; one that stopped
+    // sending or broke off plays what it holds, then stays stalled.
+    const KcUrlFailure ended = ring.finished() ? failure() : KcUrlFailure::None;
+    if (ended != KcUrlFailure::None && ended != KcUrlFailure::Stalled && ended != KcUrlFailure::NotAudio) {
         m_stalled.store(false, std::memory_order_release);
         return true;
     }
@@ -147,6 +159,27 @@ bool KcNetSource::ready()
         return false;
     }
     return true;
+}
+
+int KcNetSource::httpStatus() const
+{
+    return m_download->httpStatus();
+}
+
+KcUrlFailure KcNetSource::failure() const
+{
+    if (m_download->connected())
+        return KcUrlFailure::None;
+    switch (m_download->endReason()) {
+    case NetError::Timeout:
+        return KcUrlFailure::Stalled;
+    case NetError::Malformed:
+        return KcUrlFailure::NotAudio;
+    case NetError::Aborted:
+        return KcUrlFailure::Aborted;
+    default:
+        return KcUrlFailure::Closed;
+    }
 }
 
 const char *KcNetSource::formatHint() const

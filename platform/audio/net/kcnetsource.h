@@ -2,6 +2,7 @@
 #define KCNETSOURCE_H
 
 #include "platform/audio/kcaudio.h"
+#include "platform/audio/net/kcaudionet.h"
 #include "platform/audio/net/kcbytesource.h"
 #include "platform/audio/net/netdownload.h"
 
@@ -42,12 +43,18 @@ public:
     // After the probe, reads wait only briefly.
     void probed() noexcept { m_probing.store(false, std::memory_order_release); }
 
-    // Why the last read failed: Timeout, Aborted, or None.
+    // Why the last read failed: Timeout, Aborted, Malformed (a probe that
+    // took more than kcProbeBudget bytes besides the ring's), or None.
     audio::net::NetError readFailure() const noexcept
     {
         return m_readFailure.load(std::memory_order_acquire);
     }
     bool stalled() const noexcept { return m_stalled.load(std::memory_order_acquire); }
+    // After a failed open(), on the creation thread: the status of an HTTP
+    // error answer, else 0.
+    int httpStatus() const;
+    // Why the download ended; None while it runs.
+    KcUrlFailure failure() const;
     QWORD filePosition(DWORD mode) const;
     // A copy of the tag text in the calling thread's buffer; null when absent.
     const char *tags(DWORD kind) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <pthread.h>
 
 namespace
 {
@@ -60,6 +61,7 @@ void KcSyncNotifier::cancel(HSTREAM channel)
 
 void KcSyncNotifier::run()
 {
+    pthread_setname_np(pthread_self(), threadName);
     std::unique_lock lock(m_lock);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });

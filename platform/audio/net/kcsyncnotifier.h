@@ -17,6 +17,10 @@
 class KcSyncNotifier
 {
 public:
+    // The thread's name, as top -H and /proc show it; it starts with the
+    // first post and lasts as long as the process.
+    static constexpr const char *threadName = "kc-notify";
+
     static KcSyncNotifier &instance();
     // False once the notifier was destroyed at exit (streams still alive in
     // other static objects then skip it).

@@ -110,7 +110,8 @@ void NetDownload::deliverMetadata(std::string_view text)
 
 void NetDownload::run()
 {
-    transfer();
+    const NetError reason = transfer();
+    m_endReason.store(m_abort.triggered() ? NetError::Aborted : reason, std::memory_order_release);
     disconnect();
     m_connected.store(false, std::memory_order_release);
     m_ring->finish();

@@ -69,8 +69,16 @@ public:
     std::string metadata() const;
     // True from a successful open until the connection closed.
     bool connected() const noexcept { return m_connected.load(std::memory_order_acquire); }
+    // Why the connection closed, once it did: None when the server ended the
+    // stream, Timeout when nothing came for the read time-out, Malformed,
+    // Aborted, or Open for a broken connection.
+    NetError endReason() const noexcept { return m_endReason.load(std::memory_order_acquire); }
+    // After an open that failed with Http: the answer's status code.
+    int httpStatus() const noexcept { return m_httpStatus; }
     // Bytes of the stream's audio received so far.
     uint64_t receivedBytes() const noexcept { return m_received.load(std::memory_order_relaxed); }
+    // Bytes of the body received so far, audio and metadata alike.
+    uint64_t transferredBytes() const noexcept { return m_transferred.load(std::memory_order_relaxed); }
 
     // The ring capacity for a buffer length at a bit rate; bounded.
     static size_t capacityFor(int bufferMs, int kbps);
@@ -78,8 +86,9 @@ public:
 protected:
     // Connects and fills m_headerLines and m_icy; creation thread.
     virtual NetError connect(const std::string &url) = 0;
-    // Moves the body until the end, an error or an abort; download thread.
-    virtual void transfer() = 0;
+    // Moves the body until the end, an error or an abort, and answers why it
+    // ended (see endReason); download thread.
+    virtual NetError transfer() = 0;
     // Closes the connection; download thread, after transfer().
     virtual void disconnect() = 0;
 
@@ -87,12 +96,18 @@ protected:
     // metadata text.
     bool deliverAudio(const uint8_t *data, size_t length);
     void deliverMetadata(std::string_view text);
+    // For transfer(): body bytes as they came from the server.
+    void countTransferred(size_t length) noexcept
+    {
+        m_transferred.fetch_add(length, std::memory_order_relaxed);
+    }
     void stopThread() noexcept;
 
     const NetOptions m_options;
     NetAbort m_abort;
     std::vector<std::string> m_headerLines;
     bool m_icy = false;
+    int m_httpStatus = 0;
 
 private:
     void run();
@@ -101,6 +116,8 @@ private:
     std::unique_ptr<DownloadRing> m_ring;
     std::atomic<bool> m_connected{false};
     std::atomic<uint64_t> m_received{0};
+    std::atomic<uint64_t> m_transferred{0};
+    std::atomic<NetError> m_endReason{NetError::None};
     mutable std::mutex m_mutex;
     std::string m_metadata;
     std::thread m_thread;

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void init()
     {
         engine->openSucceeds = true;
+        engine->answersOpen = true;
         core->slotStop();
         settings->setRepeat(false);
         engine->calls.clear();
@@ -419,6 +420,67 @@ private Q_SLOTS:
         engine->announceStreamInfo(info);
         QCOMPARE(titles.size(), 1);
         QCOMPARE(manager->currentAudioTrack()->title(), QStringLiteral("Song"));
+    }
+
+    // A station still connecting or buffering is stopped in the engine too,
+    // although the engine calls it stopped: nothing of it goes on.
+    void stopReachesAStationStillOpening_data()
+    {
+        QTest::addColumn<bool>("streamMade");
+        QTest::newRow("connecting") << false;
+        QTest::newRow("buffering") << true;
+    }
+    void stopReachesAStationStillOpening()
+    {
+        QFETCH(bool, streamMade);
+        load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}});
+        engine->openSucceeds = streamMade;
+        engine->answersOpen = false;
+        QVERIFY(core->slotPlayTrack(manager->item(stored->playlistId, 0)));
+        QCOMPARE(engine->state(), int(StateStopped));
+        engine->calls.clear();
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        core->slotStop();
+        QCOMPARE(calls({"stop", "open"}), QStringList({"stop()"}));
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states.at(0).at(0).toInt(), int(StateStopped));
+        // Stopped once: a second Stop has nothing left to end.
+        core->slotStop();
+        QCOMPARE(calls({"stop"}).size(), 1);
+    }
+
+    // A station that fails shows itself again, not what it last told; news
+    // of a station already stopped is dropped.
+    void failedOrStoppedStationKeepsNoTitle_data()
+    {
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("failed") << true;
+        QTest::newRow("stopped, then a late title") << false;
+    }
+    void failedOrStoppedStationKeepsNoTitle()
+    {
+        QFETCH(bool, failed);
+        load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}});
+        playFirst();
+        const auto track = manager->currentAudioTrack();
+        const QString ownTitle = track->title();
+        const QMap<KeTagName, QString> info{
+            {TagArtist, "Nina"}, {TagTitle, "Song"}, {TagBitRate, "128"}, {TagSampleRate, "44100"}};
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        if (failed) {
+            engine->announceStreamInfo(info);
+            QCOMPARE(track->bitRate(), 128);
+            engine->stop();
+            Q_EMIT engine->connector.error(QStringLiteral("The station stopped sending"));
+            QCOMPARE(errors.size(), 1);
+        } else {
+            core->slotStop();
+            engine->announceStreamInfo(info);
+        }
+        QCOMPARE(track->title(), failed ? QString() : ownTitle);
+        QVERIFY(!track->artist());
+        QCOMPARE(track->bitRate(), 0);
+        QCOMPARE(track->sampleRate(), 0);
     }
 
     // A stream shows the time since it began to play, with or without a

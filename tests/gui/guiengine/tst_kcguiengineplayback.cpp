@@ -168,7 +168,10 @@ private Q_SLOTS:
         QSignalSpy button(gui, &KcGuiEngine::signalSetCaptureButtonState);
         QSignalSpy trackTime(gui, &KcGuiEngine::signalSetTrackTime);
         QSignalSpy creepLine(gui, &KcGuiEngine::signalSetCrepLineText);
+        QSignalSpy resumed(gui, &KcGuiEngine::signalCreepLineResumeMove);
         invoke("slotChannelStateChanged", state);
+        // Stopped ends a "Connecting..." or "Buffering" message at once.
+        QCOMPARE(resumed.size(), state == 1 ? 1 : 0);
 
         QTEST(KcVisualizationManager::instance()->isEnabled(), "rendering");
         const QImage icon =
@@ -233,6 +236,31 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
             QCOMPARE(shown.at(0).at(0).toString(), message);
+    }
+
+    // A failed station's message shows, and so does the station again in
+    // place of what it told; a failed file only shows the message.
+    void errorShowsItsMessage_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("type");
+        QTest::newRow("station") << "http://radio.example/stream" << 3;
+        QTest::newRow("file") << "/music/a.mp3" << 1;
+    }
+    void errorShowsItsMessage()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, type);
+        fixture->load({{location, 0, 0, type}});
+        KcPlaylistManager::instance()->setCurrentIndex(0);
+        QSignalSpy shown(gui, &KcGuiEngine::signalShowCrepLineInfo);
+        QSignalSpy bitRate(gui, &KcGuiEngine::signalSetBitrate);
+        QSignalSpy title(gui, &KcGuiEngine::signalSetTitleInfo);
+        QVERIFY(QMetaObject::invokeMethod(gui, "onError", Q_ARG(QString, "The station does not answer")));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("The station does not answer"));
+        QCOMPARE(bitRate.size(), type == 3 ? 1 : 0);
+        QCOMPARE(title.size(), type == 3 ? 1 : 0);
     }
 
     void controlsStoreTheirSettings()

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -104,6 +105,7 @@ void IcyTestServer::serve(QTcpSocket *socket)
             timer->stop();
         socket->deleteLater();
     });
+    QTimer::singleShot(lifetimeMs.load(), socket, [socket] { socket->abort(); });
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
         Connection &c = state(socket);
         c.request += socket->readAll();
@@ -131,7 +133,8 @@ void IcyTestServer::answer(QTcpSocket *socket, const QByteArray &head)
         QTimer::singleShot(slowMs.load(), socket, [this, socket] { answer(socket, "GET /stream "); });
         return;
     }
-    if (c.mode == "/stream" || c.mode == "/cut" || c.mode == "/stall" || c.mode == "/latin1") {
+    if (c.mode == "/stream" || c.mode == "/cut" || c.mode == "/stall" || c.mode == "/latin1" ||
+        c.mode == "/freeze") {
         socket->write("ICY 200 OK\r\n" + icyHead);
     } else if (c.mode == "/http") {
         socket->write("HTTP/1.0 200 OK\r\n" + icyHead);
@@ -164,12 +167,19 @@ void IcyTestServer::answer(QTcpSocket *socket, const QByteArray &head)
         return;
     } else if (c.mode == "/silent") {
         return;
-    } else if (c.mode == "/endless") {
-        socket->write("HTTP/1.0 200 OK\r\nX-Long: ");
+    } else if (c.mode == "/endless" || c.mode == "/metaint1") {
+        QByteArray block(16384, 'x');
+        if (c.mode == "/metaint1") {
+            socket->write("ICY 200 OK\r\nicy-metaint:1\r\nContent-Type: audio/mpeg\r\n\r\n");
+            QRandomGenerator random(45);
+            random.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+        } else {
+            socket->write("HTTP/1.0 200 OK\r\nX-Long: ");
+        }
         auto *timer = new QTimer(socket);
-        connect(timer, &QTimer::timeout, socket, [socket] {
+        connect(timer, &QTimer::timeout, socket, [socket, block] {
             if (socket->bytesToWrite() < 65536)
-                socket->write(QByteArray(16384, 'x'));
+                socket->write(block);
         });
         timer->start(5);
         return;
@@ -229,9 +239,10 @@ void IcyTestServer::pump(QTcpSocket *socket)
         }
         return;
     }
-    const qint64 stop = stopAfterBytes.load();
+    const qint64 stop = c.mode == "/freeze" ? freezeAfterBytes.load() : stopAfterBytes.load();
     if (stop > 0 && c.audioSent >= stop) {
-        socket->disconnectFromHost();
+        if (c.mode != "/freeze")
+            socket->disconnectFromHost();
         return;
     }
     const int rate = bytesPerSecond.load();

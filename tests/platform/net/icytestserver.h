@@ -18,8 +18,13 @@
 //   /cut         one audio block, then half a metadata block, then closes
 //   /stall       stallAfterMs of audio, a pause of stallMs, then the stream
 //   /slow        the /stream answer, but only after slowMs
+//   /freeze      the /stream answer, freezeAfterBytes of audio, then nothing
+//                (the connection stays open)
+//   /metaint1    icy-metaint 1 and pseudo-random bytes without end
 // Timed streams send burstBytes at once, as stations do on connect.
 // Every request's head is recorded (lastRequest) for proxy and agent checks.
+// The server closes every connection after lifetimeMs, so a stream without
+// end never outlives the test that forgot it.
 // With a TLS configuration the server speaks https only.
 
 #include <QByteArray>
@@ -55,6 +60,8 @@ public:
     std::atomic<int> slowMs{1000};
     std::atomic<int> burstBytes{0};
     std::atomic<qint64> stopAfterBytes{0};
+    std::atomic<qint64> freezeAfterBytes{8192};
+    std::atomic<int> lifetimeMs{60000};
 
 private:
     void start();

@@ -123,7 +123,7 @@ void TestNetDownload::refusesBadServers_data()
     QTest::newRow("endless header line") << QByteArray("/endless") << int(NetError::Malformed);
     QTest::newRow("icy-metaint 0") << QByteArray("/metaint0") << int(NetError::Malformed);
     QTest::newRow("icy-metaint 2^31") << QByteArray("/metaintbig") << int(NetError::Malformed);
-    QTest::newRow("404") << QByteArray("/missing") << int(NetError::Open);
+    QTest::newRow("404") << QByteArray("/missing") << int(NetError::Http);
     QTest::newRow("closed port") << QByteArray() << int(NetError::Open);
 }
 
@@ -176,6 +176,7 @@ void TestNetDownload::serverCutInMetadataEndsCleanly()
     QCOMPARE(readBytes(download.ring(), 20000).size(), 8192);
     QTRY_VERIFY(ended.load());
     QVERIFY(!download.connected());
+    QCOMPARE(download.endReason(), NetError::None);
     QCOMPARE(metadataCalls.load(), 0);
     QVERIFY(download.metadata().empty());
 }
@@ -193,6 +194,7 @@ void TestNetDownload::readTimeoutEndsStalledDownload()
     download.start({{}, [&] { ended = true; }});
     QTRY_VERIFY_WITH_TIMEOUT(ended.load(), 3000);
     QVERIFY(!download.connected());
+    QCOMPARE(download.endReason(), NetError::Timeout);
     QVERIFY(download.receivedBytes() >= 16000);
     QTRY_COMPARE(server.connectionsOpen(), 0);
 }

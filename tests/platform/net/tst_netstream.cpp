@@ -179,29 +179,44 @@ void TestNetStream::freeFromInsideItsOwnSync()
     QTRY_COMPARE(server.connectionsOpen(), 0);
 }
 
+Q_DECLARE_METATYPE(KcUrlFailure)
+
+// Each failure with its code and, for the player, its reason; a probe of
+// bytes that make no audio gives up after a bounded amount of them.
 void TestNetStream::failures_data()
 {
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<int>("error");
-    QTest::newRow("not found") << QByteArray("/missing") << BASS_ERROR_FILEOPEN;
-    QTest::newRow("silent") << QByteArray("/silent") << BASS_ERROR_TIMEOUT;
-    QTest::newRow("icy-metaint 0") << QByteArray("/metaint0") << BASS_ERROR_FILEOPEN;
-    QTest::newRow("endless header") << QByteArray("/endless") << BASS_ERROR_FILEOPEN;
-    QTest::newRow("web page") << QByteArray("/text") << BASS_ERROR_FILEFORM;
-    QTest::newRow("bad address") << QByteArray("http//x") << BASS_ERROR_FILEOPEN;
+    QTest::addColumn<KcUrlFailure>("failure");
+    QTest::newRow("not found") << QByteArray("/missing") << BASS_ERROR_FILEOPEN << KcUrlFailure::HttpError;
+    QTest::newRow("silent") << QByteArray("/silent") << BASS_ERROR_TIMEOUT << KcUrlFailure::NoAnswer;
+    QTest::newRow("icy-metaint 0") << QByteArray("/metaint0") << BASS_ERROR_FILEOPEN
+                                   << KcUrlFailure::NotAudio;
+    QTest::newRow("endless header") << QByteArray("/endless") << BASS_ERROR_FILEOPEN
+                                    << KcUrlFailure::NotAudio;
+    QTest::newRow("web page") << QByteArray("/text") << BASS_ERROR_FILEFORM << KcUrlFailure::NotAudio;
+    QTest::newRow("icy-metaint 1 and garbage")
+        << QByteArray("/metaint1") << BASS_ERROR_FILEFORM << KcUrlFailure::NotAudio;
+    QTest::newRow("stops sending while probed")
+        << QByteArray("/freeze") << BASS_ERROR_TIMEOUT << KcUrlFailure::Stalled;
+    QTest::newRow("bad address") << QByteArray("http//x") << BASS_ERROR_FILEOPEN << KcUrlFailure::Unreachable;
 }
 
 void TestNetStream::failures()
 {
     QFETCH(QByteArray, path);
-    IcyTestServer server;
+    IcyTestServer server(m_payload);
+    server.freezeAfterBytes = 1;
     QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 500));
     const QByteArray url = path.startsWith('/') ? server.url(path) : path;
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(BASS_StreamCreateURL(url.constData(), 0, BASS_STREAM_AUTOFREE, nullptr, nullptr), HSTREAM(0));
     QTEST(BASS_ErrorGetCode(), "error");
-    QVERIFY(clock.elapsed() < 1500);
+    int status = 0;
+    QTEST(kcLastUrlFailure(&status), "failure");
+    QCOMPARE(status, path == "/missing" ? 404 : 0);
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 2000));
     QTRY_COMPARE(server.connectionsOpen(), 0);
 }

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 namespace
@@ -36,19 +37,55 @@ struct Event {
 };
 
 // Blob of the engine's settings with the network values a test needs.
-QByteArray settingsBlob(int netBuffer, int netTimeout, int prebuffer = 75)
+QByteArray settingsBlob(int netBuffer, int netTimeout, int prebuffer = 75, int readTimeout = 10000)
 {
     QByteArray blob;
     QDataStream stream(&blob, QIODevice::WriteOnly);
-    stream << 1 << 500 << 40 << 2000 << netBuffer << prebuffer << true << 100 << 1 << 0 << netTimeout << false
-           << false;
+    stream << 1 << 500 << 40 << 2000 << netBuffer << prebuffer << true << 100 << 1 << readTimeout
+           << netTimeout << false << false;
     return blob;
 }
 
-// Threads of this process now.
+// CPU time of this process so far, ms.
+qint64 cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The warnings written while a test runs (they go to the player's log).
+QMutex warningsLock;
+QStringList warnings;
+QtMessageHandler previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg) {
+        QMutexLocker lock(&warningsLock);
+        warnings << message;
+    }
+    previousHandler(type, context, message);
+}
+
+QStringList takeWarnings()
+{
+    QMutexLocker lock(&warningsLock);
+    return std::exchange(warnings, {});
+}
+
+// Threads of this process now, without the audio library's notification
+// thread, which the first station title starts for good.
 int threadCount()
 {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    int threads = 0;
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "kc-notify")
+            ++threads;
+    }
+    return threads;
 }
 
 } // namespace
@@ -65,7 +102,10 @@ private Q_SLOTS:
     void stallAndRecovery();
     void pausedStationReportsNoBuffering();
     void serverEndingTheStreamEndsTheTrack();
-    void silentServerStopsWithinTheTimeOut();
+    void failingStationSaysWhy_data();
+    void failingStationSaysWhy();
+    void stopEndsEveryStage_data();
+    void stopEndsEveryStage();
     void lateStationNeverReplacesTheCurrent();
     void fileReportsNothingOfRadio();
     void stationWithoutTitlesReportsItsFormat();
@@ -73,8 +113,6 @@ private Q_SLOTS:
     void settingsOperations();
     void extensionLoaders();
     void releaseAbortsAConnectingStation();
-    void undecodableStation_data();
-    void undecodableStation();
 
 private:
     // Polls like the player's tick for ms, or until done() is true; keeps
@@ -96,6 +134,7 @@ private:
 void TestBassRadio::initTestCase()
 {
     registerSoundEngineMetaTypes();
+    previousHandler = qInstallMessageHandler(collectWarnings);
     QTemporaryDir dir;
     const QString file = dir.filePath("tone.mp2");
     QProcess ffmpeg;
@@ -120,6 +159,7 @@ void TestBassRadio::cleanupTestCase()
 {
     if (m_engine)
         m_engine->release();
+    qInstallMessageHandler(previousHandler);
 }
 
 void TestBassRadio::init()
@@ -127,6 +167,7 @@ void TestBassRadio::init()
     m_events.clear();
     m_tags.clear();
     m_tagThreads.clear();
+    takeWarnings();
     m_clock.start();
     KcSoundEngineConnector *c = &m_engine->connector;
     const auto record = [this](const QString &name, int value = 0) {
@@ -276,26 +317,6 @@ void TestBassRadio::serverEndingTheStreamEndsTheTrack()
     QCOMPARE(count("buffering"), reports);
 }
 
-void TestBassRadio::silentServerStopsWithinTheTimeOut()
-{
-    QVERIFY(m_engine->restoreSettings(settingsBlob(5000, 1000)));
-    IcyTestServer server;
-    m_longestCall = 0;
-    QElapsedTimer call;
-    call.start();
-    QVERIFY(m_engine->open(server.url("/silent")));
-    m_longestCall = call.elapsed();
-    QVERIFY(drive(2500, [this] { return count("state") > 0; }));
-    const auto stopped =
-        std::find_if(m_events.begin(), m_events.end(), [](const Event &e) { return e.name == "state"; });
-    QCOMPARE(stopped->value, int(StateStopped));
-    QVERIFY2(stopped->at < 1500, qPrintable(QString::number(stopped->at)));
-    QCOMPARE(count("error"), 0);
-    QCOMPARE(count("ready"), 0);
-    QVERIFY2(m_longestCall <= 50, qPrintable(QString::number(m_longestCall)));
-    QTRY_COMPARE(server.connectionsOpen(), 0);
-}
-
 void TestBassRadio::lateStationNeverReplacesTheCurrent()
 {
     IcyTestServer server(m_payload);
@@ -432,47 +453,141 @@ void TestBassRadio::releaseAbortsAConnectingStation()
     QVERIFY(m_engine->init());
 }
 
-// A station whose bytes never make a frame: stopped while it is probed, its
-// threads end at once; left alone, the probe gives up with the engine's
-// format error instead of keeping a core busy for as long as it sends.
-void TestBassRadio::undecodableStation_data()
+// Every way a station fails ends with the engine stopped, one message for
+// the display and one log line naming the station and the reason; nothing of
+// it stays behind: no connection, no thread, no further report.
+void TestBassRadio::failingStationSaysWhy_data()
 {
-    QTest::addColumn<bool>("stopped");
-    QTest::newRow("stopped while probed") << true;
-    QTest::newRow("left alone") << false;
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("garbage"); // the station streams 0xFF bytes
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("freezeAfter"); // bytes of /freeze
+    QTest::addColumn<bool>("played");
+    QTest::newRow("never answers") << QByteArray("/silent") << false << "The station does not answer"
+                                   << "no answer" << 8192 << false;
+    QTest::newRow("header line without end")
+        << QByteArray("/endless") << false << "The station sends no audio stream"
+        << "not an audio stream" << 8192 << false;
+    QTest::newRow("stalls after 8 KB") << QByteArray("/freeze") << false << "The station stopped sending"
+                                       << "stalled" << 8192 << false;
+    QTest::newRow("stalls while buffering") << QByteArray("/freeze") << false << "The station stopped sending"
+                                            << "stalled" << 32768 << false;
+    QTest::newRow("stalls while playing") << QByteArray("/freeze") << false << "The station stopped sending"
+                                          << "stalled" << 100000 << true;
+    QTest::newRow("icy-metaint 1 and garbage")
+        << QByteArray("/metaint1") << false << "The station sends no audio stream"
+        << "not an audio stream" << 8192 << false;
+    QTest::newRow("endless 0xFF") << QByteArray("/stream") << true << "The station sends no audio stream"
+                                  << "not an audio stream" << 8192 << false;
+    QTest::newRow("HTTP error") << QByteArray("/missing") << false
+                                << "The station answered with HTTP error 404"
+                                << "HTTP error 404" << 8192 << false;
+    QTest::newRow("web page") << QByteArray("/text") << false << "The station sends no audio stream"
+                              << "not an audio stream" << 8192 << false;
 }
 
-void TestBassRadio::undecodableStation()
+void TestBassRadio::failingStationSaysWhy()
 {
-    QFETCH(bool, stopped);
-    IcyTestServer server(QByteArray(8192, '\xFF'));
-    server.bytesPerSecond = 256000;
-    QSignalSpy errors(&m_engine->connector, &KcSoundEngineConnector::error);
+    QFETCH(QByteArray, path);
+    QFETCH(bool, garbage);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+    QFETCH(int, freezeAfter);
+    QFETCH(bool, played);
+    QVERIFY(m_engine->restoreSettings(settingsBlob(5000, 1000, 75, 1000)));
+    IcyTestServer server(garbage ? QByteArray(8192, '\xFF') : m_payload);
+    server.bytesPerSecond = garbage ? 256000 : 0;
+    server.freezeAfterBytes = freezeAfter;
     QVERIFY(drive(100));
     const int idle = threadCount();
-    QVERIFY(m_engine->open(server.url("/stream")));
-    QVERIFY(drive(1500));
-    QCOMPARE(count("ready"), 0);
-    QCOMPARE(server.connectionsOpen(), 1);
-    QVERIFY(threadCount() > idle);
-    if (stopped) {
-        m_engine->stop();
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1000 && (threadCount() > idle || server.connectionsOpen() > 0))
-            QTest::qWait(20);
-        QCOMPARE(threadCount(), idle);
-        QCOMPARE(server.connectionsOpen(), 0);
-        QVERIFY(drive(500));
-        QCOMPARE(count("error"), 0);
-        return;
-    }
-    QVERIFY(drive(20000, [this] { return count("error") > 0; }));
-    QCOMPARE(errors.size(), 1);
-    QCOMPARE(errors.first().first().toString(), QStringLiteral("Unsupported file format"));
-    QCOMPARE(count("ready"), 0);
-    QTRY_COMPARE(server.connectionsOpen(), 0);
-    QTRY_COMPARE(threadCount(), idle);
+    const QByteArray url = server.url(path);
+    QSignalSpy shown(&m_engine->connector, &KcSoundEngineConnector::error);
+    QElapsedTimer call;
+    call.start();
+    QVERIFY(m_engine->open(url));
+    m_longestCall = call.elapsed();
+    QVERIFY(drive(kctest::waitMs(15000), [this] { return count("error") > 0; }));
+    QVERIFY2(m_longestCall <= 50, qPrintable(QString::number(m_longestCall)));
+    const auto error =
+        std::find_if(m_events.begin(), m_events.end(), [](const Event &e) { return e.name == "error"; });
+    QCOMPARE(count("error"), 1);
+    QCOMPARE(count("ready") > 0, played);
+    QCOMPARE((error - 1)->name, QStringLiteral("state"));
+    QCOMPARE((error - 1)->value, int(StateStopped));
+    QCOMPARE(m_engine->state(), int(StateStopped));
+    QVERIFY(!m_engine->isOpened());
+    QCOMPARE(shown.first().first().toString(), message);
+    const QStringList logged = takeWarnings();
+    QCOMPARE(logged.size(), 1);
+    QCOMPARE(logged.first(),
+             "KcBassSoundEngine::poll: station " + QString::fromLatin1(url) + " failed: " + reason);
+
+    const qint64 failedAt = m_clock.elapsed();
+    QTRY_COMPARE_WITH_TIMEOUT(server.connectionsOpen(), 0, kctest::waitMs(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), idle, kctest::waitMs(1000));
+    QVERIFY(drive(500));
+    QCOMPARE(count("error"), 1);
+    QVERIFY(std::none_of(m_events.begin(), m_events.end(),
+                         [failedAt](const Event &e) { return e.at > failedAt && e.name != "state"; }));
+    QVERIFY(takeWarnings().isEmpty());
+}
+
+// Stop in every stage of opening a station: within a second no connection
+// and no thread of it are left, no core is kept busy and nothing more is
+// reported; a stop is no failure.
+void TestBassRadio::stopEndsEveryStage_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("garbage");
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("waiting for the answer") << QByteArray("/silent") << false << "connected";
+    QTest::newRow("probing 0xFF") << QByteArray("/stream") << true << "connected";
+    QTest::newRow("probing icy-metaint 1") << QByteArray("/metaint1") << false << "connected";
+    QTest::newRow("buffering a stalled station") << QByteArray("/freeze") << false << "buffering";
+    QTest::newRow("playing") << QByteArray("/stream") << false << "playing";
+}
+
+void TestBassRadio::stopEndsEveryStage()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, garbage);
+    QFETCH(QString, stage);
+    QVERIFY(m_engine->restoreSettings(settingsBlob(5000, 60000, 75, 60000)));
+    IcyTestServer server(garbage ? QByteArray(8192, '\xFF') : m_payload);
+    server.bytesPerSecond = garbage ? 256000 : 16000;
+    server.burstBytes = 64000;
+    // Enough to learn the format, too little to start.
+    server.freezeAfterBytes = 32768;
+    QVERIFY(drive(100));
+    const int idle = threadCount();
+    QVERIFY(m_engine->open(server.url(path)));
+    const auto reached = [&] {
+        if (stage == "buffering")
+            return count("buffering") > 0;
+        if (stage == "playing")
+            return m_engine->state() == StatePlaying;
+        return server.connectionsOpen() == 1;
+    };
+    QVERIFY(drive(kctest::waitMs(5000), reached));
+    QVERIFY(drive(300));
+    QCOMPARE(count("error"), 0);
+
+    m_engine->stop();
+    const qint64 stoppedAt = m_clock.elapsed();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kctest::waitMs(1000) && (threadCount() > idle || server.connectionsOpen() > 0))
+        QTest::qWait(10);
+    QCOMPARE(server.connectionsOpen(), 0);
+    QCOMPARE(threadCount(), idle);
+    const qint64 cpuBefore = cpuMs();
+    QVERIFY(drive(500));
+    QVERIFY2(cpuMs() - cpuBefore < kctest::waitMs(100), qPrintable(QString::number(cpuMs() - cpuBefore)));
+    QVERIFY(std::none_of(m_events.begin(), m_events.end(),
+                         [stoppedAt](const Event &e) { return e.at > stoppedAt && e.name != "state"; }));
+    QVERIFY(takeWarnings().isEmpty());
+    QCOMPARE(server.connectionsTotal(), 1);
 }
 
 QTEST_MAIN(TestBassRadio)

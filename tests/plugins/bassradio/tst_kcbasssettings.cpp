@@ -135,6 +135,8 @@ void TestKcBassSettings::defaultsComeFromTheLibrary()
     QCOMPARE(settings.netBufferLength, 7000);
     QVERIFY(settings.logarithmicPanning);
     QCOMPARE(settings.netPrebuffer, 75);
+    // A station that stops sending ends after ten seconds, not never.
+    QCOMPARE(settings.netReadTimeout, 10000);
     QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_BUFFER, 5000));
     QVERIFY(BASS_SetConfig(BASS_CONFIG_CURVE_PAN, 0));
 }
@@ -256,7 +258,7 @@ void TestKcBassSettings::pageShowsAndTakesValues()
     QCOMPARE(page.findChild<QSpinBox *>("spinBoxPlaybackBuffer")->value(), 500);
     QCOMPARE(page.findChild<QSpinBox *>("spinBoxOutputDeviceBuffer")->value(), 40);
     QCOMPARE(page.findChild<QSpinBox *>("spinBoxUpdateTimeout")->value(), 100);
-    QCOMPARE(page.findChild<QSpinBox *>("spinBoxGetDataTimeout")->value(), 0);
+    QCOMPARE(page.findChild<QSpinBox *>("spinBoxGetDataTimeout")->value(), 10000);
     QCOMPARE(page.findChild<QSpinBox *>("spinBoxConnectionTimeout")->value(), 5000);
     QCOMPARE(page.findChild<QComboBox *>("comboBoxPanningCurve")->currentIndex(), 0);
     QCOMPARE(settings.updateThreads, 3);
