@@ -7,11 +7,14 @@
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kasoundengineplugin.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
 #include "tests/fixtures/fakesoundengine.h"
 #include "widgets/kaskinable.h"
 #include "widgets/kcbasewindow.h"
+#include "widgets/kcspectrum.h"
 #include "widgets/wequalizerdisplay.h"
 #include "widgets/wextslider.h"
 #include "widgets/wlabel.h"
@@ -23,6 +26,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <array>
 
 namespace
 {
@@ -86,6 +92,36 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Delete);
         QCOMPARE(remove.size(), 1);
         KcCoreEngine::instance()->slotStop();
+    }
+
+    // Playback that ends without Stop (the last track of the list ran out:
+    // the core engine sends no silent spectrum then) leaves no frozen bars
+    // and no text of another item: the spectrum falls silent and the
+    // display shows the current item. Without a current item the texts go.
+    void theEndOfTheListClearsTheDisplay()
+    {
+        fixture->load({{fixture->file("a.mp3"), 200}});
+        auto *spectrum = dynamic_cast<KcSpectrum *>(gui->skinWidget(12001));
+        auto *title = dynamic_cast<WLabel *>(gui->skinWidget(6004));
+        QVERIFY(spectrum && title);
+        const auto reportState = [this](int state) {
+            QVERIFY(QMetaObject::invokeMethod(gui, "slotChannelStateChanged", Q_ARG(int, state)));
+        };
+        reportState(StatePlaying);
+        std::array<float, KcSpectrum::ValueCount> loud;
+        loud.fill(0.5f);
+        spectrum->setSpectrum(loud.data());
+        title->setText(QStringLiteral("another item"));
+        reportState(StateStopped);
+        QVERIFY(std::all_of(spectrum->values().cbegin(), spectrum->values().cend(),
+                            [](float value) { return value == 0.0f; }));
+        QCOMPARE(title->text(), QStringLiteral("a.mp3"));
+
+        title->setText(QStringLiteral("another item"));
+        playlist::KcPlaylistManager::instance()->setCurrentIndex(-1);
+        QVERIFY(!playlist::KcPlaylistManager::instance()->currentItem());
+        reportState(StateStopped);
+        QCOMPARE(title->text(), QString());
     }
 
     // The newest text comes first under the separator; five are kept.
