@@ -181,11 +181,14 @@ private Q_SLOTS:
     }
 
     // "Use custom skin color" in red: the title, the equalizer's title and
-    // curve turn red; the window bodies keep their grey.
+    // curve and the mini player's emblem turn red; the window bodies keep
+    // their grey.
     void customColourTintsEveryAccent()
     {
         KcBaseWindow *player = gui->window(Gui::WindowPlayer);
         KcBaseWindow *equalizer = gui->window(Gui::WindowEqualizer);
+        KcBaseWindow *miniPlayer = gui->window(Gui::WindowTrayControl);
+        QVERIFY(miniPlayer);
         auto *title = dynamic_cast<WLabel *>(gui->skinWidget(6004));
         auto *display = dynamic_cast<WEqualizerDisplay *>(gui->skinWidget(15002));
         QVERIFY(player && equalizer && title && display);
@@ -203,6 +206,7 @@ private Q_SLOTS:
         const QRect equalizerTitle(4, 1, 80, 12);
         const QImage playerBefore = player->grab().toImage();
         QVERIFY(!isRed(accentHue(equalizer->grab().toImage(), equalizerTitle)));
+        QVERIFY(!isRed(accentHue(miniPlayer->grab().toImage(), miniPlayer->rect())));
         QVERIFY(!isRed(display->property(SkinPropertyColor).value<QColor>().hsvHue()));
 
         KcPlayerSettings::instance()->setSkinColor(QColor(220, 30, 30));
@@ -211,6 +215,7 @@ private Q_SLOTS:
                  qPrintable(title->styleSheet()));
         QVERIFY(isRed(accentHue(title->grab().toImage(), title->rect())));
         QVERIFY(isRed(accentHue(equalizer->grab().toImage(), equalizerTitle)));
+        QVERIFY(isRed(accentHue(miniPlayer->grab().toImage(), miniPlayer->rect())));
         QVERIFY(isRed(display->property(SkinPropertyColor).value<QColor>().hsvHue()));
         const QImage playerAfter = player->grab().toImage();
         const QPoint body(150, playerBefore.height() - 7);
