@@ -5,6 +5,7 @@
 #include "core/kcequalizermanager.h"
 #include "host/kcpluginmanager.h"
 
+#include <QFileInfo>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -27,9 +28,17 @@ KcEqualizerPresetsEditor::~KcEqualizerPresetsEditor()
     delete ui;
 }
 
+namespace
+{
+// The suffix of the preset files Export writes.
+const QString PresetSuffix = QStringLiteral("keq");
+} // namespace
+
 void KcEqualizerPresetsEditor::fillList(const QString &current)
 {
-    const int rememberedRow = ui->treeViewPresets->currentIndex().row();
+    const QModelIndex remembered = ui->treeViewPresets->currentIndex();
+    const int rememberedRow = remembered.row();
+    const QString wanted = current.isEmpty() ? remembered.data().toString() : current;
     const KcEqualizerManager *manager = KcEqualizerManager::instance();
     presetsModel->clear();
     presetsModel->setColumnCount(1);
@@ -45,7 +54,7 @@ void KcEqualizerPresetsEditor::fillList(const QString &current)
             // Dark text on the light mark, whatever the dialog's palette.
             item->setForeground(QBrush(Qt::black));
         }
-        if (name == current)
+        if (name == wanted)
             namedRow = presetsModel->rowCount();
         presetsModel->appendRow(item);
     }
@@ -110,7 +119,7 @@ void KcEqualizerPresetsEditor::on_pushButtonImport_clicked()
 {
     if (!KcPluginManager::instance()->soundEngine())
         return;
-    const QString fileName = KiModalBoxes::current()->openFileName(this, QString(), QString());
+    const QString fileName = KiModalBoxes::current()->openFileName(this, QString(), fileFilter());
     if (fileName.isEmpty())
         return;
     if (!KcEqualizerManager::instance()->importPresets(fileName))
@@ -123,9 +132,11 @@ void KcEqualizerPresetsEditor::on_pushButtonExport_clicked()
 {
     if (!KcPluginManager::instance()->soundEngine())
         return;
-    const QString fileName = KiModalBoxes::current()->saveFileName(this, QString(), QString());
+    QString fileName = KiModalBoxes::current()->saveFileName(this, QString(), fileFilter());
     if (fileName.isEmpty())
         return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QLatin1Char('.') + PresetSuffix;
     // The selected presets, or all of them when none is selected.
     QModelIndexList rows = ui->treeViewPresets->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end());
@@ -138,6 +149,11 @@ void KcEqualizerPresetsEditor::on_pushButtonExport_clicked()
     if (!manager->exportPresets(fileName, names))
         KiModalBoxes::current()->warning(this, tr("Export presets"),
                                          tr("The presets could not be written to %1.").arg(fileName));
+}
+
+QString KcEqualizerPresetsEditor::fileFilter()
+{
+    return tr("Equalizer presets (*.%1)").arg(PresetSuffix) + QStringLiteral(";;") + tr("All files (*)");
 }
 
 void KcEqualizerPresetsEditor::changeEvent(QEvent *event)

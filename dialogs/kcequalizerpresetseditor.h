@@ -46,9 +46,13 @@ private Q_SLOTS:
 
 private:
     // Fills the list from the manager. Then the row named current becomes
-    // current, or else the row of the number that was current (the last row
-    // when the list got shorter); its preset becomes active.
+    // current, or else the row of the preset that was current while the
+    // manager still has it, or else the row of the number that was current
+    // (the last row when the list got shorter); its preset becomes active.
     void fillList(const QString &current = QString());
+    // The file filters of Import and Export: the player's preset files
+    // first, then all files.
+    static QString fileFilter();
 
     Ui::KcEqualizerPresetsEditor *ui;
     QStandardItemModel *presetsModel;

@@ -2,10 +2,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
+
+namespace
+{
+const QString FolderKey = QStringLiteral("FileDialogFolder");
+} // namespace
 
 QString KcDialogFolder::start() const
 {
+    const QString last = QSettings().value(FolderKey).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
@@ -17,5 +24,5 @@ QString KcDialogFolder::start() const
 void KcDialogFolder::chosen(const QString &file)
 {
     if (!file.isEmpty())
-        last = QFileInfo(file).absolutePath();
+        QSettings().setValue(FolderKey, QFileInfo(file).absolutePath());
 }

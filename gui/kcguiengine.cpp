@@ -454,6 +454,14 @@ QRect KcGuiEngine::clearOf(const QRect &window, const QRect &avoid, const QRect 
     return moved;
 }
 
+QRect KcGuiEngine::inPlaceOf(const QSize &size, const QRect &player, const QRect &area)
+{
+    QRect placed(player.topLeft(), size);
+    placed.moveLeft(qMax(area.left(), qMin(placed.left(), area.right() - size.width() + 1)));
+    placed.moveTop(qMax(area.top(), qMin(placed.top(), area.bottom() - size.height() + 1)));
+    return placed;
+}
+
 QRect KcGuiEngine::onScreen(const QRect &stored, const QRect &fallback, const QList<QRect> &screens)
 {
     if (stored.isNull())

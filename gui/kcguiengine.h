@@ -113,6 +113,10 @@ public:
     // two meet: above it when avoid lies in the lower half of area, else
     // below it; kept inside area. Unchanged when they do not meet.
     static QRect clearOf(const QRect &window, const QRect &avoid, const QRect &area);
+    // Where a window of size stands in for the player at player: on the
+    // player's top-left corner, moved just inside area where it would leave
+    // it.
+    static QRect inPlaceOf(const QSize &size, const QRect &player, const QRect &area);
     // stored when it meets one of screens, else fallback; a null stored
     // rectangle counts as absent.
     static QRect onScreen(const QRect &stored, const QRect &fallback, const QList<QRect> &screens);

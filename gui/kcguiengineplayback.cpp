@@ -25,6 +25,7 @@
 #include "widgets/kcparentwindow.h"
 #include "widgets/kcplayerwindow.h"
 #include "widgets/kcquickinfowindow.h"
+#include "widgets/kcspectrum.h"
 #include "widgets/kctemplatelabel.h"
 #include "widgets/wequalizerdisplay.h"
 #include "widgets/wextslider.h"
@@ -36,6 +37,8 @@
 #include <QHelpEvent>
 #include <QTemporaryFile>
 #include <QToolTip>
+
+#include <array>
 
 using playlist::KcPlaylistManager;
 
@@ -167,9 +170,32 @@ void KcGuiEngine::slotChannelStateChanged(int state)
     KcVisualizationManager *visualizations = KcVisualizationManager::instance();
     visualizations->setEnabled(state == StatePlaying);
     switch (state) {
-    case StateStopped:
+    case StateStopped: {
         // A "Connecting..." or "Buffering" message ends with what it was about.
         Q_EMIT signalCreepLineResumeMove();
+        // However playback stopped (Stop, the end of the list, a track that
+        // could not be opened), the display shows the current item and
+        // nothing of what played before it, and the spectrum falls silent.
+        std::array<float, KcSpectrum::ValueCount> silence{};
+        for (KaSkinable *widget : std::as_const(widgetsById))
+            if (auto *spectrum = dynamic_cast<KcSpectrum *>(widget))
+                spectrum->setSpectrum(silence.data());
+        if (KcPlaylistManager::instance()->currentItem()) {
+            onRefreshTrackInfo();
+        } else {
+            for (KaSkinable *widget : widgetsById.values(SkinIdTemptaleLabelMain))
+                if (auto *label = dynamic_cast<KcTemplateLabel *>(widget))
+                    label->setText(QString());
+            Q_EMIT signalSetTitleInfo(QString());
+            Q_EMIT signalSetYearInfo(QString());
+            Q_EMIT signalSetTrackTimeInfo(QString());
+            Q_EMIT signalSetLinkToFileInfo(QString());
+            Q_EMIT signalSetRatingInfo(0);
+            Q_EMIT signalSetTrackInfo(QString());
+            Q_EMIT signalSetArtistInfo(QString());
+            Q_EMIT signalSetAlbumInfo(QString());
+            Q_EMIT signalSetCoverInfo(QPixmap());
+        }
         Q_EMIT signalSetTrackTime(QTime(0, 0, 0, 0));
         Q_EMIT signalSetFileSize(0.0f);
         Q_EMIT signalSetMaxProgress(0);
@@ -180,6 +206,7 @@ void KcGuiEngine::slotChannelStateChanged(int state)
         if (trayIcon)
             trayIcon->setToolTip(QString());
         break;
+    }
     case StatePlaying:
         setTrayIcon(3);
         break;

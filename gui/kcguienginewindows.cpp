@@ -179,8 +179,15 @@ void KcGuiEngine::slotVisibleChanged(Gui::Window number, bool visible)
         } else {
             showWithPlayer();
         }
-        if (trayControlHasElement())
+        if (trayControlHasElement()) {
+            // The mini player takes the player's place.
+            if (!visible)
+                trayControlWindow->move(inPlaceOf(trayControlWindow->frameGeometry().size(),
+                                                  playerWindow->frameGeometry(),
+                                                  KcBaseWindow::availableGeometry())
+                                            .topLeft());
             trayControlWindow->setVisible(!visible);
+        }
         playerAfterTrayVisible = visible;
         changingWindows = false;
         writeVisibility({{&S::setPlayerVisible, visible},

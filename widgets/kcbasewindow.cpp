@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int BaseRole = 1;
@@ -450,6 +452,7 @@ void KcBaseWindow::mousePressEvent(QMouseEvent *event)
         dragOffset = event->position().toPoint();
     raise();
     if (behaviourBits & Master) {
+        releaseDetachedSlaves();
         for (KcBaseWindow *slave : std::as_const(slaves))
             if (slave->state() == Gui::StateDocked)
                 slave->calcDockPos();
@@ -605,6 +608,34 @@ void KcBaseWindow::uniteWith(KcBaseWindow *window)
     updateUnitedGeometry();
 }
 
+void KcBaseWindow::releaseDetachedSlaves()
+{
+    QList<QRect> group{geometry()};
+    QList<KcBaseWindow *> loose;
+    for (KcBaseWindow *slave : std::as_const(slaves))
+        if (slave->state() == Gui::StateDocked)
+            loose.append(slave);
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (auto it = loose.begin(); it != loose.end(); ++it) {
+            const QRect place = (*it)->geometry();
+            if (std::any_of(group.cbegin(), group.cend(),
+                            [&place](const QRect &member) { return KcWindowSnap::touches(place, member); })) {
+                group.append(place);
+                loose.erase(it);
+                joined = true;
+                break;
+            }
+        }
+    }
+    for (KcBaseWindow *slave : std::as_const(loose)) {
+        if (!slave->isVisible())
+            continue;
+        slave->setMasterWindow(nullptr);
+        slave->setState(Gui::StateFree);
+    }
+}
+
 void KcBaseWindow::dockingCheck()
 {
     if (!(behaviourBits & Docks))
@@ -628,8 +659,10 @@ void KcBaseWindow::dockingCheck()
         return;
     }
     if (master) {
+        KcBaseWindow *left = master;
         setMasterWindow(nullptr);
         setState(Gui::StateFree);
+        left->releaseDetachedSlaves();
     }
 }
 

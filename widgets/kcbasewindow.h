@@ -161,6 +161,11 @@ private:
     void placeDockedSlavesAgain();
     void previewUnion(const QPoint &globalPos);
     void dockingCheck();
+    // Frees the docked slaves that no longer touch this master, directly or
+    // through other docked slaves (the window between them was pulled
+    // away): they stop following it across the gap. Hidden slaves keep
+    // their dock and still link the others.
+    void releaseDetachedSlaves();
     void uniteWith(KcBaseWindow *window);
     void hideOnUnion(QObject *parent, bool hide);
     void changeSides(int newSides);

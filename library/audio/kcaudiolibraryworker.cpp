@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <utility>
@@ -369,6 +370,22 @@ void KcAudioLibraryWorker::readFiles()
     QSet<QString> knownFiles;
     QSet<QString> processed;
     QSet<QString> taken;
+    // Tracks of the providers before the last one, by their file's place in
+    // the list: they are reported when the last provider passes that place,
+    // so that the tracks arrive in the order the files were given.
+    std::map<qsizetype, KdAudioTracks> held;
+    const auto prepare = [this](const KdAudioTracks &made) {
+        for (const QSharedPointer<KiAudioTrack> &track : made) {
+            check();
+            // The library's createTrack has looked at the file already.
+            const int type = track->type();
+            if (type == TrackTypeStream || ((type == TrackTypeFile || type == TrackTypeFileOther) &&
+                                            !track->exists() && KcLocalFileName::exists(track->file())))
+                track->setExists(true);
+            if (track->thread() == QThread::currentThread())
+                track->moveToThread(library->thread());
+        }
+    };
     for (qsizetype p = 0; p < providers.size() && !withdrawn(); ++p) {
         check();
         const Provider &provider = providers.at(p);
@@ -434,22 +451,27 @@ void KcAudioLibraryWorker::readFiles()
             }
             if (!current.isEmpty())
                 taken.insert(path);
-            if (!last && (processed.contains(path) || current.isEmpty()))
+            if (!last) {
+                if (!processed.contains(path) && !current.isEmpty()) {
+                    processed.insert(path);
+                    prepare(current);
+                    held[index] = std::move(current);
+                }
                 continue;
+            }
             processed.insert(path);
-            for (const QSharedPointer<KiAudioTrack> &track : std::as_const(current)) {
-                check();
-                // The library's createTrack has looked at the file already.
-                const int type = track->type();
-                if (type == TrackTypeStream || ((type == TrackTypeFile || type == TrackTypeFileOther) &&
-                                                !track->exists() && KcLocalFileName::exists(track->file())))
-                    track->setExists(true);
-                if (track->thread() == QThread::currentThread())
-                    track->moveToThread(library->thread());
+            prepare(current);
+            if (const auto earlier = held.find(index); earlier != held.end()) {
+                current = earlier->second + current;
+                held.erase(earlier);
             }
             writer.add({std::move(current), total, int(processed.size())});
         }
     }
+    // The last provider stopped early or was none: what is held goes out
+    // still, in its order.
+    for (auto &entry : held)
+        writer.add({std::move(entry.second), total, int(processed.size())});
     {
         QSet<const void *> stored = writer.finish();
         QMutexLocker locker(&storedMutex);

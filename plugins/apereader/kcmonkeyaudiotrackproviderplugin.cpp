@@ -5,6 +5,7 @@
 #include "plugins/apereader/kcrawtag.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
+#include "sdk/library/audio/kctracklength.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -160,7 +161,7 @@ void KcMonkeyAudioTrackProviderPlugin::readTrackInfo(QSharedPointer<KiAudioTrack
     track->setChannels(stream->channels);
     track->setSampleRate(stream->sampleRate);
     track->setBitRate(stream->bitRate);
-    track->setLength(int(stream->lengthMs / 1000.0));
+    track->setLength(KcTrackLength::fromMilliseconds(stream->lengthMs));
 }
 
 bool KcMonkeyAudioTrackProviderPlugin::readCover(QSharedPointer<KiAudioTrack> track)

@@ -2,6 +2,7 @@
 
 #include "platform/audio/kcaudio.h"
 #include "sdk/kclocalfilename.h"
+#include "sdk/library/audio/kctracklength.h"
 
 KcBassTagReader::State::~State()
 {
@@ -63,7 +64,8 @@ int KcBassTagReader::length()
     if (!open())
         return 0;
     const HSTREAM stream = state().stream;
-    return int(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE)));
+    return KcTrackLength::fromSeconds(
+        BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE)));
 }
 
 int KcBassTagReader::bitRate()

@@ -1,5 +1,7 @@
 #include "plugins/tagprovider/kcmpegquickreader.h"
 
+#include "sdk/library/audio/kctracklength.h"
+
 #include <QStringView>
 
 #include <array>
@@ -379,8 +381,7 @@ bool readAudio(const QByteArray &head, qsizetype offset, qint64 fileLength, KcTa
         milliseconds = stream * 8.0 / first->bitRate;
         values.bitRate = first->bitRate;
     }
-    const int rounded = int(milliseconds + 0.5);
-    values.length = rounded > 0 ? std::max(1, (rounded + 500) / 1000) : 0;
+    values.length = KcTrackLength::fromMilliseconds(qint64(milliseconds + 0.5));
     values.sampleRate = first->sampleRate;
     values.channels = first->channels;
     return values.sampleRate > 0 || values.length > 0;

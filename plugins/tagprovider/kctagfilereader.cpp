@@ -7,6 +7,7 @@
 #include "plugins/tagprovider/kcriffinforeader.h"
 #include "plugins/tagprovider/kctagfieldreader.h"
 #include "sdk/kclocalfilename.h"
+#include "sdk/library/audio/kctracklength.h"
 
 #include <QFileInfo>
 
@@ -38,11 +39,8 @@ bool readProperties(const TagLib::AudioProperties *properties, KcTagValues &valu
 {
     if (!properties)
         return false;
-    const int milliseconds = properties->lengthInMilliseconds();
-    // Rounded to the nearest second, as other players show it; the engine's
-    // end of the stream, not this length, ends the track. A sound shorter
-    // than half a second keeps one second: a length of 0 means unreadable.
-    values.length = milliseconds > 0 ? std::max(1, (milliseconds + 500) / 1000) : 0;
+    // The engine's end of the stream, not this length, ends the track.
+    values.length = KcTrackLength::fromMilliseconds(properties->lengthInMilliseconds());
     values.bitRate = properties->bitrate();
     values.sampleRate = properties->sampleRate();
     values.channels = properties->channels();
@@ -86,7 +84,7 @@ bool readModule(KcBoundedFileStream &stream, const QString &path, KcTagValues &v
         return false;
     KcTagFieldReader::readModule(file.tag(), values);
     const KcAudioFileInfo sound = kcAudioFileInfo(KcLocalFileName::encode(path).toStdString());
-    values.length = int((sound.milliseconds + 999) / 1000);
+    values.length = KcTrackLength::fromMilliseconds(sound.milliseconds);
     values.sampleRate = sound.rate;
     values.channels = sound.channels;
     return values.length > 0;

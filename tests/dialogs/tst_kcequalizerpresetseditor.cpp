@@ -169,6 +169,63 @@ private Q_SLOTS:
         QCOMPARE(manager->findPreset(QStringLiteral("Loud"))->values().first(), 100);
     }
 
+    // Presets an Import adds before the picked one leave that one picked and
+    // marked: the active preset does not move to the row's new occupant.
+    void importKeepsThePickedPreset()
+    {
+        QVERIFY(KcPluginManager::instance()->setSoundEngine(engine));
+        const QString flat = QStringLiteral(",0").repeated(18);
+        manager->loadPresets("A" + flat + "|B" + flat + "|Custom" + flat);
+        const QString file = dir.filePath(QStringLiteral("first.keq"));
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("0 First=" + QByteArray("32").repeated(18) + "\n");
+        text.close();
+        answer = file;
+        KcEqualizerPresetsEditor editor;
+        view(editor)->setCurrentIndex(view(editor)->model()->index(shown(editor).indexOf("Custom"), 0));
+        QCOMPARE(manager->currentPresetName(), QStringLiteral("Custom"));
+        click(editor, "pushButtonImport");
+        QCOMPARE(shown(editor).first(), QStringLiteral("0 First"));
+        QCOMPARE(manager->currentPresetName(), QStringLiteral("Custom"));
+        const QModelIndex marked = view(editor)->currentIndex();
+        QCOMPARE(marked.data().toString(), QStringLiteral("Custom"));
+        QVERIFY(marked.data(Qt::FontRole).value<QFont>().bold());
+    }
+
+    // Import and Export offer the player's preset files and all files;
+    // Export gives a name without a suffix the presets' one.
+    void fileFilters_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("import") << "pushButtonImport"
+                                << "first.keq"
+                                << "";
+        QTest::newRow("export without suffix") << "pushButtonExport"
+                                               << "mine"
+                                               << "mine.keq";
+        QTest::newRow("export with a suffix") << "pushButtonExport"
+                                              << "mine.txt"
+                                              << "mine.txt";
+    }
+    void fileFilters()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QVERIFY(KcPluginManager::instance()->setSoundEngine(engine));
+        answer = dir.filePath(chosen);
+        KcEqualizerPresetsEditor editor;
+        click(editor, button.toLatin1().constData());
+        QVERIFY(!boxes.recorded.isEmpty());
+        QCOMPARE(boxes.recorded.first().section(QLatin1Char('\t'), 1),
+                 QStringLiteral("Equalizer presets (*.keq);;All files (*)"));
+        if (!written.isEmpty())
+            QVERIFY(QFile::exists(dir.filePath(written)));
+    }
+
     // Export writes the selected presets in the form Import reads: removed,
     // they come back with their values.
     void exportedPresetsImportBack()

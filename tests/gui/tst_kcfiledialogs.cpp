@@ -107,6 +107,8 @@ private Q_SLOTS:
         touch(chosen);
         folder.chosen(chosen);
         QCOMPARE(folder.start(), home.filePath(QStringLiteral("elsewhere")));
+        // The next run opens there too.
+        QCOMPARE(KcDialogFolder().start(), home.filePath(QStringLiteral("elsewhere")));
         // A folder removed since is not offered.
         QVERIFY(QDir(home.filePath(QStringLiteral("elsewhere"))).removeRecursively());
         QCOMPARE(folder.start(), music);

@@ -358,6 +358,33 @@ private Q_SLOTS:
         QCOMPARE(three.finished.loadRelaxed(), 1);
     }
 
+    // The tracks reach the playlist in the order the files were given,
+    // though the provider with fewer patterns reads its files first.
+    void reportsKeepTheOrderOfAddition_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("APE second") << QStringList{"1.mp3", "2.ape"};
+        QTest::newRow("APE between") << QStringList{"1.flac", "2.ape", "3.mp3", "4.ape", "5.flac"};
+        QTest::newRow("APE only") << QStringList{"1.ape", "2.ape"};
+    }
+    void reportsKeepTheOrderOfAddition()
+    {
+        QFETCH(QStringList, names);
+        FakeProvider general({QStringLiteral("*.mp3"), QStringLiteral("*.flac"), QStringLiteral("*.ape")});
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&general, &ape});
+        const QStringList files = makeFiles(QStringLiteral("order-") + QTest::currentDataTag(), names);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        library->addFiles(files);
+        QVERIFY(added.wait(kJobWaitMs));
+        QStringList order;
+        for (const QList<QVariant> &call : std::as_const(reported))
+            for (const QSharedPointer<KiAudioTrack> &track : call.at(0).value<KdAudioTracks>())
+                order.append(QFileInfo(track->file()).fileName());
+        QCOMPARE(order, names);
+    }
+
     // Files read while the GUI thread is busy reach it together: a few
     // queued calls for the whole job, not one or two per file, and still
     // one report per file, in the list's order, before the addition's end.

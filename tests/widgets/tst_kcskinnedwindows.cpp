@@ -248,6 +248,37 @@ private Q_SLOTS:
         QCOMPARE(ui->playlist->masterWindow(), nullptr);
     }
 
+    // The group player, equalizer below it, playlist below the equalizer
+    // (both docked to the player) moves as one; with the equalizer pulled
+    // out, the playlist no longer touches the group and stays where it is.
+    void aWindowPulledOutOfTheGroupBreaksTheChain()
+    {
+        KcBaseWindow *eq = ui->equalizer;
+        KcBaseWindow *playlist = ui->playlist;
+        ui->player->move(200, 100);
+        eq->move(200, ui->player->geometry().bottom() + 1);
+        playlist->move(200, 100 + ui->player->height() + eq->height());
+        for (KcBaseWindow *window : {static_cast<KcBaseWindow *>(ui->player), eq, playlist})
+            window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(playlist));
+        for (KcBaseWindow *slave : {eq, playlist}) {
+            slave->setMasterWindow(ui->player);
+            slave->setState(Gui::StateDocked);
+            slave->calcDockPos();
+        }
+        drag(ui->player, QPoint(100, 20), {QPoint(10, 10), QPoint(40, 30)});
+        QCOMPARE(eq->pos(), QPoint(240, ui->player->geometry().bottom() + 1));
+        QCOMPARE(playlist->pos(), QPoint(240, eq->geometry().bottom() + 1));
+
+        drag(eq, QPoint(100, 5), {QPoint(200, 0), QPoint(500, 0)});
+        QCOMPARE(eq->state(), Gui::StateFree);
+        QCOMPARE(playlist->state(), Gui::StateFree);
+        QCOMPARE(playlist->masterWindow(), nullptr);
+        const QPoint left = playlist->pos();
+        drag(ui->player, QPoint(100, 20), {QPoint(10, 10), QPoint(40, -30)});
+        QCOMPARE(playlist->pos(), left);
+    }
+
     void playlistUnitesAndTearsOff()
     {
         ui->player->move(200, 200);

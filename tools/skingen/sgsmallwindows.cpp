@@ -222,7 +222,11 @@ QList<SgNode> sgTrayControlWindows(SgArt &art)
             const QPoint place = vertical ? QPoint(across, b.offset) : QPoint(b.offset, across);
             SgNode e = element(b.word, "button", b.name);
             at(e, place.x(), place.y());
-            e.pixmaps << sga::button(art, QSize(18, 18), b.glyph, ground(face, QRect(place, QSize(18, 18))));
+            // The player's emblem brings the player back; in the accent
+            // colour, it takes on the custom skin colour as the player does.
+            const QImage under = ground(face, QRect(place, QSize(18, 18)));
+            e.pixmaps << (b.glyph == SgGlyph::Window ? sga::emblemButton(art, QSize(18, 18), under)
+                                                     : sga::button(art, QSize(18, 18), b.glyph, under));
             w.elements << e;
         }
         const int closeAcross = ((vertical ? v.size.width() : v.size.height()) - 12) / 2;

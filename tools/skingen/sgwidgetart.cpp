@@ -1,5 +1,6 @@
 #include "sgwidgetart.h"
 
+#include "sgicons.h"
 #include "sgproperties.h"
 #include "sgscheme.h"
 
@@ -153,6 +154,20 @@ SgPixmap button(SgArt &art, QSize frame, SgGlyph glyph, const QImage &ground)
             QRectF box(0, 0, g, g);
             box.moveCenter(QRectF(r).center() + QPointF(0, state == 2 ? 0.5 : 0));
             sgDrawGlyph(p, box, glyph, f.glyph);
+        },
+        ground);
+}
+
+SgPixmap emblemButton(SgArt &art, QSize frame, const QImage &ground)
+{
+    return art.frames(
+        "BasePixmap", frame, 4, Qt::Horizontal,
+        [](QPainter &p, const QRect &r, int state) {
+            key(p, r, face(state, false), 3);
+            const double g = std::min(r.width(), r.height()) * 0.72;
+            QRectF box(0, 0, g, g);
+            box.moveCenter(QRectF(r).center() + QPointF(0, state == 2 ? 0.5 : 0));
+            sgDrawEmblem(p, box, state == 3 ? 1 : 0);
         },
         ground);
 }

@@ -21,6 +21,9 @@ void rule(QPainter &p, int x1, int x2, int y);
 
 // 4 frames: normal, hovered, pressed, disabled.
 SgPixmap button(SgArt &art, QSize frame, SgGlyph glyph, const QImage &ground);
+// A button of the same 4 frames that bears the player's emblem in the accent
+// colour (grey when disabled): it stands for the player window.
+SgPixmap emblemButton(SgArt &art, QSize frame, const QImage &ground);
 // Title-bar buttons: flat at rest, a round well on hover and press.
 SgPixmap flatButton(SgArt &art, QSize frame, SgGlyph glyph, const QImage &ground);
 // 7 frames: off (normal, hovered, pressed), on (the same), disabled.

@@ -191,8 +191,12 @@ private Q_SLOTS:
         if (released)
             QCOMPARE(button.value(0).at(0).toBool(), false);
         // Stopped clears the display and the tooltip.
-        QCOMPARE(trackTime.size(), state == 1 ? 1 : 0);
-        QCOMPARE(creepLine.size(), state == 1 ? 1 : 0);
+        QCOMPARE(trackTime.isEmpty(), state != 1);
+        QCOMPARE(creepLine.isEmpty(), state != 1);
+        if (state == 1) {
+            QCOMPARE(trackTime.last().at(0).toTime(), QTime(0, 0));
+            QCOMPARE(creepLine.last().at(0).toString(), QString());
+        }
         QCOMPARE(trayIcon()->toolTip().isEmpty(), state == 1);
     }
 

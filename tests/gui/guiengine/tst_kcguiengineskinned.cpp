@@ -7,11 +7,14 @@
 #include "core/kcequalizermanager.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kasoundengineplugin.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
 #include "tests/fixtures/fakesoundengine.h"
 #include "widgets/kaskinable.h"
 #include "widgets/kcbasewindow.h"
+#include "widgets/kcspectrum.h"
 #include "widgets/wequalizerdisplay.h"
 #include "widgets/wextslider.h"
 #include "widgets/wlabel.h"
@@ -23,6 +26,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <array>
 
 namespace
 {
@@ -88,6 +94,36 @@ private Q_SLOTS:
         KcCoreEngine::instance()->slotStop();
     }
 
+    // Playback that ends without Stop (the last track of the list ran out:
+    // the core engine sends no silent spectrum then) leaves no frozen bars
+    // and no text of another item: the spectrum falls silent and the
+    // display shows the current item. Without a current item the texts go.
+    void theEndOfTheListClearsTheDisplay()
+    {
+        fixture->load({{fixture->file("a.mp3"), 200}});
+        auto *spectrum = dynamic_cast<KcSpectrum *>(gui->skinWidget(12001));
+        auto *title = dynamic_cast<WLabel *>(gui->skinWidget(6004));
+        QVERIFY(spectrum && title);
+        const auto reportState = [this](int state) {
+            QVERIFY(QMetaObject::invokeMethod(gui, "slotChannelStateChanged", Q_ARG(int, state)));
+        };
+        reportState(StatePlaying);
+        std::array<float, KcSpectrum::ValueCount> loud;
+        loud.fill(0.5f);
+        spectrum->setSpectrum(loud.data());
+        title->setText(QStringLiteral("another item"));
+        reportState(StateStopped);
+        QVERIFY(std::all_of(spectrum->values().cbegin(), spectrum->values().cend(),
+                            [](float value) { return value == 0.0f; }));
+        QCOMPARE(title->text(), QStringLiteral("a.mp3"));
+
+        title->setText(QStringLiteral("another item"));
+        playlist::KcPlaylistManager::instance()->setCurrentIndex(-1);
+        QVERIFY(!playlist::KcPlaylistManager::instance()->currentItem());
+        reportState(StateStopped);
+        QCOMPARE(title->text(), QString());
+    }
+
     // The newest text comes first under the separator; five are kept.
     void quickFilterHistory()
     {
@@ -145,11 +181,14 @@ private Q_SLOTS:
     }
 
     // "Use custom skin color" in red: the title, the equalizer's title and
-    // curve turn red; the window bodies keep their grey.
+    // curve and the mini player's emblem turn red; the window bodies keep
+    // their grey.
     void customColourTintsEveryAccent()
     {
         KcBaseWindow *player = gui->window(Gui::WindowPlayer);
         KcBaseWindow *equalizer = gui->window(Gui::WindowEqualizer);
+        KcBaseWindow *miniPlayer = gui->window(Gui::WindowTrayControl);
+        QVERIFY(miniPlayer);
         auto *title = dynamic_cast<WLabel *>(gui->skinWidget(6004));
         auto *display = dynamic_cast<WEqualizerDisplay *>(gui->skinWidget(15002));
         QVERIFY(player && equalizer && title && display);
@@ -167,6 +206,7 @@ private Q_SLOTS:
         const QRect equalizerTitle(4, 1, 80, 12);
         const QImage playerBefore = player->grab().toImage();
         QVERIFY(!isRed(accentHue(equalizer->grab().toImage(), equalizerTitle)));
+        QVERIFY(!isRed(accentHue(miniPlayer->grab().toImage(), miniPlayer->rect())));
         QVERIFY(!isRed(display->property(SkinPropertyColor).value<QColor>().hsvHue()));
 
         KcPlayerSettings::instance()->setSkinColor(QColor(220, 30, 30));
@@ -175,6 +215,7 @@ private Q_SLOTS:
                  qPrintable(title->styleSheet()));
         QVERIFY(isRed(accentHue(title->grab().toImage(), title->rect())));
         QVERIFY(isRed(accentHue(equalizer->grab().toImage(), equalizerTitle)));
+        QVERIFY(isRed(accentHue(miniPlayer->grab().toImage(), miniPlayer->rect())));
         QVERIFY(isRed(display->property(SkinPropertyColor).value<QColor>().hsvHue()));
         const QImage playerAfter = player->grab().toImage();
         const QPoint body(150, playerBefore.height() - 7);

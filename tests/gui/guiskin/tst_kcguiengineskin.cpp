@@ -75,6 +75,8 @@ private Q_SLOTS:
     void anEngineWithoutWindowsYet();
     void placementFollowsTheWorkArea_data();
     void placementFollowsTheWorkArea();
+    void theMiniPlayerTakesThePlayersPlace_data();
+    void theMiniPlayerTakesThePlayersPlace();
     void aRectangleOffEveryScreenFallsBack();
     void quickInfoStaysClearOfTheTrayIcon_data();
     void quickInfoStaysClearOfTheTrayIcon();
@@ -183,6 +185,22 @@ void TestKcGuiEngineSkin::quickInfoStaysClearOfTheTrayIcon()
     // A tray at the top edge pushes a window there downwards.
     QCOMPARE(KcGuiEngine::clearOf(QRect(1020, 0, 260, 72), QRect(1250, 0, 24, 24), area),
              QRect(1020, 24, 260, 72));
+}
+
+void TestKcGuiEngineSkin::theMiniPlayerTakesThePlayersPlace_data()
+{
+    QTest::addColumn<QRect>("player");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("anywhere") << QRect(300, 200, 275, 116) << QPoint(300, 200);
+    QTest::newRow("partly past the right edge") << QRect(1200, 200, 275, 116) << QPoint(1148, 200);
+    QTest::newRow("partly past the bottom") << QRect(300, 1010, 275, 116) << QPoint(300, 996);
+    QTest::newRow("partly above the top left") << QRect(-40, -10, 275, 116) << QPoint(0, 0);
+}
+
+void TestKcGuiEngineSkin::theMiniPlayerTakesThePlayersPlace()
+{
+    QFETCH(QRect, player);
+    QTEST(KcGuiEngine::inPlaceOf(QSize(132, 28), player, QRect(0, 0, 1280, 1024)).topLeft(), "expected");
 }
 
 void TestKcGuiEngineSkin::aRectangleOffEveryScreenFallsBack()
@@ -353,10 +371,13 @@ void TestKcGuiEngineSkin::hidingThePlayerTakesItsCompanions()
 {
     KcPlayerSettings *settings = KcPlayerSettings::instance();
     KcBaseWindow *player = gui->window(1);
+    player->move(140, 90);
     player->hide();
     QVERIFY(!gui->window(2)->isVisible());
     QVERIFY(!gui->window(3)->isVisible());
     QVERIFY(gui->window(5)->isVisible());
+    // The mini player opens where the player was.
+    QCOMPARE(gui->window(5)->frameGeometry().topLeft(), player->frameGeometry().topLeft());
     QVERIFY(!settings->playerVisible());
     QVERIFY(settings->playlistWithPlayerVisible());
     QVERIFY(settings->trayWindowVisible());

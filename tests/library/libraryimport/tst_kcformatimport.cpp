@@ -390,6 +390,41 @@ private Q_SLOTS:
         QCOMPARE(named.first().count(QDir::toNativeSeparators(folder)), KcRefusalSummary::namesShown);
     }
 
+    // Every format keeps its length in whole seconds rounded to the nearest
+    // one, whichever reader measured it.
+    void lengthsRoundToTheNearestSecond_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // empty: a tone of seconds encoded by ffmpeg
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("length");
+        using audioformatfiles::protrackerModule;
+        using audioformatfiles::silentApe;
+        QTest::newRow("module of 1.28 s") << "short.mod" << protrackerModule("Short", 1) << 1.28 << 1;
+        QTest::newRow("module of 6.4 s") << "long.mod" << protrackerModule("Long", 5) << 6.4 << 6;
+        QTest::newRow("APE of 3.55 s") << "up.ape" << silentApe(1, 8000, 28400) << 3.55 << 4;
+        QTest::newRow("APE of 3.45 s") << "down.ape" << silentApe(1, 8000, 27600) << 3.45 << 3;
+        QTest::newRow("APE of 0.4 s") << "blip.ape" << silentApe(1, 8000, 3200) << 0.4 << 1;
+        QTest::newRow("FLAC of 3.55 s") << "up.flac" << QByteArray() << 3.55 << 4;
+        QTest::newRow("WAVE of 3.45 s") << "down.wav" << QByteArray() << 3.45 << 3;
+    }
+    void lengthsRoundToTheNearestSecond()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(double, seconds);
+        const QString folder =
+            path(QStringLiteral("lengths/") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QLatin1Char('/') + name;
+        if (content.isEmpty())
+            QVERIFY(audioformatfiles::encodeTone(file, {}, name, seconds));
+        else
+            QVERIFY(audioformatfiles::writeFile(file, content));
+        importFolder(folder);
+        QTEST(valueOf("SELECT \"length\" FROM \"KcAudioTrack\" WHERE \"file\" = ?", file).toInt(), "length");
+    }
+
     // A folder and a file whose names hold the Latin-1 byte 0xE9 are found,
     // read and stored under names that give their bytes back.
     void namesThatAreNotUtf8()

@@ -237,8 +237,9 @@ void TestMonkeyAudioTrackProvider::technicalValues_data()
     QTest::addColumn<quint32>("sampleFrames");
     QTest::addColumn<int>("length");
 
-    QTest::newRow("1999 ms, upper-case suffix") << "one.APE" << 1 << 8000 << quint32(15992) << 1;
-    QTest::newRow("999 ms") << "short.ape" << 2 << 8000 << quint32(7992) << 0;
+    QTest::newRow("1999 ms, upper-case suffix") << "one.APE" << 1 << 8000 << quint32(15992) << 2;
+    QTest::newRow("1499 ms") << "half.ape" << 1 << 8000 << quint32(11992) << 1;
+    QTest::newRow("999 ms") << "short.ape" << 2 << 8000 << quint32(7992) << 1;
     QTest::newRow("three minutes") << "long.ape" << 2 << 44100 << quint32(44100 * 180) << 180;
 }
 

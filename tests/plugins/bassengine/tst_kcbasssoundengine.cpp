@@ -619,7 +619,7 @@ void TestKcBassSoundEngine::tagReaderValues()
     QCOMPARE(reader->fileName(), file("long.wav"));
     QCOMPARE(reader->textTag2(), QString());
     QCOMPARE(reader->textTag1(), QString());
-    QCOMPARE(reader->length(), 3);
+    QCOMPARE(reader->length(), 4); // 3.9 s, to the nearest second as every reader rounds
     QCOMPARE(reader->sampleRate(), 44100);
     QCOMPARE(reader->channels(), 2);
     QCOMPARE(reader->bitRate(), 0);
@@ -655,7 +655,7 @@ void TestKcBassSoundEngine::tagReaderPerThread()
             reader->close();
         }
     };
-    QThread *first = QThread::create(read, file("long.wav"), 3, 44100, 2);
+    QThread *first = QThread::create(read, file("long.wav"), 4, 44100, 2);
     QThread *second = QThread::create(read, file("short.wav"), 1, 22050, 1);
     first->start();
     second->start();
