@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -85,7 +86,25 @@ KcFolderSelector::KcFolderSelector(QWidget *parent)
 
 QMap<QString, bool> KcFolderSelector::selectedPaths() const
 {
-    return model->selectedPaths();
+    QMap<QString, bool> paths = model->selectedPaths();
+    if (paths.isEmpty()) {
+        // Nothing ticked: the folder the field shows, highlighted in the
+        // tree or typed.
+        const QString folder = lineEditPath->text();
+        if (QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+            paths.insert(QDir::cleanPath(folder), true);
+    }
+    return paths;
+}
+
+void KcFolderSelector::accept()
+{
+    if (selectedPaths().isEmpty()) {
+        QToolTip::showText(btnOk->mapToGlobal(QPoint(0, btnOk->height())),
+                           tr("Tick the folders to add, or type the path of one"), btnOk);
+        return;
+    }
+    QDialog::accept();
 }
 
 bool KcFolderSelector::isRecursive() const

@@ -182,7 +182,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection(), 30000);
         const QModelIndex a = tree->selectionModel()->selectedIndexes().first();
         QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, 30000);
-        QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{}));
         selector.findChild<QCheckBox *>(QStringLiteral("chkRecursive"))->setChecked(false);
         for (int row = 0; row < 2; ++row)
             tree->model()->setData(tree->model()->index(row, 0, a), Qt::Checked, Qt::CheckStateRole);
@@ -190,6 +189,41 @@ private Q_SLOTS:
         QCOMPARE(selector.result(), int(QDialog::Accepted));
         QCOMPARE(selector.selectedPaths().keys(), (QStringList{path("a/b"), path("a/x")}));
         QVERIFY(!selector.isRecursive());
+    }
+
+    // With nothing ticked, OK adds the folder the path field shows, typed or
+    // highlighted; with no folder there it stays open.
+    void okWithNothingTickedTakesTheShownFolder()
+    {
+        KcFolderSelector selector;
+        auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+        auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
+        auto *ok = selector.findChild<QPushButton *>(QStringLiteral("btnOk"));
+        QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), 30000);
+
+        field->setText(path("a/nothing"));
+        ok->click();
+        QCOMPARE(selector.result(), int(QDialog::Rejected));
+
+        field->setText(path("a/x") + QLatin1Char('/'));
+        QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{{path("a/x"), true}}));
+
+        // The tree follows the typing; a click on another folder shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
+                                     tree->selectionModel()->selectedIndexes().first().data(PathRole) ==
+                                         path("a/x"),
+                                 30000);
+        QMetaObject::invokeMethod(&selector, "onLineEditPathFocusLost");
+        const QModelIndex a = tree->selectionModel()->selectedIndexes().first().parent();
+        for (int row = 0; row < tree->model()->rowCount(a); ++row) {
+            const QModelIndex child = tree->model()->index(row, 0, a);
+            if (child.data(PathRole) == path("a/b"))
+                tree->selectionModel()->select(child, QItemSelectionModel::ClearAndSelect);
+        }
+        QCOMPARE(field->text(), path("a/b"));
+        ok->click();
+        QCOMPARE(selector.result(), int(QDialog::Accepted));
+        QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{{path("a/b"), true}}));
     }
 };
 
