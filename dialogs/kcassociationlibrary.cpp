@@ -37,11 +37,11 @@ const Format Table[] = {
      "*.flac"},
     {1, "Open Container Format",
      "Designed to provide for efficient streaming and manipulation of high quality digital multimedia",
-     "*.ogv;*.oga;*.ogx;*.ogg"},
+     "*.oga;*.ogx;*.ogg"},
     {1, "Speex", "Lossy format, meaning quality is permanently degraded to reduce file size", "*.spx"},
     {1, "Audio Interchange File Format", "Standard audio file format used by Apple", "*.aiff;*.aif;*.aifc"},
     {1, "Advanced Audio Coding", "Achieves better sound quality then MP3 at similar bit rates",
-     "*.m4b;*.m4p;*.m4v;*.m4r;*.mp4;*.aac"},
+     "*.m4b;*.m4p;*.m4r;*.aac"},
     {1, "Apple Lossless Audio Codec", "Lossless compression format from Apple", "*.m4a"},
     {1, "Musepack",
      "Lossy audio codec, specifically optimized for transparent compression of stereo audio at bitrates "

@@ -48,15 +48,7 @@ KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent), m_setti
     if (const DWORD version = BASS_GetVersion())
         m_info.version = bassVersionText(version);
 
-    m_formats << qMakePair(QStringLiteral("*.mp1"), QStringLiteral("MPEG-1 Audio Layer I"))
-              << qMakePair(QStringLiteral("*.mp2"), QStringLiteral("MPEG-1 Audio Layer II"))
-              << qMakePair(QStringLiteral("*.mp3"), QStringLiteral("MPEG-1 or MPEG-2 Audio Layer III"))
-              << qMakePair(QStringLiteral("*.ogg;*.ogv;*.oga;*.ogx"), QStringLiteral("Open Container Format"))
-              << qMakePair(QStringLiteral("*.wav"), QStringLiteral("Waveform Audio File Format"))
-              << qMakePair(QStringLiteral("*.aiff;*.aif;*.aifc"),
-                           QStringLiteral("Audio Interchange File Format"));
-    // Our audio library decodes through FFmpeg, which plays more than these.
-    for (const KcAudioFormat &format : kcExtraAudioFormats())
+    for (const KcAudioFormat &format : kcAudioFormats())
         m_formats << qMakePair(QString::fromStdString(format.patterns),
                                QString::fromStdString(format.description));
 }

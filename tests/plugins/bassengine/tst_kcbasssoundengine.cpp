@@ -144,7 +144,7 @@ void TestKcBassSoundEngine::identityAndFormats()
     const QList<QPair<QString, QString>> formats{{"*.mp1", "MPEG-1 Audio Layer I"},
                                                  {"*.mp2", "MPEG-1 Audio Layer II"},
                                                  {"*.mp3", "MPEG-1 or MPEG-2 Audio Layer III"},
-                                                 {"*.ogg;*.ogv;*.oga;*.ogx", "Open Container Format"},
+                                                 {"*.ogg;*.oga;*.ogx", "Open Container Format"},
                                                  {"*.wav", "Waveform Audio File Format"},
                                                  {"*.aiff;*.aif;*.aifc", "Audio Interchange File Format"}};
     // The formats FFmpeg adds follow (tst_kcbassformats).
