@@ -582,8 +582,14 @@ void KcBassSoundEngine::poll()
     if (errorCode != 0) {
         const int code = std::exchange(errorCode, 0);
         stop();
+        // A file that does not open is always explained: the player moves
+        // on from it.
         if (code == BASS_ERROR_FILEFORM)
             Q_EMIT connector.error(tr("Unsupported file format"));
+        else if (!m_locationIsUrl)
+            Q_EMIT connector.error(code == BASS_ERROR_FILEOPEN
+                                       ? tr("The file cannot be opened")
+                                       : tr("The file cannot be read (error %1)").arg(code));
     }
     if (m_stream && m_locationIsUrl) {
         const int current = state();
