@@ -1,5 +1,6 @@
 #include "widgets/kcfolderselector.h"
 
+#include "widgets/kcfoldertreedelegate.h"
 #include "widgets/kcmultiselectabledirmodel.h"
 
 #include <QCheckBox>
@@ -69,6 +70,7 @@ KcFolderSelector::KcFolderSelector(QWidget *parent)
 
     model = new KcMultiSelectableDirModel(treeView);
     treeView->setModel(model);
+    treeView->setItemDelegate(new KcFolderTreeDelegate(treeView));
     treeView->setHeaderHidden(true);
     chkRecursive->setChecked(model->recursive);
     connect(model, &KcMultiSelectableDirModel::signalRootReady, this, &KcFolderSelector::onRootReady);
