@@ -84,9 +84,9 @@ bool endsInsideItsFile(KaSoundEnginePlugin *engine, const Item &item)
 }
 
 // The local files whose suffix a loaded track provider or the sound engine
-// lists, and playlist files (addresses pass as they are); each other file is
-// named in the log, as the library names a file no provider takes.
-QStringList supportedFiles(const QStringList &files, KaSoundEnginePlugin *engine)
+// lists, and playlist files (addresses pass as they are); the others go to
+// rejected.
+QStringList supportedFiles(const QStringList &files, KaSoundEnginePlugin *engine, QStringList &rejected)
 {
     QStringList patterns = engine ? patternsOf(engine->supportedFormats()) : QStringList();
     for (KiPlugin *plugin : KcPluginManager::instance()->plugins(PluginTypeTrackProvider)) {
@@ -102,7 +102,7 @@ QStringList supportedFiles(const QStringList &files, KaSoundEnginePlugin *engine
             playlist::KcPlaylistFile::isPlaylistFile(file))
             supported << file;
         else
-            qWarning().noquote() << "KcCoreEngine::supportedFiles: not a supported format:" << file;
+            rejected << file;
     }
     return supported;
 }
@@ -205,6 +205,7 @@ ulong KcCoreEngine::prepareTargetPlaylist(KeAddConcreateAction action)
     } else {
         startPlaylistId = NoPlaylist;
     }
+    awaitingNextAddition = false;
     return target;
 }
 
@@ -228,7 +229,7 @@ void KcCoreEngine::openPaths(const QStringList &paths)
         else if (KcLocalFileName::isFile(absolute))
             files << absolute;
     }
-    files = supportedFiles(files, soundEngine());
+    files = playableFiles(files);
     if (folders.isEmpty() && files.isEmpty())
         return;
     // One target for both lists: a second temporary playlist would replace
@@ -239,6 +240,21 @@ void KcCoreEngine::openPaths(const QStringList &paths)
         playlists->addDirs(target, folders, true);
     if (!files.isEmpty())
         playlists->addFiles(target, files);
+}
+
+QStringList KcCoreEngine::playableFiles(const QStringList &files)
+{
+    QStringList rejected;
+    const QStringList playable = supportedFiles(files, soundEngine(), rejected);
+    for (const QString &file : std::as_const(rejected))
+        qWarning().noquote() << "KcCoreEngine::playableFiles: not a supported format:" << file;
+    if (rejected.size() == 1)
+        Q_EMIT signalError(tr("Cannot play %1: the player does not support its format")
+                               .arg(QFileInfo(rejected.constFirst()).fileName()));
+    else if (!rejected.isEmpty())
+        Q_EMIT signalError(tr("Cannot play %n files: the player does not support their format", nullptr,
+                              int(rejected.size())));
+    return playable;
 }
 
 bool KcCoreEngine::checkItemFile(Item item)
@@ -284,6 +300,8 @@ bool KcCoreEngine::slotPlayTrack(Item item)
         return false;
     slotStop();
     reportedPosition = -1;
+    if (!skipping)
+        failedInARow = 0;
     if (!checkItemFile(item))
         return false;
     // Counted before the engine tries the location: a location it cannot
@@ -296,6 +314,8 @@ bool KcCoreEngine::slotPlayTrack(Item item)
     // A stream's clock and title start again with each play.
     streamTime.invalidate();
     lastStreamInfo.clear();
+    if (item->type() != TrackTypeStream)
+        openingItem = item;
     opening = engine->open(item->file());
     return opening;
 }
@@ -325,7 +345,7 @@ void KcCoreEngine::slotPause()
 void KcCoreEngine::slotAddFiles(QStringList files, bool clear, KeAddConcreateAction action)
 {
     // Nothing to add makes no playlist and leaves what plays alone.
-    files = supportedFiles(files, soundEngine());
+    files = playableFiles(files);
     if (files.isEmpty())
         return;
     const ulong target = prepareTargetPlaylist(action);
@@ -382,6 +402,9 @@ bool KcCoreEngine::slotPlay()
         return false;
     if (!engine->isOpened())
         return slotPlayTrack(item);
+    // The stream opened: the run of files that could not be played ends.
+    openingItem.clear();
+    failedInARow = 0;
     const int state = engine->state();
     const bool atStart = engine->position(UnitSeconds) == 0;
     if (state == StatePaused || (state == StateStopped && !atStart)) {
@@ -421,6 +444,8 @@ bool KcCoreEngine::slotPlayPause()
 
 void KcCoreEngine::slotStop()
 {
+    openingItem.clear();
+    awaitingNextAddition = false;
     KaSoundEnginePlugin *engine = soundEngine();
     if (engine && (opening || engine->state() != StateStopped)) {
         playing = false;
@@ -451,6 +476,8 @@ void KcCoreEngine::slotCopyFileToClipboard()
 void KcCoreEngine::slotTimeout(ulong)
 {
     Q_EMIT signalUpdate();
+    if (awaitingNextAddition && !KcPlaylistManager::instance()->isProcessing())
+        endSkipping();
     KaSoundEnginePlugin *engine = soundEngine();
     if (!engine)
         return;
@@ -528,6 +555,10 @@ void KcCoreEngine::emitSilentSpectrum()
 void KcCoreEngine::onPlaybackStateChanged(int state)
 {
     opening = false;
+    // An engine that cannot open a file stops before it says why: what
+    // follows is decided when the error arrives.
+    if (state == StateStopped && openingItem)
+        return;
     if (state == StateStopped && playing) {
         // The end of a track. The engine reports it before it has finished
         // stopping, so the next track is opened once it has: opened from
@@ -562,6 +593,56 @@ void KcCoreEngine::moveOnAfterTrackEnd()
     storePlaybackStatus(StateStopped);
 }
 
+void KcCoreEngine::onEngineError(QString text)
+{
+    const Item failed = std::exchange(openingItem, {});
+    if (!failed) {
+        Q_EMIT signalError(text);
+        return;
+    }
+    Q_EMIT signalError(tr("Cannot play %1: %2").arg(QFileInfo(failed->file()).fileName(), text));
+    // Moved on from the event loop, as at the end of a track: the engine is
+    // still inside the call that reported the error.
+    QMetaObject::invokeMethod(
+        this, [this, failed] { skipUnplayable(failed); }, Qt::QueuedConnection);
+}
+
+void KcCoreEngine::skipUnplayable(const Item &failed)
+{
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    // Something else was started meanwhile.
+    if (openingItem || playlists->currentItem() != failed)
+        return;
+    ++failedInARow;
+    // One pass over the playlist at most.
+    if (failedInARow < playlists->itemCount(playlists->activePlaylist())) {
+        skipping = true;
+        const bool moved = slotPlayNext();
+        skipping = false;
+        if (moved)
+            return;
+    }
+    if (playlists->isProcessing()) {
+        // The playlist is still being filled: the next item added is tried.
+        startPlaylistId = playlists->activePlaylist();
+        awaitingNextAddition = true;
+        return;
+    }
+    endSkipping();
+}
+
+void KcCoreEngine::endSkipping()
+{
+    if (failedInARow > 1)
+        Q_EMIT signalError(tr("None of the %n tracks tried could be played", nullptr, failedInARow));
+    failedInARow = 0;
+    awaitingNextAddition = false;
+    startPlaylistId = NoPlaylist;
+    playing = false;
+    Q_EMIT signalPlaybackStateChanged(StateStopped);
+    storePlaybackStatus(StateStopped);
+}
+
 void KcCoreEngine::storePlaybackStatus(int state)
 {
     if (applying)
@@ -576,7 +657,9 @@ void KcCoreEngine::onPlaylistItemAdded(ulong playlistId, Item item)
     if (startPlaylistId != playlistId)
         return;
     startPlaylistId = NoPlaylist;
+    skipping = std::exchange(awaitingNextAddition, false);
     slotPlayTrack(item);
+    skipping = false;
 }
 
 void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)

@@ -33,12 +33,14 @@ class KiPlaylistItem;
 //
 // Without a sound engine every playback slot does nothing (false where it
 // answers); the tick still emits signalUpdate(). A missing file is flagged
-// and not played; a location the engine cannot decode comes as
-// signalError() and playback does not move on. A station that fails loses
-// what it told of itself (title, artist, bit rate, format): the display
-// shows the station again. Stop reaches a station still being opened,
-// which the engine reports as stopped, and title news of a station that is
-// no longer open is dropped.
+// and not played. A file the engine cannot open is named with the reason in
+// signalError() and skipped as at the end of a track, for one pass over the
+// playlist at most (one that is still being filled is waited for); files
+// of formats nothing plays are refused before any playlist changes, and
+// said so. A station that fails loses what it told of itself (title,
+// artist, bit rate, format): the display shows the station again. Stop
+// reaches a station still being opened, which the engine reports as
+// stopped, and title news of a station that is no longer open is dropped.
 //
 // GUI thread only. The tick thread only emits; its ticks arrive queued.
 class KcCoreEngine : public KcSettingsObject
@@ -135,12 +137,20 @@ private Q_SLOTS:
     void onPlaybackStateChanged(int state);
     void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void onSpectrumViewerDestroyed(QObject *viewer);
+    void onEngineError(QString text);
 
 private:
     void applySoundSettings();
     void applyStartupBehavior();
     void reportFormats(const QUuid &pluginUuid, bool loaded);
     void moveOnAfterTrackEnd();
+    // The files whose format the engine or a track provider takes; the
+    // others are named in signalError().
+    QStringList playableFiles(const QStringList &files);
+    // After the engine could not open failed: the next item, or a stop.
+    void skipUnplayable(const QSharedPointer<sdk::playlist::KiPlaylistItem> &failed);
+    // Stops after files that could not be played, and says so.
+    void endSkipping();
     void storePlaybackStatus(int state);
     void emitSilentSpectrum();
     // The spectrum buffer of this tick: the two buffers take turns.
@@ -160,6 +170,15 @@ private:
     // The position in seconds last reported and stored; -1 for none since
     // the current track began.
     int reportedPosition = -1;
+    // The file item the engine is opening, until its stream is ready or
+    // the engine gives up.
+    QSharedPointer<sdk::playlist::KiPlaylistItem> openingItem;
+    // Items the engine could not open, one after another.
+    int failedInARow = 0;
+    // A play that moves on from a file that could not be played.
+    bool skipping = false;
+    // The skip waits for the next item an addition brings.
+    bool awaitingNextAddition = false;
     QString launchDirectory;
     KiFileAssociations *associations = nullptr;
 

@@ -44,7 +44,7 @@ const Format Table[] = {
      QT_TRANSLATE_NOOP(
          "KcAssociationLibrary",
          "Designed to provide for efficient streaming and manipulation of high quality digital multimedia"),
-     "*.ogv;*.oga;*.ogx;*.ogg"},
+     "*.oga;*.ogx;*.ogg"},
     {1, "Speex",
      QT_TRANSLATE_NOOP("KcAssociationLibrary",
                        "Lossy format, meaning quality is permanently degraded to reduce file size"),
@@ -54,7 +54,7 @@ const Format Table[] = {
      "*.aiff;*.aif;*.aifc"},
     {1, "Advanced Audio Coding",
      QT_TRANSLATE_NOOP("KcAssociationLibrary", "Achieves better sound quality then MP3 at similar bit rates"),
-     "*.m4b;*.m4p;*.m4v;*.m4r;*.mp4;*.aac"},
+     "*.m4b;*.m4p;*.m4r;*.aac"},
     {1, "Apple Lossless Audio Codec",
      QT_TRANSLATE_NOOP("KcAssociationLibrary", "Lossless compression format from Apple"), "*.m4a"},
     {1, "Musepack",

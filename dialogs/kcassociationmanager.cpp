@@ -28,6 +28,9 @@ KcAssociationManager::KcAssociationManager(QObject *parent)
           desktopId(), QStandardPaths::findExecutable(QStringLiteral("update-mime-database")),
           QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"))))
 {
+    registration.setSingleShot(true);
+    registration.setInterval(0);
+    connect(&registration, &QTimer::timeout, this, &KcAssociationManager::registerSupported);
 }
 
 KcAssociationManager::~KcAssociationManager()
@@ -72,15 +75,12 @@ void KcAssociationManager::setLibrary(const sdk::association::KiAssociationLibra
         }
     }
 
-    QList<KcAssociationEntry *> listed;
     QStringList keys;
-    for (KcAssociationEntry *entry : std::as_const(entryList)) {
-        if (!isHeader(entry)) {
-            listed.append(entry);
+    for (const KcAssociationEntry *entry : std::as_const(entryList)) {
+        if (!isHeader(entry))
             keys.append(store->associationKey(entry->pattern));
-        }
     }
-    store->registerHandler(listed);
+    registration.start();
     const QList<bool> associated = store->associated(keys);
     qsizetype format = 0;
     for (const KcAssociationEntry *entry : std::as_const(entryList))
@@ -88,6 +88,16 @@ void KcAssociationManager::setLibrary(const sdk::association::KiAssociationLibra
     for (int header : std::as_const(headers))
         updateGroupState(header);
     qDeleteAll(formats);
+}
+
+void KcAssociationManager::registerSupported()
+{
+    QList<KcAssociationEntry *> supported;
+    for (KcAssociationEntry *entry : std::as_const(entryList)) {
+        if (!isHeader(entry) && isSupported(entry->pattern))
+            supported.append(entry);
+    }
+    store->registerHandler(supported);
 }
 
 void KcAssociationManager::reloadLibrary()
@@ -202,15 +212,18 @@ bool KcAssociationManager::switchTypeCheckState(int type)
 
 void KcAssociationManager::apply()
 {
-    // A key is decided by its supported rows; keys with none stay as they are.
+    // A key is decided by its supported rows; one with none is given up:
+    // the player no longer opens such files.
     QMap<QString, bool> choices;
     for (int row = 0; row < entryList.size(); ++row) {
         const KcAssociationEntry *entry = entryList[row];
-        if (isHeader(entry) || !isSupported(entry->pattern))
+        const QString key = isHeader(entry) ? QString() : store->associationKey(entry->pattern);
+        if (key.isEmpty())
             continue;
-        const QString key = store->associationKey(entry->pattern);
-        if (!key.isEmpty())
-            choices.insert(key, states[row] == Qt::Checked);
+        if (isSupported(entry->pattern))
+            choices.insert(key, states[row] == Qt::Checked || choices.value(key));
+        else if (!choices.contains(key))
+            choices.insert(key, false);
     }
     store->setAssociated(choices);
 }
@@ -231,6 +244,7 @@ void KcAssociationManager::addSupportedFormat(const QString &pattern)
         return;
     supportedFormats.append(pattern);
     filterPatterns[{entryList[row]->name, entryList[row]->group}].insert(pattern);
+    registration.start();
     Q_EMIT signalSupportedFormatsChanged();
 }
 
@@ -254,6 +268,7 @@ void KcAssociationManager::removeSupportedFormat(const QString &pattern)
         if (it->isEmpty())
             filterPatterns.erase(it);
     }
+    registration.start();
     Q_EMIT signalSupportedFormatsChanged();
 }
 

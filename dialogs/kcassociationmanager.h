@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -26,8 +27,10 @@ class KiAssociationLibrary;
 // ticked), the open-file dialog filters built from them, and the desktop's
 // association store, read when the library is set and written by apply().
 // Rows whose formats share an association key (one MIME type) are ticked
-// together. One per process, created on first use, never destroyed. GUI
-// thread only.
+// together. The program is declared a handler of the supported formats
+// only, once the event loop runs after they changed (start-up registers
+// them all at once). One per process, created on first use, never
+// destroyed. GUI thread only.
 class KcAssociationManager : public QObject, public KiFileAssociations
 {
     Q_OBJECT
@@ -76,7 +79,8 @@ Q_SIGNALS:
 public Q_SLOTS:
     // A click on a group's box; false for an unknown group.
     bool switchTypeCheckState(int type);
-    // Writes every supported row's choice to the store.
+    // Writes every supported row's choice to the store, and gives up the
+    // keys no supported row has.
     void apply();
 
 private:
@@ -86,6 +90,7 @@ private:
     // The first format row with exactly this pattern, or -1.
     int formatRow(const QString &pattern) const;
     int headerOf(int index) const;
+    void registerSupported();
 
     QList<QPair<int, QString>> groupList;
     QList<KcAssociationEntry *> entryList;
@@ -93,6 +98,7 @@ private:
     QStringList supportedFormats;
     QMap<QPair<QString, int>, QSet<QString>> filterPatterns;
     std::unique_ptr<KiAssociationStore> store;
+    QTimer registration;
 };
 
 #endif // KCASSOCIATIONMANAGER_H

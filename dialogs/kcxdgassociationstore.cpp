@@ -29,7 +29,6 @@ const struct {
     {"*.wav", "audio/x-wav"},
     {"*.wma", "audio/x-ms-wma"},
     {"*.flac", "audio/flac"},
-    {"*.ogv", "video/ogg"},
     {"*.oga", "audio/ogg"},
     {"*.ogx", "application/ogg"},
     {"*.ogg", "audio/ogg"},
@@ -39,9 +38,7 @@ const struct {
     {"*.aifc", "audio/x-aifc"},
     {"*.m4b", "audio/x-m4b"},
     {"*.m4p", "audio/x-kestrella-m4p"},
-    {"*.m4v", "video/mp4"},
     {"*.m4r", "audio/x-m4r"},
-    {"*.mp4", "video/mp4"},
     {"*.aac", "audio/aac"},
     {"*.m4a", "audio/mp4"},
     {"*.mpc", "audio/x-musepack"},
@@ -62,6 +59,10 @@ const struct {
     {"*.cue", "application/x-cue"},
     {"*.ktskin", "application/x-kestrella-skin"},
 };
+
+// Video types that earlier versions claimed: no format of ours has them,
+// and every apply gives them up.
+const char *const RetiredTypes[] = {"video/ogg", "video/mp4"};
 
 const char MimePackage[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -269,6 +270,8 @@ void KcXdgAssociationStore::setAssociated(const QMap<QString, bool> &choices)
     const QString ours = desktopId + QStringLiteral(".desktop");
     for (auto it = choices.cbegin(); it != choices.cend(); ++it)
         list.setDefault(it.key(), ours, it.value());
+    for (const char *type : RetiredTypes)
+        list.setDefault(QLatin1String(type), ours, false);
     const QByteArray after = list.text();
     if (after != before)
         writeIfChanged(path, after);

@@ -19,7 +19,7 @@ public:
 
     // The key a format's association lives under.
     virtual QString associationKey(const QString &pattern) const = 0;
-    // Declares the program a handler of every format, supported or not.
+    // Declares the program a handler of these formats and of no other.
     virtual void registerHandler(const QList<KcAssociationEntry *> &formats) = 0;
     // For each key, whether the files of that key open with this program.
     virtual QList<bool> associated(const QStringList &keys) const = 0;

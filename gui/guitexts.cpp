@@ -125,4 +125,25 @@ QString fileDialogFilter(const QString &filter)
     return filters.join(QStringLiteral(";;"));
 }
 
+QString openFilesFilter(const QString &musicFilter, const QString &playlistFilter)
+{
+    const QStringList music = fileDialogFilter(musicFilter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const QStringList lists =
+        fileDialogFilter(playlistFilter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    // The patterns of an entry's last brackets.
+    const auto patterns = [](const QString &entry) {
+        const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+        return open < 0 ? QString() : entry.mid(open + 1, entry.size() - open - 2);
+    };
+    const QString musicPatterns = patterns(music.value(0));
+    const QString listPatterns = patterns(lists.value(0));
+    const QString all = QStringList({musicPatterns, listPatterns}).join(QLatin1Char(' ')).trimmed();
+    QStringList filters{Texts::tr("All supported") + QStringLiteral(" (") + all + QLatin1Char(')')};
+    filters << music.mid(1);
+    if (!listPatterns.isEmpty())
+        filters << Texts::tr("Playlists") + QStringLiteral(" (") + listPatterns + QLatin1Char(')');
+    filters << Texts::tr("All files") + QStringLiteral(" (*)");
+    return filters.join(QStringLiteral(";;"));
+}
+
 } // namespace guitexts

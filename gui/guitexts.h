@@ -46,6 +46,10 @@ QString totalSize(qint64 bytes);
 // (*.mp3);;") in the form Qt's file dialogs read: the patterns of each name
 // separated by spaces, without empty ones, and no empty filter at the end.
 QString fileDialogFilter(const QString &filter);
+// The Open dialog's filter in Qt's form, from the association manager's
+// filters of music and of playlists: "All supported" (both), each music
+// format, "Playlists" (all playlist patterns) and "All files".
+QString openFilesFilter(const QString &musicFilter, const QString &playlistFilter);
 
 } // namespace guitexts
 

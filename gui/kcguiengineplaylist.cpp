@@ -35,6 +35,15 @@ QString fileFilter(int group)
     return associations ? guitexts::fileDialogFilter(associations->fileDialogFilter(group)) : QString();
 }
 
+// The filter of the dialog that adds or opens files: music and playlists.
+QString openFilesFilter()
+{
+    const KiFileAssociations *associations = KcCoreEngine::instance()->fileAssociations();
+    return associations ? guitexts::openFilesFilter(associations->fileDialogFilter(1),
+                                                    associations->fileDialogFilter(2))
+                        : QString();
+}
+
 // The playlist search field.
 QLineEdit *searchField(const KcGuiEngine *engine)
 {
@@ -48,7 +57,8 @@ constexpr int TotalsInterval = 150;
 
 void KcGuiEngine::slotActionAddFiles(bool clear, int action)
 {
-    const QStringList files = KiModalBoxes::current()->openFileNames(parentWindow, tr("Open"), fileFilter(1));
+    const QStringList files =
+        KiModalBoxes::current()->openFileNames(parentWindow, tr("Open"), openFilesFilter());
     KcCoreEngine::instance()->slotAddFiles(files, clear, KcCoreEngine::KeAddConcreateAction(action));
 }
 

@@ -188,8 +188,9 @@ public:
     // 9-18 transport
     // Starts opening a file path or a stream address ("http://", "https://",
     // "ftp://"); true only says that opening began. Readiness comes as
-    // readyToPlay(). Only "Unsupported file format" (code 41) comes as
-    // error(text); other failures show only as stateChanged(1) at the next poll.
+    // readyToPlay(). A failure shows as stateChanged(1) at the next poll,
+    // then, for a file and for a stream in no known format, as error(text)
+    // saying why.
     virtual bool open(const QString &location) = 0;
     // The last location given to open.
     virtual const QString &url() = 0;

@@ -1,5 +1,6 @@
 #include "widgets/kcfolderselector.h"
 
+#include "widgets/kcfoldertreedelegate.h"
 #include "widgets/kcmultiselectabledirmodel.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -68,6 +70,7 @@ KcFolderSelector::KcFolderSelector(QWidget *parent)
 
     model = new KcMultiSelectableDirModel(treeView);
     treeView->setModel(model);
+    treeView->setItemDelegate(new KcFolderTreeDelegate(treeView));
     treeView->setHeaderHidden(true);
     chkRecursive->setChecked(model->recursive);
     connect(model, &KcMultiSelectableDirModel::signalRootReady, this, &KcFolderSelector::onRootReady);
@@ -85,7 +88,25 @@ KcFolderSelector::KcFolderSelector(QWidget *parent)
 
 QMap<QString, bool> KcFolderSelector::selectedPaths() const
 {
-    return model->selectedPaths();
+    QMap<QString, bool> paths = model->selectedPaths();
+    if (paths.isEmpty()) {
+        // Nothing ticked: the folder the field shows, highlighted in the
+        // tree or typed.
+        const QString folder = lineEditPath->text();
+        if (QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+            paths.insert(QDir::cleanPath(folder), true);
+    }
+    return paths;
+}
+
+void KcFolderSelector::accept()
+{
+    if (selectedPaths().isEmpty()) {
+        QToolTip::showText(btnOk->mapToGlobal(QPoint(0, btnOk->height())),
+                           tr("Tick the folders to add, or type the path of one"), btnOk);
+        return;
+    }
+    QDialog::accept();
 }
 
 bool KcFolderSelector::isRecursive() const

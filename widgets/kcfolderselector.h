@@ -13,7 +13,8 @@ class QTreeView;
 
 // The modal dialog in which the user ticks folders to add to a playlist: a
 // check-box folder tree, a path field the tree follows while typing, a
-// "Recursive" switch, "Select all" / "Deselect all", OK and Cancel. Every
+// "Recursive" switch, "Select all" / "Deselect all", OK and Cancel. OK
+// with nothing ticked takes the folder the path field shows. Every
 // existing folder typed into the field is remembered at once as
 // "FolderSelectorPath" in the application's default settings store, and the
 // dialog opens there. GUI thread only.
@@ -23,9 +24,15 @@ class KcFolderSelector : public QDialog
 public:
     explicit KcFolderSelector(QWidget *parent = nullptr);
 
-    // Ticked folder -> true when ticked as a whole (see the folder model).
+    // Ticked folder -> true when ticked as a whole (see the folder model);
+    // with nothing ticked, the existing folder the path field shows (the
+    // one highlighted in the tree or typed), as ticked.
     QMap<QString, bool> selectedPaths() const;
     bool isRecursive() const;
+
+public Q_SLOTS:
+    // Closes only with a folder to add; otherwise says how to choose one.
+    void accept() override;
 
 protected:
     void changeEvent(QEvent *event) override;

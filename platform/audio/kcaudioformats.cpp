@@ -2,9 +2,15 @@
 
 #include "platform/audio/kcffmpegdecoder.h"
 
-std::vector<KcAudioFormat> kcExtraAudioFormats()
+std::vector<KcAudioFormat> kcAudioFormats()
 {
     return {
+        {"*.mp1", "MPEG-1 Audio Layer I"},
+        {"*.mp2", "MPEG-1 Audio Layer II"},
+        {"*.mp3", "MPEG-1 or MPEG-2 Audio Layer III"},
+        {"*.ogg;*.oga;*.ogx", "Open Container Format"},
+        {"*.wav", "Waveform Audio File Format"},
+        {"*.aiff;*.aif;*.aifc", "Audio Interchange File Format"},
         {"*.flac", "Free Lossless Audio Codec"},
         {"*.opus", "Opus"},
         {"*.spx", "Speex"},

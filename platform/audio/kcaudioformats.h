@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-// The file formats of our audio library beyond those every engine plays
-// (MPEG audio, Ogg Vorbis, WAVE, AIFF), and what a file's container says of
-// its sound. The formats are a fixed list, so that naming them loads no
+// The file formats our audio library plays, and what a file's container
+// says of its sound. The formats are the one list of what the player
+// claims: the sound engine and the track reader take theirs from it, and
+// the file dialogs and the desktop's file types follow them. Only audio:
+// video containers (.ogv, .mp4) are not claimed even where FFmpeg would
+// find their sound. The list is fixed, so that naming the formats loads no
 // FFmpeg: with a build of FFmpeg that lacks one (say, without libopenmpt),
 // its files are listed but fail to open. Any thread.
 struct KcAudioFormat {
@@ -15,7 +18,8 @@ struct KcAudioFormat {
     std::string description;
 };
 
-std::vector<KcAudioFormat> kcExtraAudioFormats();
+// MPEG audio, Ogg, WAVE and AIFF first, the formats of every engine.
+std::vector<KcAudioFormat> kcAudioFormats();
 
 // What a file's container announces; all 0 when the file does not open as
 // audio. The length is 0 when the container announces none (tracker modules

@@ -50,15 +50,7 @@ KcBassSoundEngine::KcBassSoundEngine(QObject *parent) : QObject(parent), m_setti
     if (const DWORD version = BASS_GetVersion())
         m_info.version = bassVersionText(version);
 
-    m_formats << qMakePair(QStringLiteral("*.mp1"), QStringLiteral("MPEG-1 Audio Layer I"))
-              << qMakePair(QStringLiteral("*.mp2"), QStringLiteral("MPEG-1 Audio Layer II"))
-              << qMakePair(QStringLiteral("*.mp3"), QStringLiteral("MPEG-1 or MPEG-2 Audio Layer III"))
-              << qMakePair(QStringLiteral("*.ogg;*.ogv;*.oga;*.ogx"), QStringLiteral("Open Container Format"))
-              << qMakePair(QStringLiteral("*.wav"), QStringLiteral("Waveform Audio File Format"))
-              << qMakePair(QStringLiteral("*.aiff;*.aif;*.aifc"),
-                           QStringLiteral("Audio Interchange File Format"));
-    // Our audio library decodes through FFmpeg, which plays more than these.
-    for (const KcAudioFormat &format : kcExtraAudioFormats())
+    for (const KcAudioFormat &format : kcAudioFormats())
         m_formats << qMakePair(QString::fromStdString(format.patterns),
                                QString::fromStdString(format.description));
 }
@@ -605,10 +597,16 @@ void KcBassSoundEngine::poll()
     if (errorCode != 0) {
         const int code = std::exchange(errorCode, 0);
         stop();
+        // A location that does not open is always explained: the player
+        // moves on from a file, and names a station's failure.
         if (m_locationIsUrl)
             KcBassStationFailure::report(m_location, m_failure, m_httpStatus, connector);
         else if (code == BASS_ERROR_FILEFORM)
             Q_EMIT connector.error(tr("Unsupported file format"));
+        else
+            Q_EMIT connector.error(code == BASS_ERROR_FILEOPEN
+                                       ? tr("The file cannot be opened")
+                                       : tr("The file cannot be read (error %1)").arg(code));
     }
     if (m_stream && m_locationIsUrl && !endFailedStation()) {
         const int current = state();

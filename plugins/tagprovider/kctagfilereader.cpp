@@ -95,18 +95,17 @@ enum class Format { None, Mpeg, Ogg, Wave, Aiff, Flac, Mp4, Asf, WavPack, Ape, M
 Format formatOf(const QString &suffix)
 {
     static const QHash<QString, Format> formats{
-        {QStringLiteral("mp1"), Format::Mpeg},  {QStringLiteral("mp2"), Format::Mpeg},
-        {QStringLiteral("mp3"), Format::Mpeg},  {QStringLiteral("ogg"), Format::Ogg},
-        {QStringLiteral("ogv"), Format::Ogg},   {QStringLiteral("oga"), Format::Ogg},
-        {QStringLiteral("ogx"), Format::Ogg},   {QStringLiteral("opus"), Format::Ogg},
-        {QStringLiteral("spx"), Format::Ogg},   {QStringLiteral("wav"), Format::Wave},
-        {QStringLiteral("aiff"), Format::Aiff}, {QStringLiteral("aif"), Format::Aiff},
-        {QStringLiteral("aifc"), Format::Aiff}, {QStringLiteral("flac"), Format::Flac},
-        {QStringLiteral("m4a"), Format::Mp4},   {QStringLiteral("m4b"), Format::Mp4},
-        {QStringLiteral("wma"), Format::Asf},   {QStringLiteral("wv"), Format::WavPack},
-        {QStringLiteral("ape"), Format::Ape},   {QStringLiteral("mod"), Format::Mod},
-        {QStringLiteral("xm"), Format::Xm},     {QStringLiteral("it"), Format::It},
-        {QStringLiteral("s3m"), Format::S3m}};
+        {QStringLiteral("mp1"), Format::Mpeg},   {QStringLiteral("mp2"), Format::Mpeg},
+        {QStringLiteral("mp3"), Format::Mpeg},   {QStringLiteral("ogg"), Format::Ogg},
+        {QStringLiteral("oga"), Format::Ogg},    {QStringLiteral("ogx"), Format::Ogg},
+        {QStringLiteral("opus"), Format::Ogg},   {QStringLiteral("spx"), Format::Ogg},
+        {QStringLiteral("wav"), Format::Wave},   {QStringLiteral("aiff"), Format::Aiff},
+        {QStringLiteral("aif"), Format::Aiff},   {QStringLiteral("aifc"), Format::Aiff},
+        {QStringLiteral("flac"), Format::Flac},  {QStringLiteral("m4a"), Format::Mp4},
+        {QStringLiteral("m4b"), Format::Mp4},    {QStringLiteral("wma"), Format::Asf},
+        {QStringLiteral("wv"), Format::WavPack}, {QStringLiteral("ape"), Format::Ape},
+        {QStringLiteral("mod"), Format::Mod},    {QStringLiteral("xm"), Format::Xm},
+        {QStringLiteral("it"), Format::It},      {QStringLiteral("s3m"), Format::S3m}};
     return formats.value(suffix, Format::None);
 }
 

@@ -1,5 +1,6 @@
 #include "plugins/tagprovider/kctagtrackproviderplugin.h"
 
+#include "platform/audio/kcaudioformats.h"
 #include "plugins/tagprovider/kctagfilereader.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
@@ -84,33 +85,14 @@ bool KcTagTrackProviderPlugin::isContainerProvider()
 
 QList<QPair<QString, QString>> KcTagTrackProviderPlugin::supportedFormats()
 {
-    const QString ogg = QStringLiteral("Open Container Format");
-    const QString aiff = QStringLiteral("Audio Interchange File Format");
-    const QString mp4 = QStringLiteral("MPEG-4 Audio (AAC, Apple Lossless)");
-    const QString module = QStringLiteral("Tracker module");
-    return {{QStringLiteral("*.mp1"), QStringLiteral("MPEG-1 Audio Layer I")},
-            {QStringLiteral("*.mp2"), QStringLiteral("MPEG-1 Audio Layer II")},
-            {QStringLiteral("*.mp3"), QStringLiteral("MPEG-1 or MPEG-2 Audio Layer III")},
-            {QStringLiteral("*.ogg"), ogg},
-            {QStringLiteral("*.ogv"), ogg},
-            {QStringLiteral("*.oga"), ogg},
-            {QStringLiteral("*.ogx"), ogg},
-            {QStringLiteral("*.opus"), QStringLiteral("Opus")},
-            {QStringLiteral("*.spx"), QStringLiteral("Speex")},
-            {QStringLiteral("*.wav"), QStringLiteral("Waveform Audio File Format")},
-            {QStringLiteral("*.aiff"), aiff},
-            {QStringLiteral("*.aif"), aiff},
-            {QStringLiteral("*.aifc"), aiff},
-            {QStringLiteral("*.flac"), QStringLiteral("Free Lossless Audio Codec")},
-            {QStringLiteral("*.m4a"), mp4},
-            {QStringLiteral("*.m4b"), mp4},
-            {QStringLiteral("*.wma"), QStringLiteral("Windows Media Audio")},
-            {QStringLiteral("*.wv"), QStringLiteral("WavPack")},
-            {QStringLiteral("*.ape"), QStringLiteral("Monkey's Audio")},
-            {QStringLiteral("*.mod"), module},
-            {QStringLiteral("*.xm"), module},
-            {QStringLiteral("*.it"), module},
-            {QStringLiteral("*.s3m"), module}};
+    // Each pattern on its own: the library matches a file's suffix to one.
+    QList<QPair<QString, QString>> formats;
+    for (const KcAudioFormat &format : kcAudioFormats()) {
+        const QString description = QString::fromStdString(format.description);
+        for (const QString &pattern : QString::fromStdString(format.patterns).split(QLatin1Char(';')))
+            formats.append({pattern, description});
+    }
+    return formats;
 }
 
 void KcTagTrackProviderPlugin::setTrackCreator(KiAudioTrackCreator *trackCreator, const QList<KiPlugin *> &)

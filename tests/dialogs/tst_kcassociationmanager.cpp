@@ -149,9 +149,16 @@ void TestKcAssociationManager::rows()
     QVERIFY(manager()->entry(99).pattern.isNull());
     QCOMPARE(manager()->state(-1), Qt::Unchecked);
     QCOMPARE(manager()->progId(), QStringLiteral("Tormalin.Kestrella.v2012.1-1 build 80"));
-    QCOMPARE(
-        store->values.value("Classes/Tormalin.Kestrella.v2012.1-1 build 80.mp3/shell/open/command/Default"),
-        QStringLiteral("\"x\" \"%1\""));
+
+    // The program handles the formats it plays and no other, declared once
+    // the event loop runs.
+    const QString handler =
+        QStringLiteral("Classes/Tormalin.Kestrella.v2012.1-1 build 80.%1/shell/open/command/Default");
+    QVERIFY(!store->values.contains(handler.arg("mp3")));
+    manager()->addSupportedFormats({"*.mp3", "*.m3u"});
+    QTRY_COMPARE(store->values.value(handler.arg("mp3")), QStringLiteral("\"x\" \"%1\""));
+    QVERIFY(store->values.contains(handler.arg("m3u")));
+    QVERIFY(!store->values.contains(handler.arg("wav")));
 }
 
 void TestKcAssociationManager::supportedFormats()
@@ -258,6 +265,8 @@ void TestKcAssociationManager::applyTouchesOnlyOurValues()
 {
     store->values["Classes/.wav/Default"] = "Other.Player.wav";
     store->values["Classes/.flac/Default"] = "Other.Player.flac";
+    // Ticked when something played it: the player gives it up.
+    store->values["Classes/.oga/Default"] = KeyValueStore::progId(".oga");
     manager()->addSupportedFormats({"*.mp3", "*.flac"});
     manager()->toggleState(row("*.mp3"));
     manager()->apply();
@@ -267,6 +276,7 @@ void TestKcAssociationManager::applyTouchesOnlyOurValues()
     // Unticked rows remove only this program; others' choices stay.
     QCOMPARE(store->values.value("Classes/.flac/Default"), QStringLiteral("Other.Player.flac"));
     QCOMPARE(store->values.value("Classes/.wav/Default"), QStringLiteral("Other.Player.wav"));
+    QVERIFY(!store->values.contains("Classes/.oga/Default"));
 
     manager()->toggleState(row("*.mp3"));
     manager()->apply();

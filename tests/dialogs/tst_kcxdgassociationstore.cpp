@@ -144,7 +144,11 @@ void TestKcXdgAssociationStore::endToEnd()
     QDir().mkpath(home.path() + "/config");
     QFile seed(mimeApps);
     QVERIFY(seed.open(QIODevice::WriteOnly));
-    seed.write(Seed);
+    // An earlier version took Ogg video along with the music.
+    QByteArray stale = Seed;
+    stale.replace("audio/mpeg=other.desktop;\n",
+                  "audio/mpeg=other.desktop;\nvideo/ogg=" + Ours.toUtf8() + ";\n");
+    seed.write(stale);
     seed.close();
 
     KcAssociationManager *manager = KcAssociationManager::instance();
@@ -152,12 +156,16 @@ void TestKcXdgAssociationStore::endToEnd()
         Id, QStandardPaths::findExecutable("update-mime-database"), QString()));
     const KcAssociationLibrary library;
     manager->setLibrary(&library);
+    manager->addSupportedFormats({"*.mp1", "*.mp3", "*.ogg", "*.oga", "*.ogx", "*.m3u"});
 
+    // The desktop file claims the types of the supported formats only.
     const QString desktop = home.path() + "/data/applications/" + Ours;
-    const QString desktopText = QString::fromUtf8(readFile(desktop));
-    QVERIFY2(desktopText.contains("\nMimeType=audio/x-kestrella-mp1;audio/mp2;audio/mpeg;"),
-             qPrintable(desktopText));
-    QCOMPARE(desktopText.section("\nMimeType=", 1).section('\n', 0, 0).count(';'), 33);
+    const auto mimeTypes = [&] {
+        return QString::fromUtf8(readFile(desktop)).section("\nMimeType=", 1).section('\n', 0, 0);
+    };
+    QTRY_COMPARE(
+        mimeTypes(),
+        QStringLiteral("audio/x-kestrella-mp1;audio/mpeg;audio/ogg;application/ogg;audio/x-mpegurl;"));
     const QByteArray package = readFile(home.path() + "/data/mime/packages/" + Id + ".xml");
     QCOMPARE(package.count("<mime-type "), 4);
     // The database tool runs on its own and ends through the event loop.
@@ -170,7 +178,7 @@ void TestKcXdgAssociationStore::endToEnd()
         QVERIFY(validate.waitForFinished(10000));
         QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
     }
-    QCOMPARE(readFile(mimeApps), Seed);
+    QCOMPARE(readFile(mimeApps), stale);
 
     // Ticking one extension of a shared type ticks the other; OK writes it.
     manager->addSupportedFormats({"*.aif", "*.aiff", "*.mp3"});
@@ -187,6 +195,8 @@ void TestKcXdgAssociationStore::endToEnd()
     const QByteArray written = readFile(mimeApps);
     QVERIFY2(written.contains("audio/x-aiff=" + Ours.toUtf8() + ";\n"), written.constData());
     QVERIFY(written.contains("audio/mpeg=other.desktop;\n"));
+    QVERIFY2(!written.contains("video/"), written.constData());
+    QTRY_VERIFY(mimeTypes().contains("audio/x-aiff;"));
 
     const QString gio = QStandardPaths::findExecutable("gio");
     if (!gio.isEmpty()) {

@@ -94,6 +94,42 @@ private Q_SLOTS:
                  QStringList({"one.mp3", "three.ogg", "two.flac"}));
     }
 
+    // The Open dialog offers music and playlists together, each music
+    // format, the playlists, and every file.
+    void openFilter_data()
+    {
+        QTest::addColumn<QString>("playlists");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("with playlists")
+            << "All formats (*.m3u;*.pls;);;M3U (*.m3u);;PLS (*.pls);;"
+            << "All supported (*.flac *.mp3 *.m3u *.pls);;Free Lossless Audio Codec (*.flac);;"
+               "MPEG-1 or MPEG-2 Audio Layer III (*.mp3);;Playlists (*.m3u *.pls);;All files (*)";
+        QTest::newRow("without") << "All formats ();;"
+                                 << "All supported (*.flac *.mp3);;Free Lossless Audio Codec (*.flac);;"
+                                    "MPEG-1 or MPEG-2 Audio Layer III (*.mp3);;All files (*)";
+    }
+    void openFilter()
+    {
+        QFETCH(QString, playlists);
+        const QString music =
+            QStringLiteral("All formats (*.flac;*.mp3;);;Free Lossless Audio Codec (*.flac);;"
+                           "MPEG-1 or MPEG-2 Audio Layer III (*.mp3);;");
+        QTEST(guitexts::openFilesFilter(music, playlists), "expected");
+    }
+
+    // Under its default filter the Open dialog lists the playlists beside
+    // the music.
+    void theOpenDialogListsPlaylists()
+    {
+        const QString folder = home.filePath(QStringLiteral("mixed"));
+        for (const char *name : {"one.mp3", "two.flac", "three.m3u", "notes.txt"})
+            touch(QDir(folder).filePath(QLatin1String(name)));
+        const QString filter = guitexts::openFilesFilter(
+            QStringLiteral("All formats (*.flac;*.mp3;);;Free Lossless Audio Codec (*.flac);;"),
+            QStringLiteral("All formats (*.m3u;);;M3U (*.m3u);;"));
+        QCOMPARE(listed(folder, filter), QStringList({"one.mp3", "three.m3u", "two.flac"}));
+    }
+
     void startFolder()
     {
         KcDialogFolder folder;

@@ -1,6 +1,7 @@
 // The folder tree model and the folder selector dialog over a fixture tree
 // a/b/c, a/x and .hidden in a temporary folder.
 #include "widgets/kcfolderselector.h"
+#include "widgets/kcfoldertreedelegate.h"
 #include "widgets/kcmultiselectabledirmodel.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,22 @@ namespace
 {
 constexpr int PathRole = 34;
 const QString PathKey = QStringLiteral("FolderSelectorPath");
+
+// The place of a row's check box, as the delegate lays it out.
+class BoxProbe : public KcFolderTreeDelegate
+{
+public:
+    using KcFolderTreeDelegate::KcFolderTreeDelegate;
+    QRect box(const QTreeView &view, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view.viewport());
+        option.widget = &view;
+        option.rect = view.visualRect(index);
+        initStyleOption(&option, index);
+        return view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view);
+    }
+};
 } // namespace
 
 class TestKcFolderSelector : public QObject
@@ -182,7 +200,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection(), 30000);
         const QModelIndex a = tree->selectionModel()->selectedIndexes().first();
         QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, 30000);
-        QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{}));
         selector.findChild<QCheckBox *>(QStringLiteral("chkRecursive"))->setChecked(false);
         for (int row = 0; row < 2; ++row)
             tree->model()->setData(tree->model()->index(row, 0, a), Qt::Checked, Qt::CheckStateRole);
@@ -190,6 +207,103 @@ private Q_SLOTS:
         QCOMPARE(selector.result(), int(QDialog::Accepted));
         QCOMPARE(selector.selectedPaths().keys(), (QStringList{path("a/b"), path("a/x")}));
         QVERIFY(!selector.isRecursive());
+    }
+
+    // With nothing ticked, OK adds the folder the path field shows, typed or
+    // highlighted; with no folder there it stays open.
+    void okWithNothingTickedTakesTheShownFolder()
+    {
+        KcFolderSelector selector;
+        auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+        auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
+        auto *ok = selector.findChild<QPushButton *>(QStringLiteral("btnOk"));
+        QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), 30000);
+
+        field->setText(path("a/nothing"));
+        ok->click();
+        QCOMPARE(selector.result(), int(QDialog::Rejected));
+
+        field->setText(path("a/x") + QLatin1Char('/'));
+        QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{{path("a/x"), true}}));
+
+        // The tree follows the typing; a click on another folder shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
+                                     tree->selectionModel()->selectedIndexes().first().data(PathRole) ==
+                                         path("a/x"),
+                                 30000);
+        QMetaObject::invokeMethod(&selector, "onLineEditPathFocusLost");
+        const QModelIndex a = tree->selectionModel()->selectedIndexes().first().parent();
+        for (int row = 0; row < tree->model()->rowCount(a); ++row) {
+            const QModelIndex child = tree->model()->index(row, 0, a);
+            if (child.data(PathRole) == path("a/b"))
+                tree->selectionModel()->select(child, QItemSelectionModel::ClearAndSelect);
+        }
+        QCOMPARE(field->text(), path("a/b"));
+        ok->click();
+        QCOMPARE(selector.result(), int(QDialog::Accepted));
+        QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{{path("a/b"), true}}));
+    }
+
+    // A row's box is empty when unticked, highlighted or not, and holds a
+    // tick when ticked; in a dark palette the style's own box is a solid
+    // square of the base colour on the highlight.
+    void checkBoxReadsAlikeOnEveryRow_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("highlighted");
+        QTest::newRow("unticked") << false << false;
+        QTest::newRow("unticked, highlighted") << false << true;
+        QTest::newRow("ticked, highlighted") << true << true;
+    }
+    void checkBoxReadsAlikeOnEveryRow()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(bool, highlighted);
+        QStandardItemModel model;
+        auto *row = new QStandardItem(QStringLiteral("Music"));
+        row->setCheckable(true);
+        row->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        model.appendRow(row);
+        QTreeView view;
+        QPalette dark = view.palette();
+        dark.setColor(QPalette::Base, QColor(28, 29, 33));
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::Highlight, QColor(0, 150, 200));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        view.setPalette(dark);
+        view.setModel(&model);
+        auto *delegate = new BoxProbe(&view);
+        view.setItemDelegate(delegate);
+        view.resize(240, 80);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        if (highlighted)
+            view.selectionModel()->select(model.index(0, 0), QItemSelectionModel::Select);
+        const QImage shot = view.viewport()->grab().toImage();
+        const QRect box = delegate->box(view, model.index(0, 0));
+        const QRect inside = box.adjusted(3, 3, -3, -3);
+        // The row's own colour, give or take the style's shading.
+        const QColor background = highlighted ? dark.color(QPalette::Highlight) : dark.color(QPalette::Base);
+        const auto plainAt = [&](int x, int y) {
+            const QColor pixel = shot.pixelColor(x, y);
+            return std::abs(pixel.red() - background.red()) <= 8 &&
+                   std::abs(pixel.green() - background.green()) <= 8 &&
+                   std::abs(pixel.blue() - background.blue()) <= 8;
+        };
+        int inked = 0;
+        int plain = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                inked += qGray(shot.pixel(x, y)) > 160;
+                plain += plainAt(x, y);
+            }
+        }
+        if (ticked) {
+            QVERIFY2(inked > 3, qPrintable(QString::number(inked)));
+        } else {
+            QCOMPARE(inked, 0);
+            QCOMPARE(plain, inside.width() * inside.height());
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/keplaybackmode.h"
 #include "sdk/playlist/kiplaylist.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/fakesoundengine.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
     {
         engine->openSucceeds = true;
         engine->answersOpen = true;
+        engine->unplayable.clear();
+        manager->setPlaybackMode(KePlaybackMode::Sequential);
         core->slotStop();
         settings->setRepeat(false);
         engine->calls.clear();
@@ -346,6 +349,81 @@ private Q_SLOTS:
         QCOMPARE(manager->currentIndex(), 0);
     }
 
+    // A file the engine cannot open is named with the reason and skipped,
+    // whatever started it and with Repeat on as well.
+    void unplayableFileIsSkipped_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("afterATrackEnds"); // else the first is played
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("first of a folder")
+            << QStringList{"bad.ape", "a.mp3", "b.mp3"} << false << false << QStringList{"bad.ape", "a.mp3"};
+        QTest::newRow("two in a row") << QStringList{"bad.ape", "worse.ape", "a.mp3"} << false << false
+                                      << QStringList{"bad.ape", "worse.ape", "a.mp3"};
+        QTest::newRow("with Repeat") << QStringList{"bad.ape", "a.mp3"} << false << true
+                                     << QStringList{"bad.ape", "a.mp3"};
+        QTest::newRow("after a track ends")
+            << QStringList{"a.mp3", "bad.ape", "b.mp3"} << true << false << QStringList{"bad.ape", "b.mp3"};
+    }
+    void unplayableFileIsSkipped()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, afterATrackEnds);
+        QFETCH(bool, repeat);
+        QFETCH(QStringList, opened);
+        QList<StoredPlaylist::Track> tracks;
+        for (const QString &name : std::as_const(names)) {
+            tracks.append({file(name)});
+            if (name.endsWith(QLatin1String(".ape")))
+                engine->unplayable << dir.filePath(name);
+        }
+        load(tracks);
+        settings->setRepeat(repeat);
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        if (afterATrackEnds) {
+            playFirst();
+            states.clear();
+            engine->finishTrack();
+        } else {
+            core->slotPlayTrack(manager->item(stored->playlistId, 0));
+        }
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QStringList expected;
+        for (const QString &name : std::as_const(opened))
+            expected << "open(" + dir.filePath(name) + ")";
+        QCOMPARE(calls({"open"}), expected);
+        QCOMPARE(manager->currentItem()->file(), dir.filePath(opened.constLast()));
+        QCOMPARE(errors.first().first().toString(),
+                 QStringLiteral("Cannot play %1: Unsupported file format").arg(opened.constFirst()));
+        // No stopped state showed on the way.
+        for (const QList<QVariant> &state : std::as_const(states))
+            QCOMPARE(state.first().toInt(), int(StatePlaying));
+    }
+
+    // A playlist of files that cannot be played is tried once round, even
+    // when it starts again after its end, and then the player says so.
+    void onlyUnplayableFilesStopAfterOnePass()
+    {
+        load({{file("a.ape")}, {file("b.ape")}, {file("c.ape")}});
+        engine->unplayable = {dir.filePath("a.ape"), dir.filePath("b.ape"), dir.filePath("c.ape")};
+        manager->setPlaybackMode(KePlaybackMode::RepeatPlaylist);
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        core->slotPlayTrack(manager->item(stored->playlistId, 1));
+        QTRY_COMPARE(errors.size(), 4);
+        QCOMPARE(errors.last().first().toString(),
+                 QStringLiteral("None of the 3 tracks tried could be played"));
+        QCOMPARE(states.last().first().toInt(), int(StateStopped));
+        QTest::qWait(100);
+        QCOMPARE(calls({"open"}).size(), 3);
+        QCOMPARE(errors.size(), 4);
+        // Play tries again.
+        core->slotPlayTrack(manager->item(stored->playlistId, 0));
+        QTRY_COMPARE(errors.size(), 8);
+    }
+
     void missingFileIsFlaggedAndNotPlayed()
     {
         load({{dir.filePath("gone.mp3")}});
@@ -401,8 +479,14 @@ private Q_SLOTS:
         settings->setTrackOpenAction(2); // a new temporary playlist, played at once
         settings->setStartPlayOnTrackOpen(true);
         const auto playlists = manager->playlists();
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
         core->slotAddFiles({file("notes.txt"), file("cover.jpg")}, true, KcCoreEngine::ActionOpen);
-        core->openPaths({file("notes.txt")});
+        core->openPaths({file("three.tta")});
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors.at(0).first().toString(),
+                 QStringLiteral("Cannot play 2 files: the player does not support their format"));
+        QCOMPARE(errors.at(1).first().toString(),
+                 QStringLiteral("Cannot play three.tta: the player does not support its format"));
         QCOMPARE(manager->playlists(), playlists);
         QCOMPARE(manager->activePlaylist(), stored->playlistId);
         QCOMPARE(calls({"stop", "open"}), QStringList());

@@ -1,7 +1,7 @@
 // Every format our audio library plays, as the sound engine reports and
 // plays it: a file of each, made by the test, is listed among the engine's
-// formats and heard through the silent device's tap; one more carries a
-// name that is not UTF-8.
+// formats and heard through the silent device's tap, and each pattern the
+// engine lists has such a file; one more carries a name that is not UTF-8.
 
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/kclocalfilename.h"
@@ -53,6 +53,20 @@ void TestKcBassFormats::initTestCase()
     m_files = audioformatfiles::makeFormatFolder(m_dir.filePath(QStringLiteral("music")));
     QVERIFY(!m_files.isEmpty());
     QVERIFY(m_files.contains(QStringLiteral("tone.mp3")));
+    QVERIFY(audioformatfiles::encodeTone(m_dir.filePath(QStringLiteral("music/tone.mp2")), {"-c:a", "mp2"},
+                                         QStringLiteral("Tone mp2")));
+    m_files << QStringLiteral("tone.mp2");
+    // The same formats under their other names.
+    const QList<QPair<const char *, const char *>> aliases{{"tone.ogg", "tone.oga"},
+                                                           {"tone.ogg", "tone.ogx"},
+                                                           {"tone.aiff", "tone.aif"},
+                                                           {"tone.aiff", "tone.aifc"},
+                                                           {"tone.m4a", "tone.m4b"}};
+    for (const auto &[name, alias] : aliases) {
+        QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("music/") + QLatin1String(name)),
+                            m_dir.filePath(QStringLiteral("music/") + QLatin1String(alias))));
+        m_files << QLatin1String(alias);
+    }
     const QString copy = m_dir.filePath(QStringLiteral("copy.mp3"));
     QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("music/tone.mp3")), copy));
     QCOMPARE(::rename(QFile::encodeName(copy).constData(), latin1Name().constData()), 0);
@@ -98,10 +112,18 @@ void TestKcBassFormats::listsWhatTheLibraryPlays()
         QVERIFY(!format.second.isEmpty());
         patterns << format.first.split(QLatin1Char(';'));
     }
-    for (const QString &file : std::as_const(m_files))
-        QVERIFY2(patterns.contains(QStringLiteral("*.") + QFileInfo(file).suffix()), qPrintable(file));
+    QStringList played;
+    for (const QString &file : std::as_const(m_files)) {
+        played << QStringLiteral("*.") + QFileInfo(file).suffix();
+        QVERIFY2(patterns.contains(played.constLast()), qPrintable(file));
+    }
     for (const char *module : {"*.mod", "*.xm", "*.it", "*.s3m"})
         QVERIFY2(patterns.contains(QLatin1String(module)), module);
+    // What the player claims, it plays: only formats nothing here can write
+    // are listed without a file.
+    const QStringList unwritten{"*.mp1", "*.xm", "*.it", "*.s3m"};
+    for (const QString &pattern : std::as_const(patterns))
+        QVERIFY2(played.contains(pattern) || unwritten.contains(pattern), qPrintable(pattern));
 }
 
 void TestKcBassFormats::playsEachFormat_data()

@@ -144,7 +144,7 @@ void TestKcBassSoundEngine::identityAndFormats()
     const QList<QPair<QString, QString>> formats{{"*.mp1", "MPEG-1 Audio Layer I"},
                                                  {"*.mp2", "MPEG-1 Audio Layer II"},
                                                  {"*.mp3", "MPEG-1 or MPEG-2 Audio Layer III"},
-                                                 {"*.ogg;*.ogv;*.oga;*.ogx", "Open Container Format"},
+                                                 {"*.ogg;*.oga;*.ogx", "Open Container Format"},
                                                  {"*.wav", "Waveform Audio File Format"},
                                                  {"*.aiff;*.aif;*.aifc", "Audio Interchange File Format"}};
     // The formats FFmpeg adds follow (tst_kcbassformats).
@@ -326,20 +326,22 @@ void TestKcBassSoundEngine::badInput_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("ready");
-    QTest::addColumn<bool>("unsupported");
-    QTest::newRow("missing file") << "missing.mp3" << false << false;
-    QTest::newRow("text named mp3") << "text.mp3" << false << true;
-    QTest::newRow("truncated mp3") << "truncated.mp3" << true << false;
-    QTest::newRow("zero bytes") << "empty.mp3" << false << true;
-    QTest::newRow("directory") << "folder.mp3" << false << false;
-    QTest::newRow("random bytes") << "random.mp3" << false << true;
+    QTest::addColumn<QString>("error"); // a file that does not open always says why
+    const QString unsupported = QStringLiteral("Unsupported file format");
+    const QString unopened = QStringLiteral("The file cannot be opened");
+    QTest::newRow("missing file") << "missing.mp3" << false << unopened;
+    QTest::newRow("text named mp3") << "text.mp3" << false << unsupported;
+    QTest::newRow("truncated mp3") << "truncated.mp3" << true << QString();
+    QTest::newRow("zero bytes") << "empty.mp3" << false << unsupported;
+    QTest::newRow("directory") << "folder.mp3" << false << unopened;
+    QTest::newRow("random bytes") << "random.mp3" << false << unsupported;
 }
 
 void TestKcBassSoundEngine::badInput()
 {
     QFETCH(QString, name);
     QFETCH(bool, ready);
-    QFETCH(bool, unsupported);
+    QFETCH(QString, error);
     const QString path = file(name);
     if (name == "text.mp3") {
         QFile out(path);
@@ -391,9 +393,8 @@ void TestKcBassSoundEngine::badInput()
     } else {
         QCOMPARE(states.count(), 1);
         QCOMPARE(states.at(0).at(0).toInt(), int(StateStopped));
-        QCOMPARE(errors.count(), unsupported ? 1 : 0);
-        if (unsupported)
-            QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Unsupported file format"));
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(), error);
         m_engine->poll(); // the code is handled once
         QCOMPARE(states.count(), 1);
     }
