@@ -125,7 +125,7 @@ void KcGuiEngine::initConnections()
     connect(core, &KcCoreEngine::signalError, this, &KcGuiEngine::onError);
     connect(core, &KcCoreEngine::signalConnecting, this, &KcGuiEngine::onConnecting);
     connect(KcFailureNotices::instance(), &KcFailureNotices::signalNotice, this,
-            [this](KcFailureNotices::Kind, const QString &text) { onFailureNotice(text); });
+            &KcGuiEngine::onFailureNotice);
     connect(updater::KcUpdatesManager::instance(), &updater::KcUpdatesManager::newVersionAvailable, this,
             &KcGuiEngine::onNewVersionAvailable);
 }
