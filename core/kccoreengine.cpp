@@ -595,6 +595,17 @@ void KcCoreEngine::moveOnAfterTrackEnd()
 
 void KcCoreEngine::onEngineError(QString text)
 {
+    // A station that fails loses what it told of itself: the display shows
+    // the station again.
+    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
+    if (track && track->type() == TrackTypeStream) {
+        track->setArtist(nullptr);
+        track->setTitle(QString());
+        track->setBitRate(0);
+        track->setSampleRate(0);
+        track->setChannels(0);
+        lastStreamInfo.clear();
+    }
     const Item failed = std::exchange(openingItem, {});
     if (!failed) {
         Q_EMIT signalError(text);
@@ -699,20 +710,6 @@ void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
         }
     }
     Q_EMIT signalPlayNewTrack();
-}
-
-void KcCoreEngine::onEngineError(QString errorText)
-{
-    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
-    if (track && track->type() == TrackTypeStream) {
-        track->setArtist(nullptr);
-        track->setTitle(QString());
-        track->setBitRate(0);
-        track->setSampleRate(0);
-        track->setChannels(0);
-        lastStreamInfo.clear();
-    }
-    Q_EMIT signalError(errorText);
 }
 
 void KcCoreEngine::onSoundEngineChanged(QUuid)

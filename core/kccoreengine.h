@@ -133,7 +133,6 @@ private Q_SLOTS:
     void onPluginLoaded(QUuid pluginUuid);
     void onPluginUnloading(QUuid pluginUuid);
     void onStreamInfoReceived(QMap<KeTagName, QString> data);
-    void onEngineError(QString errorText);
     void onPlaybackStateChanged(int state);
     void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void onSpectrumViewerDestroyed(QObject *viewer);

@@ -54,20 +54,20 @@ void KcPlaylistStorage::eraseItems(kdb::KcDatabase &db, const QList<quint32> &id
 
 QString KcPlaylistStorage::describe(kdb::KeDbCause cause)
 {
-    const char *const context = "playlist::KcPlaylistStorage";
     switch (cause) {
     case kdb::KeDbCause::Refused:
         break;
     case kdb::KeDbCause::DiskFull:
-        return QCoreApplication::translate(context, "the disk is full");
+        return QCoreApplication::translate("playlist::KcPlaylistStorage", "the disk is full");
     case kdb::KeDbCause::ReadOnly:
-        return QCoreApplication::translate(context, "the database cannot be written");
+        return QCoreApplication::translate("playlist::KcPlaylistStorage", "the database cannot be written");
     case kdb::KeDbCause::Busy:
-        return QCoreApplication::translate(context, "another program holds the database");
+        return QCoreApplication::translate("playlist::KcPlaylistStorage",
+                                           "another program holds the database");
     case kdb::KeDbCause::Io:
-        return QCoreApplication::translate(context, "the disk reported an error");
+        return QCoreApplication::translate("playlist::KcPlaylistStorage", "the disk reported an error");
     }
-    return QCoreApplication::translate(context, "the database refused the items");
+    return QCoreApplication::translate("playlist::KcPlaylistStorage", "the database refused the items");
 }
 
 QList<quint32> KcPlaylistStorage::idsOf(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &items)

@@ -285,12 +285,75 @@
         <source>Unsupported file format</source>
         <translation>Неподдерживаемый формат файла</translation>
     </message>
+    <message>
+        <source>The file cannot be opened</source>
+        <translation>Файл не открывается</translation>
+    </message>
+    <message>
+        <source>The file cannot be read (error %1)</source>
+        <translation>Файл не читается (ошибка %1)</translation>
+    </message>
+</context>
+<context>
+    <name>KcBassStationFailure</name>
+    <message>
+        <source>The station does not answer</source>
+        <translation>Станция не отвечает</translation>
+    </message>
+    <message>
+        <source>The station answered with HTTP error %1</source>
+        <translation>Станция ответила ошибкой HTTP %1</translation>
+    </message>
+    <message>
+        <source>The station sends no audio stream</source>
+        <translation>Станция не передаёт звуковой поток</translation>
+    </message>
+    <message>
+        <source>The station stopped sending</source>
+        <translation>Станция перестала передавать данные</translation>
+    </message>
+    <message>
+        <source>The station closed the stream</source>
+        <translation>Станция закрыла поток</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the station</source>
+        <translation>Не удаётся подключиться к станции</translation>
+    </message>
 </context>
 <context>
     <name>KcCoreEngine</name>
     <message>
         <source>Temp</source>
         <translation>Буфер</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: the player does not support its format</source>
+        <translation>Невозможно воспроизвести %1: формат файла не поддерживается</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cannot play %n files: the player does not support their format</source>
+        <translation>
+            <numerusform>Невозможно воспроизвести %n файл: формат не поддерживается</numerusform>
+            <numerusform>Невозможно воспроизвести %n файла: формат не поддерживается</numerusform>
+            <numerusform>Невозможно воспроизвести %n файлов: формат не поддерживается</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cannot play %1: %2</source>
+        <translation>Невозможно воспроизвести %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>None of the %n tracks tried could be played</source>
+        <translation>
+            <numerusform>Не удалось воспроизвести ни одного из %n опробованного трека</numerusform>
+            <numerusform>Не удалось воспроизвести ни одного из %n опробованных треков</numerusform>
+            <numerusform>Не удалось воспроизвести ни одного из %n опробованных треков</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a plug-in&apos;s stored settings are damaged and dropped with those after them</source>
+        <translation>сохранённые настройки модуля повреждены и сброшены вместе со следующими за ними</translation>
     </message>
 </context>
 <context>
@@ -373,6 +436,14 @@
     <message>
         <source>The presets could not be written to %1.</source>
         <translation>Не удалось записать пресеты в %1.</translation>
+    </message>
+    <message>
+        <source>Equalizer presets (*.%1)</source>
+        <translation>Предустановки эквалайзера (*.%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
     </message>
 </context>
 <context>
@@ -463,6 +534,10 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Tick the folders to add, or type the path of one</source>
+        <translation>Отметьте папки для добавления или введите путь к папке</translation>
     </message>
 </context>
 <context>
@@ -877,6 +952,46 @@ You are sure want to exit?</source>
 
 %3</translation>
     </message>
+    <message>
+        <source>All supported</source>
+        <translation>Все поддерживаемые</translation>
+    </message>
+    <message>
+        <source>Playlists</source>
+        <translation>Списки воспроизведения</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Все файлы</translation>
+    </message>
+    <message>
+        <source>the hot-key document cannot be read; the default hot keys are used</source>
+        <translation>описание горячих клавиш не читается; используются клавиши по умолчанию</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written: %1. The saved recording may be incomplete.</source>
+        <translation>Конец записи не удалось записать: %1. Сохранённая запись может быть неполной.</translation>
+    </message>
+    <message>
+        <source>The recording stopped: %1.</source>
+        <translation>Запись остановлена: %1.</translation>
+    </message>
+    <message>
+        <source>Save what was recorded before the recording stopped?</source>
+        <translation>Сохранить то, что было записано до остановки?</translation>
+    </message>
+    <message>
+        <source>WAVE sound (*.wav)</source>
+        <translation>Звук WAVE (*.wav)</translation>
+    </message>
+    <message>
+        <source>Kestrella</source>
+        <translation>Kestrella</translation>
+    </message>
 </context>
 <context>
     <name>KcHotkeyModel</name>
@@ -951,6 +1066,45 @@ You are sure want to exit?</source>
     <message>
         <source>Local Disk</source>
         <translation>Локальный диск</translation>
+    </message>
+</context>
+<context>
+    <name>KcPlayerSettings</name>
+    <message>
+        <source>The old file is kept as &quot;%1&quot;.</source>
+        <translation>Старый файл сохранён как «%1».</translation>
+    </message>
+    <message>
+        <source>The old file cannot be kept: %1.</source>
+        <translation>Старый файл не удалось сохранить: %1.</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>он больше %1 МБ</translation>
+    </message>
+    <message>
+        <source>it cannot be deciphered or is no settings document</source>
+        <translation>он не расшифровывается или не является файлом настроек</translation>
+    </message>
+    <message>
+        <source>its root element is &quot;%1&quot;, not &quot;%2&quot;</source>
+        <translation>его корневой элемент «%1», а не «%2»</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; cannot be read (%2); the player starts with default settings.</source>
+        <translation>Файл настроек «%1» не читается (%2); плеер запускается с настройками по умолчанию.</translation>
+    </message>
+    <message>
+        <source>These settings in &quot;%1&quot; cannot be read and are back to their defaults: %2.</source>
+        <translation>Эти настройки в «%1» не читаются и сброшены к значениям по умолчанию: %2.</translation>
+    </message>
+    <message>
+        <source>The stored &quot;%1&quot; cannot be used (%2).</source>
+        <translation>Сохранённое значение «%1» нельзя использовать (%2).</translation>
+    </message>
+    <message>
+        <source>The settings cannot be saved to &quot;%1&quot;: %2. Your changes are kept while the player runs and saved as soon as the file can be written.</source>
+        <translation>Настройки не удаётся сохранить в «%1»: %2. Изменения хранятся, пока плеер работает, и будут сохранены, как только файл можно будет записать.</translation>
     </message>
 </context>
 <context>
@@ -2000,6 +2154,33 @@ You are sure want to exit?</source>
     </message>
 </context>
 <context>
+    <name>library::audio::KcSaveFailures</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the database file may not be written</source>
+        <translation>в файл базы данных запрещена запись</translation>
+    </message>
+    <message>
+        <source>the database refused the change</source>
+        <translation>база данных отклонила изменение</translation>
+    </message>
+    <message>
+        <source>The library could not store the track %1: %2.</source>
+        <translation>Медиатеке не удалось сохранить трек %1: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The library could not store %n tracks, the first of them %1: %2.</source>
+        <translation>
+            <numerusform>Медиатеке не удалось сохранить %n трек, первый из них %1: %2.</numerusform>
+            <numerusform>Медиатеке не удалось сохранить %n трека, первый из них %1: %2.</numerusform>
+            <numerusform>Медиатеке не удалось сохранить %n треков, первый из них %1: %2.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>playlist::KcPlaylistManager</name>
     <message>
         <source>Default</source>
@@ -2049,12 +2230,43 @@ You are sure want to exit?</source>
         <source>Unknown station</source>
         <translation>Неизвестная радиостанция</translation>
     </message>
+    <message>
+        <source>The playlists could not be saved: %1</source>
+        <translation>Списки воспроизведения не удалось сохранить: %1</translation>
+    </message>
+    <message>
+        <source>The playlist &quot;%1&quot; could not be saved: %2</source>
+        <translation>Список воспроизведения «%1» не удалось сохранить: %2</translation>
+    </message>
 </context>
 <context>
     <name>playlist::KcPlaylistManagerWorker</name>
     <message>
         <source>Saving items...</source>
         <translation>Сохранение плейлиста...</translation>
+    </message>
+</context>
+<context>
+    <name>playlist::KcPlaylistStorage</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the database cannot be written</source>
+        <translation>в базу данных нельзя записать</translation>
+    </message>
+    <message>
+        <source>another program holds the database</source>
+        <translation>база данных занята другой программой</translation>
+    </message>
+    <message>
+        <source>the disk reported an error</source>
+        <translation>диск сообщил об ошибке</translation>
+    </message>
+    <message>
+        <source>the database refused the items</source>
+        <translation>база данных отклонила элементы</translation>
     </message>
 </context>
 <context>
