@@ -685,8 +685,8 @@ void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
     auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
     static_cast<KcAudioLibraryWorker *>(threadId)->passStoredTracks(worker);
     connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
-    connect(worker, &KcAudioLibraryWorker::saveFailed, this, &KcAudioLibrary::saveFailed);
-    connect(worker, &KcAudioLibraryWorker::saveRecovered, this, &KcAudioLibrary::saveRecovered);
+    connect(worker, &KcAudioLibraryWorker::saveFailed, failures, &KcSaveFailures::jobSaveFailed);
+    connect(worker, &KcAudioLibraryWorker::saveRecovered, failures, &KcSaveFailures::jobSaveRecovered);
     // A save job that lost tracks ends without saveFinished (which arrives
     // before finished when it is sent): its chain ends here.
     connect(worker, &QThread::finished, this, [this, worker] {

@@ -164,11 +164,6 @@ Q_SIGNALS:
     void updateTagsFinished(Qt::HANDLE threadId);
     void updateCoversFinished(Qt::HANDLE threadId);
     void signalEndOfProcessing(Qt::HANDLE threadId);
-    // The save job threadId cannot store tracks for the disk (full,
-    // read-only, failing): they wait for the next try. Once per spell.
-    void saveFailed(kdb::KeDbCause cause, Qt::HANDLE threadId);
-    // The save job stored tracks again after saveFailed.
-    void saveRecovered(Qt::HANDLE threadId);
 
 public Q_SLOTS:
     // The save slots run on the calling thread and answer false on a

@@ -35,6 +35,11 @@ Q_SIGNALS:
     void signalSaveFailed(QString text);
     // The library is written again.
     void signalSaveRecovered();
+    // The save job threadId cannot store tracks for the disk (full,
+    // read-only, failing): they wait for the next try. Once per spell.
+    void jobSaveFailed(kdb::KeDbCause cause, Qt::HANDLE threadId);
+    // The save job stored tracks again after jobSaveFailed.
+    void jobSaveRecovered(Qt::HANDLE threadId);
 
 private:
     QAtomicInt m_cause{int(Cause::Refused)};

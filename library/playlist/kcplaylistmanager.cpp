@@ -64,6 +64,7 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
     qRegisterMetaType<QList<sdk::playlist::KiPlaylistItem *>>("QList<KiPlaylistItem*>");
     qRegisterMetaType<sdk::library::audio::KdAudioTracks>("sdk::library::audio::KdAudioTracks");
     using library::audio::KcAudioLibrary;
+    using library::audio::KcSaveFailures;
     KcAudioLibrary *library = KcAudioLibrary::instance();
     connect(library, &KcAudioLibrary::newTracksAvailable, this,
             &KcPlaylistManager::onNewAudioTracksAvailable);
@@ -76,11 +77,14 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
     connect(library, &KcAudioLibrary::updateCoversFinished, this, &KcPlaylistManager::onTracksUpdateFinished);
     connect(library, &KcAudioLibrary::signalEndOfProcessing, this, &KcPlaylistManager::onEndOfProcessing);
     // The tracks of an addition wait for the disk as its items do.
-    connect(library, &KcAudioLibrary::saveFailed, this, [this](kdb::KeDbCause cause, Qt::HANDLE threadId) {
-        if (const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(jobPlaylist(threadId)))
-            saveFailedFor(target->name(), cause);
-    });
-    connect(library, &KcAudioLibrary::saveRecovered, this, &KcPlaylistManager::saveSucceeded);
+    connect(library->saveFailures(), &KcSaveFailures::jobSaveFailed, this,
+            [this](kdb::KeDbCause cause, Qt::HANDLE threadId) {
+                if (const QSharedPointer<sdk::playlist::KiPlaylist> target =
+                        m_playlists.value(jobPlaylist(threadId)))
+                    saveFailedFor(target->name(), cause);
+            });
+    connect(library->saveFailures(), &KcSaveFailures::jobSaveRecovered, this,
+            &KcPlaylistManager::saveSucceeded);
     connect(&saves, &KcPlaylistSaves::progress, this, &KcPlaylistManager::onProgress);
     connect(&saves, &KcPlaylistSaves::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
     connect(&saves, &KcPlaylistSaves::saveFailed, this, &KcPlaylistManager::saveFailedFor);

@@ -951,35 +951,25 @@ private Q_SLOTS:
         const QStringList files = makeFiles(QStringLiteral("full"), names);
         // A title longer than a page: every row needs a page of its own.
         ape.title = QString(5000, QLatin1Char('t'));
-        QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
+        QSignalSpy waiting(library->saveFailures(), &KcSaveFailures::jobSaveFailed);
         {
             const KcFullDisk full;
             db->releaseIdleConnections();
             library->addFiles(files);
-            QVERIFY(end.wait(kJobWaitMs));
+            QVERIFY(waiting.wait(kJobWaitMs));
+            // The job waits for room and tries again (after 250 ms, then
+            // 500 ms): told once, nothing lost, nothing announced as saved.
+            QTest::qWait(1000);
+            QCOMPARE(waiting.count(), 1);
+            QCOMPARE(waiting.first().at(0).value<kdb::KeDbCause>(), kdb::KeDbCause::DiskFull);
+            QCOMPARE(failed.count(), 0);
+            QCOMPARE(saved.count(), 0);
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 2);
+            QVERIFY(library->stopAllThreads(QDeadlineTimer(kJobWaitMs)));
             db->releaseIdleConnections();
         }
-        QCOMPARE(failed.count(), 1);
-        const QString text = failed.first().at(0).toString();
-        QVERIFY2(text.contains(QLatin1String("12 tracks")) && text.contains(files.first()) &&
-                     text.endsWith(QLatin1String("the disk is full.")),
-                 qPrintable(text));
-        QCOMPARE(saved.count(), 0);
-        KdAudioTracks lost;
-        for (const QList<QVariant> &report : std::as_const(reported))
-            lost += report.at(0).value<KdAudioTracks>();
-        QCOMPARE(lost.size(), 12);
-        for (const QSharedPointer<KiAudioTrack> &track : std::as_const(lost))
-            QCOMPARE(track->id(), 0u);
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 2);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%/before/_.ape'"), 2);
         QCOMPARE(recovered.count(), 0);
-
-        QVERIFY(library->saveTracks(lost.mid(0, 1)));
-        QCOMPARE(recovered.count(), 1);
-        QVERIFY(library->saveTracks(lost.mid(1)));
-        QCOMPARE(recovered.count(), 1);
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 14);
     }
 
     void saveInThread()
