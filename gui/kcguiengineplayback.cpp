@@ -10,6 +10,7 @@
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
 #include "gui/guitexts.h"
+#include "gui/trayframes.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
@@ -202,16 +203,16 @@ void KcGuiEngine::slotChannelStateChanged(int state)
         Q_EMIT signalSetBitrate(0);
         Q_EMIT signalSetFrequency(0);
         Q_EMIT signalSetCrepLineText(QString());
-        setTrayIcon(2);
+        setTrayIcon(trayframes::frameOfState(state));
         if (trayIcon)
             trayIcon->setToolTip(QString());
         break;
     }
     case StatePlaying:
-        setTrayIcon(3);
+        setTrayIcon(trayframes::frameOfState(state));
         break;
     case StatePaused:
-        setTrayIcon(4);
+        setTrayIcon(trayframes::frameOfState(state));
         break;
     default:
         qDebug() << "KcGuiEngine::slotChannelStateChenged: unknown playback state!";
