@@ -5,8 +5,7 @@
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplayliststorage.h"
 
-#include <QDeadlineTimer>
-
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -29,16 +28,16 @@ KcPlaylistManagerWorker::~KcPlaylistManagerWorker()
 
 void KcPlaylistManagerWorker::discard(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &removed)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     for (const auto &item : removed)
         m_discarded.insert(item.data());
 }
 
 void KcPlaylistManagerWorker::interrupt()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     interruption.ref();
-    m_wake.wakeAll();
+    m_wake.notify_all();
     leaveIdlePriority();
 }
 
@@ -56,14 +55,14 @@ void KcPlaylistManagerWorker::leaveIdlePriority()
 void KcPlaylistManagerWorker::run()
 {
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard locker(m_mutex);
         m_thread = pthread_self();
         if (interruption.loadRelaxed() == 0)
             setPriority(QThread::IdlePriority);
     }
     save();
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard locker(m_mutex);
         m_thread.reset();
     }
     ended.storeRelease(1);
@@ -137,9 +136,9 @@ bool KcPlaylistManagerWorker::storeBatch(qsizetype from, qsizetype count)
 void KcPlaylistManagerWorker::pause(int ms)
 {
     {
-        QMutexLocker locker(&m_mutex);
-        if (interruption.loadRelaxed() == 0)
-            m_wake.wait(&m_mutex, QDeadlineTimer(ms));
+        std::unique_lock locker(m_mutex);
+        m_wake.wait_for(locker, std::chrono::milliseconds(ms),
+                        [this] { return interruption.loadRelaxed() != 0; });
     }
     checkThreadInterruption(interruption);
 }
@@ -177,7 +176,7 @@ std::optional<kdb::KeDbCause> KcPlaylistManagerWorker::tryBatch(qsizetype from, 
 
 bool KcPlaylistManagerWorker::isDiscarded(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item) const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     return m_discarded.contains(item.data());
 }
 

@@ -6,12 +6,12 @@
 
 #include <QAtomicInt>
 #include <QList>
-#include <QMutex>
 #include <QSet>
 #include <QSharedPointer>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 #include <pthread.h>
@@ -105,14 +105,16 @@ private:
     QAtomicInt interruption;
     // The thread's id while run() has not returned; guarded by m_mutex.
     std::optional<pthread_t> m_thread;
-    QWaitCondition m_wake;
+    std::condition_variable m_wake;
     std::optional<kdb::KeDbCause> m_failing; // worker thread only
     bool m_refusalReported = false;          // worker thread only
     qsizetype m_done = 0;                    // worker thread only
     const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items;
     const QSharedPointer<sdk::playlist::KiPlaylist> playlist;
     const QSharedPointer<kdb::KcDatabase> m_db;
-    mutable QMutex m_mutex;
+    // A standard mutex and condition, not Qt's: the thread checker sees
+    // the wait between tries let go of the lock.
+    mutable std::mutex m_mutex;
     QSet<const sdk::playlist::KiPlaylistItem *> m_discarded;
     QAtomicInt ended; // 1 once run() is done
 };

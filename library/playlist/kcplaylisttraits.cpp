@@ -3,6 +3,7 @@
 #include "library/db/kcidlisttable.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -128,15 +129,21 @@ void KcObjectTraits<KcPlaylist>::loadContainers(KcDatabase &, KcConnection &conn
 
 void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object &object, bool stored)
 {
-    // The ids are read under the lock: a shared copy of the list would be
-    // read here while the GUI thread, seeing it unshared again, changes the
-    // same buffer in place. An entry put in before its item was stored
-    // takes the item's id beside it now, so that the next save need not
-    // visit the item again.
+    // The ids are taken under the lock, and the lists shared with the
+    // object are let go under it too, never detached here: the GUI thread
+    // changes its list in place once it sees it unshared, which must come
+    // after every read of this thread. An entry put in before its item was
+    // stored takes the item's id beside it now, so that the next save need
+    // not visit the item again.
     QList<quint32> ids;
     QList<quint32> known;
     std::optional<int> knownLast;
     quint32 owner;
+    const auto letGo = qScopeGuard([&] {
+        QMutexLocker locker(&object.m_mutex);
+        ids = {};
+        known = {};
+    });
     bool learned = false;
     {
         QMutexLocker locker(&object.m_mutex);
@@ -214,7 +221,7 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
         KcStatement::Scope scope(insert);
         insert.bindId(owner);
         insert.bindInt(position++);
-        insert.bindId(ids[index]);
+        insert.bindId(ids.at(index));
         insert.execute();
     }
 

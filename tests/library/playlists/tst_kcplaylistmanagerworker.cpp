@@ -36,6 +36,17 @@ class TestKcPlaylistManagerWorker : public QObject
         }
         return items;
     }
+    // The worker's failures as this thread receives them, queued: a spy
+    // would record them on the worker's thread while this one reads it.
+    QList<kdb::KeDbCause> m_failures;
+    const QList<kdb::KeDbCause> &receivedFailures(KcPlaylistManagerWorker &worker)
+    {
+        m_failures.clear();
+        connect(
+            &worker, &KcPlaylistManagerWorker::saveFailed, this,
+            [this](kdb::KeDbCause cause) { m_failures.append(cause); }, Qt::QueuedConnection);
+        return m_failures;
+    }
     static QList<quint32> ids(const QList<ItemPointer> &items)
     {
         QList<quint32> result;
@@ -173,15 +184,14 @@ private Q_SLOTS:
         m_playlist->addItems(items);
         m_fixture->setFull(true);
         KcPlaylistManagerWorker worker(m_fixture->db, items, m_playlist);
-        QSignalSpy failed(&worker, &KcPlaylistManagerWorker::saveFailed);
+        const QList<kdb::KeDbCause> &failures = receivedFailures(worker);
         QSignalSpy recovered(&worker, &KcPlaylistManagerWorker::saveRecovered);
         QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
         worker.start();
-        QVERIFY(failed.wait(kctest::waitMs(10000)));
+        QTRY_VERIFY_WITH_TIMEOUT(!failures.isEmpty(), kctest::waitMs(10000));
         // Further tries fail without a word.
         QTest::qWait(3 * KcPlaylistManagerWorker::firstRetryMs);
-        QCOMPARE(failed.count(), 1);
-        QCOMPARE(failed[0][0].value<kdb::KeDbCause>(), kdb::KeDbCause::DiskFull);
+        QCOMPARE(failures, QList{kdb::KeDbCause::DiskFull});
         QCOMPARE(finished.count(), 0);
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 1);
         m_fixture->setFull(false);
@@ -199,10 +209,10 @@ private Q_SLOTS:
         const QList<ItemPointer> items = newItems(1500);
         m_fixture->setFull(true);
         KcPlaylistManagerWorker worker(m_fixture->db, items, m_playlist);
-        QSignalSpy failed(&worker, &KcPlaylistManagerWorker::saveFailed);
+        const QList<kdb::KeDbCause> &failures = receivedFailures(worker);
         QSignalSpy finished(&worker, &KcPlaylistManagerWorker::saveFinished);
         worker.start();
-        QVERIFY(failed.wait(kctest::waitMs(10000)));
+        QTRY_VERIFY_WITH_TIMEOUT(!failures.isEmpty(), kctest::waitMs(10000));
         QTest::qWait(KcPlaylistManagerWorker::firstRetryMs * 7); // into a long wait
         QElapsedTimer stop;
         stop.start();
