@@ -173,7 +173,7 @@ constexpr int maxKeyLength = 56;
 } // namespace
 
 KcBlowfish::KcBlowfish(const QString &key, int givenMode, const quint32 givenIv[2])
-    : mode(givenMode), iv{givenIv[0], givenIv[1]}, chain{givenIv[0], givenIv[1]}
+    : mode(givenMode), chain{givenIv[0], givenIv[1]}
 {
     std::memcpy(P, initialP, sizeof(P));
     std::memcpy(S, initialS, sizeof(S));

@@ -42,8 +42,7 @@ private:
     quint32 f(quint32 x) const noexcept;
 
     int mode;
-    quint32 iv[2];
-    quint32 chain[2];
+    quint32 chain[2]; // the initialisation vector, where every call starts
     quint32 P[18];
     quint32 S[4][256];
 };

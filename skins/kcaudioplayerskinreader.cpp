@@ -64,8 +64,6 @@ QString safeFileName(const QString &name)
     return safe.isEmpty() ? QStringLiteral("_") : safe;
 }
 
-constexpr int anyCase = 0;
-
 } // namespace
 
 KcAudioPlayerSkinReader::KcAudioPlayerSkinReader()
