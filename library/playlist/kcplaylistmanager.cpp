@@ -421,7 +421,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
             continue;
         seen.insert(index);
         rows.append(index);
-        removed.append(list[index]);
+        removed.append(list.at(index));
     }
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
     const bool stored = write("KcPlaylistManager::removeItems", target->name(), [&] {
