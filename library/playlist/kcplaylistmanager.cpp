@@ -606,7 +606,7 @@ void KcPlaylistManager::saveFailedFor(const QString &playlistName, kdb::KeDbCaus
 {
     if (std::exchange(failing, true))
         return;
-    const QString reason = KcPlaylistStorage::describe(cause);
+    const QString reason = kdb::describe(cause);
     Q_EMIT saveFailed(playlistName.isEmpty()
                           ? tr("The playlists could not be saved: %1").arg(reason)
                           : tr("The playlist \"%1\" could not be saved: %2").arg(playlistName, reason));
