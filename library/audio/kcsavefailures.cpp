@@ -7,27 +7,13 @@ KcSaveFailures::KcSaveFailures(QObject *parent) : QObject(parent) {}
 
 void KcSaveFailures::failed(const kdb::KexDbException &error)
 {
-    const Cause cause = error.diskFull()   ? Cause::DiskFull
-                        : error.readOnly() ? Cause::ReadOnly
-                                           : Cause::Refused;
-    m_cause.storeRelease(int(cause));
+    m_cause.storeRelease(int(error.cause()));
 }
 
 void KcSaveFailures::lost(qsizetype count, const QString &first)
 {
     m_told.storeRelease(1);
-    QString why;
-    switch (Cause(m_cause.loadAcquire())) {
-    case Cause::DiskFull:
-        why = tr("the disk is full");
-        break;
-    case Cause::ReadOnly:
-        why = tr("the database file may not be written");
-        break;
-    case Cause::Refused:
-        why = tr("the database refused the change");
-        break;
-    }
+    const QString why = kdb::describe(kdb::KeDbCause(m_cause.loadAcquire()));
     Q_EMIT signalSaveFailed(
         count == 1
             ? tr("The library could not store the track %1: %2.").arg(first, why)

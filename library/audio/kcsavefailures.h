@@ -18,8 +18,6 @@ class KcSaveFailures : public QObject
 {
     Q_OBJECT
 public:
-    enum class Cause { Refused, DiskFull, ReadOnly };
-
     explicit KcSaveFailures(QObject *parent = nullptr);
 
     // A save failed with error.
@@ -42,7 +40,7 @@ Q_SIGNALS:
     void jobSaveRecovered(Qt::HANDLE threadId);
 
 private:
-    QAtomicInt m_cause{int(Cause::Refused)};
+    QAtomicInt m_cause{int(kdb::KeDbCause::Refused)};
     QAtomicInt m_told{0};
 };
 

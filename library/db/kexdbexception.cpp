@@ -1,5 +1,6 @@
 #include "library/db/kexdbexception.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <sqlite3.h>
@@ -61,19 +62,26 @@ KeDbCause KexDbException::cause() const noexcept
     }
 }
 
+QString describe(KeDbCause cause)
+{
+    switch (cause) {
+    case KeDbCause::Refused:
+        break;
+    case KeDbCause::DiskFull:
+        return QCoreApplication::translate("kdb::KexDbException", "the disk is full");
+    case KeDbCause::ReadOnly:
+        return QCoreApplication::translate("kdb::KexDbException", "the database cannot be written");
+    case KeDbCause::Busy:
+        return QCoreApplication::translate("kdb::KexDbException", "another program holds the database");
+    case KeDbCause::Io:
+        return QCoreApplication::translate("kdb::KexDbException", "the disk reported an error");
+    }
+    return QCoreApplication::translate("kdb::KexDbException", "the database refused the change");
+}
+
 const char *KexDbException::what() const noexcept
 {
     return m_message.constData();
-}
-
-bool KexDbException::diskFull() const noexcept
-{
-    return m_error == KeDbError::Database && (m_sqliteCode & 0xff) == SQLITE_FULL;
-}
-
-bool KexDbException::readOnly() const noexcept
-{
-    return m_error == KeDbError::Database && (m_sqliteCode & 0xff) == SQLITE_READONLY;
 }
 
 void KexDbException::warn(const char *where) const

@@ -2,6 +2,7 @@
 #define KEXDBEXCEPTION_H
 
 #include <QByteArray>
+#include <QString>
 
 #include <exception>
 
@@ -28,6 +29,11 @@ enum class KeDbCause {
     Io        // any other failure of the disk or the file
 };
 
+// Why a write failed, in the words a user reads after "could not be saved: "
+// or "could not store the track ...: " ("the disk is full"), translated in
+// the context "kdb::KexDbException".
+QString describe(KeDbCause cause);
+
 // The one exception of the persistence layer. Callers catch it by reference
 // around a whole transaction and turn it into a failed result.
 class KexDbException : public std::exception
@@ -38,12 +44,6 @@ public:
     KeDbError error() const noexcept { return m_error; }
     // SQLite's extended result code for KeDbError::Database, 0 otherwise.
     int sqliteCode() const noexcept { return m_sqliteCode; }
-    // Whether SQLite found no room to grow the file (a full disk or file
-    // system, or the largest size the file may have).
-    bool diskFull() const noexcept;
-    // Whether SQLite may not write the file (its permissions, a read-only
-    // file system).
-    bool readOnly() const noexcept;
     KeDbCause cause() const noexcept;
     const char *what() const noexcept override;
     // Logs the failure as one warning line, "<where>: <what> (SQLite <code>)",

@@ -190,39 +190,12 @@ int KcPlaylistManager::indexOf(ulong playlistId, Item item) const
 
 int KcPlaylistManager::playlistLength(ulong playlistId) const
 {
-    return totalsOf(playlistId).length;
+    return totals.of(playlistId, playlistItems.value(playlistId)).length;
 }
 
 qint64 KcPlaylistManager::playlistFileSize(ulong playlistId) const
 {
-    return totalsOf(playlistId).fileSize;
-}
-
-namespace
-{
-
-void addTo(int &length, qint64 &fileSize, const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &items)
-{
-    for (const QSharedPointer<sdk::playlist::KiPlaylistItem> &entry : items) {
-        if (readableTrack(entry)) {
-            length += entry->length();
-            fileSize += quint32(entry->fileSize());
-        }
-    }
-}
-
-} // namespace
-
-const KcPlaylistManager::Totals &KcPlaylistManager::totalsOf(ulong playlistId) const
-{
-    auto known = totals.find(playlistId);
-    if (known == totals.end()) {
-        known = totals.insert(playlistId, {});
-        // A const list: walking a copy that shares the stored one must not
-        // detach it (a copy of every item).
-        addTo(known->length, known->fileSize, playlistItems.value(playlistId));
-    }
-    return *known;
+    return totals.of(playlistId, playlistItems.value(playlistId)).fileSize;
 }
 
 bool KcPlaylistManager::knows(ulong playlistId) const
@@ -243,7 +216,7 @@ ulong KcPlaylistManager::createPlaylist(QString name, int type, bool temporary)
     const ulong id = created->id();
     m_playlists.insert(id, created);
     playlistItems.insert(id, {});
-    totals.remove(id);
+    totals.drop(id);
     if (activePlaylistId == none) {
         activePlaylistId = id;
         m_currentIndex = -1;
@@ -311,7 +284,7 @@ bool KcPlaylistManager::removePlaylist(ulong id)
             Q_EMIT selectedPlaylistChanged(neighbour);
     }
     playlistItems.remove(id);
-    totals.remove(id);
+    totals.drop(id);
     m_playlists.remove(id);
     playOrder.history().clear(id);
     Q_EMIT playlistsChanged(playlists());
@@ -398,7 +371,7 @@ bool KcPlaylistManager::addStation(ulong playlistId, QString name, QString url)
     if (!savePlaylist(target))
         return false;
     playlistItems[playlistId].append(station);
-    totals.remove(playlistId);
+    totals.drop(playlistId);
     Q_EMIT playlistDataChanged(playlistId);
     scheduleToolTips();
     return true;
@@ -421,7 +394,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
             continue;
         seen.insert(index);
         rows.append(index);
-        removed.append(list[index]);
+        removed.append(list.at(index));
     }
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
     const bool stored = write("KcPlaylistManager::removeItems", target->name(), [&] {
@@ -431,7 +404,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
             list.removeAt(firstIndex(list, entry.data()));
             playOrder.history().remove(playlistId, entry);
         }
-        totals.remove(playlistId);
+        totals.drop(playlistId);
         target->removeItems(removed);
         return KcPlaylistStorage::persistPlaylist(*database, target);
     });
@@ -467,7 +440,7 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
         target->clearItems();
         KcPlaylistStorage::persistPlaylist(*database, target);
         list.clear();
-        totals.remove(playlistId);
+        totals.drop(playlistId);
         return true;
     });
     if (!stored)
@@ -556,7 +529,7 @@ void KcPlaylistManager::shareEditedTrack(QSharedPointer<sdk::library::audio::KiA
                 entry->setEntity(shared);
         }
         if (holds) {
-            totals.remove(list.key());
+            totals.drop(list.key());
             Q_EMIT playlistTracksChanged(list.key());
         }
     }
@@ -606,7 +579,7 @@ void KcPlaylistManager::saveFailedFor(const QString &playlistName, kdb::KeDbCaus
 {
     if (std::exchange(failing, true))
         return;
-    const QString reason = KcPlaylistStorage::describe(cause);
+    const QString reason = kdb::describe(cause);
     Q_EMIT saveFailed(playlistName.isEmpty()
                           ? tr("The playlists could not be saved: %1").arg(reason)
                           : tr("The playlist \"%1\" could not be saved: %2").arg(playlistName, reason));
@@ -789,8 +762,7 @@ void KcPlaylistManager::onNewAudioTracksAvailable(sdk::library::audio::KdAudioTr
     // so concurrent additions keep the order the user saw.
     if (const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(id))
         target->addItems(created);
-    if (const auto known = totals.find(id); known != totals.end())
-        addTo(known->length, known->fileSize, created);
+    totals.add(id, created);
     grownPlaylists.insert(id);
     if (!appendTimer.isActive()) {
         // A view lays out its whole list again for each announcement: a
@@ -847,7 +819,7 @@ void KcPlaylistManager::onTracksUpdateFinished(Qt::HANDLE threadId)
             list->squeeze();
         if (const auto own = qSharedPointerObjectCast<KcPlaylist>(m_playlists.value(id)))
             own->squeeze();
-        totals.remove(id);
+        totals.drop(id);
         Q_EMIT playlistTracksChanged(id);
         if (id == activePlaylistId)
             Q_EMIT currentItemDataChanged();

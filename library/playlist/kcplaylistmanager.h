@@ -4,6 +4,7 @@
 #include "library/db/kcdatabase.h"
 #include "library/playlist/kcplaylistjobs.h"
 #include "library/playlist/kcplaylistsaves.h"
+#include "library/playlist/kcplaylisttotals.h"
 #include "library/playlist/kcplayorder.h"
 #include "library/playlist/keplaybackmode.h"
 #include "sdk/library/audio/kdaudiotracks.h"
@@ -221,15 +222,7 @@ private:
     Item m_currentItem;
     QMap<ulong, QSharedPointer<sdk::playlist::KiPlaylist>> m_playlists;
     QMap<ulong, QList<Item>> playlistItems;
-    // The lengths and file sizes of a playlist's items, summed once and kept
-    // up as an addition appends items; any other change of the list or of
-    // its items' tracks drops them, and the next question sums them again.
-    struct Totals {
-        int length = 0;
-        qint64 fileSize = 0;
-    };
-    mutable QMap<ulong, Totals> totals;
-    const Totals &totalsOf(ulong playlistId) const;
+    mutable KcPlaylistTotals totals;
     KcPlaylistSaves saves;
     KcPlaylistJobs playlistJobs;
     KcPlayOrder playOrder;

@@ -95,7 +95,7 @@ void KcPlaylistManagerWorker::save()
         if (m_failing)
             qWarning("KcPlaylistManagerWorker::save: %lld items of the playlist \"%s\" were not stored: %s",
                      qlonglong(total - m_done), qUtf8Printable(playlist->name()),
-                     qUtf8Printable(KcPlaylistStorage::describe(*m_failing)));
+                     qUtf8Printable(kdb::describe(*m_failing)));
         return;
     }
     // The save ends an addition's writing: the database file it mapped, the

@@ -3,8 +3,6 @@
 #include "library/playlist/kcplaylistitemtraits.h"
 #include "library/playlist/kcplaylisttraits.h"
 
-#include <QCoreApplication>
-
 namespace playlist
 {
 
@@ -50,24 +48,6 @@ void KcPlaylistStorage::eraseItems(kdb::KcDatabase &db, const QList<quint32> &id
             flush();
     }
     flush();
-}
-
-QString KcPlaylistStorage::describe(kdb::KeDbCause cause)
-{
-    switch (cause) {
-    case kdb::KeDbCause::Refused:
-        break;
-    case kdb::KeDbCause::DiskFull:
-        return QCoreApplication::translate("playlist::KcPlaylistStorage", "the disk is full");
-    case kdb::KeDbCause::ReadOnly:
-        return QCoreApplication::translate("playlist::KcPlaylistStorage", "the database cannot be written");
-    case kdb::KeDbCause::Busy:
-        return QCoreApplication::translate("playlist::KcPlaylistStorage",
-                                           "another program holds the database");
-    case kdb::KeDbCause::Io:
-        return QCoreApplication::translate("playlist::KcPlaylistStorage", "the disk reported an error");
-    }
-    return QCoreApplication::translate("playlist::KcPlaylistStorage", "the database refused the items");
 }
 
 QList<quint32> KcPlaylistStorage::idsOf(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &items)

@@ -29,9 +29,6 @@ public:
     // Deletes the item rows with these ids (unstored ones, id 0, skipped) in
     // statements of at most eraseBatch ids.
     static void eraseItems(kdb::KcDatabase &db, const QList<quint32> &ids);
-    // Why a write failed, in the words a user reads after "could not be
-    // saved: " ("the disk is full").
-    static QString describe(kdb::KeDbCause cause);
     // The ids of the items.
     static QList<quint32> idsOf(const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &items);
 };

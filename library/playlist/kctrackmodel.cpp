@@ -27,7 +27,7 @@ KcTrackModel::KcTrackModel(KcPlaylistManager *manager)
                  QStringLiteral("{BT}")},
       m_playlist(m_manager->selectedPlaylist())
 {
-    m_items = m_manager->items(m_playlist);
+    take(m_manager->items(m_playlist));
     connect(m_manager, &KcPlaylistManager::signalItemsChanged, this, &KcTrackModel::onTracksChanged);
     connect(m_manager, &KcPlaylistManager::currentItemChanged, this, &KcTrackModel::onCurrentTrackChanged);
     connect(m_manager, &KcPlaylistManager::playlistDataChanged, this, &KcTrackModel::onPlaylistChanged);
@@ -156,10 +156,9 @@ void KcTrackModel::onPlaylistTracksChanged(ulong playlistId)
 {
     if (playlistId != m_playlist || m_items.isEmpty())
         return;
-    // An addition has ended: the manager's settled list replaces the copy
-    // that grew batch by batch.
-    if (const QList<Item> now = m_manager->items(m_playlist); now == m_items)
-        m_items = now;
+    // An addition has ended: the copy that grew batch by batch gives back
+    // its room.
+    m_items.squeeze();
     refreshFrom = 0;
     refreshSlice();
 }
@@ -189,8 +188,14 @@ void KcTrackModel::follow()
     beginResetModel();
     refreshFrom = -1;
     m_playlist = selected;
-    m_items = now;
+    take(now);
     endResetModel();
+}
+
+void KcTrackModel::take(const QList<Item> &items)
+{
+    m_items = items;
+    m_items.detach();
 }
 
 bool KcTrackModel::appendRows(const QList<Item> &now)
@@ -230,7 +235,6 @@ bool KcTrackModel::dropRows(const QList<Item> &now)
         m_items.remove(run->first, run->second - run->first + 1);
         endRemoveRows();
     }
-    m_items = now; // the same rows, held once again
     return true;
 }
 
@@ -251,7 +255,7 @@ bool KcTrackModel::reorderRows(const QList<Item> &now)
     after.reserve(before.size());
     for (const QModelIndex &index : before)
         after.append(this->index(rows.value(m_items.at(index.row()).data()), index.column()));
-    m_items = now;
+    take(now);
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
     return true;

@@ -20,13 +20,13 @@ class KcPlaylistManager;
 // item's state and two text lines formatted from display templates); every
 // other role is invalid. GUI thread only.
 //
-// The model shows the item list as the manager last announced it (an
-// implicitly shared copy: a large list is held once until the manager changes
-// its own) and follows the manager's announcements of a changed list: items
-// added at the end arrive as inserted rows, items taken out as removed rows
-// (one removal per run of neighbouring rows), a new order of the same items
-// as a layout change that keeps persistent indexes on their items, and any
-// other change (another playlist selected, the lists read anew) as a reset.
+// The model shows the item list as the manager last announced it (a copy of
+// its own, taken when it shows a list anew) and follows the manager's
+// announcements of a changed list: items added at the end arrive as inserted
+// rows, items taken out as removed rows (one removal per run of neighbouring
+// rows), a new order of the same items as a layout change that keeps
+// persistent indexes on their items, and any other change (another playlist
+// selected, the lists read anew) as a reset.
 // The manager announces an addition's items about ten times a second, so a
 // view's work follows the rows added, not the size of the list. When an
 // addition's tracks have been read, every row is announced as changed a slice
@@ -71,6 +71,11 @@ private:
     bool appendRows(const QList<Item> &now);
     bool dropRows(const QList<Item> &now);
     bool reorderRows(const QList<Item> &now);
+    // Shows a copy of items of its own: a list the manager shares with no
+    // one is edited in place, so taking one row out of a long list moves
+    // entries instead of copying every item pointer, and the copy here
+    // loses the same row in place too.
+    void take(const QList<Item> &items);
 
     KcPlaylistManager *m_manager;
     QStringList firstLine;

@@ -2131,6 +2131,29 @@ You are sure want to exit?</source>
     </message>
 </context>
 <context>
+    <name>kdb::KexDbException</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the database cannot be written</source>
+        <translation>в базу данных нельзя записать</translation>
+    </message>
+    <message>
+        <source>another program holds the database</source>
+        <translation>база данных занята другой программой</translation>
+    </message>
+    <message>
+        <source>the disk reported an error</source>
+        <translation>диск сообщил об ошибке</translation>
+    </message>
+    <message>
+        <source>the database refused the change</source>
+        <translation>база данных отклонила изменение</translation>
+    </message>
+</context>
+<context>
     <name>library::audio::KcAudioLibraryWorker</name>
     <message>
         <source>Search for files...</source>
@@ -2155,18 +2178,6 @@ You are sure want to exit?</source>
 </context>
 <context>
     <name>library::audio::KcSaveFailures</name>
-    <message>
-        <source>the disk is full</source>
-        <translation>диск заполнен</translation>
-    </message>
-    <message>
-        <source>the database file may not be written</source>
-        <translation>в файл базы данных запрещена запись</translation>
-    </message>
-    <message>
-        <source>the database refused the change</source>
-        <translation>база данных отклонила изменение</translation>
-    </message>
     <message>
         <source>The library could not store the track %1: %2.</source>
         <translation>Медиатеке не удалось сохранить трек %1: %2.</translation>
@@ -2244,29 +2255,6 @@ You are sure want to exit?</source>
     <message>
         <source>Saving items...</source>
         <translation>Сохранение плейлиста...</translation>
-    </message>
-</context>
-<context>
-    <name>playlist::KcPlaylistStorage</name>
-    <message>
-        <source>the disk is full</source>
-        <translation>диск заполнен</translation>
-    </message>
-    <message>
-        <source>the database cannot be written</source>
-        <translation>в базу данных нельзя записать</translation>
-    </message>
-    <message>
-        <source>another program holds the database</source>
-        <translation>база данных занята другой программой</translation>
-    </message>
-    <message>
-        <source>the disk reported an error</source>
-        <translation>диск сообщил об ошибке</translation>
-    </message>
-    <message>
-        <source>the database refused the items</source>
-        <translation>база данных отклонила элементы</translation>
     </message>
 </context>
 <context>
