@@ -302,8 +302,10 @@ bool KcCoreEngine::slotPlayTrack(Item item)
     reportedPosition = -1;
     if (!skipping)
         failedInARow = 0;
-    if (!checkItemFile(item))
+    if (!checkItemFile(item)) {
+        refuseMissingFile(item);
         return false;
+    }
     // Counted before the engine tries the location: a location it cannot
     // play still counts as played.
     item->setLastPlays(QDateTime::currentDateTime());
@@ -555,6 +557,8 @@ void KcCoreEngine::emitSilentSpectrum()
 void KcCoreEngine::onPlaybackStateChanged(int state)
 {
     opening = false;
+    if (state == StateStopped)
+        forgetStreamInfo();
     // An engine that cannot open a file stops before it says why: what
     // follows is decided when the error arrives.
     if (state == StateStopped && openingItem)
@@ -593,19 +597,33 @@ void KcCoreEngine::moveOnAfterTrackEnd()
     storePlaybackStatus(StateStopped);
 }
 
+void KcCoreEngine::refuseMissingFile(const Item &item)
+{
+    // The chosen item becomes current all the same: the display shows it
+    // rather than what played before, and Next steps on from it.
+    KcPlaylistManager::instance()->setCurrentItem(item);
+    playing = false;
+    Q_EMIT signalPlaybackStateChanged(StateStopped);
+    storePlaybackStatus(StateStopped);
+    Q_EMIT signalError(tr("Cannot play %1: the file is missing").arg(QFileInfo(item->file()).fileName()));
+}
+
+void KcCoreEngine::forgetStreamInfo()
+{
+    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
+    if (!track || track->type() != TrackTypeStream)
+        return;
+    track->setArtist(nullptr);
+    track->setTitle(QString());
+    track->setBitRate(0);
+    track->setSampleRate(0);
+    track->setChannels(0);
+    lastStreamInfo.clear();
+}
+
 void KcCoreEngine::onEngineError(QString text)
 {
-    // A station that fails loses what it told of itself: the display shows
-    // the station again.
-    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
-    if (track && track->type() == TrackTypeStream) {
-        track->setArtist(nullptr);
-        track->setTitle(QString());
-        track->setBitRate(0);
-        track->setSampleRate(0);
-        track->setChannels(0);
-        lastStreamInfo.clear();
-    }
+    forgetStreamInfo();
     const Item failed = std::exchange(openingItem, {});
     if (!failed) {
         Q_EMIT signalError(text);

@@ -33,14 +33,12 @@ class KiPlaylistItem;
 //
 // Without a sound engine every playback slot does nothing (false where it
 // answers); the tick still emits signalUpdate(). A missing file is flagged
-// and not played. A file the engine cannot open is named with the reason in
-// signalError() and skipped as at the end of a track, for one pass over the
-// playlist at most (one that is still being filled is waited for); files
-// of formats nothing plays are refused before any playlist changes, and
-// said so. A station that fails loses what it told of itself (title,
-// artist, bit rate, format): the display shows the station again. Stop
-// reaches a station still being opened, which the engine reports as
-// stopped, and title news of a station that is no longer open is dropped.
+// and not played, though it becomes current, and said so. A file the engine cannot open is named with the
+// reason in signalError() and skipped as at the end of a track, for one pass over the playlist at most (one
+// that is still being filled is waited for); files of formats nothing plays are refused before any playlist
+// changes, and said so. A station that stops or fails loses what it told of itself (title, artist, bit rate,
+// format): the display shows the station again. Stop reaches a station still being opened, which the engine
+// reports as stopped, and title news of a station that is no longer open is dropped.
 //
 // GUI thread only. The tick thread only emits; its ticks arrive queued.
 class KcCoreEngine : public KcSettingsObject
@@ -150,6 +148,11 @@ private:
     void skipUnplayable(const QSharedPointer<sdk::playlist::KiPlaylistItem> &failed);
     // Stops after files that could not be played, and says so.
     void endSkipping();
+    // A file item whose file is gone: shown current and stopped, and said so.
+    void refuseMissingFile(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
+    // A station that stops, however it stops, loses what it told of itself
+    // (title, artist, bit rate, format): the display shows the station again.
+    void forgetStreamInfo();
     void storePlaybackStatus(int state);
     void emitSilentSpectrum();
     // The spectrum buffer of this tick: the two buffers take turns.

@@ -328,6 +328,10 @@
         <translation>Буфер</translation>
     </message>
     <message>
+        <source>Cannot play %1: the file is missing</source>
+        <translation>Невозможно воспроизвести %1: файл не найден</translation>
+    </message>
+    <message>
         <source>Cannot play %1: the player does not support its format</source>
         <translation>Невозможно воспроизвести %1: формат файла не поддерживается</translation>
     </message>

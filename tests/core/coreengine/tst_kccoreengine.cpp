@@ -424,14 +424,33 @@ private Q_SLOTS:
         QTRY_COMPARE(errors.size(), 8);
     }
 
+    // A missing file chosen while a station plays: the station stops and
+    // forgets what it told, the missing file becomes current (the display
+    // shows it, not the station's last title and bit rate), and the user
+    // is told why nothing plays.
     void missingFileIsFlaggedAndNotPlayed()
     {
-        load({{dir.filePath("gone.mp3")}});
-        const Item item = manager->item(stored->playlistId, 0);
+        load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}, {dir.filePath("gone.mp3")}});
+        playFirst();
+        const auto station = manager->currentAudioTrack();
+        engine->announceStreamInfo({{TagTitle, "Song"}, {TagBitRate, "128"}, {TagSampleRate, "44100"}});
+        QCOMPARE(station->bitRate(), 128);
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        const Item item = manager->item(stored->playlistId, 1);
         QVERIFY(!core->slotPlayTrack(item));
         QVERIFY(!item->exists());
         QCOMPARE(item->playsCount(), 0);
         QCOMPARE(calls({"open"}), QStringList());
+        QCOMPARE(engine->state(), int(StateStopped));
+        QCOMPARE(manager->currentItem(), item);
+        QCOMPARE(station->title(), QString());
+        QCOMPARE(station->bitRate(), 0);
+        QCOMPARE(station->sampleRate(), 0);
+        QCOMPARE(states.last().first().toInt(), int(StateStopped));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().first().toString(),
+                 QStringLiteral("Cannot play gone.mp3: the file is missing"));
     }
 
     void additionToANewTemporaryPlaylistPlaysTheFirstItem()
@@ -533,8 +552,8 @@ private Q_SLOTS:
         QCOMPARE(calls({"stop"}).size(), 1);
     }
 
-    // A station that fails shows itself again, not what it last told; news
-    // of a station already stopped is dropped.
+    // A station that fails or is stopped shows itself again, not what it
+    // last told; news of a station already stopped is dropped.
     void failedOrStoppedStationKeepsNoTitle_data()
     {
         QTest::addColumn<bool>("failed");
@@ -547,7 +566,6 @@ private Q_SLOTS:
         load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}});
         playFirst();
         const auto track = manager->currentAudioTrack();
-        const QString ownTitle = track->title();
         const QMap<KeTagName, QString> info{
             {TagArtist, "Nina"}, {TagTitle, "Song"}, {TagBitRate, "128"}, {TagSampleRate, "44100"}};
         QSignalSpy errors(core, &KcCoreEngine::signalError);
@@ -558,10 +576,11 @@ private Q_SLOTS:
             Q_EMIT engine->connector.error(QStringLiteral("The station stopped sending"));
             QCOMPARE(errors.size(), 1);
         } else {
+            engine->announceStreamInfo(info);
             core->slotStop();
             engine->announceStreamInfo(info);
         }
-        QCOMPARE(track->title(), failed ? QString() : ownTitle);
+        QCOMPARE(track->title(), QString());
         QVERIFY(!track->artist());
         QCOMPARE(track->bitRate(), 0);
         QCOMPARE(track->sampleRate(), 0);
