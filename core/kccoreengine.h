@@ -14,6 +14,7 @@
 
 #include <array>
 
+class KcAdditionWatch;
 class KcUpdateTimer;
 class KiFileAssociations;
 
@@ -67,7 +68,8 @@ public:
     KiFileAssociations *fileAssociations() const { return associations; }
 
     // The playlist an addition goes to; with the "temporary playlist"
-    // setting a new "Temp" playlist that replaces the older temporary one.
+    // setting a new "Temp" playlist, which replaces the older temporary one
+    // once an item has arrived in it.
     ulong prepareTargetPlaylist(KeAddConcreateAction action);
     void processCommandLine();
     // Opens files and folders as the command line does (the open action's
@@ -135,11 +137,16 @@ private Q_SLOTS:
     void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void onSpectrumViewerDestroyed(QObject *viewer);
     void onEngineError(QString text);
+    void onAdditionFailed(const QString &message);
 
 private:
     void applySoundSettings();
     void applyStartupBehavior();
     void reportFormats(const QUuid &pluginUuid, bool loaded);
+    // Adds files and folders to the playlist the action chooses, followed
+    // until something arrives or nothing can.
+    void addToTarget(KeAddConcreateAction action, const QStringList &files, const QStringList &folders,
+                     bool clear, bool recursive);
     void moveOnAfterTrackEnd();
     // The files whose format the engine or a track provider takes; the
     // others are named in signalError().
@@ -183,6 +190,9 @@ private:
     bool awaitingNextAddition = false;
     QString launchDirectory;
     KiFileAssociations *associations = nullptr;
+    KcAdditionWatch *additions = nullptr;
+    // The temporary playlist the last prepareTargetPlaylist() made, if any.
+    ulong createdTemporary = ulong(-1);
 
     static constexpr int SpectrumSize = 1024;
     std::array<std::array<float, SpectrumSize>, 2> spectrumBuffers{};
