@@ -71,6 +71,8 @@ private Q_SLOTS:
         QVERIFY(dir.mkpath(QStringLiteral("a/b/c")));
         QVERIFY(dir.mkpath(QStringLiteral("a/x")));
         QVERIFY(dir.mkpath(QStringLiteral("a/.hidden")));
+        for (const char *name : {"x", "Delta", "c", "alpha", "Beta"})
+            QVERIFY(dir.mkpath(QStringLiteral("sorted/") + QLatin1String(name)));
     }
     void init() { QSettings().clear(); }
 
@@ -108,8 +110,21 @@ private Q_SLOTS:
         QStringList children;
         for (int row = 0; row < model->rowCount(a); ++row)
             children << model->index(row, 0, a).data().toString();
-        children.sort();
         QCOMPARE(children, (QStringList{"b", "x"}));
+    }
+
+    // Folders are listed by name, case aside.
+    void foldersAreListedByName()
+    {
+        QTreeView view;
+        auto *model = new KcMultiSelectableDirModel(&view);
+        view.setModel(model);
+        QVERIFY(waitRoot(*model));
+        const QModelIndex sorted = walkTo(*model, path("sorted"));
+        QStringList children;
+        for (int row = 0; row < model->rowCount(sorted); ++row)
+            children << model->index(row, 0, sorted).data().toString();
+        QCOMPARE(children, (QStringList{"alpha", "Beta", "c", "Delta", "x"}));
     }
 
     void checkStates()
