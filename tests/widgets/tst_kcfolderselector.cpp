@@ -100,31 +100,26 @@ private Q_SLOTS:
         QCOMPARE(index.data(PathRole).toString(), reached);
     }
 
-    void hiddenFoldersAreNotListed()
+    // Folders are listed by name, case aside; hidden ones are not listed.
+    void foldersListed_data()
     {
-        QTreeView view;
-        auto *model = new KcMultiSelectableDirModel(&view);
-        view.setModel(model);
-        QVERIFY(waitRoot(*model));
-        const QModelIndex a = walkTo(*model, path("a"));
-        QStringList children;
-        for (int row = 0; row < model->rowCount(a); ++row)
-            children << model->index(row, 0, a).data().toString();
-        QCOMPARE(children, (QStringList{"b", "x"}));
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("children");
+        QTest::newRow("hidden left out") << "a" << QStringList{"b", "x"};
+        QTest::newRow("by name") << "sorted" << QStringList{"alpha", "Beta", "c", "Delta", "x"};
     }
-
-    // Folders are listed by name, case aside.
-    void foldersAreListedByName()
+    void foldersListed()
     {
+        QFETCH(QString, folder);
         QTreeView view;
         auto *model = new KcMultiSelectableDirModel(&view);
         view.setModel(model);
         QVERIFY(waitRoot(*model));
-        const QModelIndex sorted = walkTo(*model, path("sorted"));
+        const QModelIndex listed = walkTo(*model, path(folder));
         QStringList children;
-        for (int row = 0; row < model->rowCount(sorted); ++row)
-            children << model->index(row, 0, sorted).data().toString();
-        QCOMPARE(children, (QStringList{"alpha", "Beta", "c", "Delta", "x"}));
+        for (int row = 0; row < model->rowCount(listed); ++row)
+            children << model->index(row, 0, listed).data().toString();
+        QTEST(children, "children");
     }
 
     void checkStates()
