@@ -2,7 +2,9 @@
 
 #include "common/kcdialogplacer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QLabel>
 #include <QWidget>
 
@@ -72,6 +74,10 @@ void kcdialoglook::apply(QWidget *dialog)
     // settings pages); the style's focus frame is drawn in Highlight.
     dialog->setPalette(palette());
     dialog->setAutoFillBackground(true);
+    // A completer's list is a window of its own, no child to inherit it:
+    // the file name's suggestions of a file dialog.
+    for (QCompleter *completer : dialog->findChildren<QCompleter *>())
+        completer->popup()->setPalette(palette());
     // Links take the application's link colour when their text is read,
     // dark blue on the dark ground: their labels get the light one.
     const QString linkStyle = QStringLiteral("<style>a { color: %1; }</style>").arg(AccentLight.name());

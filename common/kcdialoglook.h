@@ -28,7 +28,8 @@ void prepareApplication(QApplication &app);
 // selections and links, dimmed text for disabled widgets.
 QPalette palette();
 
-// Gives dialog (and every child it has now or gets later) the dark palette.
+// Gives dialog (and every child it has now or gets later) and the lists of
+// suggestions of its completers the dark palette.
 void apply(QWidget *dialog);
 
 // The frame of the given size centred on anchor and moved inside screen (the

@@ -3,6 +3,7 @@
 #include "common/kcsystemfunctions.h"
 #include "common/kcupdatesmanager.h"
 #include "common/kcupdatetimer.h"
+#include "core/kcadditionwatch.h"
 #include "core/kckestrellaapplication.h"
 #include "core/kcplayersettings.h"
 #include "core/keinterfacesettings.h"
@@ -61,17 +62,6 @@ QStringList patternsOf(const QList<QPair<QString, QString>> &formats)
     for (const auto &format : formats)
         patterns << format.first.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     return patterns;
-}
-
-QList<ulong> temporaryPlaylists()
-{
-    KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    QList<ulong> ids;
-    for (const ulong id : playlists->playlists().keys()) {
-        if (const auto list = playlists->playlist(id); list && list->temporary())
-            ids << id;
-    }
-    return ids;
 }
 
 // Whether the item ends before its file does (a track of a container file):
@@ -144,6 +134,8 @@ void KcCoreEngine::init()
             &KcCoreEngine::onSelectedPlaylistChanged);
     connect(playlists, &KcPlaylistManager::currentItemChanged, this, &KcCoreEngine::onCurrentTrackChanged);
     connect(playlists, &KcPlaylistManager::playlistItemAdded, this, &KcCoreEngine::onPlaylistItemAdded);
+    additions = new KcAdditionWatch(this);
+    connect(additions, &KcAdditionWatch::failed, this, &KcCoreEngine::onAdditionFailed);
     KcPluginManager *plugins = KcPluginManager::instance();
     connect(plugins, &KcPluginManager::soundEngineChanged, this, &KcCoreEngine::onSoundEngineChanged);
     connect(plugins, &KcPluginManager::loaded, this, &KcCoreEngine::onPluginLoaded);
@@ -191,13 +183,12 @@ ulong KcCoreEngine::prepareTargetPlaylist(KeAddConcreateAction action)
     } else {
         return target;
     }
+    createdTemporary = NoPlaylist;
     if (targetSetting == TargetNewTemporaryPlaylist) {
-        // One temporary playlist at a time: the new one replaces the older.
-        const QList<ulong> older = temporaryPlaylists();
+        // One temporary playlist at a time: the new one replaces the older
+        // ones, and becomes the active one, once an item has arrived in it.
         target = playlists->createAudioPlaylist(tr("Temp"), true);
-        for (const ulong id : older)
-            playlists->removePlaylist(id);
-        playlists->setActivePlaylist(target);
+        createdTemporary = target;
     }
     if (startPlay) {
         startPlaylistId = target;
@@ -234,12 +225,32 @@ void KcCoreEngine::openPaths(const QStringList &paths)
         return;
     // One target for both lists: a second temporary playlist would replace
     // the first.
+    addToTarget(ActionOpen, files, folders, false, true);
+}
+
+void KcCoreEngine::addToTarget(KeAddConcreateAction action, const QStringList &files,
+                               const QStringList &folders, bool clear, bool recursive)
+{
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    const ulong target = prepareTargetPlaylist(ActionOpen);
+    const ulong shown = playlists->selectedPlaylist();
+    const ulong target = prepareTargetPlaylist(action);
+    if (clear)
+        playlists->clearPlaylist(target);
+    if (additions)
+        additions->begin(target, files, folders, target == createdTemporary, shown);
     if (!folders.isEmpty())
-        playlists->addDirs(target, folders, true);
+        playlists->addDirs(target, folders, recursive);
     if (!files.isEmpty())
         playlists->addFiles(target, files);
+    if (additions)
+        additions->check();
+}
+
+void KcCoreEngine::onAdditionFailed(const QString &message)
+{
+    if (startPlaylistId != NoPlaylist && !KcPlaylistManager::instance()->playlist(startPlaylistId))
+        startPlaylistId = NoPlaylist;
+    Q_EMIT signalError(message);
 }
 
 QStringList KcCoreEngine::playableFiles(const QStringList &files)
@@ -302,8 +313,10 @@ bool KcCoreEngine::slotPlayTrack(Item item)
     reportedPosition = -1;
     if (!skipping)
         failedInARow = 0;
-    if (!checkItemFile(item))
+    if (!checkItemFile(item)) {
+        refuseMissingFile(item);
         return false;
+    }
     // Counted before the engine tries the location: a location it cannot
     // play still counts as played.
     item->setLastPlays(QDateTime::currentDateTime());
@@ -348,11 +361,7 @@ void KcCoreEngine::slotAddFiles(QStringList files, bool clear, KeAddConcreateAct
     files = playableFiles(files);
     if (files.isEmpty())
         return;
-    const ulong target = prepareTargetPlaylist(action);
-    KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    if (clear)
-        playlists->clearPlaylist(target);
-    playlists->addFiles(target, files);
+    addToTarget(action, files, {}, clear, false);
 }
 
 void KcCoreEngine::slotAddFiles(QStringList files, bool clear)
@@ -364,11 +373,7 @@ void KcCoreEngine::slotAddDirs(QStringList dirs, bool clear, bool recursive, KeA
 {
     if (dirs.isEmpty())
         return;
-    const ulong target = prepareTargetPlaylist(action);
-    KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    if (clear)
-        playlists->clearPlaylist(target);
-    playlists->addDirs(target, dirs, recursive);
+    addToTarget(action, {}, dirs, clear, recursive);
 }
 
 void KcCoreEngine::slotAddDirs(QStringList dirs, bool clear, bool recursive)
@@ -476,6 +481,8 @@ void KcCoreEngine::slotCopyFileToClipboard()
 void KcCoreEngine::slotTimeout(ulong)
 {
     Q_EMIT signalUpdate();
+    if (additions)
+        additions->check();
     if (awaitingNextAddition && !KcPlaylistManager::instance()->isProcessing())
         endSkipping();
     KaSoundEnginePlugin *engine = soundEngine();
@@ -555,6 +562,8 @@ void KcCoreEngine::emitSilentSpectrum()
 void KcCoreEngine::onPlaybackStateChanged(int state)
 {
     opening = false;
+    if (state == StateStopped)
+        forgetStreamInfo();
     // An engine that cannot open a file stops before it says why: what
     // follows is decided when the error arrives.
     if (state == StateStopped && openingItem)
@@ -593,19 +602,33 @@ void KcCoreEngine::moveOnAfterTrackEnd()
     storePlaybackStatus(StateStopped);
 }
 
+void KcCoreEngine::refuseMissingFile(const Item &item)
+{
+    // The chosen item becomes current all the same: the display shows it
+    // rather than what played before, and Next steps on from it.
+    KcPlaylistManager::instance()->setCurrentItem(item);
+    playing = false;
+    Q_EMIT signalPlaybackStateChanged(StateStopped);
+    storePlaybackStatus(StateStopped);
+    Q_EMIT signalError(tr("Cannot play %1: the file is missing").arg(QFileInfo(item->file()).fileName()));
+}
+
+void KcCoreEngine::forgetStreamInfo()
+{
+    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
+    if (!track || track->type() != TrackTypeStream)
+        return;
+    track->setArtist(nullptr);
+    track->setTitle(QString());
+    track->setBitRate(0);
+    track->setSampleRate(0);
+    track->setChannels(0);
+    lastStreamInfo.clear();
+}
+
 void KcCoreEngine::onEngineError(QString text)
 {
-    // A station that fails loses what it told of itself: the display shows
-    // the station again.
-    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
-    if (track && track->type() == TrackTypeStream) {
-        track->setArtist(nullptr);
-        track->setTitle(QString());
-        track->setBitRate(0);
-        track->setSampleRate(0);
-        track->setChannels(0);
-        lastStreamInfo.clear();
-    }
+    forgetStreamInfo();
     const Item failed = std::exchange(openingItem, {});
     if (!failed) {
         Q_EMIT signalError(text);
@@ -665,6 +688,8 @@ void KcCoreEngine::storePlaybackStatus(int state)
 
 void KcCoreEngine::onPlaylistItemAdded(ulong playlistId, Item item)
 {
+    if (additions)
+        additions->itemAdded(playlistId);
     if (startPlaylistId != playlistId)
         return;
     startPlaylistId = NoPlaylist;

@@ -14,6 +14,7 @@
 
 #include <array>
 
+class KcAdditionWatch;
 class KcUpdateTimer;
 class KiFileAssociations;
 
@@ -33,14 +34,12 @@ class KiPlaylistItem;
 //
 // Without a sound engine every playback slot does nothing (false where it
 // answers); the tick still emits signalUpdate(). A missing file is flagged
-// and not played. A file the engine cannot open is named with the reason in
-// signalError() and skipped as at the end of a track, for one pass over the
-// playlist at most (one that is still being filled is waited for); files
-// of formats nothing plays are refused before any playlist changes, and
-// said so. A station that fails loses what it told of itself (title,
-// artist, bit rate, format): the display shows the station again. Stop
-// reaches a station still being opened, which the engine reports as
-// stopped, and title news of a station that is no longer open is dropped.
+// and not played, though it becomes current, and said so. A file the engine cannot open is named with the
+// reason in signalError() and skipped as at the end of a track, for one pass over the playlist at most (one
+// that is still being filled is waited for); files of formats nothing plays are refused before any playlist
+// changes, and said so. A station that stops or fails loses what it told of itself (title, artist, bit rate,
+// format): the display shows the station again. Stop reaches a station still being opened, which the engine
+// reports as stopped, and title news of a station that is no longer open is dropped.
 //
 // GUI thread only. The tick thread only emits; its ticks arrive queued.
 class KcCoreEngine : public KcSettingsObject
@@ -69,7 +68,8 @@ public:
     KiFileAssociations *fileAssociations() const { return associations; }
 
     // The playlist an addition goes to; with the "temporary playlist"
-    // setting a new "Temp" playlist that replaces the older temporary one.
+    // setting a new "Temp" playlist, which replaces the older temporary one
+    // once an item has arrived in it.
     ulong prepareTargetPlaylist(KeAddConcreateAction action);
     void processCommandLine();
     // Opens files and folders as the command line does (the open action's
@@ -137,11 +137,16 @@ private Q_SLOTS:
     void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void onSpectrumViewerDestroyed(QObject *viewer);
     void onEngineError(QString text);
+    void onAdditionFailed(const QString &message);
 
 private:
     void applySoundSettings();
     void applyStartupBehavior();
     void reportFormats(const QUuid &pluginUuid, bool loaded);
+    // Adds files and folders to the playlist the action chooses, followed
+    // until something arrives or nothing can.
+    void addToTarget(KeAddConcreateAction action, const QStringList &files, const QStringList &folders,
+                     bool clear, bool recursive);
     void moveOnAfterTrackEnd();
     // The files whose format the engine or a track provider takes; the
     // others are named in signalError().
@@ -150,6 +155,11 @@ private:
     void skipUnplayable(const QSharedPointer<sdk::playlist::KiPlaylistItem> &failed);
     // Stops after files that could not be played, and says so.
     void endSkipping();
+    // A file item whose file is gone: shown current and stopped, and said so.
+    void refuseMissingFile(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
+    // A station that stops, however it stops, loses what it told of itself
+    // (title, artist, bit rate, format): the display shows the station again.
+    void forgetStreamInfo();
     void storePlaybackStatus(int state);
     void emitSilentSpectrum();
     // The spectrum buffer of this tick: the two buffers take turns.
@@ -180,6 +190,9 @@ private:
     bool awaitingNextAddition = false;
     QString launchDirectory;
     KiFileAssociations *associations = nullptr;
+    KcAdditionWatch *additions = nullptr;
+    // The temporary playlist the last prepareTargetPlaylist() made, if any.
+    ulong createdTemporary = ulong(-1);
 
     static constexpr int SpectrumSize = 1024;
     std::array<std::array<float, SpectrumSize>, 2> spectrumBuffers{};

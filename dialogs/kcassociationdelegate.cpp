@@ -1,9 +1,13 @@
 #include "dialogs/kcassociationdelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "dialogs/kcassociationmodel.h"
 
@@ -17,6 +21,26 @@ QRect checkBoxRect(Qt::CheckState state, const QSize &row)
     QRect box = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button);
     box.moveTo(3, (row.height() - box.height()) / 2);
     return box;
+}
+
+// The picture square of a format row, beside its check box.
+QRect pictureSquare(const QModelIndex &index, const QSize &row)
+{
+    const int right = checkBoxRect(Qt::CheckState(index.data(Qt::CheckStateRole).toInt()), row).right();
+    return QRect(QPoint(right + 5, 3), QPoint(right + row.height() - 2, row.height() - 4));
+}
+
+// The room for a format row's text: from 5 px after the picture to 5 px
+// before the row's right end.
+int textWidth(const QModelIndex &index, const QSize &row)
+{
+    return row.width() - pictureSquare(index, row).right() - 10;
+}
+
+QString firstLine(const QModelIndex &index)
+{
+    return index.data(KcAssociationModel::PatternRole).toString().toUpper() + QStringLiteral(" - ") +
+           index.data(KcAssociationModel::NameRole).toString();
 }
 } // namespace
 
@@ -61,8 +85,8 @@ void KcAssociationDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         painter->setFont(bold);
         painter->setPen(option.palette.color(QPalette::ButtonText));
         const QString name =
-            QFontMetrics(bold).elidedText(index.data(KcAssociationModel::NameRole).toString(),
-                                          Qt::ElideMiddle, option.rect.width() - right - 10);
+            QFontMetrics(bold).elidedText(index.data(KcAssociationModel::NameRole).toString(), Qt::ElideRight,
+                                          option.rect.width() - right - 10);
         painter->drawText(row.translated(right + 5, 0), Qt::AlignVCenter, name);
         painter->restore();
         return;
@@ -72,24 +96,38 @@ void KcAssociationDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->setPen(option.palette.color(QPalette::ButtonText));
     const int pixels = option.font.pixelSize();
     const int lineHeight = pixels != -1 ? pixels : option.fontMetrics.height();
-    const QRect square(QPoint(right + 5, 3), QPoint(right + row.height() - 2, row.height() - 4));
+    const QRect square = pictureSquare(index, row.size());
     const QPixmap picture = index.data(KcAssociationModel::IconRole).value<QPixmap>();
     if (!picture.isNull())
         painter->drawPixmap(square,
                             picture.scaled(square.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
-    const int textWidth = option.rect.width() - square.right() - 10;
+    const int width = textWidth(index, row.size());
     const int h = square.height();
     const int x = square.right() + 5;
     const int firstBaseline = ((h / 2) + lineHeight) / 2;
-    const QString first = index.data(KcAssociationModel::PatternRole).toString().toUpper() +
-                          QStringLiteral(" - ") + index.data(KcAssociationModel::NameRole).toString();
     painter->drawText(QPoint(x, firstBaseline),
-                      option.fontMetrics.elidedText(first, Qt::ElideMiddle, textWidth));
+                      option.fontMetrics.elidedText(firstLine(index), Qt::ElideRight, width));
     painter->setOpacity(0.5);
-    painter->drawText(
-        QPoint(x, firstBaseline + h / 2),
-        option.fontMetrics.elidedText(index.data(KcAssociationModel::DescriptionRole).toString(),
-                                      Qt::ElideRight, textWidth));
+    painter->drawText(QPoint(x, firstBaseline + h / 2),
+                      option.fontMetrics.elidedText(
+                          index.data(KcAssociationModel::DescriptionRole).toString(), Qt::ElideRight, width));
     painter->restore();
+}
+
+bool KcAssociationDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                      const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || index.data(KcAssociationModel::GroupRole).toInt() == 0)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // A row whose lines are cut shows them whole in its tooltip.
+    const QString first = firstLine(index);
+    const QString description = index.data(KcAssociationModel::DescriptionRole).toString();
+    const int width = textWidth(index, option.rect.size());
+    if (option.fontMetrics.horizontalAdvance(first) <= width &&
+        option.fontMetrics.horizontalAdvance(description) <= width)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(first + QLatin1Char('\n') + description),
+                       view, view->visualRect(index));
+    return true;
 }

@@ -424,6 +424,9 @@ private:
     QWeakPointer<sdk::playlist::KiPlaylistItem> ratedItem;
     int storedRating = 0;
     quint64 ratingRequest = 0;
+    // The creeping line shows "Connecting..." or "Buffering": a stop ends
+    // it, where it leaves an error message standing.
+    bool progressMessageShown = false;
 };
 
 #endif // KCGUIENGINE_H

@@ -40,6 +40,7 @@
 #include <QToolTip>
 
 #include <array>
+#include <utility>
 
 using playlist::KcPlaylistManager;
 
@@ -172,8 +173,10 @@ void KcGuiEngine::slotChannelStateChanged(int state)
     visualizations->setEnabled(state == StatePlaying);
     switch (state) {
     case StateStopped: {
-        // A "Connecting..." or "Buffering" message ends with what it was about.
-        Q_EMIT signalCreepLineResumeMove();
+        // A "Connecting..." or "Buffering" message ends with what it was
+        // about; a message that tells why playback stopped stays.
+        if (std::exchange(progressMessageShown, false))
+            Q_EMIT signalCreepLineResumeMove();
         // However playback stopped (Stop, the end of the list, a track that
         // could not be opened), the display shows the current item and
         // nothing of what played before it, and the spectrum falls silent.
@@ -232,6 +235,7 @@ void KcGuiEngine::slotChannelStateChanged(int state)
 
 void KcGuiEngine::onBufferingProgress(int percent)
 {
+    progressMessageShown = percent <= 99;
     if (percent > 99)
         Q_EMIT signalCreepLineResumeMove();
     else
@@ -240,6 +244,7 @@ void KcGuiEngine::onBufferingProgress(int percent)
 
 void KcGuiEngine::onConnecting()
 {
+    progressMessageShown = true;
     Q_EMIT signalShowCrepLineInfo(tr("Connecting..."));
 }
 
@@ -249,6 +254,7 @@ void KcGuiEngine::onError(QString error)
     const auto item = KcPlaylistManager::instance()->currentItem();
     if (item && item->type() == TrackTypeStream)
         onRefreshTrackInfo();
+    progressMessageShown = false;
     Q_EMIT signalShowCrepLineInfo(error);
 }
 

@@ -2,8 +2,29 @@
 
 #include "host/kcpluginmodel.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QTextDocument>
+#include <QToolTip>
+
+namespace
+{
+QString firstLine(const QModelIndex &index)
+{
+    return index.data(KcPluginModel::DisplayNameRole).toString() + " (" + KcPluginDelegate::tr("version") +
+           " " + index.data(KcPluginModel::VersionRole).toString() + ")";
+}
+
+// The room for the first line of a row of the given size: from the text's
+// start, past the icon, to 10 px before the row's right end.
+int firstLineWidth(const QRect &row)
+{
+    const int h = row.bottom() - row.top();
+    return row.right() - row.left() + 1 - (h + 1) - 10;
+}
+} // namespace
 
 static void initDelegateResources()
 {
@@ -53,16 +74,32 @@ void KcPluginDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFontMetrics metrics(option.font);
     const int fontSize = option.font.pixelSize() == -1 ? metrics.height() : option.font.pixelSize();
     const int x = h + 6;
-    const int available = w + 1 - (h + 1) - 10;
+    const int available = firstLineWidth(rect);
 
     const int firstBaseline = (fontSize + (h - 3) / 2) / 2;
-    const QString firstLine = index.data(KcPluginModel::DisplayNameRole).toString() + " (" + tr("version") +
-                              " " + index.data(KcPluginModel::VersionRole).toString() + ")";
-    painter->drawText(x, firstBaseline, metrics.elidedText(firstLine, Qt::ElideMiddle, available));
+    painter->drawText(x, firstBaseline, metrics.elidedText(firstLine(index), Qt::ElideRight, available));
 
     painter->setOpacity(0.5);
     const QString secondLine = index.data(KcPluginModel::DisplayDescriptionRole).toString();
     painter->drawText(x, firstBaseline + (h - 3) / 2,
                       metrics.elidedText(secondLine, Qt::ElideRight, available - checkMark.width() - 5));
     painter->restore();
+}
+
+bool KcPluginDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                 const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // A row whose lines are cut shows them whole in its tooltip.
+    const QFontMetrics metrics(option.font);
+    const QString first = firstLine(index);
+    const QString description = index.data(KcPluginModel::DisplayDescriptionRole).toString();
+    const int width = firstLineWidth(option.rect);
+    if (metrics.horizontalAdvance(first) <= width &&
+        metrics.horizontalAdvance(description) <= width - checkMark.width() - 5)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(first + QLatin1Char('\n') + description),
+                       view, view->visualRect(index));
+    return true;
 }

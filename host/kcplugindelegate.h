@@ -6,7 +6,8 @@
 
 // Draws a plug-in row of KcPluginModel: icon, name and version, the
 // description dimmed below, a check mark for loaded plug-ins; rows of
-// plug-ins that are not loaded are faded.
+// plug-ins that are not loaded are faded. Text that does not fit is cut at
+// its right end and shown whole in the row's tooltip.
 class KcPluginDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 private:
     QPixmap checkMark;

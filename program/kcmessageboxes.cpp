@@ -16,7 +16,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QIcon>
+#include <QTreeView>
 
 namespace
 {
@@ -68,6 +70,14 @@ QStringList chooseFiles(QWidget *parent, const QString &caption, const QString &
     QFileDialog dialog(parent, caption, start, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(mode);
+    // The detail view's size, type and date show whole; the name takes the
+    // rest of the width.
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     dialog.setAcceptMode(mode == QFileDialog::AnyFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (run(dialog) != QDialog::Accepted)
         return {};

@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -21,6 +23,12 @@ bool list(const QString &path, KcDirModelItem *into, const std::atomic<bool> &ca
         node->data.insert(KcDirModelItem::PathRole, info.absoluteFilePath());
         into->children.append(node);
     }
+    // By name, case aside.
+    std::sort(into->children.begin(), into->children.end(), [](const auto *a, const auto *b) {
+        return a->data.value(Qt::DisplayRole)
+                   .toString()
+                   .compare(b->data.value(Qt::DisplayRole).toString(), Qt::CaseInsensitive) < 0;
+    });
     return true;
 }
 

@@ -25,7 +25,7 @@ public:
         bool deep = false;
     };
 
-    // Lists the subfolders (hidden ones excluded, unsorted) of every target
+    // Lists the subfolders (hidden ones excluded, by name) of every target
     // in turn, emitting childFilled after each. False when cancelled.
     bool fillChildren(const QList<Target> &targets);
 

@@ -273,7 +273,7 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     faded.setAlpha(secondLineAlpha);
     painter->setPen(faded);
     const QString secondText =
-        option.fontMetrics.elidedText(index.data(SecondLineRole).toString(), Qt::ElideRight, limit);
+        metrics.elidedText(index.data(SecondLineRole).toString(), Qt::ElideRight, limit);
     painter->drawText(left + 6, y2, secondText);
 }
 

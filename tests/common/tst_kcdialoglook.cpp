@@ -1,8 +1,12 @@
 // Where a dialog opens: centred on what a user sees as the player (the
 // player window and the windows joined to it edge to edge), kept inside the
-// screen's work area.
+// screen's work area; how it looks.
 #include "common/kcdialoglook.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 
 class TestKcDialogLook : public QObject
@@ -56,7 +60,19 @@ private Q_SLOTS:
         QFETCH(QPoint, topLeft);
         QCOMPARE(kcdialoglook::centred(size, anchor, QRect(0, 0, 1280, 1024)).topLeft(), topLeft);
     }
+
+    // A completer's list of suggestions, a window of its own, is as dark as
+    // the dialog it belongs to.
+    void completerListIsDark()
+    {
+        QDialog dialog;
+        auto *edit = new QLineEdit(&dialog);
+        edit->setCompleter(new QCompleter(QStringList{QStringLiteral("music")}, &dialog));
+        kcdialoglook::apply(&dialog);
+        QCOMPARE(edit->completer()->popup()->palette().color(QPalette::Base),
+                 kcdialoglook::palette().color(QPalette::Base));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestKcDialogLook)
+QTEST_MAIN(TestKcDialogLook)
 #include "tst_kcdialoglook.moc"

@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "dialogs/kcassociationdelegate.h"
 #include "dialogs/kcassociationmanager.h"
@@ -47,6 +51,8 @@ private Q_SLOTS:
     void rowsAndRoles();
     void proxyShowsSupportedFormats();
     void paintsHeaderAndFormat();
+    void cutRowShowsItsLinesInItsTooltip_data();
+    void cutRowShowsItsLinesInItsTooltip();
 };
 
 void TestKcAssociationModel::initTestCase()
@@ -124,6 +130,40 @@ void TestKcAssociationModel::paintsHeaderAndFormat()
     for (int x = 0; x < 80 && !green; ++x)
         green = image.pixelColor(x, 22 + 19) == QColor(0, 200, 0);
     QVERIFY(green);
+}
+
+// The first line is cut at its right end only when the row is too narrow
+// for it; the whole lines are then in the row's tooltip.
+void TestKcAssociationModel::cutRowShowsItsLinesInItsTooltip_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("cut") << 150 << "*.FLAC - Free Lossless Audio Codec\nLossless";
+    QTest::newRow("whole") << 600 << QString();
+}
+
+void TestKcAssociationModel::cutRowShowsItsLinesInItsTooltip()
+{
+    QFETCH(int, width);
+    QFETCH(QString, toolTip);
+    KcAssociationModel model;
+    QListView view;
+    view.setModel(&model);
+    auto *delegate = new KcAssociationDelegate(&view);
+    view.setItemDelegate(delegate);
+    view.resize(width, 200);
+    view.show();
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QModelIndex flac = model.index(2, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = QRect(0, 0, width, 38);
+    const QPoint local(width / 2, 10);
+    QHelpEvent event(QEvent::ToolTip, local, view.viewport()->mapToGlobal(local));
+    delegate->helpEvent(&event, &view, option, flac);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(),
+             toolTip.isEmpty() ? toolTip : Qt::convertFromPlainText(toolTip));
 }
 
 QTEST_MAIN(TestKcAssociationModel)

@@ -71,6 +71,8 @@ private Q_SLOTS:
         QVERIFY(dir.mkpath(QStringLiteral("a/b/c")));
         QVERIFY(dir.mkpath(QStringLiteral("a/x")));
         QVERIFY(dir.mkpath(QStringLiteral("a/.hidden")));
+        for (const char *name : {"x", "Delta", "c", "alpha", "Beta"})
+            QVERIFY(dir.mkpath(QStringLiteral("sorted/") + QLatin1String(name)));
     }
     void init() { QSettings().clear(); }
 
@@ -98,18 +100,26 @@ private Q_SLOTS:
         QCOMPARE(index.data(PathRole).toString(), reached);
     }
 
-    void hiddenFoldersAreNotListed()
+    // Folders are listed by name, case aside; hidden ones are not listed.
+    void foldersListed_data()
     {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("children");
+        QTest::newRow("hidden left out") << "a" << QStringList{"b", "x"};
+        QTest::newRow("by name") << "sorted" << QStringList{"alpha", "Beta", "c", "Delta", "x"};
+    }
+    void foldersListed()
+    {
+        QFETCH(QString, folder);
         QTreeView view;
         auto *model = new KcMultiSelectableDirModel(&view);
         view.setModel(model);
         QVERIFY(waitRoot(*model));
-        const QModelIndex a = walkTo(*model, path("a"));
+        const QModelIndex listed = walkTo(*model, path(folder));
         QStringList children;
-        for (int row = 0; row < model->rowCount(a); ++row)
-            children << model->index(row, 0, a).data().toString();
-        children.sort();
-        QCOMPARE(children, (QStringList{"b", "x"}));
+        for (int row = 0; row < model->rowCount(listed); ++row)
+            children << model->index(row, 0, listed).data().toString();
+        QTEST(children, "children");
     }
 
     void checkStates()

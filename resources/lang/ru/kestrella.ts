@@ -80,6 +80,25 @@
     </message>
 </context>
 <context>
+    <name>KcAdditionWatch</name>
+    <message>
+        <source>Nothing that can be played was found in %1</source>
+        <translation>В %1 не найдено ничего, что можно воспроизвести</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: the file cannot be read, or it is damaged</source>
+        <translation>Невозможно воспроизвести %1: файл не читается или повреждён</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cannot play %n files: they cannot be read, or they are damaged</source>
+        <translation>
+            <numerusform>Невозможно воспроизвести %n файл: файлы не читаются или повреждены</numerusform>
+            <numerusform>Невозможно воспроизвести %n файла: файлы не читаются или повреждены</numerusform>
+            <numerusform>Невозможно воспроизвести %n файлов: файлы не читаются или повреждены</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>KcAssociationLibrary</name>
     <message>
         <source>De facto standard of digital audio compression for the transfer and playback of music on digital audio players</source>
@@ -326,6 +345,10 @@
     <message>
         <source>Temp</source>
         <translation>Буфер</translation>
+    </message>
+    <message>
+        <source>Cannot play %1: the file is missing</source>
+        <translation>Невозможно воспроизвести %1: файл не найден</translation>
     </message>
     <message>
         <source>Cannot play %1: the player does not support its format</source>

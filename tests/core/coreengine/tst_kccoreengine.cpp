@@ -424,42 +424,71 @@ private Q_SLOTS:
         QTRY_COMPARE(errors.size(), 8);
     }
 
+    // A missing file chosen while a station plays: the station stops and
+    // forgets what it told, the missing file becomes current (the display
+    // shows it, not the station's last title and bit rate), and the user
+    // is told why nothing plays.
     void missingFileIsFlaggedAndNotPlayed()
     {
-        load({{dir.filePath("gone.mp3")}});
-        const Item item = manager->item(stored->playlistId, 0);
+        load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}, {dir.filePath("gone.mp3")}});
+        playFirst();
+        const auto station = manager->currentAudioTrack();
+        engine->announceStreamInfo({{TagTitle, "Song"}, {TagBitRate, "128"}, {TagSampleRate, "44100"}});
+        QCOMPARE(station->bitRate(), 128);
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        const Item item = manager->item(stored->playlistId, 1);
         QVERIFY(!core->slotPlayTrack(item));
         QVERIFY(!item->exists());
         QCOMPARE(item->playsCount(), 0);
         QCOMPARE(calls({"open"}), QStringList());
+        QCOMPARE(engine->state(), int(StateStopped));
+        QCOMPARE(manager->currentItem(), item);
+        QCOMPARE(station->title(), QString());
+        QCOMPARE(station->bitRate(), 0);
+        QCOMPARE(station->sampleRate(), 0);
+        QCOMPARE(states.last().first().toInt(), int(StateStopped));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().first().toString(),
+                 QStringLiteral("Cannot play gone.mp3: the file is missing"));
     }
 
+    // The new "Temp" playlist becomes the active one, and plays, when its
+    // first item arrives.
     void additionToANewTemporaryPlaylistPlaysTheFirstItem()
     {
         load({{file("a.mp3")}});
         settings->setTrackAdditionAction(2);
         settings->setStartPlayOnTrackAdd(true);
         core->slotAddFiles({dir.filePath("a.mp3")}, true, KcCoreEngine::ActionAdd);
-        const ulong temp = manager->activePlaylist();
-        QVERIFY(temp != stored->playlistId);
+        const ulong temp = manager->playlists().lastKey();
+        QCOMPARE(manager->selectedPlaylist(), temp);
+        QCOMPARE(manager->activePlaylist(), stored->playlistId);
         QCOMPARE(manager->playlists().value(temp), QStringLiteral("Temp"));
         const Item first = manager->item(stored->playlistId, 0);
         Q_EMIT manager->playlistItemAdded(temp, first);
+        QCOMPARE(manager->activePlaylist(), temp);
         Q_EMIT manager->playlistItemAdded(temp, first);
         QCOMPARE(calls({"open"}).size(), 1);
+        manager->stopPlaylistThreads(temp);
     }
 
     // Every Open makes one temporary playlist "Temp" that replaces the
-    // previous one; a command line of folders and files opens into one.
+    // previous one once something arrives in it; a command line of folders
+    // and files opens into one.
     void oneTemporaryPlaylistAtATime()
     {
         load({{file("a.mp3")}});
         settings->setTrackOpenAction(2);
         settings->setStartPlayOnTrackOpen(false);
         QDir(dir.path()).mkpath(QStringLiteral("folder"));
+        const Item arrived = manager->item(stored->playlistId, 0);
         core->slotAddFiles({file("b.mp3")}, false, KcCoreEngine::ActionOpen);
+        Q_EMIT manager->playlistItemAdded(manager->playlists().lastKey(), arrived);
         core->slotAddFiles({file("c.mp3")}, false, KcCoreEngine::ActionOpen);
+        Q_EMIT manager->playlistItemAdded(manager->playlists().lastKey(), arrived);
         core->openPaths({dir.filePath("folder"), file("d.mp3")});
+        Q_EMIT manager->playlistItemAdded(manager->playlists().lastKey(), arrived);
         const QMap<ulong, QString> playlists = manager->playlists();
         QCOMPARE(playlists.values(), QStringList({"Tracks", "Temp"}));
         QCOMPARE(manager->activePlaylist(), playlists.lastKey());
@@ -468,6 +497,48 @@ private Q_SLOTS:
         settings->setTrackOpenAction(2);
         settings->setStartPlayOnTrackOpen(true);
         manager->stopPlaylistThreads(playlists.lastKey());
+    }
+
+    // An Open of files of a supported kind that nothing can read (the fake
+    // engine's tag reader reads none), or of a folder without any: the
+    // "Temp" playlist goes again, the playlist shown before shows again,
+    // the playing track plays on, and the user is told.
+    void openOfUnreadableFilesChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one file") << QStringList{"garbage.mp3"}
+                                  << "Cannot play garbage.mp3: the file cannot be read, or it is damaged";
+        QTest::newRow("two files") << QStringList{"empty.mp3", "garbage.mp3"}
+                                   << "Cannot play 2 files: they cannot be read, or they are damaged";
+        QTest::newRow("a folder") << QStringList{"folder"}
+                                  << "Nothing that can be played was found in folder";
+    }
+    void openOfUnreadableFilesChangesNothing()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        load({{file("a.mp3")}});
+        const ulong other = manager->createAudioPlaylist(QStringLiteral("Other"), false);
+        QVERIFY(manager->setActivePlaylist(stored->playlistId));
+        playFirst();
+        settings->setTrackOpenAction(2); // a new temporary playlist, played at once
+        settings->setStartPlayOnTrackOpen(true);
+        const auto playlists = manager->playlists();
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QDir(dir.path()).mkpath(QStringLiteral("folder"));
+        QStringList paths;
+        for (const QString &name : std::as_const(names))
+            paths << (name == QLatin1String("folder") ? dir.filePath(name) : file(name));
+        core->openPaths(paths);
+        // The player's clock sees the reading end.
+        QTRY_COMPARE((tick(), errors.size()), 1);
+        QCOMPARE(errors.at(0).first().toString(), message);
+        QCOMPARE(manager->playlists(), playlists);
+        QCOMPARE(manager->selectedPlaylist(), other);
+        QCOMPARE(manager->activePlaylist(), stored->playlistId);
+        QCOMPARE(calls({"stop", "open"}), QStringList());
+        QCOMPARE(engine->state(), int(StatePlaying));
     }
 
     // An open of files that nothing reads, from a dialog or the command
@@ -533,8 +604,8 @@ private Q_SLOTS:
         QCOMPARE(calls({"stop"}).size(), 1);
     }
 
-    // A station that fails shows itself again, not what it last told; news
-    // of a station already stopped is dropped.
+    // A station that fails or is stopped shows itself again, not what it
+    // last told; news of a station already stopped is dropped.
     void failedOrStoppedStationKeepsNoTitle_data()
     {
         QTest::addColumn<bool>("failed");
@@ -547,7 +618,6 @@ private Q_SLOTS:
         load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}});
         playFirst();
         const auto track = manager->currentAudioTrack();
-        const QString ownTitle = track->title();
         const QMap<KeTagName, QString> info{
             {TagArtist, "Nina"}, {TagTitle, "Song"}, {TagBitRate, "128"}, {TagSampleRate, "44100"}};
         QSignalSpy errors(core, &KcCoreEngine::signalError);
@@ -558,10 +628,11 @@ private Q_SLOTS:
             Q_EMIT engine->connector.error(QStringLiteral("The station stopped sending"));
             QCOMPARE(errors.size(), 1);
         } else {
+            engine->announceStreamInfo(info);
             core->slotStop();
             engine->announceStreamInfo(info);
         }
-        QCOMPARE(track->title(), failed ? QString() : ownTitle);
+        QCOMPARE(track->title(), QString());
         QVERIFY(!track->artist());
         QCOMPARE(track->bitRate(), 0);
         QCOMPARE(track->sampleRate(), 0);

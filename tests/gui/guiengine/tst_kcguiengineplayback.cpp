@@ -168,6 +168,7 @@ private Q_SLOTS:
         QSignalSpy button(gui, &KcGuiEngine::signalSetCaptureButtonState);
         QSignalSpy trackTime(gui, &KcGuiEngine::signalSetTrackTime);
         QSignalSpy creepLine(gui, &KcGuiEngine::signalSetCrepLineText);
+        invoke("onConnecting");
         QSignalSpy resumed(gui, &KcGuiEngine::signalCreepLineResumeMove);
         invoke("slotChannelStateChanged", state);
         // Stopped ends a "Connecting..." or "Buffering" message at once.
@@ -243,7 +244,8 @@ private Q_SLOTS:
     }
 
     // A failed station's message shows, and so does the station again in
-    // place of what it told; a failed file only shows the message.
+    // place of what it told; a failed file only shows the message. The stop
+    // that follows leaves the message standing.
     void errorShowsItsMessage_data()
     {
         QTest::addColumn<QString>("location");
@@ -260,11 +262,16 @@ private Q_SLOTS:
         QSignalSpy shown(gui, &KcGuiEngine::signalShowCrepLineInfo);
         QSignalSpy bitRate(gui, &KcGuiEngine::signalSetBitrate);
         QSignalSpy title(gui, &KcGuiEngine::signalSetTitleInfo);
+        QSignalSpy resumed(gui, &KcGuiEngine::signalCreepLineResumeMove);
+        invoke("onConnecting");
+        shown.clear();
         QVERIFY(QMetaObject::invokeMethod(gui, "onError", Q_ARG(QString, "The station does not answer")));
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("The station does not answer"));
         QCOMPARE(bitRate.size(), type == 3 ? 1 : 0);
         QCOMPARE(title.size(), type == 3 ? 1 : 0);
+        invoke("slotChannelStateChanged", 1);
+        QCOMPARE(resumed.size(), 0);
     }
 
     void controlsStoreTheirSettings()
