@@ -102,7 +102,7 @@ private Q_SLOTS:
             20000));
         runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
                                             box.section('\n', 0, 0), QStringLiteral("Return")});
-        QVERIFY(folder.player()->waitForFinished(10000));
+        QVERIFY(folder.player()->waitForFinished(kctest::waitMs(10000)));
         QCOMPARE(folder.player()->exitCode(), 1);
     }
 

@@ -5,6 +5,7 @@
 // settings tree with light entries, a dark page ground.
 
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
 #include "tests/fixtures/windowmanager.h"
@@ -22,7 +23,8 @@ bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    return tool.waitForFinished(kctest::waitMs(20000)) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
 }
 
 QString describe(const QRect &r)

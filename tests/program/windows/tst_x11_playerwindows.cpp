@@ -4,6 +4,7 @@
 // restore sticks, and the next start shows the player; menus open at their
 // buttons after the windows were mapped anew.
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
 
@@ -37,7 +38,8 @@ bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    return tool.waitForFinished(kctest::waitMs(20000)) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
 }
 
 void click(const QPoint &at, int button = 1)
@@ -58,7 +60,7 @@ struct Helper {
     ~Helper()
     {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(kctest::waitMs(5000));
     }
 };
 
@@ -66,7 +68,7 @@ std::unique_ptr<Helper> helper(const QString &program, const QStringList &argume
 {
     auto started = std::make_unique<Helper>();
     started->process.start(program, arguments);
-    if (!started->process.waitForStarted(5000))
+    if (!started->process.waitForStarted(kctest::waitMs(5000)))
         return nullptr;
     return started;
 }
