@@ -145,7 +145,7 @@ class TestX11PlayerWindows : public QObject
                                  QStringLiteral("--pid"), pid})
                             .isEmpty();
             },
-            10000);
+            kctest::waitMs(10000));
     }
 
     // Starts the player with the shipped skin in a fresh folder and waits for
@@ -220,7 +220,7 @@ private Q_SLOTS:
                                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QStringLiteral("window id"));
             },
-            10000));
+            kctest::waitMs(10000)));
     }
 
     void cleanup() { trayHost.reset(); }

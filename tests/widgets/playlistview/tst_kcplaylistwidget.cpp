@@ -430,7 +430,7 @@ private Q_SLOTS:
             field->setText(folder);
             QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
                                          tree->selectionModel()->selectedIndexes().first().data(34) == folder,
-                                     30000);
+                                     kctest::waitMs(30000));
             const QModelIndex picked = tree->selectionModel()->selectedIndexes().first();
             QVERIFY(tree->model()->setData(picked, Qt::Checked, Qt::CheckStateRole));
             selector.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
