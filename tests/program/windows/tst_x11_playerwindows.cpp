@@ -7,11 +7,11 @@
 #include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/windowmanager.h"
 
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -79,7 +79,7 @@ class TestX11PlayerWindows : public QObject
     Q_OBJECT
 
     ProgramFolder folder;
-    std::unique_ptr<Helper> windowManager;
+    WindowManager windowManager;
     std::unique_ptr<Helper> trayHost;
 
     // The mapped windows of the running player, by their size: the skinned
@@ -208,23 +208,11 @@ class TestX11PlayerWindows : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char *tool : {"xdotool", "xwininfo", "openbox"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP("xdotool, x11-utils and openbox are needed (scripts/install-deps)");
-        windowManager = helper(QStringLiteral("openbox"), {});
-        if (!windowManager)
-            QSKIP("openbox, the window manager, cannot run here");
-        QVERIFY(QTest::qWaitFor(
-            [] {
-                return runTool(QStringLiteral("xprop"),
-                               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"));
-            },
-            kctest::waitMs(10000)));
+        if (const QString missing = windowManager.startWith({"xdotool", "xwininfo"}); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
     }
 
     void cleanup() { trayHost.reset(); }
-    void cleanupTestCase() { windowManager.reset(); }
 
     void hiddenAndBack_data()
     {
