@@ -39,46 +39,6 @@ KcMonkeyAudioTrackProviderPlugin::KcMonkeyAudioTrackProviderPlugin()
     info.vendor = QStringLiteral("Tormalin Software");
 }
 
-int KcMonkeyAudioTrackProviderPlugin::type() const
-{
-    return info.type;
-}
-
-const QUuid &KcMonkeyAudioTrackProviderPlugin::uuid() const
-{
-    return info.uuid;
-}
-
-const QString &KcMonkeyAudioTrackProviderPlugin::name() const
-{
-    return info.name;
-}
-
-const QString &KcMonkeyAudioTrackProviderPlugin::description() const
-{
-    return info.description;
-}
-
-const QString &KcMonkeyAudioTrackProviderPlugin::version() const
-{
-    return info.version;
-}
-
-const QString &KcMonkeyAudioTrackProviderPlugin::vendor() const
-{
-    return info.vendor;
-}
-
-const QPixmap &KcMonkeyAudioTrackProviderPlugin::icon() const
-{
-    return info.icon;
-}
-
-const QPixmap &KcMonkeyAudioTrackProviderPlugin::image() const
-{
-    return info.image;
-}
-
 bool KcMonkeyAudioTrackProviderPlugin::reservedFlag()
 {
     return false;

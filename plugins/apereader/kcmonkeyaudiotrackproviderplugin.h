@@ -1,7 +1,7 @@
 #ifndef KCMONKEYAUDIOTRACKPROVIDERPLUGIN_H
 #define KCMONKEYAUDIOTRACKPROVIDERPLUGIN_H
 
-#include "sdk/kcplugininfo.h"
+#include "sdk/kcpluginidentity.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 
 #include <QObject>
@@ -25,14 +25,7 @@ class KcMonkeyAudioTrackProviderPlugin : public QObject,
 public:
     KcMonkeyAudioTrackProviderPlugin();
 
-    int type() const override;
-    const QUuid &uuid() const override;
-    const QString &name() const override;
-    const QString &description() const override;
-    const QString &version() const override;
-    const QString &vendor() const override;
-    const QPixmap &icon() const override;
-    const QPixmap &image() const override;
+    KC_PLUGIN_IDENTITY(info)
 
     bool reservedFlag() override;
     bool isContainerProvider() override;

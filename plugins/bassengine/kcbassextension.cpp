@@ -21,46 +21,6 @@ KcBassExtension::KcBassExtension(QObject *parent) : QObject(parent)
 
 KcBassExtension::~KcBassExtension() = default;
 
-int KcBassExtension::type() const
-{
-    return PluginTypeSoundEngineExtension;
-}
-
-const QUuid &KcBassExtension::uuid() const
-{
-    return m_info.uuid;
-}
-
-const QString &KcBassExtension::name() const
-{
-    return m_info.name;
-}
-
-const QString &KcBassExtension::description() const
-{
-    return m_info.description;
-}
-
-const QString &KcBassExtension::version() const
-{
-    return m_info.version;
-}
-
-const QString &KcBassExtension::vendor() const
-{
-    return m_info.vendor;
-}
-
-const QPixmap &KcBassExtension::icon() const
-{
-    return m_info.icon;
-}
-
-const QPixmap &KcBassExtension::image() const
-{
-    return m_info.image;
-}
-
 const QList<QPair<QString, QString>> &KcBassExtension::supportedFormats() const
 {
     return m_formats;

@@ -1,7 +1,7 @@
 #ifndef KCBASSEXTENSION_H
 #define KCBASSEXTENSION_H
 
-#include "sdk/kcplugininfo.h"
+#include "sdk/kcpluginidentity.h"
 #include "sdk/kisoundengineextension.h"
 
 #include <QObject>
@@ -25,14 +25,8 @@ public:
     explicit KcBassExtension(QObject *parent = nullptr);
     ~KcBassExtension() override;
 
-    int type() const override;
-    const QUuid &uuid() const override;
-    const QString &name() const override;
-    const QString &description() const override;
-    const QString &version() const override;
-    const QString &vendor() const override;
-    const QPixmap &icon() const override;
-    const QPixmap &image() const override;
+    KC_PLUGIN_IDENTITY(m_info)
+
     const QList<QPair<QString, QString>> &supportedFormats() const override;
 
     // False without a library call when path names no existing file; false

@@ -60,39 +60,6 @@ KcBassSoundEngine::~KcBassSoundEngine()
     delete m_settings;
 }
 
-int KcBassSoundEngine::type() const
-{
-    return m_info.type;
-}
-const QUuid &KcBassSoundEngine::uuid() const
-{
-    return m_info.uuid;
-}
-const QString &KcBassSoundEngine::name() const
-{
-    return m_info.name;
-}
-const QString &KcBassSoundEngine::description() const
-{
-    return m_info.description;
-}
-const QString &KcBassSoundEngine::version() const
-{
-    return m_info.version;
-}
-const QString &KcBassSoundEngine::vendor() const
-{
-    return m_info.vendor;
-}
-const QPixmap &KcBassSoundEngine::icon() const
-{
-    return m_info.icon;
-}
-const QPixmap &KcBassSoundEngine::image() const
-{
-    return m_info.image;
-}
-
 QWidget *KcBassSoundEngine::createSettingsWidget()
 {
     return new KcBassSettingsWidget(m_settings);

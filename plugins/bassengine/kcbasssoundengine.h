@@ -7,7 +7,7 @@
 #include "plugins/bassengine/kcbassequalizer.h"
 #include "plugins/bassengine/kcbasstagreader.h"
 #include "sdk/kasoundengineplugin.h"
-#include "sdk/kcplugininfo.h"
+#include "sdk/kcpluginidentity.h"
 
 #include <QList>
 #include <QObject>
@@ -37,14 +37,7 @@ public:
     explicit KcBassSoundEngine(QObject *parent = nullptr);
     ~KcBassSoundEngine() override;
 
-    int type() const override;
-    const QUuid &uuid() const override;
-    const QString &name() const override;
-    const QString &description() const override;
-    const QString &version() const override;
-    const QString &vendor() const override;
-    const QPixmap &icon() const override;
-    const QPixmap &image() const override;
+    KC_PLUGIN_IDENTITY(m_info)
 
     QWidget *createSettingsWidget() override;
     bool restoreSettings(const QByteArray &data) override;

@@ -16,46 +16,6 @@ KcRussianEncodingDetector::KcRussianEncodingDetector()
     info.vendor = QStringLiteral("Tormalin Software");
 }
 
-int KcRussianEncodingDetector::type() const
-{
-    return info.type;
-}
-
-const QUuid &KcRussianEncodingDetector::uuid() const
-{
-    return info.uuid;
-}
-
-const QString &KcRussianEncodingDetector::name() const
-{
-    return info.name;
-}
-
-const QString &KcRussianEncodingDetector::description() const
-{
-    return info.description;
-}
-
-const QString &KcRussianEncodingDetector::version() const
-{
-    return info.version;
-}
-
-const QString &KcRussianEncodingDetector::vendor() const
-{
-    return info.vendor;
-}
-
-const QPixmap &KcRussianEncodingDetector::icon() const
-{
-    return info.icon;
-}
-
-const QPixmap &KcRussianEncodingDetector::image() const
-{
-    return info.image;
-}
-
 QMap<QByteArray, int> KcRussianEncodingDetector::detect(const char *data, int length)
 {
     if (!data || length < 0)

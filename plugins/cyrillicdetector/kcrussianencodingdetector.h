@@ -2,7 +2,7 @@
 #define KCRUSSIANENCODINGDETECTOR_H
 
 #include "sdk/encoding/kiencodingdetectorplugin.h"
-#include "sdk/kcplugininfo.h"
+#include "sdk/kcpluginidentity.h"
 
 #include <QObject>
 
@@ -20,14 +20,7 @@ class KcRussianEncodingDetector : public QObject, public sdk::encoding::KiEncodi
 public:
     KcRussianEncodingDetector();
 
-    int type() const override;
-    const QUuid &uuid() const override;
-    const QString &name() const override;
-    const QString &description() const override;
-    const QString &version() const override;
-    const QString &vendor() const override;
-    const QPixmap &icon() const override;
-    const QPixmap &image() const override;
+    KC_PLUGIN_IDENTITY(info)
 
     // A length of 0 means the data end with a NUL byte. Null data or a
     // negative length count as empty text.

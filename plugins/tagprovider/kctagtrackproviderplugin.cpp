@@ -33,46 +33,6 @@ KcTagTrackProviderPlugin::KcTagTrackProviderPlugin()
     info.vendor = QStringLiteral("Kestrella");
 }
 
-int KcTagTrackProviderPlugin::type() const
-{
-    return info.type;
-}
-
-const QUuid &KcTagTrackProviderPlugin::uuid() const
-{
-    return info.uuid;
-}
-
-const QString &KcTagTrackProviderPlugin::name() const
-{
-    return info.name;
-}
-
-const QString &KcTagTrackProviderPlugin::description() const
-{
-    return info.description;
-}
-
-const QString &KcTagTrackProviderPlugin::version() const
-{
-    return info.version;
-}
-
-const QString &KcTagTrackProviderPlugin::vendor() const
-{
-    return info.vendor;
-}
-
-const QPixmap &KcTagTrackProviderPlugin::icon() const
-{
-    return info.icon;
-}
-
-const QPixmap &KcTagTrackProviderPlugin::image() const
-{
-    return info.image;
-}
-
 bool KcTagTrackProviderPlugin::reservedFlag()
 {
     return false;

@@ -1,7 +1,7 @@
 #ifndef KCTAGTRACKPROVIDERPLUGIN_H
 #define KCTAGTRACKPROVIDERPLUGIN_H
 
-#include "sdk/kcplugininfo.h"
+#include "sdk/kcpluginidentity.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 
 #include <QObject>
@@ -31,14 +31,7 @@ class KcTagTrackProviderPlugin : public QObject, public sdk::library::audio::KiA
 public:
     KcTagTrackProviderPlugin();
 
-    int type() const override;
-    const QUuid &uuid() const override;
-    const QString &name() const override;
-    const QString &description() const override;
-    const QString &version() const override;
-    const QString &vendor() const override;
-    const QPixmap &icon() const override;
-    const QPixmap &image() const override;
+    KC_PLUGIN_IDENTITY(info)
 
     bool reservedFlag() override;
     bool isContainerProvider() override;

@@ -1,6 +1,7 @@
 // The tick thread's cadence, where its ticks arrive, and that any number of
 // stop requests stops it.
 #include "common/kcupdatetimer.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -37,11 +38,11 @@ void TestUpdateTimer::cadence()
     QElapsedTimer clock;
     clock.start();
     timer.start(QThread::InheritPriority);
-    QTRY_VERIFY_WITH_TIMEOUT(ones() >= 30, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(ones() >= 30, kctest::waitMs(60000));
     // Thirty ticks never come sooner than 30 x 33 ms.
     QVERIFY2(clock.elapsed() >= 30 * 33, qPrintable(QString::number(clock.elapsed())));
     timer.interrupt();
-    QVERIFY(timer.wait(60000));
+    QVERIFY(timer.wait(kctest::waitMs(60000)));
     QCOMPARE(emitters, QSet<QThread *>{thread()});
 
     int threes = 0;
@@ -70,15 +71,15 @@ void TestUpdateTimer::busyReceiverGetsNoBurst()
     int handled = 0;
     connect(&timer, &KcUpdateTimer::timeout, &receiver, [&] { ++handled; });
     timer.start();
-    QTRY_VERIFY_WITH_TIMEOUT(handled > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(handled > 0, kctest::waitMs(60000));
     // Busy for thirty ticks or more.
     const int before = handled;
     QThread::msleep(30 * 33);
     QCoreApplication::processEvents();
     QVERIFY2(handled - before <= 2, qPrintable(QString::number(handled - before)));
-    QTRY_VERIFY_WITH_TIMEOUT(handled > before + 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(handled > before + 2, kctest::waitMs(60000));
     timer.interrupt();
-    QVERIFY(timer.wait(60000));
+    QVERIFY(timer.wait(kctest::waitMs(60000)));
 }
 
 void TestUpdateTimer::stops_data()
@@ -109,7 +110,7 @@ void TestUpdateTimer::stops()
         for (int i = 0; i < after; ++i)
             timer.interrupt();
     }
-    QVERIFY(timer.wait(60000));
+    QVERIFY(timer.wait(kctest::waitMs(60000)));
     if (before > 0 && after == 0)
         QCOMPARE(ticks.size(), 0); // returned before its first sleep
     QTRY_COMPARE(finished.size(), 1);

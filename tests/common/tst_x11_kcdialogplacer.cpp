@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -74,11 +73,8 @@ class TestX11KcDialogPlacer : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char *tool : {"openbox", "xwininfo", "xprop"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP("openbox and x11-utils are needed (scripts/install-deps)");
-        if (!manager.start())
-            QSKIP("openbox, the window manager, cannot run here");
+        if (const QString missing = manager.startWith({"xwininfo", "xprop"}); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
     }
 
     void centredWithItsFrame_data()

@@ -2,6 +2,7 @@
 // termination signal ends the event loop through quit(), so aboutToQuit()
 // runs and exec() answers 0.
 #include "core/kckestrellaapplication.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -107,7 +108,7 @@ void TestKestrellaApplication::terminationSignalBeforeEventLoopIsKept()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(box.exec(), int(QDialog::Rejected));
-    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(clock.elapsed() < kctest::waitMs(2000));
     QCOMPARE(aboutToQuit.size(), 0);
 
     QTimer watchdog;

@@ -280,7 +280,7 @@ void TestKcPlayerSettings::savesAboutASecondAfterTheLastChange()
             QVERIFY(QFile::remove(settingsPath()));
         }
     }
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), kctest::waitMs(60000));
     QVERIFY2(sinceLast.elapsed() >= 950, qPrintable(QString::number(sinceLast.elapsed())));
 
     // One write: the timer stays stopped until the next change.
@@ -296,7 +296,7 @@ void TestKcPlayerSettings::silentWritesDoNotPostponeASave()
     clock.start();
     settings.setVolume(17);
     qint64 savedAt = -1;
-    while (clock.elapsed() < 60000 && savedAt < 0) {
+    while (clock.elapsed() < kctest::waitMs(60000) && savedAt < 0) {
         {
             const KcPlayerSettings::SilentChanges silently(&settings);
             settings.setCurrentTrackPosition(int(clock.elapsed()));
@@ -340,7 +340,7 @@ void TestKcPlayerSettings::unchangedValuesWriteNothing()
     KcPlayerSettings settings;
     const QRect geometry(540, 728, 260, 72);
     settings.setInformationWindowGeometry(geometry);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), kctest::waitMs(5000));
     const QDateTime written = QFileInfo(settingsPath()).lastModified();
     QSignalSpy changed(&settings, &KcPlayerSettings::settingsChanged);
     settings.setInformationWindowGeometry(geometry);

@@ -12,6 +12,7 @@
 #include "dialogs/kckestrellaheaderwidget.h"
 #include "host/kcpluginmanager.h"
 #include "tests/fixtures/fakesoundengine.h"
+#include "tests/fixtures/kctesttime.h"
 
 namespace
 {
@@ -123,7 +124,7 @@ void TestKcEqualizerSettingsWindow::strengthsAreWrittenTogetherAfterThePause()
     child<QSlider>(window, "horizontalSliderChorus")->setValue(20);
     child<QSlider>(window, "horizontalSliderEcho")->setValue(5);
     QCOMPARE(writes.size(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(writes.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(writes.size(), 2, kctest::waitMs(10000));
     QCOMPARE(writes.at(0).part, int(SoundEffectsPart));
     QCOMPARE(writes.at(0).chorus, 20);
     QCOMPARE(writes.at(0).echo, 0);
@@ -174,7 +175,7 @@ void TestKcEqualizerSettingsWindow::defaultsSwitchEverythingOff()
     QCOMPARE(settings->balance(), 0);
     QVERIFY(!settings->channelsInversion());
     QCOMPARE(settings->effectValue(EffectChorus), 30);
-    QTRY_COMPARE_WITH_TIMEOUT(writes.size(), 11, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(writes.size(), 11, kctest::waitMs(10000));
     QCOMPARE(settings->effectValue(EffectChorus), 0);
 }
 

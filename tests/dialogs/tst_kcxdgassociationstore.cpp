@@ -11,6 +11,7 @@
 #include "dialogs/kcassociationmanager.h"
 #include "dialogs/kcmimeappslist.h"
 #include "dialogs/kcxdgassociationstore.h"
+#include "tests/fixtures/kctesttime.h"
 
 namespace
 {
@@ -170,12 +171,12 @@ void TestKcXdgAssociationStore::endToEnd()
     QCOMPARE(package.count("<mime-type "), 4);
     // The database tool runs on its own and ends through the event loop.
     if (!QStandardPaths::findExecutable("update-mime-database").isEmpty())
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.path() + "/data/mime/mime.cache"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.path() + "/data/mime/mime.cache"), kctest::waitMs(20000));
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
     if (!validator.isEmpty()) {
         QProcess validate;
         validate.start(validator, {desktop});
-        QVERIFY(validate.waitForFinished(10000));
+        QVERIFY(validate.waitForFinished(kctest::waitMs(10000)));
         QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
     }
     QCOMPARE(readFile(mimeApps), stale);
@@ -202,7 +203,7 @@ void TestKcXdgAssociationStore::endToEnd()
     if (!gio.isEmpty()) {
         QProcess query;
         query.start(gio, {"mime", "audio/x-aiff"});
-        QVERIFY(query.waitForFinished(10000));
+        QVERIFY(query.waitForFinished(kctest::waitMs(10000)));
         QVERIFY2(query.readAllStandardOutput().contains(Ours.toUtf8()), "gio does not name the player");
     }
 

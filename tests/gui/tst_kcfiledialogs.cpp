@@ -3,6 +3,7 @@
 // in.
 #include "gui/guitexts.h"
 #include "gui/kcdialogfolder.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +47,7 @@ class TestKcFileDialogs : public QObject
                     names << model->index(row, 0, root).data().toString();
                 return names.size() >= 3;
             },
-            5000);
+            kctest::waitMs(5000));
         names.sort();
         return names;
     }

@@ -280,6 +280,18 @@ private:
             providers.append(provider);
     }
 
+    // count files read by ape at 20 ms a file, the only provider in use: an
+    // addition of them runs long enough to be stopped or withdrawn midway.
+    QStringList slowFiles(FakeProvider &ape, const QString &folder, int count)
+    {
+        ape.delayMs = 20;
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        return makeFiles(folder, names);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -713,12 +725,7 @@ private Q_SLOTS:
     void stopDuringReading()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
-        ape.delayMs = 20;
-        use({&ape});
-        QStringList names;
-        for (int i = 0; i < 500; ++i)
-            names.append(QStringLiteral("%1.ape").arg(i));
-        const QStringList files = makeFiles(QStringLiteral("slow"), names);
+        const QStringList files = slowFiles(ape, QStringLiteral("slow"), 500);
         QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
@@ -744,12 +751,7 @@ private Q_SLOTS:
     void stopAll()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
-        ape.delayMs = 20;
-        use({&ape});
-        QStringList names;
-        for (int i = 0; i < 200; ++i)
-            names.append(QStringLiteral("%1.ape").arg(i));
-        const QStringList files = makeFiles(QStringLiteral("quit"), names);
+        const QStringList files = slowFiles(ape, QStringLiteral("quit"), 200);
         const auto first = static_cast<QThread *>(library->addFiles(files));
         const auto second = static_cast<QThread *>(library->addDirs({dir.path()}, true));
         QTest::qWait(50);
@@ -799,12 +801,7 @@ private Q_SLOTS:
     void withdrawnProvidersEndTheReading()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
-        ape.delayMs = 20;
-        use({&ape});
-        QStringList names;
-        for (int i = 0; i < 300; ++i)
-            names.append(QStringLiteral("%1.ape").arg(i));
-        const QStringList files = makeFiles(QStringLiteral("withdrawn"), names);
+        const QStringList files = slowFiles(ape, QStringLiteral("withdrawn"), 300);
         QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);
         QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
@@ -1033,15 +1030,11 @@ private Q_SLOTS:
     void quitStopsJobs()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
-        ape.delayMs = 20;
-        use({&ape});
-        QStringList names;
-        for (int i = 0; i < 200; ++i)
-            names.append(QStringLiteral("%1.ape").arg(i));
-        const auto job = static_cast<QThread *>(library->addFiles(makeFiles(QStringLiteral("exit"), names)));
+        const QStringList files = slowFiles(ape, QStringLiteral("exit"), 200);
+        const auto job = static_cast<QThread *>(library->addFiles(files));
         QTimer::singleShot(50, qApp, &QCoreApplication::quit);
         qApp->exec();
-        QVERIFY(ape.readFiles().size() < names.size());
+        QVERIFY(ape.readFiles().size() < files.size());
         QVERIFY(job->isFinished());
     }
 };

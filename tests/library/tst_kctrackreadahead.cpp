@@ -4,6 +4,7 @@
 // a stop interrupts and waits only for the files being read.
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kctrackreadahead.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
@@ -100,7 +101,7 @@ private Q_SLOTS:
                 if (sched_getscheduler(0) == SCHED_IDLE)
                     idle.ref();
                 reading.ref();
-                const QDeadlineTimer giveUp(30000);
+                const QDeadlineTimer giveUp(kctest::waitMs(30000));
                 while (!QThread::currentThread()->isInterruptionRequested() && !giveUp.hasExpired())
                     QThread::msleep(1);
                 if (!giveUp.hasExpired())

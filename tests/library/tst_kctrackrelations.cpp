@@ -1,5 +1,6 @@
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kctrackrelations.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QTest>
 #include <QThread>
@@ -74,7 +75,7 @@ private Q_SLOTS:
             threads.back()->start();
         }
         for (auto &thread : threads)
-            QVERIFY(thread->wait(60000));
+            QVERIFY(thread->wait(kctest::waitMs(60000)));
         QCOMPARE(KcTrackRelations::count(), before);
         std::vector<QWeakPointer<KcAudioAlbum>> watched(albums.cbegin(), albums.cend());
         albums.clear();

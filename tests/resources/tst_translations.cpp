@@ -3,6 +3,7 @@
 // translation loses or invents a placeholder, and the compiled file the
 // player loads gives the same texts.
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QtTest>
 
@@ -200,7 +201,7 @@ void TestTranslations::everyMarkedTextIsListed()
     environment.insert(QStringLiteral("LUPDATE"), lupdate());
     update.setProcessEnvironment(environment);
     update.start(kctree::sourcePath("/scripts/update-translations"), {collected});
-    QVERIFY(update.waitForFinished(120000));
+    QVERIFY(update.waitForFinished(kctest::waitMs(120000)));
     QVERIFY2(update.exitCode() == 0, update.readAllStandardError().constData());
 
     QString error;

@@ -3,6 +3,7 @@
 // the transfer state and the proxy record's defaults, the kind names.
 #include "sdk/kasoundengineplugin.h"
 #include "tests/fixtures/fakesoundengine.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QThread>
 #include <QtTest>
@@ -96,7 +97,7 @@ void TestSoundEngineInterface::streamInfoArrivesQueuedFromAnotherThread()
                                         {TagBitRate, QStringLiteral("128")}};
     QThread *worker = QThread::create([&engine, tags] { engine.announceStreamInfo(tags); });
     worker->start();
-    QVERIFY(worker->wait(5000));
+    QVERIFY(worker->wait(kctest::waitMs(5000)));
     delete worker;
     QTRY_COMPARE(received, tags);
     QCOMPARE(receivedOn, QThread::currentThread());

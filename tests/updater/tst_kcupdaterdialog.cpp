@@ -9,6 +9,7 @@
 #include "common/kcsystemfunctions.h"
 #include "common/kcupdatesmanager.h"
 #include "kcstubhttpserver.h"
+#include "tests/fixtures/kctesttime.h"
 #include "updater/kcupdaterdialog.h"
 
 Q_DECLARE_METATYPE(KcStubHttpServer::Reply)
@@ -107,7 +108,7 @@ void TestKcUpdaterDialog::answers()
     QVERIFY(!f.check->isEnabled());
 
     // Whatever the answer, the window never stays a dead end.
-    QTRY_VERIFY_WITH_TIMEOUT(f.check->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.check->isEnabled(), kctest::waitMs(10000));
     QCOMPARE(f.remote->text(), remote);
     QCOMPARE(f.download->isEnabled(), download);
 
@@ -126,19 +127,19 @@ void TestKcUpdaterDialog::checkFollowsTheServer()
     updater::KcUpdatesManager::instance()->setUrl(server.url(QString()));
     KcUpdaterDialog dialog;
     const Form f = form(dialog);
-    QTRY_VERIFY_WITH_TIMEOUT(f.download->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.download->isEnabled(), kctest::waitMs(10000));
 
     server.setReply({200, versionReply("80")});
     QTest::mouseClick(f.check, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(f.remote->text(), LocalVersion, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.remote->text(), LocalVersion, kctest::waitMs(10000));
     QVERIFY(!f.download->isEnabled());
     QVERIFY(f.check->isEnabled());
 
     server.setReply({200, "<r status=\"failed\"/>"});
     QTest::mouseClick(f.check, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 3, kctest::waitMs(10000));
     QTRY_COMPARE_WITH_TIMEOUT(f.remote->text(), QStringLiteral("The update service gave no usable answer"),
-                              10000);
+                              kctest::waitMs(10000));
     QVERIFY(f.check->isEnabled());
 }
 
@@ -154,7 +155,7 @@ void TestKcUpdaterDialog::unreachableServiceIsNamed()
                          "KcUpdatesManager: the update stopped: Could not reach the update service");
     KcUpdaterDialog dialog;
     const Form f = form(dialog);
-    QTRY_VERIFY_WITH_TIMEOUT(f.check->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.check->isEnabled(), kctest::waitMs(10000));
     QCOMPARE(f.remote->text(), QStringLiteral("Could not reach the update service"));
     QVERIFY(!f.download->isEnabled());
 }
@@ -170,7 +171,7 @@ void TestKcUpdaterDialog::downloadOpensTheSite()
     KcUpdaterDialog dialog;
     dialog.show();
     const Form f = form(dialog);
-    QTRY_VERIFY_WITH_TIMEOUT(f.download->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.download->isEnabled(), kctest::waitMs(10000));
     QTest::mouseClick(f.download, Qt::LeftButton);
     QCOMPARE(catcher.urls, QList<QUrl>{productSiteUrl()});
     QVERIFY(dialog.isVisible());

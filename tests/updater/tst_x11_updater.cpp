@@ -7,6 +7,7 @@
 
 #include "kcstubhttpserver.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/runtool.h"
 
 namespace
@@ -68,7 +69,7 @@ void TestUpdaterProgram::wrongArgumentCount()
     QProcess updater;
     updater.setProcessEnvironment(env);
     updater.start(Updater, arguments);
-    QVERIFY(updater.waitForFinished(10000));
+    QVERIFY(updater.waitForFinished(kctest::waitMs(10000)));
     QCOMPARE(updater.exitStatus(), QProcess::NormalExit);
     QCOMPARE(updater.exitCode(), 2);
 }
@@ -93,7 +94,7 @@ void TestUpdaterProgram::windowAndSingleInstance()
     QVERIFY2(hints.contains(QStringLiteral("minimum size: 350 by 130")) &&
                  hints.contains(QStringLiteral("maximum size: 350 by 130")),
              qPrintable(hints));
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, kctest::waitMs(15000));
     QCOMPARE(server.requests.first().target, QByteArray("/lastVersion/?format=xml"));
 
     // A picture of the window with its answer, for a person to look at.
@@ -108,14 +109,14 @@ void TestUpdaterProgram::windowAndSingleInstance()
     QElapsedTimer clock;
     clock.start();
     second.start(Updater, {Version});
-    QVERIFY(second.waitForFinished(20000));
+    QVERIFY(second.waitForFinished(kctest::waitMs(20000)));
     QCOMPARE(second.exitCode(), 0);
-    QVERIFY(clock.elapsed() < 6000);
+    QVERIFY(clock.elapsed() < kctest::waitMs(6000));
     QCOMPARE(first.state(), QProcess::Running);
 
     // A lock left by a killed instance does not keep the next one out.
     first.kill();
-    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(first.waitForFinished(kctest::waitMs(10000)));
     QProcess third;
     third.setProcessEnvironment(environment(runtime.path(), server.url(QString())));
     third.start(Updater, {Version});
@@ -123,7 +124,7 @@ void TestUpdaterProgram::windowAndSingleInstance()
     QVERIFY(!waitForWindow().isEmpty());
     QCOMPARE(third.state(), QProcess::Running);
     third.terminate();
-    if (!third.waitForFinished(10000))
+    if (!third.waitForFinished(kctest::waitMs(10000)))
         third.kill();
 }
 

@@ -1,5 +1,6 @@
 // The folder tree model and the folder selector dialog over a fixture tree
 // a/b/c, a/x and .hidden in a temporary folder.
+#include "tests/fixtures/kctesttime.h"
 #include "widgets/kcfolderselector.h"
 #include "widgets/kcfoldertreedelegate.h"
 #include "widgets/kcmultiselectabledirmodel.h"
@@ -51,14 +52,14 @@ class TestKcFolderSelector : public QObject
     {
         QSignalSpy loaded(&model, &KcMultiSelectableDirModel::expandLoaded);
         model.setPath(target);
-        if (loaded.isEmpty() && !loaded.wait(30000))
+        if (loaded.isEmpty() && !loaded.wait(kctest::waitMs(30000)))
             return {};
         return loaded.last().first().toModelIndex();
     }
     bool waitRoot(KcMultiSelectableDirModel &model)
     {
         QSignalSpy ready(&model, &KcMultiSelectableDirModel::signalRootReady);
-        return ready.wait(30000);
+        return ready.wait(kctest::waitMs(30000));
     }
 
 private Q_SLOTS:
@@ -132,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(b.isValid());
         QSignalSpy loaded(model, &KcMultiSelectableDirModel::expandLoaded);
         view.expand(b);
-        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(b), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(b), 1, kctest::waitMs(30000));
         const QModelIndex c = model->index(0, 0, b);
 
         // Checking b pushes into its expanded children; toggling c then
@@ -168,7 +169,7 @@ private Q_SLOTS:
     {
         KcFolderSelector selector;
         auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
-        QTRY_COMPARE_WITH_TIMEOUT(field->text(), QDir::homePath(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), QDir::homePath(), kctest::waitMs(30000));
     }
 
     void typedFolderIsRememberedEvenWhenCancelled()
@@ -176,14 +177,14 @@ private Q_SLOTS:
         {
             KcFolderSelector selector;
             auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
-            QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), kctest::waitMs(30000));
             field->setText(path("a/x"));
             selector.reject();
         }
         QCOMPARE(QSettings().value(PathKey).toString(), path("a/x"));
         KcFolderSelector again;
         auto *field = again.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
-        QTRY_COMPARE_WITH_TIMEOUT(field->text(), path("a/x"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), path("a/x"), kctest::waitMs(30000));
     }
 
     void clickedFolderFillsTheFieldWithoutRememberingIt()
@@ -192,9 +193,9 @@ private Q_SLOTS:
         KcFolderSelector selector;
         auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
         auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
-        QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection(), kctest::waitMs(30000));
         const QModelIndex a = tree->selectionModel()->selectedIndexes().first();
-        QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, kctest::waitMs(30000));
         QMetaObject::invokeMethod(&selector, "onLineEditPathFocusLost");
         const QModelIndex child = tree->model()->index(0, 0, a);
         tree->selectionModel()->select(child, QItemSelectionModel::ClearAndSelect);
@@ -207,9 +208,9 @@ private Q_SLOTS:
         QSettings().setValue(PathKey, path("a"));
         KcFolderSelector selector;
         auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
-        QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection(), kctest::waitMs(30000));
         const QModelIndex a = tree->selectionModel()->selectedIndexes().first();
-        QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, kctest::waitMs(30000));
         selector.findChild<QCheckBox *>(QStringLiteral("chkRecursive"))->setChecked(false);
         for (int row = 0; row < 2; ++row)
             tree->model()->setData(tree->model()->index(row, 0, a), Qt::Checked, Qt::CheckStateRole);
@@ -227,7 +228,7 @@ private Q_SLOTS:
         auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
         auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
         auto *ok = selector.findChild<QPushButton *>(QStringLiteral("btnOk"));
-        QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), kctest::waitMs(30000));
 
         field->setText(path("a/nothing"));
         ok->click();
@@ -240,7 +241,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
                                      tree->selectionModel()->selectedIndexes().first().data(PathRole) ==
                                          path("a/x"),
-                                 30000);
+                                 kctest::waitMs(30000));
         QMetaObject::invokeMethod(&selector, "onLineEditPathFocusLost");
         const QModelIndex a = tree->selectionModel()->selectedIndexes().first().parent();
         for (int row = 0; row < tree->model()->rowCount(a); ++row) {

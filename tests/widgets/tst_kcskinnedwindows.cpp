@@ -6,6 +6,7 @@
 #include "skinfixture.h"
 
 #include "skins/kcimageutils.h"
+#include "tests/fixtures/kctesttime.h"
 #include "widgets/kchelperwindow.h"
 
 #include <QApplication>
@@ -350,7 +351,7 @@ private Q_SLOTS:
         send(eq, QEvent::MouseButtonRelease, grip + QPoint(0, 80), Qt::NoButton);
         QCOMPARE(eq->y(), player.top() + (player.height() - eq->height()) / 2);
         eq->closeWindow();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(kctest::waitMs(10000)));
         QVERIFY(!eq->isSliding());
         QVERIFY(eq->isVisible());
         QCOMPARE(eq->x(), player.right());
@@ -362,7 +363,7 @@ private Q_SLOTS:
         eq->closeWindow();
         QVERIFY(eq->isSliding());
         eq->openWindow();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(kctest::waitMs(10000)));
         QVERIFY(!eq->isVisible());
         QVERIFY(std::is_sorted(xs.crbegin(), xs.crend()));
         QVERIFY(eq->behaviour() & KcBaseWindow::Movable);

@@ -1,5 +1,6 @@
 // The playlist tab bar: the visible range, the menu's states and actions,
 // and unnamed playlists.
+#include "tests/fixtures/kctesttime.h"
 #include "widgets/kctabwidget.h"
 
 #include "common/kcmodalboxrecorder.h"
@@ -91,7 +92,7 @@ private Q_SLOTS:
         bar.setData(tabs(10));
         bar.setSelectedTab(10);
         // Slid to the end: tabs 8, 9 and 10 show.
-        QTRY_COMPARE_WITH_TIMEOUT(bar.tabAt(QPoint(170, 5)), ulong(10), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar.tabAt(QPoint(170, 5)), ulong(10), kctest::waitMs(20000));
         bar.setData(tabs(2));
         int first = -1;
         int shown = -1;

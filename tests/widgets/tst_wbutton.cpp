@@ -3,6 +3,7 @@
 // cover picture.
 #include "probeelements.h"
 #include "skinfixture.h"
+#include "tests/fixtures/kctesttime.h"
 #include "widgets/wactiveimage.h"
 #include "widgets/wbutton.h"
 #include "widgets/wtoggledbutton.h"
@@ -98,7 +99,8 @@ private Q_SLOTS:
         hover(&button, false);
         // The fade starts with the hovered frame fully over the normal one.
         QCOMPARE(ProbeElements::pixel(&button, centre(&button)), hovered);
-        QTRY_COMPARE_WITH_TIMEOUT(ProbeElements::pixel(&button, centre(&button)), rest, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ProbeElements::pixel(&button, centre(&button)), rest,
+                                  kctest::waitMs(10000));
 
         // Entering again during a fade stops it on the hovered frame.
         hover(&button, true);

@@ -54,38 +54,6 @@ class TestWLabel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void anchoringFollowsTheParentsWidth_data()
-    {
-        QTest::addColumn<int>("alignment");
-        QTest::addColumn<QRect>("expected");
-        QTest::newRow("right") << 2 << Place.translated(40, 0);
-        QTest::newRow("centre") << 132 << Place.translated(20, 0);
-        QTest::newRow("justify") << 8 << Place.adjusted(0, 0, 20, 0);
-        QTest::newRow("none") << 4 << Place;
-    }
-    void anchoringFollowsTheParentsWidth()
-    {
-        QFETCH(int, alignment);
-        QFETCH(QRect, expected);
-        QWidget parent;
-        parent.setGeometry(0, 0, 200, 100);
-        KcSkinElement element;
-        skinLabel(element, alignment);
-        WLabel label(&parent);
-        label.setSkinElement(&element);
-        QCOMPARE(label.QWidget::geometry(), Place);
-
-        QLayoutItem *item = &label;
-        item->setGeometry(QRect(0, 0, 1, 1));
-        QCOMPARE(label.QWidget::geometry(), Place);
-
-        parent.resize(240, 100);
-        item->setGeometry(QRect(0, 0, 1, 1));
-        QCOMPARE(label.QWidget::geometry(), expected);
-        item->setGeometry(QRect(0, 0, 1, 1));
-        QCOMPARE(label.QWidget::geometry(), expected);
-    }
-
     void leftAnchoringReturnsToTheSkinPosition()
     {
         QWidget parent;

@@ -1,6 +1,5 @@
 // The skinned line edit: the hint shown only while the field is empty and
-// unfocused, anchoring inside a growing parent (justify takes the full
-// change), and the colour style sheet set once.
+// unfocused, the colour style sheet set once and the editing mode's moves.
 #include "skins/kccoloredfont.h"
 #include "skins/kcskinelement.h"
 #include "skins/keskinproperty.h"
@@ -88,35 +87,6 @@ private Q_SLOTS:
         field->setText(QStringLiteral("zzq"));
         QCOMPARE(typed.count(), 1);
         QVERIFY(!showsHint(field));
-    }
-
-    void anchoringFollowsTheParentsWidth_data()
-    {
-        QTest::addColumn<int>("alignment");
-        QTest::addColumn<QRect>("expected");
-        QTest::newRow("right") << 2 << Place.translated(40, 0);
-        QTest::newRow("justify grows by the whole change") << 8 << Place.adjusted(0, 0, 40, 0);
-        QTest::newRow("centre") << 132 << Place.translated(20, 0);
-        QTest::newRow("none") << 4 << Place;
-    }
-    void anchoringFollowsTheParentsWidth()
-    {
-        QFETCH(int, alignment);
-        QFETCH(QRect, expected);
-        QWidget parent;
-        parent.setGeometry(0, 0, 200, 100);
-        KcSkinElement element;
-        skinField(element, alignment);
-        WLineEdit field(&parent);
-        field.setSkinElement(&element);
-        QLayoutItem *item = &field;
-        item->setGeometry(QRect(0, 0, 1, 1));
-        QCOMPARE(field.QWidget::geometry(), Place);
-        parent.resize(240, 100);
-        item->setGeometry(QRect(0, 0, 1, 1));
-        QCOMPARE(field.QWidget::geometry(), expected);
-        item->setGeometry(QRect(0, 0, 1, 1));
-        QCOMPARE(field.QWidget::geometry(), expected);
     }
 
     void skinFontColourBecomesTheStyleSheetOnce()

@@ -2,6 +2,7 @@
 // it; a press on one of our windows still reaches that window, and a menu
 // opened by a press stays open after that press's release.
 #include "skinfixture.h"
+#include "tests/fixtures/kctesttime.h"
 #include "widgets/kcmenu.h"
 
 #include <QProcess>
@@ -70,14 +71,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5"),
                          QStringLiteral("click"), QStringLiteral("1")}));
-        QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), kctest::waitMs(10000));
 
         menu.popup(QPoint(100, 100));
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("450"),
                          QStringLiteral("click"), QStringLiteral("1")}));
-        QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(target.presses, 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), kctest::waitMs(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(target.presses, 1, kctest::waitMs(10000));
     }
 
     void menuOpenedByAPressSurvivesItsRelease()
@@ -94,7 +95,7 @@ private Q_SLOTS:
         const QPoint onItem = menu.mapToGlobal(menu.actionGeometry(item).center());
         QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(onItem.x()),
                          QString::number(onItem.y()), QStringLiteral("click"), QStringLiteral("1")}));
-        QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), kctest::waitMs(10000));
 
         target.menuOnPress = &menu;
         target.show();
@@ -104,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&target));
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("450"), QStringLiteral("420"),
                          QStringLiteral("mousedown"), QStringLiteral("3")}));
-        QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), kctest::waitMs(10000));
         QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("3")}));
         QTest::qWait(300);
         QVERIFY(menu.isVisible());

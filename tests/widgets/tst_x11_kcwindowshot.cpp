@@ -4,6 +4,7 @@
 // tree for people to look at.
 #include "probeinterface.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -40,7 +41,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(ui.playlist));
         QSignalSpy slid(ui.equalizer->timeLine(), &QTimeLine::finished);
         ui.equalizer->openWindow();
-        QVERIFY(slid.wait(10000));
+        QVERIFY(slid.wait(kctest::waitMs(10000)));
         QVERIFY(QTest::qWaitForWindowExposed(ui.equalizer));
         // The docked playlist follows a move of the player.
         ui.player->move(120, 100);

@@ -2,6 +2,7 @@
 #include "common/dormant/kcntpprocessevent.h"
 #include "common/dormant/kcntpprocessingthread.h"
 #include "common/dormant/mailsender.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QDateTime>
 #include <QNetworkDatagram>
@@ -119,8 +120,8 @@ private Q_SLOTS:
         Receiver receiver;
         KcNtpProcessingThread thread(&receiver, QHostAddress::LocalHost, responder.port(), timeoutMs);
         thread.start();
-        QTRY_COMPARE_WITH_TIMEOUT(receiver.events.size(), events.size(), 40000);
-        QVERIFY(thread.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.events.size(), events.size(), kctest::waitMs(40000));
+        QVERIFY(thread.wait(kctest::waitMs(10000)));
         QCoreApplication::sendPostedEvents(&receiver);
         QCOMPARE(receiver.events, events);
         QVERIFY(thread.isDone());
@@ -181,7 +182,8 @@ private Q_SLOTS:
         QTcpSocket socket;
         sender.watch(&socket);
         socket.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE_WITH_TIMEOUT(sender.lastError(), "Socket error [ConnectionRefusedError]", 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(sender.lastError(), "Socket error [ConnectionRefusedError]",
+                                  kctest::waitMs(20000));
     }
 
     void proxyCredentials()

@@ -1,4 +1,5 @@
 #include "common/dormant/kcpublishdialog.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -90,7 +91,7 @@ private Q_SLOTS:
         dialog.findChild<QPushButton *>("publishPushButton")->click();
         QVERIFY(!dialog.findChild<QLineEdit *>("titleLineEdit")->isEnabled());
         QVERIFY(!dialog.findChild<QPushButton *>("publishPushButton")->isEnabled());
-        QVERIFY(accepted.wait(20000));
+        QVERIFY(accepted.wait(kctest::waitMs(20000)));
         QCOMPARE(stub.body, data);
         QCOMPARE(dialog.findChild<QLabel *>("statusLabel")->text(), "Complete");
         QCOMPARE(dialog.findChild<QProgressBar *>("progressBar")->value(), 100);
@@ -124,7 +125,7 @@ private Q_SLOTS:
         dialog.show();
         dialog.findChild<QPushButton *>("publishPushButton")->click();
         auto *label = dialog.findChild<QLabel *>("statusLabel");
-        QTRY_VERIFY_WITH_TIMEOUT(label->text().startsWith("Error: \""), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(label->text().startsWith("Error: \""), kctest::waitMs(20000));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         for (const char *name : {"nameLineEdit", "emailLineEdit", "titleLineEdit", "publishPushButton"})
@@ -139,10 +140,10 @@ private Q_SLOTS:
         dialog.setData(QByteArray(300, 'y'));
         dialog.show();
         dialog.findChild<QPushButton *>("publishPushButton")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(stub.body.size(), 300, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stub.body.size(), 300, kctest::waitMs(20000));
         dialog.findChild<QPushButton *>("cancelPushButton")->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QTRY_COMPARE_WITH_TIMEOUT(stub.disconnects, 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stub.disconnects, 1, kctest::waitMs(20000));
         QVERIFY(!dialog.isVisible());
     }
 

@@ -1,4 +1,5 @@
 #include "core/kcplayersettings.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +54,7 @@ void TestSettingsKill::killDuringSavesLeavesALoadableFile()
         QVERIFY(writer.waitForStarted());
         // A loaded machine may take a while to start the writer: kill it only
         // once it writes, at a random moment of its saves.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), kctest::waitMs(30000));
         QTest::qWait(QRandomGenerator::global()->bounded(0, 300));
         writer.kill();
         QVERIFY(writer.waitForFinished());

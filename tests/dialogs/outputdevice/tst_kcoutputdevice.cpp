@@ -12,6 +12,7 @@
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/platform/audio/testwavfile.h"
 
 class TestKcOutputDevice : public QObject
@@ -30,7 +31,7 @@ private:
     bool advances() const
     {
         const int from = positionMs();
-        return QTest::qWaitFor([&] { return positionMs() > from + 300; }, 15000);
+        return QTest::qWaitFor([&] { return positionMs() > from + 300; }, kctest::waitMs(15000));
     }
 
     QTemporaryDir dir;
@@ -64,7 +65,7 @@ void TestKcOutputDevice::chosenDeviceTakesOverPlayback()
     QCOMPARE(engine()->device(), 1);
     QSignalSpy ready(&engine()->connector, &KcSoundEngineConnector::readyToPlay);
     QVERIFY(engine()->open(dir.filePath("long.wav")));
-    QVERIFY(ready.wait(10000));
+    QVERIFY(ready.wait(kctest::waitMs(10000)));
     QVERIFY(engine()->play());
     QVERIFY(advances());
 

@@ -5,6 +5,7 @@
 // plug-in and a library that is no add-on; the data folder's permissions.
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 
 #include <QDirIterator>
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(folder.quit(20000), 0);
         // Reading the giant or a device held quitting for minutes; an idle
         // machine quits in well under 2 s, a loaded one may take a few.
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < kctest::waitMs(10000), qPrintable(QString::number(clock.elapsed())));
         for (const QString &file : tracks("file"))
             QVERIFY2(good.contains(file), qPrintable(file));
     }

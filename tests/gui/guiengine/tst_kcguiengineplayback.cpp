@@ -15,6 +15,7 @@
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/fakesoundengine.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QCheckBox>
 #include <QRegularExpression>
@@ -319,7 +320,7 @@ private Q_SLOTS:
         QSignalSpy shown(gui, &KcGuiEngine::signalSetRatingInfo);
         invoke("onChangeCurrentTrackRating", 4);
         QCOMPARE(shown.count(), 0);
-        QVERIFY(shown.wait(10000));
+        QVERIFY(shown.wait(kctest::waitMs(10000)));
         QCOMPARE(shown.count(), 1);
         const int expected = writable ? 4 : 0;
         QCOMPARE(shown.first().at(0).toInt(), expected);

@@ -8,6 +8,7 @@
 #include "host/kcvisualizationenginepluginloader.h"
 #include "sdk/kiaddonplugin.h"
 #include "tests/fixtures/fakesoundengine.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/host/pluginmanager/testpluginfolder.h"
 
 #include <QAction>
@@ -346,7 +347,7 @@ void TestKcPluginManager::unloadStopsRunningLibraryJobs()
         manager->beginPluginUse(&stop);
         const QList<KiPlugin *> providers = manager->plugins(PluginTypeTrackProvider);
         started = true;
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(kctest::waitMs(60000));
         while (!stop.loadAcquire() && !deadline.hasExpired())
             QThread::msleep(1);
         asked = stop.loadAcquire() != 0;

@@ -3,6 +3,7 @@
 // called again, not even by a vote running on another thread.
 #include "host/kctextdecoder.h"
 #include "tests/fixtures/fakeencodingdetector.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QTextCodec>
 #include <QThread>
@@ -141,7 +142,7 @@ void TestTextDecoder::removalWaitsForRunningVote()
     QCOMPARE(slow->running.loadAcquire(), 0);
     slow.reset();
 
-    QVERIFY(worker->wait(60000));
+    QVERIFY(worker->wait(kctest::waitMs(60000)));
     delete worker;
     QCOMPARE(decoder.decode(Koi8Text.constData(), int(Koi8Text.size())), QString::fromLatin1(Koi8Text));
 }

@@ -14,6 +14,7 @@
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/fixtures/audioformatfiles.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -288,7 +289,7 @@ private:
         QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
         QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
         library->addDirs({folder}, true);
-        QTRY_VERIFY_WITH_TIMEOUT(covers.count() + end.count() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(covers.count() + end.count() > 0, kctest::waitMs(60000));
     }
 
     QString valueOf(const QByteArray &sql, const QString &file)

@@ -299,7 +299,7 @@ private Q_SLOTS:
         const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
         m_provider.sleepMs = 5;
         QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("e"), QStringLiteral("e"), 60)));
-        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 10; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 10; }, kctest::waitMs(10000)));
         const ItemPointer moved = m_manager->item(p, 5);
         QVERIFY(m_manager->removeItems(p, {0, 1}));
         QVERIFY(m_manager->moveItems(p, {moved}, 0));
@@ -338,7 +338,7 @@ private Q_SLOTS:
         };
         m_provider.sleepMs = 5;
         QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("t"), QStringLiteral("t"), 60)));
-        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 10; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 10; }, kctest::waitMs(10000)));
         QVERIFY(matchesWalk());
         QVERIFY(m_manager->playlistLength(p) > 0);
         if (edit == QLatin1String("remove"))
@@ -349,7 +349,7 @@ private Q_SLOTS:
         // Clearing stopped the addition: another one grows the list.
         if (edit == QLatin1String("clear"))
             QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("u"), QStringLiteral("u"), 30)));
-        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 20; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 20; }, kctest::waitMs(10000)));
         QVERIFY(matchesWalk());
         QVERIFY(waitIdle());
         QVERIFY(matchesWalk());
@@ -408,7 +408,7 @@ private Q_SLOTS:
         const ulong q = m_manager->createAudioPlaylist(QStringLiteral("Q"));
         m_provider.sleepMs = 5;
         QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("r"), QStringLiteral("r"), 200)));
-        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 20; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 20; }, kctest::waitMs(10000)));
         QVERIFY(m_manager->removePlaylist(p));
         QVERIFY(!m_manager->isProcessing());
         QVERIFY(m_manager->jobs().isEmpty());
@@ -450,7 +450,7 @@ private Q_SLOTS:
     {
         const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
         QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("d"), QStringLiteral("d"), 300)));
-        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return m_manager->itemCount(p) >= 1; }, kctest::waitMs(10000)));
         m_manager.reset();
         QTest::qWait(50);
         restart();

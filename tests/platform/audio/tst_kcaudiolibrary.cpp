@@ -287,7 +287,8 @@ void TestKcAudioLibrary::playsOnTheClockAndFreesAtTheEnd()
     const double halfway = seconds(stream);
     const double wall = timer.elapsed() / 1000.0;
     QVERIFY2(halfway < wall + 0.05, qPrintable(QStringLiteral("%1 s in %2 s").arg(halfway).arg(wall)));
-    QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) == QWORD(-1), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) == QWORD(-1),
+                             kctest::waitMs(30000));
     const qint64 ended = timer.elapsed();
     QVERIFY2(ended >= 450, qPrintable(QString::number(ended)));
     QCOMPARE(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
@@ -421,7 +422,7 @@ void TestKcAudioLibrary::chainChangesAreHeardQuickly()
     QVERIFY(BASS_ChannelPlay(stream, 0));
     auto stop = qScopeGuard([stream] { BASS_ChannelStop(stream); });
     QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetData(stream, data, sizeof data | BASS_DATA_FLOAT),
-                              DWORD(sizeof data), 10000);
+                              DWORD(sizeof data), kctest::waitMs(10000));
     float peak = 0;
     for (float v : data)
         peak = std::max(peak, std::abs(v));
@@ -525,7 +526,8 @@ void TestKcAudioLibrary::volumeSlideAndPanReachTheDevice()
     // Set before the stream plays, the slide starts with its first frame.
     QVERIFY(BASS_ChannelSlideAttribute(stream, BASS_ATTRIB_VOL, 1.0f, 500));
     QVERIFY(BASS_ChannelPlay(stream, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), QWORD(-1),
+                              kctest::waitMs(30000));
 
     // The frames of the stream in the tap are those with sound: the slide
     // moves with the stream's frames, and silence the device played while
@@ -542,7 +544,7 @@ void TestKcAudioLibrary::volumeSlideAndPanReachTheDevice()
         }
         return heard.size() > 44100;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(listen(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(listen(), kctest::waitMs(30000));
     auto left = [&](double at) { return samples[2 * heard[std::size_t(at * 44100)]] / 32767.0; };
     auto right = [&](double at) { return samples[2 * heard[std::size_t(at * 44100)] + 1] / 32767.0; };
     const double level = 0.5;

@@ -100,14 +100,14 @@ void TestKcSdlOutput::moveOutputKeepsPlaying()
     const auto position = [stream] {
         return BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
     };
-    QTRY_VERIFY_WITH_TIMEOUT(position() > 0.2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(position() > 0.2, kctest::waitMs(10000));
 
     QVERIFY(kcMoveOutput(1));
     QCOMPARE(BASS_GetDevice(), DWORD(1));
     QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
     const double moved = position();
     QVERIFY2(moved > 0.2, qPrintable(QString::number(moved)));
-    QTRY_VERIFY_WITH_TIMEOUT(position() > moved + 0.2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(position() > moved + 0.2, kctest::waitMs(10000));
 
     QVERIFY(kcMoveOutput(1)); // already there
     QVERIFY(!kcMoveOutput(9));
@@ -115,7 +115,7 @@ void TestKcSdlOutput::moveOutputKeepsPlaying()
     QCOMPARE(BASS_GetDevice(), DWORD(1));
     QVERIFY(kcMoveOutput(0));
     const double back = position();
-    QTRY_VERIFY_WITH_TIMEOUT(position() > back + 0.2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(position() > back + 0.2, kctest::waitMs(10000));
     QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
     QVERIFY(BASS_Free());
 }

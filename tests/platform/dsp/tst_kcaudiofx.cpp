@@ -7,11 +7,11 @@
 #include "platform/audio/dsp/kcwavefile.h"
 #include "platform/audio/kcaudio.h"
 #include "tests/fixtures/kctesttime.h"
+#include "tests/fixtures/wavereading.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QTest>
 #include <QThread>
 
@@ -51,35 +51,6 @@ std::vector<int16_t> writeWave(const QString &path, double seconds, const Signal
 Signal tone(double frequency, double amplitude)
 {
     return [=](int i, int) { return amplitude * std::sin(2 * std::numbers::pi * frequency * i / Rate); };
-}
-
-// The data chunk of a WAVE file written by the library, or empty when the
-// header does not describe the file exactly.
-std::vector<int16_t> readData(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 44 || qFromLittleEndian<quint32>(bytes.constData() + 4) != quint32(bytes.size() - 8) ||
-        qFromLittleEndian<quint32>(bytes.constData() + 40) != quint32(bytes.size() - 44))
-        return {};
-    std::vector<int16_t> out((bytes.size() - 44) / 2);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = qFromLittleEndian<qint16>(bytes.constData() + 44 + 2 * i);
-    return out;
-}
-
-// Amplitude of frequency in channel c over [from, from + count) frames.
-double amplitude(const std::vector<int16_t> &data, int c, double frequency, int from, int count)
-{
-    double re = 0, im = 0;
-    for (int i = 0; i < count; ++i) {
-        const double phase = 2 * std::numbers::pi * frequency * (from + i) / Rate;
-        re += data[2 * (from + i) + c] * std::cos(phase);
-        im += data[2 * (from + i) + c] * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / count / 32768.0;
 }
 
 double seconds(HSTREAM stream)
@@ -272,7 +243,7 @@ void TestKcAudioFx::captureWholeTrack()
                               nullptr, nullptr));
     QVERIFY(BASS_ChannelPlay(stream, 0));
     QVERIFY(waitUntilFreed(stream));
-    const auto data = readData(path);
+    const auto data = kctest::readWave(path).samples;
     QCOMPARE(data.size() * 2, size_t(352800));
     QVERIFY(data == m_source);
     QVERIFY(!BASS_Encode_StopEx(stream, 1)); // it ended with the stream
@@ -304,7 +275,7 @@ void TestKcAudioFx::captureStoppedEarlyAndRefusals()
     QVERIFY(BASS_Encode_StopEx(stream, 1));
     const double heardAfter = seconds(stream);
     QVERIFY(!BASS_Encode_StopEx(stream, 1));
-    const auto data = readData(path);
+    const auto data = kctest::readWave(path).samples;
     // What was mixed when the capture stopped: at least what had been heard,
     // at most the device's queue ahead of what was heard once it stopped.
     const double recorded = data.size() / 2.0 / Rate;
@@ -327,7 +298,7 @@ void TestKcAudioFx::captureCompleteWhenStopFreesTheStream()
     QVERIFY(waitUntilPlayed(stream, 0.1));
     QVERIFY(BASS_ChannelStop(stream));
     // No waiting: the header is final when the stop returns.
-    const auto data = readData(path);
+    const auto data = kctest::readWave(path).samples;
     QVERIFY(!data.empty());
     QVERIFY(std::equal(data.begin(), data.end(), m_source.begin()));
 }
@@ -351,11 +322,13 @@ void TestKcAudioFx::equalizerAndPreampOnTheCapture()
     QVERIFY(BASS_Encode_Start(stream, path.toUtf8().constData(), BASS_ENCODE_PCM, nullptr, nullptr));
     QVERIFY(BASS_ChannelPlay(stream, 0));
     QVERIFY(waitUntilFreed(stream));
-    const auto data = readData(path);
+    const auto data = kctest::readWave(path).samples;
     QCOMPARE(int(data.size()), int(1.5 * Rate) * 2);
     for (int c = 0; c < 2; ++c) {
-        const double high = 20 * std::log10(amplitude(data, c, 1200, Rate / 2, Rate / 2) / 0.063);
-        const double low = 20 * std::log10(amplitude(data, c, 100, Rate / 2, Rate / 2) / 0.063);
+        const double high =
+            20 * std::log10(kctest::amplitude(data, 2, c, 1200, Rate / 2, Rate / 2, Rate) / 0.063);
+        const double low =
+            20 * std::log10(kctest::amplitude(data, 2, c, 100, Rate / 2, Rate / 2, Rate) / 0.063);
         QVERIFY2(std::abs(high - 18.0) < 0.5, qPrintable(QString::number(high)));
         QVERIFY2(std::abs(low - 6.0) < 0.3, qPrintable(QString::number(low)));
     }

@@ -8,6 +8,7 @@
 #include "platform/audio/dsp/kcpeakequalizer.h"
 #include "platform/audio/dsp/kcreverbeffect.h"
 #include "platform/audio/dsp/kcvolumeeffect.h"
+#include "tests/fixtures/wavereading.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -48,19 +49,6 @@ void run(KcDspUnit &unit, std::vector<float> &data, int channels, int block = Bl
     const int frames = static_cast<int>(data.size()) / channels;
     for (int at = 0; at < frames; at += block)
         unit.process(data.data() + static_cast<size_t>(at) * channels, std::min(block, frames - at));
-}
-
-// Amplitude of `frequency` in channel c of frames [from, from + count).
-double amplitude(const std::vector<float> &data, int channels, int c, double frequency, int from, int count,
-                 int rate = Rate)
-{
-    double re = 0, im = 0;
-    for (int i = 0; i < count; ++i) {
-        const double phase = 2 * std::numbers::pi * frequency * (from + i) / rate;
-        re += data[(from + i) * channels + c] * std::cos(phase);
-        im += data[(from + i) * channels + c] * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / count;
 }
 
 double decibels(double ratio)
@@ -163,8 +151,9 @@ void TestKcDspEffects::equalizerGainAtCentre()
     run(eq, data, 2);
     for (int c = 0; c < 2; ++c)
         QVERIFY2(
-            std::abs(decibels(amplitude(data, 2, c, centre, rate, rate, rate) / 0.05) - gain) < 0.05,
-            qPrintable(QString::number(decibels(amplitude(data, 2, c, centre, rate, rate, rate) / 0.05))));
+            std::abs(decibels(kctest::amplitude(data, 2, c, centre, rate, rate, rate) / 0.05) - gain) < 0.05,
+            qPrintable(
+                QString::number(decibels(kctest::amplitude(data, 2, c, centre, rate, rate, rate) / 0.05))));
 }
 
 void TestKcDspEffects::equalizerLeavesFarToneAlone()
@@ -182,8 +171,8 @@ void TestKcDspEffects::equalizerLeavesFarToneAlone()
     for (size_t i = 0; i < mix.size(); ++i)
         mix[i] = low[i] + high[i];
     run(eq, mix, 2);
-    QVERIFY(std::abs(decibels(amplitude(mix, 2, 0, 1200, Rate, Rate) / 0.06) - 12.0) < 0.5);
-    QVERIFY(std::abs(decibels(amplitude(mix, 2, 0, 100, Rate, Rate) / 0.06)) < 0.3);
+    QVERIFY(std::abs(decibels(kctest::amplitude(mix, 2, 0, 1200, Rate, Rate, Rate) / 0.06) - 12.0) < 0.5);
+    QVERIFY(std::abs(decibels(kctest::amplitude(mix, 2, 0, 100, Rate, Rate, Rate) / 0.06)) < 0.3);
 }
 
 void TestKcDspEffects::equalizerRefusesBadBands_data()
@@ -230,7 +219,7 @@ void TestKcDspEffects::equalizerGlidesWithoutJump()
     eq.process(data.data(), Rate / 2 + 100);
     QVERIFY(eq.setBand(band(2, 110, 15)));
     eq.process(data.data() + Rate / 2 + 100, Rate / 2 - 100);
-    const double boosted = amplitude(data, 1, 0, 110, Rate * 3 / 5, Rate / 5);
+    const double boosted = kctest::amplitude(data, 1, 0, 110, Rate * 3 / 5, Rate / 5, Rate);
     const double steepest = boosted * 2 * std::numbers::pi * 110 / Rate;
     double worst = 0;
     for (int i = 1; i < Rate; ++i)
@@ -246,8 +235,9 @@ void TestKcDspEffects::equalizerChannelMask()
     QVERIFY(eq.setBand(band(0, 1000, 12, 0.6f, 2))); // channel 1 only
     auto data = sine(1000, 0.05, Rate, 2);
     run(eq, data, 2);
-    QVERIFY(std::abs(decibels(amplitude(data, 2, 0, 1000, Rate / 2, Rate / 2) / 0.05)) < 0.01);
-    QVERIFY(std::abs(decibels(amplitude(data, 2, 1, 1000, Rate / 2, Rate / 2) / 0.05) - 12) < 0.05);
+    QVERIFY(std::abs(decibels(kctest::amplitude(data, 2, 0, 1000, Rate / 2, Rate / 2, Rate) / 0.05)) < 0.01);
+    QVERIFY(std::abs(decibels(kctest::amplitude(data, 2, 1, 1000, Rate / 2, Rate / 2, Rate) / 0.05) - 12) <
+            0.05);
 }
 
 void TestKcDspEffects::equalizerRecoversFromNonFiniteInput()

@@ -3,10 +3,10 @@
 #include "platform/audio/dsp/kcwaveencoder.h"
 #include "platform/audio/dsp/kcwavefile.h"
 #include "tests/fixtures/filesizelimit.h"
+#include "tests/fixtures/wavereading.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QTest>
 
 #include <cerrno>
@@ -15,50 +15,12 @@
 
 namespace
 {
-struct WaveInfo {
-    bool valid = false;
-    quint16 format = 0, channels = 0, bits = 0;
-    quint32 rate = 0, dataBytes = 0;
-    QByteArray data;
-};
-
-WaveInfo readWave(const QString &path)
-{
-    QFile file(path);
-    WaveInfo info;
-    if (!file.open(QIODevice::ReadOnly))
-        return info;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 8) != "WAVEfmt ")
-        return info;
-    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-    info.format = u16(20);
-    info.channels = u16(22);
-    info.rate = u32(24);
-    info.bits = u16(34);
-    info.dataBytes = u32(40);
-    info.data = bytes.mid(44);
-    info.valid = u32(4) == quint32(bytes.size() - 8) && bytes.mid(36, 4) == "data" &&
-                 info.dataBytes == quint32(info.data.size()) && u32(28) == info.rate * info.channels * 2 &&
-                 u16(32) == info.channels * 2;
-    return info;
-}
-
 // Frames whose 16-bit values are a counting pattern, exactly representable.
 std::vector<float> pattern(int frames, int channels, int start = 0)
 {
     std::vector<float> out(static_cast<size_t>(frames) * channels);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<float>(static_cast<int16_t>((start * channels + i) * 37 % 65536)) / 32768.0f;
-    return out;
-}
-
-std::vector<int16_t> samplesOf(const QByteArray &data)
-{
-    std::vector<int16_t> out(data.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = qFromLittleEndian<qint16>(data.constData() + 2 * i);
     return out;
 }
 } // namespace
@@ -91,13 +53,13 @@ void TestKcWaveEncoder::fileRoundTrip()
     QCOMPARE(file.dataBytes(), 6000u);
     QVERIFY(file.finish());
     QVERIFY(!file.isOpen());
-    const WaveInfo info = readWave(path);
+    const kctest::WaveFile info = kctest::readWave(path);
     QVERIFY(info.valid);
     QCOMPARE(info.format, quint16(1));
     QCOMPARE(info.channels, quint16(3));
     QCOMPARE(info.rate, 22050u);
     QCOMPARE(info.bits, quint16(16));
-    const auto samples = samplesOf(info.data);
+    const auto &samples = info.samples;
     QCOMPARE(samples.size(), frames.size());
     for (size_t i = 0; i < samples.size(); ++i)
         QCOMPARE(samples[i] / 32768.0f, frames[i]);
@@ -125,7 +87,7 @@ void TestKcWaveEncoder::destructorFinishesTheHeader()
         const auto frames = pattern(441, 2);
         QVERIFY(file.write(frames.data(), 441));
     }
-    const WaveInfo info = readWave(path);
+    const kctest::WaveFile info = kctest::readWave(path);
     QVERIFY(info.valid);
     QCOMPARE(info.dataBytes, 441u * 4);
 }
@@ -151,10 +113,10 @@ void TestKcWaveEncoder::encoderWritesEverySampleFromTheMixerThread()
     QVERIFY(encoder.finish());
     QVERIFY(!encoder.isActive());
     QCOMPARE(encoder.droppedFrames(), 0ull);
-    const WaveInfo info = readWave(path);
+    const kctest::WaveFile info = kctest::readWave(path);
     QVERIFY(info.valid);
     QCOMPARE(info.dataBytes, 352800u);
-    const auto samples = samplesOf(info.data);
+    const auto &samples = info.samples;
     for (size_t i = 0; i < samples.size(); ++i)
         QCOMPARE(samples[i] / 32768.0f, source[i]);
 }
@@ -168,7 +130,7 @@ void TestKcWaveEncoder::encoderStoppedEarlyGivesShorterValidFile()
     encoder.push(source.data(), 44100);
     QVERIFY(encoder.finish());
     QVERIFY(encoder.finish()); // nothing running any more
-    const WaveInfo info = readWave(path);
+    const kctest::WaveFile info = kctest::readWave(path);
     QVERIFY(info.valid);
     QCOMPARE(info.channels, quint16(1));
     QCOMPARE(info.dataBytes, 88200u);
@@ -209,10 +171,10 @@ void TestKcWaveEncoder::encoderCutShortByTheDiskLeavesAValidFile()
         QVERIFY(!encoder.finish());
     }
     QCOMPARE(reports, std::vector<int>{EFBIG});
-    const WaveInfo info = readWave(path);
+    const kctest::WaveFile info = kctest::readWave(path);
     QVERIFY(info.valid);
     QCOMPARE(info.dataBytes, 1000u * 4);
-    const auto samples = samplesOf(info.data);
+    const auto &samples = info.samples;
     const std::vector<float> frames = pattern(1000, 2);
     for (size_t i = 0; i < samples.size(); ++i)
         QCOMPARE(samples[i] / 32768.0f, frames[i]);

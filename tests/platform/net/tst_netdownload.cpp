@@ -2,6 +2,7 @@
 
 #include "platform/audio/net/aviodownload.h"
 #include "platform/audio/net/icydownload.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -39,8 +40,9 @@ QByteArray readBytes(DownloadRing &ring, int count)
     int at = 0;
     while (at < count) {
         size_t taken = 0;
-        const auto result = ring.read(reinterpret_cast<uint8_t *>(out.data()) + at, size_t(count - at), taken,
-                                      std::chrono::steady_clock::now() + 5s);
+        const auto result =
+            ring.read(reinterpret_cast<uint8_t *>(out.data()) + at, size_t(count - at), taken,
+                      std::chrono::steady_clock::now() + std::chrono::milliseconds(kctest::waitMs(5000)));
         if (result != DownloadRing::ReadResult::Data)
             break;
         at += int(taken);
@@ -112,7 +114,8 @@ void TestNetDownload::followsRedirectsAndPlaylists()
     QCOMPARE(download.isIcy(), path != "/http");
     QVERIFY(download.headerValue("icy-metaint"));
     download.start({});
-    QVERIFY(download.ring().waitFor(1000, std::chrono::steady_clock::now() + 5s));
+    QVERIFY(download.ring().waitFor(1000, std::chrono::steady_clock::now() +
+                                              std::chrono::milliseconds(kctest::waitMs(5000))));
 }
 
 void TestNetDownload::refusesBadServers_data()
@@ -143,7 +146,7 @@ void TestNetDownload::refusesBadServers()
     QElapsedTimer clock;
     clock.start();
     QTEST(int(download.open(url.toStdString())), "error");
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kctest::waitMs(1000), qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!download.connected());
 }
 
@@ -161,7 +164,7 @@ void TestNetDownload::abortEndsConnectAtOnce()
     clock.start();
     QCOMPARE(download.open(server.url("/silent").toStdString()), NetError::Aborted);
     aborter.join();
-    QVERIFY(clock.elapsed() < 500);
+    QVERIFY(clock.elapsed() < kctest::waitMs(500));
     QTRY_COMPARE(server.connectionsOpen(), 0);
 }
 
@@ -192,7 +195,7 @@ void TestNetDownload::readTimeoutEndsStalledDownload()
     QCOMPARE(download.open(server.url("/stall").toStdString()), NetError::None);
     std::atomic<bool> ended{false};
     download.start({{}, [&] { ended = true; }});
-    QTRY_VERIFY_WITH_TIMEOUT(ended.load(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.load(), kctest::waitMs(3000));
     QVERIFY(!download.connected());
     QCOMPARE(download.endReason(), NetError::Timeout);
     QVERIFY(download.receivedBytes() >= 16000);
@@ -231,7 +234,7 @@ void TestNetDownload::fullRingHoldsConnectionUntilClosed()
         clock.start();
     }
     // Waiting on the held connection would never end (no read time-out).
-    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(clock.elapsed() < kctest::waitMs(1000));
     QTRY_COMPARE(server.connectionsOpen(), 0);
 }
 
@@ -259,7 +262,7 @@ void TestNetDownload::ffmpegProtocolsGiveTheSameStream()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(silent.open(server.url("/silent").toStdString()), NetError::Timeout);
-    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(clock.elapsed() < kctest::waitMs(2000));
 }
 
 QTEST_GUILESS_MAIN(TestNetDownload)

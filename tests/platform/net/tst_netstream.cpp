@@ -6,6 +6,7 @@
 
 #include "platform/audio/kcaudio.h"
 #include "platform/audio/net/kcaudionet.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/platform/audio/testwavfile.h"
 
 #include <QElapsedTimer>
@@ -81,7 +82,7 @@ void TestNetStream::initTestCase()
     ffmpeg.start("ffmpeg",
                  {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=10",
                   "-ac", "2", "-c:a", "mp2", "-b:a", "128k", "-f", "mp2", file});
-    QVERIFY(ffmpeg.waitForFinished(60000));
+    QVERIFY(ffmpeg.waitForFinished(kctest::waitMs(60000)));
     QCOMPARE(ffmpeg.exitCode(), 0);
     QFile tone(file);
     QVERIFY(tone.open(QIODevice::ReadOnly));
@@ -216,7 +217,7 @@ void TestNetStream::failures()
     int status = 0;
     QTEST(kcLastUrlFailure(&status), "failure");
     QCOMPARE(status, path == "/missing" ? 404 : 0);
-    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kctest::waitMs(1500), qPrintable(QString::number(clock.elapsed())));
     QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 2000));
     QTRY_COMPARE(server.connectionsOpen(), 0);
 }
@@ -245,7 +246,7 @@ void TestNetStream::freeEndsAPendingCreation()
     clock.start();
     QVERIFY(BASS_Free());
     creation.join();
-    QVERIFY(clock.elapsed() < 500);
+    QVERIFY(clock.elapsed() < kctest::waitMs(500));
     QCOMPARE(result.load(), HSTREAM(0));
     QVERIFY(BASS_Init(-1, 44100, 0, nullptr, nullptr));
     QVERIFY(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 2000));
@@ -256,7 +257,7 @@ bool TestNetStream::openssl(const QStringList &arguments)
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
     process.start("openssl", arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+    return process.waitForFinished(kctest::waitMs(60000)) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
 

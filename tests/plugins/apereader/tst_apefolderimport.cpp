@@ -9,6 +9,7 @@
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/plugins/apereader/apetestfile.h"
 
 #include <QBuffer>
@@ -132,7 +133,7 @@ void TestApeFolderImport::importsFolderWithRussianTags()
     QSignalSpy tracksSpy(library, &library::audio::KcAudioLibrary::newTracksAvailable);
     QSignalSpy coversSpy(library, &library::audio::KcAudioLibrary::updateCoversFinished);
     library->addDirs({folder}, false);
-    QTRY_COMPARE_WITH_TIMEOUT(coversSpy.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(coversSpy.count(), 1, kctest::waitMs(30000));
 
     QMap<QString, QSharedPointer<KiAudioTrack>> tracks;
     for (const QList<QVariant> &arguments : std::as_const(tracksSpy)) {

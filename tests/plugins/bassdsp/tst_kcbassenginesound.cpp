@@ -6,6 +6,7 @@
 #include "tests/fixtures/filesizelimit.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
+#include "tests/fixtures/wavereading.h"
 #include "tests/platform/audio/testwavfile.h"
 
 #include <QBuffer>
@@ -28,41 +29,6 @@ namespace
 {
 constexpr int Rate = 44100;
 constexpr float Canary = -555.0f;
-
-// Samples of a 16-bit WAVE file whose header describes it exactly; empty
-// otherwise.
-std::vector<qint16> readWave(const QString &path, int *channels = nullptr)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" ||
-        qFromLittleEndian<quint32>(bytes.constData() + 4) != quint32(bytes.size() - 8) ||
-        qFromLittleEndian<quint16>(bytes.constData() + 20) != 1 ||
-        qFromLittleEndian<quint16>(bytes.constData() + 34) != 16 ||
-        qFromLittleEndian<quint32>(bytes.constData() + 40) != quint32(bytes.size() - 44))
-        return {};
-    if (channels)
-        *channels = qFromLittleEndian<quint16>(bytes.constData() + 22);
-    std::vector<qint16> out((bytes.size() - 44) / 2);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = qFromLittleEndian<qint16>(bytes.constData() + 44 + 2 * i);
-    return out;
-}
-
-// Amplitude (full scale 1) of frequency in channel c of stereo data over
-// [from, from + count) frames.
-double amplitude(const std::vector<qint16> &data, int c, double frequency, int from, int count)
-{
-    double re = 0, im = 0;
-    for (int i = 0; i < count; ++i) {
-        const double phase = 2 * std::numbers::pi * frequency * (from + i) / Rate;
-        re += data[2 * (from + i) + c] * std::cos(phase);
-        im += data[2 * (from + i) + c] * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / count / 32768.0;
-}
 
 template <typename T> double goertzel(const T *values, int count, double frequency)
 {
@@ -213,7 +179,7 @@ std::vector<qint16> TestKcBassEngineSound::record(const QString &location, const
     m_engine->stopCapture();
     m_engine->stop();
     capture.close();
-    return readWave(file(name));
+    return kctest::readWave(file(name)).samples;
 }
 
 void TestKcBassEngineSound::equalizerAndPreampOnTheCapture()
@@ -236,8 +202,8 @@ void TestKcBassEngineSound::equalizerAndPreampOnTheCapture()
     const auto d = record(file("tones.wav"), "d.wav");
     QVERIFY(!b.empty() && !c.empty() && !d.empty());
     const auto gain = [&](const std::vector<qint16> &run, double frequency) {
-        return decibels(amplitude(run, 0, frequency, Rate / 4, Rate / 2) /
-                        amplitude(a, 0, frequency, Rate / 4, Rate / 2));
+        return decibels(kctest::amplitude(run, 2, 0, frequency, Rate / 4, Rate / 2, Rate) /
+                        kctest::amplitude(a, 2, 0, frequency, Rate / 4, Rate / 2, Rate));
     };
     QVERIFY2(std::abs(gain(b, 1200) - 12.0) < 0.5, qPrintable(QString::number(gain(b, 1200))));
     QVERIFY2(std::abs(gain(b, 100)) < 0.3, qPrintable(QString::number(gain(b, 100))));
@@ -265,14 +231,15 @@ void TestKcBassEngineSound::disablingTheEqualizerIsHeardQuickly()
     const int heardAfter = m_engine->position(UnitMilliseconds);
     QVERIFY(pollUntilEnd());
     m_engine->stopCapture();
-    const auto e = readWave(file("e.wav"));
+    const auto e = kctest::readWave(file("e.wav")).samples;
     QVERIFY(!e.empty());
     // Boosted before the call, back at the source's level 200 ms after it.
     const int before = Rate * (heardBefore - 300) / 1000;
     const int after = Rate * (heardAfter + 200) / 1000;
-    QVERIFY(std::abs(decibels(amplitude(e, 0, 1200, before, Rate / 10) / 0.063) - 12) < 0.5);
-    QVERIFY2(std::abs(decibels(amplitude(e, 0, 1200, after, Rate / 10) / 0.063)) < 0.2,
-             qPrintable(QString::number(decibels(amplitude(e, 0, 1200, after, Rate / 10) / 0.063))));
+    QVERIFY(std::abs(decibels(kctest::amplitude(e, 2, 0, 1200, before, Rate / 10, Rate) / 0.063) - 12) < 0.5);
+    QVERIFY2(std::abs(decibels(kctest::amplitude(e, 2, 0, 1200, after, Rate / 10, Rate) / 0.063)) < 0.2,
+             qPrintable(QString::number(
+                 decibels(kctest::amplitude(e, 2, 0, 1200, after, Rate / 10, Rate) / 0.063))));
     m_engine->setEqualizer(QList<int>(18, 0));
 }
 
@@ -412,7 +379,7 @@ void TestKcBassEngineSound::effectsChangeAndRestore_data()
 void TestKcBassEngineSound::effectsChangeAndRestore()
 {
     QFETCH(int, effect);
-    const auto dry = readWave(file("clicks.wav"));
+    const auto dry = kctest::readWave(file("clicks.wav")).samples;
     // Enabled before the stream: the new stream receives it.
     m_engine->stop();
     QVERIFY(!m_engine->setEffectEnabled(effect, true));
@@ -427,7 +394,7 @@ void TestKcBassEngineSound::effectsChangeAndRestore()
     const int heardAfter = m_engine->position(UnitMilliseconds);
     QVERIFY(pollUntilEnd());
     m_engine->stopCapture();
-    const auto wet = readWave(file("fx.wav"));
+    const auto wet = kctest::readWave(file("fx.wav")).samples;
     QCOMPARE(wet.size(), dry.size());
     const int cut = Rate * heardBefore / 1000;
     double difference = 0, level = 0;
@@ -453,7 +420,7 @@ void TestKcBassEngineSound::unsupportedEffectLeavesTheOthers()
     QVERIFY(m_engine->setEffectEnabled(EffectReverb, false));
     QVERIFY(!m_engine->setEffectEnabled(EffectReverb, true));
     QVERIFY(!m_engine->setEffectEnabled(EffectPitch, true));
-    const auto dry = readWave(file("clicks.wav"));
+    const auto dry = kctest::readWave(file("clicks.wav")).samples;
     const auto wet = record(file("clicks.wav"), "pitch.wav");
     QCOMPARE(wet.size(), dry.size());
     QVERIFY(wet != dry); // the reverb is there
@@ -475,11 +442,10 @@ void TestKcBassEngineSound::captureWholeTrack()
     QVERIFY(!m_engine->isCapturing());
     QVERIFY(capture.isOpen()); // the caller closes it
     capture.close();
-    int channels = 0;
-    const auto data = readWave(file("whole.wav"), &channels);
-    QCOMPARE(channels, 2);
-    QCOMPARE(data.size() * 2, size_t(352800));
-    QVERIFY(data == readWave(file("two.wav")));
+    const kctest::WaveFile whole = kctest::readWave(file("whole.wav"));
+    QCOMPARE(whole.channels, quint16(2));
+    QCOMPARE(whole.samples.size() * 2, size_t(352800));
+    QVERIFY(whole.samples == kctest::readWave(file("two.wav")).samples);
 }
 
 void TestKcBassEngineSound::captureStoppedEarly()
@@ -494,7 +460,7 @@ void TestKcBassEngineSound::captureStoppedEarly()
     QVERIFY(m_engine->stopCapture());
     const int heardAfter = m_engine->position(UnitMilliseconds);
     QVERIFY(!m_engine->isCapturing());
-    const auto data = readWave(file("early.wav"));
+    const auto data = kctest::readWave(file("early.wav")).samples;
     // What was mixed when the capture stopped: at least what had been heard,
     // at most the mixer's lead beyond what was heard once it stopped.
     const int recorded = int(data.size() / 2 * 1000 / Rate);
@@ -526,7 +492,7 @@ void TestKcBassEngineSound::captureEndedByAStop()
     QVERIFY(!stopped);
     QCOMPARE(logged, QStringList());
     QVERIFY(!m_engine->isCapturing());
-    QVERIFY(!readWave(file("stopped.wav")).empty());
+    QVERIFY(!kctest::readWave(file("stopped.wav")).samples.empty());
 }
 
 void TestKcBassEngineSound::secondCaptureStopsTheFirst()
@@ -545,9 +511,9 @@ void TestKcBassEngineSound::secondCaptureStopsTheFirst()
     QVERIFY(!first.isOpen());
     QVERIFY(pollUntilHeard(m_engine->position(UnitMilliseconds) + 300));
     QVERIFY(m_engine->stopCapture());
-    const auto data = readWave(file("reused.wav"));
+    const auto data = kctest::readWave(file("reused.wav")).samples;
     QVERIFY(!data.empty());
-    const auto source = readWave(file("two.wav"));
+    const auto source = kctest::readWave(file("two.wav")).samples;
     // The second recording starts somewhere in the source and follows it.
     const auto at = std::search(source.begin(), source.end(), data.begin(), data.begin() + 64);
     QVERIFY(at != source.end());

@@ -7,6 +7,7 @@
 #include "sdk/kclocalfilename.h"
 #include "tests/fixtures/audioformatfiles.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -143,21 +144,21 @@ void TestKcBassFormats::playsEachFormat()
     QSignalSpy ready(&m_engine->connector, &KcSoundEngineConnector::readyToPlay);
     m_engine->stop();
     QVERIFY(m_engine->open(path));
-    QVERIFY(ready.wait(30000));
+    QVERIFY(ready.wait(kctest::waitMs(30000)));
     const int length = m_engine->length(UnitMilliseconds);
     QVERIFY2(length >= 1400, qPrintable(QString::number(length)));
     const qsizetype before = tapData().size();
     QVERIFY(m_engine->play());
     QElapsedTimer timer;
     timer.start();
-    while (m_engine->position(UnitSeconds) != -1 && timer.elapsed() < 60000) {
+    while (m_engine->position(UnitSeconds) != -1 && timer.elapsed() < kctest::waitMs(60000)) {
         m_engine->poll();
         QTest::qWait(50);
     }
     QCOMPARE(m_engine->position(UnitSeconds), -1);
     // The tap is written a few times a second: wait for the whole length.
     const qsizetype expected = qsizetype(length) * 44100 / 1000 * 4 * 9 / 10;
-    QTRY_VERIFY_WITH_TIMEOUT(tapData().size() - before >= expected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(tapData().size() - before >= expected, kctest::waitMs(10000));
     const QByteArray played = tapData().mid(before);
     int loudest = 0;
     for (qsizetype i = 0; i + 1 < played.size(); i += 2)

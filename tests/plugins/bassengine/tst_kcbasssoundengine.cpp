@@ -199,7 +199,7 @@ bool TestKcBassSoundEngine::openAndWait(const QString &location)
     m_engine->stop();
     if (!m_engine->open(location))
         return false;
-    return ready.wait(30000) && ready.count() == 1;
+    return ready.wait(kctest::waitMs(30000)) && ready.count() == 1;
 }
 
 int TestKcBassSoundEngine::openDescriptors(const QString &path)
@@ -251,7 +251,7 @@ void TestKcBassSoundEngine::playsAFileToItsEnd()
     // faster than the clock, and to the end of the two seconds. On a loaded
     // machine the output may start late, so the test waits for the position
     // rather than for a time, and the bound follows the measured wait.
-    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position(UnitMilliseconds) > 500, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position(UnitMilliseconds) > 500, kctest::waitMs(10000));
     const int halfway = m_engine->position(UnitMilliseconds);
     QVERIFY2(halfway <= clock.elapsed() + 100, qPrintable(QString::number(halfway)));
     QVERIFY(pollUntilEnd(8000) >= 0);
@@ -283,7 +283,7 @@ void TestKcBassSoundEngine::pauseResumeAndSeek()
     // than for a time, and the upper bounds follow the measured wait.
     QElapsedTimer clock;
     clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position(UnitMilliseconds) > 200, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position(UnitMilliseconds) > 200, kctest::waitMs(10000));
     states.clear();
     QVERIFY(m_engine->pause());
     const qint64 played = clock.elapsed();
@@ -298,7 +298,7 @@ void TestKcBassSoundEngine::pauseResumeAndSeek()
     QCOMPARE(states.last().at(0).toInt(), int(StatePlaying));
     QCOMPARE(newTracks.count(), 1);
     clock.start();
-    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position(UnitMilliseconds) - paused > 120, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position(UnitMilliseconds) - paused > 120, kctest::waitMs(10000));
     const qint64 resumedFor = clock.elapsed();
     const int resumed = m_engine->position(UnitMilliseconds);
     QVERIFY2(resumed - paused > 120 && resumed - paused < resumedFor + 100,
@@ -464,8 +464,8 @@ void TestKcBassSoundEngine::openFreesTheReplacedStream()
     QVERIFY(openDescriptors(file("long.wav")) > 0);
     QSignalSpy ready(&m_engine->connector, &KcSoundEngineConnector::readyToPlay);
     QVERIFY(m_engine->open(file("short.wav")));
-    QVERIFY(ready.wait(30000));
-    QTRY_COMPARE_WITH_TIMEOUT(openDescriptors(file("long.wav")), 0, 10000);
+    QVERIFY(ready.wait(kctest::waitMs(30000)));
+    QTRY_COMPARE_WITH_TIMEOUT(openDescriptors(file("long.wav")), 0, kctest::waitMs(10000));
     m_engine->stop();
 }
 
@@ -529,7 +529,8 @@ void TestKcBassSoundEngine::fadeInReachesTheVolume()
     QVERIFY(openAndWait(file("level.wav")));
     const qint64 from = tapFrames();
     QVERIFY(m_engine->play());
-    QTRY_VERIFY_WITH_TIMEOUT(firstSound(from) >= 0 && tapFrames() > firstSound(from) + 46000, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstSound(from) >= 0 && tapFrames() > firstSound(from) + 46000,
+                             kctest::waitMs(30000));
     m_engine->stop();
     m_engine->setFadeIn(false, 1000);
     const qint64 start = firstSound(from);
@@ -546,15 +547,15 @@ void TestKcBassSoundEngine::smoothMuteSlidesToSilence()
     const qint64 from = tapFrames();
     QVERIFY(m_engine->play());
     // Level 0.5 at volume 0.8.
-    QTRY_VERIFY_WITH_TIMEOUT(firstFrame(from, 0.4, 0.4) >= 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstFrame(from, 0.4, 0.4) >= 0, kctest::waitMs(30000));
     const qint64 loud = firstFrame(from, 0.4, 0.4);
     QVERIFY(m_engine->setMuted(true));
     QVERIFY(m_engine->setVolume(0.5f)); // stored, stays silent
     QCOMPARE(m_engine->volume(), 0.5f);
     // The slide takes 500 ms (22050 frames) from wherever the mixer was.
-    QTRY_VERIFY_WITH_TIMEOUT(firstBelow(loud, 0.395) >= 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstBelow(loud, 0.395) >= 0, kctest::waitMs(30000));
     const qint64 slide = firstBelow(loud, 0.395);
-    QTRY_VERIFY_WITH_TIMEOUT(tapFrames() > slide + 35000, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(tapFrames() > slide + 35000, kctest::waitMs(30000));
     m_engine->stop();
     const double during = tapLeft(slide + 11025);
     QVERIFY2(during > 0.1 && during < 0.3, qPrintable(QString::number(during)));
@@ -573,17 +574,17 @@ void TestKcBassSoundEngine::channelInversion()
     const qint64 from = tapFrames();
     QVERIFY(m_engine->play());
     // The stream plays swapped from its first frame.
-    QTRY_VERIFY_WITH_TIMEOUT(firstSound(from) >= 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstSound(from) >= 0, kctest::waitMs(30000));
     QCOMPARE(firstSound(from), firstFrame(from, 0.0, 0.5));
     const qint64 normalFrom = tapFrames();
     m_engine->setChannelsInversion(false);
-    QTRY_VERIFY_WITH_TIMEOUT(firstFrame(normalFrom, 0.5, 0.0) >= 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstFrame(normalFrom, 0.5, 0.0) >= 0, kctest::waitMs(30000));
     const qint64 swappedFrom = tapFrames();
     m_engine->setChannelsInversion(true);
     m_engine->setChannelsInversion(true); // once is enough: a second procedure would swap back
-    QTRY_VERIFY_WITH_TIMEOUT(firstFrame(swappedFrom, 0.0, 0.5) >= 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstFrame(swappedFrom, 0.0, 0.5) >= 0, kctest::waitMs(30000));
     const qint64 swappedAgain = firstFrame(swappedFrom, 0.0, 0.5);
-    QTRY_VERIFY_WITH_TIMEOUT(tapFrames() > swappedAgain + 11025, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(tapFrames() > swappedAgain + 11025, kctest::waitMs(30000));
     m_engine->stop();
     QCOMPARE(firstFrame(swappedAgain, 0.5, 0.0), qint64(-1));
     m_engine->setChannelsInversion(false);
@@ -597,7 +598,8 @@ void TestKcBassSoundEngine::inversionLeavesMonoAlone()
     QVERIFY(openAndWait(file("ramp.wav")));
     const qint64 from = tapFrames();
     QVERIFY(m_engine->play());
-    QTRY_VERIFY_WITH_TIMEOUT(firstSound(from) >= 0 && tapFrames() > firstSound(from) + 1100, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstSound(from) >= 0 && tapFrames() > firstSound(from) + 1100,
+                             kctest::waitMs(30000));
     m_engine->stop();
     m_engine->setChannelsInversion(false);
     m_engine->setVolume(0.8f);
@@ -660,8 +662,8 @@ void TestKcBassSoundEngine::tagReaderPerThread()
     QThread *second = QThread::create(read, file("short.wav"), 1, 22050, 1);
     first->start();
     second->start();
-    QVERIFY(first->wait(60000));
-    QVERIFY(second->wait(60000));
+    QVERIFY(first->wait(kctest::waitMs(60000)));
+    QVERIFY(second->wait(kctest::waitMs(60000)));
     delete first;
     delete second;
     QCOMPARE(wrong.load(), 0);

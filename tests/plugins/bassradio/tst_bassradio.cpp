@@ -141,7 +141,7 @@ void TestBassRadio::initTestCase()
     ffmpeg.start("ffmpeg",
                  {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=20",
                   "-ac", "2", "-c:a", "mp2", "-b:a", "128k", "-f", "mp2", file});
-    QVERIFY(ffmpeg.waitForFinished(60000));
+    QVERIFY(ffmpeg.waitForFinished(kctest::waitMs(60000)));
     QCOMPARE(ffmpeg.exitCode(), 0);
     QFile tone(file);
     QVERIFY(tone.open(QIODevice::ReadOnly));
@@ -250,7 +250,8 @@ void TestBassRadio::playsAStation()
     }
     QVERIFY(lastProgress >= 75);
 
-    QVERIFY(drive(2000, [this] { return m_engine->state() == StatePlaying && !m_tags.isEmpty(); }));
+    QVERIFY(drive(kctest::waitMs(2000),
+                  [this] { return m_engine->state() == StatePlaying && !m_tags.isEmpty(); }));
     const QMap<KeTagName, QString> first = m_tags.first();
     QCOMPARE(first.value(TagArtist), QStringLiteral("Artist"));
     QVERIFY(first.value(TagTitle).startsWith("Song "));
@@ -263,7 +264,7 @@ void TestBassRadio::playsAStation()
 
     // The next title arrives within two seconds.
     const QString firstTitle = first.value(TagTitle);
-    QVERIFY(drive(2000, [&] { return m_tags.last().value(TagTitle) != firstTitle; }));
+    QVERIFY(drive(kctest::waitMs(2000), [&] { return m_tags.last().value(TagTitle) != firstTitle; }));
     QVERIFY(m_engine->position(UnitMilliseconds) > 0);
 }
 
@@ -276,10 +277,10 @@ void TestBassRadio::stallAndRecovery()
     server.stallAfterMs = 2000;
     server.stallMs = 3000;
     QVERIFY(m_engine->open(server.url("/stall")));
-    QVERIFY(drive(3000, [this] { return m_engine->state() == StatePlaying; }));
-    QVERIFY(drive(5000, [this] { return m_engine->state() == StateStalled; }));
+    QVERIFY(drive(kctest::waitMs(3000), [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(drive(kctest::waitMs(5000), [this] { return m_engine->state() == StateStalled; }));
     const int reportsBefore = count("buffering");
-    QVERIFY(drive(6000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(drive(kctest::waitMs(6000), [this] { return m_engine->state() == StatePlaying; }));
     QVERIFY(count("buffering") > reportsBefore);
     const int position = m_engine->position(UnitMilliseconds);
     QVERIFY(drive(1000));
@@ -292,7 +293,7 @@ void TestBassRadio::pausedStationReportsNoBuffering()
     server.bytesPerSecond = 16000;
     server.burstBytes = 64000;
     QVERIFY(m_engine->open(server.url("/stream")));
-    QVERIFY(drive(3000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(drive(kctest::waitMs(3000), [this] { return m_engine->state() == StatePlaying; }));
     QVERIFY(m_engine->pause());
     const int reports = count("buffering");
     QVERIFY(drive(500));
@@ -307,11 +308,11 @@ void TestBassRadio::serverEndingTheStreamEndsTheTrack()
     server.bytesPerSecond = 48000;
     server.stopAfterBytes = 150000;
     QVERIFY(m_engine->open(server.url("/stream")));
-    QVERIFY(drive(3000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(drive(kctest::waitMs(3000), [this] { return m_engine->state() == StatePlaying; }));
     QTRY_COMPARE(server.connectionsOpen(), 0);
     // What was buffered plays out, then the library frees the stream and
     // the buffering reports end with it.
-    QVERIFY(drive(10000, [this] { return m_engine->position(UnitSeconds) == -1; }));
+    QVERIFY(drive(kctest::waitMs(10000), [this] { return m_engine->position(UnitSeconds) == -1; }));
     const int reports = count("buffering");
     QVERIFY(drive(300));
     QCOMPARE(count("buffering"), reports);
@@ -340,7 +341,7 @@ void TestBassRadio::lateStationNeverReplacesTheCurrent()
     QVERIFY(drive(100));
     server.slowMs = 0;
     QVERIFY(m_engine->open(server.url("/http")));
-    QVERIFY(drive(3000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(drive(kctest::waitMs(3000), [this] { return m_engine->state() == StatePlaying; }));
     QVERIFY(drive(1200));
     QCOMPARE(m_engine->url(), QString::fromLatin1(server.url("/http")));
     QCOMPARE(m_engine->state(), int(StatePlaying));
@@ -353,7 +354,7 @@ void TestBassRadio::fileReportsNothingOfRadio()
     const QString wav = dir.filePath("tone.wav");
     QVERIFY(writeTestWav(wav, 1.0));
     QVERIFY(m_engine->open(wav));
-    QVERIFY(drive(2000, [this] { return m_engine->state() == StatePlaying; }));
+    QVERIFY(drive(kctest::waitMs(2000), [this] { return m_engine->state() == StatePlaying; }));
     QVERIFY(drive(300));
     QCOMPARE(count("connecting"), 0);
     QCOMPARE(count("buffering"), 0);
@@ -366,7 +367,7 @@ void TestBassRadio::stationWithoutTitlesReportsItsFormat()
 {
     IcyTestServer server(m_payload);
     QVERIFY(m_engine->open(server.url("/once")));
-    QVERIFY(drive(3000, [this] { return !m_tags.isEmpty(); }));
+    QVERIFY(drive(kctest::waitMs(3000), [this] { return !m_tags.isEmpty(); }));
     const QMap<KeTagName, QString> format = m_tags.first();
     QVERIFY(!format.contains(TagTitle));
     QVERIFY(!format.contains(TagArtist));
@@ -394,7 +395,7 @@ void TestBassRadio::latin1TitlesGoThroughThePlayersDecoder()
     server.bytesPerSecond = 16000;
     server.burstBytes = 64000;
     QVERIFY(m_engine->open(server.url("/latin1")));
-    QVERIFY(drive(3000, [this] { return !m_tags.isEmpty(); }));
+    QVERIFY(drive(kctest::waitMs(3000), [this] { return !m_tags.isEmpty(); }));
     m_engine->stop();
     m_engine->setTextDecoder(nullptr);
     QCOMPARE(m_tags.first().value(TagArtist), QStringLiteral("Pingus Café Orchestra"));
@@ -446,9 +447,9 @@ void TestBassRadio::releaseAbortsAConnectingStation()
     QVERIFY(m_engine->restoreSettings(settingsBlob(5000, 120000)));
     IcyTestServer server;
     QVERIFY(m_engine->open(server.url("/silent")));
-    QTRY_COMPARE_WITH_TIMEOUT(server.connectionsOpen(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.connectionsOpen(), 1, kctest::waitMs(30000));
     QVERIFY(m_engine->release());
-    QTRY_COMPARE_WITH_TIMEOUT(server.connectionsOpen(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.connectionsOpen(), 0, kctest::waitMs(30000));
     QCOMPARE(count("ready"), 0);
     QVERIFY(m_engine->init());
 }
@@ -508,7 +509,7 @@ void TestBassRadio::failingStationSaysWhy()
     QVERIFY(m_engine->open(url));
     m_longestCall = call.elapsed();
     QVERIFY(drive(kctest::waitMs(15000), [this] { return count("error") > 0; }));
-    QVERIFY2(m_longestCall <= 50, qPrintable(QString::number(m_longestCall)));
+    QVERIFY2(m_longestCall <= kctest::waitMs(50), qPrintable(QString::number(m_longestCall)));
     const auto error =
         std::find_if(m_events.begin(), m_events.end(), [](const Event &e) { return e.name == "error"; });
     QCOMPARE(count("error"), 1);

@@ -33,16 +33,7 @@ class TestX11Desktop : public QObject
 
     // The visible windows of the running player, larger than the 1 x 1
     // parent, by their geometry.
-    QList<QRect> shownWindows()
-    {
-        QList<QRect> found;
-        for (const QString &id : visibleWindowsOf(folder.player()->processId())) {
-            const QRect geometry = windowGeometry(id);
-            if (geometry.width() > 1)
-                found << geometry;
-        }
-        return found;
-    }
+    QList<QRect> shownWindows() { return shownWindowsOf(folder.player()->processId()); }
 
     // The player: the shown window at the top left of the three.
     QRect player()
@@ -102,7 +93,7 @@ private Q_SLOTS:
             20000));
         runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
                                             box.section('\n', 0, 0), QStringLiteral("Return")});
-        QVERIFY(folder.player()->waitForFinished(10000));
+        QVERIFY(folder.player()->waitForFinished(kctest::waitMs(10000)));
         QCOMPARE(folder.player()->exitCode(), 1);
     }
 

@@ -5,6 +5,7 @@
 // settings tree with light entries, a dark page ground.
 
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
 #include "tests/fixtures/windowmanager.h"
@@ -12,7 +13,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,7 +22,8 @@ bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    return tool.waitForFinished(kctest::waitMs(20000)) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
 }
 
 QString describe(const QRect &r)
@@ -44,16 +45,7 @@ class TestX11PlayerDialogs : public QObject
     WindowManager manager;
 
     // The shown windows of the player larger than its 1 x 1 parent.
-    QList<QRect> shownWindows() const
-    {
-        QList<QRect> found;
-        for (const QString &id : visibleWindowsOf(folder.player()->processId())) {
-            const QRect geometry = windowGeometry(id);
-            if (geometry.width() > 1)
-                found << geometry;
-        }
-        return found;
-    }
+    QList<QRect> shownWindows() const { return shownWindowsOf(folder.player()->processId()); }
 
     // What the player shows, for a failure's message.
     QString shownNames() const
@@ -77,11 +69,8 @@ class TestX11PlayerDialogs : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char *tool : {"xdotool", "xwininfo", "openbox", "import"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP("xdotool, x11-utils, imagemagick and openbox are needed (scripts/install-deps)");
-        if (!manager.start())
-            QSKIP("openbox, the window manager, cannot run here");
+        if (const QString missing = manager.startWith({"xdotool", "xwininfo", "import"}); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
     }
 
     void settingsFromTheMenuCentredAndDark()

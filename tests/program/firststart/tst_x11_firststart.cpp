@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -28,12 +27,7 @@ class TestX11FirstStart : public QObject
     // bottom.
     QList<QRect> shownWindows() const
     {
-        QList<QRect> found;
-        for (const QString &id : visibleWindowsOf(folder.player()->processId())) {
-            const QRect geometry = windowGeometry(id);
-            if (geometry.width() > 1)
-                found << geometry;
-        }
+        QList<QRect> found = shownWindowsOf(folder.player()->processId());
         std::sort(found.begin(), found.end(),
                   [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
         return found;
@@ -76,11 +70,8 @@ class TestX11FirstStart : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char *tool : {"xdotool", "xwininfo", "openbox"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP("xdotool, x11-utils and openbox are needed (scripts/install-deps)");
-        if (!manager.start())
-            QSKIP("openbox, the window manager, cannot run here");
+        if (const QString missing = manager.startWith({"xdotool", "xwininfo"}); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
     }
     void theWindowsOpenAsOneCentredGroup()
     {

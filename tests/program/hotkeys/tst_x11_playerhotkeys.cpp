@@ -30,8 +30,8 @@ QByteArray run(const QString &program, const QStringList &arguments, bool *ok = 
 {
     QProcess tool;
     tool.start(program, arguments);
-    const bool done =
-        tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    const bool done = tool.waitForFinished(kctest::waitMs(10000)) &&
+                      tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     if (ok)
         *ok = done;
     return done ? tool.readAllStandardOutput() : QByteArray();
@@ -83,7 +83,7 @@ std::unique_ptr<QProcess> helper(const QString &program, const QStringList &argu
 {
     auto process = std::make_unique<QProcess>();
     process->start(program, arguments);
-    if (!process->waitForStarted(5000))
+    if (!process->waitForStarted(kctest::waitMs(5000)))
         return nullptr;
     return process;
 }
@@ -115,7 +115,7 @@ QImage timeDigits(const QRect &player)
 // Polls the status frame until it matches (or no longer matches) reference.
 bool waitForStatus(const QRect &player, const QImage &reference, bool equal, QImage *seen = nullptr)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(kctest::waitMs(10000));
     do {
         const QImage now = statusFrame(player);
         if (!now.isNull() && (now == reference) == equal) {

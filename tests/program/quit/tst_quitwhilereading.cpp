@@ -60,7 +60,7 @@ bool encodeTone(const QString &path)
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "quiet", "-y", "-f", "lavfi", "-i",
                                             "sine=frequency=440:duration=5", "-c:a", "libmp3lame", path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    return ffmpeg.waitForFinished(kctest::waitMs(60000)) && ffmpeg.exitCode() == 0;
 }
 
 // Whether the process holds file open.
@@ -136,7 +136,8 @@ private Q_SLOTS:
         const qint64 pid = folder.player()->processId();
         QElapsedTimer waiting;
         waiting.start();
-        while (!holds(pid, big) && waiting.elapsed() < 30000 && folder.player()->state() == QProcess::Running)
+        while (!holds(pid, big) && waiting.elapsed() < kctest::waitMs(30000) &&
+               folder.player()->state() == QProcess::Running)
             QThread::msleep(2);
         QVERIFY2(holds(pid, big), "the library never opened the file");
         // The signal comes once the tag reader is done: the job then hashes

@@ -2,6 +2,7 @@
 // over "activate" and leaves at once, a crashed instance does not block the
 // next start, and SIGTERM ends the player through its normal quit path.
 // Without XDG_RUNTIME_DIR the lock lives in a private folder of the user's.
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/playerrunner.h"
 
 #include <QtTest>
@@ -25,7 +26,7 @@ const QByteArray DebugRules("default.debug=true;kestrella.*.debug=true");
 // Waits until a started player runs its event loop as the first instance.
 bool waitUntilRunning(PlayerRunner &runner, int count)
 {
-    return QTest::qWaitFor([&] { return runner.logText().count(Running) == count; }, 60000);
+    return QTest::qWaitFor([&] { return runner.logText().count(Running) == count; }, kctest::waitMs(60000));
 }
 } // namespace
 
@@ -68,7 +69,7 @@ void TestSingleInstance::secondStartActivatesFirst()
     // The second start leaves on its own once it handed over.
     QProcess *second = runner.start({QStringLiteral("second-argument")});
     QVERIFY(second);
-    QVERIFY(second->waitForFinished(60000));
+    QVERIFY(second->waitForFinished(kctest::waitMs(60000)));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
 
@@ -89,7 +90,7 @@ void TestSingleInstance::staleLockAfterKill()
     QVERIFY(first);
     QVERIFY(waitUntilRunning(runner, 1));
     ::kill(pid_t(first->processId()), SIGKILL);
-    QVERIFY(first->waitForFinished(60000));
+    QVERIFY(first->waitForFinished(kctest::waitMs(60000)));
 
     QProcess *next = runner.start();
     QVERIFY(next);
@@ -99,7 +100,7 @@ void TestSingleInstance::staleLockAfterKill()
     // And it is the running instance now: a further start hands over.
     QProcess *third = runner.start();
     QVERIFY(third);
-    QVERIFY(third->waitForFinished(60000));
+    QVERIFY(third->waitForFinished(kctest::waitMs(60000)));
     QCOMPARE(third->exitCode(), 0);
     QVERIFY(runner.waitForOutput(next, Activated, 60000));
 }
@@ -113,7 +114,7 @@ void TestSingleInstance::sigtermQuitsCleanly()
     player->terminate(); // SIGTERM
     // Not killed by the signal, also when the start-up waits in a modal box:
     // a signal during the start-up is handled once the event loop runs.
-    QVERIFY(player->waitForFinished(60000));
+    QVERIFY(player->waitForFinished(kctest::waitMs(60000)));
     QCOMPARE(player->exitStatus(), QProcess::NormalExit);
     QVERIFY2(runner.output(player).contains(Quitting), runner.output(player).constData());
     QCOMPARE(player->exitCode(), 0);
@@ -137,7 +138,7 @@ void TestSingleInstance::withoutRuntimeFolderAPrivateOneIsUsed()
 
     QProcess *second = runner.start({}, env);
     QVERIFY(second);
-    QVERIFY(second->waitForFinished(60000));
+    QVERIFY(second->waitForFinished(kctest::waitMs(60000)));
     QCOMPARE(second->exitCode(), 0);
     QVERIFY(runner.waitForOutput(first, Activated, 60000));
 }
@@ -155,7 +156,7 @@ void TestSingleInstance::anInstanceThatDoesNotAnswerIsReported()
 
     QProcess *player = runner.start({}, env);
     QVERIFY(player);
-    QVERIFY(player->waitForFinished(30000));
+    QVERIFY(player->waitForFinished(kctest::waitMs(30000)));
     const QByteArray said("holds the instance lock but did not answer");
     QVERIFY2(runner.output(player).contains(said), runner.output(player).constData());
     QVERIFY(runner.logText().contains(said));

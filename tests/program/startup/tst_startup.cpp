@@ -4,6 +4,7 @@
 // closed through KESTRELLA_MODAL_BOX_LOG.
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 
 #include <QDataStream>
@@ -221,12 +222,12 @@ private Q_SLOTS:
     {
         QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so")}));
         QVERIFY(folder.start());
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(kctest::waitMs(20000));
         while (!folder.hasBegun() && !deadline.hasExpired())
             QThread::msleep(1);
         QVERIFY(folder.hasBegun());
         ::kill(pid_t(folder.player()->processId()), SIGTERM);
-        QVERIFY(folder.player()->waitForFinished(20000));
+        QVERIFY(folder.player()->waitForFinished(kctest::waitMs(20000)));
         QCOMPARE(folder.player()->exitStatus(), QProcess::NormalExit);
         QCOMPARE(folder.player()->exitCode(), 0);
     }
@@ -246,7 +247,7 @@ private Q_SLOTS:
     {
         QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so")}, false));
         QVERIFY(folder.start());
-        QVERIFY(folder.player()->waitForFinished(20000));
+        QVERIFY(folder.player()->waitForFinished(kctest::waitMs(20000)));
         QCOMPARE(folder.player()->exitCode(), 1);
         QCOMPARE(folder.boxes(), QStringList(QStringLiteral("Error!\tAny skin not found!")));
     }
@@ -256,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so")}, true));
         QVERIFY(QDir().mkpath(dataPath() + QStringLiteral("/database.data")));
         QVERIFY(folder.start());
-        QVERIFY(folder.player()->waitForFinished(20000));
+        QVERIFY(folder.player()->waitForFinished(kctest::waitMs(20000)));
         QCOMPARE(folder.player()->exitCode(), 3);
         QCOMPARE(folder.boxes().size(), 1);
         QVERIFY(folder.boxes().first().contains(dataPath() + QStringLiteral("/database.data")));

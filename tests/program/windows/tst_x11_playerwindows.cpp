@@ -4,13 +4,14 @@
 // restore sticks, and the next start shows the player; menus open at their
 // buttons after the windows were mapped anew.
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
+#include "tests/fixtures/windowmanager.h"
 
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -37,7 +38,8 @@ bool xdotool(const QStringList &arguments)
 {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    return tool.waitForFinished(kctest::waitMs(20000)) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
 }
 
 void click(const QPoint &at, int button = 1)
@@ -58,7 +60,7 @@ struct Helper {
     ~Helper()
     {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(kctest::waitMs(5000));
     }
 };
 
@@ -66,7 +68,7 @@ std::unique_ptr<Helper> helper(const QString &program, const QStringList &argume
 {
     auto started = std::make_unique<Helper>();
     started->process.start(program, arguments);
-    if (!started->process.waitForStarted(5000))
+    if (!started->process.waitForStarted(kctest::waitMs(5000)))
         return nullptr;
     return started;
 }
@@ -77,7 +79,7 @@ class TestX11PlayerWindows : public QObject
     Q_OBJECT
 
     ProgramFolder folder;
-    std::unique_ptr<Helper> windowManager;
+    WindowManager windowManager;
     std::unique_ptr<Helper> trayHost;
 
     // The mapped windows of the running player, by their size: the skinned
@@ -143,7 +145,7 @@ class TestX11PlayerWindows : public QObject
                                  QStringLiteral("--pid"), pid})
                             .isEmpty();
             },
-            10000);
+            kctest::waitMs(10000));
     }
 
     // Starts the player with the shipped skin in a fresh folder and waits for
@@ -206,23 +208,11 @@ class TestX11PlayerWindows : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char *tool : {"xdotool", "xwininfo", "openbox"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP("xdotool, x11-utils and openbox are needed (scripts/install-deps)");
-        windowManager = helper(QStringLiteral("openbox"), {});
-        if (!windowManager)
-            QSKIP("openbox, the window manager, cannot run here");
-        QVERIFY(QTest::qWaitFor(
-            [] {
-                return runTool(QStringLiteral("xprop"),
-                               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"));
-            },
-            10000));
+        if (const QString missing = windowManager.startWith({"xdotool", "xwininfo"}); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
     }
 
     void cleanup() { trayHost.reset(); }
-    void cleanupTestCase() { windowManager.reset(); }
 
     void hiddenAndBack_data()
     {

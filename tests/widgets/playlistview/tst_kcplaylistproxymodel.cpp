@@ -1,6 +1,7 @@
 // The playlist view's quick filter over a long list: typed a letter at a
 // time, each needle shows exactly the rows holding it, also when the pass
 // of a needle runs in slices and rows come or go while it runs.
+#include "tests/fixtures/kctesttime.h"
 #include "widgets/kcplaylistproxymodel.h"
 
 #include <QStringListModel>
@@ -37,7 +38,7 @@ QStringList expected(const QStringList &texts, const QString &needle)
 
 void settle(const KcPlaylistProxyModel &proxy)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!proxy.filtering(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!proxy.filtering(), kctest::waitMs(60000));
 }
 
 } // namespace

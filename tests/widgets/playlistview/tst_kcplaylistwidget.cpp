@@ -426,11 +426,11 @@ private Q_SLOTS:
             KcFolderSelector selector;
             auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
             auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
-            QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), kctest::waitMs(30000));
             field->setText(folder);
             QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
                                          tree->selectionModel()->selectedIndexes().first().data(34) == folder,
-                                     30000);
+                                     kctest::waitMs(30000));
             const QModelIndex picked = tree->selectionModel()->selectedIndexes().first();
             QVERIFY(tree->model()->setData(picked, Qt::Checked, Qt::CheckStateRole));
             selector.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
@@ -443,7 +443,7 @@ private Q_SLOTS:
         QCOMPARE(QSettings().value(QStringLiteral("FolderSelectorPath")).toString(), folder);
         KcFolderSelector again;
         auto *field = again.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
-        QTRY_COMPARE_WITH_TIMEOUT(field->text(), folder, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), folder, kctest::waitMs(30000));
     }
 
     void removalStopsThePlayingItemFirst()
