@@ -930,7 +930,8 @@ private Q_SLOTS:
     }
 
     // The database turns read-only for the save job's second batch: that
-    // batch is tried twice and the job reports it in one warning, stores
+    // batch is tried twice and the job reports it in one warning (after the
+    // addition's one line on why its batch was not stored), stores
     // the rest, and is never announced as saved; its chain still ends.
     void lostBatchIsNotAnnouncedAsSaved()
     {
@@ -964,11 +965,15 @@ private Q_SLOTS:
             QMutexLocker locker(&jobWarningsMutex);
             return jobWarnings;
         }();
-        QCOMPARE(warnings.size(), 1);
+        // The addition's writer, which the save job follows, says why once.
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings.first().startsWith(
+                     QLatin1String("KcAudioLibraryWorker::readFiles: attempt to write a readonly database")),
+                 qPrintable(warnings.first()));
         QVERIFY2(
-            warnings.first().startsWith(QLatin1String("KcAudioLibraryWorker::saveJob: 10 of 25 tracks were "
-                                                      "not stored after a second try")),
-            qPrintable(warnings.first()));
+            warnings.last().startsWith(QLatin1String("KcAudioLibraryWorker::saveJob: 10 of 25 tracks were "
+                                                     "not stored after a second try")),
+            qPrintable(warnings.last()));
     }
 
     // The disk fills before an addition is stored: each batch and each
