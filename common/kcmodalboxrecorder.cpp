@@ -64,6 +64,11 @@ void KcModalBoxRecorder::warning(QWidget *, const QString &title, const QString 
     record(title + QLatin1Char('\t') + text);
 }
 
+void KcModalBoxRecorder::notice(QWidget *, const QString &title, const QString &text)
+{
+    record(title + QLatin1Char('\t') + text);
+}
+
 QMessageBox::StandardButton KcModalBoxRecorder::question(QWidget *, const QString &title, const QString &text,
                                                          QMessageBox::StandardButtons buttons,
                                                          QMessageBox::StandardButton defaultButton)

@@ -39,6 +39,10 @@ public:
     // closed.
     virtual void critical(const QString &title, const QString &text) = 0;
     virtual void warning(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A warning box with the one button Ok that returns at once: the
+    // windows stay usable (the player may quit) while it shows. A notice
+    // while one shows adds its text to that box.
+    virtual void notice(QWidget *parent, const QString &title, const QString &text) = 0;
     // The button chosen; defaultButton when the box is closed otherwise.
     virtual QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                                  QMessageBox::StandardButtons buttons,

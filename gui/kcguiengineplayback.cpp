@@ -259,11 +259,12 @@ void KcGuiEngine::onError(QString error)
 }
 
 // Something the player wrote in the background was lost; told once per
-// kind, in the display and in a box over the player.
+// kind, in the display and in a box over the player that leaves the player
+// usable: a box that waited would hold the next notice and the quit behind it.
 void KcGuiEngine::onFailureNotice(KcFailureNotices::Kind, const QString &text)
 {
     Q_EMIT signalShowCrepLineInfo(text);
-    KiModalBoxes::current()->warning(window(Gui::WindowPlayer), tr("Kestrella"), text);
+    KiModalBoxes::current()->notice(window(Gui::WindowPlayer), tr("Kestrella"), text);
 }
 
 void KcGuiEngine::slotPreviewPosition(int value)

@@ -121,6 +121,21 @@ void KcMessageBoxes::warning(QWidget *parent, const QString &title, const QStrin
     box(QMessageBox::Warning, parent, title, text, QMessageBox::Ok);
 }
 
+void KcMessageBoxes::notice(QWidget *parent, const QString &title, const QString &text)
+{
+    // A notice while another shows joins it: a box over the other would hide it.
+    if (openNotice) {
+        openNotice->setText(openNotice->text() + QLatin1String("\n\n") + text);
+        return;
+    }
+    openNotice = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    openNotice->setAttribute(Qt::WA_DeleteOnClose);
+    openNotice->setWindowModality(Qt::NonModal);
+    kcdialoglook::apply(openNotice);
+    kcdialoglook::place(openNotice, playerFrame());
+    openNotice->show();
+}
+
 QMessageBox::StandardButton KcMessageBoxes::question(QWidget *parent, const QString &title,
                                                      const QString &text,
                                                      QMessageBox::StandardButtons buttons,

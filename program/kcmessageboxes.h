@@ -4,6 +4,8 @@
 #include "common/kimodalboxes.h"
 #include "gui/kcdialogfolder.h"
 
+#include <QPointer>
+
 // The player's modal boxes as Qt message boxes, file dialogs (opening in
 // the folder last used) and the program's dialogs. GUI thread only.
 class KcMessageBoxes : public KiModalBoxes
@@ -11,6 +13,7 @@ class KcMessageBoxes : public KiModalBoxes
 public:
     void critical(const QString &title, const QString &text) override;
     void warning(QWidget *parent, const QString &title, const QString &text) override;
+    void notice(QWidget *parent, const QString &title, const QString &text) override;
     QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
@@ -22,6 +25,8 @@ public:
 
 private:
     KcDialogFolder folder;
+    // The notice shown; null once closed.
+    QPointer<QMessageBox> openNotice;
 };
 
 #endif // KCMESSAGEBOXES_H

@@ -362,9 +362,19 @@ void KcAudioLibraryWorker::readFiles()
 {
     const int total = int(files.size());
     const kdb::KcDatabase::Unmapped unmapped(library->db);
-    // The tracks are stored while the reading goes on, and reported once stored.
+    // The tracks are stored while the reading goes on, and reported once
+    // stored. A failing disk fails every batch: the first failure is logged,
+    // and the save job that follows tries the batches again and tells what
+    // it could not store.
+    bool warned = false;
     KcAdditionWriter writer(
-        [target = library](const KdAudioTracks &made) { return target->saveTracks(made); },
+        [target = library, &warned](const KdAudioTracks &made) {
+            const std::optional<kdb::KexDbException> failure = target->tryToSaveTracks(made);
+            if (failure && !std::exchange(warned, true))
+                failure->warn("KcAudioLibraryWorker::readFiles");
+            target->noteSave(!failure, failure);
+            return !failure;
+        },
         [this](KcAdditionWriter::Report each) { report(std::move(each)); }, additionBatchSize);
     KdAudioTracks containerTracks;
     QSet<QString> knownFiles;

@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QMutex>
 
+#include <optional>
+
 namespace library::audio
 {
 
@@ -19,6 +21,9 @@ void takeOver()
 {
     QMutexLocker locker(&handOverMutex);
 }
+
+// How many files of a spell's later losses its line names.
+constexpr qsizetype namedLosses = 3;
 } // namespace
 
 KcTrackWriter::KcTrackWriter(QObject *parent) : QObject(parent)
@@ -29,6 +34,7 @@ KcTrackWriter::KcTrackWriter(QObject *parent) : QObject(parent)
 KcTrackWriter::~KcTrackWriter()
 {
     finish();
+    endLosses();
 }
 
 void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> track,
@@ -41,17 +47,44 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
     QMutexLocker handingOver(&handOverMutex);
     pool.start([this, library, track = std::move(track), answer = std::move(answer)] {
         takeOver();
-        const bool stored = library->saveTrack(track) || library->saveTrack(track);
-        if (!stored && !answer) {
-            qWarning().noquote() << "KcTrackWriter::store: the track" << track->file()
-                                 << "was not stored after a second try";
-            library->saveFailures()->lost(1, track->file());
-        }
-        if (answer)
+        if (answer) {
+            const bool stored = library->saveTrack(track) || library->saveTrack(track);
             QMetaObject::invokeMethod(
                 this, [answer, stored] { answer(stored); }, Qt::QueuedConnection);
+        } else {
+            std::optional<kdb::KexDbException> failure = library->tryToSaveTracks({track});
+            if (failure)
+                failure = library->tryToSaveTracks({track});
+            if (failure) {
+                library->saveFailures()->failed(*failure);
+                lose(track->file(), *failure);
+            } else {
+                library->saveFailures()->saved();
+                endLosses();
+            }
+        }
         pending.deref();
     });
+}
+
+void KcTrackWriter::lose(const QString &file, const kdb::KexDbException &failure)
+{
+    if (losses++ == 0) {
+        qWarning("KcTrackWriter::store: the track %s was not stored after a second try: %s",
+                 qUtf8Printable(file), failure.what());
+        KcAudioLibrary::instance()->saveFailures()->lost(1, file);
+    } else if (laterLosses.size() < namedLosses) {
+        laterLosses.append(file);
+    }
+}
+
+void KcTrackWriter::endLosses()
+{
+    if (losses > 1)
+        qWarning("KcTrackWriter::store: %lld more tracks were not stored, the first of them %s",
+                 qlonglong(losses - 1), qUtf8Printable(laterLosses.join(QLatin1String(", "))));
+    losses = 0;
+    laterLosses.clear();
 }
 
 bool KcTrackWriter::busy() const

@@ -1,12 +1,14 @@
 #ifndef KCTRACKWRITER_H
 #define KCTRACKWRITER_H
 
+#include "library/db/kexdbexception.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QSharedPointer>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <functional>
@@ -18,8 +20,12 @@ namespace library::audio
 // database: each store runs on one writer thread of its own, in the order
 // asked, and is tried a second time when the database rolled the first
 // back. The answer (true once stored) comes back as a queued call on the
-// writer's own thread; a store without an answer that failed twice is
-// logged, naming the file, and told (the library's save failures). Methods: the writer's thread only.
+// writer's own thread. Stores without an answer that fail twice in a row
+// (a full disk fails every one) are one spell: its first loss is logged with
+// the reason, naming the file, and told (the library's save failures); the
+// others are logged in one line with their count and first few files when
+// a store succeeds again or the writer goes. Methods: the writer's thread
+// only.
 class KcTrackWriter : public QObject
 {
     Q_OBJECT
@@ -35,8 +41,14 @@ public:
     bool finish(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 private:
+    // On the pool's one thread, or after finish().
+    void lose(const QString &file, const kdb::KexDbException &failure);
+    void endLosses();
+
     QThreadPool pool;
     QAtomicInt pending;
+    qsizetype losses = 0;
+    QStringList laterLosses; // the first few after the first
 };
 
 } // namespace library::audio

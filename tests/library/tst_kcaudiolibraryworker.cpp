@@ -833,7 +833,7 @@ private Q_SLOTS:
 
     // A single track stored off the GUI thread is tried twice; the caller
     // that asks for the answer gets false on its own thread and reports it
-    // itself, any other store is logged naming the file.
+    // itself, any other store is logged naming the file and the reason.
     void refusedStoreInThread_data()
     {
         QTest::addColumn<bool>("answered");
@@ -849,8 +849,10 @@ private Q_SLOTS:
             library->createTrack(dir.filePath(QStringLiteral("full.ape")), 0);
         const QRegularExpression refused(
             QStringLiteral("^KcAudioLibrary::saveTrack: database or disk is full"));
-        QTest::ignoreMessage(QtWarningMsg, refused);
-        QTest::ignoreMessage(QtWarningMsg, refused);
+        if (answered) {
+            QTest::ignoreMessage(QtWarningMsg, refused);
+            QTest::ignoreMessage(QtWarningMsg, refused);
+        }
         jobWarnings.clear();
         previousHandler = qInstallMessageHandler(collectJobWarnings);
         const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
@@ -874,15 +876,59 @@ private Q_SLOTS:
         }();
         QCOMPARE(warnings.size(), answered ? 0 : 1);
         if (!answered)
-            QVERIFY2(warnings.first().startsWith(
-                         QStringLiteral("KcTrackWriter::store: the track %1 was not stored")
-                             .arg(dir.filePath(QStringLiteral("full.ape")))),
-                     qPrintable(warnings.first()));
+            QCOMPARE(warnings.first(),
+                     QStringLiteral("KcTrackWriter::store: the track %1 was not stored after a second try: "
+                                    "database or disk is full")
+                         .arg(dir.filePath(QStringLiteral("full.ape"))));
         QCOMPARE(track->id(), 0u);
     }
 
+    // Every store fails while the disk is full (a track is stored for each
+    // one played): the first loss is logged and told, the others give one
+    // line with their count and first files once a store succeeds again.
+    void storesLostInARowGiveTwoLines()
+    {
+        // A store that succeeds ends what earlier tests left.
+        library->saveTrackInThread(library->createTrack(dir.filePath(QStringLiteral("before.ape")), 0));
+        QVERIFY(library->stopAllThreads(QDeadlineTimer(kJobWaitMs)));
+        refuseNewTracks();
+        QSignalSpy failed(library->saveFailures(), &KcSaveFailures::signalSaveFailed);
+        QSignalSpy recovered(library->saveFailures(), &KcSaveFailures::signalSaveRecovered);
+        jobWarnings.clear();
+        previousHandler = qInstallMessageHandler(collectJobWarnings);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
+        for (int i = 0; i < 6; ++i)
+            library->saveTrackInThread(
+                library->createTrack(dir.filePath(QStringLiteral("%1.ape").arg(i)), 0));
+        QVERIFY(library->stopAllThreads(QDeadlineTimer(kJobWaitMs)));
+        {
+            KcTransaction transaction(db);
+            transaction.connection().prepare("DROP TRIGGER full")->step();
+            transaction.commit();
+        }
+        library->saveTrackInThread(library->createTrack(dir.filePath(QStringLiteral("room.ape")), 0));
+        QVERIFY(library->stopAllThreads(QDeadlineTimer(kJobWaitMs)));
+        const QStringList warnings = [] {
+            QMutexLocker locker(&jobWarningsMutex);
+            return jobWarnings;
+        }();
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings.at(0).startsWith(QStringLiteral("KcTrackWriter::store: the track %1 was not stored")
+                                               .arg(dir.filePath(QStringLiteral("0.ape")))),
+                 qPrintable(warnings.at(0)));
+        QCOMPARE(warnings.at(1),
+                 QStringLiteral("KcTrackWriter::store: 5 more tracks were not stored, the first "
+                                "of them %1, %2, %3")
+                     .arg(dir.filePath(QStringLiteral("1.ape")), dir.filePath(QStringLiteral("2.ape")),
+                          dir.filePath(QStringLiteral("3.ape"))));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(recovered.count(), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 2);
+    }
+
     // The database turns read-only for the save job's second batch: that
-    // batch is tried twice and the job reports it in one warning, stores
+    // batch is tried twice and the job reports it in one warning (after the
+    // addition's one line on why its batch was not stored), stores
     // the rest, and is never announced as saved; its chain still ends.
     void lostBatchIsNotAnnouncedAsSaved()
     {
@@ -916,11 +962,15 @@ private Q_SLOTS:
             QMutexLocker locker(&jobWarningsMutex);
             return jobWarnings;
         }();
-        QCOMPARE(warnings.size(), 1);
+        // The addition's writer, which the save job follows, says why once.
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings.first().startsWith(
+                     QLatin1String("KcAudioLibraryWorker::readFiles: attempt to write a readonly database")),
+                 qPrintable(warnings.first()));
         QVERIFY2(
-            warnings.first().startsWith(QLatin1String("KcAudioLibraryWorker::saveJob: 10 of 25 tracks were "
-                                                      "not stored after a second try")),
-            qPrintable(warnings.first()));
+            warnings.last().startsWith(QLatin1String("KcAudioLibraryWorker::saveJob: 10 of 25 tracks were "
+                                                     "not stored after a second try")),
+            qPrintable(warnings.last()));
     }
 
     // The disk fills before an addition is stored: each batch and each

@@ -43,6 +43,10 @@ public:
     {
         calls << title + ": " + text;
     }
+    void notice(QWidget *parent, const QString &title, const QString &text) override
+    {
+        warning(parent, title, text);
+    }
     QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &,
                                          QMessageBox::StandardButtons,
                                          QMessageBox::StandardButton defaultButton) override
