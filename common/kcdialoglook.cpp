@@ -76,8 +76,10 @@ void kcdialoglook::apply(QWidget *dialog)
     dialog->setAutoFillBackground(true);
     // A completer's list is a window of its own, no child to inherit it:
     // the file name's suggestions of a file dialog.
+    // An inline completer has no list.
     for (QCompleter *completer : dialog->findChildren<QCompleter *>())
-        completer->popup()->setPalette(palette());
+        if (QAbstractItemView *list = completer->popup())
+            list->setPalette(palette());
     // Links take the application's link colour when their text is read,
     // dark blue on the dark ground: their labels get the light one.
     const QString linkStyle = QStringLiteral("<style>a { color: %1; }</style>").arg(AccentLight.name());

@@ -63,14 +63,20 @@ private Q_SLOTS:
 
     // A completer's list of suggestions, a window of its own, is as dark as
     // the dialog it belongs to.
+    // A completer's list wears the look; one that completes inline has no
+    // list, and its dialog still gets the look.
     void completerListIsDark()
     {
         QDialog dialog;
         auto *edit = new QLineEdit(&dialog);
         edit->setCompleter(new QCompleter(QStringList{QStringLiteral("music")}, &dialog));
+        auto *inlineCompleter = new QCompleter(QStringList{QStringLiteral("radio")}, &dialog);
+        inlineCompleter->setCompletionMode(QCompleter::InlineCompletion);
+        (new QLineEdit(&dialog))->setCompleter(inlineCompleter);
         kcdialoglook::apply(&dialog);
         QCOMPARE(edit->completer()->popup()->palette().color(QPalette::Base),
                  kcdialoglook::palette().color(QPalette::Base));
+        QCOMPARE(dialog.palette().color(QPalette::Window), kcdialoglook::palette().color(QPalette::Window));
     }
 };
 
