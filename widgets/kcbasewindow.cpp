@@ -3,6 +3,8 @@
 #include "skins/kcskinelement.h"
 #include "skins/keskinelementid.h"
 #include "skins/keskinelementtype.h"
+#include "skins/keskinpixmaprole.h"
+#include "skins/keskinproperty.h"
 #include "widgets/kchelperwindow.h"
 #include "widgets/kcopaquepicture.h"
 #include "widgets/kcwindowsnap.h"
@@ -19,12 +21,6 @@
 
 namespace
 {
-constexpr int BaseRole = 1;
-constexpr int HeaderRole = 4;
-constexpr int FooterRole = 5;
-constexpr int LeftRole = 6;
-constexpr int RightRole = 7;
-constexpr int HideOnUnionProperty = 11;
 constexpr int TearOffDistance = 5;
 
 std::function<QRect()> &workAreaProvider()
@@ -94,7 +90,7 @@ void KcBaseWindow::setWorkAreaProvider(std::function<QRect()> provider)
 
 void KcBaseWindow::applySkin()
 {
-    const QPixmap *base = pixmap(BaseRole);
+    const QPixmap *base = pixmap(SkinPixmapBase);
     if (size().isNull() && (behaviourBits & Resizable) && !base) {
         resize(300, 300);
         return;
@@ -103,13 +99,13 @@ void KcBaseWindow::applySkin()
     dropBackground();
     if (base) {
         QSize size = base->size();
-        if (const QPixmap *footer = pixmap(FooterRole))
+        if (const QPixmap *footer = pixmap(SkinPixmapFooter))
             size.rheight() += footer->height() / 2;
-        if (const QPixmap *header = pixmap(HeaderRole); header && currentState != Gui::StateUnited)
+        if (const QPixmap *header = pixmap(SkinPixmapHeader); header && currentState != Gui::StateUnited)
             size.rheight() += header->height();
-        if (const QPixmap *left = pixmap(LeftRole))
+        if (const QPixmap *left = pixmap(SkinPixmapLeft))
             size.rwidth() += left->width() / 2;
-        if (const QPixmap *right = pixmap(RightRole))
+        if (const QPixmap *right = pixmap(SkinPixmapRight))
             size.rwidth() += right->width() / 2;
         resize(size);
     }
@@ -159,7 +155,7 @@ void KcBaseWindow::paintWindowPixmaps(QPaintDevice *device) const
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(all, QColor(0, 0, 0, 0));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QPixmap *base = pixmap(BaseRole);
+    const QPixmap *base = pixmap(SkinPixmapBase);
     if (!base)
         return;
     if (base->size() == all.size()) {
@@ -167,19 +163,19 @@ void KcBaseWindow::paintWindowPixmaps(QPaintDevice *device) const
         return;
     }
     int x = 0, y = 0;
-    if (const QPixmap *left = pixmap(LeftRole)) {
+    if (const QPixmap *left = pixmap(SkinPixmapLeft)) {
         painter.drawPixmap(0, 0, *left);
         x = left->width();
     }
-    if (const QPixmap *right = pixmap(RightRole))
+    if (const QPixmap *right = pixmap(SkinPixmapRight))
         painter.drawPixmap(all.width() - right->width(), 0, *right);
-    if (const QPixmap *header = pixmap(HeaderRole); header && currentState != Gui::StateUnited) {
+    if (const QPixmap *header = pixmap(SkinPixmapHeader); header && currentState != Gui::StateUnited) {
         painter.drawPixmap(x, 0, *header);
         y = header->height();
     }
     painter.drawPixmap(x, y, *base);
     y += base->height();
-    if (const QPixmap *footer = pixmap(FooterRole)) {
+    if (const QPixmap *footer = pixmap(SkinPixmapFooter)) {
         const int half = footer->height() / 2;
         const int from = (sides & UniteBelow) ? footer->height() / 2 : 0;
         painter.drawPixmap(x, y, *footer, 0, from, footer->width(), half);
@@ -222,7 +218,7 @@ void KcBaseWindow::hideOnUnion(QObject *parent, bool hide)
         KaSkinable *skinable = dynamic_cast<KaSkinable *>(child);
         if (!widget || !skinable || widget->isWindow())
             continue;
-        if (skinable->property(HideOnUnionProperty).toBool())
+        if (skinable->property(SkinPropertyHideOnUnion).toBool())
             widget->setVisible(!hide);
         else
             hideOnUnion(widget, hide);

@@ -2,6 +2,8 @@
 
 #include "skins/kccoloredfont.h"
 #include "skins/kcskinelement.h"
+#include "skins/keskinpixmaprole.h"
+#include "skins/keskinproperty.h"
 #include "widgets/kcmenustyle.h"
 
 #include <QCoreApplication>
@@ -12,22 +14,6 @@
 
 namespace
 {
-constexpr int BaseRole = 1;
-constexpr int HeaderRole = 4;
-constexpr int FooterRole = 5;
-constexpr int LeftRole = 6;
-constexpr int RightRole = 7;
-constexpr int UpRole = 8;
-constexpr int DownRole = 9;
-constexpr int SeparatorRole = 19;
-constexpr int ArrowRole = 20;
-constexpr int SwitchRole = 23;
-constexpr int OffsetProperty = 13;
-constexpr int FontProperty = 30;
-constexpr int FontSelectedProperty = 32;
-constexpr int FontHoveredProperty = 33;
-constexpr int FontDisabledProperty = 36;
-constexpr int MarginsTextProperty = 41;
 constexpr QIcon::Mode StateIconModes[] = {QIcon::Normal, QIcon::Active, QIcon::Active, QIcon::Disabled,
                                           QIcon::Normal};
 
@@ -75,8 +61,8 @@ void KcMenu::applySkin()
 {
     if (!element)
         return;
-    setContentsMargins(widthOf(pixmap(LeftRole)), heightOf(pixmap(HeaderRole)), widthOf(pixmap(RightRole)),
-                       heightOf(pixmap(FooterRole)));
+    setContentsMargins(widthOf(pixmap(SkinPixmapLeft)), heightOf(pixmap(SkinPixmapHeader)),
+                       widthOf(pixmap(SkinPixmapRight)), heightOf(pixmap(SkinPixmapFooter)));
     setSeparatorsCollapsible(!isSkinned());
     // The toolkit caches its item rectangles; a style change recomputes them.
     QEvent change(QEvent::StyleChange);
@@ -86,17 +72,17 @@ void KcMenu::applySkin()
 
 bool KcMenu::isSkinned() const
 {
-    return element && pixmap(BaseRole) && pixmap(UpRole) && pixmap(DownRole);
+    return element && pixmap(SkinPixmapBase) && pixmap(SkinPixmapUp) && pixmap(SkinPixmapDown);
 }
 
 int KcMenu::rowHeight() const
 {
-    return heightOf(pixmap(BaseRole)) / 5;
+    return heightOf(pixmap(SkinPixmapBase)) / 5;
 }
 
 int KcMenu::separatorHeight() const
 {
-    return heightOf(pixmap(SeparatorRole));
+    return heightOf(pixmap(SkinPixmapSeparator));
 }
 
 int KcMenu::rowWidth() const
@@ -116,7 +102,8 @@ QSize KcMenu::sizeHint() const
         return KcSmartPopupMenu::sizeHint();
     QFontMetrics metrics(font());
     int widest = -1;
-    for (int id : {FontProperty, FontSelectedProperty, FontHoveredProperty, FontDisabledProperty}) {
+    for (int id :
+         {SkinPropertyFont, SkinPropertyFontSelected, SkinPropertyFontHovered, SkinPropertyFontDisabled}) {
         const QFontMetrics candidate(KcColoredFont(property(id).toString()));
         const int width = candidate.horizontalAdvance(QStringLiteral("Test String"));
         if (width > widest) {
@@ -124,11 +111,12 @@ QSize KcMenu::sizeHint() const
             metrics = candidate;
         }
     }
-    const int o = property(OffsetProperty).toInt();
-    const QPixmap *arrow = pixmap(ArrowRole), *check = pixmap(SwitchRole), *separator = pixmap(SeparatorRole);
+    const int o = property(SkinPropertyOffset).toInt();
+    const QPixmap *arrow = pixmap(SkinPixmapArrow), *check = pixmap(SkinPixmapSwitch),
+                  *separator = pixmap(SkinPixmapSeparator);
     const int a = present(arrow) ? o + arrow->width() / 4 : 0;
     const int c = present(check) ? o + check->width() / 4 : 0;
-    const int m = property(MarginsTextProperty).toRect().left();
+    const int m = property(SkinPropertyMarginsText).toRect().left();
     int w = 0, items = 0, separators = 0;
     const QList<QAction *> all = actions();
     for (const QAction *action : all) {
@@ -143,10 +131,10 @@ QSize KcMenu::sizeHint() const
         w = qMax(w, width);
     }
     const QMargins margins = contentsMargins();
-    int width = qMax(w + c + 2 * o, pixmap(BaseRole)->width());
+    int width = qMax(w + c + 2 * o, pixmap(SkinPixmapBase)->width());
     if (separator)
         width = qMax(width, separator->width());
-    int height = pixmap(BaseRole)->height() * items / 5;
+    int height = pixmap(SkinPixmapBase)->height() * items / 5;
     if (separators && separator)
         height += separators * separator->height();
     return QSize(width + margins.left() + margins.right(), height + margins.top() + margins.bottom());
@@ -324,11 +312,11 @@ void KcMenu::paintEvent(QPaintEvent *event)
 void KcMenu::paintItem(QAction *action, QPainter *painter, const QPixmap &row, int x, int y, int state) const
 {
     painter->drawPixmap(x, y, row);
-    const int o = property(OffsetProperty).toInt();
-    const int m = property(MarginsTextProperty).toRect().left();
+    const int o = property(SkinPropertyOffset).toInt();
+    const int m = property(SkinPropertyMarginsText).toRect().left();
     int offsets = 1;
     int aw = 0;
-    const QPixmap *arrow = pixmap(ArrowRole);
+    const QPixmap *arrow = pixmap(SkinPixmapArrow);
     if (action->menu() && present(arrow)) {
         aw = arrow->width() / 4;
         const int ah = arrow->height();
@@ -336,7 +324,7 @@ void KcMenu::paintItem(QAction *action, QPainter *painter, const QPixmap &row, i
                             ah);
         offsets = 2;
     }
-    const QPixmap *check = pixmap(SwitchRole);
+    const QPixmap *check = pixmap(SkinPixmapSwitch);
     if (present(check)) {
         const int cw = check->width() / 4, ch = check->height();
         const QPoint place(x + o, y + (row.height() - ch) / 2);

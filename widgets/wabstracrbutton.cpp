@@ -1,19 +1,15 @@
 #include "widgets/wabstracrbutton.h"
+#include "skins/keskinpixmaprole.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 
-namespace
-{
-constexpr int BaseRole = 1;
-} // namespace
-
 WAbstracrButton::WAbstracrButton(QWidget *parent) : KcEditableWidget(parent) {}
 
 void WAbstracrButton::applySkin()
 {
-    const QPixmap *base = pixmap(BaseRole);
+    const QPixmap *base = pixmap(SkinPixmapBase);
     if (!base)
         return;
     setFixedSize(base->width() / qMax(1, frameCount), base->height());

@@ -1,13 +1,9 @@
 #include "widgets/wabstractskinwidget.h"
 
 #include "skins/kcskinelement.h"
+#include "skins/keskinpixmaprole.h"
 
 #include <QMouseEvent>
-
-namespace
-{
-constexpr int BaseRole = 1;
-}
 
 WAbstractSkinWidget::WAbstractSkinWidget(QWidget *parent) : KcEditableWidget(parent)
 {
@@ -16,7 +12,7 @@ WAbstractSkinWidget::WAbstractSkinWidget(QWidget *parent) : KcEditableWidget(par
 
 void WAbstractSkinWidget::applySkin()
 {
-    const QPixmap *base = pixmap(BaseRole);
+    const QPixmap *base = pixmap(SkinPixmapBase);
     if (!base)
         return;
     setFixedSize(base->size());
@@ -25,7 +21,7 @@ void WAbstractSkinWidget::applySkin()
 
 QSize WAbstractSkinWidget::sizeHint() const
 {
-    const QPixmap *base = pixmap(BaseRole);
+    const QPixmap *base = pixmap(SkinPixmapBase);
     return base ? base->size() : QWidget::sizeHint();
 }
 

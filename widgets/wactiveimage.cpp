@@ -1,23 +1,17 @@
 #include "widgets/wactiveimage.h"
 
 #include "common/kcsystemfunctions.h"
+#include "skins/keskinpixmaprole.h"
+#include "skins/keskinproperty.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace
-{
-constexpr int BaseRole = 1;
-constexpr int GeometryProperty = 4;
-constexpr int MarginsProperty = 40;
-constexpr int ColorProperty = 60;
-} // namespace
 
 WActiveImage::WActiveImage(QWidget *parent) : WAbstractSkinWidget(parent) {}
 
 void WActiveImage::applySkin()
 {
-    setGeometry(property(GeometryProperty).toRect());
+    setGeometry(property(SkinPropertyGeometry).toRect());
 }
 
 void WActiveImage::slotSetImage(const QPixmap &image)
@@ -41,9 +35,9 @@ void WActiveImage::mouseReleaseEvent(QMouseEvent *event)
 
 void WActiveImage::paintEvent(QPaintEvent *)
 {
-    const QVariant colour = property(ColorProperty);
-    const QSize frame = property(GeometryProperty).toRect().size();
-    const QMargins margins = marginsFromRect(property(MarginsProperty).toRect());
+    const QVariant colour = property(SkinPropertyColor);
+    const QSize frame = property(SkinPropertyGeometry).toRect().size();
+    const QMargins margins = marginsFromRect(property(SkinPropertyMargins).toRect());
     QPainter painter(this);
     painter.setPen(colour.isValid() ? colour.value<QColor>() : QColor(Qt::black));
     painter.setBrush(Qt::NoBrush);
@@ -51,7 +45,7 @@ void WActiveImage::paintEvent(QPaintEvent *)
         painter.drawRect(QRect(QPoint(0, 0), frame - QSize(1, 1)));
     const QRect target(margins.left(), margins.top(), frame.width() - margins.right(),
                        frame.height() - margins.bottom());
-    const QPixmap *base = pixmap(BaseRole);
+    const QPixmap *base = pixmap(SkinPixmapBase);
     if (!picture.isNull())
         painter.drawPixmap(target, picture);
     else if (base && !base->isNull())

@@ -1,5 +1,6 @@
 #include "widgets/wbutton.h"
 
+#include "skins/keskinpixmaprole.h"
 #include "widgets/kcskinframe.h"
 
 #include <QPainter>
@@ -7,7 +8,6 @@
 
 namespace
 {
-constexpr int BaseRole = 1;
 constexpr int FadeMs = 500;
 } // namespace
 
@@ -24,7 +24,7 @@ WButton::~WButton()
 
 void WButton::paintEvent(QPaintEvent *event)
 {
-    const QPixmap *base = pixmap(BaseRole);
+    const QPixmap *base = pixmap(SkinPixmapBase);
     if (!base)
         return;
     int frame = 3;

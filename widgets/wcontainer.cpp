@@ -3,6 +3,8 @@
 #include "skins/kcskinelement.h"
 #include "skins/keskinelementid.h"
 #include "skins/keskinelementtype.h"
+#include "skins/keskinpixmaprole.h"
+#include "skins/keskinproperty.h"
 #include "widgets/kcbasewindow.h"
 #include "widgets/wabstracrbutton.h"
 
@@ -13,12 +15,6 @@
 
 namespace
 {
-constexpr int BaseRole = 1;
-constexpr int HeaderRole = 4;
-constexpr int FooterRole = 5;
-constexpr int LeftRole = 6;
-constexpr int RightRole = 7;
-constexpr int IndexProperty = 7;
 constexpr int FixedStyle = 1;
 constexpr int MaximumExtent = 10000;
 
@@ -56,9 +52,9 @@ bool WContainer::isBorderContainer() const
 
 void WContainer::applySkin()
 {
-    if (const QPixmap *base = pixmap(BaseRole)) {
+    if (const QPixmap *base = pixmap(SkinPixmapBase)) {
         QSize maximum = base->size();
-        const KcSkinPixmap record = skinElement()->pixmaps.value(BaseRole, KcSkinPixmap());
+        const KcSkinPixmap record = skinElement()->pixmaps.value(SkinPixmapBase, KcSkinPixmap());
         if (record.style != FixedStyle) {
             if (record.direction == 1)
                 maximum.setWidth(MaximumExtent);
@@ -71,10 +67,10 @@ void WContainer::applySkin()
         // from the Base size rather than the toolkit's default child size.
         resize(base->size());
     }
-    setContentsMargins(widthOf(pixmap(LeftRole)), heightOf(pixmap(HeaderRole)), widthOf(pixmap(RightRole)),
-                       heightOf(pixmap(FooterRole)));
+    setContentsMargins(widthOf(pixmap(SkinPixmapLeft)), heightOf(pixmap(SkinPixmapHeader)),
+                       widthOf(pixmap(SkinPixmapRight)), heightOf(pixmap(SkinPixmapFooter)));
     if (KcBaseWindow *baseWindow = qobject_cast<KcBaseWindow *>(window))
-        baseWindow->addWidget(this, property(IndexProperty).toInt());
+        baseWindow->addWidget(this, property(SkinPropertyIndex).toInt());
     if (isBorderContainer())
         setMouseTracking(true);
 }
@@ -90,8 +86,9 @@ void WContainer::paintEvent(QPaintEvent *)
 
 const QPixmap &WContainer::face()
 {
-    const std::array<const QPixmap *, 5> pictures = {pixmap(HeaderRole), pixmap(FooterRole), pixmap(LeftRole),
-                                                     pixmap(RightRole), pixmap(BaseRole)};
+    const std::array<const QPixmap *, 5> pictures = {pixmap(SkinPixmapHeader), pixmap(SkinPixmapFooter),
+                                                     pixmap(SkinPixmapLeft), pixmap(SkinPixmapRight),
+                                                     pixmap(SkinPixmapBase)};
     std::array<qint64, 5> keys{};
     for (std::size_t i = 0; i < pictures.size(); ++i)
         keys[i] = pictures[i] ? pictures[i]->cacheKey() : 0;
@@ -105,15 +102,15 @@ const QPixmap &WContainer::face()
     const int w = width(), h = height();
     const int hh = heightOf(header), fh = heightOf(footer), lw = widthOf(left), rw = widthOf(right);
     if (header && !header->isNull())
-        drawRole(painter, this, HeaderRole, QRect(0, 0, w, hh));
+        drawRole(painter, this, SkinPixmapHeader, QRect(0, 0, w, hh));
     if (footer && !footer->isNull())
-        drawRole(painter, this, FooterRole, QRect(0, h - fh, w, fh));
+        drawRole(painter, this, SkinPixmapFooter, QRect(0, h - fh, w, fh));
     if (left && !left->isNull())
-        drawRole(painter, this, LeftRole, QRect(0, hh, lw, h - hh - fh));
+        drawRole(painter, this, SkinPixmapLeft, QRect(0, hh, lw, h - hh - fh));
     if (right && !right->isNull())
-        drawRole(painter, this, RightRole, QRect(w - rw, hh, rw, h - hh - fh));
+        drawRole(painter, this, SkinPixmapRight, QRect(w - rw, hh, rw, h - hh - fh));
     if (base && !base->isNull())
-        drawRole(painter, this, BaseRole, QRect(lw, hh, w - lw - rw, h - hh - fh));
+        drawRole(painter, this, SkinPixmapBase, QRect(lw, hh, w - lw - rw, h - hh - fh));
     return stretched;
 }
 

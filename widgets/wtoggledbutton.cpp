@@ -1,13 +1,9 @@
 #include "widgets/wtoggledbutton.h"
 
+#include "skins/keskinpixmaprole.h"
 #include "widgets/kcskinframe.h"
 
 #include <QPainter>
-
-namespace
-{
-constexpr int BaseRole = 1;
-}
 
 WToggledButton::WToggledButton(QWidget *parent) : WButton(parent)
 {
@@ -17,7 +13,7 @@ WToggledButton::WToggledButton(QWidget *parent) : WButton(parent)
 
 void WToggledButton::paintEvent(QPaintEvent *)
 {
-    const QPixmap *base = pixmap(BaseRole);
+    const QPixmap *base = pixmap(SkinPixmapBase);
     if (!base)
         return;
     int frame = 6;
