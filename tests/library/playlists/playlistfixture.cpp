@@ -72,9 +72,18 @@ void PlaylistFixture::setFull(bool full)
 {
     // The page limit belongs to a connection: the pool is emptied and
     // filled again with limited ones, held at once so that each is new.
-    db->releaseIdleConnections();
-    if (!full)
+    // Lifting it waits for a write in progress, whose limited connection
+    // would otherwise go back to the pool after the pool was emptied; the
+    // one connection this write holds is lifted by hand (SQLite's default
+    // limit).
+    if (!full) {
+        kdb::KcTransaction write(db);
+        db->releaseIdleConnections();
+        write.connection().prepare("PRAGMA max_page_count = 1073741823")->step();
+        write.commit();
         return;
+    }
+    db->releaseIdleConnections();
     constexpr int connections = 8;
     QSemaphore limited;
     QSemaphore release;

@@ -29,8 +29,9 @@ public:
     // Runs one statement in a write transaction.
     void execute(const char *sql);
     // full: the database cannot grow (every pooled connection stops at the
-    // pages the file has, as on a full disk); false: it can again. Call
-    // full while no other thread holds a connection.
+    // pages the file has, as on a full disk); false: it can again, once a
+    // write in progress ended. Call full while no other thread holds a
+    // connection, and false while no other thread reads.
     void setFull(bool full);
 };
 
