@@ -141,6 +141,8 @@ bool KcFolderSelector::eventFilter(QObject *watched, QEvent *event)
 void KcFolderSelector::onRootReady()
 {
     lineEditPath->setText(QSettings().value(PathKey, QDir::homePath()).toString());
+    // A path typed at once replaces the one shown, as in a file dialog.
+    lineEditPath->selectAll();
 }
 
 void KcFolderSelector::on_lineEditPath_textChanged(const QString &path)

@@ -165,11 +165,13 @@ private Q_SLOTS:
         QCOMPARE(model->parent(b).data(PathRole).toString(), path("a"));
     }
 
+    // Home is shown selected: a path typed at once replaces it.
     void opensAtHomeWithoutAStoredPath()
     {
         KcFolderSelector selector;
         auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
         QTRY_COMPARE_WITH_TIMEOUT(field->text(), QDir::homePath(), kctest::waitMs(30000));
+        QCOMPARE(field->selectedText(), QDir::homePath());
     }
 
     void typedFolderIsRememberedEvenWhenCancelled()
