@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -87,6 +91,30 @@ void kcdialoglook::apply(QWidget *dialog)
         if (label->textFormat() == Qt::RichText && label->text().contains(QLatin1String("<a ")) &&
             !label->text().startsWith(linkStyle))
             label->setText(linkStyle + label->text());
+}
+
+void kcdialoglook::drawCheckBox(QPainter *painter, const QRect &area, Qt::CheckState state, const QColor &ink)
+{
+    const int side = std::min(area.width(), area.height()) - 2;
+    const QRectF frame(area.x() + (area.width() - side) / 2 + 0.5,
+                       area.y() + (area.height() - side) / 2 + 0.5, side - 1, side - 1);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(ink, 1));
+    painter->drawRect(frame);
+    QPainterPath mark;
+    if (state == Qt::Checked) {
+        mark.moveTo(frame.left() + frame.width() * 0.22, frame.top() + frame.height() * 0.52);
+        mark.lineTo(frame.left() + frame.width() * 0.42, frame.top() + frame.height() * 0.74);
+        mark.lineTo(frame.left() + frame.width() * 0.80, frame.top() + frame.height() * 0.28);
+    } else if (state == Qt::PartiallyChecked) {
+        mark.moveTo(frame.left() + frame.width() * 0.25, frame.center().y());
+        mark.lineTo(frame.left() + frame.width() * 0.75, frame.center().y());
+    }
+    painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(mark);
+    painter->restore();
 }
 
 QRect kcdialoglook::centred(const QSize &size, const QRect &anchor, const QRect &screen)

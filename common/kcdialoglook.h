@@ -6,6 +6,7 @@
 #include <QRect>
 
 class QApplication;
+class QPainter;
 class QWidget;
 
 // The look and the place of the player's own dialogs (settings, track
@@ -31,6 +32,11 @@ QPalette palette();
 // Gives dialog (and every child it has now or gets later) and the lists of
 // suggestions of its completers the dark palette.
 void apply(QWidget *dialog);
+
+// A check box in ink, centred in area: a frame, a tick when checked, a bar
+// when partly checked. The style's own box is hardly seen on the dark rows
+// of a list; this one reads alike on every row, selected or not.
+void drawCheckBox(QPainter *painter, const QRect &area, Qt::CheckState state, const QColor &ink);
 
 // The frame of the given size centred on anchor and moved inside screen (the
 // work area of the screen the anchor lies on).

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "common/kcdialoglook.h"
 #include "dialogs/kcassociationmodel.h"
 
 namespace
@@ -67,19 +68,30 @@ void KcAssociationDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QRect box = checkBoxRect(checkState, row.size());
     const int right = box.right();
 
+    if (!header) {
+        // The row's ground again where the style drew its box, and a box
+        // that reads on it.
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.rect = row;
+        const QStyle *style = item.widget ? item.widget->style() : QApplication::style();
+        painter->save();
+        painter->setClipRect(QRect(0, 0, right + 3, row.height()));
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, item.widget);
+        painter->restore();
+        kcdialoglook::drawCheckBox(painter, box, checkState,
+                                   option.palette.color(option.state & QStyle::State_Selected
+                                                            ? QPalette::HighlightedText
+                                                            : QPalette::Text));
+    }
+
     if (header) {
         // The palette's button colours: readable on a light and a dark
         // palette alike.
         painter->setPen(option.palette.color(QPalette::Mid));
         painter->setBrush(option.palette.color(QPalette::Button));
         painter->drawRect(row.adjusted(0, 0, -1, -1));
-        QStyleOptionButton indicator;
-        indicator.rect = box;
-        indicator.state = QStyle::State_Enabled;
-        indicator.state |= checkState == Qt::Checked            ? QStyle::State_On
-                           : checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
-                                                                : QStyle::State_Off;
-        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &indicator, painter);
+        kcdialoglook::drawCheckBox(painter, box, checkState, option.palette.color(QPalette::ButtonText));
         QFont bold = option.font;
         bold.setBold(true);
         painter->setFont(bold);

@@ -1,9 +1,9 @@
 #include "widgets/kcfoldertreedelegate.h"
 
-#include <algorithm>
+#include "common/kcdialoglook.h"
+
 #include <QApplication>
 #include <QPainter>
-#include <QPainterPath>
 
 void KcFolderTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
@@ -26,20 +26,6 @@ void KcFolderTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                                                                              : QPalette::Inactive;
     const QColor ink = item.palette.color(
         group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
-    const int side = std::min(area.width(), area.height()) - 2;
-    const QRectF frame(area.x() + (area.width() - side) / 2 + 0.5,
-                       area.y() + (area.height() - side) / 2 + 0.5, side - 1, side - 1);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(ink, 1));
-    painter->drawRect(frame);
-    if (item.checkState != Qt::Unchecked) {
-        QPainterPath tick;
-        tick.moveTo(frame.left() + frame.width() * 0.22, frame.top() + frame.height() * 0.52);
-        tick.lineTo(frame.left() + frame.width() * 0.42, frame.top() + frame.height() * 0.74);
-        tick.lineTo(frame.left() + frame.width() * 0.80, frame.top() + frame.height() * 0.28);
-        painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->drawPath(tick);
-    }
+    kcdialoglook::drawCheckBox(painter, area, item.checkState, ink);
     painter->restore();
 }
