@@ -1,6 +1,7 @@
 #ifndef KCPLAYLISTWIDGET_H
 #define KCPLAYLISTWIDGET_H
 
+#include "sdk/playlist/keplaylisttype.h"
 #include "widgets/kaskinable.h"
 
 #include <QItemSelection>
@@ -138,7 +139,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    bool isTrackList() const { return playlistType == 1 || playlistType == 2; }
+    // An audio playlist is shown as a track list, and so is type 2, which
+    // the view treats like it.
+    static bool showsTracks(int type) { return type == PlaylistTypeAudio || type == 2; }
+    bool isTrackList() const { return showsTracks(playlistType); }
+    bool isFileSystem() const { return playlistType == PlaylistTypeFilesystem; }
     void bindSource(int type);
     void buildMenus();
     void retranslateActions();

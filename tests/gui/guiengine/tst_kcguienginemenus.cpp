@@ -9,6 +9,7 @@
 #include "gui/kchotkeygroup.h"
 #include "gui/kchotkeymanager.h"
 #include "gui/kcupdaterlauncher.h"
+#include "library/playlist/ketrackrole.h"
 #include "tests/fixtures/fakesoundengine.h"
 
 #include <QAction>
@@ -73,9 +74,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("role");
-        const QList<int> roles = {-1, 34, 35, 36, 38, 40, 41, 45};
+        const QList<KeTrackRole> roles = {KeTrackRole::Title, KeTrackRole::Artist, KeTrackRole::Album,
+                                          KeTrackRole::Genre, KeTrackRole::Year,   KeTrackRole::Length,
+                                          KeTrackRole::Rating};
+        QTest::addRow("menuSort_action1") << 1 << -1;
         for (int i = 0; i < roles.size(); ++i)
-            QTest::addRow("menuSort_action%d", i + 1) << i + 1 << roles.at(i);
+            QTest::addRow("menuSort_action%d", i + 2) << i + 2 << int(roles.at(i));
     }
     void sorting()
     {
