@@ -3,6 +3,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/ketrackrole.h"
 #include "skins/kcskinelement.h"
+#include "skins/keskinpixmapdirection.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
 #include "widgets/kcfilesystemlistmodel.h"
@@ -181,7 +182,7 @@ const QPixmap &KcPlaylistDelegate::background(bool full, int frame, int width) c
         rect.setBottom(rect.top() + frameHeight - 1);
     QPixmap fitted(width, frameHeight);
     fitted.fill(Qt::transparent);
-    stretchPixmap(&strip, &fitted, rects, 1);
+    stretchPixmap(&strip, &fitted, rects, int(KeSkinPixmapDirection::Horizontal));
     return *backgrounds.insert(key, fitted);
 }
 
