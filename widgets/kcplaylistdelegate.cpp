@@ -89,7 +89,7 @@ void KcPlaylistDelegate::setSecondLineAlpha(int alpha)
 
 bool KcPlaylistDelegate::secondLineShown() const
 {
-    return view->itemFlags & 0x2;
+    return view->itemFlags & KcPlaylistWidget::RowSecondLine;
 }
 
 QString KcPlaylistDelegate::timeText(int seconds, int queue, bool showTime)
@@ -193,8 +193,8 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     const int h = option.rect.height();
     const QRect row(0, 0, w, h);
     const int flags = view->itemFlags;
-    const bool second = flags & 0x2;
-    const bool switcher = flags & 0x10;
+    const bool second = flags & KcPlaylistWidget::RowSecondLine;
+    const bool switcher = flags & KcPlaylistWidget::RowSwitcher;
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const State state = stateOf(option, index, true);
     const QPixmap &picture = second ? fullPixmap : shortPixmap;
@@ -215,7 +215,7 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
 
     const QVariant length = index.data(int(KeTrackRole::Length));
     const QString time = timeText(length.toInt(), index.data(int(KeTrackRole::Queue)).toInt(),
-                                  (flags & 0x4) && length.isValid());
+                                  (flags & KcPlaylistWidget::RowPlayTime) && length.isValid());
     const int timeWidth = metrics.horizontalAdvance(time);
     const QString first = metrics.elidedText(index.data(int(KeTrackRole::FirstLine)).toString(),
                                              Qt::ElideRight, w - left - timeWidth - 15);
@@ -239,7 +239,7 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     const int y2 = y1 + h / 2 - 2;
     int limit = w - left - 12;
     const QRect stars = ratingArea(row);
-    if ((flags & 0x8) && !ratingPixmap.isNull() && !stars.isEmpty()) {
+    if ((flags & KcPlaylistWidget::RowRating) && !ratingPixmap.isNull() && !stars.isEmpty()) {
         const int starWidth = stars.width() / count;
         const int starHeight = stars.height();
         limit = stars.left() - left - 12;

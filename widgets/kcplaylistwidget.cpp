@@ -315,15 +315,15 @@ void KcPlaylistWidget::slotSelectTracks(int type)
     const int rows = proxy->rowCount();
     const QItemSelection all =
         rows > 0 ? QItemSelection(proxy->index(0, 0), proxy->index(rows - 1, 0)) : QItemSelection();
-    switch (type) {
-    case 1:
+    switch (TrackSelection(type)) {
+    case TrackSelection::None:
         rowSelection->clearSelection();
         break;
-    case 2:
+    case TrackSelection::All:
         if (rows > 0)
             rowSelection->select(all, QItemSelectionModel::ClearAndSelect);
         break;
-    case 3:
+    case TrackSelection::Invert:
         if (rows > 0)
             rowSelection->select(all, QItemSelectionModel::Toggle);
         break;

@@ -11,6 +11,7 @@
 #include "gui/kcupdaterlauncher.h"
 #include "library/playlist/ketrackrole.h"
 #include "tests/fixtures/fakesoundengine.h"
+#include "widgets/kcplaylistwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,6 +108,7 @@ private Q_SLOTS:
 
     void selectionRequests()
     {
+        using Selection = KcPlaylistWidget::TrackSelection;
         QSignalSpy select(gui, &KcGuiEngine::signalSelectTracks);
         QSignalSpy remove(gui, &KcGuiEngine::signalRemoveSelectedTracks);
         QSignalSpy current(gui, &KcGuiEngine::signalMoveToCurrentTrack);
@@ -116,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(select.size(), 3);
         QCOMPARE(
             QList<int>({select.at(0).at(0).toInt(), select.at(1).at(0).toInt(), select.at(2).at(0).toInt()}),
-            QList<int>({2, 1, 3}));
+            QList<int>({int(Selection::All), int(Selection::None), int(Selection::Invert)}));
         QCOMPARE(current.size(), 1);
         QCOMPARE(remove.size(), 1);
     }

@@ -286,11 +286,11 @@ private Q_SLOTS:
             QCOMPARE(selectedRows(view), (QList<int>{2, 5, 6, 7}));
         }
 
-        view.slotSelectTracks(3);
+        view.slotSelectTracks(int(KcPlaylistWidget::TrackSelection::Invert));
         QCOMPARE(selectedRows(view).size(), 36);
-        view.slotSelectTracks(2);
+        view.slotSelectTracks(int(KcPlaylistWidget::TrackSelection::All));
         QCOMPARE(selectedRows(view).size(), 40);
-        view.slotSelectTracks(1);
+        view.slotSelectTracks(int(KcPlaylistWidget::TrackSelection::None));
         QCOMPARE(selectedRows(view).size(), 0);
     }
 
