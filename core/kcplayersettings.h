@@ -17,6 +17,20 @@
 
 class KcFailureNotices;
 
+// "AdvancedStartupAndShutdown"/"StartupBehavior": what playback does at
+// start. Stored as these numbers; any other stored value does nothing.
+enum class KeStartupBehavior {
+    DoNothing = 1,
+    PlayFromBeginning = 2, // the first item of the active playlist plays
+    Resume = 3,            // the item of the last quit, at its position and state
+};
+
+// "AdvancedStartupAndShutdown"/"StartupVolumeBehavior".
+enum class KeStartupVolumeBehavior {
+    SetVolume = 1,     // "StartupVolume" replaces the saved volume
+    RestoreVolume = 2, // the saved volume stays
+};
+
 // The store of all persistent player settings: one typed getter and, for
 // most keys, one setter per key, kept in "$HOME/.Kestrella/global.data"
 // (enciphered). Every change is announced with settingsChanged(part), part

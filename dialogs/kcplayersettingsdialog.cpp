@@ -155,12 +155,15 @@ void KcPlayerSettingsDialog::initButtonGroups()
                                         0);
     connect(internetConnectionGroup, &QButtonGroup::idClicked, this,
             &KcPlayerSettingsDialog::onInternetConnectionButtonGroupClicked);
-    startupBehaviorGroup = makeGroup({{ui->radioButtonStartupPlaylistFromBeginning, 2},
-                                      {ui->radioButtonStartupResumeFromCurrent, 3},
-                                      {ui->radioButtonStartupDoNothing, 1}},
-                                     1);
+    startupBehaviorGroup =
+        makeGroup({{ui->radioButtonStartupPlaylistFromBeginning, int(KeStartupBehavior::PlayFromBeginning)},
+                   {ui->radioButtonStartupResumeFromCurrent, int(KeStartupBehavior::Resume)},
+                   {ui->radioButtonStartupDoNothing, int(KeStartupBehavior::DoNothing)}},
+                  int(KeStartupBehavior::DoNothing));
     startupVolumeGroup =
-        makeGroup({{ui->radioButtonStartupSetVolume, 1}, {ui->radioButtonStartupRestoreVolume, 2}}, 2);
+        makeGroup({{ui->radioButtonStartupSetVolume, int(KeStartupVolumeBehavior::SetVolume)},
+                   {ui->radioButtonStartupRestoreVolume, int(KeStartupVolumeBehavior::RestoreVolume)}},
+                  int(KeStartupVolumeBehavior::RestoreVolume));
     connect(startupVolumeGroup, &QButtonGroup::idClicked, this,
             &KcPlayerSettingsDialog::onStartupVolumeButtonGroupButtonClicked);
     ui->horizontalSliderSetVolume->setEnabled(false);
@@ -314,8 +317,9 @@ void KcPlayerSettingsDialog::applySettings(int parts)
         const int volumeBehavior = settings->startupVolumeBehavior();
         startupVolumeGroup->setCheckedId(volumeBehavior);
         ui->horizontalSliderSetVolume->setValue(settings->startupVolume());
-        ui->horizontalSliderSetVolume->setEnabled(volumeBehavior == 1);
-        ui->labelStartupSetVolume->setEnabled(volumeBehavior == 1);
+        const bool setsVolume = volumeBehavior == int(KeStartupVolumeBehavior::SetVolume);
+        ui->horizontalSliderSetVolume->setEnabled(setsVolume);
+        ui->labelStartupSetVolume->setEnabled(setsVolume);
     }
     if (parts & AdvancedInterfacePart) {
         ui->checkBoxShowTrackInfo->setChecked(settings->showTrackInfo());
@@ -501,8 +505,9 @@ void KcPlayerSettingsDialog::on_checkBoxInternetProxyAuthRequied_toggled(bool ch
 
 void KcPlayerSettingsDialog::onStartupVolumeButtonGroupButtonClicked(int id)
 {
-    ui->horizontalSliderSetVolume->setEnabled(id == 1);
-    ui->labelStartupSetVolume->setEnabled(id == 1);
+    const bool setsVolume = id == int(KeStartupVolumeBehavior::SetVolume);
+    ui->horizontalSliderSetVolume->setEnabled(setsVolume);
+    ui->labelStartupSetVolume->setEnabled(setsVolume);
 }
 
 void KcPlayerSettingsDialog::on_horizontalSliderSetVolume_valueChanged(int value)

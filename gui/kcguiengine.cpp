@@ -409,7 +409,9 @@ int KcGuiEngine::secondLineAlpha(int transparency)
 
 int KcGuiEngine::rowFlags(bool secondLine, bool time, bool rating, bool switcher)
 {
-    return 1 | (secondLine ? 2 : 0) | (time ? 4 : 0) | (rating ? 8 : 0) | (switcher ? 0x10 : 0);
+    return 1 | (secondLine ? KcPlaylistWidget::RowSecondLine : 0) |
+           (time ? KcPlaylistWidget::RowPlayTime : 0) | (rating ? KcPlaylistWidget::RowRating : 0) |
+           (switcher ? KcPlaylistWidget::RowSwitcher : 0);
 }
 
 QRect KcGuiEngine::defaultPlacement(int number, const QRect &workArea, const GroupSizes &group,

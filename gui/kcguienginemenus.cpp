@@ -11,6 +11,7 @@
 #include "gui/trayframes.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/ketrackrole.h"
 #include "sdk/kasoundengineplugin.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinelement.h"
@@ -81,7 +82,14 @@ constexpr std::array<ActionText, 38> actionTexts = {{
 }};
 
 // The track-model role each sort action sorts by; -1 keeps the playlist order.
-constexpr std::array<int, 8> sortRoles = {-1, 34, 35, 36, 38, 40, 41, 45};
+constexpr std::array<int, 8> sortRoles = {-1,
+                                          int(KeTrackRole::Title),
+                                          int(KeTrackRole::Artist),
+                                          int(KeTrackRole::Album),
+                                          int(KeTrackRole::Genre),
+                                          int(KeTrackRole::Year),
+                                          int(KeTrackRole::Length),
+                                          int(KeTrackRole::Rating)};
 
 QString actionText(const QString &key)
 {

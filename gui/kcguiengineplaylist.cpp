@@ -17,6 +17,7 @@
 #include "widgets/kcmenu.h"
 #include "widgets/kcparentwindow.h"
 #include "widgets/kcplayerwindow.h"
+#include "widgets/kcplaylistwidget.h"
 #include "widgets/kcplaylistwindow.h"
 
 #include <QAction>
@@ -109,17 +110,17 @@ void KcGuiEngine::slotActionRemoveAll()
 
 void KcGuiEngine::slotSelectAllTracks()
 {
-    Q_EMIT signalSelectTracks(2);
+    Q_EMIT signalSelectTracks(int(KcPlaylistWidget::TrackSelection::All));
 }
 
 void KcGuiEngine::slotDeselectAllTracks()
 {
-    Q_EMIT signalSelectTracks(1);
+    Q_EMIT signalSelectTracks(int(KcPlaylistWidget::TrackSelection::None));
 }
 
 void KcGuiEngine::slotInvertPlaylistSelection()
 {
-    Q_EMIT signalSelectTracks(3);
+    Q_EMIT signalSelectTracks(int(KcPlaylistWidget::TrackSelection::Invert));
 }
 
 void KcGuiEngine::onSortActionTriggered(QAction *action)

@@ -2,6 +2,7 @@
 
 #include "skins/keskinelementid.h"
 #include "skins/keskinelementtype.h"
+#include "skins/keskinpixmapdirection.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinpixmapstyle.h"
 #include "skins/keskinproperty.h"
@@ -337,10 +338,12 @@ QString KcSkinNameTable::orientationWord(int orientation)
 
 int KcSkinNameTable::directionFromWord(const QString &word)
 {
-    return word.toLower() == QLatin1String("horizontal") ? 1 : 2;
+    return int(word.toLower() == QLatin1String("horizontal") ? KeSkinPixmapDirection::Horizontal
+                                                             : KeSkinPixmapDirection::Vertical);
 }
 
 QString KcSkinNameTable::directionWord(int direction)
 {
-    return direction == 1 ? QStringLiteral("Horizontal") : QStringLiteral("Vertical");
+    return direction == int(KeSkinPixmapDirection::Horizontal) ? QStringLiteral("Horizontal")
+                                                               : QStringLiteral("Vertical");
 }

@@ -49,8 +49,9 @@ public:
     // and "vertical" for any other value.
     static int orientationFromWord(const QString &word);
     static QString orientationWord(int orientation);
-    // Pixmap frame direction: "horizontal" 1, anything else 2; written
-    // "Horizontal" for 1 and "Vertical" for any other value.
+    // Pixmap frame direction (KeSkinPixmapDirection): "horizontal"
+    // Horizontal, anything else Vertical; written "Horizontal" for
+    // Horizontal and "Vertical" for any other value.
     static int directionFromWord(const QString &word);
     static QString directionWord(int direction);
 

@@ -1,6 +1,8 @@
 #ifndef KCSKINPIXMAP_H
 #define KCSKINPIXMAP_H
 
+#include "skins/keskinpixmapdirection.h"
+
 #include <QList>
 #include <QRect>
 
@@ -16,8 +18,8 @@ public:
     // Regions, in image pixels, that are stretched along direction when the
     // picture is scaled; everything else is copied unscaled.
     QList<QRect> rects;
-    // 1 horizontal (frames side by side), 2 vertical.
-    int direction = 1;
+    // KeSkinPixmapDirection.
+    int direction = int(KeSkinPixmapDirection::Horizontal);
     // KeSkinPixmapStyle; 0 for a word that is no style.
     int style = 1;
     // KeSkinPixmapRole; 0 for none.

@@ -1,6 +1,7 @@
 #include "widgets/kaskinable.h"
 
 #include "skins/kcskinelement.h"
+#include "skins/keskinpixmapdirection.h"
 #include "skins/keskinproperty.h"
 
 #include <QDebug>
@@ -124,7 +125,7 @@ void stretchPixmap(const QPixmap *source, QPixmap *target, const QList<QRect> &r
     const int sw = source->width(), sh = source->height();
     const int tw = target->width(), th = target->height();
     int s = 0, t = 0, a = 0;
-    if (direction == 1) {
+    if (direction == int(KeSkinPixmapDirection::Horizontal)) {
         QMap<int, QRect> ordered;
         for (const QRect &rect : rects)
             ordered.insert(rect.left(), rect);

@@ -74,8 +74,8 @@ protected:
 Q_DECLARE_INTERFACE(KaSkinable, "org.kestrella.KaSkinable")
 
 // Fills the whole target from the source so that only the source areas
-// named by rects are stretched along direction (1 horizontal, otherwise
-// vertical) and everything between them keeps its size. A target of the
+// named by rects are stretched along direction (KeSkinPixmapDirection;
+// anything but Horizontal is vertical) and everything between them keeps its size. A target of the
 // source's size gets a plain copy. Null pointers write a debug line.
 void stretchPixmap(const QPixmap *source, QPixmap *target, const QList<QRect> &rects, int direction);
 

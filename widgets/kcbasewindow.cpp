@@ -454,7 +454,7 @@ void KcBaseWindow::mousePressEvent(QMouseEvent *event)
                 slave->calcDockPos();
     }
     if ((behaviourBits & Resizable) && borderAt(event->position().toPoint())) {
-        startHelper(2, cursor(), event);
+        startHelper(KcHelperWindow::Resize, cursor(), event);
         event->accept();
         return;
     }
@@ -495,7 +495,7 @@ void KcBaseWindow::mouseMoveEvent(QMouseEvent *event)
                                                           event->globalPosition(), event->button(),
                                                           event->buttons(), event->modifiers()));
         QCoreApplication::processEvents();
-        startHelper(1, Qt::SizeAllCursor, event);
+        startHelper(KcHelperWindow::Move, Qt::SizeAllCursor, event);
         return;
     }
     if (!dragOffset.isNull() && currentState != Gui::StateUnited)
@@ -545,7 +545,7 @@ void KcBaseWindow::previewUnion(const QPoint &globalPos)
         return;
     }
     if (!helper) {
-        helper = new KcHelperWindow(this, 1);
+        helper = new KcHelperWindow(this, KcHelperWindow::Move);
         helper->setColor(helperFill);
         helper->show();
     }
@@ -672,9 +672,9 @@ void KcBaseWindow::slotHelperFinished(bool accepted)
     if (!accepted)
         return;
     setGeometry(finished->geometry());
-    if (finished->type() == 2) {
+    if (finished->type() == KcHelperWindow::Resize) {
         dockingCheck();
-    } else if (finished->type() == 1) {
+    } else if (finished->type() == KcHelperWindow::Move) {
         setState(Gui::StateFree);
         setMasterWindow(nullptr);
     }

@@ -6,7 +6,12 @@
 namespace
 {
 
-enum Role { SizeRole = 33, PathRole = 34, KindRole = 35 };
+using Kind = KcFileSystemEntry::Kind;
+
+int kindOf(const QModelIndex &index)
+{
+    return index.data(int(KcFileSystemListModel::Role::Kind)).toInt();
+}
 
 struct SharedIconProvider : QFileIconProvider {
     SharedIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
@@ -49,12 +54,12 @@ QVariant KcFileSystemListModel::data(const QModelIndex &index, int role) const
         return entry.name;
     case Qt::DecorationRole:
         return iconOf(entry);
-    case SizeRole:
+    case int(Role::Size):
         return entry.size;
-    case PathRole:
+    case int(Role::Path):
         return entry.path;
-    case KindRole:
-        return entry.kind;
+    case int(Role::Kind):
+        return int(entry.kind);
     default:
         return QVariant();
     }
@@ -77,17 +82,22 @@ Qt::ItemFlags KcFileSystemListModel::flags(const QModelIndex &index) const
 
 QString KcFileSystemListModel::filePath(const QModelIndex &index)
 {
-    return index.data(PathRole).toString();
+    return index.data(int(Role::Path)).toString();
 }
 
 bool KcFileSystemListModel::isFile(const QModelIndex &index)
 {
-    return index.data(KindRole).toInt() == 1;
+    return kindOf(index) == int(Kind::File);
 }
 
 bool KcFileSystemListModel::isDir(const QModelIndex &index)
 {
-    return index.data(KindRole).toInt() == 2;
+    return kindOf(index) == int(Kind::Folder);
+}
+
+bool KcFileSystemListModel::isLink(const QModelIndex &index)
+{
+    return kindOf(index) == int(Kind::Link);
 }
 
 void KcFileSystemListModel::setReadOnly(bool enable)
@@ -119,7 +129,7 @@ void KcFileSystemListModel::initModel()
         // A drive root such as "C:/"; Linux has none, "/" is a plain root.
         atDriveRoot = !absolute.isEmpty() && absolute.mid(1) == QLatin1String(":/");
         if (atDriveRoot)
-            entries.push_back({3, QStringLiteral(".."), 0, QStringLiteral("..")});
+            entries.push_back({Kind::Link, QStringLiteral(".."), 0, QStringLiteral("..")});
         QDir::Filters filter = QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDot;
         if (directory.isRoot())
             filter |= QDir::NoDotDot;
@@ -135,10 +145,9 @@ void KcFileSystemListModel::initModel()
 
 bool KcFileSystemListModel::moveByIndex(QModelIndex index)
 {
-    if (!index.isValid() || index.column() != 0 || index.row() >= rowCount() ||
-        index.data(KindRole).toInt() != 2)
+    if (!index.isValid() || index.column() != 0 || index.row() >= rowCount() || !isDir(index))
         return false;
-    return setCurrentPath(index.data(PathRole).toString());
+    return setCurrentPath(filePath(index));
 }
 
 void KcFileSystemListModel::relayout()
@@ -150,7 +159,7 @@ void KcFileSystemListModel::relayout()
 void KcFileSystemListModel::append(const QFileInfo &info, const QString &path)
 {
     KcFileSystemEntry entry;
-    entry.kind = info.isDir() ? 2 : info.isSymLink() ? 3 : 1;
+    entry.kind = info.isDir() ? Kind::Folder : info.isSymLink() ? Kind::Link : Kind::File;
     entry.name = info.fileName().isEmpty() ? info.filePath() : info.fileName();
     entry.size = info.size();
     entry.path = path;
@@ -161,7 +170,7 @@ QIcon KcFileSystemListModel::iconOf(const KcFileSystemEntry &entry) const
 {
     if (entry.path == QLatin1String(".."))
         return QIcon();
-    if (entry.kind == 2)
+    if (entry.kind == Kind::Folder)
         return iconProvider().icon(QFileIconProvider::Folder);
     // Icons by suffix: the provider may read a file's header to find its type.
     static QHash<QString, QIcon> bySuffix;

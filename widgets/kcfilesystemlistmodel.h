@@ -10,9 +10,14 @@
 
 // One row of the file-system list.
 struct KcFileSystemEntry {
-    // 1 file, 2 folder (a link to a folder included), 3 other link, or the
-    // up entry of a drive root.
-    int kind = 1;
+    // What a row is; the kind role answers it as an int.
+    enum class Kind {
+        File = 1,
+        Folder = 2, // a link to a folder included
+        Link = 3,   // any other link, or the up entry of a drive root
+    };
+
+    Kind kind = Kind::File;
     QString name;
     qint64 size = 0;
     QString path;
@@ -21,13 +26,19 @@ struct KcFileSystemEntry {
 // A flat list of one folder's entries (folders, files, links) or of the
 // drives, for browsing folders in the playlist view. Listings are read on
 // the GUI thread, unsorted and without hidden entries; icons are looked up
-// when a row first shows them and shared per suffix. Roles: 0 name, 1 icon,
-// 33 size (qint64), 34 path, 35 kind; anything else is empty. GUI thread
-// only.
+// when a row first shows them and shared per suffix. Roles: the display role
+// the name, the decoration role the icon, and those of Role; anything else
+// is empty. GUI thread only.
 class KcFileSystemListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
+    enum class Role {
+        Size = 33, // qint64
+        Path = 34,
+        Kind = 35, // KcFileSystemEntry::Kind as an int
+    };
+
     // Shows the process's current folder.
     explicit KcFileSystemListModel(QObject *parent = nullptr);
 
@@ -41,6 +52,7 @@ public:
     static QString filePath(const QModelIndex &index);
     static bool isFile(const QModelIndex &index);
     static bool isDir(const QModelIndex &index);
+    static bool isLink(const QModelIndex &index);
 
 public Q_SLOTS:
     void setReadOnly(bool enable);
@@ -49,7 +61,7 @@ public Q_SLOTS:
     bool setCurrentPath(QString path);
     // Reads the listing again.
     void initModel();
-    // Enters the folder of a kind-2 row; false for anything else.
+    // Enters the folder of a folder row; false for anything else.
     bool moveByIndex(QModelIndex index);
     void relayout();
 

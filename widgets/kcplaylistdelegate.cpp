@@ -1,9 +1,12 @@
 #include "widgets/kcplaylistdelegate.h"
 
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/ketrackrole.h"
 #include "skins/kcskinelement.h"
+#include "skins/keskinpixmapdirection.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
+#include "widgets/kcfilesystemlistmodel.h"
 #include "widgets/kcplaylistwidget.h"
 
 #include <QDateTime>
@@ -13,20 +16,6 @@
 
 namespace
 {
-
-enum Role {
-    FileSizeRole = 33,
-    PathRole = 34,
-    KindRole = 35,
-    LengthRole = 41,
-    RatingRole = 45,
-    EnabledRole = 46,
-    FirstLineRole = 49,
-    SecondLineRole = 50,
-    PlayingRole = 51,
-    ExistsRole = 52,
-    QueueRole = 53
-};
 
 constexpr qint64 CacheBytes = 16 * 1024 * 1024;
 
@@ -88,7 +77,7 @@ void KcPlaylistDelegate::readSkin()
 
 bool KcPlaylistDelegate::hasRowPicture() const
 {
-    const bool trackList = view->playlistType == 1 || view->playlistType == 2;
+    const bool trackList = view->isTrackList();
     const QPixmap &picture = trackList && secondLineShown() && view->skinElement() ? fullPixmap : shortPixmap;
     return !picture.isNull();
 }
@@ -100,7 +89,7 @@ void KcPlaylistDelegate::setSecondLineAlpha(int alpha)
 
 bool KcPlaylistDelegate::secondLineShown() const
 {
-    return view->itemFlags & 0x2;
+    return view->itemFlags & KcPlaylistWidget::RowSecondLine;
 }
 
 QString KcPlaylistDelegate::timeText(int seconds, int queue, bool showTime)
@@ -166,13 +155,13 @@ KcPlaylistDelegate::State KcPlaylistDelegate::stateOf(const QStyleOptionViewItem
     State state{color, &font, 0};
     if (selected)
         state = {colorSelected, &fontSelected, 1};
-    else if (trackRow && index.data(PlayingRole).toBool())
+    else if (trackRow && index.data(int(KeTrackRole::Playing)).toBool())
         state = {colorPlayed, &fontPlayed, 2};
     if (trackRow) {
-        if (!index.data(ExistsRole).toBool()) {
+        if (!index.data(int(KeTrackRole::Exists)).toBool()) {
             state.font = &fontNotAvailable;
             state.frame = selected ? 3 : 0;
-        } else if (!index.data(EnabledRole).toBool()) {
+        } else if (!index.data(int(KeTrackRole::Enabled)).toBool()) {
             state.font = &fontDisabled;
         }
     }
@@ -193,7 +182,7 @@ const QPixmap &KcPlaylistDelegate::background(bool full, int frame, int width) c
         rect.setBottom(rect.top() + frameHeight - 1);
     QPixmap fitted(width, frameHeight);
     fitted.fill(Qt::transparent);
-    stretchPixmap(&strip, &fitted, rects, 1);
+    stretchPixmap(&strip, &fitted, rects, int(KeSkinPixmapDirection::Horizontal));
     return *backgrounds.insert(key, fitted);
 }
 
@@ -204,8 +193,8 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     const int h = option.rect.height();
     const QRect row(0, 0, w, h);
     const int flags = view->itemFlags;
-    const bool second = flags & 0x2;
-    const bool switcher = flags & 0x10;
+    const bool second = flags & KcPlaylistWidget::RowSecondLine;
+    const bool switcher = flags & KcPlaylistWidget::RowSwitcher;
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const State state = stateOf(option, index, true);
     const QPixmap &picture = second ? fullPixmap : shortPixmap;
@@ -224,14 +213,14 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     const int band = second ? h / 2 : h;
     const int y1 = (band + lh) / 2;
 
-    const QVariant length = index.data(LengthRole);
-    const QString time =
-        timeText(length.toInt(), index.data(QueueRole).toInt(), (flags & 0x4) && length.isValid());
+    const QVariant length = index.data(int(KeTrackRole::Length));
+    const QString time = timeText(length.toInt(), index.data(int(KeTrackRole::Queue)).toInt(),
+                                  (flags & KcPlaylistWidget::RowPlayTime) && length.isValid());
     const int timeWidth = metrics.horizontalAdvance(time);
-    const QString first =
-        metrics.elidedText(index.data(FirstLineRole).toString(), Qt::ElideRight, w - left - timeWidth - 15);
-    const bool exists = index.data(ExistsRole).toBool();
-    const bool enabled = index.data(EnabledRole).toBool();
+    const QString first = metrics.elidedText(index.data(int(KeTrackRole::FirstLine)).toString(),
+                                             Qt::ElideRight, w - left - timeWidth - 15);
+    const bool exists = index.data(int(KeTrackRole::Exists)).toBool();
+    const bool enabled = index.data(int(KeTrackRole::Enabled)).toBool();
     if (switcher && !switchPixmap.isNull()) {
         int frame = 6;
         if (exists) {
@@ -250,11 +239,11 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     const int y2 = y1 + h / 2 - 2;
     int limit = w - left - 12;
     const QRect stars = ratingArea(row);
-    if ((flags & 0x8) && !ratingPixmap.isNull() && !stars.isEmpty()) {
+    if ((flags & KcPlaylistWidget::RowRating) && !ratingPixmap.isNull() && !stars.isEmpty()) {
         const int starWidth = stars.width() / count;
         const int starHeight = stars.height();
         limit = stars.left() - left - 12;
-        const int rating = index.data(RatingRole).toInt();
+        const int rating = index.data(int(KeTrackRole::Rating)).toInt();
         const bool inactive = !enabled || !exists;
         const bool hovered = view->ratingHoverRow == index.row();
         for (int i = 0; i < count; ++i) {
@@ -273,7 +262,7 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     faded.setAlpha(secondLineAlpha);
     painter->setPen(faded);
     const QString secondText =
-        metrics.elidedText(index.data(SecondLineRole).toString(), Qt::ElideRight, limit);
+        metrics.elidedText(index.data(int(KeTrackRole::SecondLine)).toString(), Qt::ElideRight, limit);
     painter->drawText(left + 6, y2, secondText);
 }
 
@@ -298,10 +287,9 @@ void KcPlaylistDelegate::paintFileRow(QPainter *painter, const QStyleOptionViewI
     }
     const int nameX = h + 8;
     QString size = QStringLiteral("<DIR>");
-    const int kind = index.data(KindRole).toInt();
-    if (kind == 1)
-        size = sizeText(index.data(FileSizeRole).toLongLong());
-    else if (kind == 3)
+    if (KcFileSystemListModel::isFile(index))
+        size = sizeText(index.data(int(KcFileSystemListModel::Role::Size)).toLongLong());
+    else if (KcFileSystemListModel::isLink(index))
         size = QStringLiteral("<LINK>");
     const int sizeWidth = metrics.horizontalAdvance(size);
     painter->drawText(nameX, y,
@@ -313,8 +301,8 @@ void KcPlaylistDelegate::paintFileRow(QPainter *painter, const QStyleOptionViewI
 void KcPlaylistDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
-    const int type = view->playlistType;
-    if (type < 1 || type > 3 || option.rect.width() <= 0 || option.rect.height() <= 0)
+    const bool fileRow = view->isFileSystem();
+    if ((!fileRow && !view->isTrackList()) || option.rect.width() <= 0 || option.rect.height() <= 0)
         return;
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QSize pixels = option.rect.size() * ratio;
@@ -327,14 +315,14 @@ void KcPlaylistDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         QPainter rowPainter(&pixmap);
         QStyleOptionViewItem local(option);
         local.rect = QRect(QPoint(0, 0), option.rect.size());
-        if (type == 3)
+        if (fileRow)
             paintFileRow(&rowPainter, local, index);
         else
             paintTrackRow(&rowPainter, local, index);
         rowPainter.end();
         entry = cache.insert(index.row(), KcRowCacheEntry{0, pixmap, 0});
     }
-    entry->expiry = nowSeconds() + (type == 3 ? 0 : 2);
+    entry->expiry = nowSeconds() + (fileRow ? 0 : 2);
     entry->lastUse = ++uses;
     painter->drawPixmap(option.rect.topLeft(), entry->pixmap);
 }
@@ -342,7 +330,7 @@ void KcPlaylistDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 QSize KcPlaylistDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QSize base = QStyledItemDelegate::sizeHint(option, index);
-    const bool trackList = view->playlistType == 1 || view->playlistType == 2;
+    const bool trackList = view->isTrackList();
     const bool twoLines = trackList && secondLineShown();
     const QPixmap &picture = twoLines && view->skinElement() ? fullPixmap : shortPixmap;
     if (!picture.isNull())
@@ -350,7 +338,7 @@ QSize KcPlaylistDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     const KcColoredFont *rowFont = &font;
     if (selectionModel->isSelected(index))
         rowFont = &fontSelected;
-    else if (index.data(PlayingRole).toBool())
+    else if (index.data(int(KeTrackRole::Playing)).toBool())
         rowFont = &fontPlayed;
     int height = QFontMetrics(*rowFont).height() + 2;
     if (twoLines)

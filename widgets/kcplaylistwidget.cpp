@@ -4,6 +4,7 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kctrackmodel.h"
+#include "library/playlist/ketrackrole.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "skins/keskinpixmaprole.h"
@@ -33,15 +34,6 @@ namespace
 {
 
 const QString TracksFormat = QStringLiteral("application/x-kestrella-tracks");
-
-enum Role {
-    FileRole = 33,
-    PathRole = 34,
-    KindRole = 35,
-    RatingRole = 45,
-    FirstLineRole = 49,
-    ExistsRole = 52
-};
 
 playlist::KcPlaylistManager *manager()
 {
@@ -79,7 +71,7 @@ KcPlaylistWidget::KcPlaylistWidget(QWidget *parent)
       fileSystemModel(new KcFileSystemListModel), trackModel(new playlist::KcTrackModel),
       proxy(new KcPlaylistProxyModel(this)), rowSelection(new QItemSelectionModel(proxy, this))
 {
-    proxy->setFilterRole(FirstLineRole);
+    proxy->setFilterRole(int(KeTrackRole::FirstLine));
     proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
     viewStyle = new QCommonStyle;
     setStyle(viewStyle);
@@ -158,9 +150,9 @@ QSortFilterProxyModel *KcPlaylistWidget::proxyModel() const
 
 void KcPlaylistWidget::bindSource(int type)
 {
-    if ((type == 1 || type == 2) && proxy->sourceModel() != trackModel)
+    if (showsTracks(type) && proxy->sourceModel() != trackModel)
         proxy->setSourceModel(trackModel);
-    else if (type == 3 && proxy->sourceModel() != fileSystemModel)
+    else if (type == PlaylistTypeFilesystem && proxy->sourceModel() != fileSystemModel)
         proxy->setSourceModel(fileSystemModel);
     playlistType = type;
     updateRowPolicy();
@@ -323,15 +315,15 @@ void KcPlaylistWidget::slotSelectTracks(int type)
     const int rows = proxy->rowCount();
     const QItemSelection all =
         rows > 0 ? QItemSelection(proxy->index(0, 0), proxy->index(rows - 1, 0)) : QItemSelection();
-    switch (type) {
-    case 1:
+    switch (TrackSelection(type)) {
+    case TrackSelection::None:
         rowSelection->clearSelection();
         break;
-    case 2:
+    case TrackSelection::All:
         if (rows > 0)
             rowSelection->select(all, QItemSelectionModel::ClearAndSelect);
         break;
-    case 3:
+    case TrackSelection::Invert:
         if (rows > 0)
             rowSelection->select(all, QItemSelectionModel::Toggle);
         break;
@@ -361,17 +353,16 @@ void KcPlaylistWidget::onPlayTrackByIndex(QModelIndex index)
             return;
         }
         Q_EMIT currentTrackChanged(item);
-    } else if (playlistType == 3) {
-        const int kind = index.data(KindRole).toInt();
-        if (kind == 2) {
+    } else if (isFileSystem()) {
+        if (KcFileSystemListModel::isDir(index)) {
             fileSystemModel->moveByIndex(proxy->mapToSource(index));
-        } else if (kind == 1) {
+        } else if (KcFileSystemListModel::isFile(index)) {
             if (selectedId != manager()->activePlaylist())
                 manager()->setActivePlaylist(selectedId);
             manager()->clearPlaylist(selectedId);
             connect(manager(), &playlist::KcPlaylistManager::tracksAdditionFinished, this,
                     &KcPlaylistWidget::onFinishAddTrack, Qt::UniqueConnection);
-            manager()->addFile(selectedId, index.data(PathRole).toString());
+            manager()->addFile(selectedId, KcFileSystemListModel::filePath(index));
         }
     }
 }
@@ -381,7 +372,7 @@ void KcPlaylistWidget::onFinishAddTrack(ulong playlistId)
     if (playlistId != manager()->activePlaylist())
         return;
     const auto added = manager()->playlist(playlistId);
-    if (!added || added->type() != 3)
+    if (!added || added->type() != PlaylistTypeFilesystem)
         return;
     if (const auto item = manager()->item(playlistId, 0))
         Q_EMIT currentTrackChanged(item);

@@ -1,6 +1,7 @@
 #ifndef KCPLAYLISTWIDGET_H
 #define KCPLAYLISTWIDGET_H
 
+#include "sdk/playlist/keplaylisttype.h"
 #include "widgets/kaskinable.h"
 
 #include <QItemSelection>
@@ -55,9 +56,19 @@ public:
     using QObject::property;
     using QObject::setProperty;
 
+    // What each row shows: bits of setItemFlags.
+    enum RowFlag {
+        RowSecondLine = 0x2, // the second text line, and the taller row picture
+        RowPlayTime = 0x4,   // the play time at the right of the first line
+        RowRating = 0x8,     // the rating stars in the second line
+        RowSwitcher = 0x10,  // the enable switcher at the left of the row
+    };
+    // The rows slotSelectTracks selects.
+    enum class TrackSelection { None = 1, All = 2, Invert = 3 };
+
     void applySkin() override;
 
-    // 0x2 second line, 0x4 play time, 0x8 rating, 0x10 enable switcher.
+    // RowFlag bits.
     void setItemFlags(int flags);
     // The split display templates of the two text lines; nothing repaints.
     void setFirstLineTemplate(const QStringList &parts);
@@ -100,7 +111,7 @@ public Q_SLOTS:
     void slotRemoveSelected();
     void slotSetFilter(QString filter);
     void slotMoveToCurrentTrack();
-    // 1 deselect all, 2 select all, 3 invert.
+    // type: a TrackSelection as an int.
     void slotSelectTracks(int type);
     void tracksProgress(ulong playlistId, int totalFiles, int processedFiles, QString comment,
                         Qt::HANDLE threadId);
@@ -138,7 +149,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    bool isTrackList() const { return playlistType == 1 || playlistType == 2; }
+    // An audio playlist is shown as a track list, and so is type 2, which
+    // the view treats like it.
+    static bool showsTracks(int type) { return type == PlaylistTypeAudio || type == 2; }
+    bool isTrackList() const { return showsTracks(playlistType); }
+    bool isFileSystem() const { return playlistType == PlaylistTypeFilesystem; }
     void bindSource(int type);
     void buildMenus();
     void retranslateActions();

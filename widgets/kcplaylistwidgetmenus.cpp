@@ -4,6 +4,7 @@
 #include "common/kimodalboxes.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/ketrackrole.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/playlist/kiplaylistitem.h"
@@ -20,8 +21,6 @@
 
 namespace
 {
-
-enum Role { FileRole = 33, PathRole = 34, KindRole = 35, RatingRole = 45 };
 
 playlist::KcPlaylistManager *manager()
 {
@@ -88,7 +87,7 @@ void KcPlaylistWidget::showMenu(const QPoint &globalPos)
         contextMenu->popup(globalPos);
         return;
     }
-    if (playlistType != 3)
+    if (!isFileSystem())
         return;
     QMenu *targets = addToPlaylistAction->menu();
     qDeleteAll(targets->actions());
@@ -96,7 +95,7 @@ void KcPlaylistWidget::showMenu(const QPoint &globalPos)
     const QMap<ulong, QString> names = manager()->playlists();
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         const auto target = manager()->playlist(it.key());
-        if (!target || (target->type() != 1 && target->type() != 2))
+        if (!target || !showsTracks(target->type()))
             continue;
         QAction *action = targets->addAction(it.value(), this, &KcPlaylistWidget::onAddToPlaylist);
         action->setData(QVariant::fromValue(it.key()));
@@ -176,7 +175,7 @@ void KcPlaylistWidget::onTriggerActionOpenLocation()
     const QModelIndexList chosen = selectedRows();
     if (chosen.isEmpty())
         return;
-    const QFileInfo file(chosen.first().data(FileRole).toString());
+    const QFileInfo file(chosen.first().data(int(KeTrackRole::File)).toString());
     if (!file.exists() || openUrl(QUrl::fromLocalFile(file.absolutePath())))
         return;
     qWarning().noquote() << "KcPlaylistWidget::onTriggerActionOpenLocation: no program opens"
@@ -209,7 +208,7 @@ void KcPlaylistWidget::addToQueue(const QModelIndex &index)
 
 void KcPlaylistWidget::setRating(const QModelIndex &index, int value)
 {
-    if (index.data(RatingRole).toInt() == value)
+    if (index.data(int(KeTrackRole::Rating)).toInt() == value)
         return;
     const auto item = itemAt(index);
     if (!item)
@@ -246,7 +245,7 @@ void KcPlaylistWidget::switchTrackState(const QModelIndex &index)
 
 void KcPlaylistWidget::onChangeLocation()
 {
-    if (playlistType != 3)
+    if (!isFileSystem())
         return;
     if (const auto *action = qobject_cast<QAction *>(sender()))
         fileSystemModel->setCurrentPath(action->data().toString());
@@ -256,17 +255,16 @@ void KcPlaylistWidget::onAddToPlaylist()
 {
     const auto *action = qobject_cast<QAction *>(sender());
     const QModelIndexList chosen = selectedRows();
-    if (playlistType != 3 || !action || chosen.isEmpty())
+    if (!isFileSystem() || !action || chosen.isEmpty())
         return;
     const ulong target = ulong(action->data().toULongLong());
     QStringList dirs;
     QStringList files;
     for (const QModelIndex &index : chosen) {
-        const int kind = index.data(KindRole).toInt();
-        if (kind == 2)
-            dirs.append(index.data(PathRole).toString());
-        else if (kind == 1)
-            files.append(index.data(PathRole).toString());
+        if (KcFileSystemListModel::isDir(index))
+            dirs.append(KcFileSystemListModel::filePath(index));
+        else if (KcFileSystemListModel::isFile(index))
+            files.append(KcFileSystemListModel::filePath(index));
     }
     manager()->addDirs(target, dirs, true);
     manager()->addFiles(target, files);

@@ -4,6 +4,7 @@
 
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kctrackmodel.h"
+#include "library/playlist/ketrackrole.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "widgets/kcmousegestures.h"
@@ -21,7 +22,6 @@ namespace
 {
 
 const QString TracksFormat = QStringLiteral("application/x-kestrella-tracks");
-enum Role { FileRole = 33, ExistsRole = 52 };
 
 playlist::KcPlaylistManager *manager()
 {
@@ -43,12 +43,13 @@ int KcPlaylistWidget::pressHotSpot(const QModelIndex &index, const QRect &rect, 
 {
     const QRect row(0, 0, rect.width(), rect.height());
     if (buttons & Qt::LeftButton) {
-        if ((itemFlags & 0x10) && index.data(ExistsRole).toBool() &&
+        if ((itemFlags & RowSwitcher) && index.data(int(KeTrackRole::Exists)).toBool() &&
             delegate->switcherArea(row).contains(pos)) {
             setSwitcherState(index.row(), 2);
             return 2;
         }
-        if ((itemFlags & 0x8) && delegate->ratingArea(row).contains(pos) && index.row() == ratingHoverRow) {
+        if ((itemFlags & RowRating) && delegate->ratingArea(row).contains(pos) &&
+            index.row() == ratingHoverRow) {
             setRating(index, ratingHoverValue);
             return 2;
         }
@@ -66,7 +67,7 @@ int KcPlaylistWidget::moveHotSpot(const QModelIndex &index, const QRect &rect, c
 {
     const QRect row(0, 0, rect.width(), rect.height());
     int result = 0;
-    if (itemFlags & 0x8) {
+    if (itemFlags & RowRating) {
         const QRect area = delegate->ratingArea(row);
         const int count = delegate->starCount();
         int value = 0;
@@ -94,7 +95,7 @@ int KcPlaylistWidget::moveHotSpot(const QModelIndex &index, const QRect &rect, c
             }
         }
     }
-    if ((itemFlags & 0x10) && index.data(ExistsRole).toBool()) {
+    if ((itemFlags & RowSwitcher) && index.data(int(KeTrackRole::Exists)).toBool()) {
         int state = 0;
         if (delegate->switcherArea(row).contains(pos)) {
             result |= 1;
@@ -112,8 +113,8 @@ void KcPlaylistWidget::releaseHotSpot(const QModelIndex &index, const QRect &rec
                                       Qt::MouseButton button)
 {
     const QRect row(0, 0, rect.width(), rect.height());
-    if (button == Qt::LeftButton && index.data(ExistsRole).toBool() && (itemFlags & 0x10) &&
-        delegate->switcherArea(row).contains(pos)) {
+    if (button == Qt::LeftButton && index.data(int(KeTrackRole::Exists)).toBool() &&
+        (itemFlags & RowSwitcher) && delegate->switcherArea(row).contains(pos)) {
         setSwitcherState(index.row(), 1);
         switchTrackState(index);
     }
@@ -207,7 +208,7 @@ void KcPlaylistWidget::startTrackDrag()
     urls.reserve(rows.size());
     for (const QModelIndex &index : rows) {
         dragRows.append(playlistRow(index));
-        urls.append(QUrl::fromLocalFile(index.data(FileRole).toString()));
+        urls.append(QUrl::fromLocalFile(index.data(int(KeTrackRole::File)).toString()));
     }
     auto *mime = new QMimeData;
     mime->setUrls(urls);

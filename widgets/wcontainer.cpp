@@ -3,7 +3,9 @@
 #include "skins/kcskinelement.h"
 #include "skins/keskinelementid.h"
 #include "skins/keskinelementtype.h"
+#include "skins/keskinpixmapdirection.h"
 #include "skins/keskinpixmaprole.h"
+#include "skins/keskinpixmapstyle.h"
 #include "skins/keskinproperty.h"
 #include "widgets/kcbasewindow.h"
 #include "widgets/wabstracrbutton.h"
@@ -15,7 +17,6 @@
 
 namespace
 {
-constexpr int FixedStyle = 1;
 constexpr int MaximumExtent = 10000;
 
 int widthOf(const QPixmap *pixmap)
@@ -55,8 +56,8 @@ void WContainer::applySkin()
     if (const QPixmap *base = pixmap(SkinPixmapBase)) {
         QSize maximum = base->size();
         const KcSkinPixmap record = skinElement()->pixmaps.value(SkinPixmapBase, KcSkinPixmap());
-        if (record.style != FixedStyle) {
-            if (record.direction == 1)
+        if (record.style != SkinStyleFixed) {
+            if (record.direction == int(KeSkinPixmapDirection::Horizontal))
                 maximum.setWidth(MaximumExtent);
             else
                 maximum.setHeight(MaximumExtent);

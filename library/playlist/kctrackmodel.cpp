@@ -1,6 +1,7 @@
 #include "library/playlist/kctrackmodel.h"
 
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/ketrackrole.h"
 #include "library/playlist/playlisttemplate.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/library/ketracktype.h"
@@ -68,48 +69,48 @@ QVariant KcTrackModel::data(const QModelIndex &index, int role) const
     const QSharedPointer<const sdk::library::audio::KiAudioTrack> track = readableTrack(item);
     if (!track)
         return QVariant();
-    switch (role) {
-    case 33:
+    switch (KeTrackRole(role)) {
+    case KeTrackRole::File:
         return track->file();
-    case 34:
+    case KeTrackRole::Title:
         return track->title();
-    case 35:
+    case KeTrackRole::Artist:
         return track->artist() ? QVariant(track->artist()->name()) : QVariant();
-    case 36:
+    case KeTrackRole::Album:
         return track->album() ? QVariant(track->album()->title()) : QVariant();
-    case 37:
+    case KeTrackRole::Comment:
         return track->comment();
-    case 38:
+    case KeTrackRole::Genre:
         return track->genre() ? QVariant(track->genre()->name()) : QVariant();
-    case 39:
+    case KeTrackRole::TrackNumber:
         return track->trackNumber();
-    case 40:
+    case KeTrackRole::Year:
         return track->year();
-    case 41:
+    case KeTrackRole::Length:
         // A stream has no length to show.
         return track->type() == TrackTypeStream ? QVariant() : QVariant(track->length());
-    case 42:
+    case KeTrackRole::BitRate:
         return track->bitRate();
-    case 43:
+    case KeTrackRole::SampleRate:
         return track->sampleRate();
-    case 44:
+    case KeTrackRole::Channels:
         return track->channels();
-    case 45:
+    case KeTrackRole::Rating:
         return track->rating();
-    case 46:
+    case KeTrackRole::Enabled:
         return item->enabled();
-    case 49: {
+    case KeTrackRole::FirstLine: {
         bool ok = false;
         const QString text = formatTemplate(firstLine, item, &ok);
         return track->type() == TrackTypeStream && !ok ? track->station() : text;
     }
-    case 50:
+    case KeTrackRole::SecondLine:
         return item->exists() ? formatTemplate(secondLine, item) : tr("[ not found ]");
-    case 51:
+    case KeTrackRole::Playing:
         return m_manager->activePlaylist() == m_playlist && index.row() == m_manager->currentIndex();
-    case 52:
+    case KeTrackRole::Exists:
         return track->exists();
-    case 53:
+    case KeTrackRole::Queue:
         return item->queue();
     default:
         return QVariant();

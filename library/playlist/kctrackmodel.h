@@ -1,6 +1,7 @@
 #ifndef KCTRACKMODEL_H
 #define KCTRACKMODEL_H
 
+#include "library/playlist/ketrackrole.h"
 #include "sdk/playlist/kiplaylistitem.h"
 
 #include <QAbstractItemModel>
@@ -16,9 +17,9 @@ namespace playlist
 class KcPlaylistManager;
 
 // The items of the playlist manager's selected playlist as a flat list with
-// one column. Rows answer the custom roles 33 to 53 (track values, the
-// item's state and two text lines formatted from display templates); every
-// other role is invalid. GUI thread only.
+// one column. Rows answer the roles of KeTrackRole (track values, the item's
+// state and two text lines formatted from display templates); every other
+// role is invalid. GUI thread only.
 //
 // The model shows the item list as the manager last announced it (a copy of
 // its own, taken when it shows a list anew) and follows the manager's
@@ -46,8 +47,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // The split templates of the two text lines (roles 49 and 50); the next
-    // paint shows them, no signal is emitted.
+    // The split templates of the two text lines (KeTrackRole::FirstLine and
+    // SecondLine); the next paint shows them, no signal is emitted.
     void setFirstLineTemplate(const QStringList &pieces) { firstLine = pieces; }
     void setSecondLineTemplate(const QStringList &pieces) { secondLine = pieces; }
     // Makes views lay out and paint every row again.

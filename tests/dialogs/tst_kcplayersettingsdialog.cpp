@@ -26,6 +26,7 @@
 #include "host/kclanguagemanager.h"
 #include "skins/kcaudioplayerskinfactory.h"
 #include "skins/kcskinmanager.h"
+#include "skins/keskinmodelrole.h"
 #include "tests/skins/skinfixture.h"
 #include "widgets/kccolortrianglewidget.h"
 
@@ -95,8 +96,8 @@ const QList<Key> &keys()
         KEY(internetProxyPassword, setInternetProxyPassword, QString, "secret"),
         KEY(internetUserAgent, setInternetUserAgent, QString, "agent/1"),
         KEY(startupMode, setStartupMode, int, 1),
-        KEY(startupBehavior, setStartupBehavior, int, 3),
-        KEY(startupVolumeBehavior, setStartupVolumeBehavior, int, 1),
+        KEY(startupBehavior, setStartupBehavior, int, int(KeStartupBehavior::Resume)),
+        KEY(startupVolumeBehavior, setStartupVolumeBehavior, int, int(KeStartupVolumeBehavior::SetVolume)),
         KEY(startupVolume, setStartupVolume, int, 33),
         KEY(showTrackInfo, setShowTrackInfo, bool, false),
         KEY(trackInfoAnimation, setTrackInfoAnimation, int, 2),
@@ -375,8 +376,10 @@ void TestKcPlayerSettingsDialog::controlsReachTheStore_data()
     row("spinBoxInternetProxyPort", "value", 8000, "internetProxyPort", 8000);
     row("lineEditInternetProxyPassword", "text", "pw", "internetProxyPassword", "pw");
     row("radioButtonStartupModeMinimizeToTray", "checked", true, "startupMode", 2);
-    row("radioButtonStartupPlaylistFromBeginning", "checked", true, "startupBehavior", 2);
-    row("radioButtonStartupSetVolume", "checked", true, "startupVolumeBehavior", 1);
+    row("radioButtonStartupPlaylistFromBeginning", "checked", true, "startupBehavior",
+        int(KeStartupBehavior::PlayFromBeginning));
+    row("radioButtonStartupSetVolume", "checked", true, "startupVolumeBehavior",
+        int(KeStartupVolumeBehavior::SetVolume));
     row("horizontalSliderSetVolume", "value", 0, "startupVolume", 0);
     row("radioButtonMinimizeActionMinimizeToTray", "checked", true, "minimizeButtonAction", 2);
     row("radioButtonCloseActionMinimizeToTaskbar", "checked", true, "closeButtonAction", 2);
@@ -553,7 +556,7 @@ void TestKcPlayerSettingsDialog::unknownStoredValues()
 
 void TestKcPlayerSettingsDialog::startupVolumeControls()
 {
-    settings()->setStartupVolumeBehavior(1);
+    settings()->setStartupVolumeBehavior(int(KeStartupVolumeBehavior::SetVolume));
     KcPlayerSettingsDialog dialog;
     auto *slider = child<QSlider>(dialog, "horizontalSliderSetVolume");
     auto *label = child<QLabel>(dialog, "labelStartupSetVolume");
@@ -756,7 +759,7 @@ void TestKcPlayerSettingsDialog::skinSwitchActsAtOnce()
     auto *button = child<QAbstractButton>(dialog, "pushButtonSwitchSkin");
     int blue = -1;
     for (int row = 0; row < list->model()->rowCount(); ++row) {
-        if (list->model()->index(row, 0).data(33).toString() == QLatin1String("Blue"))
+        if (list->model()->index(row, 0).data(SkinModelRoleName).toString() == QLatin1String("Blue"))
             blue = row;
     }
     QVERIFY(blue != -1);

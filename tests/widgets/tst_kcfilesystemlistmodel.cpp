@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using Kind = KcFileSystemEntry::Kind;
+using Role = KcFileSystemListModel::Role;
+
 class TestKcFileSystemListModel : public QObject
 {
     Q_OBJECT
@@ -42,10 +45,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("kind");
         QTest::addColumn<qint64>("size");
-        QTest::newRow("file") << "song.mp3" << 1 << qint64(5);
-        QTest::newRow("folder") << "folder" << 2 << qint64(-1);
-        QTest::newRow("link to a file") << "file-link" << 3 << qint64(5);
-        QTest::newRow("link to a folder") << "folder-link" << 2 << qint64(-1);
+        QTest::newRow("file") << "song.mp3" << int(Kind::File) << qint64(5);
+        QTest::newRow("folder") << "folder" << int(Kind::Folder) << qint64(-1);
+        QTest::newRow("link to a file") << "file-link" << int(Kind::Link) << qint64(5);
+        QTest::newRow("link to a folder") << "folder-link" << int(Kind::Folder) << qint64(-1);
     }
     void kindsAndRoles()
     {
@@ -56,13 +59,14 @@ private Q_SLOTS:
         QVERIFY(model.setCurrentPath(m_dir.path()));
         const QModelIndex index = byName(model, name);
         QVERIFY(index.isValid());
-        QCOMPARE(index.data(35).toInt(), kind);
-        QCOMPARE(index.data(34).toString(), m_dir.filePath(name));
+        QCOMPARE(index.data(int(Role::Kind)).toInt(), kind);
+        QCOMPARE(index.data(int(Role::Path)).toString(), m_dir.filePath(name));
         if (size >= 0)
-            QCOMPARE(index.data(33).toLongLong(), size);
-        QCOMPARE(KcFileSystemListModel::isDir(index), kind == 2);
-        QCOMPARE(KcFileSystemListModel::isFile(index), kind == 1);
-        QVERIFY(!index.data(36).isValid());
+            QCOMPARE(index.data(int(Role::Size)).toLongLong(), size);
+        QCOMPARE(KcFileSystemListModel::isDir(index), kind == int(Kind::Folder));
+        QCOMPARE(KcFileSystemListModel::isFile(index), kind == int(Kind::File));
+        QCOMPARE(KcFileSystemListModel::isLink(index), kind == int(Kind::Link));
+        QVERIFY(!index.data(int(Role::Kind) + 1).isValid());
         QVERIFY(!index.data(Qt::ToolTipRole).isValid());
         QVERIFY(!model.index(index.row(), 1).isValid());
     }
@@ -75,8 +79,8 @@ private Q_SLOTS:
         QVERIFY(!byName(model, QStringLiteral(".hidden")).isValid());
         QVERIFY(!byName(model, QStringLiteral(".")).isValid());
         const QModelIndex up = byName(model, QStringLiteral(".."));
-        QCOMPARE(up.data(35).toInt(), 2);
-        QCOMPARE(up.data(34).toString(), m_dir.path() + QStringLiteral("/.."));
+        QVERIFY(KcFileSystemListModel::isDir(up));
+        QCOMPARE(KcFileSystemListModel::filePath(up), m_dir.path() + QStringLiteral("/.."));
         QVERIFY(model.moveByIndex(up));
         QVERIFY(byName(model, QFileInfo(m_dir.path()).fileName()).isValid());
     }

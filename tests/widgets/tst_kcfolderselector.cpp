@@ -1,6 +1,7 @@
 // The folder tree model and the folder selector dialog over a fixture tree
 // a/b/c, a/x and .hidden in a temporary folder.
 #include "tests/fixtures/kctesttime.h"
+#include "widgets/kcdirmodelitem.h"
 #include "widgets/kcfolderselector.h"
 #include "widgets/kcfoldertreedelegate.h"
 #include "widgets/kcmultiselectabledirmodel.h"
@@ -19,7 +20,6 @@
 
 namespace
 {
-constexpr int PathRole = 34;
 const QString PathKey = QStringLiteral("FolderSelectorPath");
 
 // The place of a row's check box, as the delegate lays it out.
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(waitRoot(*model));
         const QModelIndex index = walkTo(*model, typed);
         QVERIFY(index.isValid());
-        QCOMPARE(index.data(PathRole).toString(), reached);
+        QCOMPARE(index.data(KcDirModelItem::PathRole).toString(), reached);
     }
 
     // Folders are listed by name, case aside; hidden ones are not listed.
@@ -160,9 +160,9 @@ private Q_SLOTS:
         view.setModel(model);
         const QModelIndex b = walkTo(*model, path("a/b"));
         QVERIFY(b.isValid());
-        QCOMPARE(b.data(PathRole).toString(), path("a/b"));
+        QCOMPARE(b.data(KcDirModelItem::PathRole).toString(), path("a/b"));
         QCOMPARE(model->rowCount(b), 1);
-        QCOMPARE(model->parent(b).data(PathRole).toString(), path("a"));
+        QCOMPARE(model->parent(b).data(KcDirModelItem::PathRole).toString(), path("a"));
     }
 
     // Home is shown selected: a path typed at once replaces it.
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(&selector, "onLineEditPathFocusLost");
         const QModelIndex child = tree->model()->index(0, 0, a);
         tree->selectionModel()->select(child, QItemSelectionModel::ClearAndSelect);
-        QCOMPARE(field->text(), child.data(PathRole).toString());
+        QCOMPARE(field->text(), child.data(KcDirModelItem::PathRole).toString());
         QCOMPARE(QSettings().value(PathKey).toString(), path("a"));
     }
 
@@ -241,14 +241,14 @@ private Q_SLOTS:
 
         // The tree follows the typing; a click on another folder shows it.
         QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
-                                     tree->selectionModel()->selectedIndexes().first().data(PathRole) ==
-                                         path("a/x"),
+                                     tree->selectionModel()->selectedIndexes().first().data(
+                                         KcDirModelItem::PathRole) == path("a/x"),
                                  kctest::waitMs(30000));
         QMetaObject::invokeMethod(&selector, "onLineEditPathFocusLost");
         const QModelIndex a = tree->selectionModel()->selectedIndexes().first().parent();
         for (int row = 0; row < tree->model()->rowCount(a); ++row) {
             const QModelIndex child = tree->model()->index(row, 0, a);
-            if (child.data(PathRole) == path("a/b"))
+            if (child.data(KcDirModelItem::PathRole) == path("a/b"))
                 tree->selectionModel()->select(child, QItemSelectionModel::ClearAndSelect);
         }
         QCOMPARE(field->text(), path("a/b"));

@@ -1,6 +1,8 @@
 // Containers: their size limits and frame, and how their children follow
 // when the window grows.
 #include "skinfixture.h"
+#include "skins/keskinpixmapdirection.h"
+#include "skins/keskinpixmapstyle.h"
 #include "widgets/kcplaylistwindow.h"
 #include "widgets/wabstracrbutton.h"
 #include "widgets/wcontainer.h"
@@ -53,9 +55,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("style");
         QTest::addColumn<int>("direction");
         QTest::addColumn<QSize>("maximum");
-        QTest::newRow("fixed") << 1 << 1 << QSize(200, 30);
-        QTest::newRow("stretch, horizontal") << 2 << 1 << QSize(10000, 30);
-        QTest::newRow("stretch, vertical") << 2 << 2 << QSize(200, 10000);
+        const int horizontal = int(KeSkinPixmapDirection::Horizontal);
+        const int vertical = int(KeSkinPixmapDirection::Vertical);
+        QTest::newRow("fixed") << int(SkinStyleFixed) << horizontal << QSize(200, 30);
+        QTest::newRow("stretch, horizontal") << int(SkinStyleStretch) << horizontal << QSize(10000, 30);
+        QTest::newRow("stretch, vertical") << int(SkinStyleStretch) << vertical << QSize(200, 10000);
     }
     void sizeLimits()
     {

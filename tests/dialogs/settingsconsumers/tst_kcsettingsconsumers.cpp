@@ -22,6 +22,7 @@
 #include "host/kclanguagemanager.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/ketrackrole.h"
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/defaulthotkeys.h"
 #include "tests/fixtures/fakesoundengine.h"
@@ -240,7 +241,9 @@ private Q_SLOTS:
     void playlistPage()
     {
         auto *view = skinWidget<KcPlaylistWidget>(16001);
-        const auto firstLine = [view] { return view->proxyModel()->index(0, 0).data(49).toString(); };
+        const auto firstLine = [view] {
+            return view->proxyModel()->index(0, 0).data(int(KeTrackRole::FirstLine)).toString();
+        };
         QVERIFY(firstLine() != QStringLiteral("[a.mp3]"));
         accept([](KcPlayerSettingsDialog &dialog) {
             child<QLineEdit>(dialog, "lineEditPlaylistFirstLineTemplate")->setText(QStringLiteral("[{TL}]"));

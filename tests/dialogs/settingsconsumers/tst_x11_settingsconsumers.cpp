@@ -9,6 +9,7 @@
 #include "gui/kchotkeymodel.h"
 #include "skins/kcaudioplayerskinfactory.h"
 #include "skins/kcskinmanager.h"
+#include "skins/keskinmodelrole.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/x11keys.h"
 #include "widgets/kcbasewindow.h"
@@ -129,7 +130,7 @@ void TestX11SettingsConsumers::anotherSkinRebuildsTheWindowsUnderTheOpenDialog()
     auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewSkins"));
     QModelIndex other;
     for (int row = 0; row < list->model()->rowCount(); ++row) {
-        if (list->model()->index(row, 0).data(33).toString() == QLatin1String("Probe"))
+        if (list->model()->index(row, 0).data(SkinModelRoleName).toString() == QLatin1String("Probe"))
             other = list->model()->index(row, 0);
     }
     QVERIFY(other.isValid());

@@ -9,7 +9,9 @@
 #include "gui/kchotkeygroup.h"
 #include "gui/kchotkeymanager.h"
 #include "gui/kcupdaterlauncher.h"
+#include "library/playlist/ketrackrole.h"
 #include "tests/fixtures/fakesoundengine.h"
+#include "widgets/kcplaylistwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,9 +75,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("role");
-        const QList<int> roles = {-1, 34, 35, 36, 38, 40, 41, 45};
+        const QList<KeTrackRole> roles = {KeTrackRole::Title, KeTrackRole::Artist, KeTrackRole::Album,
+                                          KeTrackRole::Genre, KeTrackRole::Year,   KeTrackRole::Length,
+                                          KeTrackRole::Rating};
+        QTest::addRow("menuSort_action1") << 1 << -1;
         for (int i = 0; i < roles.size(); ++i)
-            QTest::addRow("menuSort_action%d", i + 1) << i + 1 << roles.at(i);
+            QTest::addRow("menuSort_action%d", i + 2) << i + 2 << int(roles.at(i));
     }
     void sorting()
     {
@@ -103,6 +108,7 @@ private Q_SLOTS:
 
     void selectionRequests()
     {
+        using Selection = KcPlaylistWidget::TrackSelection;
         QSignalSpy select(gui, &KcGuiEngine::signalSelectTracks);
         QSignalSpy remove(gui, &KcGuiEngine::signalRemoveSelectedTracks);
         QSignalSpy current(gui, &KcGuiEngine::signalMoveToCurrentTrack);
@@ -112,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(select.size(), 3);
         QCOMPARE(
             QList<int>({select.at(0).at(0).toInt(), select.at(1).at(0).toInt(), select.at(2).at(0).toInt()}),
-            QList<int>({2, 1, 3}));
+            QList<int>({int(Selection::All), int(Selection::None), int(Selection::Invert)}));
         QCOMPARE(current.size(), 1);
         QCOMPARE(remove.size(), 1);
     }

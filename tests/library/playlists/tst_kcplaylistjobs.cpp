@@ -8,6 +8,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kcplaylistmanagerworker.h"
 #include "library/playlist/kctrackmodel.h"
+#include "library/playlist/ketrackrole.h"
 #include "sdk/kclocalfilename.h"
 #include "tests/fixtures/kctesttime.h"
 
@@ -507,12 +508,12 @@ private Q_SLOTS:
         QCOMPARE(removed[1][1].toInt(), 5);
         QCOMPARE(removed[1][2].toInt(), 6);
         QCOMPARE(model.rowCount(), 57);
-        QCOMPARE(model.data(model.index(5, 0), 34).toString(), before[7]);
+        QCOMPARE(model.data(model.index(5, 0), int(KeTrackRole::Title)).toString(), before[7]);
 
         const QPersistentModelIndex first = model.index(0, 0);
         QVERIFY(m_manager->moveItems(p, {m_manager->item(p, 0)}, 10));
         QCOMPARE(first.row(), 10);
-        QCOMPARE(model.data(first, 34).toString(), before[0]);
+        QCOMPARE(model.data(first, int(KeTrackRole::Title)).toString(), before[0]);
 
         QVERIFY(m_manager->clearPlaylist(p));
         QCOMPARE(model.rowCount(), 0);

@@ -10,6 +10,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kcplaylisttraits.h"
 #include "library/playlist/kctrackmodel.h"
+#include "library/playlist/ketrackrole.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -437,16 +438,19 @@ private Q_SLOTS:
                                       QStringLiteral("http://radio.example/one")));
         KcTrackModel model(m_manager.get());
         QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.data(model.index(0, 0), 49).toString(), QStringLiteral("A - Nina"));
-        QCOMPARE(model.data(model.index(2, 0), 49).toString(), QStringLiteral("Radio One"));
+        QCOMPARE(model.data(model.index(0, 0), int(KeTrackRole::FirstLine)).toString(),
+                 QStringLiteral("A - Nina"));
+        QCOMPARE(model.data(model.index(2, 0), int(KeTrackRole::FirstLine)).toString(),
+                 QStringLiteral("Radio One"));
         QVERIFY(!model.data(model.index(0, 0), Qt::DisplayRole).isValid());
-        QVERIFY(!model.data(model.index(7, 0), 33).isValid());
+        QVERIFY(!model.data(model.index(7, 0), int(KeTrackRole::File)).isValid());
         m_manager->item(p, 1)->setExists(false);
-        QCOMPARE(model.data(model.index(1, 0), 50).toString(), QStringLiteral("[ not found ]"));
-        QCOMPARE(model.data(model.index(0, 0), 35).toString(), QStringLiteral("Nina"));
-        QVERIFY(!model.data(model.index(2, 0), 35).isValid());
+        QCOMPARE(model.data(model.index(1, 0), int(KeTrackRole::SecondLine)).toString(),
+                 QStringLiteral("[ not found ]"));
+        QCOMPARE(model.data(model.index(0, 0), int(KeTrackRole::Artist)).toString(), QStringLiteral("Nina"));
+        QVERIFY(!model.data(model.index(2, 0), int(KeTrackRole::Artist)).isValid());
         m_manager->setCurrentIndex(1);
-        QVERIFY(model.data(model.index(1, 0), 51).toBool());
+        QVERIFY(model.data(model.index(1, 0), int(KeTrackRole::Playing)).toBool());
 
         QStringList emitted;
         connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, this, [&] { emitted << "about"; });
@@ -462,13 +466,13 @@ private Q_SLOTS:
 
         // A playing station learns its title and format: its row shows them
         // at once, and no length.
-        QVERIFY(!model.data(model.index(2, 0), 41).isValid());
-        QCOMPARE(model.data(model.index(0, 0), 41).toInt(), 0);
+        QVERIFY(!model.data(model.index(2, 0), int(KeTrackRole::Length)).isValid());
+        QCOMPARE(model.data(model.index(0, 0), int(KeTrackRole::Length)).toInt(), 0);
         const auto station = m_manager->item(p, 2)->entity().dynamicCast<library::audio::KcAudioTrack>();
         station->setTitle(QStringLiteral("Song"));
         QCOMPARE(data.count(), 2);
         QCOMPARE(data[1][0].value<QModelIndex>().row(), 2);
-        QCOMPARE(model.data(model.index(2, 0), 34).toString(), QStringLiteral("Song"));
+        QCOMPARE(model.data(model.index(2, 0), int(KeTrackRole::Title)).toString(), QStringLiteral("Song"));
     }
 };
 

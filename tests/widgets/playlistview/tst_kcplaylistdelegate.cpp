@@ -127,7 +127,8 @@ private Q_SLOTS:
         load();
         KcSkinElement element;
         KcPlaylistWidget view;
-        view.setItemFlags(0x2 | 0x4 | 0x8 | 0x10);
+        view.setItemFlags(KcPlaylistWidget::RowSecondLine | KcPlaylistWidget::RowPlayTime |
+                          KcPlaylistWidget::RowRating | KcPlaylistWidget::RowSwitcher);
         view.setSkinElement(&element);
         KcPlaylistDelegate *delegate = view.rowDelegate();
         const QStyleOptionViewItem option;
@@ -135,7 +136,7 @@ private Q_SLOTS:
         const auto row = [&view] { return view.proxyModel()->index(0, 0); };
         const int fontHeight = QFontMetrics(KcColoredFont()).height();
         QCOMPARE(delegate->sizeHint(option, row()).height(), 2 * (fontHeight + 2) + 2);
-        view.setItemFlags(0x4);
+        view.setItemFlags(KcPlaylistWidget::RowPlayTime);
         QCOMPARE(delegate->sizeHint(option, row()).height(), fontHeight + 4);
         QVERIFY(delegate->ratingArea(QRect(0, 0, 300, 40)).isEmpty());
 
@@ -150,7 +151,8 @@ private Q_SLOTS:
         element.setProperty(SkinPropertyCount, 5);
         view.setSkinElement(&element);
         QCOMPARE(delegate->sizeHint(option, row()).height(), 22);
-        view.setItemFlags(0x2 | 0x4 | 0x8 | 0x10);
+        view.setItemFlags(KcPlaylistWidget::RowSecondLine | KcPlaylistWidget::RowPlayTime |
+                          KcPlaylistWidget::RowRating | KcPlaylistWidget::RowSwitcher);
         QCOMPARE(delegate->sizeHint(option, row()).height(), 40);
         QVERIFY(view.uniformRowHeights());
         // Five 10 px stars ending 8 px before the right edge, centred in the
@@ -164,7 +166,7 @@ private Q_SLOTS:
         KcSkinElement element;
         addRowPicture(element, SkinPixmapShort, 24);
         KcPlaylistWidget view;
-        view.setItemFlags(0x4);
+        view.setItemFlags(KcPlaylistWidget::RowPlayTime);
         view.setSkinElement(&element);
         view.resize(300, 200);
         view.show();

@@ -14,11 +14,13 @@
 #include "library/playlist/kcplaylistitemtraits.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kcplaylisttraits.h"
+#include "library/playlist/ketrackrole.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/fakesoundengine.h"
 #include "tests/fixtures/kctesttime.h"
 #include "tests/library/playlists/faketagprovider.h"
 #include "tests/library/playlists/playlistfixture.h"
+#include "widgets/kcdirmodelitem.h"
 #include "widgets/kcfolderselector.h"
 #include "widgets/kcplaylistdelegate.h"
 
@@ -117,7 +119,7 @@ class TestKcPlaylistWidget : public QObject
     {
         QStringList result;
         for (int row = 0; row < model->rowCount(); ++row)
-            result << model->index(row, 0).data(34).toString();
+            result << model->index(row, 0).data(int(KeTrackRole::Title)).toString();
         return result;
     }
     QStringList storedTitles(quint32 id)
@@ -187,7 +189,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("otherActive");
         QTest::addColumn<QString>("played");
         QTest::newRow("playlist order") << -1 << "" << false << "delta";
-        QTest::newRow("sorted by title") << 34 << "" << false << "alpha";
+        QTest::newRow("sorted by title") << int(KeTrackRole::Title) << "" << false << "alpha";
         QTest::newRow("filtered") << -1 << "ech" << false << "echo";
         QTest::newRow("another playlist active") << -1 << "" << true << "delta";
     }
@@ -231,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(titles(proxy), (QStringList{"alpha", "charlie"}));
         view.slotSetFilter(QString());
         QCOMPARE(proxy->rowCount(), 4);
-        view.onSetSortRole(34);
+        view.onSetSortRole(int(KeTrackRole::Title));
         QCOMPARE(titles(proxy), (QStringList{"alpha", "bravo", "charlie", "delta"}));
         view.onSetSortRole(-1);
         QCOMPARE(titles(proxy), (QStringList{"delta", "alpha", "charlie", "bravo"}));
@@ -284,11 +286,11 @@ private Q_SLOTS:
             QCOMPARE(selectedRows(view), (QList<int>{2, 5, 6, 7}));
         }
 
-        view.slotSelectTracks(3);
+        view.slotSelectTracks(int(KcPlaylistWidget::TrackSelection::Invert));
         QCOMPARE(selectedRows(view).size(), 36);
-        view.slotSelectTracks(2);
+        view.slotSelectTracks(int(KcPlaylistWidget::TrackSelection::All));
         QCOMPARE(selectedRows(view).size(), 40);
-        view.slotSelectTracks(1);
+        view.slotSelectTracks(int(KcPlaylistWidget::TrackSelection::None));
         QCOMPARE(selectedRows(view).size(), 0);
     }
 
@@ -429,7 +431,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), kctest::waitMs(30000));
             field->setText(folder);
             QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
-                                         tree->selectionModel()->selectedIndexes().first().data(34) == folder,
+                                         tree->selectionModel()->selectedIndexes().first().data(
+                                             KcDirModelItem::PathRole) == folder,
                                      kctest::waitMs(30000));
             const QModelIndex picked = tree->selectionModel()->selectedIndexes().first();
             QVERIFY(tree->model()->setData(picked, Qt::Checked, Qt::CheckStateRole));

@@ -127,7 +127,8 @@ private Q_SLOTS:
         tabs->setSelectedTab(evening);
         tabs->setActiveTab(evening);
         auto *view = new KcPlaylistWidget(listBox);
-        view->setItemFlags(0x2 | 0x4 | 0x8 | 0x10);
+        view->setItemFlags(KcPlaylistWidget::RowSecondLine | KcPlaylistWidget::RowPlayTime |
+                           KcPlaylistWidget::RowRating | KcPlaylistWidget::RowSwitcher);
         view->setFirstLineTemplate(playlist::splitTemplate(QStringLiteral("{TL} - {AT}")));
         view->setSecondLineTemplate(playlist::splitTemplate(QStringLiteral("{FS} :: {SR}, {BT}")));
         view->setSecondLineAlpha(153);
