@@ -43,6 +43,10 @@ Q_SIGNALS:
     // A quit has begun: emitted before Qt closes the windows for it, so a
     // window that hides then can tell a quit from a user's close.
     void quitRequested();
+    // A termination signal arrived (a logout's SIGTERM, SIGINT, SIGHUP):
+    // emitted once per quit, before the modal boxes are rejected for it, so
+    // that their answers from now on are known to be nobody's.
+    void terminationRequested();
 
 protected:
     bool event(QEvent *event) override;

@@ -18,7 +18,10 @@
 namespace
 {
 // The primary MIME type of every associable extension; the four without a
-// shared type get types of our own, defined by our package.
+// shared type get types of our own, defined by our package. No type here
+// is the parent of a video type, since a handler of a type handles its
+// sub-types: ".ogx" (the system's "application/ogg", which takes in Ogg
+// video) is claimed as the Ogg audio it holds when we play it.
 const struct {
     const char *pattern;
     const char *type;
@@ -30,7 +33,7 @@ const struct {
     {"*.wma", "audio/x-ms-wma"},
     {"*.flac", "audio/flac"},
     {"*.oga", "audio/ogg"},
-    {"*.ogx", "application/ogg"},
+    {"*.ogx", "audio/ogg"},
     {"*.ogg", "audio/ogg"},
     {"*.spx", "audio/x-speex"},
     {"*.aiff", "audio/x-aiff"},
@@ -60,9 +63,9 @@ const struct {
     {"*.ktskin", "application/x-kestrella-skin"},
 };
 
-// Video types that earlier versions claimed: no format of ours has them,
-// and every apply gives them up.
-const char *const RetiredTypes[] = {"video/ogg", "video/mp4"};
+// Types that earlier versions claimed: video, or the parent of video types;
+// no format of ours has them, and every apply gives them up.
+const char *const RetiredTypes[] = {"video/ogg", "video/mp4", "application/ogg"};
 
 const char MimePackage[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"

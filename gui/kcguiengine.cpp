@@ -82,12 +82,15 @@ KcGuiEngine::KcGuiEngine(QObject *parent) : KcSettingsObject(parent), parentWind
         });
     }
     parentWindow->show();
-    if (auto *application = qobject_cast<KcKestrellaApplication *>(qApp))
+    if (auto *application = qobject_cast<KcKestrellaApplication *>(qApp)) {
+        connect(application, &KcKestrellaApplication::terminationRequested, this,
+                &KcGuiEngine::onTerminationRequested);
         connect(application, &KcKestrellaApplication::quitRequested, this, [this] {
             quitting = true;
             // A recording under way is saved where the user says.
             onChangeRecordState(false);
         });
+    }
     KcEqualizerManager::instance()->setNameInput(askName);
 }
 

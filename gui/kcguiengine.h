@@ -252,6 +252,7 @@ private Q_SLOTS:
     void onFilterActionTriggered();
     void onChangeRecordState(bool enabled);
     void onCaptureFailed(const QString &reason);
+    void onTerminationRequested();
     void onChangeCurrentTrackRating(int rating);
     void onRefreshTrackInfo();
     void onRefreshCreeplineInfo();
@@ -415,6 +416,9 @@ private:
     // Set when the application's quit begins, before Qt closes the windows
     // for it, so that their closing is no user's hiding.
     bool quitting = false;
+    // Set when a termination signal ends the player (a logout): the boxes
+    // it closes from then on give no user's answer.
+    bool endedFromOutside = false;
     QMap<QString, QAction *> actions;
     QMap<QString, QWidget *> namedWidgets;
     // Computes the selected playlist's totals; made at the first change.

@@ -5,7 +5,9 @@
 // user is told why, once until a recording is saved again, and chooses
 // whether to keep what was recorded) or at
 // quit (the user is asked where to save it). A recording is never dropped
-// unless the user says so.
+// unless the user says so: when the player is ended from outside (a logout)
+// while it waits for an answer, it stays in its temporary file, which the
+// log names. A saved recording gets the mode of any new file of the user's.
 #include "gui/kcguiengine.h"
 
 #include "common/kimodalboxes.h"
@@ -26,6 +28,25 @@ using playlist::KcPlaylistManager;
 
 namespace
 {
+
+// The mode the system gives a new file of this process: read and write for
+// all, less the umask (Linux tells it in /proc; 022 when it does not).
+QFileDevice::Permissions newFilePermissions()
+{
+    uint mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            bool ok = false;
+            const uint value = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
+            if (ok)
+                mask = value;
+        }
+    }
+    const uint mode = 0666 & ~mask;
+    // Qt's flags hold the owner, group and other digits as hexadecimal ones.
+    return QFileDevice::Permissions(((mode & 0700) << 6) | ((mode & 070) << 1) | (mode & 07));
+}
 
 // The name the save dialog offers: the artist and title of what plays, or
 // "Recording", with characters no file name takes replaced.
@@ -123,6 +144,12 @@ void KcGuiEngine::saveRecording()
         KiModalBoxes::current()->warning(playerWindow, tr("Capture stream"),
                                          tr("The recording could not be saved as %1.\nIt is kept in %2.")
                                              .arg(target, captureFile->fileName()));
+    } else if (endedFromOutside) {
+        // The question went with the player, not by the user's word.
+        captureFile->setAutoRemove(false);
+        qWarning().noquote() << QStringLiteral("KcGuiEngine::saveRecording: the player was ended before the "
+                                               "recording was saved; it is kept in %1")
+                                    .arg(captureFile->fileName());
     }
     delete captureFile;
     captureFile = nullptr;
@@ -134,10 +161,18 @@ bool KcGuiEngine::copyRecording(const QString &target)
     if (QFile::exists(target))
         QFile::remove(target);
     QFile recording(captureFile->fileName());
-    if (recording.copy(target))
+    if (recording.copy(target)) {
+        // The copy took the private mode of the temporary file.
+        QFile::setPermissions(target, newFilePermissions());
         return true;
+    }
     qWarning().noquote() << QStringLiteral("KcGuiEngine::saveRecording: cannot save the recording as %1: "
                                            "%2; it is kept in %3")
                                 .arg(target, recording.errorString(), captureFile->fileName());
     return false;
+}
+
+void KcGuiEngine::onTerminationRequested()
+{
+    endedFromOutside = true;
 }

@@ -59,6 +59,11 @@ KcFolderSelector::KcFolderSelector(QWidget *parent)
     QFont bold = btnOk->font();
     bold.setBold(true);
     btnOk->setFont(bold);
+    // Enter accepts, in the path field too: the buttons that change the
+    // ticks answer only to a click or the space bar.
+    btnOk->setDefault(true);
+    btnDeselectAll->setAutoDefault(false);
+    btnSelectAll->setAutoDefault(false);
     row->addWidget(btnDeselectAll);
     row->addWidget(btnSelectAll);
     row->addStretch();

@@ -13,8 +13,9 @@ class QTreeView;
 
 // The modal dialog in which the user ticks folders to add to a playlist: a
 // check-box folder tree, a path field the tree follows while typing, a
-// "Recursive" switch, "Select all" / "Deselect all", OK and Cancel. OK
-// with nothing ticked takes the folder the path field shows. Every
+// "Recursive" switch, "Select all" / "Deselect all", OK and Cancel. Enter
+// accepts like OK (the default button); OK with nothing ticked takes the
+// folder the path field shows. Every
 // existing folder typed into the field is remembered at once as
 // "FolderSelectorPath" in the application's default settings store, and the
 // dialog opens there. GUI thread only.

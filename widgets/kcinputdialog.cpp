@@ -66,6 +66,8 @@ void KcInputDialog::setLabelText(const QString &text)
 void KcInputDialog::setText(const QString &text)
 {
     lineEdit->setText(text);
+    // What the user types replaces the proposed text.
+    lineEdit->selectAll();
 }
 
 QString KcInputDialog::text() const

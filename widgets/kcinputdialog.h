@@ -7,8 +7,9 @@ class QLabel;
 class QLineEdit;
 
 // A modal question for one line of text: a prompt, a line edit, OK and
-// Cancel. 330 pixels wide; with a parent it opens centred on it. Return in
-// the line edit accepts like OK. GUI thread only.
+// Cancel. 330 pixels wide; with a parent it opens centred on it. The text
+// set is proposed selected, so that typing replaces it. Return in the line
+// edit accepts like OK. GUI thread only.
 class KcInputDialog : public QDialog
 {
     Q_OBJECT

@@ -10,9 +10,20 @@
 #include <QPaintEvent>
 #include <QTimer>
 #include <QtMath>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace
 {
+// "Position [01:40 (-01:40) / 03:20]": values in brackets at the end, which
+// give the message its sense.
+qsizetype valuesStart(const QString &message)
+{
+    const qsizetype open = message.lastIndexOf(QLatin1Char('['));
+    return open > 0 && message.endsWith(QLatin1Char(']')) ? open : -1;
+}
+
 // Remainder with the sign of the dividend, as C++ gives it.
 bool wrapInto(int *value, int divisor)
 {
@@ -45,12 +56,23 @@ QRect WCreepLine::textArea() const
     return QRect(QPoint(Margin, 0), QPoint(width() - Margin, (baseHeight >= 0 ? baseHeight : height()) - 1));
 }
 
-QRect WCreepLine::textRows() const
+QRect WCreepLine::textRows(int baseline) const
 {
     if (strip.isNull())
         return QRect();
     const int rows = qCeil(strip.height() / strip.devicePixelRatio());
-    return QRect(0, textY + stripOrigin.y(), width(), rows);
+    return QRect(0, baseline + stripOrigin.y(), width(), rows);
+}
+
+int WCreepLine::messageBaseline() const
+{
+    return (height() + measuredHeight) / 2;
+}
+
+int WCreepLine::messageX() const
+{
+    const int period = measuredWidth + Gap;
+    return Margin - std::clamp(messageTicks - SleepTime / TickTime, 0, period);
 }
 
 void WCreepLine::setTextInternal(const QString &value)
@@ -112,10 +134,19 @@ void WCreepLine::restart()
     // A message or a pause gives way to the text it was keeping.
     if (currentState != 1) {
         timer->stop();
+        endMessage();
         setTextInternal(savedText);
         textPending = false;
     }
     startMove();
+}
+
+void WCreepLine::endMessage()
+{
+    messageTicks = -1;
+    if (QToolTip::isVisible() && QToolTip::text() == toolTip())
+        QToolTip::hideText();
+    setToolTip(QString());
 }
 
 void WCreepLine::startMove()
@@ -167,21 +198,28 @@ void WCreepLine::showQuickInfo(const QString &message)
     if (currentState == 1)
         savedText = currentText;
     currentState = 2;
-    armTimer(MessageTime, &WCreepLine::resumeMove);
     setTextInternal(message);
+    // Too wide to show whole, a message (but one that ends in its values)
+    // stands at the left margin, goes once round as a long title does and
+    // stands there again: it stays until it could be read to its end.
+    const bool scrolls = measuredWidth > width() - 2 * Margin && valuesStart(message) < 0;
+    messageTicks = scrolls ? 0 : -1;
+    armTimer(scrolls ? 2 * SleepTime + (measuredWidth + Gap) * TickTime : MessageTime,
+             &WCreepLine::resumeMove);
+    // The whole message also shows under the pointer.
+    setToolTip(message);
     update();
 }
 
 QString WCreepLine::shownText() const
 {
     const int room = width() - 2 * Margin;
-    if (currentState != 2 || measuredWidth <= room)
+    if (currentState != 2 || measuredWidth <= room || messageTicks >= 0)
         return currentText;
-    // "Position [01:40 (-01:40) / 03:20]": the values give the message its
-    // sense, the word before them can go.
+    // The values give the message its sense, the word before them can go.
     const QFontMetrics metrics(skinFont);
-    const qsizetype open = currentText.lastIndexOf(QLatin1Char('['));
-    if (open > 0 && currentText.endsWith(QLatin1Char(']'))) {
+    const qsizetype open = valuesStart(currentText);
+    if (open > 0) {
         const QString values = currentText.mid(open);
         const int left = room - metrics.horizontalAdvance(QLatin1Char(' ') + values);
         const QString words = metrics.elidedText(currentText.left(open).trimmed(), Qt::ElideRight, left);
@@ -195,6 +233,7 @@ void WCreepLine::resumeMove()
 {
     timer->stop();
     if (currentState != 1) {
+        endMessage();
         setTextInternal(savedText);
         textPending = false;
         currentState = 1;
@@ -204,11 +243,17 @@ void WCreepLine::resumeMove()
 
 void WCreepLine::fullUpdate()
 {
-    if (currentState != 1 || pressPoint || !isVisible() || window()->isMinimized())
+    if (pressPoint || !isVisible() || window()->isMinimized())
+        return;
+    if (currentState == 2) {
+        stepMessage();
+        return;
+    }
+    if (currentState != 1)
         return;
     // A step repaints the rows the text covered and covers, between the
     // margins: a sideways step leaves the rows above and below it alone.
-    const QRect before = textRows();
+    const QRect before = textRows(textY);
     switch (currentDirection) {
     case Gui::MoveToRight:
         onMoveToRight();
@@ -225,9 +270,19 @@ void WCreepLine::fullUpdate()
     default:
         return;
     }
-    const QRect changed = (before | textRows()) & textArea();
+    const QRect changed = (before | textRows(textY)) & textArea();
     if (!changed.isEmpty())
         update(changed);
+}
+
+void WCreepLine::stepMessage()
+{
+    if (messageTicks < 0)
+        return;
+    const int before = messageX();
+    ++messageTicks;
+    if (messageX() != before)
+        update(textRows(messageBaseline()) & textArea());
 }
 
 void WCreepLine::pauseAt(int x, int y)
@@ -351,38 +406,44 @@ void WCreepLine::paintEvent(QPaintEvent *event)
         const QRect source = exposed.intersected(QRect(0, 0, width(), base->height()));
         painter.drawPixmap(source.topLeft(), *base, source);
         const QRect clip = textArea() & exposed;
-        if (currentState == 2) {
+        if (currentState == 2 && messageTicks < 0) {
             painter.setClipRect(clip);
             painter.setFont(skinFont);
             painter.setPen(skinFont.color());
             // A message wider than the space between the margins starts at
             // the left margin, shortened (shownText), never cut at both ends.
-            const int baseline = (height() + measuredHeight) / 2;
             if (measuredWidth <= width() - 2 * Margin)
-                painter.drawText((width() - measuredWidth) / 2, baseline, currentText);
+                painter.drawText((width() - measuredWidth) / 2, messageBaseline(), currentText);
             else
-                painter.drawText(Margin, baseline, shownText());
+                painter.drawText(Margin, messageBaseline(), shownText());
+        } else if (currentState == 2) {
+            drawCopies(painter, QPoint(messageX(), messageBaseline()), clip);
         } else {
-            const int period = measuredWidth + Gap;
-            int x = textX;
-            // Copies wholly left of the widget are skipped, not drawn.
-            if (period > 0 && x + measuredWidth < 0)
-                x += (-(x + measuredWidth) / period) * period;
-            // Each copy is cut to the text area by hand: a clip region would
-            // cost an allocation on every step.
-            const qreal ratio = strip.devicePixelRatio();
-            const QSize stripSize = (QSizeF(strip.size()) / ratio).toSize();
-            for (; x < width() && !strip.isNull(); x += period) {
-                const QRect copy(QPoint(x, textY) + stripOrigin, stripSize);
-                const QRect shown = copy & clip;
-                if (!shown.isEmpty())
-                    painter.drawPixmap(QRectF(shown), strip,
-                                       QRectF(QPointF(shown.topLeft() - copy.topLeft()) * ratio,
-                                              QSizeF(shown.size()) * ratio));
-                if (period <= 0)
-                    break;
-            }
+            drawCopies(painter, QPoint(textX, textY), clip);
         }
     }
     drawSkinSelection(this);
+}
+
+void WCreepLine::drawCopies(QPainter &painter, QPoint pen, const QRect &clip) const
+{
+    const int period = measuredWidth + Gap;
+    int x = pen.x();
+    // Copies wholly left of the widget are skipped, not drawn.
+    if (period > 0 && x + measuredWidth < 0)
+        x += (-(x + measuredWidth) / period) * period;
+    // Each copy is cut to the text area by hand: a clip region would cost an
+    // allocation on every step.
+    const qreal ratio = strip.devicePixelRatio();
+    const QSize stripSize = (QSizeF(strip.size()) / ratio).toSize();
+    for (; x < width() && !strip.isNull(); x += period) {
+        const QRect copy(QPoint(x, pen.y()) + stripOrigin, stripSize);
+        const QRect shown = copy & clip;
+        if (!shown.isEmpty())
+            painter.drawPixmap(
+                QRectF(shown), strip,
+                QRectF(QPointF(shown.topLeft() - copy.topLeft()) * ratio, QSizeF(shown.size()) * ratio));
+        if (period <= 0)
+            break;
+    }
 }

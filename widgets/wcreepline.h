@@ -10,21 +10,28 @@
 #include <optional>
 
 class QFontMetrics;
+class QPainter;
 class QTimer;
 
 // The player's scrolling text line. A new text enters in the first
 // direction (default: rising from below), pauses 1.5 s when it reaches the
 // middle, then travels on in the second direction (default: left) without
 // end, copies repeating 100 px apart inside an 8 px margin. Each fullUpdate()
-// (the engine's 33 ms tick) moves it by one pixel and repaints only the
-// text area of this widget, between the margins; while the line is not seen (hidden, or its window minimised)
-// it stands still and repaints nothing. The text is drawn once per change into a picture that each repaint
-// copies. showQuickInfo() centres a message for 5 s (one wider than the margins allow starts at the left
-// margin and is shortened: the values in brackets at its end stay whole and the words before them give way
-// to an ellipsis; a message without them is elided at the right), then the old text goes on where it
-// stood; a text set during a message or the
-// entry pause is kept and shown when it ends. Holding the mouse stops the line, dragging moves the text
-// sideways, releasing over it emits the click signals.
+// (the engine's 33 ms tick) moves it by one pixel and repaints only the text
+// area of this widget, between the margins; while the line is not seen
+// (hidden, or its window minimised) it stands still and repaints nothing.
+// The text is drawn once per change into a picture that each repaint copies.
+//
+// showQuickInfo() centres a message for 5 s, then the old text goes on where
+// it stood. A message wider than the margins allow stands at the left margin
+// for 1.5 s, scrolls left once round with its copies (as a long title does)
+// and stands there again, lasting as long as that takes; one that ends in
+// values in brackets is shortened instead, for 5 s: its values stay whole
+// and the words before them give way to an ellipsis. While a message shows
+// it is also the line's tooltip. A text set during a message or the entry
+// pause is kept and shown when it ends. Holding the mouse stops the line,
+// dragging moves the text sideways, releasing over it emits the click
+// signals.
 //
 // States: 1 moving, 2 showing a message, 3 pausing after the entry. The one
 // timer (child "creepTimer") fires once per start: the end of the pause or
@@ -43,7 +50,8 @@ public:
 
     int state() const { return currentState; }
     QString text() const { return currentText; }
-    // The text as it is drawn: a message too wide for the margins shortened.
+    // The text as it is drawn: a message too wide for the margins and
+    // ending in its values shortened.
     QString shownText() const;
     // The left end and the baseline of the text.
     QPoint textPosition() const { return QPoint(textX, textY); }
@@ -54,6 +62,8 @@ public:
     static constexpr int Gap = 100;
     static constexpr int SleepTime = 1500;
     static constexpr int MessageTime = 5000;
+    // The engine's tick, which moves the text by one pixel.
+    static constexpr int TickTime = 33;
 
 Q_SIGNALS:
     void signalClickLeftButton();
@@ -92,8 +102,19 @@ private:
     void restart();
     // Where the text shows, between the margins.
     QRect textArea() const;
-    // The rows the text's strip covers at its present place, across the line.
-    QRect textRows() const;
+    // The rows the text's strip covers with its baseline at baseline,
+    // across the line.
+    QRect textRows(int baseline) const;
+    int messageBaseline() const;
+    // The left end of a scrolling message, from the ticks it has shown.
+    int messageX() const;
+    // One tick of a scrolling message.
+    void stepMessage();
+    // Forgets the message's scrolling and tooltip.
+    void endMessage();
+    // The strip at pen (left end, baseline) and its copies a period apart,
+    // inside clip.
+    void drawCopies(QPainter &painter, QPoint pen, const QRect &clip) const;
 
     KcColoredFont skinFont;
     QTimer *timer;
@@ -106,6 +127,9 @@ private:
     QString savedText;
     // A text set during the entry pause, waiting in savedText.
     bool textPending = false;
+    // The ticks a scrolling message has shown; -1 while the message (if
+    // any) stands.
+    int messageTicks = -1;
     // The height of the skin's picture, read once per skin (-1: none).
     int baseHeight = -1;
     int textX = Margin;

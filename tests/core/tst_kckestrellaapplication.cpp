@@ -98,9 +98,11 @@ void TestKestrellaApplication::terminationSignalBeforeEventLoopIsKept()
     auto *app = static_cast<KcKestrellaApplication *>(qApp);
     app->quitOnTerminationSignals();
     QSignalSpy aboutToQuit(app, &QCoreApplication::aboutToQuit);
+    QSignalSpy terminated(app, &KcKestrellaApplication::terminationRequested);
 
     // Start-up shows a modal box; the signal arrives while it waits, before
-    // the main loop runs. The box goes, and the main loop ends at once.
+    // the main loop runs. The box goes, and the main loop ends at once; its
+    // answer is known to be nobody's.
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error!"), QStringLiteral("Any skin not found!"),
                     QMessageBox::Ok);
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
@@ -110,6 +112,7 @@ void TestKestrellaApplication::terminationSignalBeforeEventLoopIsKept()
     QCOMPARE(box.exec(), int(QDialog::Rejected));
     QVERIFY(clock.elapsed() < kctest::waitMs(2000));
     QCOMPARE(aboutToQuit.size(), 0);
+    QCOMPARE(terminated.size(), 1);
 
     QTimer watchdog;
     watchdog.setSingleShot(true);

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,17 +97,26 @@ void TestKcAssociationLibrary::withoutTheResourceFile()
 
 // Each pattern our audio library plays is a row of the "Audio" group, so
 // that the dialogs and the desktop list it; no row of the table has a video
-// type, so that ticking "Audio" never takes films.
+// type, nor a type that a video type is a sub-type of (its handler handles
+// them), so that ticking "Audio" never takes films.
 void TestKcAssociationLibrary::everyFormatThePlayerPlaysIsMusic()
 {
     const QList<KcAssociationEntry *> formats = KcAssociationLibrary().formats();
     QStringList music;
     const KcXdgAssociationStore store(QStringLiteral("kestrella"), QString(), QString());
+    QList<QMimeType> videos;
+    for (const QMimeType &type : QMimeDatabase().allMimeTypes())
+        if (type.name().startsWith(QLatin1String("video/")))
+            videos << type;
+    QVERIFY(!videos.isEmpty());
     for (const KcAssociationEntry *format : formats) {
         if (format->group == 1)
             music << format->pattern;
-        QVERIFY2(!store.associationKey(format->pattern).startsWith(QLatin1String("video/")),
-                 qPrintable(format->pattern));
+        const QString key = store.associationKey(format->pattern);
+        QVERIFY2(!key.startsWith(QLatin1String("video/")), qPrintable(format->pattern));
+        for (const QMimeType &video : std::as_const(videos))
+            QVERIFY2(!video.inherits(key),
+                     qPrintable(format->pattern + " -> " + key + " <- " + video.name()));
     }
     qDeleteAll(formats);
     for (const KcAudioFormat &format : kcAudioFormats()) {

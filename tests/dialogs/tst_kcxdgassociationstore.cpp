@@ -145,10 +145,11 @@ void TestKcXdgAssociationStore::endToEnd()
     QDir().mkpath(home.path() + "/config");
     QFile seed(mimeApps);
     QVERIFY(seed.open(QIODevice::WriteOnly));
-    // An earlier version took Ogg video along with the music.
+    // An earlier version took Ogg video along with the music, also through
+    // the parent of the Ogg types.
     QByteArray stale = Seed;
-    stale.replace("audio/mpeg=other.desktop;\n",
-                  "audio/mpeg=other.desktop;\nvideo/ogg=" + Ours.toUtf8() + ";\n");
+    stale.replace("audio/mpeg=other.desktop;\n", "audio/mpeg=other.desktop;\nvideo/ogg=" + Ours.toUtf8() +
+                                                     ";\napplication/ogg=" + Ours.toUtf8() + ";\n");
     seed.write(stale);
     seed.close();
 
@@ -164,9 +165,7 @@ void TestKcXdgAssociationStore::endToEnd()
     const auto mimeTypes = [&] {
         return QString::fromUtf8(readFile(desktop)).section("\nMimeType=", 1).section('\n', 0, 0);
     };
-    QTRY_COMPARE(
-        mimeTypes(),
-        QStringLiteral("audio/x-kestrella-mp1;audio/mpeg;audio/ogg;application/ogg;audio/x-mpegurl;"));
+    QTRY_COMPARE(mimeTypes(), QStringLiteral("audio/x-kestrella-mp1;audio/mpeg;audio/ogg;audio/x-mpegurl;"));
     const QByteArray package = readFile(home.path() + "/data/mime/packages/" + Id + ".xml");
     QCOMPARE(package.count("<mime-type "), 4);
     // The database tool runs on its own and ends through the event loop.
@@ -196,7 +195,7 @@ void TestKcXdgAssociationStore::endToEnd()
     const QByteArray written = readFile(mimeApps);
     QVERIFY2(written.contains("audio/x-aiff=" + Ours.toUtf8() + ";\n"), written.constData());
     QVERIFY(written.contains("audio/mpeg=other.desktop;\n"));
-    QVERIFY2(!written.contains("video/"), written.constData());
+    QVERIFY2(!written.contains("video/") && !written.contains("application/ogg"), written.constData());
     QTRY_VERIFY(mimeTypes().contains("audio/x-aiff;"));
 
     const QString gio = QStandardPaths::findExecutable("gio");
@@ -205,6 +204,11 @@ void TestKcXdgAssociationStore::endToEnd()
         query.start(gio, {"mime", "audio/x-aiff"});
         QVERIFY(query.waitForFinished(kctest::waitMs(10000)));
         QVERIFY2(query.readAllStandardOutput().contains(Ours.toUtf8()), "gio does not name the player");
+        // Ogg video is not ours, not even through the type of its container.
+        query.start(gio, {"mime", "video/ogg"});
+        QVERIFY(query.waitForFinished(kctest::waitMs(10000)));
+        const QByteArray video = query.readAllStandardOutput();
+        QVERIFY2(!video.contains(Ours.toUtf8()), video.constData());
     }
 
     // Read back, and an OK that changes nothing writes nothing.

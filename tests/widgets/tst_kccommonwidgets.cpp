@@ -78,6 +78,23 @@ private Q_SLOTS:
         QCOMPARE(dialog.text(), QStringLiteral("New preset"));
     }
 
+    // The proposed name ("Unnamed", "New preset") is selected: what the user
+    // types replaces it.
+    void inputDialogTypingReplacesTheProposedText()
+    {
+        KcInputDialog dialog;
+        dialog.setText(QStringLiteral("Unnamed"));
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+        QTimer::singleShot(0, &dialog, [&dialog, edit] {
+            QTRY_COMPARE(dialog.focusWidget(), edit);
+            QTest::keyClicks(edit, QStringLiteral("Road trip"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTimer::singleShot(10000, &dialog, &QDialog::reject);
+        QCOMPARE(dialog.exec(), 1);
+        QCOMPARE(dialog.text(), QStringLiteral("Road trip"));
+    }
+
     void buttonGroupChecksByIdAndIgnoresUnknownIds()
     {
         QWidget parent;

@@ -222,6 +222,27 @@ private Q_SLOTS:
         QVERIFY(!selector.isRecursive());
     }
 
+    // Enter in the path field accepts with the user's ticks; it never runs
+    // the buttons that change them.
+    void enterInThePathFieldAccepts()
+    {
+        QSettings().setValue(PathKey, path("a"));
+        KcFolderSelector selector;
+        selector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&selector));
+        auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
+        auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+        QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection(), kctest::waitMs(30000));
+        const QModelIndex a = tree->selectionModel()->selectedIndexes().first();
+        QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, kctest::waitMs(30000));
+        for (int row = 0; row < 2; ++row)
+            tree->model()->setData(tree->model()->index(row, 0, a), Qt::Checked, Qt::CheckStateRole);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(selector.result(), int(QDialog::Accepted));
+        QVERIFY(!selector.isVisible());
+        QCOMPARE(selector.selectedPaths().keys(), (QStringList{path("a/b"), path("a/x")}));
+    }
+
     // With nothing ticked, OK adds the folder the path field shows, typed or
     // highlighted; with no folder there it stays open.
     void okWithNothingTickedTakesTheShownFolder()

@@ -141,6 +141,43 @@ private Q_SLOTS:
         QCOMPARE(line->textPosition(), where);
     }
 
+    // A message too wide to show whole (a file that cannot play, and why)
+    // stands at the left margin, goes once round as a long title does and
+    // stands there again: it lasts until then, and shows whole as the
+    // line's tooltip. Then the title goes on where it stood.
+    void aWideMessageScrollsOnceRoundAndShowsWholeOnHover()
+    {
+        scrolling(line.get(), QStringLiteral("Title"));
+        const QPoint where = line->textPosition();
+        const QString message =
+            QStringLiteral("Cannot play x04-text.txt: the file cannot be read, or it is damaged");
+        line->showQuickInfo(message);
+        const int period = line->textWidth() + WCreepLine::Gap;
+        QVERIFY(line->textWidth() > LineSize.width());
+        QCOMPARE(line->shownText(), message);
+        QCOMPARE(line->toolTip(), message);
+        const QImage standing = line->grab().toImage();
+        const int hold = WCreepLine::SleepTime / WCreepLine::TickTime;
+        ticks(line.get(), hold);
+        QCOMPARE(line->grab().toImage(), standing);
+        // Ten steps later the text stands ten pixels further left.
+        ticks(line.get(), 10);
+        const int shown = LineSize.width() - 2 * WCreepLine::Margin - 10;
+        QCOMPARE(line->grab().toImage().copy(WCreepLine::Margin, 0, shown, LineSize.height()),
+                 standing.copy(WCreepLine::Margin + 10, 0, shown, LineSize.height()));
+        // Once round its start stands at the margin again, and stays.
+        ticks(line.get(), period - 10);
+        QCOMPARE(line->grab().toImage(), standing);
+        ticks(line.get(), 20);
+        QCOMPARE(line->grab().toImage(), standing);
+        QCOMPARE(line->textPosition(), where);
+        fireTimer(line.get(), 2 * WCreepLine::SleepTime + period * WCreepLine::TickTime);
+        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->text(), QStringLiteral("Title"));
+        QCOMPARE(line->textPosition(), where);
+        QVERIFY(line->toolTip().isEmpty());
+    }
+
     // A refresh of the same track sends the same text: it goes on where it
     // stands, also after a message.
     void theSameTextGoesOnWhereItStands()

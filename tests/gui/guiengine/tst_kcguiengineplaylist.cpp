@@ -9,9 +9,13 @@
 #include "tests/fixtures/fakesoundengine.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using playlist::KcPlaylistManager;
 using Track = StoredPlaylist::Track;
@@ -183,6 +187,8 @@ private Q_SLOTS:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old");
         }
+        const mode_t umaskBefore = ::umask(027);
+        const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
         QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
         QVERIFY(fixture->sound->isCapturing());
         auto *recording = gui->findChild<QTemporaryFile *>();
@@ -201,9 +207,15 @@ private Q_SLOTS:
         // added when the name lacks it.
         QVERIFY2(boxes.proposed.endsWith(QStringLiteral(".wav")), qPrintable(boxes.proposed));
         QVERIFY2(boxes.saveFilter.contains(QStringLiteral("(*.wav)")), qPrintable(boxes.saveFilter));
-        if (saved)
-            QCOMPARE(contents(path.endsWith(QStringLiteral(".wav")) ? path : path + QStringLiteral(".wav")),
-                     QByteArray("sound"));
+        if (saved) {
+            const QString file = path.endsWith(QStringLiteral(".wav")) ? path : path + QStringLiteral(".wav");
+            QCOMPARE(contents(file), QByteArray("sound"));
+            // Made as any new file under the umask, not private as the
+            // temporary file.
+            struct stat status = {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+            QCOMPARE(status.st_mode & 0777, mode_t(0640));
+        }
         QCOMPARE(QFile::exists(temporary), keptAndWarned);
         QCOMPARE(boxes.calls.size(), keptAndWarned ? 2 : 1);
         if (keptAndWarned) {
@@ -258,6 +270,42 @@ private Q_SLOTS:
         // The button's release that follows finds nothing to stop.
         QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, false)));
         QCOMPARE(boxes.calls.size(), saved ? 2 : 1);
+    }
+
+    // The player is ended from outside (a logout's SIGTERM) while the
+    // question about a failed recording, or the save dialog at quit, is
+    // open: the boxes close without the user's word, so the recording stays
+    // where it is and the log says where.
+    void aTerminationDropsNoRecording_data()
+    {
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("question after a failure") << true;
+        QTest::newRow("save dialog at quit") << false;
+    }
+    void aTerminationDropsNoRecording()
+    {
+        QFETCH(bool, failed);
+        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
+        auto *recording = gui->findChild<QTemporaryFile *>();
+        QVERIFY(recording);
+        const QString temporary = recording->fileName();
+        recording->write("partial");
+        recording->flush();
+        // As the boxes answer once the termination closed them.
+        boxes.answer = [] { return QMessageBox::NoButton; };
+        boxes.files.clear();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept in ") +
+                                                              QRegularExpression::escape(temporary) + '$'));
+        QVERIFY(QMetaObject::invokeMethod(gui, "onTerminationRequested"));
+        if (failed) {
+            Q_EMIT fixture->sound->connector.captureFailed(QStringLiteral("No space left on device"));
+            QTRY_VERIFY(!fixture->sound->isCapturing());
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, false)));
+        }
+        QTRY_VERIFY(!gui->findChild<QTemporaryFile *>());
+        QCOMPARE(contents(temporary), QByteArray("partial"));
+        QFile::remove(temporary);
     }
 
     void addStation()

@@ -115,13 +115,16 @@ private Q_SLOTS:
                 title, [title](const QString &text) { title->setText(text); }, LongTitle, 0, title->width());
             QCOMPARE(title->text(), LongTitle);
         } else if (row == QLatin1String("creeping-line message")) {
+            // Too wide for the line, a message starts whole at the left
+            // margin (and scrolls on as a long title does).
             auto *line = elements.byId<WCreepLine>(11001);
             QVERIFY(line);
             const QString message =
                 QStringLiteral("Position [05:00 / 10:00] of a rather long track name here");
             inkInside(
                 line, [line](const QString &text) { line->showQuickInfo(text); }, message, WCreepLine::Margin,
-                line->width() - WCreepLine::Margin);
+                line->width() - WCreepLine::Margin + 2);
+            QCOMPARE(line->shownText(), message);
         } else if (row.startsWith(QLatin1String("seek message"))) {
             // Too wide for the line, the message keeps its values, the
             // total last; the word in front gives way.
