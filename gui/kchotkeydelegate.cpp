@@ -85,7 +85,7 @@ void KcHotkeyDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    keyEditor->setText(index.data(Qt::DisplayRole).toString());
+    keyEditor->setKeySequence(index.data(KcHotkeyModel::KeyRole).value<QKeySequence>());
 }
 
 void KcHotkeyDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -96,7 +96,8 @@ void KcHotkeyDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    model->setData(index, QVariant::fromValue(QKeySequence(keyEditor->text())), KcHotkeyModel::KeyRole);
+    // The editor's key, not its text: modifiers held alone are no key.
+    model->setData(index, QVariant::fromValue(keyEditor->keySequence()), KcHotkeyModel::KeyRole);
 }
 
 bool KcHotkeyDelegate::eventFilter(QObject *object, QEvent *event)

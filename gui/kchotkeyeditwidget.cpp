@@ -5,11 +5,49 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/x11/kcglobalshortcut.h"
+
+namespace
+{
+// The modifier a modifier key holds; no modifier for any other key.
+Qt::KeyboardModifier modifierOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Meta:
+        return Qt::MetaModifier;
+    case Qt::Key_Alt:
+        return Qt::AltModifier;
+    default:
+        return Qt::NoModifier;
+    }
+}
+
+// Keys that make no combination of their own: none known, or a shift of
+// level or a modifier the platform does not report as one.
+bool isNoKey(int key)
+{
+    return key == 0 || key == Qt::Key_unknown || key == Qt::Key_AltGr || key == Qt::Key_Super_L ||
+           key == Qt::Key_Super_R || key == Qt::Key_Hyper_L || key == Qt::Key_Hyper_R;
+}
+} // namespace
+
 KcHotkeyEditWidget::KcHotkeyEditWidget(QWidget *parent) : QLineEdit(parent)
 {
     setReadOnly(true);
     setMouseTracking(true);
     setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+KcHotkeyEditWidget::~KcHotkeyEditWidget() = default;
+
+void KcHotkeyEditWidget::setKeySequence(const QKeySequence &sequence)
+{
+    key = sequence;
+    setText(key.toString(QKeySequence::NativeText));
 }
 
 QRect KcHotkeyEditWidget::clearButtonRect() const
@@ -27,7 +65,7 @@ void KcHotkeyEditWidget::mousePressEvent(QMouseEvent *)
 void KcHotkeyEditWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (clearButtonRect().contains(event->position().toPoint())) {
-        clear();
+        setKeySequence(QKeySequence());
         Q_EMIT finished();
         return;
     }
@@ -45,31 +83,36 @@ void KcHotkeyEditWidget::keyPressEvent(QKeyEvent *event)
 {
     // A modifier pressed alone counts as held, whether or not the platform
     // already reports it among the event's modifiers.
-    Qt::KeyboardModifiers modifiers = event->modifiers();
-    int key = event->key();
-    switch (key) {
-    case Qt::Key_Shift:
-        modifiers |= Qt::ShiftModifier;
-        key = 0;
-        break;
-    case Qt::Key_Control:
-        modifiers |= Qt::ControlModifier;
-        key = 0;
-        break;
-    case Qt::Key_Meta:
-        modifiers |= Qt::MetaModifier;
-        key = 0;
-        break;
-    case Qt::Key_Alt:
-        modifiers |= Qt::AltModifier;
-        key = 0;
-        break;
-    default:
-        break;
+    const Qt::KeyboardModifier modifier = modifierOf(event->key());
+    if (modifier != Qt::NoModifier) {
+        setText(QKeySequence(QKeyCombination(event->modifiers() | modifier, Qt::Key(0)))
+                    .toString(QKeySequence::NativeText));
+        return;
     }
-    setText(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::NativeText));
-    if (key != 0)
-        Q_EMIT finished();
+    if (isNoKey(event->key()))
+        return;
+    setKeySequence(QKeySequence(QKeyCombination(event->modifiers(), Qt::Key(event->key()))));
+    Q_EMIT finished();
+}
+
+void KcHotkeyEditWidget::keyReleaseEvent(QKeyEvent *event)
+{
+    // The last modifier let go without a key: the key stays as it was.
+    const Qt::KeyboardModifier modifier = modifierOf(event->key());
+    if (modifier != Qt::NoModifier && !(event->modifiers() & ~modifier))
+        setText(key.toString(QKeySequence::NativeText));
+}
+
+void KcHotkeyEditWidget::focusInEvent(QFocusEvent *event)
+{
+    shortcutsPaused = std::make_unique<KcGlobalShortcutPause>();
+    QLineEdit::focusInEvent(event);
+}
+
+void KcHotkeyEditWidget::focusOutEvent(QFocusEvent *event)
+{
+    shortcutsPaused.reset();
+    QLineEdit::focusOutEvent(event);
 }
 
 void KcHotkeyEditWidget::enterEvent(QEnterEvent *)

@@ -1,19 +1,33 @@
 #ifndef KCHOTKEYEDITWIDGET_H
 #define KCHOTKEYEDITWIDGET_H
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QRect>
+
+#include <memory>
+
+class KcGlobalShortcutPause;
 
 // The key editor of the hot-key list: a read-only line that captures one
 // key combination (modifiers show while held, the first other key ends the
 // edit with finished()) and has a small clear cross at its right end that
-// empties the key and ends the edit. GUI thread only.
+// empties the key and ends the edit. Modifiers alone are never a key: until
+// a whole combination is pressed the editor keeps the key it was given.
+// While it has the focus the global shortcuts are paused, so that it
+// captures their combinations too and their actions do not run. GUI thread
+// only.
 class KcHotkeyEditWidget : public QLineEdit
 {
     Q_OBJECT
 
 public:
     explicit KcHotkeyEditWidget(QWidget *parent = nullptr);
+    ~KcHotkeyEditWidget() override;
+
+    // The key: the one given, the one captured, or none after the cross.
+    QKeySequence keySequence() const { return key; }
+    void setKeySequence(const QKeySequence &sequence);
 
     // The clear cross, in widget coordinates.
     QRect clearButtonRect() const;
@@ -26,8 +40,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QKeySequence key;
+    std::unique_ptr<KcGlobalShortcutPause> shortcutsPaused;
 };
 
 #endif // KCHOTKEYEDITWIDGET_H

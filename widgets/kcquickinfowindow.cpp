@@ -36,8 +36,8 @@ void KcQuickInfoWindow::setInterval(int milliseconds)
 void KcQuickInfoWindow::setVisible(bool visible)
 {
     if (visible == isVisible()) {
-        if (visible && hiding)
-            showPending = true;
+        if (visible)
+            showAgain();
         return;
     }
     if (visible) {
@@ -68,30 +68,49 @@ void KcQuickInfoWindow::setVisible(bool visible)
     }
 }
 
+void KcQuickInfoWindow::showAgain()
+{
+    if (hiding && (animationMode == 1 || animationMode == 2)) {
+        hiding = false;
+        animate(true);
+    } else if (hideTimer->isActive()) {
+        hideTimer->start();
+    }
+}
+
 void KcQuickInfoWindow::animate(bool show)
 {
-    if (!show)
+    // A fade turned back goes on from where it stands.
+    const bool turning = fade;
+    if (fade)
+        fade->stop();
+    if (slide)
+        slide->stop();
+    if (!show) {
         hiding = true;
-    auto *opacity = new QPropertyAnimation(this, "windowOpacity", this);
-    opacity->setDuration(FadeTime);
-    opacity->setStartValue(show ? 0.0 : 1.0);
-    opacity->setEndValue(show ? 1.0 : 0.0);
+        hideTimer->stop();
+    }
+    fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(FadeTime);
+    fade->setStartValue(turning ? windowOpacity() : (show ? 0.0 : 1.0));
+    fade->setEndValue(show ? 1.0 : 0.0);
     if (show)
-        connect(opacity, &QPropertyAnimation::finished, hideTimer, qOverload<>(&QTimer::start));
+        connect(fade, &QPropertyAnimation::finished, hideTimer, qOverload<>(&QTimer::start));
     else
-        connect(opacity, &QPropertyAnimation::finished, this, &KcQuickInfoWindow::hide);
+        connect(fade, &QPropertyAnimation::finished, this, &KcQuickInfoWindow::hide);
     if (animationMode == 1) {
         behaviourBits &= ~Movable;
+        const QPoint here = storedPosition.isNull() || !sliding ? pos() : storedPosition;
+        const QPoint below = here + QPoint(0, SlideDistance);
         sliding = true;
-        const QPoint here = pos(), below = pos() + QPoint(0, SlideDistance);
-        auto *slide = new QPropertyAnimation(this, "pos", this);
+        slide = new QPropertyAnimation(this, "pos", this);
         slide->setDuration(FadeTime);
-        slide->setStartValue(show ? below : here);
+        slide->setStartValue(turning ? pos() : (show ? below : here));
         slide->setEndValue(show ? here : below);
         connect(slide, &QPropertyAnimation::finished, this, &KcQuickInfoWindow::onAnimationFinished);
         slide->start(QAbstractAnimation::DeleteWhenStopped);
     }
-    opacity->start(QAbstractAnimation::DeleteWhenStopped);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void KcQuickInfoWindow::onAnimationFinished()
@@ -100,10 +119,6 @@ void KcQuickInfoWindow::onAnimationFinished()
     sliding = false;
     if (!storedPosition.isNull())
         move(storedPosition);
-    if (showPending) {
-        showWindow();
-        showPending = false;
-    }
 }
 
 void KcQuickInfoWindow::mousePressEvent(QMouseEvent *event)

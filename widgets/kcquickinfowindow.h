@@ -3,14 +3,17 @@
 
 #include "widgets/kcbasewindow.h"
 
+#include <QPointer>
+
+class QPropertyAnimation;
 class QTimer;
 
 // The quick-information pop-up (element 1004). Shown, it fades in over
 // 1000 ms (animation mode 2; mode 1 also rises by 50 pixels, mode 0 does
 // not animate), stays for the interval (2000 ms) and fades out again. A
-// press keeps it up until the pointer leaves it; a show while it fades out
-// is carried out after a mode-1 animation. windowOpacity needs a
-// compositor to be seen.
+// press keeps it up until the pointer leaves it. A show while it is up
+// counts its time again; a show while it fades out turns the fade back.
+// windowOpacity needs a compositor to be seen.
 class KcQuickInfoWindow : public KcBaseWindow
 {
     Q_OBJECT
@@ -35,13 +38,17 @@ protected:
 
 private:
     void animate(bool show);
+    // A show while shown: the time counts again, a fade-out turns back.
+    void showAgain();
 
     QTimer *hideTimer;
     int animationMode = 2;
     bool hiding = false;
     bool sliding = false;
-    bool showPending = false;
     QPoint storedPosition;
+    // The running animations, null when none runs.
+    QPointer<QPropertyAnimation> fade;
+    QPointer<QPropertyAnimation> slide;
 };
 
 #endif // KCQUICKINFOWINDOW_H

@@ -165,10 +165,27 @@ void WScrollBar::mousePressEvent(QMouseEvent *event)
     }
 }
 
+void WScrollBar::stopRepeat()
+{
+    repeatCoefficient = 0;
+    repeatTimer.stop();
+}
+
+void WScrollBar::dropPress()
+{
+    stopRepeat();
+    setSliderDown(false);
+    for (int &frame : frames) {
+        if (frame == 2)
+            frame = 0;
+    }
+    update();
+}
+
 void WScrollBar::slotContinueScroll()
 {
-    if (repeatCoefficient == 0) {
-        repeatTimer.stop();
+    if (repeatCoefficient == 0 || !usable()) {
+        stopRepeat();
         return;
     }
     repeatCoefficient += RepeatGrowth;
@@ -206,11 +223,10 @@ void WScrollBar::mouseReleaseEvent(QMouseEvent *event)
     }
     event->accept();
     editingRelease();
+    stopRepeat();
     if (usable()) {
         setSliderDown(false);
         setValue(sliderPosition());
-        repeatCoefficient = 0;
-        repeatTimer.stop();
         setFrames(0);
         const QPoint at = event->position().toPoint();
         if (thumbRect().contains(at))
@@ -239,6 +255,19 @@ void WScrollBar::leaveEvent(QEvent *event)
     }
     if (changed)
         update();
+}
+
+void WScrollBar::hideEvent(QHideEvent *event)
+{
+    dropPress();
+    QScrollBar::hideEvent(event);
+}
+
+void WScrollBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        dropPress();
+    QScrollBar::changeEvent(event);
 }
 
 void WScrollBar::paintEvent(QPaintEvent *event)

@@ -17,7 +17,9 @@
 //
 // A click on an arrow moves one step (range * 0.002, at least 1) and,
 // while held, repeats every 20 ms with the step growing by 0.01 % of the
-// range each time. A click on the track jumps there; the thumb is dragged.
+// range each time. The repeat ends with the button's release, with the
+// bar hidden or its window deactivated (where a release may never come),
+// and as soon as the range cannot move. A click on the track jumps there; the thumb is dragged.
 // Its size and place come from the scroll area that holds it, so
 // applySkin only repaints. GUI thread only.
 class WScrollBar : public KcEditableWidget<WScrollBar, QScrollBar>
@@ -51,6 +53,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // Its scroll area places the bar, so keys scroll it in every mode.
     void keyPressEvent(QKeyEvent *event) override { QScrollBar::keyPressEvent(event); }
 
@@ -74,6 +78,10 @@ private:
     // Shows hover frames for the pointer at point: 1 over a part, 2 over an
     // arrow while the left button is held.
     void hoverAt(const QPoint &point, bool leftHeld);
+    void stopRepeat();
+    // A press whose release will not come: the repeat and a drag end, the
+    // pressed frames go.
+    void dropPress();
 
     int frames[3] = {0, 0, 0};
     double stepCoefficient = 0.002;

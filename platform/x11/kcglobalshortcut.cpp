@@ -44,3 +44,15 @@ void KcGlobalShortcut::release()
     if (KcX11KeyGrabber *grabber = KcX11KeyGrabber::instance())
         grabber->release(this);
 }
+
+KcGlobalShortcutPause::KcGlobalShortcutPause()
+{
+    if (KcX11KeyGrabber *grabber = KcX11KeyGrabber::instance())
+        grabber->pause();
+}
+
+KcGlobalShortcutPause::~KcGlobalShortcutPause()
+{
+    if (KcX11KeyGrabber *grabber = KcX11KeyGrabber::instance())
+        grabber->resume();
+}

@@ -44,4 +44,18 @@ private:
     bool grabbed = false;
 };
 
+// While one lives, the global shortcuts let their combinations go, so that
+// a press of one reaches the focused window as an ordinary key, and none
+// fires; the last one to go grabs them again. A key editor holds one while
+// it has the focus, so that it can take a combination that an action has
+// grabbed. Does nothing without X11. GUI thread only.
+class KcGlobalShortcutPause
+{
+public:
+    KcGlobalShortcutPause();
+    ~KcGlobalShortcutPause();
+    KcGlobalShortcutPause(const KcGlobalShortcutPause &) = delete;
+    KcGlobalShortcutPause &operator=(const KcGlobalShortcutPause &) = delete;
+};
+
 #endif // KCGLOBALSHORTCUT_H

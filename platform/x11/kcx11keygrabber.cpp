@@ -157,6 +157,8 @@ bool KcX11KeyGrabber::grab(QKeyCombination combination, KcGlobalShortcut *shortc
     entry.combination = combination;
     if (!grabKeys(entry))
         return false;
+    if (pauses > 0)
+        ungrabAll();
     grabs.append(entry);
     return true;
 }
@@ -202,20 +204,56 @@ void KcX11KeyGrabber::ungrabKeys(const Grab &entry)
     const uint16_t variants[] = {0, XCB_MOD_MASK_LOCK, numLockMask,
                                  uint16_t(numLockMask | XCB_MOD_MASK_LOCK)};
     for (uint8_t code : entry.keycodes) {
+        if (held(code, entry.modifiers))
+            continue;
         for (uint16_t variant : variants)
             xcb_ungrab_key(connection, code, root, entry.modifiers | variant);
     }
     xcb_flush(connection);
 }
 
+bool KcX11KeyGrabber::held(uint8_t keycode, uint16_t modifiers) const
+{
+    for (const Grab &entry : grabs) {
+        if (entry.modifiers == modifiers && entry.keycodes.contains(keycode))
+            return true;
+    }
+    return false;
+}
+
+void KcX11KeyGrabber::ungrabAll()
+{
+    xcb_ungrab_key(connection, XCB_GRAB_ANY, root, XCB_MOD_MASK_ANY);
+    xcb_flush(connection);
+}
+
+void KcX11KeyGrabber::regrabAll()
+{
+    for (Grab &entry : grabs)
+        grabKeys(entry);
+}
+
+void KcX11KeyGrabber::pause()
+{
+    if (pauses++ == 0)
+        ungrabAll();
+}
+
+void KcX11KeyGrabber::resume()
+{
+    if (--pauses == 0)
+        regrabAll();
+}
+
 void KcX11KeyGrabber::release(KcGlobalShortcut *shortcut)
 {
+    QList<Grab> released;
     for (qsizetype i = grabs.size() - 1; i >= 0; --i) {
-        if (grabs[i].shortcut == shortcut || grabs[i].shortcut.isNull()) {
-            ungrabKeys(grabs[i]);
-            grabs.removeAt(i);
-        }
+        if (grabs[i].shortcut == shortcut || grabs[i].shortcut.isNull())
+            released.append(grabs.takeAt(i));
     }
+    for (const Grab &entry : std::as_const(released))
+        ungrabKeys(entry);
 }
 
 bool KcX11KeyGrabber::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -227,11 +265,11 @@ bool KcX11KeyGrabber::nativeEventFilter(const QByteArray &eventType, void *messa
 
     if (type == XCB_MAPPING_NOTIFY) {
         xcb_refresh_keyboard_mapping(symbols, reinterpret_cast<xcb_mapping_notify_event_t *>(event));
-        for (const Grab &entry : std::as_const(grabs))
-            ungrabKeys(entry);
+        // Every grab of ours on the root, under the old key codes.
+        ungrabAll();
         refreshKeyboard();
-        for (Grab &entry : grabs)
-            grabKeys(entry);
+        if (pauses == 0)
+            regrabAll();
         return false;
     }
     if (type == XCB_KEY_RELEASE) {
@@ -240,7 +278,7 @@ bool KcX11KeyGrabber::nativeEventFilter(const QByteArray &eventType, void *messa
             heldKeycode = 0;
         return false;
     }
-    if (type != XCB_KEY_PRESS)
+    if (type != XCB_KEY_PRESS || pauses > 0)
         return false;
 
     auto *press = reinterpret_cast<xcb_key_press_event_t *>(event);

@@ -4,8 +4,12 @@
 // The one place that talks to the X server for global shortcuts: turns Qt
 // key combinations into key codes and modifier masks, grabs and releases
 // them on the root window, and hands key presses of grabbed combinations to
-// their shortcuts through a native event filter. Internal to the x11 layer.
-// GUI thread only.
+// their shortcuts through a native event filter. Several shortcuts may hold
+// one combination: it stays grabbed until the last of them lets it go.
+// While paused the combinations are let go (the server would report a
+// grabbed press to the root window, where the toolkit does not see it), so
+// that they reach the focused window as ordinary keys, and nothing fires.
+// Internal to the x11 layer. GUI thread only.
 
 #include <QAbstractNativeEventFilter>
 #include <QKeyCombination>
@@ -28,8 +32,12 @@ public:
     // Grabs combination for shortcut; false when it has no key code here or
     // another client holds it (nothing stays grabbed then).
     bool grab(QKeyCombination combination, KcGlobalShortcut *shortcut);
-    // Releases what shortcut grabbed.
+    // Releases what shortcut grabbed; the X grab goes with the last holder.
     void release(KcGlobalShortcut *shortcut);
+    // Counted: the grabs go with the first pause and come back with the
+    // last resume.
+    void pause();
+    void resume();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -44,7 +52,11 @@ private:
     explicit KcX11KeyGrabber(xcb_connection_t *connection);
 
     bool grabKeys(Grab &grab);
+    // Ungrabs the keys of grab that no entry of grabs holds.
     void ungrabKeys(const Grab &grab);
+    bool held(uint8_t keycode, uint16_t modifiers) const;
+    void ungrabAll();
+    void regrabAll();
     void refreshKeyboard();
 
     xcb_connection_t *connection;
@@ -55,6 +67,7 @@ private:
     // Key code held down since its last press, so that auto-repeat fires a
     // shortcut once per press.
     uint8_t heldKeycode = 0;
+    int pauses = 0;
 };
 
 #endif // KCX11KEYGRABBER_H

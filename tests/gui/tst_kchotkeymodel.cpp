@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void editorCapturesAKey();
     void crossClearsTheKey();
     void delegateCommitsTheCapturedKey();
+    void modifierAloneKeepsTheKey_data();
+    void modifierAloneKeepsTheKey();
 
 private:
     KcHotkey *pause = nullptr;
@@ -176,6 +179,56 @@ void TestKcHotkeyModel::delegateCommitsTheCapturedKey()
     QTest::keyPress(editor, Qt::Key_Return, Qt::ShiftModifier);
     QTRY_COMPARE(cell.data(KcHotkeyModel::KeyRole).value<QKeySequence>(),
                  QKeySequence(Qt::SHIFT | Qt::Key_Return));
+}
+
+void TestKcHotkeyModel::modifierAloneKeepsTheKey_data()
+{
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<bool>("released");
+    QTest::addColumn<bool>("byTab");
+    QTest::newRow("Ctrl, another row") << int(Qt::Key_Control) << false << false;
+    QTest::newRow("Shift, another row") << int(Qt::Key_Shift) << false << false;
+    QTest::newRow("Alt let go, another row") << int(Qt::Key_Alt) << true << false;
+    QTest::newRow("Meta, Tab") << int(Qt::Key_Meta) << false << true;
+}
+
+// Play/Pause's Space edited: a modifier touched and the edit left some other
+// way than by a key leaves Space.
+void TestKcHotkeyModel::modifierAloneKeepsTheKey()
+{
+    QFETCH(int, modifier);
+    QFETCH(bool, released);
+    QFETCH(bool, byTab);
+    KcHotkeyModel model;
+    QTreeView view;
+    KcHotkeyDelegate delegate;
+    view.setModel(&model);
+    view.setItemDelegate(&delegate);
+    view.expandAll();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+
+    const QModelIndex space = model.index(0, 1, model.index(0, 0));
+    view.edit(space);
+    QPointer<KcHotkeyEditWidget> editor = view.viewport()->findChild<KcHotkeyEditWidget *>();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->hasFocus());
+    QCOMPARE(editor->text(), QStringLiteral("Space"));
+    QTest::keyPress(editor, Qt::Key(modifier));
+    QVERIFY(editor->text().endsWith(QLatin1Char('+')));
+    if (released) {
+        QTest::keyRelease(editor, Qt::Key(modifier));
+        QCOMPARE(editor->text(), QStringLiteral("Space"));
+    }
+    if (byTab) {
+        QTest::keyClick(editor, Qt::Key_Tab);
+    } else {
+        const QRect stop = view.visualRect(model.index(1, 0, model.index(0, 0)));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, stop.center());
+    }
+    QTRY_VERIFY(!editor);
+    QCOMPARE(pause->localKey(), QKeySequence(Qt::Key_Space));
+    QCOMPARE(space.data().toString(), QStringLiteral("Space"));
 }
 
 QTEST_MAIN(TestKcHotkeyModel)

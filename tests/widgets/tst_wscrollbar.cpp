@@ -111,6 +111,59 @@ private Q_SLOTS:
         QCOMPARE(sign > 0 ? b.bar.downFrame() : b.bar.upFrame(), 1);
     }
 
+    // The repeat ends with the button, the window or the range, also where
+    // the release never comes: once ended, no tick moves the bar, even when
+    // the list is long again.
+    void repeatEnds_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("released") << "release";
+        QTest::newRow("released while the list fits") << "release on an empty range";
+        QTest::newRow("the list shrinks to fit") << "empty range";
+        QTest::newRow("the bar is disabled") << "disabled";
+        QTest::newRow("the window hides") << "hide";
+        QTest::newRow("another window takes the focus") << "deactivate";
+    }
+    void repeatEnds()
+    {
+        QFETCH(QString, ending);
+        Bar b;
+        b.bar.show();
+        QVERIFY(QTest::qWaitForWindowActive(&b.bar));
+        b.bar.setValue(5000);
+        press(&b.bar, QPoint(5, 195));
+        b.tick();
+        QVERIFY(b.repeatTimer()->isActive());
+
+        QWidget other;
+        if (ending == "release") {
+            release(&b.bar, QPoint(5, 195));
+        } else if (ending == "release on an empty range") {
+            b.bar.setRange(0, 0);
+            release(&b.bar, QPoint(5, 195));
+        } else if (ending == "empty range") {
+            b.bar.setRange(0, 0);
+            b.tick();
+        } else if (ending == "disabled") {
+            b.bar.setEnabled(false);
+            b.tick();
+            b.bar.setEnabled(true);
+        } else if (ending == "hide") {
+            b.bar.hide();
+            b.bar.show();
+        } else {
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(!b.bar.isActiveWindow());
+        }
+        QVERIFY(!b.repeatTimer()->isActive());
+        b.bar.setRange(0, 10000);
+        b.bar.setValue(5000);
+        b.tick();
+        QCOMPARE(b.bar.value(), 5000);
+        QVERIFY(!b.bar.isSliderDown());
+    }
+
     void smallRangeStepsByOne()
     {
         Bar b(0, 100);

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void firesFromAnyWindow();
     void disabledReleasesTheGrab();
     void refusedWhenHeldElsewhere();
+    void sharedCombinationStaysWithTheLastHolder_data();
+    void sharedCombinationStaysWithTheLastHolder();
     void keysWithoutAnX11Key();
 };
 
@@ -79,6 +81,35 @@ void TestKcGlobalShortcut::refusedWhenHeldElsewhere()
     xcb_key_symbols_free(symbols);
     xcb_disconnect(other);
     QVERIFY(shortcut.setShortcut(SuperAltC));
+}
+
+void TestKcGlobalShortcut::sharedCombinationStaysWithTheLastHolder_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("the first holder lets go") << false;
+    QTest::newRow("the first holder goes") << true;
+}
+
+// A key moved from one action to another is grabbed by the new owner before
+// the old one lets it go.
+void TestKcGlobalShortcut::sharedCombinationStaysWithTheLastHolder()
+{
+    QFETCH(bool, deleted);
+    auto first = std::make_unique<KcGlobalShortcut>();
+    KcGlobalShortcut second;
+    QVERIFY(first->setShortcut(SuperAltC));
+    QVERIFY(second.setShortcut(SuperAltC));
+    if (deleted)
+        first.reset();
+    else
+        first->setShortcut(QKeySequence());
+    QVERIFY(!anotherClientCanGrab());
+    QSignalSpy activated(&second, &KcGlobalShortcut::activated);
+    xdotool({"key", "super+alt+c"});
+    QTRY_COMPARE(activated.size(), 1);
+
+    second.setShortcut(QKeySequence());
+    QVERIFY(anotherClientCanGrab());
 }
 
 void TestKcGlobalShortcut::keysWithoutAnX11Key()
