@@ -103,7 +103,7 @@ QUuid updater::KcUpdatesLoader::sendDownloadFile(const KiRequest &request)
 {
     auto *file = new QTemporaryFile();
     if (!file->open()) {
-        qDebug() << file->errorString();
+        qWarning() << file->errorString();
         delete file;
         return QUuid();
     }

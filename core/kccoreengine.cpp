@@ -213,13 +213,19 @@ void KcCoreEngine::openPaths(const QStringList &paths)
     const QDir base(launchDirectory.isEmpty() ? QDir::currentPath() : launchDirectory);
     QStringList folders;
     QStringList files;
+    QStringList missing;
     for (const QString &path : paths) {
         const QString absolute = QDir::cleanPath(base.absoluteFilePath(path));
         if (KcLocalFileName::isDir(absolute))
             folders << absolute;
         else if (KcLocalFileName::isFile(absolute))
             files << absolute;
+        else
+            missing << QDir::toNativeSeparators(absolute);
     }
+    if (!missing.isEmpty())
+        Q_EMIT signalError(tr("Cannot open %1: no such file or folder", nullptr, int(missing.size()))
+                               .arg(missing.join(QStringLiteral(", "))));
     files = playableFiles(files);
     if (folders.isEmpty() && files.isEmpty())
         return;
@@ -856,8 +862,16 @@ void KcCoreEngine::applySettings(int parts)
         playlists->setActivePlaylist(ulong(settings->activePlaylist()));
         // Without a stored playlist that still exists (settings reset, a
         // temporary playlist gone) the active one is shown.
-        if (!playlists->setSelectedPlaylist(ulong(settings->currentPlaylist())))
+        const int selected = settings->currentPlaylist();
+        if (!playlists->setSelectedPlaylist(ulong(selected))) {
             playlists->setSelectedPlaylist(playlists->activePlaylist());
+            // Once per value: the part is applied at every change of state.
+            static int warned = -1;
+            if (selected != -1 && std::exchange(warned, selected) != selected)
+                qWarning("KcCoreEngine::onApplySettings: \"Playlist/CurrentPlaylist\" names playlist %d, "
+                         "which does not exist; the active one is shown",
+                         selected);
+        }
         playlists->setPlaybackMode(settings->shuffle() ? KePlaybackMode::Shuffle
                                                        : KePlaybackMode::Sequential);
     }
@@ -903,6 +917,11 @@ void KcCoreEngine::applySoundSettings()
     // kept for when its engine comes back.
     const QUuid id = settings->soundEngine();
     const QList<QUuid> loaded = plugins->pluginIds(PluginTypeSoundEngine, true);
+    static QUuid warned; // once per id: the part is applied at every change of the volume
+    if (!id.isNull() && !loaded.contains(id) && std::exchange(warned, id) != id)
+        qWarning().noquote() << QStringLiteral("KcCoreEngine::applySoundSettings: \"Sound/Engine\" names %1, "
+                                               "which is no loaded sound engine; the first one plays")
+                                    .arg(id.toString());
     if (!id.isNull() && loaded.contains(id))
         plugins->setActiveSoundEngine(id);
     else if (!loaded.isEmpty())

@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace
 {
 KcFailureNotices *self = nullptr;
@@ -28,21 +30,42 @@ KcFailureNotices::~KcFailureNotices()
         self = nullptr;
 }
 
-void KcFailureNotices::report(Kind kind, const QString &text)
+void KcFailureNotices::report(Kind kind, const QString &source, const QString &text)
 {
+    bool told = false;
     {
         QMutexLocker locker(&mutex);
-        if (told.contains(kind))
-            return;
-        told.insert(kind);
+        const auto same = std::find_if(failures.begin(), failures.end(), [&](const Failure &failure) {
+            return failure.kind == kind && failure.source == source;
+        });
+        if (same != failures.end()) {
+            if (same->text == text)
+                return;
+            same->text = text;
+            told = true;
+        } else {
+            failures.append({kind, source, text});
+        }
     }
     qWarning().noquote() << QStringLiteral("KcFailureNotices::report: %1").arg(text);
+    if (told)
+        return;
     QMetaObject::invokeMethod(
         this, [this, kind, text] { Q_EMIT signalNotice(kind, text); }, Qt::QueuedConnection);
 }
 
-void KcFailureNotices::resolved(Kind kind)
+void KcFailureNotices::resolved(Kind kind, const QString &source)
 {
     QMutexLocker locker(&mutex);
-    told.remove(kind);
+    failures.removeIf(
+        [&](const Failure &failure) { return failure.kind == kind && failure.source == source; });
+}
+
+QStringList KcFailureNotices::outstanding() const
+{
+    QMutexLocker locker(&mutex);
+    QStringList texts;
+    for (const Failure &failure : failures)
+        texts << failure.text;
+    return texts;
 }

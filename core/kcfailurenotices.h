@@ -1,17 +1,22 @@
 #ifndef KCFAILURENOTICES_H
 #define KCFAILURENOTICES_H
 
+#include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QSet>
 #include <QString>
+#include <QStringList>
 
 // Tells the user of work the player could not finish in the background: a
 // write of the settings, a playlist, the library or a recording that failed.
-// Each kind is told once: its first report is logged with its reason and
-// announced by signalNotice(); further reports of that kind are dropped
-// until resolved() says the kind works again, so a failure that repeats
-// every few seconds gives one line in the log and one message on screen.
+// A failure belongs to a source: its kind and, within the kind, what failed
+// (a playlist, a recording; empty for the kind as a whole). Each source is
+// told once: its first report is logged with its reason and announced by
+// signalNotice(); a further report of that source is logged when its text
+// differs from the last one logged, and not announced, until resolved() says
+// the source works again. A failure that repeats every few seconds gives
+// one line in the log and one message on screen; two failing playlists give
+// two of each, and one that recovers leaves the other standing.
 //
 // report() and resolved() may be called from any thread; signalNotice() is
 // emitted in the thread the notices live in (the GUI thread).
@@ -28,16 +33,27 @@ public:
     ~KcFailureNotices() override;
 
     // text is the whole message for the user, naming what was lost and why.
-    void report(Kind kind, const QString &text);
-    // The kind succeeded again; its next failure is told again.
-    void resolved(Kind kind);
+    void report(Kind kind, const QString &source, const QString &text);
+    void report(Kind kind, const QString &text) { report(kind, QString(), text); }
+    // The source succeeded again; its next failure is told again.
+    void resolved(Kind kind, const QString &source);
+    void resolved(Kind kind) { resolved(kind, QString()); }
+    // The last texts of the sources not resolved, in the order they were
+    // first told: what is lost when the player quits now.
+    QStringList outstanding() const;
 
 Q_SIGNALS:
     void signalNotice(KcFailureNotices::Kind kind, const QString &text);
 
 private:
-    QMutex mutex;
-    QSet<Kind> told;
+    struct Failure {
+        Kind kind;
+        QString source;
+        QString text;
+    };
+
+    mutable QMutex mutex;
+    QList<Failure> failures;
 };
 
 #endif // KCFAILURENOTICES_H

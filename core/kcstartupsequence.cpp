@@ -108,6 +108,10 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
 
     KcCoreEngine *core = KcCoreEngine::instance();
     core->init();
+    // Every refusal the user is shown is in the log too.
+    QObject::connect(core, &KcCoreEngine::signalError, core, [](const QString &text) {
+        qWarning().noquote() << QStringLiteral("KcCoreEngine::signalError: %1").arg(text);
+    });
     upper.gui->initConnections();
 
     updater::KcUpdatesManager::instance()->setUrl(updater::KcUpdatesManager::serviceUrl());
@@ -140,11 +144,14 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
     connectLibrary(KcAudioLibrary::instance(), plugins, &decoder);
 
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    QObject::connect(playlists, &KcPlaylistManager::saveFailed, playlists, [](const QString &message) {
-        KcFailureNotices::instance()->report(KcFailureNotices::Kind::Playlist, message);
+    QObject::connect(playlists, &KcPlaylistManager::saveFailed, playlists,
+                     [](ulong playlistId, const QString &message) {
+                         KcFailureNotices::instance()->report(KcFailureNotices::Kind::Playlist,
+                                                              QString::number(playlistId), message);
+                     });
+    QObject::connect(playlists, &KcPlaylistManager::saveRecovered, playlists, [](ulong playlistId) {
+        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Playlist, QString::number(playlistId));
     });
-    QObject::connect(playlists, &KcPlaylistManager::saveRecovered, playlists,
-                     [] { KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Playlist); });
     KcPlaylistManager::setDatabase(database);
     playlists->loadPlaylists();
 
@@ -172,6 +179,19 @@ void KcStartupSequence::startPlayback(bool firstRun, const QString &launchDirect
     KcEqualizerManager::instance()->restore();
 }
 
+void KcStartupSequence::tellUnsaved()
+{
+    const QStringList lost = KcFailureNotices::instance()->outstanding();
+    if (lost.isEmpty())
+        return;
+    qWarning().noquote() << QStringLiteral("KcStartupSequence::shutdown: quitting without what could not be "
+                                           "saved: %1")
+                                .arg(lost.join(QStringLiteral(" / ")));
+    upper.boxes->warning(
+        nullptr, tr("Kestrella"),
+        tr("The player quits without what it could not save:\n\n%1").arg(lost.join(QStringLiteral("\n\n"))));
+}
+
 void KcStartupSequence::shutdown()
 {
     // A library job inside one long read (a file with a huge cover) is not
@@ -185,8 +205,13 @@ void KcStartupSequence::shutdown()
         KcPlayerSettings::instance()->saveAll();
         qWarning("KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
                  libraryJobStopMs);
+        tellUnsaved();
         std::_Exit(0);
     }
+    // The settings are written once more now, so that changes the disk
+    // never took are named with the rest.
+    KcPlayerSettings::instance()->saveAll();
+    tellUnsaved();
     KcCoreEngine::instance()->deleteLater();
     upper.gui->dispose();
     KcPluginManager::instance()->deleteLater();

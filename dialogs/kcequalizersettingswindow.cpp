@@ -108,7 +108,7 @@ void KcEqualizerSettingsWindow::onChangeValue(int value)
 {
     const auto found = sliderEffects.constFind(sender());
     if (found == sliderEffects.cend()) {
-        qDebug() << "KcEqualizerSettingsWindow::onChangeValue: effect type not found.";
+        qWarning() << "KcEqualizerSettingsWindow::onChangeValue: effect type not found.";
         return;
     }
     pendingValues.insert(found.value(), value);

@@ -128,7 +128,8 @@ private:
     KcPluginProxyModel *engineProxyModel;
     KcHotkeyModel *hotkeyModel;
     KcSkinModel *skinModel;
-    // Owned; parentless except while shown.
+    // Owned; parentless except while shown, but a sound engine's, which is
+    // its page in the stack.
     QMap<QUuid, QWidget *> keptWidgets;
     QPoint dragOffset;
 };

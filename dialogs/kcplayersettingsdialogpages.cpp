@@ -120,9 +120,10 @@ void KcPlayerSettingsDialog::addEngineSettingsPages()
     QTreeWidgetItem *engines =
         ui->treeWidgetAdvanced->findItems(tr("Sound Engines"), Qt::MatchFixedString | Qt::MatchRecursive, 0)
             .value(0);
+    // An engine's page is its kept settings widget: what the user sets there
+    // is what "Apply" hands to the engine.
     for (KiPlugin *plugin : KcPluginManager::instance()->plugins(PluginTypeSoundEngine)) {
-        auto *customizable = dynamic_cast<KiCustomizablePlugin *>(plugin);
-        QWidget *page = customizable ? customizable->createSettingsWidget() : nullptr;
+        QWidget *page = keptWidgets.value(plugin->uuid());
         if (!page)
             continue;
         const int index = ui->stackedWidget->addWidget(page);
@@ -354,7 +355,13 @@ void KcPlayerSettingsDialog::onPluginLoaded(QUuid id)
     if (!customizable)
         return;
     if (QWidget *widget = customizable->createSettingsWidget()) {
-        delete keptWidgets.value(id);
+        // An engine's page in the stack is replaced in its place.
+        if (QWidget *previous = keptWidgets.value(id)) {
+            const int page = ui->stackedWidget->indexOf(previous);
+            if (page >= 0)
+                ui->stackedWidget->insertWidget(page, widget);
+            delete previous;
+        }
         keptWidgets.insert(id, widget);
     }
 }

@@ -68,7 +68,7 @@ bool KcGuiEngine::initElements(QObject *parent)
     for (KcSkinElement *child : children) {
         QWidget *widget = createElementWidget(child, parentWidget);
         if (!widget) {
-            qDebug() << "KcGuiEngine::initElements: unknown gui element!";
+            qWarning() << "KcGuiEngine::initElements: unknown gui element!";
             return false;
         }
         const ElementBinding *binding = elementBinding(child->id);
@@ -312,6 +312,6 @@ void KcGuiEngine::prepareSwitchButtons()
         if (auto *button = dynamic_cast<KcSwitchButton *>(widget))
             button->setDataFromPosibleKeys();
         else
-            qDebug() << "KcSkinEditor::initSkin: typecast error!";
+            qWarning() << "KcSkinEditor::initSkin: typecast error!";
     }
 }

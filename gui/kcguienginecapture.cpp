@@ -106,21 +106,25 @@ void KcGuiEngine::onCaptureFailed(const QString &reason)
     if (!captureFile || !engine || !engine->isCapturing()) {
         // The recording had ended (the user stopped it) when its last
         // write failed: what was saved lacks its end.
+        // Told once: that recording is over.
         KcFailureNotices::instance()->report(
             KcFailureNotices::Kind::Capture,
             tr("The end of the recording could not be written: %1. The saved recording may be incomplete.")
                 .arg(reason));
+        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture);
         return;
     }
     engine->stopCapture();
     // The button pops out; its release finds no recording to stop.
     Q_EMIT signalSetCaptureButtonState(false);
-    KcFailureNotices::instance()->report(KcFailureNotices::Kind::Capture,
+    const QString recording = captureFile->fileName();
+    KcFailureNotices::instance()->report(KcFailureNotices::Kind::Capture, recording,
                                          tr("The recording stopped: %1.").arg(reason));
     const QMessageBox::StandardButton answer = KiModalBoxes::current()->question(
         playerWindow, tr("Capture stream"), tr("Save what was recorded before the recording stopped?"),
         QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save);
     if (answer == QMessageBox::Discard) {
+        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture, recording);
         delete captureFile;
         captureFile = nullptr;
         return;
@@ -136,9 +140,10 @@ void KcGuiEngine::saveRecording()
     if (!target.isEmpty() &&
         QFileInfo(target).suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) != 0)
         target += QStringLiteral(".wav");
-    if (!target.isEmpty() && copyRecording(target)) {
-        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture);
-    } else if (!target.isEmpty()) {
+    // Whatever becomes of it, the recording is over: a failure of the next
+    // one is told again.
+    KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture, captureFile->fileName());
+    if (!target.isEmpty() && !copyRecording(target)) {
         // The recording stays in its temporary file, which the user is told.
         captureFile->setAutoRemove(false);
         KiModalBoxes::current()->warning(playerWindow, tr("Capture stream"),

@@ -277,7 +277,7 @@ void KcGuiEngine::setTrayIcon(int frame)
     if (strip.isNull())
         strip = QPixmap(QStringLiteral(":/tray.png"));
     if (strip.width() / 4 == 0)
-        qDebug() << "KcGuiEngine::setTrayIcon: icon width=0";
+        qWarning() << "KcGuiEngine::setTrayIcon: icon width=0";
     const QIcon icon = trayframes::trayIcon(trayframes::trayFrame(strip, frame));
     trayIcon->setIcon(icon);
     trayIcon->setVisible(true);

@@ -218,7 +218,7 @@ void KcGuiEngine::slotChannelStateChanged(int state)
         setTrayIcon(trayframes::frameOfState(state));
         break;
     default:
-        qDebug() << "KcGuiEngine::slotChannelStateChenged: unknown playback state!";
+        qWarning() << "KcGuiEngine::slotChannelStateChenged: unknown playback state!";
         return;
     }
     Q_EMIT signalSetPlaybackStatus(0, state - 1);
@@ -278,7 +278,7 @@ void KcGuiEngine::slotFinishPreviewPosition()
 {
     auto *slider = qobject_cast<WSlider *>(sender());
     if (!slider) {
-        qDebug() << "KcGuiEngine::slotFinishPreviewPosition: typecast error!";
+        qWarning() << "KcGuiEngine::slotFinishPreviewPosition: typecast error!";
         return;
     }
     KcCoreEngine::instance()->seek(slider->value() * 1000);
@@ -509,7 +509,7 @@ int KcGuiEngine::equalizerSliderToIndex(int sliderId) const
 {
     if (sliderId >= SkinIdSliderEqualizer1 && sliderId <= SkinIdSliderEqualizer18)
         return sliderId - SkinIdSliderEqualizer1;
-    qDebug() << "KcGuiEngine::equalizerSliderToIndex: unknown slider";
+    qWarning() << "KcGuiEngine::equalizerSliderToIndex: unknown slider";
     return 0;
 }
 

@@ -85,7 +85,7 @@ void KcHotkeyGroup::onChangeHotkey(int type)
     auto *sender = qobject_cast<KcHotkey *>(this->sender());
     const int index = indexOf(sender);
     if (index < 0) {
-        qDebug() << "KcHotkeyGroup::onHotkeyChanged: hotkey not found";
+        qWarning() << "KcHotkeyGroup::onHotkeyChanged: hotkey not found";
         return;
     }
     const QKeySequence key = sender->key(type);

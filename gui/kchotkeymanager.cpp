@@ -99,7 +99,7 @@ void KcHotkeyManager::onChangeGroup()
 {
     const int position = int(groups.indexOf(qobject_cast<KcHotkeyGroup *>(sender())));
     if (position < 0) {
-        qDebug() << "PKcHotkeyManager::onChangeGroup: group not found";
+        qWarning() << "PKcHotkeyManager::onChangeGroup: group not found";
         return;
     }
     Q_EMIT groupChanged(position);
@@ -110,7 +110,7 @@ void KcHotkeyManager::onChangeHotkey(int index, int type)
     auto *group = qobject_cast<KcHotkeyGroup *>(sender());
     const int position = int(groups.indexOf(group));
     if (position < 0) {
-        qDebug() << "PKcHotkeyManager::onChangeHotkey: group not found";
+        qWarning() << "PKcHotkeyManager::onChangeHotkey: group not found";
         return;
     }
     const KcHotkey *hotkey = group->hotkeyAt(index);

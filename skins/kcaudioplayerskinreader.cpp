@@ -321,8 +321,8 @@ bool KcAudioPlayerSkinReader::writeSkinFile(const QString &folder, const QString
         QZipFile entry(archive);
         if (!entry.open(QIODevice::WriteOnly, QZipNewFileInfo(folder + fileName), nullptr, 0, 8, -1, false,
                         -15, 8, 0)) {
-            qDebug() << "KcSkinReader::saveWindow: can't open zip-archive to write!" << entry.errorString();
-            qDebug() << "Can't open zip-archive to write!";
+            qWarning() << "KcSkinReader::saveWindow: can't open zip-archive to write!" << entry.errorString();
+            qWarning() << "Can't open zip-archive to write!";
             return false;
         }
         const bool written = entry.write(bytes) == bytes.size();

@@ -113,7 +113,7 @@ QRect corners(int left, int top, int right, int bottom)
 void stretchPixmap(const QPixmap *source, QPixmap *target, const QList<QRect> &rects, int direction)
 {
     if (!source || !target) {
-        qDebug() << "KaSkinable::stretchPixmap: NULL pointer";
+        qWarning() << "KaSkinable::stretchPixmap: NULL pointer";
         return;
     }
     target->fill(QColor(0, 0, 0, 0));

@@ -349,7 +349,7 @@ void KcPlaylistWidget::onPlayTrackByIndex(QModelIndex index)
             manager()->setActivePlaylist(selectedId);
         const auto item = manager()->item(selectedId, playlistRow(index));
         if (!item) {
-            qDebug() << " KcPlaylistWidget::onPlayTrackByIndex:  track not found!";
+            qWarning() << " KcPlaylistWidget::onPlayTrackByIndex:  track not found!";
             return;
         }
         Q_EMIT currentTrackChanged(item);

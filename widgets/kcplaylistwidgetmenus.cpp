@@ -235,7 +235,7 @@ void KcPlaylistWidget::switchTrackState(const QModelIndex &index)
         return;
     const auto item = itemAt(index);
     if (!item) {
-        qDebug() << " KcPlaylistWidget::switchTrackState:  track not found!";
+        qWarning() << " KcPlaylistWidget::switchTrackState:  track not found!";
         return;
     }
     item->setEnabled(!item->enabled());

@@ -184,9 +184,9 @@ void WContainer::pack(int mode)
             if (QLayoutItem *anchor = dynamic_cast<QLayoutItem *>(widget))
                 packLayout->addItem(anchor);
             else
-                qDebug() << (skinable->elementType() == SkinTypeTabWidget
-                                 ? "KcContainer::pack: typecast error"
-                                 : "WContainer::pack: typecast error");
+                qWarning() << (skinable->elementType() == SkinTypeTabWidget
+                                   ? "KcContainer::pack: typecast error"
+                                   : "WContainer::pack: typecast error");
             break;
         default:
             break;

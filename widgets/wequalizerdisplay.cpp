@@ -40,7 +40,7 @@ void WEqualizerDisplay::setMaximum(int value)
 void WEqualizerDisplay::slotSetValue(int index, int value)
 {
     if (index < 0 || index >= values.size()) {
-        qDebug().nospace().noquote() << "WEqualizerDisplay::slotSetValue: INDEX = " << index;
+        qWarning().nospace().noquote() << "WEqualizerDisplay::slotSetValue: INDEX = " << index;
         return;
     }
     values[index] = clamped(value);
@@ -57,7 +57,7 @@ int WEqualizerDisplay::indexByX(int x) const
 {
     const int w = width();
     if (x < 0 || x > w) {
-        qDebug().nospace().noquote() << "WEqualizerDisplay::indexByX: x out of range ! x = " << x;
+        qWarning().nospace().noquote() << "WEqualizerDisplay::indexByX: x out of range ! x = " << x;
         return -1;
     }
     const qsizetype n = values.size();

@@ -341,6 +341,9 @@ QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, in
         return QSharedPointer<KiAudioTrack>(created);
     });
     track->setExists(KcLocalFileName::exists(track->file()));
+    // A stored track keeps its values whatever the provider reads now.
+    if (track->id() != 0)
+        keptTracks.hold(track);
     return track;
 }
 

@@ -2,6 +2,7 @@
 #define KCAUDIOLIBRARY_H
 
 #include "library/audio/kcentitycache.h"
+#include "library/audio/kckepttracks.h"
 #include "library/audio/kcsavefailures.h"
 #include "library/db/kcdatabase.h"
 #include "sdk/library/audio/kdaudiotracks.h"
@@ -153,6 +154,10 @@ public:
     KcSaveFailures *saveFailures() const { return failures; }
     // saveTracks without the warning: the failure, or none once committed.
     std::optional<kdb::KexDbException> tryToSaveTracks(const sdk::library::audio::KdAudioTracks &tracks);
+    // Tracks createTrack found stored get back the values they were stored
+    // with, which the provider that read the file replaced (KcKeptTracks).
+    // Any thread.
+    void keepStoredValues(const sdk::library::audio::KdAudioTracks &tracks) { keptTracks.restore(tracks); }
 
 Q_SIGNALS:
     void newTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
@@ -292,6 +297,7 @@ private:
     mutable QMutex mutex;
     mutable QMutex tagReaderMutex;
     KcSaveFailures *failures;
+    KcKeptTracks keptTracks;
     sdk::library::audio::KiAudioTagReader *reader = nullptr;
     TextDecoder textDecoder;
     ProviderAcquire providerAcquire;

@@ -385,6 +385,7 @@ void KcAudioLibraryWorker::readFiles()
     // so that the tracks arrive in the order the files were given.
     std::map<qsizetype, KdAudioTracks> held;
     const auto prepare = [this](const KdAudioTracks &made) {
+        library->keepStoredValues(made);
         for (const QSharedPointer<KiAudioTrack> &track : made) {
             check();
             // The library's createTrack has looked at the file already.

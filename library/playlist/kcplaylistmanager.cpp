@@ -79,16 +79,18 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
     // The tracks of an addition wait for the disk as its items do.
     connect(library->saveFailures(), &KcSaveFailures::jobSaveFailed, this,
             [this](kdb::KeDbCause cause, Qt::HANDLE threadId) {
-                if (const QSharedPointer<sdk::playlist::KiPlaylist> target =
-                        m_playlists.value(jobPlaylist(threadId)))
-                    saveFailedFor(target->name(), cause);
+                if (const Playlist target = m_playlists.value(jobPlaylist(threadId)))
+                    saveFailedFor(target, cause);
             });
-    connect(library->saveFailures(), &KcSaveFailures::jobSaveRecovered, this,
-            &KcPlaylistManager::saveSucceeded);
+    connect(library->saveFailures(), &KcSaveFailures::jobSaveRecovered, this, [this](Qt::HANDLE threadId) {
+        if (const Playlist target = m_playlists.value(jobPlaylist(threadId)))
+            saveSucceeded(sourceOf(target));
+    });
     connect(&saves, &KcPlaylistSaves::progress, this, &KcPlaylistManager::onProgress);
     connect(&saves, &KcPlaylistSaves::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
     connect(&saves, &KcPlaylistSaves::saveFailed, this, &KcPlaylistManager::saveFailedFor);
-    connect(&saves, &KcPlaylistSaves::saveRecovered, this, &KcPlaylistManager::saveSucceeded);
+    connect(&saves, &KcPlaylistSaves::saveRecovered, this,
+            [this](const Playlist &playlist) { saveSucceeded(sourceOf(playlist)); });
 }
 
 KcPlaylistManager::~KcPlaylistManager()
@@ -259,7 +261,7 @@ bool KcPlaylistManager::removePlaylist(ulong id)
     announceAppends();
     stopPlaylistThreads(id);
     const QList<Item> removed = playlistItems.value(id);
-    if (!write("KcPlaylistManager::removePlaylist", m_playlists.value(id)->name(), [&] {
+    if (!write("KcPlaylistManager::removePlaylist", m_playlists.value(id), [&] {
             discardPending(id, removed);
             KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
             database->erase<KcPlaylist>(quint32(id));
@@ -397,7 +399,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
         removed.append(list.at(index));
     }
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = write("KcPlaylistManager::removeItems", target->name(), [&] {
+    const bool stored = write("KcPlaylistManager::removeItems", target, [&] {
         discardPending(playlistId, removed);
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
         for (const Item &entry : removed) {
@@ -434,7 +436,7 @@ bool KcPlaylistManager::clearPlaylist(ulong playlistId)
     stopPlaylistThreads(playlistId);
     QList<Item> &list = playlistItems[playlistId];
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    const bool stored = write("KcPlaylistManager::clearPlaylist", target->name(), [&] {
+    const bool stored = write("KcPlaylistManager::clearPlaylist", target, [&] {
         discardPending(playlistId, list);
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(list));
         target->clearItems();
@@ -478,7 +480,7 @@ bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toInd
     // The stored list follows the whole run-time order, items still waiting
     // for their save included: they are written in place once stored.
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
-    return write("KcPlaylistManager::moveItems", target->name(), [&] {
+    return write("KcPlaylistManager::moveItems", target, [&] {
         target->clearItems();
         target->insertItems(list, 0);
         return KcPlaylistStorage::persistPlaylist(*database, target);
@@ -558,37 +560,47 @@ void KcPlaylistManager::slotItemChanged()
 // Storage -----------------------------------------------------------------
 
 template <class Step>
-bool KcPlaylistManager::write(const char *operation, const QString &playlistName, Step step)
+bool KcPlaylistManager::write(const char *operation, const Playlist &playlist, Step step)
 {
     if (!database)
         return false;
+    // A new playlist gets its id inside the write: its failure is known by
+    // the id it had.
+    const ulong source = sourceOf(playlist);
     try {
         kdb::KcTransaction transaction(database);
         const bool result = step();
         transaction.commit();
-        saveSucceeded();
+        saveSucceeded(source);
         return result;
     } catch (const kdb::KexDbException &error) {
         error.warn(operation);
-        saveFailedFor(playlistName, error.cause());
+        saveFailedFor(playlist, error.cause());
         return false;
     }
 }
 
-void KcPlaylistManager::saveFailedFor(const QString &playlistName, kdb::KeDbCause cause)
+ulong KcPlaylistManager::sourceOf(const Playlist &playlist)
 {
-    if (std::exchange(failing, true))
-        return;
-    const QString reason = kdb::describe(cause);
-    Q_EMIT saveFailed(playlistName.isEmpty()
-                          ? tr("The playlists could not be saved: %1").arg(reason)
-                          : tr("The playlist \"%1\" could not be saved: %2").arg(playlistName, reason));
+    return playlist ? ulong(playlist->id()) : ulong(-1);
 }
 
-void KcPlaylistManager::saveSucceeded()
+void KcPlaylistManager::saveFailedFor(const Playlist &playlist, kdb::KeDbCause cause)
 {
-    if (std::exchange(failing, false))
-        Q_EMIT saveRecovered();
+    const ulong source = sourceOf(playlist);
+    if (failing.contains(source))
+        return;
+    failing.insert(source);
+    const QString reason = kdb::describe(cause);
+    Q_EMIT saveFailed(
+        source, playlist ? tr("The playlist \"%1\" could not be saved: %2").arg(playlist->name(), reason)
+                         : tr("The playlists could not be saved: %1").arg(reason));
+}
+
+void KcPlaylistManager::saveSucceeded(ulong source)
+{
+    if (failing.remove(source))
+        Q_EMIT saveRecovered(source);
 }
 
 bool KcPlaylistManager::persistPlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
@@ -603,13 +615,12 @@ bool KcPlaylistManager::persistItem(QSharedPointer<sdk::playlist::KiPlaylistItem
 
 bool KcPlaylistManager::savePlaylist(QSharedPointer<sdk::playlist::KiPlaylist> target)
 {
-    return write("KcPlaylistManager::savePlaylist", target ? target->name() : QString(),
-                 [&] { return persistPlaylist(target); });
+    return write("KcPlaylistManager::savePlaylist", target, [&] { return persistPlaylist(target); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry)
 {
-    return write("KcPlaylistManager::savePlaylistItem", QString(), [&] { return persistItem(entry); });
+    return write("KcPlaylistManager::savePlaylistItem", nullptr, [&] { return persistItem(entry); });
 }
 
 bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlist::KiPlaylist> target)
@@ -617,7 +628,7 @@ bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlis
     // A new item the playlist already holds (waiting for this save) is
     // stored where it stands.
     const QSharedPointer<KcPlaylist> own = qSharedPointerObjectCast<KcPlaylist>(target);
-    return write("KcPlaylistManager::savePlaylistItem", target ? target->name() : QString(), [&] {
+    return write("KcPlaylistManager::savePlaylistItem", target, [&] {
         persistItem(entry);
         if (!own || !own->holdsUnsaved(entry))
             target->addItem(entry);
@@ -847,7 +858,7 @@ void KcPlaylistManager::onEndOfProcessing(Qt::HANDLE threadId)
 void KcPlaylistManager::finishJob(Qt::HANDLE handle)
 {
     if (!playlistJobs.knows(handle)) {
-        qDebug() << "Wrong handle" << handle;
+        qWarning() << "Wrong handle" << handle;
         return;
     }
     const ulong id = playlistJobs.playlistOf(handle);

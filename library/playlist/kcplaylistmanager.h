@@ -151,12 +151,15 @@ Q_SIGNALS:
     void signalPreviousToolTipChanged(QString);
     void signalNextToolTipChanged(QString);
     void playlistRemoved(ulong id);
-    // A write of playlists or items failed: message says which playlist and
-    // why, for the user, once until saveRecovered(). Items waiting for a
-    // save that failed for the disk are tried again until they are stored.
-    void saveFailed(QString message);
-    // A write committed after saveFailed.
-    void saveRecovered();
+    // A write of a playlist or its items failed: message says which
+    // playlist and why, for the user, once per playlist until its
+    // saveRecovered(). playlistId is the playlist's id when the write began
+    // (0 for one not stored yet, -1 for a write of no one playlist). Items
+    // waiting for a save that failed for the disk are tried again until
+    // they are stored.
+    void saveFailed(ulong playlistId, QString message);
+    // A write of that playlist committed after its saveFailed.
+    void saveRecovered(ulong playlistId);
 
 public Q_SLOTS:
     ulong createPlaylist(QString name, int type, bool temporary);
@@ -190,13 +193,16 @@ private Q_SLOTS:
 
 private:
     QMetaMethod itemChangedSlot() const;
+    using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+    using Playlist = QSharedPointer<sdk::playlist::KiPlaylist>;
     // Runs step in a write transaction: true when it committed and step
     // answered true. A failure is logged and reported (saveFailed) for the
-    // named playlist.
-    template <class Step> bool write(const char *operation, const QString &playlistName, Step step);
-    void saveFailedFor(const QString &playlistName, kdb::KeDbCause cause);
-    void saveSucceeded();
-    using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+    // playlist (null: for no one playlist).
+    template <class Step> bool write(const char *operation, const Playlist &playlist, Step step);
+    // The id by which saveFailed and saveRecovered know playlist's writes.
+    static ulong sourceOf(const Playlist &playlist);
+    void saveFailedFor(const Playlist &playlist, kdb::KeDbCause cause);
+    void saveSucceeded(ulong source);
 
     bool knows(ulong playlistId) const;
     ulong jobPlaylist(Qt::HANDLE handle) const { return playlistJobs.playlistOf(handle); }
@@ -238,8 +244,9 @@ private:
     QTimer toolTipTimer;
     void scheduleToolTips();
 
-    // A saveFailed was emitted and no write has committed since.
-    bool failing = false;
+    // The playlists (sourceOf) whose saveFailed was emitted and no write of
+    // which has committed since.
+    QSet<ulong> failing;
 
     static QSharedPointer<kdb::KcDatabase> database;
 };

@@ -22,8 +22,9 @@ Qt::HANDLE KcPlaylistSaves::start(const QSharedPointer<kdb::KcDatabase> &db, con
     connect(worker, &KcPlaylistManagerWorker::progress, this, &KcPlaylistSaves::progress);
     connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistSaves::saveFinished);
     connect(worker, &KcPlaylistManagerWorker::saveFailed, this,
-            [this, playlist](kdb::KeDbCause cause) { Q_EMIT saveFailed(playlist->name(), cause); });
-    connect(worker, &KcPlaylistManagerWorker::saveRecovered, this, &KcPlaylistSaves::saveRecovered);
+            [this, playlist](kdb::KeDbCause cause) { Q_EMIT saveFailed(playlist, cause); });
+    connect(worker, &KcPlaylistManagerWorker::saveRecovered, this,
+            [this, playlist] { Q_EMIT saveRecovered(playlist); });
     workers.append(worker);
     worker->start();
     return worker;

@@ -51,9 +51,9 @@ Q_SIGNALS:
     void saveFinished(Qt::HANDLE threadId);
     // A worker's writes fail for the disk (its items wait), or it lost an
     // item the database refused.
-    void saveFailed(QString playlistName, kdb::KeDbCause cause);
-    // A worker's write committed after saveFailed.
-    void saveRecovered();
+    void saveFailed(QSharedPointer<sdk::playlist::KiPlaylist> playlist, kdb::KeDbCause cause);
+    // A worker's write for playlist committed after saveFailed.
+    void saveRecovered(QSharedPointer<sdk::playlist::KiPlaylist> playlist);
 
 private:
     QList<KcPlaylistManagerWorker *> workers;

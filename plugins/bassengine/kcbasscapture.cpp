@@ -11,7 +11,7 @@ namespace
 {
 void logBassError()
 {
-    qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
+    qWarning().noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
 }
 
 // user is the engine's connector, which outlives its encoders.

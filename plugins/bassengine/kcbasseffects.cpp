@@ -28,7 +28,7 @@ int KcBassEffects::defaultEffectValue(int effect) const
     case 64:
         return 33;
     default:
-        qDebug() << "KcBassSoundEngine::defaultEffectValue: unsupported effect type" << effect;
+        qWarning() << "KcBassSoundEngine::defaultEffectValue: unsupported effect type" << effect;
         return 0;
     }
 }

@@ -72,7 +72,7 @@ bool KcBassExtension::load(const QString &path)
     if (!m_plugin) {
         const int code = BASS_ErrorGetCode();
         if (code == BASS_ERROR_FILEOPEN || code == BASS_ERROR_VERSION) {
-            qDebug().noquote().nospace()
+            qWarning().noquote().nospace()
                 << tr("BASS Plugin") << " " << path << " - "
                 << (code == BASS_ERROR_FILEOPEN ? tr("Error by open file!") : tr("Unsupported version!"));
         }

@@ -100,7 +100,7 @@ bool KcBassSoundEngine::resetSettingsWidget(QWidget *widget)
 
 void KcBassSoundEngine::logBassError()
 {
-    qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
+    qWarning().noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
 }
 
 bool KcBassSoundEngine::init()
@@ -258,7 +258,7 @@ void KcBassSoundEngine::onStreamError(int code)
 {
     if (!isCurrent(sender()))
         return;
-    qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(code);
+    qWarning().noquote() << QStringLiteral("BASS Error. Code = %1").arg(code);
     errorCode = code;
     const auto *thread = static_cast<KcCreateStreamThread *>(sender());
     m_failure = thread->failure();

@@ -13,6 +13,10 @@ class TestKcFailureNotices : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void toldOncePerKindUntilResolved();
+    // Two failing playlists are told apart; one that recovers leaves the
+    // other standing, and what stands is named for the quit. A repeat is
+    // logged when it says something new.
+    void sourcesAreToldAndResolvedApart();
     void workerReportArrivesInGuiThread();
 };
 
@@ -34,6 +38,38 @@ void TestKcFailureNotices::toldOncePerKindUntilResolved()
     QTest::qWait(50);
     QCOMPARE(spy.count(), 3);
     QCOMPARE(spy.at(2).at(1).toString(), QStringLiteral("again"));
+}
+
+void TestKcFailureNotices::sourcesAreToldAndResolvedApart()
+{
+    using Kind = KcFailureNotices::Kind;
+    KcFailureNotices notices;
+    QSignalSpy spy(&notices, &KcFailureNotices::signalNotice);
+    QTest::ignoreMessage(QtWarningMsg, "KcFailureNotices::report: P full");
+    QTest::ignoreMessage(QtWarningMsg, "KcFailureNotices::report: Q full");
+    QTest::ignoreMessage(QtWarningMsg, "KcFailureNotices::report: Q still full");
+    QTest::ignoreMessage(QtWarningMsg, "KcFailureNotices::report: recording 1 stopped");
+    QTest::ignoreMessage(QtWarningMsg, "KcFailureNotices::report: recording 2 stopped");
+    notices.report(Kind::Playlist, QStringLiteral("1"), QStringLiteral("P full"));
+    notices.report(Kind::Playlist, QStringLiteral("2"), QStringLiteral("Q full"));
+    notices.report(Kind::Playlist, QStringLiteral("1"), QStringLiteral("P full"));
+    notices.report(Kind::Playlist, QStringLiteral("2"), QStringLiteral("Q still full"));
+    notices.report(Kind::Capture, QStringLiteral("/tmp/a"), QStringLiteral("recording 1 stopped"));
+    // The first recording is discarded: the next one's failure is told.
+    notices.resolved(Kind::Capture, QStringLiteral("/tmp/a"));
+    notices.report(Kind::Capture, QStringLiteral("/tmp/b"), QStringLiteral("recording 2 stopped"));
+    QTRY_COMPARE(spy.count(), 4);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("P full"));
+    QCOMPARE(spy.at(1).at(1).toString(), QStringLiteral("Q full"));
+    QCOMPARE(spy.at(3).at(1).toString(), QStringLiteral("recording 2 stopped"));
+
+    notices.resolved(Kind::Playlist, QStringLiteral("2"));
+    QCOMPARE(notices.outstanding(), QStringList({"P full", "recording 2 stopped"}));
+    notices.resolved(Kind::Capture, QStringLiteral("/tmp/b"));
+    notices.resolved(Kind::Playlist, QStringLiteral("1"));
+    QVERIFY(notices.outstanding().isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 4);
 }
 
 void TestKcFailureNotices::workerReportArrivesInGuiThread()

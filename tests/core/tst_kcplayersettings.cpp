@@ -5,6 +5,7 @@
 #include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/smallfilesystem.h"
 
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 
 #include <algorithm>
 #include <functional>
@@ -92,6 +94,10 @@ private Q_SLOTS:
     void unreadableValuesAreResetAndTold();
     void outOfRangeNumbersAreClamped_data();
     void outOfRangeNumbersAreClamped();
+    // A value of the wrong kind or none of its choices reads the key's
+    // default, with one log line naming the key; nothing is told.
+    void wrongValuesArePutBack_data();
+    void wrongValuesArePutBack();
     // A save that fails is logged and told once per spell, tried again
     // until it succeeds without a further change, and told again when it
     // fails after that.
@@ -498,8 +504,6 @@ void TestKcPlayerSettings::outOfRangeNumbersAreClamped_data()
         << std::function([](KcPlayerSettings &s) { return s.currentTrackPosition(); });
     QTest::newRow("in range") << QByteArray("Sound") << QByteArray("Volume") << QByteArray("55") << 55
                               << std::function([](KcPlayerSettings &s) { return s.volume(); });
-    QTest::newRow("no number reads 0") << QByteArray("Sound") << QByteArray("Balance") << QByteArray("left")
-                                       << 0 << std::function([](KcPlayerSettings &s) { return s.balance(); });
 }
 
 void TestKcPlayerSettings::outOfRangeNumbersAreClamped()
@@ -532,6 +536,80 @@ void TestKcPlayerSettings::outOfRangeNumbersAreClamped()
     QVERIFY(!QFile::exists(settingsPath() + ".damaged"));
     QCoreApplication::processEvents();
     QCOMPARE(told.size(), 0);
+}
+
+void TestKcPlayerSettings::wrongValuesArePutBack_data()
+{
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QVariant>("used");
+    QTest::addColumn<std::function<QVariant(KcPlayerSettings &)>>("getter");
+
+    const auto row = [](const char *name, const char *group, const char *key, const char *type,
+                        const QByteArray &stored, const QVariant &used,
+                        std::function<QVariant(KcPlayerSettings &)> getter) {
+        QTest::newRow(name) << QByteArray(group) << QByteArray(key) << QByteArray(type) << stored << used
+                            << getter;
+    };
+    row("start-up mode 77", "Windows", "StartupMode", "int", "77", 3,
+        [](KcPlayerSettings &s) { return s.startupMode(); });
+    row("start-up mode as text", "Windows", "StartupMode", "QString", "77", 3,
+        [](KcPlayerSettings &s) { return s.startupMode(); });
+    row("addition action 42", "AdvancedPlaylist", "TrackAdditionAction", "int", "42", 1,
+        [](KcPlayerSettings &s) { return s.trackAdditionAction(); });
+    row("creeping line direction 9", "AdvancedInterface", "CreeplineDirection", "int", "9", 2,
+        [](KcPlayerSettings &s) { return s.creeplineDirection(); });
+    row("start-up volume abc", "AdvancedStartupAndShutdown", "StartupVolume", "int", "abc", 80,
+        [](KcPlayerSettings &s) { return s.startupVolume(); });
+    row("balance left", "Sound", "Balance", "int", "left", 0,
+        [](KcPlayerSettings &s) { return s.balance(); });
+    row("number beyond int", "Windows", "PlaylistState", "int", "99999999999", 0,
+        [](KcPlayerSettings &s) { return s.playlistState(); });
+    row("truth value maybe", "Hotkeys", "HotkeysEnabled", "bool", "maybe", true,
+        [](KcPlayerSettings &s) { return s.hotkeysEnabled(); });
+    row("skin colour notacolor", "Skin", "SkinColor", "QColor", "notacolor", QColor(),
+        [](KcPlayerSettings &s) { return s.skinColor(); });
+    row("skin colour true,notacolor", "Skin", "SkinColor", "QColor", "true,notacolor", QColor(),
+        [](KcPlayerSettings &s) { return s.skinColor(); });
+    row("engine id no id", "Sound", "Engine", "QString", "engine-7", QUuid(),
+        [](KcPlayerSettings &s) { return s.soundEngine(); });
+    row("user agent of 1 MB", "Internet", "InternetUserAgent", "QString", QByteArray(1 << 20, 'a'), QString(),
+        [](KcPlayerSettings &s) { return s.internetUserAgent(); });
+}
+
+void TestKcPlayerSettings::wrongValuesArePutBack()
+{
+    QFETCH(QByteArray, group);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, stored);
+    QFETCH(QVariant, used);
+    QFETCH(std::function<QVariant(KcPlayerSettings &)>, getter);
+    writeFile(settingsPath(),
+              enciphered("<KestrellaSettings><" + group + "><" + key + " type=\"" + type + "\">" + stored +
+                         "</" + key + "></" + group + "></KestrellaSettings>"));
+
+    warnings.clear();
+    QSignalSpy told(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    KcPlayerSettings settings;
+    const QVariant read = getter(settings);
+    qInstallMessageHandler(previous);
+    QCOMPARE(read, used);
+    QVERIFY2(warnings.size() == 1, qPrintable(warnings.join('\n')));
+    QVERIFY(warnings.first().contains("\"" + group + "/" + key + "\""));
+    QVERIFY(warnings.first().endsWith("its default is used"));
+    QVERIFY(warnings.first().size() < 300);
+    QVERIFY(!QFile::exists(settingsPath() + ".damaged"));
+    QCoreApplication::processEvents();
+    QCOMPARE(told.size(), 0);
+
+    // Put back for good: the next save stores no trace of it.
+    settings.setVolume(settings.volume() == 40 ? 41 : 40);
+    QVERIFY(settings.saveAll());
+    QVERIFY(!documentOf(readFile(settingsPath())).contains("<" + key + " "));
 }
 
 void TestKcPlayerSettings::failedSaveIsToldOnceAndRetried()

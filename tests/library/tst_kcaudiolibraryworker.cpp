@@ -511,6 +511,42 @@ private Q_SLOTS:
         QCOMPARE(count(db, "SELECT COUNT(*) - COUNT(DISTINCT \"hash\") FROM \"KcAudioBitmap\""), 0);
     }
 
+    // A track the library holds keeps what it was stored with when its file
+    // is added again: the provider's reading of the file replaces none of it.
+    void reAddedTrackKeepsItsEdit()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        ape.title = QStringLiteral("File Title");
+        use({&ape});
+        const QString file = makeFiles(QStringLiteral("again"), {QStringLiteral("a.ape")}).first();
+        const auto addAndWait = [&] {
+            QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+            QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+            library->addFiles({file});
+            if (!covers.wait(kJobWaitMs) || reported.count() != 1)
+                return QSharedPointer<KiAudioTrack>();
+            return reported.first().first().value<KdAudioTracks>().value(0);
+        };
+        const QSharedPointer<KiAudioTrack> first = addAndWait();
+        QVERIFY(first);
+        QCOMPARE(first->title(), QStringLiteral("File Title"));
+        first->setTitle(QStringLiteral("Edited Title"));
+        first->setArtist(library->artist(QStringLiteral("Edited Artist")));
+        QVERIFY(library->saveTrack(first));
+        // The cache lets go of it: the addition reads it back.
+        QMetaObject::invokeMethod(library, "onUpdateTimerTimeout");
+        QTRY_VERIFY(library->createTrack(file, 0).data() != first.data());
+
+        const QSharedPointer<KiAudioTrack> again = addAndWait();
+        QVERIFY(again);
+        QCOMPARE(again->id(), first->id());
+        QCOMPARE(again->title(), QStringLiteral("Edited Title"));
+        QCOMPARE(again->artist()->name(), QStringLiteral("Edited Artist"));
+        QVERIFY(again->exists());
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"title\" = 'Edited Title'"), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 1);
+    }
+
     // The cover job of a large addition gets its copies a slice per turn of
     // the event loop: every added track once, across the slices' edges.
     void coverJobOfLargeAddition_data()

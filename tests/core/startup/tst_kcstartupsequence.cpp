@@ -4,6 +4,7 @@
 // database to the add-ons and then at shutdown.
 #include "common/kcmodalboxrecorder.h"
 #include "core/kcfailurenotices.h"
+#include "core/kcplayersettings.h"
 #include "core/kcstartupsequence.h"
 #include "core/kifileassociations.h"
 #include "core/kiguiengine.h"
@@ -86,6 +87,10 @@ public:
     {
         calls << "critical " + title + ": " + text;
     }
+    void warning(QWidget *, const QString &title, const QString &text) override
+    {
+        calls << "warning " + title + ": " + text;
+    }
 };
 } // namespace
 
@@ -95,7 +100,8 @@ class TestKcStartupSequence : public QObject
 
 private Q_SLOTS:
     // The settings file is damaged too: the notice of its reset, made
-    // while the core starts, reaches the interface connected after it.
+    // while the core starts, reaches the interface connected after it. A
+    // change of the settings that cannot be written is named at the quit.
     void startWithoutPluginsOrSkins();
 };
 
@@ -131,9 +137,16 @@ void TestKcStartupSequence::startWithoutPluginsOrSkins()
     QCOMPARE(calls, QStringList({"reloadLibrary", "setDefaultHotkeys 1", "miscMenu", "trayMenu",
                                  "critical Fatal error: No results sound engine!", "updateGroupStates"}));
 
+    // The settings file cannot be written: a folder stands in its place.
+    QVERIFY(QDir().mkpath(dataPath + "/global.data"));
+    KcPlayerSettings::instance()->setVolume(KcPlayerSettings::instance()->volume() == 33 ? 34 : 33);
     calls.clear();
     startup.shutdown();
-    QCOMPARE(calls, QStringList({"dispose gui", "dispose skins"}));
+    QCOMPARE(calls.size(), 3);
+    QVERIFY2(calls.at(0).startsWith("warning Kestrella: The player quits without what it could not save:"),
+             qPrintable(calls.at(0)));
+    QVERIFY(calls.at(0).contains("The settings cannot be saved to \"" + dataPath + "/global.data\""));
+    QCOMPARE(calls.mid(1), QStringList({"dispose gui", "dispose skins"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

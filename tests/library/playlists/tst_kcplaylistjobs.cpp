@@ -244,7 +244,8 @@ private Q_SLOTS:
         QVERIFY(
             m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("full"), QStringLiteral("f"), 1200)));
         QVERIFY(failed.wait(kctest::waitMs(30000)));
-        QCOMPARE(failed[0][0].toString(),
+        QCOMPARE(failed[0][0].value<ulong>(), p);
+        QCOMPARE(failed[0][1].toString(),
                  QStringLiteral("The playlist \"P\" could not be saved: the disk is full"));
         QVERIFY(m_manager->isProcessing());
         QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(p), 1200, kctest::waitMs(30000));
@@ -271,26 +272,48 @@ private Q_SLOTS:
         QCOMPARE(titles(p), shown);
     }
 
-    // Writes of the GUI thread that fail say so once, until one commits.
-    void failedEditsAreToldOnce()
+    // Writes of the GUI thread that fail say so once per playlist, until
+    // one of that playlist commits: a write of another playlist that
+    // commits says nothing of it.
+    void failedEditsAreToldOncePerPlaylist()
     {
         const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        const ulong q = m_manager->createAudioPlaylist(QStringLiteral("Q"));
+        const ulong r = m_manager->createAudioPlaylist(QStringLiteral("R"));
         QSignalSpy failed(m_manager.get(), &KcPlaylistManager::saveFailed);
         QSignalSpy recovered(m_manager.get(), &KcPlaylistManager::saveRecovered);
         m_fixture->setFull(true);
         // New playlists fill the pages the file has.
         int created = 0;
-        while (created < 1000 && m_manager->createAudioPlaylist(QStringLiteral("Q")) != ulong(-1))
+        while (created < 1000 && m_manager->createAudioPlaylist(QStringLiteral("N")) != ulong(-1))
             ++created;
         QCOMPARE(failed.count(), 1);
-        QCOMPARE(m_manager->createAudioPlaylist(QStringLiteral("Q")), ulong(-1));
-        QCOMPARE(failed.count(), 1);
-        QCOMPARE(failed[0][0].toString(),
-                 QStringLiteral("The playlist \"Q\" could not be saved: the disk is full"));
+        QCOMPARE(m_manager->createAudioPlaylist(QStringLiteral("N")), ulong(-1));
+        // Names that need pages of their own.
+        const QString longP = QStringLiteral("P").repeated(5000);
+        const QString longQ = QStringLiteral("Q").repeated(5000);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QVERIFY(!m_manager->renamePlaylist(p, longP));
+            QVERIFY(!m_manager->renamePlaylist(q, longQ));
+        }
+        QCOMPARE(failed.count(), 3);
+        QCOMPARE(failed[0][1].toString(),
+                 QStringLiteral("The playlist \"N\" could not be saved: the disk is full"));
+        QCOMPARE(failed[1][0].value<ulong>(), p);
+        QCOMPARE(failed[1][1].toString(),
+                 QStringLiteral("The playlist \"%1\" could not be saved: the disk is full").arg(longP));
+        QCOMPARE(failed[2][0].value<ulong>(), q);
+
         m_fixture->setFull(false);
-        QVERIFY(m_manager->renamePlaylist(p, QStringLiteral("R")));
+        QVERIFY(m_manager->renamePlaylist(r, QStringLiteral("R2")));
+        QCOMPARE(recovered.count(), 0);
+        QVERIFY(m_manager->renamePlaylist(q, QStringLiteral("Q3")));
         QCOMPARE(recovered.count(), 1);
-        QCOMPARE(failed.count(), 1);
+        QCOMPARE(recovered[0][0].value<ulong>(), q);
+        QVERIFY(m_manager->renamePlaylist(p, QStringLiteral("P3")));
+        QCOMPARE(recovered.count(), 2);
+        QCOMPARE(recovered[1][0].value<ulong>(), p);
+        QCOMPARE(failed.count(), 3);
     }
 
     // Items removed or moved while they wait for their save: removed ones
