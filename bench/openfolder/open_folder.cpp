@@ -5,11 +5,16 @@
 // ID3v2 tags, every album's first track with a small front cover, two
 // seconds of low-rate MPEG audio per file), times the player's start to the
 // moment every track is stored and every playlist item saved (polling the
-// database), with the player's CPU time until then (its library jobs run
-// at idle priority: on a busy machine the wall time mostly waits), and reads
-// the player's resident memory once it has gone quiet and given back what
-// the addition held.
-// Prints per size open_folder_<n>_s, files_per_s_<n> and rss_after_<n>_mb,
+// database), with the player's CPU time and voluntary context switches until
+// then (its library jobs run at idle priority: on a busy machine the wall
+// time mostly waits, CPU time and switches much less), and reads the
+// player's resident memory once it has gone quiet and given back what the
+// addition held.
+// Prints per size open_folder_<n>_s, open_folder_<n>_cpu_s,
+// voluntary_switches_<n> (summed over the player's threads, each as last
+// seen: a thread that ended between two looks lacks at most its last 100 ms),
+// voluntary_switches_run_<n> (the player's whole run, start to exit, as the
+// kernel counts it at the end), files_per_s_<n> and rss_after_<n>_mb,
 // then the cost per file at the largest size against the smallest
 // (per_file_ratio), and last the largest size's figures under the names
 // open_folder_100k_s, rss_after_mb and files_per_s.
@@ -26,7 +31,9 @@
 #include <QThread>
 
 #include <cstdio>
+#include <map>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -70,6 +77,28 @@ long long cpuTicks(qint64 pid)
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
+// The voluntary context switches of each live thread of process pid, by
+// thread id, into seen (a thread keeps its last count once it has ended).
+void noteSwitches(qint64 pid, std::map<QString, long long> *seen)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks + QLatin1Char('/') + tid + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                (*seen)[tid] = line.mid(24).trimmed().toLongLong();
+    }
+}
+
+long long childSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_nvcsw;
+}
+
 double residentMb(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -83,7 +112,9 @@ double residentMb(qint64 pid)
 
 struct Result {
     double seconds = -1;
-    double cpuSeconds = -1; // the player's CPU time until then
+    double cpuSeconds = -1;     // the player's CPU time until then
+    long long switches = -1;    // its voluntary context switches until then
+    long long runSwitches = -1; // those of its whole run
     double rssMb = -1;
 };
 
@@ -111,6 +142,8 @@ Result openFolder(const QString &root, const QString &library, int files)
     player.setStandardOutputFile(QProcess::nullDevice());
 
     Result result;
+    const long long switchesBefore = childSwitches();
+    std::map<QString, long long> seen;
     QElapsedTimer timer;
     timer.start();
     player.start(root + QStringLiteral("/program/kestrella"), {library});
@@ -120,12 +153,17 @@ Result openFolder(const QString &root, const QString &library, int files)
     QSharedPointer<kdb::KcDatabase> db;
     while (player.state() != QProcess::NotRunning && timer.elapsed() < 3600 * 1000) {
         QThread::msleep(100);
+        noteSwitches(player.processId(), &seen);
         if (!db && QFile::exists(path))
             db = kdb::KcDatabase::open(path);
         if (db && count(db, "SELECT count(*) FROM \"KcAudioTrack\"") >= files &&
             count(db, "SELECT count(*) FROM \"KcPlaylist_items\"") >= files) {
             result.seconds = timer.nsecsElapsed() / 1e9;
             result.cpuSeconds = double(cpuTicks(player.processId())) / double(sysconf(_SC_CLK_TCK));
+            noteSwitches(player.processId(), &seen);
+            result.switches = 0;
+            for (const auto &[tid, switches] : seen)
+                result.switches += switches;
             break;
         }
     }
@@ -148,6 +186,7 @@ Result openFolder(const QString &root, const QString &library, int files)
         player.kill();
         player.waitForFinished();
     }
+    result.runSwitches = childSwitches() - switchesBefore;
     return result;
 }
 
@@ -178,6 +217,8 @@ int main(int argc, char *argv[])
             files % 1000 == 0 ? QString::number(files / 1000) + QLatin1Char('k') : QString::number(files);
         std::printf("open_folder_%s_s: %.2f\n", qPrintable(name), result.seconds);
         std::printf("open_folder_%s_cpu_s: %.2f\n", qPrintable(name), result.cpuSeconds);
+        std::printf("voluntary_switches_%s: %lld\n", qPrintable(name), result.switches);
+        std::printf("voluntary_switches_run_%s: %lld\n", qPrintable(name), result.runSwitches);
         std::printf("files_per_s_%s: %.0f\n", qPrintable(name), files / result.seconds);
         std::printf("rss_after_%s_mb: %.0f\n", qPrintable(name), result.rssMb);
         std::fflush(stdout);
