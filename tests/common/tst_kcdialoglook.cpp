@@ -4,10 +4,13 @@
 #include "common/kcdialoglook.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 class TestKcDialogLook : public QObject
 {
@@ -77,6 +80,31 @@ private Q_SLOTS:
         QCOMPARE(edit->completer()->popup()->palette().color(QPalette::Base),
                  kcdialoglook::palette().color(QPalette::Base));
         QCOMPARE(dialog.palette().color(QPalette::Window), kcdialoglook::palette().color(QPalette::Window));
+    }
+
+    // The lists that drop down from a dialog's combo boxes (a file dialog's
+    // "Look in" and "Files of type") are windows of their own and still
+    // dark, as are tooltips anywhere.
+    void dropDownListsAndTooltipsAreDark()
+    {
+        kcdialoglook::prepareApplication(*qApp);
+        QDialog dialog;
+        auto *combo = new QComboBox(&dialog);
+        combo->addItems({QStringLiteral("Audio files (*.mp3)"), QStringLiteral("All files (*)")});
+        kcdialoglook::apply(&dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        combo->showPopup();
+        QWidget *popup = combo->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        const QPalette dark = kcdialoglook::palette();
+        QCOMPARE(combo->view()->palette().color(QPalette::Base), dark.color(QPalette::Base));
+        QCOMPARE(popup->palette().color(QPalette::Window), dark.color(QPalette::Window));
+        const QImage picture = combo->view()->viewport()->grab().toImage();
+        QVERIFY2(qGray(picture.pixel(picture.width() - 4, picture.height() - 4)) < 100, "a light list");
+        combo->hidePopup();
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), dark.color(QPalette::ToolTipBase));
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), dark.color(QPalette::ToolTipText));
     }
 };
 
