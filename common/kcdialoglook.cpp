@@ -1,6 +1,7 @@
 #include "common/kcdialoglook.h"
 
 #include "common/kcdialogplacer.h"
+#include "common/kcdialogstyle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -69,6 +70,7 @@ QPalette kcdialoglook::palette()
 void kcdialoglook::prepareApplication(QApplication &app)
 {
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+    app.setStyle(new KcDialogStyle);
     app.setStyleSheet(QString::fromLatin1(StyleSheet));
     // Tooltips are windows of their own, shown over the dialogs and the
     // skinned windows alike: dark, not the platform's light yellow.

@@ -22,7 +22,8 @@ namespace kcdialoglook
 // its children also under a style sheet (the player's, or the one a skin
 // sets later). Without the latter every widget a style sheet polishes takes
 // the application's light palette and a dialog shows dark text on its dark
-// ground. Tooltips, anywhere, take the dark palette.
+// ground. Tooltips, anywhere, take the dark palette; check boxes and radio
+// buttons are drawn to read on it (KcDialogStyle).
 void prepareApplication(QApplication &app);
 
 // The dark palette: light text on the skin's body grey, the skin's blue for

@@ -5,12 +5,16 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 class TestKcDialogLook : public QObject
 {
@@ -105,6 +109,38 @@ private Q_SLOTS:
         combo->hidePopup();
         QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), dark.color(QPalette::ToolTipBase));
         QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), dark.color(QPalette::ToolTipText));
+    }
+
+    // An unchecked box shows its frame on the dark ground, and the chosen
+    // radio button a dot in the accent colour, not a faint grey one.
+    void checkBoxesAndRadioButtonsRead()
+    {
+        kcdialoglook::prepareApplication(*qApp);
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *check = new QCheckBox(QStringLiteral("Launch player on operating system startup"));
+        auto *radio = new QRadioButton(QStringLiteral("Minimize to tray"));
+        radio->setChecked(true);
+        layout->addWidget(check);
+        layout->addWidget(radio);
+        kcdialoglook::apply(&dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto indicator = [](QAbstractButton *button, QStyle::SubElement element) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            return button->style()->subElementRect(element, &option, button);
+        };
+        const QImage box = check->grab().toImage();
+        int brightest = 0;
+        const QRect frame = indicator(check, QStyle::SE_CheckBoxIndicator);
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x)
+                brightest = std::max(brightest, qGray(box.pixel(x, y)));
+        QVERIFY2(brightest > 150, qPrintable(QString::number(brightest)));
+        const QImage choice = radio->grab().toImage();
+        const QRgb dot = choice.pixel(indicator(radio, QStyle::SE_RadioButtonIndicator).center());
+        QVERIFY2(qBlue(dot) > qRed(dot) + 80, qPrintable(QColor(dot).name()));
     }
 };
 
