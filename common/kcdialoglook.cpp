@@ -1,13 +1,16 @@
 #include "common/kcdialoglook.h"
 
 #include "common/kcdialogplacer.h"
+#include "common/kcdialogstyle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -67,7 +70,11 @@ QPalette kcdialoglook::palette()
 void kcdialoglook::prepareApplication(QApplication &app)
 {
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+    app.setStyle(new KcDialogStyle);
     app.setStyleSheet(QString::fromLatin1(StyleSheet));
+    // Tooltips are windows of their own, shown over the dialogs and the
+    // skinned windows alike: dark, not the platform's light yellow.
+    QToolTip::setPalette(palette());
 }
 
 void kcdialoglook::apply(QWidget *dialog)
@@ -84,6 +91,12 @@ void kcdialoglook::apply(QWidget *dialog)
     for (QCompleter *completer : dialog->findChildren<QCompleter *>())
         if (QAbstractItemView *list = completer->popup())
             list->setPalette(palette());
+    // Nor is the list a combo box drops down (a file dialog's "Look in" and
+    // "Files of type").
+    for (QComboBox *combo : dialog->findChildren<QComboBox *>()) {
+        combo->view()->window()->setPalette(palette());
+        combo->view()->setPalette(palette());
+    }
     // Links take the application's link colour when their text is read,
     // dark blue on the dark ground: their labels get the light one.
     const QString linkStyle = QStringLiteral("<style>a { color: %1; }</style>").arg(AccentLight.name());

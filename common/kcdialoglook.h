@@ -22,15 +22,17 @@ namespace kcdialoglook
 // its children also under a style sheet (the player's, or the one a skin
 // sets later). Without the latter every widget a style sheet polishes takes
 // the application's light palette and a dialog shows dark text on its dark
-// ground.
+// ground. Tooltips, anywhere, take the dark palette; check boxes and radio
+// buttons are drawn to read on it (KcDialogStyle).
 void prepareApplication(QApplication &app);
 
 // The dark palette: light text on the skin's body grey, the skin's blue for
 // selections and links, dimmed text for disabled widgets.
 QPalette palette();
 
-// Gives dialog (and every child it has now or gets later) and the lists of
-// suggestions of its completers the dark palette.
+// Gives dialog (and every child it has now or gets later), the lists of
+// suggestions of its completers and the lists its combo boxes drop down the
+// dark palette.
 void apply(QWidget *dialog);
 
 // A check box in ink, centred in area: a frame, a tick when checked, a bar

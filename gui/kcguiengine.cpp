@@ -27,6 +27,7 @@
 #include "widgets/kcplaylistwindow.h"
 #include "widgets/kcquickinfowindow.h"
 #include "widgets/kctraycontrolwindow.h"
+#include "widgets/kcwindowsnap.h"
 #include "widgets/wlabel.h"
 #include "widgets/wlistbutton.h"
 
@@ -316,6 +317,7 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
         playlistWindow->setUniteSides(settings->playlistUniteSides());
         playlistWithPlayerVisible = settings->playlistWithPlayerVisible();
     }
+    restackDockedGroup(area);
     if (trayControlWindow) {
         trayControlWindow->move(place(trayControlWindow, settings->trayWindowGeometry()).topLeft());
         trayControlWindow->updateType();
@@ -331,6 +333,9 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
             slave->setState(Gui::StateDocked);
             slave->calcDockPos();
         }
+        // The windows' own reports come while the settings are applied,
+        // when the engine writes nothing: the next start docks them too.
+        storeDockedRelations();
     }
     if (playerWindow)
         parentWindow->move(playerWindow->pos());
@@ -346,7 +351,11 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
             showWindow(playerWindow, true);
     } else if (mode == StartupInTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         slotMinimizeToTray(true);
+        // Nothing was shown yet: the windows shown last come back from the
+        // tray, not those the minimising found.
         playerAfterTrayVisible = settings->playerAfterTrayVisible();
+        playlistWithPlayerVisible = settings->playlistWithPlayerVisible();
+        equalizerWithPlayerVisible = settings->equalizerWithPlayerVisible();
     } else if (mode == StartupInTray || mode == StartupRestoreWindows) {
         changingWindows = true;
         showWindow(playerWindow, settings->playerVisible());
@@ -363,6 +372,52 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
             slotMinimizeToTray(true);
     }
     Q_EMIT signalMoveToCurrentTrack();
+}
+
+void KcGuiEngine::restackDockedGroup(const QRect &area)
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    if (!playerWindow || settings->playerGeometry().isNull())
+        return;
+    QList<KcBaseWindow *> windows{playerWindow};
+    QList<QRect> before{QRect(playerWindow->pos(), settings->playerGeometry().size())};
+    QList<QSize> sizes{playerWindow->size()};
+    for (const auto &[slave, stored] :
+         {std::pair<KcBaseWindow *, QRect>{equalizerWindow, settings->equalizerGeometry()},
+          {playlistWindow, settings->playlistGeometry()}}) {
+        if (!slave || stored.isNull() || slave->state() != Gui::StateDocked ||
+            slave->masterWindow() != playerWindow)
+            continue;
+        windows << slave;
+        before << QRect(slave->pos(), stored.size());
+        sizes << slave->size();
+    }
+    if (windows.size() == 1)
+        return;
+    const QList<QRect> after = KcWindowSnap::restacked(before, sizes);
+    QRect group;
+    for (const QRect &place : after)
+        group |= place;
+    const QPoint shift = KcWindowSnap::shiftInside(group, area);
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        windows.at(i)->move(after.at(i).topLeft() + shift);
+}
+
+void KcGuiEngine::storeDockedRelations()
+{
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    settings->beginChanges();
+    if (equalizerWindow) {
+        settings->setEqualizerState(equalizerWindow->state());
+        if (KcBaseWindow *master = equalizerWindow->masterWindow())
+            settings->setEqualizerMasterWindow(master->windowId());
+    }
+    if (playlistWindow) {
+        settings->setPlaylistState(playlistWindow->state());
+        if (KcBaseWindow *master = playlistWindow->masterWindow())
+            settings->setPlaylistMasterWindow(master->windowId());
+    }
+    settings->commitChanges();
 }
 
 void KcGuiEngine::applyAdvancedInterfacePart()

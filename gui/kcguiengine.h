@@ -384,6 +384,12 @@ private:
     void refuseSkinSwitch(const QString &refusal);
     void applySkinColorPart();
     void applyWindowsPart(bool firstApplication);
+    // The windows docked to the player, placed where they were stored with
+    // the sizes of other pictures, go back against the windows they touched
+    // (a skin of other sizes); the group is kept inside area.
+    void restackDockedGroup(const QRect &area);
+    // Stores the docked windows' state and master as they are now.
+    void storeDockedRelations();
     void applyAdvancedInterfacePart();
     void applyAdvancedPlaylistPart();
     void fillPresetList();

@@ -513,10 +513,16 @@ void KcBaseWindow::dragTo(QMouseEvent *event)
     }
     const QPoint global = event->globalPosition().toPoint();
     QRect r(global - dragOffset, size());
+    // The window moves with the windows that follow it as one group: the
+    // group snaps to the work area's edges and stays inside it as a whole,
+    // so that none of them is pushed out of its place.
+    const QRect area = availableGeometry();
+    const QRect group = groupAt(r.topLeft());
     bool snapped = false;
-    r = KcWindowSnap::toScreen(r, availableGeometry(), &snapped);
-    if (snapped) {
-        setGeometry(r);
+    QRect placed = KcWindowSnap::toScreen(group, area, &snapped);
+    placed.translate(KcWindowSnap::shiftInside(placed, area));
+    if (snapped || placed != group) {
+        setGeometry(r.translated(placed.topLeft() - group.topLeft()));
         return;
     }
     for (KcBaseWindow *window : std::as_const(snapWindows)) {
@@ -529,6 +535,22 @@ void KcBaseWindow::dragTo(QMouseEvent *event)
         WAbstractSkinWidget::mouseMoveEvent(event);
     else
         move(global - dragOffset);
+}
+
+QRect KcBaseWindow::groupAt(const QPoint &topLeft) const
+{
+    QRect group(topLeft, size());
+    if (!(behaviourBits & Master))
+        return group;
+    for (const KcBaseWindow *slave : std::as_const(slaves)) {
+        if (!slave->isVisible())
+            continue;
+        if (slave->state() == Gui::StateDocked)
+            group |= QRect(topLeft + slave->dockOffset, slave->size());
+        else if (slave->state() == Gui::StateUnited)
+            group |= slave->geometry().translated(topLeft - pos());
+    }
+    return group;
 }
 
 void KcBaseWindow::previewUnion(const QPoint &globalPos)

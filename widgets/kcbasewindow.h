@@ -20,14 +20,14 @@ class QBoxLayout;
 // its containers in a frame of layouts (header / left, central, right /
 // footer).
 //
-// It is dragged with the move buttons and snaps to the work area's edges
-// (closer than 6 pixels) and to the first of its snap windows that is not
-// its slave (gaps up to 5 pixels). A drag or resize that ends touching a
-// snap window docks: the master keeps the other window as a docked slave
-// that follows its moves. Released over a master candidate the window
-// unites with it (unitedGeometry tells where); a united window dragged more
-// than 5 pixels tears off through a helper frame. Resizable windows resize
-// at their borders through a helper frame; Escape cancels.
+// It is dragged with the move buttons, together with the windows that follow
+// it: that group snaps to the work area's edges (closer than 6 pixels) and
+// stays inside the work area as a whole; otherwise the window snaps to the
+// first of its snap windows that is not its slave (gaps up to 5 pixels). A drag or resize that ends touching
+// a snap window docks: the master keeps the other window as a docked slave that follows its moves. Released
+// over a master candidate the window unites with it (unitedGeometry tells where); a united window dragged
+// more than 5 pixels tears off through a helper frame. Resizable windows resize at their borders through a
+// helper frame; Escape cancels.
 //
 // Windows are deleted with deleteLater: a menu run from one of their
 // widgets may still be on the stack. GUI thread only.
@@ -157,6 +157,9 @@ private:
     void setCursorOnBorders(const QCursor &cursor);
     void startHelper(int type, const QCursor &cursor, QMouseEvent *press);
     void dragTo(QMouseEvent *event);
+    // The frame of this window at topLeft together with the shown windows
+    // that follow it there (its docked and united slaves).
+    QRect groupAt(const QPoint &topLeft) const;
     // Moves the docked slaves to their places by this window once a drag ends.
     void placeDockedSlavesAgain();
     void previewUnion(const QPoint &globalPos);

@@ -3,6 +3,8 @@
 #include <QFileIconProvider>
 #include <QHash>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -139,6 +141,7 @@ void KcFileSystemListModel::initModel()
             const bool up = info.fileName() == QLatin1String("..");
             append(info, up ? absolute + QStringLiteral("/..") : info.absoluteFilePath());
         }
+        sortListing();
     }
     endResetModel();
 }
@@ -164,6 +167,22 @@ void KcFileSystemListModel::append(const QFileInfo &info, const QString &path)
     entry.size = info.size();
     entry.path = path;
     entries.push_back(std::move(entry));
+}
+
+void KcFileSystemListModel::sortListing()
+{
+    const auto rank = [](const KcFileSystemEntry &entry) {
+        if (entry.name == QLatin1String(".."))
+            return 0;
+        return entry.kind == 2 ? 1 : 2;
+    };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&rank](const KcFileSystemEntry &a, const KcFileSystemEntry &b) {
+                         if (rank(a) != rank(b))
+                             return rank(a) < rank(b);
+                         const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+                         return byName != 0 ? byName < 0 : a.name < b.name;
+                     });
 }
 
 QIcon KcFileSystemListModel::iconOf(const KcFileSystemEntry &entry) const

@@ -25,10 +25,11 @@ struct KcFileSystemEntry {
 
 // A flat list of one folder's entries (folders, files, links) or of the
 // drives, for browsing folders in the playlist view. Listings are read on
-// the GUI thread, unsorted and without hidden entries; icons are looked up
-// when a row first shows them and shared per suffix. Roles: the display role
-// the name, the decoration role the icon, and those of Role; anything else
-// is empty. GUI thread only.
+// the GUI thread without hidden entries and ordered as a user looks for
+// them: the up entry, the folders, then the files, each by name without
+// regard to case; icons are looked up when a row first shows them and shared
+// per suffix. Roles: the display role the name, the decoration role the
+// icon, and those of Role; anything else is empty. GUI thread only.
 class KcFileSystemListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -67,6 +68,7 @@ public Q_SLOTS:
 
 private:
     void append(const QFileInfo &info, const QString &path);
+    void sortListing();
     QIcon iconOf(const KcFileSystemEntry &entry) const;
 
     std::vector<KcFileSystemEntry> entries;

@@ -1,5 +1,6 @@
 #include "widgets/kcwindowsnap.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace KcWindowSnap
@@ -68,6 +69,55 @@ bool touches(const QRect &r, const QRect &b)
     const int hs = r.height() + b.height();
     const int ws = r.width() + b.width();
     return (u.height() == hs && u.width() < ws) || (u.width() == ws && u.height() < hs);
+}
+
+QPoint shiftInside(const QRect &group, const QRect &area)
+{
+    const auto shift = [](int low, int high, int areaLow, int areaHigh) {
+        if (high > areaHigh)
+            return std::max(areaHigh - high, areaLow - low);
+        return low < areaLow ? areaLow - low : 0;
+    };
+    return QPoint(shift(group.left(), group.right(), area.left(), area.right()),
+                  shift(group.top(), group.bottom(), area.top(), area.bottom()));
+}
+
+QList<QRect> restacked(const QList<QRect> &before, const QList<QSize> &sizes)
+{
+    QList<QRect> after;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after << QRect(before.at(i).topLeft(), sizes.value(i));
+    QList<bool> placed(before.size(), false);
+    if (!before.isEmpty())
+        placed[0] = true;
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (qsizetype i = 1; i < before.size(); ++i) {
+            for (qsizetype j = 0; j < before.size() && !placed.at(i); ++j) {
+                const QRect &was = before.at(i), &by = before.at(j);
+                if (!placed.at(j) || !touches(was, by))
+                    continue;
+                const QRect &anchor = after.at(j);
+                QRect &now = after[i];
+                if (was.top() == by.bottom() + 1 || was.bottom() + 1 == by.top()) {
+                    now.moveLeft(anchor.left() + was.left() - by.left());
+                    if (was.top() == by.bottom() + 1)
+                        now.moveTop(anchor.bottom() + 1);
+                    else
+                        now.moveBottom(anchor.top() - 1);
+                } else {
+                    now.moveTop(anchor.top() + was.top() - by.top());
+                    if (was.left() == by.right() + 1)
+                        now.moveLeft(anchor.right() + 1);
+                    else
+                        now.moveRight(anchor.left() - 1);
+                }
+                placed[i] = true;
+                progress = true;
+            }
+        }
+    }
+    return after;
 }
 
 int borderAt(const QPoint &p, const QSize &size, bool united, bool bottomOnly)

@@ -1,6 +1,7 @@
 #ifndef KCWINDOWSNAP_H
 #define KCWINDOWSNAP_H
 
+#include <QList>
 #include <QRect>
 
 // The geometry rules of the skinned windows, free of any window: snapping
@@ -22,6 +23,16 @@ QRect toScreen(const QRect &r, const QRect &area, bool *snapped);
 QRect toWindow(const QRect &r, const QRect &b);
 // True when r and b meet edge to edge and overlap along that edge.
 bool touches(const QRect &r, const QRect &b);
+// The shift that brings group inside area; a group larger than area along
+// a direction keeps its top (left) edge on the area's.
+QPoint shiftInside(const QRect &group, const QRect &area);
+// The places of a docked group whose windows changed size: before holds
+// their former rectangles, the master's first, and sizes their new sizes.
+// The master keeps its top-left corner; every other window goes against
+// the same side of the window it touched before (the first one placed),
+// keeping its offset along that side; a window that touched none keeps its
+// top-left corner.
+QList<QRect> restacked(const QList<QRect> &before, const QList<QSize> &sizes);
 // Borders under p in a window of size: left and top 6 pixels wide, right and
 // bottom 5. A united window has none, or only the bottom when bottomOnly.
 int borderAt(const QPoint &p, const QSize &size, bool united, bool bottomOnly);

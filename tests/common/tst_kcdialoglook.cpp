@@ -4,10 +4,17 @@
 #include "common/kcdialoglook.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 class TestKcDialogLook : public QObject
 {
@@ -77,6 +84,63 @@ private Q_SLOTS:
         QCOMPARE(edit->completer()->popup()->palette().color(QPalette::Base),
                  kcdialoglook::palette().color(QPalette::Base));
         QCOMPARE(dialog.palette().color(QPalette::Window), kcdialoglook::palette().color(QPalette::Window));
+    }
+
+    // The lists that drop down from a dialog's combo boxes (a file dialog's
+    // "Look in" and "Files of type") are windows of their own and still
+    // dark, as are tooltips anywhere.
+    void dropDownListsAndTooltipsAreDark()
+    {
+        kcdialoglook::prepareApplication(*qApp);
+        QDialog dialog;
+        auto *combo = new QComboBox(&dialog);
+        combo->addItems({QStringLiteral("Audio files (*.mp3)"), QStringLiteral("All files (*)")});
+        kcdialoglook::apply(&dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        combo->showPopup();
+        QWidget *popup = combo->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        const QPalette dark = kcdialoglook::palette();
+        QCOMPARE(combo->view()->palette().color(QPalette::Base), dark.color(QPalette::Base));
+        QCOMPARE(popup->palette().color(QPalette::Window), dark.color(QPalette::Window));
+        const QImage picture = combo->view()->viewport()->grab().toImage();
+        QVERIFY2(qGray(picture.pixel(picture.width() - 4, picture.height() - 4)) < 100, "a light list");
+        combo->hidePopup();
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), dark.color(QPalette::ToolTipBase));
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), dark.color(QPalette::ToolTipText));
+    }
+
+    // An unchecked box shows its frame on the dark ground, and the chosen
+    // radio button a dot in the accent colour, not a faint grey one.
+    void checkBoxesAndRadioButtonsRead()
+    {
+        kcdialoglook::prepareApplication(*qApp);
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *check = new QCheckBox(QStringLiteral("Launch player on operating system startup"));
+        auto *radio = new QRadioButton(QStringLiteral("Minimize to tray"));
+        radio->setChecked(true);
+        layout->addWidget(check);
+        layout->addWidget(radio);
+        kcdialoglook::apply(&dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto indicator = [](QAbstractButton *button, QStyle::SubElement element) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            return button->style()->subElementRect(element, &option, button);
+        };
+        const QImage box = check->grab().toImage();
+        int brightest = 0;
+        const QRect frame = indicator(check, QStyle::SE_CheckBoxIndicator);
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x)
+                brightest = std::max(brightest, qGray(box.pixel(x, y)));
+        QVERIFY2(brightest > 150, qPrintable(QString::number(brightest)));
+        const QImage choice = radio->grab().toImage();
+        const QRgb dot = choice.pixel(indicator(radio, QStyle::SE_RadioButtonIndicator).center());
+        QVERIFY2(qBlue(dot) > qRed(dot) + 80, qPrintable(QColor(dot).name()));
     }
 };
 

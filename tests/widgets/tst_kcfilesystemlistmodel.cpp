@@ -1,4 +1,5 @@
-// The file-system list model: kinds, the up entry, refused paths and roles.
+// The file-system list model: kinds, the up entry, the order of a listing,
+// refused paths and roles.
 #include "widgets/kcfilesystemlistmodel.h"
 
 #include <QFile>
@@ -83,6 +84,27 @@ private Q_SLOTS:
         QCOMPARE(KcFileSystemListModel::filePath(up), m_dir.path() + QStringLiteral("/.."));
         QVERIFY(model.moveByIndex(up));
         QVERIFY(byName(model, QFileInfo(m_dir.path()).fileName()).isValid());
+    }
+
+    // Whatever order the file system keeps, the up entry comes first, then
+    // the folders, then everything else, each by name without regard to case.
+    void foldersFirstThenFilesByName()
+    {
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        for (const char *folder : {"beta", "Alpha", "_misc", "10 live"})
+            QVERIFY(root.mkdir(QString::fromLatin1(folder)));
+        for (const char *file : {"b.mp3", "A.flac", "player.pid", "2 intro.ogg", "c.log"}) {
+            QFile created(root.filePath(QString::fromLatin1(file)));
+            QVERIFY(created.open(QIODevice::WriteOnly));
+        }
+        KcFileSystemListModel model;
+        QVERIFY(model.setCurrentPath(dir.path()));
+        QStringList names;
+        for (int row = 0; row < model.rowCount(); ++row)
+            names << model.index(row).data().toString();
+        QCOMPARE(names, QStringList({"..", "10 live", "_misc", "Alpha", "beta", "2 intro.ogg", "A.flac",
+                                     "b.mp3", "c.log", "player.pid"}));
     }
 
     void rootHasNoUpEntry()

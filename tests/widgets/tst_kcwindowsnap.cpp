@@ -1,4 +1,5 @@
-// Snapping, docking touch and border rules of the skinned windows.
+// Snapping, docking touch, keeping a group on the screen, re-stacking a
+// group for new window sizes and border rules of the skinned windows.
 #include "widgets/kcwindowsnap.h"
 
 #include <QTest>
@@ -64,6 +65,55 @@ private Q_SLOTS:
         QCOMPARE(KcWindowSnap::toWindow(window, b).topLeft(), snapped);
         QCOMPARE(KcWindowSnap::touches(window, b), touches);
         QVERIFY(KcWindowSnap::touches(KcWindowSnap::toWindow(window, b), b) || snapped == window.topLeft());
+    }
+
+    void shiftInside_data()
+    {
+        QTest::addColumn<QRect>("group");
+        QTest::addColumn<QPoint>("shift");
+        QTest::newRow("inside") << QRect(100, 100, 300, 500) << QPoint(0, 0);
+        QTest::newRow("past the bottom-right corner") << QRect(1190, 870, 275, 500) << QPoint(-185, -370);
+        QTest::newRow("past the top-left corner") << QRect(-40, 10, 275, 500) << QPoint(40, 10);
+        QTest::newRow("taller than the area") << QRect(100, -30, 275, 1200) << QPoint(0, 50);
+    }
+    void shiftInside()
+    {
+        QFETCH(QRect, group);
+        QFETCH(QPoint, shift);
+        QCOMPARE(KcWindowSnap::shiftInside(group, QRect(0, 20, 1280, 980)), shift);
+    }
+
+    // A player with the equalizer docked under it and the playlist under
+    // the equalizer, re-stacked for a skin of other sizes.
+    void restacked_data()
+    {
+        QTest::addColumn<QList<QRect>>("before");
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::addColumn<QList<QRect>>("after");
+        const QList<QRect> column{QRect(500, 300, 275, 116), QRect(500, 416, 275, 116),
+                                  QRect(500, 532, 275, 300)};
+        QTest::newRow("same sizes") << column << QList<QSize>{{275, 116}, {275, 116}, {275, 300}} << column;
+        QTest::newRow("larger player and equalizer")
+            << column << QList<QSize>{{420, 146}, {430, 190}, {275, 300}}
+            << QList<QRect>{QRect(500, 300, 420, 146), QRect(500, 446, 430, 190), QRect(500, 636, 275, 300)};
+        QTest::newRow("smaller player")
+            << column << QList<QSize>{{200, 90}, {275, 116}, {275, 300}}
+            << QList<QRect>{QRect(500, 300, 200, 90), QRect(500, 390, 275, 116), QRect(500, 506, 275, 300)};
+        QTest::newRow("equalizer right of the player, playlist under both")
+            << QList<QRect>{QRect(500, 300, 275, 116), QRect(775, 300, 275, 116), QRect(500, 416, 275, 300)}
+            << QList<QSize>{{420, 146}, {300, 120}, {275, 300}}
+            << QList<QRect>{QRect(500, 300, 420, 146), QRect(920, 300, 300, 120), QRect(500, 446, 275, 300)};
+        QTest::newRow("a window apart keeps its place")
+            << QList<QRect>{QRect(500, 300, 275, 116), QRect(900, 50, 275, 116)}
+            << QList<QSize>{{420, 146}, {430, 190}}
+            << QList<QRect>{QRect(500, 300, 420, 146), QRect(900, 50, 430, 190)};
+    }
+    void restacked()
+    {
+        QFETCH(QList<QRect>, before);
+        QFETCH(QList<QSize>, sizes);
+        QFETCH(QList<QRect>, after);
+        QCOMPARE(KcWindowSnap::restacked(before, sizes), after);
     }
 
     void borders_data()

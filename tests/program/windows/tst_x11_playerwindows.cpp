@@ -1,14 +1,20 @@
 // The real player's windows under a window manager (openbox), with and
 // without a tray host (trayer), driven through xdotool: every way of hiding
 // the player has a way back that restores the windows as they were, the
-// restore sticks, and the next start shows the player; menus open at their
-// buttons after the windows were mapped anew.
+// restore sticks, and the next start shows the player; a start in the tray
+// brings every window back; menus open at their buttons after the windows
+// were mapped anew; the docked group moves as one after a restart, keeps its
+// shape on the screen when dragged into a corner, and stacks anew for a skin
+// of other sizes.
+#include "common/kcxmlserializer.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/programfolder.h"
 #include "tests/fixtures/runtool.h"
 #include "tests/fixtures/windowmanager.h"
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -46,6 +52,45 @@ void click(const QPoint &at, int button = 1)
 {
     xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
              QStringLiteral("click"), QString::number(button)});
+}
+
+// A press at from, a move by offset in steps, a release.
+void drag(const QPoint &from, const QPoint &offset)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+    constexpr int Steps = 12;
+    for (int step = 1; step <= Steps; ++step) {
+        const QPoint at = from + offset * step / Steps;
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// The rectangles relative to the first one: the shape of a group.
+QList<QRect> shape(const QList<QRect> &rects)
+{
+    QList<QRect> relative;
+    for (const QRect &rect : rects)
+        relative << rect.translated(-rects.value(0).topLeft());
+    return relative;
+}
+
+// The windows stack touching, each under the one before, on one left edge.
+bool stacked(const QList<QRect> &rects)
+{
+    for (qsizetype i = 1; i < rects.size(); ++i)
+        if (rects.at(i).top() != rects.at(i - 1).bottom() + 1 || rects.at(i).left() != rects.at(0).left())
+            return false;
+    return rects.size() == 3;
+}
+
+QString describe(const QList<QRect> &rects)
+{
+    QStringList parts;
+    for (const QRect &r : rects)
+        parts << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return parts.join(QStringLiteral("; "));
 }
 
 // Out of the way of every window, so that no tooltip shows.
@@ -165,6 +210,46 @@ class TestX11PlayerWindows : public QObject
             return false;
         return folder.waitFor([&] { return onScreen().size() == 3 && mappedWindows(true).isEmpty() != tray; },
                               60000);
+    }
+
+    // Writes values into the settings group of the stopped player.
+    bool setSettings(const QString &group, const QList<std::pair<QString, QVariant>> &values)
+    {
+        KcXmlSerializer settings(QStringLiteral("KestrellaSettings"));
+        const QString file = folder.dataPath() + QStringLiteral("/global.data");
+        if (!settings.loadFromFile(file, true))
+            return false;
+        settings.setGroup(group);
+        for (const auto &[key, value] : values)
+            settings.setValue(key, value);
+        return settings.saveToFile(file, true);
+    }
+
+    // A skin "Large" beside the Default one: its folder form with a player
+    // of 420 x 146 and an equalizer of 430 x 190.
+    bool addLargeSkin()
+    {
+        const QString from = kctree::build() + QStringLiteral("/skins/Default");
+        const QString to = folder.path(QStringLiteral("program/Skins/Large"));
+        const QString copy =
+            runTool(QStringLiteral("cp"), {QStringLiteral("-r"), from, to, QStringLiteral("-v")});
+        QFile document(to + QStringLiteral("/skin.xml"));
+        if (copy.isEmpty() || !document.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = document.readAll();
+        document.close();
+        text.replace("<Name type=\"QString\">Default</Name>", "<Name type=\"QString\">Large</Name>");
+        if (!document.open(QIODevice::WriteOnly | QIODevice::Truncate) || document.write(text) != text.size())
+            return false;
+        document.close();
+        for (const auto &[picture, size] :
+             {std::pair{QStringLiteral("/images/Player/playerBasePixmap.png"), QSize(420, 138)},
+              std::pair{QStringLiteral("/images/Equalizer/equalizerBasePixmap.png"), QSize(430, 190)}}) {
+            const QImage image(to + picture);
+            if (image.isNull() || !image.scaled(size).save(to + picture))
+                return false;
+        }
+        return true;
     }
 
     void act(Way way)
@@ -308,6 +393,104 @@ private Q_SLOTS:
                 return;
         }
         QCOMPARE(folder.quit(20000), 0);
+    }
+
+    // Moves the shown group by offset, dragging the player by its header
+    // (between its logo and its buttons); false when it did not follow.
+    bool dragGroup(const QPoint &offset)
+    {
+        const QList<QRect> before = onScreen();
+        drag(before.value(0).topLeft() + QPoint(120, 6), offset);
+        QList<QRect> moved;
+        for (const QRect &rect : before)
+            moved << rect.translated(offset);
+        const bool followed = folder.waitFor([&] { return onScreen() == moved; }, 10000);
+        if (!followed)
+            qWarning("from %s to %s", qPrintable(describe(before)), qPrintable(describe(onScreen())));
+        return followed;
+    }
+
+    // After a restart the docked windows still follow the player; dragged
+    // into the bottom-right corner the group stops there whole, and dragged
+    // back it comes back whole.
+    void groupMovesAsOneAfterARestart()
+    {
+        QVERIFY(startShown(false));
+        parkPointer();
+        const QList<QRect> first = onScreen();
+        QVERIFY2(stacked(first), qPrintable(describe(first)));
+        QVERIFY(dragGroup(QPoint(-150, -80)));
+        const QList<QRect> moved = onScreen();
+        QCOMPARE(folder.quit(20000), 0);
+        QVERIFY(restartShown(false));
+        QCOMPARE(onScreen(), moved);
+        QVERIFY2(dragGroup(QPoint(100, 50)), "the group does not move as one after a restart");
+
+        drag(onScreen().value(0).topLeft() + QPoint(120, 6), QPoint(900, 900));
+        const QRect screen(0, 0, 1280, 1024);
+        const auto inCorner = [&] {
+            const QList<QRect> now = onScreen();
+            QRect group;
+            for (const QRect &rect : now)
+                group |= rect;
+            return shape(now) == shape(first) && group.bottomRight() == screen.bottomRight();
+        };
+        QVERIFY2(folder.waitFor(inCorner, 10000), qPrintable(describe(onScreen())));
+        QVERIFY2(dragGroup(QPoint(-300, -200)), "the group does not leave the corner as one");
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+    // Started in the tray ("Minimize to tray"), the player comes back with
+    // every window that was open.
+    void startedInTheTray_data()
+    {
+        QTest::addColumn<int>("restore");
+        QTest::newRow("tray click") << int(TrayClick);
+        QTest::newRow("global key") << int(GlobalKey);
+    }
+    void startedInTheTray()
+    {
+        QFETCH(int, restore);
+        if (!startTrayHost())
+            QSKIP("trayer, the tray host, cannot run here");
+        QVERIFY(startShown(true));
+        parkPointer();
+        const QList<QRect> before = onScreen();
+        QCOMPARE(folder.quit(20000), 0);
+        QVERIFY(setSettings(QStringLiteral("Windows"), {{QStringLiteral("StartupMode"), 2}}));
+
+        QVERIFY(folder.start());
+        QVERIFY2(folder.waitFor([this] { return mappedWindows(true).size() == 1; }, 60000), "no tray icon");
+        QVERIFY(onScreen().isEmpty());
+        act(Way(restore));
+        QVERIFY2(folder.waitFor([&] { return onScreen() == before; }, 10000),
+                 qPrintable(describe(onScreen())));
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+    // A skin whose player and equalizer are larger: the docked windows stack
+    // anew under the player, with no overlap, at every start.
+    void largerSkinStacksTheGroupAnew()
+    {
+        QVERIFY(startShown(false));
+        parkPointer();
+        QVERIFY(dragGroup(QPoint(-100, -100)));
+        const QList<QRect> first = onScreen();
+        QCOMPARE(folder.quit(20000), 0);
+        QVERIFY(addLargeSkin());
+        QVERIFY(setSettings(QStringLiteral("Skin"),
+                            {{QStringLiteral("CurrentSkinName"), QStringLiteral("Large")}}));
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(restartShown(false));
+            const auto large = [this] {
+                const QList<QRect> now = onScreen();
+                return now.size() == 3 && now.value(0).size() == QSize(420, 146) &&
+                       now.value(1).size() == QSize(430, 190) && stacked(now);
+            };
+            QVERIFY2(folder.waitFor(large, 10000), qPrintable(describe(onScreen())));
+            QCOMPARE(onScreen().value(0).topLeft(), first.value(0).topLeft());
+            QCOMPARE(folder.quit(20000), 0);
+        }
     }
 };
 
