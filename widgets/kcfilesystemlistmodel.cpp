@@ -174,7 +174,7 @@ void KcFileSystemListModel::sortListing()
     const auto rank = [](const KcFileSystemEntry &entry) {
         if (entry.name == QLatin1String(".."))
             return 0;
-        return entry.kind == 2 ? 1 : 2;
+        return entry.kind == KcFileSystemEntry::Kind::Folder ? 1 : 2;
     };
     std::stable_sort(entries.begin(), entries.end(),
                      [&rank](const KcFileSystemEntry &a, const KcFileSystemEntry &b) {
