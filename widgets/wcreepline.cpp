@@ -110,7 +110,7 @@ void WCreepLine::setSecondDirection(Gui::MoveDirection direction)
 void WCreepLine::restart()
 {
     // A message or a pause gives way to the text it was keeping.
-    if (currentState != 1) {
+    if (currentState != State::Moving) {
         timer->stop();
         setTextInternal(savedText);
         textPending = false;
@@ -121,7 +121,7 @@ void WCreepLine::restart()
 void WCreepLine::startMove()
 {
     currentDirection = firstDirection;
-    currentState = 1;
+    currentState = State::Moving;
     const int h = height(), w = width();
     switch (currentDirection) {
     case Gui::MoveToRight:
@@ -148,9 +148,9 @@ void WCreepLine::setText(const QString &text)
 {
     // The text already shown (or to come back after a message) goes on
     // where it stands.
-    if (!textPending && text == (currentState == 2 ? savedText : currentText))
+    if (!textPending && text == (currentState == State::Message ? savedText : currentText))
         return;
-    if (currentState == 1) {
+    if (currentState == State::Moving) {
         setTextInternal(text);
         startMove();
         return;
@@ -164,9 +164,9 @@ void WCreepLine::setText(const QString &text)
 void WCreepLine::showQuickInfo(const QString &message)
 {
     // During the entry pause the text to come back to is already saved.
-    if (currentState == 1)
+    if (currentState == State::Moving)
         savedText = currentText;
-    currentState = 2;
+    currentState = State::Message;
     armTimer(MessageTime, &WCreepLine::resumeMove);
     setTextInternal(message);
     update();
@@ -175,7 +175,7 @@ void WCreepLine::showQuickInfo(const QString &message)
 QString WCreepLine::shownText() const
 {
     const int room = width() - 2 * Margin;
-    if (currentState != 2 || measuredWidth <= room)
+    if (currentState != State::Message || measuredWidth <= room)
         return currentText;
     // "Position [01:40 (-01:40) / 03:20]": the values give the message its
     // sense, the word before them can go.
@@ -194,17 +194,17 @@ QString WCreepLine::shownText() const
 void WCreepLine::resumeMove()
 {
     timer->stop();
-    if (currentState != 1) {
+    if (currentState != State::Moving) {
         setTextInternal(savedText);
         textPending = false;
-        currentState = 1;
+        currentState = State::Moving;
         update();
     }
 }
 
 void WCreepLine::fullUpdate()
 {
-    if (currentState != 1 || pressPoint || !isVisible() || window()->isMinimized())
+    if (currentState != State::Moving || pressPoint || !isVisible() || window()->isMinimized())
         return;
     // A step repaints the rows the text covered and covers, between the
     // margins: a sideways step leaves the rows above and below it alone.
@@ -234,7 +234,7 @@ void WCreepLine::pauseAt(int x, int y)
 {
     textX = x;
     textY = y;
-    currentState = 3;
+    currentState = State::EntryPause;
     savedText = currentText;
     textPending = false;
     armTimer(SleepTime, &WCreepLine::onFinishSleep);
@@ -288,7 +288,7 @@ void WCreepLine::onFinishSleep()
 {
     armTimer(MessageTime, &WCreepLine::resumeMove, false);
     currentDirection = secondDirection;
-    currentState = 1;
+    currentState = State::Moving;
     if (textPending) {
         textPending = false;
         setTextInternal(savedText);
@@ -351,7 +351,7 @@ void WCreepLine::paintEvent(QPaintEvent *event)
         const QRect source = exposed.intersected(QRect(0, 0, width(), base->height()));
         painter.drawPixmap(source.topLeft(), *base, source);
         const QRect clip = textArea() & exposed;
-        if (currentState == 2) {
+        if (currentState == State::Message) {
             painter.setClipRect(clip);
             painter.setFont(skinFont);
             painter.setPen(skinFont.color());
