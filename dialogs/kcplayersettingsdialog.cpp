@@ -5,6 +5,7 @@
 #include "common/kcsystemfunctions.h"
 #include "common/kimodalboxes.h"
 #include "core/kcplayersettings.h"
+#include "core/keinterfacesettings.h"
 #include "dialogs/kcassociationmanager.h"
 #include "gui/kchotkeymanager.h"
 #include "gui/kcupdaterlauncher.h"
@@ -145,10 +146,10 @@ void KcPlayerSettingsDialog::initButtonGroups()
         group->setCheckedId(initial);
         return group;
     };
-    startupModeGroup = makeGroup({{ui->radioButtonStartupModePreviousState, 3},
-                                  {ui->radioButtonStartupModeMinimizeToTray, 2},
-                                  {ui->radioButtonStartupModeShowMainWindow, 1}},
-                                 3);
+    startupModeGroup = makeGroup({{ui->radioButtonStartupModePreviousState, StartupRestoreWindows},
+                                  {ui->radioButtonStartupModeMinimizeToTray, StartupInTray},
+                                  {ui->radioButtonStartupModeShowMainWindow, StartupInTrayOrPlayer}},
+                                 StartupRestoreWindows);
     internetConnectionGroup = makeGroup({{ui->radioButtonInternetDirectConnection, 0},
                                          {ui->radioButtonInternetSystemSettings, 1},
                                          {ui->radioButtonInternetUseProxy, 2}},
@@ -168,27 +169,30 @@ void KcPlayerSettingsDialog::initButtonGroups()
             &KcPlayerSettingsDialog::onStartupVolumeButtonGroupButtonClicked);
     ui->horizontalSliderSetVolume->setEnabled(false);
     ui->labelStartupSetVolume->setEnabled(false);
-    minimizeActionGroup = makeGroup({{ui->radioButtonMinimizeActionMinimizeToTaskbar, 1},
-                                     {ui->radioButtonMinimizeActionMinimizeToTray, 2},
-                                     {ui->radioButtonMinimizeActionSwitchToMini, 3}},
-                                    2);
-    closeActionGroup = makeGroup({{ui->radioButtonCloseActionClosePlayer, 1},
-                                  {ui->radioButtonCloseActionMinimizeToTaskbar, 2},
-                                  {ui->radioButtonCloseActionMinimizeToTray, 3}},
-                                 1);
-    traySingleClickGroup = makeGroup({{ui->radioButtonTraySingleClickShowHide, 1},
-                                      {ui->radioButtonTraySingleClickNextTrack, 2},
-                                      {ui->radioButtonTraySingleClickStartPause, 3}},
-                                     1);
-    trayDoubleClickGroup = makeGroup({{ui->radioButtonTrayDoubleClickShowHide, 1},
-                                      {ui->radioButtonTrayDoubleClickNextTrack, 2},
-                                      {ui->radioButtonTrayDoubleClickStopPause, 3}},
-                                     3);
-    trackAdditionGroup = makeGroup(
-        {{ui->radioButtonAddTrackToCurrentPlaylist, 1}, {ui->radioButtonAddTrackToNewPlaylist, 2}}, 1);
+    minimizeActionGroup =
+        makeGroup({{ui->radioButtonMinimizeActionMinimizeToTaskbar, MinimizeToTaskbar},
+                   {ui->radioButtonMinimizeActionMinimizeToTray, MinimizeToTray},
+                   {ui->radioButtonMinimizeActionSwitchToMini, MinimizeToTrayControlWindow}},
+                  MinimizeToTray);
+    closeActionGroup = makeGroup({{ui->radioButtonCloseActionClosePlayer, CloseExits},
+                                  {ui->radioButtonCloseActionMinimizeToTaskbar, CloseMinimizes},
+                                  {ui->radioButtonCloseActionMinimizeToTray, CloseToTray}},
+                                 CloseExits);
+    traySingleClickGroup = makeGroup({{ui->radioButtonTraySingleClickShowHide, TrayClickShowHidePlayer},
+                                      {ui->radioButtonTraySingleClickNextTrack, TrayClickPlayNext},
+                                      {ui->radioButtonTraySingleClickStartPause, TrayClickPlayPause}},
+                                     TrayClickShowHidePlayer);
+    trayDoubleClickGroup = makeGroup({{ui->radioButtonTrayDoubleClickShowHide, TrayClickShowHidePlayer},
+                                      {ui->radioButtonTrayDoubleClickNextTrack, TrayClickPlayNext},
+                                      {ui->radioButtonTrayDoubleClickStopPause, TrayClickPlayPause}},
+                                     TrayClickPlayPause);
+    trackAdditionGroup = makeGroup({{ui->radioButtonAddTrackToCurrentPlaylist, TargetSelectedPlaylist},
+                                    {ui->radioButtonAddTrackToNewPlaylist, TargetNewTemporaryPlaylist}},
+                                   TargetSelectedPlaylist);
     // No choice until the stored one is loaded.
-    trackOpenGroup = makeGroup(
-        {{ui->radioButtonOpenFileInCurrentPlaylist, 1}, {ui->radioButtonOpenFileInNewPlaylist, 2}}, 0);
+    trackOpenGroup = makeGroup({{ui->radioButtonOpenFileInCurrentPlaylist, TargetSelectedPlaylist},
+                                {ui->radioButtonOpenFileInNewPlaylist, TargetNewTemporaryPlaylist}},
+                               0);
 }
 
 void KcPlayerSettingsDialog::fillCombos()

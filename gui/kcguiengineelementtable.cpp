@@ -376,7 +376,7 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::displayBindings()
         return [hours](E *, QWidget *widget) {
             if (auto *panel = qobject_cast<WTimePanel *>(widget)) {
                 if (hours)
-                    panel->setMode(1);
+                    panel->setMode(int(KcTimeStatus::TimeMode::WithHours));
                 panel->slotSetCurrentTime(QTime(0, 0, 0, 0));
             } else {
                 qWarning() << "KcGuiEngine::initElements: typecast error 5!";

@@ -19,7 +19,7 @@ bool list(const QString &path, KcDirModelItem *into, const std::atomic<bool> &ca
         auto *node = new KcDirModelItem;
         node->parent = into;
         node->data.insert(Qt::DisplayRole, info.fileName());
-        node->data.insert(Qt::CheckStateRole, 0);
+        node->data.insert(Qt::CheckStateRole, int(KcDirModelItem::Check::Unchecked));
         node->data.insert(KcDirModelItem::PathRole, info.absoluteFilePath());
         into->children.append(node);
     }

@@ -7,8 +7,17 @@
 #include <QVariant>
 
 // One node of the folder tree: a drive or a folder. Owns its children.
-// Roles kept in data: 0 text, 1 icon, 10 check value (0-3), 34 path.
+// Roles kept in data: 0 text, 1 icon, 10 check value (Check as an int),
+// 34 path.
 struct KcDirModelItem {
+    // The folder's own choice, and whether a descendant was toggled after
+    // it; both checked values show as checked.
+    enum class Check {
+        Unchecked = 0,
+        CheckedChangedBelow = 1,
+        Checked = 2,
+        UncheckedChangedBelow = 3,
+    };
     // The role of the path, with "/" separators.
     static constexpr int PathRole = 34;
 

@@ -36,10 +36,10 @@ bool KcMouseGestures::eventFilter(QObject *, QEvent *event)
     const int height = std::abs(dy) + 1;
     if (height < width) {
         if (float(width) / float(length) >= ratio)
-            Q_EMIT activated(dx > 0 ? 8 : 4);
+            Q_EMIT activated(int(dx > 0 ? Gesture::Right : Gesture::Left));
     } else if (width < height) {
         if (float(height) / float(length) >= ratio)
-            Q_EMIT activated(dy > 0 ? 2 : 1);
+            Q_EMIT activated(int(dy > 0 ? Gesture::Down : Gesture::Up));
     }
     return false;
 }

@@ -7,13 +7,14 @@
 class QWidget;
 
 // Recognises straight strokes made with a chosen mouse button over a widget
-// and reports each as a gesture code: 1 up, 2 down, 4 left, 8 right. It
-// watches the widget (and, for a scroll area, its viewport) and never eats
-// an event. GUI thread only.
+// and reports each as a Gesture, sent as an int. It watches the widget (and,
+// for a scroll area, its viewport) and never eats an event. GUI thread only.
 class KcMouseGestures : public QObject
 {
     Q_OBJECT
 public:
+    enum class Gesture { Up = 1, Down = 2, Left = 4, Right = 8 };
+
     // Watches widget, which also becomes the parent.
     explicit KcMouseGestures(QWidget *widget);
 

@@ -12,9 +12,21 @@ namespace
 
 constexpr int PathRole = KcDirModelItem::PathRole;
 
-int checkValue(const KcDirModelItem *node)
+using Check = KcDirModelItem::Check;
+
+Check checkOf(const KcDirModelItem *node)
 {
-    return node->data.value(Qt::CheckStateRole).toInt();
+    return Check(node->data.value(Qt::CheckStateRole).toInt());
+}
+
+void setCheck(KcDirModelItem *node, Check check)
+{
+    node->data.insert(Qt::CheckStateRole, int(check));
+}
+
+bool showsChecked(Check check)
+{
+    return check == Check::Checked || check == Check::CheckedChangedBelow;
 }
 
 // What a drive is called when it has no label of its own.
@@ -72,7 +84,7 @@ void KcMultiSelectableDirModel::addDrives()
         node->data.insert(Qt::DisplayRole,
                           label + QStringLiteral(" (") + drive.rootPath() + QLatin1Char(')'));
         node->data.insert(Qt::DecorationRole, icons.icon(QFileIconProvider::Drive).pixmap(24, 24));
-        node->data.insert(Qt::CheckStateRole, 0);
+        setCheck(node, Check::Unchecked);
         node->data.insert(PathRole, path);
         root.children.append(node);
     }
@@ -122,8 +134,7 @@ QVariant KcMultiSelectableDirModel::data(const QModelIndex &index, int role) con
         return QVariant();
     const KcDirModelItem *node = nodeOf(index);
     if (role == Qt::CheckStateRole) {
-        const int value = checkValue(node);
-        return value == 1 || value == 2 ? Qt::Checked : Qt::Unchecked;
+        return showsChecked(checkOf(node)) ? Qt::Checked : Qt::Unchecked;
     }
     return node->data.value(role);
 }
@@ -138,15 +149,16 @@ bool KcMultiSelectableDirModel::setData(const QModelIndex &index, const QVariant
         return true;
     }
     for (KcDirModelItem *up = node->parent; up && up != &root; up = up->parent) {
-        const int stored = checkValue(up);
-        if (stored == 0 || stored == 2) {
-            up->data.insert(Qt::CheckStateRole, stored == 0 ? 3 : 1);
+        const Check stored = checkOf(up);
+        if (stored == Check::Unchecked || stored == Check::Checked) {
+            setCheck(up,
+                     stored == Check::Unchecked ? Check::UncheckedChangedBelow : Check::CheckedChangedBelow);
             const QModelIndex changed = indexOf(up);
             Q_EMIT dataChanged(changed, changed);
         }
     }
-    const int checked = value.toInt() != 0 ? 2 : 0;
-    node->data.insert(Qt::CheckStateRole, checked);
+    const Check checked = value.toInt() != 0 ? Check::Checked : Check::Unchecked;
+    setCheck(node, checked);
     if (recursive)
         pushDown(index, checked);
     Q_EMIT dataChanged(index, index);
@@ -163,16 +175,16 @@ Qt::ItemFlags KcMultiSelectableDirModel::flags(const QModelIndex &index) const
     return result;
 }
 
-void KcMultiSelectableDirModel::pushDown(const QModelIndex &index, int value)
+void KcMultiSelectableDirModel::pushDown(const QModelIndex &index, KcDirModelItem::Check value)
 {
-    if (value == 1 || value == 3)
+    if (value == Check::CheckedChangedBelow || value == Check::UncheckedChangedBelow)
         return;
     KcDirModelItem *node = nodeOf(index);
     if ((view && !view->isExpanded(index)) || node->children.isEmpty())
         return;
     for (int row = 0; row < node->children.size(); ++row) {
         pushDown(this->index(row, 0, index), value);
-        node->children.at(row)->data.insert(Qt::CheckStateRole, value);
+        setCheck(node->children.at(row), value);
     }
     Q_EMIT dataChanged(this->index(0, 0, index), this->index(int(node->children.size()) - 1, 0, index));
 }
@@ -236,7 +248,7 @@ void KcMultiSelectableDirModel::onExpanded(QModelIndex index)
     if (!index.isValid())
         return;
     fill(nodeOf(index));
-    pushDown(index, checkValue(nodeOf(index)));
+    pushDown(index, checkOf(nodeOf(index)));
 }
 
 void KcMultiSelectableDirModel::setPath(const QString &path)
@@ -325,9 +337,9 @@ QMap<QString, bool> KcMultiSelectableDirModel::selectedPaths() const
 void KcMultiSelectableDirModel::collect(const KcDirModelItem *node, QMap<QString, bool> &result) const
 {
     for (const KcDirModelItem *child : node->children) {
-        const int value = checkValue(child);
-        if (value == 1 || value == 2)
-            result.insert(child->data.value(PathRole).toString(), value == 2);
+        const Check value = checkOf(child);
+        if (showsChecked(value))
+            result.insert(child->data.value(PathRole).toString(), value == Check::Checked);
         else
             collect(child, result);
     }

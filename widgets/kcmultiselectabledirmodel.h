@@ -15,9 +15,7 @@ class QTreeView;
 // one); new rows arrive as row insertions on the GUI thread. It can walk to
 // a typed path, listing the folders on the way.
 //
-// Check values: 0 unchecked, 2 checked, 1 checked after a descendant was
-// toggled, 3 unchecked after a descendant was toggled; 1 and 2 show as
-// checked. GUI thread only.
+// Each folder keeps a KcDirModelItem::Check. GUI thread only.
 class KcMultiSelectableDirModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -64,7 +62,7 @@ private:
     KcDirModelItem *nodeOf(const QModelIndex &index) const;
     QModelIndex indexOf(KcDirModelItem *node) const;
     void fill(KcDirModelItem *node);
-    void pushDown(const QModelIndex &index, int value);
+    void pushDown(const QModelIndex &index, KcDirModelItem::Check value);
     void walk();
     void addDrives();
     void collect(const KcDirModelItem *node, QMap<QString, bool> &result) const;

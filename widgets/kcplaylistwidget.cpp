@@ -386,10 +386,10 @@ void KcPlaylistWidget::onMouseGestures(int gesture)
     const qsizetype at = ids.indexOf(manager()->selectedPlaylist());
     if (at < 0)
         return;
-    if (gesture == 4 && at + 1 < ids.size()) {
+    if (gesture == int(KcMouseGestures::Gesture::Left) && at + 1 < ids.size()) {
         Q_EMIT signalPreviousPlaylist();
         manager()->setSelectedPlaylist(ids.at(at + 1));
-    } else if (gesture == 8 && at > 0) {
+    } else if (gesture == int(KcMouseGestures::Gesture::Right) && at > 0) {
         Q_EMIT signalNextPlaylist();
         manager()->setSelectedPlaylist(ids.at(at - 1));
     }

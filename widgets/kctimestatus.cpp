@@ -25,7 +25,7 @@ void KcTimeStatus::showSeconds(int seconds)
     } else {
         symbols << BlankFrame;
     }
-    if (m_timeMode == 1) {
+    if (m_timeMode == int(TimeMode::WithHours)) {
         const qint64 h = s / 3600;
         const qint64 tens = h > 9 ? h / 10 : 0;
         appendDigits(symbols, int(tens));

@@ -6,13 +6,16 @@
 #include <QTime>
 
 // A status strip showing a duration as [h:]mm:ss: a sign position (11 minus,
-// 12 blank), digits and colons (frame 10). Mode 1 shows hours, any other
-// mode minutes and seconds; minutes past 99 show all their digits. When the
-// symbols outnumber "Maximum" the rightmost ones are kept.
+// 12 blank), digits and colons (frame 10). TimeMode::WithHours shows hours,
+// any other mode minutes and seconds; minutes past 99 show all their
+// digits. When the symbols outnumber "Maximum" the rightmost ones are kept.
 class KcTimeStatus : public WStatus
 {
     Q_OBJECT
 public:
+    // What setMode takes, as an int.
+    enum class TimeMode { WithHours = 1, MinutesAndSeconds = 2 };
+
     explicit KcTimeStatus(QWidget *parent = nullptr);
 
     void showSeconds(int seconds);
@@ -30,7 +33,7 @@ protected:
     QTime currentTime;
 
 private:
-    int m_timeMode = 2;
+    int m_timeMode = int(TimeMode::MinutesAndSeconds);
 };
 
 #endif // KCTIMESTATUS_H

@@ -132,7 +132,7 @@ void WCreepLine::setSecondDirection(Gui::MoveDirection direction)
 void WCreepLine::restart()
 {
     // A message or a pause gives way to the text it was keeping.
-    if (currentState != 1) {
+    if (currentState != State::Moving) {
         timer->stop();
         endMessage();
         setTextInternal(savedText);
@@ -152,7 +152,7 @@ void WCreepLine::endMessage()
 void WCreepLine::startMove()
 {
     currentDirection = firstDirection;
-    currentState = 1;
+    currentState = State::Moving;
     const int h = height(), w = width();
     switch (currentDirection) {
     case Gui::MoveToRight:
@@ -179,9 +179,9 @@ void WCreepLine::setText(const QString &text)
 {
     // The text already shown (or to come back after a message) goes on
     // where it stands.
-    if (!textPending && text == (currentState == 2 ? savedText : currentText))
+    if (!textPending && text == (currentState == State::Message ? savedText : currentText))
         return;
-    if (currentState == 1) {
+    if (currentState == State::Moving) {
         setTextInternal(text);
         startMove();
         return;
@@ -195,9 +195,9 @@ void WCreepLine::setText(const QString &text)
 void WCreepLine::showQuickInfo(const QString &message)
 {
     // During the entry pause the text to come back to is already saved.
-    if (currentState == 1)
+    if (currentState == State::Moving)
         savedText = currentText;
-    currentState = 2;
+    currentState = State::Message;
     setTextInternal(message);
     // Too wide to show whole, a message (but one that ends in its values)
     // stands at the left margin, goes once round as a long title does and
@@ -214,7 +214,7 @@ void WCreepLine::showQuickInfo(const QString &message)
 QString WCreepLine::shownText() const
 {
     const int room = width() - 2 * Margin;
-    if (currentState != 2 || measuredWidth <= room || messageTicks >= 0)
+    if (currentState != State::Message || measuredWidth <= room || messageTicks >= 0)
         return currentText;
     // The values give the message its sense, the word before them can go.
     const QFontMetrics metrics(skinFont);
@@ -232,11 +232,11 @@ QString WCreepLine::shownText() const
 void WCreepLine::resumeMove()
 {
     timer->stop();
-    if (currentState != 1) {
+    if (currentState != State::Moving) {
         endMessage();
         setTextInternal(savedText);
         textPending = false;
-        currentState = 1;
+        currentState = State::Moving;
         update();
     }
 }
@@ -245,11 +245,11 @@ void WCreepLine::fullUpdate()
 {
     if (pressPoint || !isVisible() || window()->isMinimized())
         return;
-    if (currentState == 2) {
+    if (currentState == State::Message) {
         stepMessage();
         return;
     }
-    if (currentState != 1)
+    if (currentState != State::Moving)
         return;
     // A step repaints the rows the text covered and covers, between the
     // margins: a sideways step leaves the rows above and below it alone.
@@ -289,7 +289,7 @@ void WCreepLine::pauseAt(int x, int y)
 {
     textX = x;
     textY = y;
-    currentState = 3;
+    currentState = State::EntryPause;
     savedText = currentText;
     textPending = false;
     armTimer(SleepTime, &WCreepLine::onFinishSleep);
@@ -343,7 +343,7 @@ void WCreepLine::onFinishSleep()
 {
     armTimer(MessageTime, &WCreepLine::resumeMove, false);
     currentDirection = secondDirection;
-    currentState = 1;
+    currentState = State::Moving;
     if (textPending) {
         textPending = false;
         setTextInternal(savedText);
@@ -406,7 +406,7 @@ void WCreepLine::paintEvent(QPaintEvent *event)
         const QRect source = exposed.intersected(QRect(0, 0, width(), base->height()));
         painter.drawPixmap(source.topLeft(), *base, source);
         const QRect clip = textArea() & exposed;
-        if (currentState == 2 && messageTicks < 0) {
+        if (currentState == State::Message && messageTicks < 0) {
             painter.setClipRect(clip);
             painter.setFont(skinFont);
             painter.setPen(skinFont.color());
@@ -416,7 +416,7 @@ void WCreepLine::paintEvent(QPaintEvent *event)
                 painter.drawText((width() - measuredWidth) / 2, messageBaseline(), currentText);
             else
                 painter.drawText(Margin, messageBaseline(), shownText());
-        } else if (currentState == 2) {
+        } else if (currentState == State::Message) {
             drawCopies(painter, QPoint(messageX(), messageBaseline()), clip);
         } else {
             drawCopies(painter, QPoint(textX, textY), clip);

@@ -33,14 +33,17 @@ class QTimer;
 // dragging moves the text sideways, releasing over it emits the click
 // signals.
 //
-// States: 1 moving, 2 showing a message, 3 pausing after the entry. The one
-// timer (child "creepTimer") fires once per start: the end of the pause or
-// of a message. Without "BasePixmap" nothing is painted but the text still
-// moves; a direction outside 1..4 moves nothing. GUI thread only.
+// It is in one State at a time: moving, showing a message, or pausing after
+// the entry. The one timer (child "creepTimer") fires once per start: the
+// end of the pause or of a message. Without "BasePixmap" nothing is painted
+// but the text still moves; a direction outside 1..4 moves nothing. GUI
+// thread only.
 class WCreepLine : public WAbstractSkinWidget
 {
     Q_OBJECT
 public:
+    enum class State { Moving = 1, Message = 2, EntryPause = 3 };
+
     explicit WCreepLine(QWidget *parent = nullptr);
 
     void applySkin() override;
@@ -48,7 +51,7 @@ public:
     // Stores the text and measures it in the skin font.
     void setTextInternal(const QString &value);
 
-    int state() const { return currentState; }
+    State state() const { return currentState; }
     QString text() const { return currentText; }
     // The text as it is drawn: a message too wide for the margins and
     // ending in its values shortened.
@@ -136,7 +139,7 @@ private:
     int textY = 0;
     int measuredWidth = -1;
     int measuredHeight = -1;
-    int currentState = 1;
+    State currentState = State::Moving;
     Gui::MoveDirection currentDirection = Gui::MoveToTop;
     Gui::MoveDirection firstDirection = Gui::MoveToTop;
     Gui::MoveDirection secondDirection = Gui::MoveToLeft;

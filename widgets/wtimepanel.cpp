@@ -7,7 +7,7 @@ void WTimePanel::slotSetEndTime(const QTime &time)
     currentTime = QTime(0, 0);
     endTime = time;
     if (time.isNull())
-        m_timerMode = 1;
+        m_timerMode = int(TimerMode::Elapsed);
     refreshTime();
 }
 
@@ -24,14 +24,15 @@ void WTimePanel::slotSetCurrentTime(int seconds)
 
 void WTimePanel::slotChangeTimerMode()
 {
-    m_timerMode = m_timerMode == 1 && !endTime.isNull() ? 2 : 1;
+    const bool remaining = m_timerMode == int(TimerMode::Elapsed) && !endTime.isNull();
+    m_timerMode = int(remaining ? TimerMode::Remaining : TimerMode::Elapsed);
     refreshTime();
 }
 
 void WTimePanel::refreshTime()
 {
     const QTime current = currentTime.isNull() ? QTime(0, 0) : currentTime;
-    if (m_timerMode == 2)
+    if (m_timerMode == int(TimerMode::Remaining))
         showSeconds(endTime.secsTo(current));
     else
         showSeconds(QTime(0, 0).secsTo(current));

@@ -3,8 +3,9 @@
 
 #include "widgets/kctimestatus.h"
 
-// The playback clock: elapsed time (timer mode 1) or, with a track length,
-// the remaining time shown with a minus (timer mode 2). The current time
+// The playback clock: elapsed time (TimerMode::Elapsed) or, with a track
+// length, the remaining time shown with a minus (TimerMode::Remaining), the
+// mode as an int in timerMode(). The current time
 // never passes the end; a new length resets the count. A release over the
 // shown symbols, with any button and in every mode, emits signalClicked(),
 // which the owner wires to slotChangeTimerMode().
@@ -12,6 +13,8 @@ class WTimePanel : public KcTimeStatus
 {
     Q_OBJECT
 public:
+    enum class TimerMode { Elapsed = 1, Remaining = 2 };
+
     using KcTimeStatus::KcTimeStatus;
 
     void refreshTime() override;
@@ -33,7 +36,7 @@ protected:
 
 private:
     QTime endTime;
-    int m_timerMode = 1;
+    int m_timerMode = int(TimerMode::Elapsed);
 };
 
 #endif // WTIMEPANEL_H

@@ -97,7 +97,7 @@ public:
                 clock->slotSetCurrentTime(83 + t * 33 / 1000);
             if (line) {
                 line->fullUpdate();
-                if (line->state() == 3)
+                if (line->state() == WCreepLine::State::EntryPause)
                     QMetaObject::invokeMethod(line->findChild<QObject *>(QStringLiteral("creepTimer")),
                                               "timeout");
             }

@@ -19,13 +19,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QPoint>("delta");
         QTest::addColumn<int>("gesture");
+        using Gesture = KcMouseGestures::Gesture;
         QTest::newRow("99 px") << QPoint(99, 0) << 0;
-        QTest::newRow("100 px right") << QPoint(100, 0) << 8;
-        QTest::newRow("100 px left") << QPoint(-100, 0) << 4;
-        QTest::newRow("120 px down") << QPoint(0, 120) << 2;
-        QTest::newRow("120 px up") << QPoint(0, -120) << 1;
+        QTest::newRow("100 px right") << QPoint(100, 0) << int(Gesture::Right);
+        QTest::newRow("100 px left") << QPoint(-100, 0) << int(Gesture::Left);
+        QTest::newRow("120 px down") << QPoint(0, 120) << int(Gesture::Down);
+        QTest::newRow("120 px up") << QPoint(0, -120) << int(Gesture::Up);
         QTest::newRow("diagonal 60/50") << QPoint(60, 50) << 0;
-        QTest::newRow("mostly right 100/20") << QPoint(100, 20) << 8;
+        QTest::newRow("mostly right 100/20") << QPoint(100, 20) << int(Gesture::Right);
         QTest::newRow("equal sides") << QPoint(50, 50) << 0;
     }
     void rightButtonStrokes()

@@ -64,9 +64,9 @@ class TestWCreepLine : public QObject
     {
         line->setText(text);
         ticks(line, 40);
-        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->state(), WCreepLine::State::EntryPause);
         fireTimer(line, WCreepLine::SleepTime);
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
     }
 
 private Q_SLOTS:
@@ -97,16 +97,16 @@ private Q_SLOTS:
         QCOMPARE(line->textPosition(), QPoint(WCreepLine::Margin, h + th));
         const int centre = (h + th) / 2;
         ticks(line.get(), h + th - centre - 1);
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
         QCOMPARE(line->textPosition().y(), centre + 1);
         line->fullUpdate();
-        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->state(), WCreepLine::State::EntryPause);
         QCOMPARE(line->textPosition().y(), centre);
         // The pause holds the text still until its timer ends it.
         ticks(line.get(), 10);
         QCOMPARE(line->textPosition(), QPoint(WCreepLine::Margin, centre));
         fireTimer(line.get(), WCreepLine::SleepTime);
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
 
         line->fullUpdate();
         QCOMPARE(line->textPosition(), QPoint(WCreepLine::Margin - 1, centre));
@@ -128,7 +128,7 @@ private Q_SLOTS:
         ticks(line.get(), 30);
         const QPoint where = line->textPosition();
         line->showQuickInfo(QStringLiteral("Volume 80%"));
-        QCOMPARE(line->state(), 2);
+        QCOMPARE(line->state(), WCreepLine::State::Message);
         QCOMPARE(line->text(), QStringLiteral("Volume 80%"));
         ticks(line.get(), 20);
         QCOMPARE(line->textPosition(), where);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         line->setText(QStringLiteral("Next title"));
         QCOMPARE(line->text(), QStringLiteral("Volume 80%"));
         fireTimer(line.get(), WCreepLine::MessageTime);
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
         QCOMPARE(line->text(), QStringLiteral("Next title"));
         QCOMPARE(line->textPosition(), where);
     }
@@ -186,7 +186,7 @@ private Q_SLOTS:
         ticks(line.get(), 30);
         const QPoint where = line->textPosition();
         line->setText(QStringLiteral("Title"));
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
         QCOMPARE(line->textPosition(), where);
         line->showQuickInfo(QStringLiteral("Volume 80%"));
         line->setText(QStringLiteral("Title"));
@@ -199,16 +199,16 @@ private Q_SLOTS:
     {
         line->setText(QStringLiteral("First"));
         ticks(line.get(), 40);
-        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->state(), WCreepLine::State::EntryPause);
         line->setText(QStringLiteral("Second"));
         QCOMPARE(line->text(), QStringLiteral("First"));
         fireTimer(line.get(), WCreepLine::SleepTime);
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
         QCOMPARE(line->text(), QStringLiteral("Second"));
         // It slides in again from below.
         QCOMPARE(line->textPosition().y(), LineSize.height() + line->textHeight());
         ticks(line.get(), 40);
-        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->state(), WCreepLine::State::EntryPause);
         fireTimer(line.get(), WCreepLine::SleepTime);
         line->fullUpdate();
         QCOMPARE(line->text(), QStringLiteral("Second"));
@@ -219,14 +219,14 @@ private Q_SLOTS:
     {
         line->setText(QStringLiteral("Title"));
         ticks(line.get(), 40);
-        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->state(), WCreepLine::State::EntryPause);
         line->showQuickInfo(QStringLiteral("Tip"));
-        QCOMPARE(line->state(), 2);
+        QCOMPARE(line->state(), WCreepLine::State::Message);
         fireTimer(line.get(), WCreepLine::MessageTime);
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
         QCOMPARE(line->text(), QStringLiteral("Title"));
         line->fullUpdate();
-        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->state(), WCreepLine::State::EntryPause);
         fireTimer(line.get(), WCreepLine::SleepTime);
         ticks(line.get(), 3);
         QCOMPARE(line->textPosition().x(), WCreepLine::Margin - 3);
@@ -239,7 +239,7 @@ private Q_SLOTS:
         line->resumeMove();
         QCOMPARE(line->text(), QStringLiteral("Title"));
         line->fullUpdate();
-        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->state(), WCreepLine::State::EntryPause);
     }
 
     // Copies follow each other one gap after the end of the text, inside the
@@ -271,7 +271,7 @@ private Q_SLOTS:
         scrolling(line.get(), QStringLiteral("Title"));
         line->showQuickInfo(QStringLiteral("Tip"));
         line->setSecondDirection(Gui::MoveToRight);
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
         QCOMPARE(line->text(), QStringLiteral("Title"));
         QCOMPARE(line->textPosition().y(), LineSize.height() + line->textHeight());
     }
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(line->textWidth() > LineSize.width());
         QCOMPARE(line->textPosition().x(), LineSize.width());
         line->fullUpdate();
-        QCOMPARE(line->state(), 3);
+        QCOMPARE(line->state(), WCreepLine::State::EntryPause);
         QCOMPARE(line->textPosition().x(), LineSize.width() - 1);
     }
 

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(clicked.size(), 0);
         release(&clock, QPoint(clock.width() - 2, 4), Qt::RightButton);
         QCOMPARE(clicked.size(), 1);
-        QCOMPARE(clock.timerMode(), 2);
+        QCOMPARE(clock.timerMode(), int(WTimePanel::TimerMode::Remaining));
         QCOMPARE(clock.elements(), QList<int>({12, 0, 0, 10, 0, 0}));
         clock.slotSetCurrentTime(90);
         QCOMPARE(clock.elements(), QList<int>({11, 0, 1, 10, 3, 0}));
@@ -239,9 +239,9 @@ private Q_SLOTS:
         clock.slotSetEndTime(QTime(0, 1));
         QCOMPARE(clock.elements(), QList<int>({11, 0, 1, 10, 0, 0}));
         clock.slotSetEndTime(QTime());
-        QCOMPARE(clock.timerMode(), 1);
+        QCOMPARE(clock.timerMode(), int(WTimePanel::TimerMode::Elapsed));
         clock.slotChangeTimerMode();
-        QCOMPARE(clock.timerMode(), 1);
+        QCOMPARE(clock.timerMode(), int(WTimePanel::TimerMode::Elapsed));
     }
 
     // The clock is told the time on every tick: the same time again
@@ -280,7 +280,7 @@ private Q_SLOTS:
         KcSkinElement element;
         WTimePanel panel;
         skin(panel, element, strip(digitWidths(13)), 9);
-        panel.setMode(1);
+        panel.setMode(int(KcTimeStatus::TimeMode::WithHours));
         panel.slotSetCurrentTime(QTime(0, 0));
         QCOMPARE(panel.elements(), QList<int>({12, 0, 0, 10, 0, 0, 10, 0, 0}));
     }

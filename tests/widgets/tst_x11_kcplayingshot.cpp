@@ -39,7 +39,7 @@ private Q_SLOTS:
         elements.playing(60);
         auto *line = elements.byId<WCreepLine>(11001);
         QVERIFY(line);
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
         QVERIFY(line->textPosition().x() < WCreepLine::Margin);
         QTest::qWait(300);
 
