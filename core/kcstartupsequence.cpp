@@ -208,9 +208,6 @@ void KcStartupSequence::shutdown()
         tellUnsaved();
         std::_Exit(0);
     }
-    // The settings are written once more now, so that changes the disk
-    // never took are named with the rest.
-    KcPlayerSettings::instance()->saveAll();
     tellUnsaved();
     KcCoreEngine::instance()->deleteLater();
     upper.gui->dispose();

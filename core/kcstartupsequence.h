@@ -43,9 +43,9 @@ public:
     // others deferred (they go before the event loop returns). Library jobs
     // are stopped first; when one does not end within 300 ms the settings
     // are saved and the process ends at once with exit code 0.
-    // Before the settings are gone, what could not be saved (the failures
-    // not resolved, settings included) is named to the user and in the
-    // log.
+    // First, what could not be saved (the failures not resolved: a
+    // playlist, the library, a settings change the disk did not take) is
+    // named to the user and in the log.
     void shutdown();
 
 private:

@@ -84,7 +84,7 @@ private Q_SLOTS:
     {
         QPixmap target(10, 10);
         target.fill(Qt::green);
-        QTest::ignoreMessage(QtDebugMsg, "KaSkinable::stretchPixmap: NULL pointer");
+        QTest::ignoreMessage(QtWarningMsg, "KaSkinable::stretchPixmap: NULL pointer");
         stretchPixmap(nullptr, &target, {}, 1);
         QCOMPARE(target.toImage().pixelColor(5, 5), QColor(Qt::green));
     }

@@ -107,7 +107,7 @@ private Q_SLOTS:
         QSignalSpy values(&display, &WEqualizerDisplay::signalValueChanged);
         display.slotSetValue(3, 500);
         QCOMPARE(display.bands().at(3), 100);
-        QTest::ignoreMessage(QtDebugMsg, "WEqualizerDisplay::slotSetValue: INDEX = 18");
+        QTest::ignoreMessage(QtWarningMsg, "WEqualizerDisplay::slotSetValue: INDEX = 18");
         display.slotSetValue(18, 5);
         QCOMPARE(display.bands().size(), 18);
         display.setLinePosition(-300);
@@ -129,7 +129,7 @@ private Q_SLOTS:
         setUp(display, element, QSize(171, 200));
         QCOMPARE(display.indexByX(0), 0);
         QCOMPARE(display.indexByX(171), 17);
-        QTest::ignoreMessage(QtDebugMsg, "WEqualizerDisplay::indexByX: x out of range ! x = -1");
+        QTest::ignoreMessage(QtWarningMsg, "WEqualizerDisplay::indexByX: x out of range ! x = -1");
         QCOMPARE(display.indexByX(-1), -1);
         // No width: nothing to divide by.
         display.setFixedSize(0, 0);

@@ -564,6 +564,21 @@ private Q_SLOTS:
         QCOMPARE(engine->state(), int(StatePlaying));
     }
 
+    // Paths of the command line that do not exist are named to the user,
+    // all in one message; the others are opened all the same.
+    void missingPathsAreNamed()
+    {
+        load({{file("a.mp3")}});
+        playFirst();
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        core->openPaths({dir.filePath("gone.mp3"), dir.filePath("gone")});
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).first().toString(), QStringLiteral("Cannot open %1, %2: no such file or folder")
+                                                      .arg(dir.filePath("gone.mp3"), dir.filePath("gone")));
+        QCOMPARE(calls({"stop", "open"}), QStringList());
+        QCOMPARE(engine->state(), int(StatePlaying));
+    }
+
     void theSameStreamTitleIsTakenOnce()
     {
         load({{QStringLiteral("http://radio.example/stream"), 0, 0, 3}});

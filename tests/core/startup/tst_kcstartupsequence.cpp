@@ -140,6 +140,8 @@ void TestKcStartupSequence::startWithoutPluginsOrSkins()
     // The settings file cannot be written: a folder stands in its place.
     QVERIFY(QDir().mkpath(dataPath + "/global.data"));
     KcPlayerSettings::instance()->setVolume(KcPlayerSettings::instance()->volume() == 33 ? 34 : 33);
+    QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 2, 5000);
+    QVERIFY(notices.last().contains("The settings cannot be saved"));
     calls.clear();
     startup.shutdown();
     QCOMPARE(calls.size(), 3);

@@ -226,21 +226,21 @@ private Q_SLOTS:
 
     // A recording whose file fails (a full disk) ends at once: the button
     // pops out, the user is told why and chooses to keep what was recorded
-    // or to drop it; nothing is dropped unasked.
+    // or to drop it; nothing is dropped unasked. Each recording's failure is
+    // told, whatever became of the one before.
     void failedCapture_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("saved");
         QTest::newRow("saved") << int(QMessageBox::Save) << true;
         QTest::newRow("dropped") << int(QMessageBox::Discard) << false;
+        QTest::newRow("after a dropped one") << int(QMessageBox::Save) << true;
     }
     void failedCapture()
     {
         QFETCH(int, answer);
         QFETCH(bool, saved);
         QSignalSpy button(gui, &KcGuiEngine::signalSetCaptureButtonState);
-        // Told once until a recording is saved again.
-        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture);
         QSignalSpy notices(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
         QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
         auto *recording = gui->findChild<QTemporaryFile *>();

@@ -138,9 +138,9 @@ void TestKcBassEqualizer::effectDefaults()
     QCOMPARE(effects.defaultEffectValue(4), 50);
     QCOMPARE(effects.defaultEffectValue(8), 25);
     QCOMPARE(effects.defaultEffectValue(64), 33);
-    QTest::ignoreMessage(QtDebugMsg, "KcBassSoundEngine::defaultEffectValue: unsupported effect type 16");
+    QTest::ignoreMessage(QtWarningMsg, "KcBassSoundEngine::defaultEffectValue: unsupported effect type 16");
     QCOMPARE(effects.defaultEffectValue(16), 0);
-    QTest::ignoreMessage(QtDebugMsg, "KcBassSoundEngine::defaultEffectValue: unsupported effect type 3");
+    QTest::ignoreMessage(QtWarningMsg, "KcBassSoundEngine::defaultEffectValue: unsupported effect type 3");
     QCOMPARE(effects.defaultEffectValue(3), 0);
     QCOMPARE(KcBassEffects::Supported, 79);
 }

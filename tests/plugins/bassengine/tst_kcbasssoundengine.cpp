@@ -172,12 +172,12 @@ void TestKcBassSoundEngine::initAndRelease()
 {
     // Nothing was initialised yet: the library refuses to free, the engine
     // says so once and still answers true.
-    QTest::ignoreMessage(QtDebugMsg, "BASS Error. Code = 8");
+    QTest::ignoreMessage(QtWarningMsg, "BASS Error. Code = 8");
     QVERIFY(m_engine->release());
     QVERIFY(m_engine->init());
     QVERIFY(m_engine->release());
     QVERIFY(m_engine->init());
-    QTest::ignoreMessage(QtDebugMsg, "BASS Error. Code = 14");
+    QTest::ignoreMessage(QtWarningMsg, "BASS Error. Code = 14");
     QVERIFY(!m_engine->init()); // already initialised
 }
 
@@ -187,7 +187,7 @@ void TestKcBassSoundEngine::devices()
     QCOMPARE(m_engine->devices(), (QList<QPair<QString, int>>{{QStringLiteral("No sound"), 0}}));
     QVERIFY(m_engine->setDeviceByName(QStringLiteral("No sound")));
     QVERIFY(m_engine->setDevice(0));
-    QTest::ignoreMessage(QtDebugMsg, "BASS Error. Code = 23");
+    QTest::ignoreMessage(QtWarningMsg, "BASS Error. Code = 23");
     QVERIFY(!m_engine->setDevice(1));
     QCOMPARE(m_engine->device(), 0);
     QCOMPARE(m_engine->deviceName(), QStringLiteral("No sound"));
