@@ -50,6 +50,15 @@ void KcHotkeyEditWidget::setKeySequence(const QKeySequence &sequence)
     setText(key.toString(QKeySequence::NativeText));
 }
 
+bool KcHotkeyEditWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 QRect KcHotkeyEditWidget::clearButtonRect() const
 {
     const int w = width() - 1;

@@ -14,9 +14,10 @@ class KcGlobalShortcutPause;
 // edit with finished()) and has a small clear cross at its right end that
 // empties the key and ends the edit. Modifiers alone are never a key: until
 // a whole combination is pressed the editor keeps the key it was given.
-// While it has the focus the global shortcuts are paused, so that it
-// captures their combinations too and their actions do not run. GUI thread
-// only.
+// Shortcuts do not take keys from it: the application's own keys are
+// captured like any other, and while it has the focus the global shortcuts
+// are paused, so that it captures their combinations too; their actions do
+// not run. GUI thread only.
 class KcHotkeyEditWidget : public QLineEdit
 {
     Q_OBJECT
@@ -36,6 +37,7 @@ Q_SIGNALS:
     void finished();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void delegateCommitsTheCapturedKey();
     void modifierAloneKeepsTheKey_data();
     void modifierAloneKeepsTheKey();
+    void editorTakesTheLocalKeys_data();
+    void editorTakesTheLocalKeys();
 
 private:
     KcHotkey *pause = nullptr;
@@ -229,6 +232,35 @@ void TestKcHotkeyModel::modifierAloneKeepsTheKey()
     QTRY_VERIFY(!editor);
     QCOMPARE(pause->localKey(), QKeySequence(Qt::Key_Space));
     QCOMPARE(space.data().toString(), QStringLiteral("Space"));
+}
+
+void TestKcHotkeyModel::editorTakesTheLocalKeys_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("Space") << QKeyCombination(Qt::Key_Space);
+    QTest::newRow("Ctrl+W") << QKeyCombination(Qt::ControlModifier, Qt::Key_W);
+    QTest::newRow("Left") << QKeyCombination(Qt::Key_Left);
+}
+
+// The player's local keys work in every window of the application: in the
+// key editor they are keys to capture, and their actions do not run.
+void TestKcHotkeyModel::editorTakesTheLocalKeys()
+{
+    QFETCH(QKeyCombination, key);
+    QWidget player;
+    QShortcut action(QKeySequence(key), &player);
+    action.setContext(Qt::ApplicationShortcut);
+    QSignalSpy activated(&action, &QShortcut::activated);
+    player.show();
+    KcHotkeyEditWidget editor;
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QSignalSpy finished(&editor, &KcHotkeyEditWidget::finished);
+    QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(editor.text(), QKeySequence(key).toString(QKeySequence::NativeText));
+    QCOMPARE(activated.size(), 0);
 }
 
 QTEST_MAIN(TestKcHotkeyModel)

@@ -74,7 +74,9 @@ void TestX11KcHotkeyEditing::initTestCase()
     KcGuiEngine::instance()->createGui();
     KcPlayerSettings::instance()->setHotkeysEnabled(true);
     QVERIFY(marker.setShortcut(QKeySequence(Qt::Key_F12)));
+    // Once openbox has managed a window, it has got through its start.
     other = std::make_unique<OtherClientWindow>();
+    QVERIFY(other->focus());
 }
 
 void TestX11KcHotkeyEditing::init()
@@ -93,10 +95,10 @@ void TestX11KcHotkeyEditing::editorTakesAGrabbedKey()
     view.expandAll();
     view.resize(500, 400);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kctest::waitMs(20000)));
     // As a user clicks it: openbox keeps the focus from windows that ask.
     xdotool({"windowactivate", "--sync", QString::number(view.winId())});
-    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(QTest::qWaitForWindowActive(&view, kctest::waitMs(20000)));
 
     QSignalSpy minimized(hotkey("MinimizeToTray"), &KcHotkey::activated);
     const QModelIndex pauseGlobal = model.index(0, 3, model.index(0, 0));
