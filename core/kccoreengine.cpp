@@ -885,9 +885,11 @@ void KcCoreEngine::applySettings(int parts)
                 tr("a plug-in's stored settings are damaged and dropped with those after them"));
     }
     if (parts & LanguagePart) {
+        const QString temporaryName = tr("Temp");
         KcLanguageManager *languages = KcLanguageManager::instance();
         languages->selectByCode(settings->languageCode());
         languages->apply();
+        renameTemporaryPlaylists(temporaryName);
         if (associations)
             associations->reloadLibrary();
     }
@@ -905,6 +907,20 @@ void KcCoreEngine::applySettings(int parts)
         proxy.password = settings->internetProxyPassword();
         proxy.userAgent = settings->internetUserAgent();
         engine->setProxy(proxy);
+    }
+}
+
+void KcCoreEngine::renameTemporaryPlaylists(const QString &previousName)
+{
+    const QString name = tr("Temp");
+    if (name == previousName)
+        return;
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    const QMap<ulong, QString> all = playlists->playlists();
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        const auto playlist = playlists->playlist(it.key());
+        if (playlist && playlist->temporary() && it.value() == previousName)
+            playlists->renamePlaylist(it.key(), name);
     }
 }
 

@@ -140,6 +140,9 @@ private Q_SLOTS:
     void onAdditionFailed(const QString &message);
 
 private:
+    // The temporary playlists that still bear the name of the language left
+    // (previousName) take the name in the language now shown.
+    void renameTemporaryPlaylists(const QString &previousName);
     void applySoundSettings();
     void applyStartupBehavior();
     void reportFormats(const QUuid &pluginUuid, bool loaded);

@@ -1,6 +1,7 @@
 #include "dialogs/kcequalizerpresetseditor.h"
 #include "ui_kcequalizerpresetseditor.h"
 
+#include "common/kcdialoglook.h"
 #include "common/kimodalboxes.h"
 #include "core/kcequalizermanager.h"
 #include "host/kcpluginmanager.h"
@@ -50,9 +51,11 @@ void KcEqualizerPresetsEditor::fillList(const QString &current)
             QFont bold = item->font();
             bold.setBold(true);
             item->setFont(bold);
-            item->setBackground(QBrush(Qt::lightGray, Qt::SolidPattern));
-            // Dark text on the light mark, whatever the dialog's palette.
-            item->setForeground(QBrush(Qt::black));
+            // A dark mark in the accent's hue with light text, clear of the
+            // dark rows and of the selection.
+            const QPalette look = kcdialoglook::palette();
+            item->setBackground(QBrush(look.color(QPalette::Highlight).darker(250), Qt::SolidPattern));
+            item->setForeground(QBrush(look.color(QPalette::Text)));
         }
         if (name == wanted)
             namedRow = presetsModel->rowCount();

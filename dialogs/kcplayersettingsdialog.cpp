@@ -14,6 +14,9 @@
 #include "sdk/keplugintype.h"
 
 #include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace
 {
@@ -118,7 +121,16 @@ void KcPlayerSettingsDialog::init()
     });
     initLists();
     addEngineSettingsPages();
+    fitPageTree();
     ui->treeWidgetAdvanced->setCurrentItem(treeItem("General Settings"));
+}
+
+void KcPlayerSettingsDialog::fitPageTree()
+{
+    QTreeWidget *tree = ui->treeWidgetAdvanced;
+    const QAbstractItemView *view = tree;
+    const int scrollBar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    tree->setFixedWidth(std::max(200, view->sizeHintForColumn(0) + 2 * tree->frameWidth() + scrollBar));
 }
 
 void KcPlayerSettingsDialog::boldGroupTitles()
@@ -469,6 +481,7 @@ void KcPlayerSettingsDialog::changeEvent(QEvent *event)
             }
         }
         retranslatePluginTexts();
+        fitPageTree();
         on_treeWidgetAdvanced_itemSelectionChanged();
     }
     KcSettingsDialog::changeEvent(event);

@@ -97,6 +97,8 @@ private:
     void fillOutputDevices();
     // The plug-ins' own texts and the device names in the current language.
     void retranslatePluginTexts();
+    // The page tree as wide as its widest item, 200 pixels at least.
+    void fitPageTree();
     void fillCombos();
     void makeKeptWidgets();
     void addEngineSettingsPages();

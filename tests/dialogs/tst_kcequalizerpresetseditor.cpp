@@ -73,7 +73,10 @@ private Q_SLOTS:
         QVERIFY(!view(editor)->currentIndex().isValid());
         const QModelIndex active = view(editor)->model()->index(1, 0);
         QVERIFY(active.data(Qt::FontRole).value<QFont>().bold());
-        QCOMPARE(active.data(Qt::BackgroundRole).value<QBrush>(), QBrush(Qt::lightGray, Qt::SolidPattern));
+        // The mark is dark like the rows, its text light.
+        const QColor mark = active.data(Qt::BackgroundRole).value<QBrush>().color();
+        const QColor text = active.data(Qt::ForegroundRole).value<QBrush>().color();
+        QVERIFY2(qGray(mark.rgb()) < 90 && qGray(text.rgb()) > 180, qPrintable(mark.name() + text.name()));
         QVERIFY(!view(editor)->model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
     }
 

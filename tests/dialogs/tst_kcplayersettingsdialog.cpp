@@ -277,6 +277,14 @@ void TestKcPlayerSettingsDialog::frame()
         QVERIFY(!(*it)->icon(0).isNull());
     }
     QCOMPARE(items, 21);
+    // Every item shows its whole text ("Sound Engine Extensions" too).
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect row = tree->visualItemRect(*it);
+        const int text = tree->fontMetrics().horizontalAdvance((*it)->text(0));
+        QVERIFY2(row.left() + 16 + 4 + text <= tree->viewport()->width(), qPrintable((*it)->text(0)));
+    }
     QCOMPARE(pageShown(dialog), QStringLiteral("pageGeneralSettings"));
     QCOMPARE(title(dialog), QStringLiteral("General Settings"));
 }

@@ -3,10 +3,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include "dialogs/kcaboutkestrelladialog.h"
 #include "dialogs/kcaddstationdialog.h"
 #include "dialogs/kctemplateeditor.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 class TestKcSmallDialogs : public QObject
 {
@@ -95,6 +97,15 @@ void TestKcSmallDialogs::aboutBox()
     QCOMPARE(about.findChild<QLabel *>("labelVersion")->text(), QStringLiteral("2012.1-1 build 80"));
     QVERIFY(!about.findChild<QLabel *>("label")->pixmap().isNull());
     QVERIFY(about.findChild<QLabel *>("label_11")->text().contains(QLatin1String(">kestrella.org<")));
+    // The words beside the title and the designer's mark are texts, not
+    // pictures: they follow the language.
+    QTranslator russian;
+    QVERIFY(russian.load(kctree::bin("/lang/ru/kestrella.qm")));
+    QCoreApplication::installTranslator(&russian);
+    KcAboutKestrellaDialog translated;
+    QCoreApplication::removeTranslator(&russian);
+    QCOMPARE(translated.findChild<QLabel *>("labelTagline")->text(), QStringLiteral("аудиоплеер"));
+    QCOMPARE(translated.findChild<QLabel *>("labelDesigner")->text(), QStringLiteral("своими силами"));
 }
 
 QTEST_MAIN(TestKcSmallDialogs)

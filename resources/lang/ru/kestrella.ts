@@ -55,6 +55,14 @@
         <source>&lt;html&gt;&lt;body&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Early adopters, Beta testers, Translators, Packagers&lt;/b&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;body&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&lt;b&gt;Первые пользователи, Бета-тестеры, Переводчики, Сборщики пакетов&lt;/b&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
+    <message>
+        <source>audio player</source>
+        <translation>аудиоплеер</translation>
+    </message>
+    <message>
+        <source>in-house</source>
+        <translation>своими силами</translation>
+    </message>
 </context>
 <context>
     <name>KcAddStationDialog</name>

@@ -6,6 +6,7 @@
 #include "core/kccoreengine.h"
 #include "core/kcfailurenotices.h"
 #include "core/kcplayersettings.h"
+#include "host/kclanguagemanager.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
@@ -13,6 +14,7 @@
 #include "sdk/playlist/kiplaylist.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/fakesoundengine.h"
+#include "tests/fixtures/kcbuildtree.h"
 
 #include <QDir>
 #include <QFile>
@@ -470,6 +472,29 @@ private Q_SLOTS:
         QCOMPARE(manager->activePlaylist(), temp);
         Q_EMIT manager->playlistItemAdded(temp, first);
         QCOMPARE(calls({"open"}).size(), 1);
+        manager->stopPlaylistThreads(temp);
+    }
+
+    // A temporary playlist made in English takes its Russian name when the
+    // language changes, and back; other playlists keep theirs.
+    void temporaryPlaylistFollowsTheLanguage()
+    {
+        load({{file("a.mp3")}});
+        settings->setTrackOpenAction(2);
+        settings->setStartPlayOnTrackOpen(false);
+        core->slotAddFiles({file("a.mp3")}, false, KcCoreEngine::ActionOpen);
+        const ulong temp = manager->playlists().lastKey();
+        QCOMPARE(manager->playlists().value(temp), QStringLiteral("Temp"));
+        KcLanguageManager::instance()->setLanguagesFolder(kctree::bin("/lang"));
+        KcLanguageManager::instance()->scanLanguages();
+        settings->setLanguageCode(QStringLiteral("ru"));
+        core->applySettings(LanguagePart);
+        QCOMPARE(manager->playlists().value(temp), QStringLiteral("Буфер"));
+        QCOMPARE(manager->playlists().value(stored->playlistId), QStringLiteral("Tracks"));
+        settings->setLanguageCode(QStringLiteral("en"));
+        core->applySettings(LanguagePart);
+        QCOMPARE(manager->playlists().value(temp), QStringLiteral("Temp"));
+        settings->setStartPlayOnTrackOpen(true);
         manager->stopPlaylistThreads(temp);
     }
 

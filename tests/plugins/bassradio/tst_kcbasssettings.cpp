@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDataStream>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTranslator>
 #include <QtTest>
@@ -240,7 +241,20 @@ void TestKcBassSettings::pageShowsAndTakesValues()
     QCOMPARE(download->suffix(), QStringLiteral(" ms"));
     QCOMPARE(prebuffer->suffix(), QStringLiteral(" %"));
     QCOMPARE(threads->suffix(), QString());
-    QCOMPARE(download->maximumWidth(), 80);
+    QCOMPARE(threads->maximumWidth(), 80);
+    // A time of five digits shows whole, its unit included.
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    for (QSpinBox *box : page.findChildren<QSpinBox *>()) {
+        if (box->suffix() != QLatin1String(" ms"))
+            continue;
+        const QLineEdit *text = box->findChild<QLineEdit *>();
+        QVERIFY2(text->fontMetrics().horizontalAdvance(QStringLiteral("10000 ms")) + 4 <= text->width(),
+                 qPrintable(QStringLiteral("%1: %2 px for %3")
+                                .arg(box->objectName())
+                                .arg(text->width())
+                                .arg(text->fontMetrics().horizontalAdvance(QStringLiteral("10000 ms")))));
+    }
     QCOMPARE(volumeCurve->itemText(1), QStringLiteral("Logarithmic"));
 
     // The record shows on the page.
