@@ -1,15 +1,16 @@
 // The GUI engine's recording of what plays (the record button): the
 // recording goes into a temporary file of the GUI engine's while it runs
-// and is copied where the user chooses when it ends. A recording ends by the
-// button, by a failure of its file (a full disk: the button pops out, the
-// user is told why, once until a recording is saved again, and chooses
-// whether to keep what was recorded) or at
-// quit (the user is asked where to save it). A recording is never dropped
-// unless the user says so.
+// and is copied, on a thread of its own, where the user chooses when it
+// ends. A recording ends by the button, by a failure of its file (a full
+// disk: the button pops out, the user is told why, once until a recording
+// is saved again, and chooses whether to keep what was recorded) or at quit
+// (the user is asked where to save it). A recording is never dropped unless
+// the user says so.
 #include "gui/kcguiengine.h"
 
 #include "common/kimodalboxes.h"
 #include "core/kcfailurenotices.h"
+#include "gui/kcrecordingcopy.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/playlisttemplate.h"
@@ -17,8 +18,6 @@
 #include "widgets/kcplayerwindow.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -110,34 +109,24 @@ void KcGuiEngine::onCaptureFailed(const QString &reason)
 void KcGuiEngine::saveRecording()
 {
     captureFile->close();
-    QString target = KiModalBoxes::current()->saveFileName(playerWindow, QString(), tr("WAVE sound (*.wav)"),
-                                                           proposedName());
-    if (!target.isEmpty() &&
-        QFileInfo(target).suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) != 0)
-        target += QStringLiteral(".wav");
-    if (!target.isEmpty() && copyRecording(target)) {
-        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture);
-    } else if (!target.isEmpty()) {
-        // The recording stays in its temporary file, which the user is told.
-        captureFile->setAutoRemove(false);
-        KiModalBoxes::current()->warning(playerWindow, tr("Capture stream"),
-                                         tr("The recording could not be saved as %1.\nIt is kept in %2.")
-                                             .arg(target, captureFile->fileName()));
+    const QString target = KiModalBoxes::current()->saveFileName(
+        playerWindow, QString(), tr("WAVE sound (*.wav)"), QStringLiteral("wav"), proposedName());
+    QTemporaryFile *recording = std::exchange(captureFile, nullptr);
+    if (target.isEmpty()) {
+        delete recording;
+        return;
     }
-    delete captureFile;
-    captureFile = nullptr;
-}
-
-bool KcGuiEngine::copyRecording(const QString &target)
-{
-    // The save dialog asked before a file there is replaced.
-    if (QFile::exists(target))
-        QFile::remove(target);
-    QFile recording(captureFile->fileName());
-    if (recording.copy(target))
-        return true;
-    qWarning().noquote() << QStringLiteral("KcGuiEngine::saveRecording: cannot save the recording as %1: "
-                                           "%2; it is kept in %3")
-                                .arg(target, recording.errorString(), captureFile->fileName());
-    return false;
+    auto *copy = new KcRecordingCopy(recording, target, this);
+    connect(copy, &KcRecordingCopy::copied, this, [this, copy](const QString &error) {
+        if (error.isEmpty()) {
+            KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture);
+        } else {
+            // The recording stays in its temporary file, which the user is told.
+            KiModalBoxes::current()->warning(playerWindow, tr("Capture stream"),
+                                             tr("The recording could not be saved as %1.\nIt is kept in %2.")
+                                                 .arg(copy->target(), copy->recordingName()));
+        }
+        copy->deleteLater();
+    });
+    copy->start();
 }
