@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -89,11 +90,15 @@ QString KcModalBoxRecorder::openFileName(QWidget *, const QString &caption, cons
 }
 
 QString KcModalBoxRecorder::saveFileName(QWidget *, const QString &caption, const QString &filter,
-                                         const QString &proposedName)
+                                         const QString &suffix, const QString &proposedName)
 {
-    return record(caption + QLatin1Char('\t') + filter +
-                  (proposedName.isEmpty() ? QString() : QLatin1Char('\t') + proposedName))
-        .toString();
+    const QString file = record(caption + QLatin1Char('\t') + filter +
+                                (proposedName.isEmpty() ? QString() : QLatin1Char('\t') + proposedName))
+                             .toString();
+    // As the file dialog answers: a name typed without a suffix gets it.
+    if (file.isEmpty() || suffix.isEmpty() || !QFileInfo(file).suffix().isEmpty())
+        return file;
+    return file + QLatin1Char('.') + suffix;
 }
 
 int KcModalBoxRecorder::exec(Dialog dialog, QWidget *, const QVariant &input, QVariant *output)

@@ -50,9 +50,13 @@ public:
     // The files chosen; empty when cancelled.
     virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &filter) = 0;
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
-    // proposedName, when given, is the file name the dialog offers.
+    // A file to save; empty when cancelled. suffix (without the dot) is
+    // given to a name typed without one before the dialog asks whether an
+    // existing file is to be replaced, so that it asks about the file that
+    // will be written; the answer carries it. proposedName, when given, is
+    // the file name the dialog offers.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &filter,
-                                 const QString &proposedName = QString()) = 0;
+                                 const QString &suffix, const QString &proposedName = QString()) = 0;
     // Opens dialog modally with input and returns its result
     // (QDialog::Accepted, Rejected or the dialog's own code), with what it
     // gives back in output when output is not null. A dialog the program does

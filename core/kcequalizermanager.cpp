@@ -121,14 +121,20 @@ void KcEqualizerManager::renamePreset(const QString &oldName, const QString &new
     presets.remove(oldName);
     delete presets.take(newName);
     presets.insert(newName, preset);
+    const bool wasCurrent = currentName == oldName;
+    if (wasCurrent)
+        currentName = newName;
+    // Every list of the names (the equalizer window's too) shows the new
+    // one; the current preset is told again, so that a list that keeps its
+    // choice by place finds it by name, wherever the rename moved it.
+    Q_EMIT presetsListChanged(presetNames());
+    Q_EMIT signalCurrentChanged(currentName);
     if (applying)
         return;
     applying = true;
     KcPlayerSettings::instance()->setPresets(presetsToString());
-    if (currentName == oldName) {
-        currentName = newName;
+    if (wasCurrent)
         KcPlayerSettings::instance()->setCurrentPreset(currentName);
-    }
     applying = false;
 }
 

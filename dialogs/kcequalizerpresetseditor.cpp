@@ -6,7 +6,6 @@
 #include "core/kcequalizermanager.h"
 #include "host/kcpluginmanager.h"
 
-#include <QFileInfo>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -135,11 +134,10 @@ void KcEqualizerPresetsEditor::on_pushButtonExport_clicked()
 {
     if (!KcPluginManager::instance()->soundEngine())
         return;
-    QString fileName = KiModalBoxes::current()->saveFileName(this, QString(), fileFilter());
+    const QString fileName =
+        KiModalBoxes::current()->saveFileName(this, QString(), fileFilter(), PresetSuffix);
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QLatin1Char('.') + PresetSuffix;
     // The selected presets, or all of them when none is selected.
     QModelIndexList rows = ui->treeViewPresets->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end());

@@ -183,6 +183,9 @@ Q_SIGNALS:
 public Q_SLOTS:
     // Puts the hot keys back to their defaults; with apply they take effect.
     void setDefaultHotkeys(bool apply);
+    // Sets the volume (0..100) as the user's volume slider does: the slider
+    // moves, the volume is stored and the sound follows. For add-ons.
+    void setVolume(int percent);
 
 private Q_SLOTS:
     void initTrayControl(int controlType);
@@ -304,10 +307,9 @@ private:
     void prepareSwitchButtons();
 
     // The end of a recording (kcguienginecapture.cpp): asks where to save
-    // captureFile, copies it there and lets it go.
+    // captureFile and hands it to a KcRecordingCopy, which copies it there
+    // on a thread of its own; a failed copy is told when it ends.
     void saveRecording();
-    // False when the copy fails (logged).
-    bool copyRecording(const QString &target);
 
 public:
     // What the engine does with the widget of one skin element id: connect

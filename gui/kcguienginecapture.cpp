@@ -1,17 +1,18 @@
 // The GUI engine's recording of what plays (the record button): the
 // recording goes into a temporary file of the GUI engine's while it runs
-// and is copied where the user chooses when it ends. A recording ends by the
-// button, by a failure of its file (a full disk: the button pops out, the
-// user is told why, once until a recording is saved again, and chooses
-// whether to keep what was recorded) or at
-// quit (the user is asked where to save it). A recording is never dropped
-// unless the user says so: when the player is ended from outside (a logout)
-// while it waits for an answer, it stays in its temporary file, which the
-// log names. A saved recording gets the mode of any new file of the user's.
+// and is copied, on a thread of its own, where the user chooses when it
+// ends. A recording ends by the button, by a failure of its file (a full
+// disk: the button pops out, the user is told why, once until a recording
+// is saved again, and chooses whether to keep what was recorded) or at quit
+// (the user is asked where to save it). A recording is never dropped unless
+// the user says so: when the player is ended from outside (a logout) while
+// it waits for an answer, it stays in its temporary file, which the log
+// names. A saved recording gets the mode of any new file of the user's.
 #include "gui/kcguiengine.h"
 
 #include "common/kimodalboxes.h"
 #include "core/kcfailurenotices.h"
+#include "gui/kcrecordingcopy.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/playlisttemplate.h"
@@ -19,8 +20,6 @@
 #include "widgets/kcplayerwindow.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -28,25 +27,6 @@ using playlist::KcPlaylistManager;
 
 namespace
 {
-
-// The mode the system gives a new file of this process: read and write for
-// all, less the umask (Linux tells it in /proc; 022 when it does not).
-QFileDevice::Permissions newFilePermissions()
-{
-    uint mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            bool ok = false;
-            const uint value = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
-            if (ok)
-                mask = value;
-        }
-    }
-    const uint mode = 0666 & ~mask;
-    // Qt's flags hold the owner, group and other digits as hexadecimal ones.
-    return QFileDevice::Permissions(((mode & 0700) << 6) | ((mode & 070) << 1) | (mode & 07));
-}
 
 // The name the save dialog offers: the artist and title of what plays, or
 // "Recording", with characters no file name takes replaced.
@@ -135,46 +115,35 @@ void KcGuiEngine::onCaptureFailed(const QString &reason)
 void KcGuiEngine::saveRecording()
 {
     captureFile->close();
-    QString target = KiModalBoxes::current()->saveFileName(playerWindow, QString(), tr("WAVE sound (*.wav)"),
-                                                           proposedName());
-    if (!target.isEmpty() &&
-        QFileInfo(target).suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) != 0)
-        target += QStringLiteral(".wav");
+    const QString target = KiModalBoxes::current()->saveFileName(
+        playerWindow, QString(), tr("WAVE sound (*.wav)"), QStringLiteral("wav"), proposedName());
+    QTemporaryFile *recording = std::exchange(captureFile, nullptr);
     // Whatever becomes of it, the recording is over: a failure of the next
     // one is told again.
-    KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture, captureFile->fileName());
-    if (!target.isEmpty() && !copyRecording(target)) {
-        // The recording stays in its temporary file, which the user is told.
-        captureFile->setAutoRemove(false);
-        KiModalBoxes::current()->warning(playerWindow, tr("Capture stream"),
-                                         tr("The recording could not be saved as %1.\nIt is kept in %2.")
-                                             .arg(target, captureFile->fileName()));
-    } else if (endedFromOutside) {
-        // The question went with the player, not by the user's word.
-        captureFile->setAutoRemove(false);
-        qWarning().noquote() << QStringLiteral("KcGuiEngine::saveRecording: the player was ended before the "
-                                               "recording was saved; it is kept in %1")
-                                    .arg(captureFile->fileName());
+    KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Capture, recording->fileName());
+    if (target.isEmpty()) {
+        if (endedFromOutside) {
+            // The question went with the player, not by the user's word.
+            recording->setAutoRemove(false);
+            qWarning().noquote() << QStringLiteral(
+                                        "KcGuiEngine::saveRecording: the player was ended before the "
+                                        "recording was saved; it is kept in %1")
+                                        .arg(recording->fileName());
+        }
+        delete recording;
+        return;
     }
-    delete captureFile;
-    captureFile = nullptr;
-}
-
-bool KcGuiEngine::copyRecording(const QString &target)
-{
-    // The save dialog asked before a file there is replaced.
-    if (QFile::exists(target))
-        QFile::remove(target);
-    QFile recording(captureFile->fileName());
-    if (recording.copy(target)) {
-        // The copy took the private mode of the temporary file.
-        QFile::setPermissions(target, newFilePermissions());
-        return true;
-    }
-    qWarning().noquote() << QStringLiteral("KcGuiEngine::saveRecording: cannot save the recording as %1: "
-                                           "%2; it is kept in %3")
-                                .arg(target, recording.errorString(), captureFile->fileName());
-    return false;
+    auto *copy = new KcRecordingCopy(recording, target, this);
+    connect(copy, &KcRecordingCopy::copied, this, [this, copy](const QString &error) {
+        if (!error.isEmpty()) {
+            // The recording stays in its temporary file, which the user is told.
+            KiModalBoxes::current()->warning(playerWindow, tr("Capture stream"),
+                                             tr("The recording could not be saved as %1.\nIt is kept in %2.")
+                                                 .arg(copy->target(), copy->recordingName()));
+        }
+        copy->deleteLater();
+    });
+    copy->start();
 }
 
 void KcGuiEngine::onTerminationRequested()

@@ -261,10 +261,12 @@ void KcGuiEngine::onError(QString error)
 // Something the player wrote in the background was lost; told once per
 // kind, in the display and in a box over the player that leaves the player
 // usable: a box that waited would hold the next notice and the quit behind it.
+// The box belongs to the hidden parent window, which a skin switch keeps: the
+// player window goes with the skin, and the notice would go with it unread.
 void KcGuiEngine::onFailureNotice(KcFailureNotices::Kind, const QString &text)
 {
     Q_EMIT signalShowCrepLineInfo(text);
-    KiModalBoxes::current()->notice(window(Gui::WindowPlayer), tr("Kestrella"), text);
+    KiModalBoxes::current()->notice(parentWindow, tr("Kestrella"), text);
 }
 
 void KcGuiEngine::slotPreviewPosition(int value)
@@ -368,6 +370,13 @@ void KcGuiEngine::slotVolumeChanged(int value)
     // Stored first: un-muting puts the stored volume back on the slider.
     writeSettings(applying, [value](KcPlayerSettings *settings) { settings->setVolume(value); });
     Q_EMIT signalMute(false);
+}
+
+void KcGuiEngine::setVolume(int percent)
+{
+    const int value = qBound(0, percent, 100);
+    Q_EMIT signalVolumeChanged(value);
+    slotVolumeChanged(value);
 }
 
 void KcGuiEngine::slotBalanceChanged(int value)

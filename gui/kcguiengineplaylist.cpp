@@ -10,7 +10,6 @@
 #include "gui/guitexts.h"
 #include "gui/kcthrottle.h"
 #include "library/playlist/kcplaylistmanager.h"
-#include "sdk/kclocalfilename.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "skins/keskinelementid.h"
 #include "widgets/kaskinable.h"
@@ -19,6 +18,7 @@
 #include "widgets/kcplayerwindow.h"
 #include "widgets/kcplaylistwidget.h"
 #include "widgets/kcplaylistwindow.h"
+#include "widgets/kctrackfiledeletion.h"
 
 #include <QAction>
 #include <QDialog>
@@ -146,24 +146,28 @@ void KcGuiEngine::onRemoveCurrentTrackFromFileSystem()
     const auto item = manager->currentItem();
     if (!item)
         return;
-    const ulong playlistId = manager->activePlaylist();
-    const QString file = item->file();
+    const KcTrackFileDeletion deletion(manager->activePlaylist(), {item});
+    const QString shared = deletion.sharedFilesText();
+    const QString question =
+        shared.isEmpty()
+            ? tr("Attention! This action will lead to the physical \nremoval of the playing track from the "
+                 "disk.\n\nAre you sure you want to continue?")
+            : tr("Attention! This action will lead to the physical \nremoval of the playing track from the "
+                 "disk.\n\n%1\n\nAre you sure you want to continue?")
+                  .arg(shared);
     const auto answer = KiModalBoxes::current()->question(
-        playerWindow, tr("Confirm delete"),
-        tr("Attention! This action will lead to the physical \nremoval of the playing track from the "
-           "disk.\n\nAre you sure you want to continue?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        playerWindow, tr("Confirm delete"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    const int index = manager->indexOf(playlistId, item);
-    if (index >= 0) {
-        const bool stillCurrent = manager->currentItem() == item;
-        manager->removeItem(playlistId, index);
-        if (stillCurrent)
+    const QList<int> rows = deletion.rowsNow();
+    if (!rows.isEmpty()) {
+        const bool playingGoes =
+            deletion.playlistId() == manager->activePlaylist() && rows.contains(manager->currentIndex());
+        manager->removeItems(deletion.playlistId(), rows);
+        if (playingGoes)
             KcCoreEngine::instance()->slotPlayNext();
     }
-    if (KcLocalFileName::isFile(file))
-        KcLocalFileName::remove(file);
+    deletion.deleteFiles();
 }
 
 void KcGuiEngine::onAddToQuickFilter()

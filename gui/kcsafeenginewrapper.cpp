@@ -216,8 +216,10 @@ int KcSafeEngineWrapper::volume()
 
 void KcSafeEngineWrapper::setVolume(int percent)
 {
-    if (KaSoundEnginePlugin *engine = soundEngine())
-        engine->setVolume(float(percent / 100.0));
+    // The user's way: stored, so that the next start and settings apply
+    // keep it, and shown on the slider.
+    if (soundEngine())
+        KcGuiEngine::instance()->setVolume(percent);
 }
 
 int KcSafeEngineWrapper::playbackState()

@@ -65,11 +65,13 @@ QMessageBox::StandardButton box(QMessageBox::Icon icon, QWidget *parent, const Q
 // other dialogs (the desktop's would stand light wherever its toolkit puts
 // it). AnyFile asks for a file to save.
 QStringList chooseFiles(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
-                        QFileDialog::FileMode mode)
+                        QFileDialog::FileMode mode, const QString &suffix = QString())
 {
     QFileDialog dialog(parent, caption, start, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(mode);
+    // Given before the dialog's own question about replacing a file.
+    dialog.setDefaultSuffix(suffix);
     // The detail view's size, type and date show whole; the name takes the
     // rest of the width.
     if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
@@ -102,11 +104,11 @@ QString KcMessageBoxes::openFileName(QWidget *parent, const QString &caption, co
 }
 
 QString KcMessageBoxes::saveFileName(QWidget *parent, const QString &caption, const QString &filter,
-                                     const QString &proposedName)
+                                     const QString &suffix, const QString &proposedName)
 {
     const QString start =
         proposedName.isEmpty() ? folder.start() : QDir(folder.start()).filePath(proposedName);
-    const QString file = chooseFiles(parent, caption, start, filter, QFileDialog::AnyFile).value(0);
+    const QString file = chooseFiles(parent, caption, start, filter, QFileDialog::AnyFile, suffix).value(0);
     folder.chosen(file);
     return file;
 }

@@ -72,7 +72,8 @@ public:
 
     // Percent, cut toward zero; 0 without a sound engine.
     virtual int volume() = 0;
-    // Nothing without a sound engine.
+    // As the user's volume slider: the slider moves and the volume (0..100)
+    // is stored. Nothing without a sound engine.
     virtual void setVolume(int percent) = 0;
     // 1 stopped, 2 playing, 3 paused, 4 stalled; 1 without a sound engine.
     virtual int playbackState() = 0;

@@ -3,17 +3,28 @@
 
 #include "widgets/kcdirmodelitem.h"
 
+#include <QMetaType>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
-// Lists folders for the folder tree on a thread of the global pool. The
-// worker never touches the tree: it gets the paths to list and hands each
-// listing back as a detached node whose children are the subfolders found;
-// the model attaches them on the GUI thread. cancelled is set by the GUI
-// thread and read after every directory entry.
+// Lists folders and looks at the mounted file systems for the folder tree,
+// on jobs of Qt's thread pool, so that the GUI thread never waits on a disk
+// or a mount: a mount that does not answer (a dead network share) holds only
+// the job that touched it, and the tree goes on without it. Jobs never touch
+// the tree: they get the paths to list and hand each listing back as a
+// detached node whose children are the subfolders found; the model
+// attaches them on the GUI thread. Nodes travel only as keys.
+//
+// The model and its running jobs share the helper: a job that outlives the
+// model (stuck on a dead mount) keeps it, and the last one lets it go on the
+// GUI thread. Its signals reach the model only while the model exists.
+// cancelled is set by the GUI thread and read by the jobs after every
+// directory entry and before every mount.
 class KcDirModelConcurentHelper : public QObject
 {
     Q_OBJECT
@@ -24,18 +35,47 @@ public:
         // Also list the subfolders of every subfolder found.
         bool deep = false;
     };
+    // A mounted file system that answered, ready to browse.
+    struct Drive {
+        // With a "/" at the end.
+        QString path;
+        // Its label, or the kind of drive.
+        QString label;
+        // Its place in the mount table; the root file system's is 0.
+        int order = 0;
+    };
+
+    using Pointer = std::shared_ptr<KcDirModelConcurentHelper>;
+    // A helper that is deleted on the GUI thread when let go.
+    static Pointer create();
 
     // Lists the subfolders (hidden ones excluded, by name) of every target
-    // in turn, emitting childFilled after each. False when cancelled.
-    bool fillChildren(const QList<Target> &targets);
+    // on a job of its own, so that a folder that does not answer holds no
+    // other: childFilled with each listing, then targetDone(node); nothing
+    // more once cancelled.
+    static void fill(const Pointer &helper, KcDirModelItem *node, const QList<Target> &targets);
+    // Reads the mount table and looks at every mounted file system on a job
+    // of its own; driveFound for each that answers and holds data, in the
+    // order they answer. A mount whose look is still under way (stuck) is
+    // not looked at again.
+    static void findDrives(const Pointer &helper);
 
     std::atomic<bool> cancelled{false};
-    // The node whose children the running or last fill lists; GUI thread.
-    KcDirModelItem *currentItem = nullptr;
+    // Called by a job on its thread before it lists a folder or looks at a
+    // mount (mount true); tests stall it to stand for a mount that does not
+    // answer.
+    static std::function<void(const QString &path, bool mount)> beforeTouching;
 
 Q_SIGNALS:
     // listing's children are the subfolders of node, in listing order.
     void childFilled(KcDirModelItem *node, QSharedPointer<KcDirModelItem> listing);
+    void targetDone(KcDirModelItem *node);
+    void driveFound(KcDirModelConcurentHelper::Drive drive);
+
+private:
+    KcDirModelConcurentHelper() = default;
 };
+
+Q_DECLARE_METATYPE(KcDirModelConcurentHelper::Drive)
 
 #endif // KCDIRMODELCONCURENTHELPER_H

@@ -29,6 +29,8 @@ struct KcDirModelItem {
     QList<KcDirModelItem *> children;
     KcDirModelItem *parent = nullptr;
     QMap<int, QVariant> data;
+    // Its own subfolders are listed.
+    bool listed = false;
     // The subfolders of every child are listed.
     bool filled = false;
 };

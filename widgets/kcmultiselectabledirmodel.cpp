@@ -1,10 +1,7 @@
 #include "widgets/kcmultiselectabledirmodel.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFileIconProvider>
-#include <QStorageInfo>
-#include <QtConcurrent>
 #include <QTreeView>
 
 namespace
@@ -29,65 +26,52 @@ bool showsChecked(Check check)
     return check == Check::Checked || check == Check::CheckedChangedBelow;
 }
 
-// What a drive is called when it has no label of its own.
-QString driveTypeName(const QStorageInfo &storage)
-{
-    const QByteArray type = storage.fileSystemType();
-    if (type.startsWith("nfs") || type == "cifs" || type == "smb3" || type.startsWith("fuse.sshfs"))
-        return KcMultiSelectableDirModel::tr("Remote Drive");
-    if (type == "iso9660" || type == "udf")
-        return KcMultiSelectableDirModel::tr("CD-ROM Drive");
-    if (storage.rootPath().startsWith(QLatin1String("/media/")) ||
-        storage.rootPath().startsWith(QLatin1String("/run/media/")))
-        return KcMultiSelectableDirModel::tr("Removable Drive");
-    return KcMultiSelectableDirModel::tr("Local Disk");
-}
-
 } // namespace
 
 KcMultiSelectableDirModel::KcMultiSelectableDirModel(QObject *parent)
     : QAbstractItemModel(parent), view(qobject_cast<QTreeView *>(parent)),
-      worker(new KcDirModelConcurentHelper)
+      worker(KcDirModelConcurentHelper::create())
 {
     qRegisterMetaType<KcDirModelItem *>();
     qRegisterMetaType<QSharedPointer<KcDirModelItem>>();
-    addDrives();
+    qRegisterMetaType<KcDirModelConcurentHelper::Drive>();
     if (view)
         connect(view, &QTreeView::expanded, this, &KcMultiSelectableDirModel::onExpanded);
-    connect(&watcher, &QFutureWatcher<bool>::finished, this, &KcMultiSelectableDirModel::onFinishHelper);
-    connect(worker, &KcDirModelConcurentHelper::childFilled, this, &KcMultiSelectableDirModel::onSetIcon);
-    fill(&root);
+    connect(worker.get(), &KcDirModelConcurentHelper::childFilled, this,
+            &KcMultiSelectableDirModel::onSetIcon);
+    connect(worker.get(), &KcDirModelConcurentHelper::targetDone, this,
+            &KcMultiSelectableDirModel::onTargetDone);
+    connect(worker.get(), &KcDirModelConcurentHelper::driveFound, this,
+            &KcMultiSelectableDirModel::onDriveFound);
+    KcDirModelConcurentHelper::findDrives(worker);
 }
 
 KcMultiSelectableDirModel::~KcMultiSelectableDirModel()
 {
     worker->cancelled = true;
-    watcher.waitForFinished();
-    delete worker;
+    // A job still running keeps the helper; it reaches this model no more.
+    worker->disconnect(this);
 }
 
-void KcMultiSelectableDirModel::addDrives()
+void KcMultiSelectableDirModel::onDriveFound(KcDirModelConcurentHelper::Drive drive)
 {
-    QList<QStorageInfo> drives{QStorageInfo::root()};
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady() && !volume.isRoot() && QFileInfo(volume.rootPath()).isDir())
-            drives.append(volume);
-    }
-    QFileIconProvider icons;
-    for (const QStorageInfo &drive : std::as_const(drives)) {
-        QString path = drive.rootPath();
-        if (!path.endsWith(QLatin1Char('/')))
-            path += QLatin1Char('/');
-        const QString label = drive.name().isEmpty() ? driveTypeName(drive) : drive.name();
-        auto *node = new KcDirModelItem;
-        node->parent = &root;
-        node->data.insert(Qt::DisplayRole,
-                          label + QStringLiteral(" (") + drive.rootPath() + QLatin1Char(')'));
-        node->data.insert(Qt::DecorationRole, icons.icon(QFileIconProvider::Drive).pixmap(24, 24));
-        setCheck(node, Check::Unchecked);
-        node->data.insert(PathRole, path);
-        root.children.append(node);
-    }
+    // In the order of the mount table, the root file system first.
+    int row = 0;
+    while (row < root.children.size() &&
+           root.children.at(row)->data.value(Qt::UserRole).toInt() < drive.order)
+        ++row;
+    auto *node = new KcDirModelItem;
+    node->parent = &root;
+    node->data.insert(Qt::DisplayRole, drive.label);
+    node->data.insert(Qt::DecorationRole, QFileIconProvider().icon(QFileIconProvider::Drive).pixmap(24, 24));
+    setCheck(node, Check::Unchecked);
+    node->data.insert(PathRole, drive.path);
+    node->data.insert(Qt::UserRole, drive.order);
+    beginInsertRows(QModelIndex(), row, row);
+    root.children.insert(row, node);
+    endInsertRows();
+    // Its own folders; theirs as the walk or the view asks.
+    KcDirModelConcurentHelper::fill(worker, nullptr, {{node, drive.path}});
 }
 
 KcDirModelItem *KcMultiSelectableDirModel::nodeOf(const QModelIndex &index) const
@@ -191,56 +175,62 @@ void KcMultiSelectableDirModel::pushDown(const QModelIndex &index, KcDirModelIte
 
 void KcMultiSelectableDirModel::fill(KcDirModelItem *node)
 {
-    if (node->filled)
+    if (node->filled || filling.contains(node))
         return;
-    if (watcher.isRunning()) {
-        worker->cancelled = true;
-        watcher.waitForFinished();
-    }
-    // Listings of the cancelled fill that are still queued are attached
-    // first: the next fill reads the nodes they extend.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // A listing that comes twice (a queued one and one asked for below) is
+    // attached once.
     QList<KcDirModelConcurentHelper::Target> targets;
-    if (node != &root && node->children.isEmpty() && !node->parent->filled) {
-        // The listing of the node's parent was cancelled before it reached
-        // the node: list the node and its subfolders at once.
+    if (!node->listed) {
+        // A folder whose parent's listing has not reached it yet: the node
+        // and its subfolders at once.
         targets.append({node, node->data.value(PathRole).toString(), true});
     } else {
         for (KcDirModelItem *child : std::as_const(node->children)) {
-            if (child->children.isEmpty())
+            if (!child->listed)
                 targets.append({child, child->data.value(PathRole).toString()});
         }
     }
-    worker->currentItem = node;
-    worker->cancelled = false;
-    watcher.setFuture(QtConcurrent::run(&KcDirModelConcurentHelper::fillChildren, worker, targets));
+    if (targets.isEmpty()) {
+        node->filled = true;
+        return;
+    }
+    filling.insert(node, int(targets.size()));
+    KcDirModelConcurentHelper::fill(worker, node, targets);
 }
 
 void KcMultiSelectableDirModel::onSetIcon(KcDirModelItem *node, QSharedPointer<KcDirModelItem> listing)
 {
-    node->data.insert(
-        Qt::DecorationRole,
-        QFileIconProvider().icon(QFileInfo(node->data.value(PathRole).toString())).pixmap(16, 16));
+    // A drive keeps its own picture; a listed node is a folder, which needs
+    // no look at the disk to say so.
+    if (node->parent != &root)
+        node->data.insert(Qt::DecorationRole,
+                          QFileIconProvider().icon(QFileIconProvider::Folder).pixmap(16, 16));
     const QModelIndex parentIndex = indexOf(node);
-    if (node->children.isEmpty() && !listing->children.isEmpty()) {
-        beginInsertRows(parentIndex, 0, int(listing->children.size()) - 1);
-        node->children = std::exchange(listing->children, {});
-        for (KcDirModelItem *child : std::as_const(node->children))
-            child->parent = node;
-        endInsertRows();
+    if (!node->listed) {
+        node->listed = true;
+        if (!listing->children.isEmpty()) {
+            beginInsertRows(parentIndex, 0, int(listing->children.size()) - 1);
+            node->children = std::exchange(listing->children, {});
+            for (KcDirModelItem *child : std::as_const(node->children))
+                child->parent = node;
+            endInsertRows();
+        }
     }
     Q_EMIT dataChanged(parentIndex, parentIndex, {Qt::DecorationRole});
+    if (!rootReady && node->parent == &root && node->data.value(Qt::UserRole).toInt() == 0) {
+        rootReady = true;
+        Q_EMIT signalRootReady();
+    }
+    walk();
 }
 
-void KcMultiSelectableDirModel::onFinishHelper()
+void KcMultiSelectableDirModel::onTargetDone(KcDirModelItem *node)
 {
-    KcDirModelItem *node = worker->currentItem;
-    if (!watcher.future().result())
+    const auto left = filling.find(node);
+    if (left == filling.end() || --left.value() > 0)
         return;
+    filling.erase(left);
     node->filled = true;
-    walk();
-    if (node == &root)
-        Q_EMIT signalRootReady();
 }
 
 void KcMultiSelectableDirModel::onExpanded(QModelIndex index)
@@ -268,11 +258,8 @@ void KcMultiSelectableDirModel::walk()
 {
     if (pendingPath.isEmpty())
         return;
-    if (root.children.isEmpty()) {
-        qDebug() << "Row count = 0";
-        pendingPath.clear();
-        return;
-    }
+    if (root.children.isEmpty())
+        return; // tried again when a drive comes
     int slash = int(pendingPath.indexOf(QLatin1Char('/')));
     if (slash < 0) {
         qDebug() << "BAD PATH: " << pendingPath;
@@ -287,12 +274,8 @@ void KcMultiSelectableDirModel::walk()
             break;
         }
     }
-    if (!current)
-        return; // tried again after the next finished listing
-    if (!current->filled) {
-        fill(current);
-        return;
-    }
+    if (!current || !current->listed)
+        return; // tried again when the drive comes and is listed
     while ((slash = int(pendingPath.indexOf(QLatin1Char('/'), slash + 1))) >= 0) {
         const QString prefix = pendingPath.left(slash);
         KcDirModelItem *next = nullptr;
@@ -304,9 +287,9 @@ void KcMultiSelectableDirModel::walk()
         }
         if (!next)
             break; // a folder on the way is not listed: report the deepest node
-        if (!next->filled) {
-            fill(next);
-            return;
+        if (!next->listed) {
+            fill(current);
+            return; // tried again when its listing comes
         }
         current = next;
     }
@@ -314,8 +297,8 @@ void KcMultiSelectableDirModel::walk()
     if (slash < 0) {
         for (KcDirModelItem *child : std::as_const(current->children)) {
             if (child->data.value(PathRole).toString() == pendingPath) {
-                if (!child->filled) {
-                    fill(child);
+                if (!child->listed) {
+                    fill(current);
                     return;
                 }
                 reported = child;

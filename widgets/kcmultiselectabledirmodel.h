@@ -4,16 +4,17 @@
 #include "widgets/kcdirmodelconcurenthelper.h"
 
 #include <QAbstractItemModel>
-#include <QFutureWatcher>
+#include <QHash>
 #include <QMap>
 
 class QTreeView;
 
 // A check-box tree of the drives and their folders for picking many folders
-// at once. Folders are listed lazily one level ahead of what is shown, on
-// the thread pool, one listing at a time (a new one cancels the running
-// one); new rows arrive as row insertions on the GUI thread. It can walk to
-// a typed path, listing the folders on the way.
+// at once. Drives and folders are looked at on the thread pool and never
+// waited for: a drive shows once its mount answers, folders are listed
+// lazily one level ahead of what is shown, and new rows arrive as row
+// insertions on the GUI thread. It can walk to a typed path, listing the
+// folders on the way.
 //
 // Each folder keeps a KcDirModelItem::Check. GUI thread only.
 class KcMultiSelectableDirModel : public QAbstractItemModel
@@ -22,7 +23,7 @@ class KcMultiSelectableDirModel : public QAbstractItemModel
 public:
     // When parent is a tree view, its expansions drive the listing.
     explicit KcMultiSelectableDirModel(QObject *parent = nullptr);
-    // Cancels a running listing and waits for it.
+    // Cancels the running listings without waiting for them.
     ~KcMultiSelectableDirModel() override;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
@@ -46,7 +47,8 @@ public:
 
 Q_SIGNALS:
     void expandLoaded(QModelIndex index);
-    // Every drive's top folders are listed.
+    // The root file system's folders are listed (and theirs); other drives
+    // come as their mounts answer.
     void signalRootReady();
 
 public Q_SLOTS:
@@ -55,7 +57,8 @@ public Q_SLOTS:
 
 private Q_SLOTS:
     void onExpanded(QModelIndex index);
-    void onFinishHelper();
+    void onTargetDone(KcDirModelItem *node);
+    void onDriveFound(KcDirModelConcurentHelper::Drive drive);
     void onSetIcon(KcDirModelItem *node, QSharedPointer<KcDirModelItem> listing);
 
 private:
@@ -64,14 +67,16 @@ private:
     void fill(KcDirModelItem *node);
     void pushDown(const QModelIndex &index, KcDirModelItem::Check value);
     void walk();
-    void addDrives();
     void collect(const KcDirModelItem *node, QMap<QString, bool> &result) const;
     void setAllDrives(bool checked);
 
     QTreeView *view;
     KcDirModelItem root;
-    KcDirModelConcurentHelper *worker;
-    QFutureWatcher<bool> watcher;
+    KcDirModelConcurentHelper::Pointer worker;
+    // The nodes whose children are being listed, with the number of
+    // listings still to come.
+    QHash<KcDirModelItem *, int> filling;
+    bool rootReady = false;
     QString pendingPath;
 };
 

@@ -1,6 +1,5 @@
 #include "widgets/kcplaylistwidget.h"
 
-#include "common/kimodalboxes.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kctrackmodel.h"
@@ -55,16 +54,10 @@ bool openFolder(const QUrl &url)
            QProcess::startDetached(QStringLiteral("gio"), {QStringLiteral("open"), url.toString()});
 }
 
-bool askYesNo(QWidget *parent, const QString &title, const QString &text)
-{
-    return KiModalBoxes::current()->question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                             QMessageBox::No) == QMessageBox::Yes;
-}
-
 } // namespace
 
 KcPlaylistWidget::KcPlaylistWidget(QWidget *parent)
-    : QTreeView(parent), confirm(askYesNo), openUrl(openFolder),
+    : QTreeView(parent), openUrl(openFolder),
       runDrag([](QDrag *drag, Qt::DropActions offered, Qt::DropAction proposed) {
           drag->exec(offered, proposed);
       }),

@@ -87,8 +87,6 @@ public:
     QMenu *folderMenu() const { return fileSystemMenu; }
     int shownType() const { return playlistType; }
 
-    // Yes/No question before files are deleted; replaced by tests.
-    std::function<bool(QWidget *parent, const QString &title, const QString &text)> confirm;
     // Opens a folder in the desktop's file manager; false when no program
     // to open it was found. Replaced by tests.
     std::function<bool(const QUrl &url)> openUrl;
@@ -169,7 +167,7 @@ private:
     QList<int> selectedPlaylistRows() const;
     int playlistRow(const QModelIndex &index) const;
     QSharedPointer<sdk::playlist::KiPlaylistItem> itemAt(const QModelIndex &index) const;
-    void removeRows(QList<int> rows, bool stopPlaying);
+    void removeRows(ulong playlistId, QList<int> rows, bool stopPlaying);
     void repaintRow(int row);
     int pressHotSpot(const QModelIndex &index, const QRect &rect, const QPoint &pos,
                      Qt::MouseButtons buttons);

@@ -12,6 +12,7 @@
 #include "widgets/kcmenu.h"
 #include "widgets/kcplaylistdelegate.h"
 #include "widgets/kcplaylistproxymodel.h"
+#include "widgets/kctrackfiledeletion.h"
 
 #include <QDebug>
 #include <QDir>
@@ -103,14 +104,13 @@ void KcPlaylistWidget::showMenu(const QPoint &globalPos)
     fileSystemMenu->popup(globalPos);
 }
 
-void KcPlaylistWidget::removeRows(QList<int> rows, bool stopPlaying)
+void KcPlaylistWidget::removeRows(ulong playlistId, QList<int> rows, bool stopPlaying)
 {
     // Descending, so that the manager's current index follows every row.
     std::sort(rows.begin(), rows.end(), std::greater<int>());
-    const ulong selectedId = manager()->selectedPlaylist();
-    if (stopPlaying && selectedId == manager()->activePlaylist() && rows.contains(manager()->currentIndex()))
+    if (stopPlaying && playlistId == manager()->activePlaylist() && rows.contains(manager()->currentIndex()))
         Q_EMIT signalStopPlaying();
-    manager()->removeItems(selectedId, rows);
+    manager()->removeItems(playlistId, rows);
 }
 
 void KcPlaylistWidget::slotRemoveSelected()
@@ -120,7 +120,7 @@ void KcPlaylistWidget::slotRemoveSelected()
         return;
     // The same places stay selected, now on the rows that moved up.
     const QList<QPair<int, int>> runs = selectedRuns();
-    removeRows(rows, false);
+    removeRows(manager()->selectedPlaylist(), rows, false);
     rowSelection->select(runsSelection(runs), QItemSelectionModel::ClearAndSelect);
 }
 
@@ -142,32 +142,33 @@ void KcPlaylistWidget::onTriggerActionRemoveFromPlaylist()
     const QList<int> rows = selectedPlaylistRows();
     if (rows.isEmpty())
         return;
-    removeRows(rows, true);
+    removeRows(manager()->selectedPlaylist(), rows, true);
     rowSelection->clearSelection();
 }
 
 void KcPlaylistWidget::onTriggerActionDeleteFromDisk()
 {
-    const QModelIndexList chosen = selectedRows();
-    if (chosen.isEmpty())
+    // What is deleted is what is chosen now: the question's event loop lets
+    // rows move, and lets another playlist be selected.
+    QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> chosen;
+    for (const QModelIndex &index : selectedRows())
+        chosen.append(itemAt(index));
+    const KcTrackFileDeletion deletion(manager()->selectedPlaylist(), chosen);
+    if (deletion.isEmpty())
         return;
+    const QString shared = deletion.sharedFilesText();
     const QString question = tr("Attention! This action will lead to the physical ") +
                              tr("removal of the selected tracks from the disk.") + QStringLiteral("\n\n") +
+                             (shared.isEmpty() ? QString() : shared + QStringLiteral("\n\n")) +
                              tr("Are you sure you want to continue?");
-    if (!confirm(parentWidget(), tr("Confirm delete"), question))
+    if (KiModalBoxes::current()->question(parentWidget(), tr("Confirm delete"), question,
+                                          QMessageBox::Yes | QMessageBox::No,
+                                          QMessageBox::No) != QMessageBox::Yes)
         return;
-    QList<int> rows;
-    QStringList files;
-    for (const QModelIndex &index : chosen) {
-        if (const auto item = itemAt(index)) {
-            rows.append(playlistRow(index));
-            files.append(item->file());
-        }
-    }
-    removeRows(rows, true);
-    rowSelection->clearSelection();
-    for (const QString &file : std::as_const(files))
-        KcLocalFileName::remove(file);
+    removeRows(deletion.playlistId(), deletion.rowsNow(), true);
+    if (deletion.playlistId() == manager()->selectedPlaylist())
+        rowSelection->clearSelection();
+    deletion.deleteFiles();
 }
 
 void KcPlaylistWidget::onTriggerActionOpenLocation()

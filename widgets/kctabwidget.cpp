@@ -370,9 +370,9 @@ void KcTabWidget::onRenameTab()
     QString name = names.value(pressedId, tr("Unnamed"));
     if (!askText(this, tr("Rename"), tr("Input new name:"), &name))
         return;
-    names[pressedId] = name;
+    // The tab shows the name the playlists announce (setData): one they
+    // refuse, an empty one, leaves the kept name.
     Q_EMIT tabRenamed(pressedId, name);
-    update();
 }
 
 void KcTabWidget::onRemoveTab()

@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     line.setFirstDirection(Gui::MoveToLeft);
     line.setText(QStringLiteral("The Kestrels - Hover (Open Skies, 2012) :: 44100 Hz, 320 kbps"));
     // Past the entry pause, so that every step scrolls.
-    while (line.state() == 1)
+    while (line.state() == WCreepLine::State::Moving)
         line.fullUpdate();
     QMetaObject::invokeMethod(line.findChild<QObject *>(QStringLiteral("creepTimer")), "timeout");
     QImage lineTarget(line.size(), QImage::Format_ARGB32_Premultiplied);

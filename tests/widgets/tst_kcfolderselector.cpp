@@ -1,6 +1,7 @@
 // The folder tree model and the folder selector dialog over a fixture tree
 // a/b/c, a/x and .hidden in a temporary folder.
 #include "tests/fixtures/kctesttime.h"
+#include "widgets/kcdirmodelconcurenthelper.h"
 #include "widgets/kcdirmodelitem.h"
 #include "widgets/kcfolderselector.h"
 #include "widgets/kcfoldertreedelegate.h"
@@ -8,15 +9,20 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTreeView>
+
+#include <future>
 
 namespace
 {
@@ -276,6 +282,58 @@ private Q_SLOTS:
         ok->click();
         QCOMPARE(selector.result(), int(QDialog::Accepted));
         QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{{path("a/b"), true}}));
+    }
+
+    // A mount that does not answer (a dead network share) holds neither the
+    // opening nor the dialog: every mount but the root's and one folder's
+    // listing stall, yet the dialog opens at once, lists the root file
+    // system, walks and answers, and closes without waiting for them.
+    void aMountThatDoesNotAnswerHoldsNothing()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("stalled/inside")));
+        const QString stalled = path("stalled");
+        std::promise<void> answer;
+        const std::shared_future<void> answered = answer.get_future().share();
+        QAtomicInt held;
+        KcDirModelConcurentHelper::beforeTouching = [&](const QString &touched, bool mount) {
+            if (touched == stalled)
+                held.ref();
+            if ((mount && touched != QLatin1String("/")) || touched == stalled)
+                answered.wait();
+        };
+        const auto release = qScopeGuard([&] {
+            answer.set_value();
+            QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0,
+                                      kctest::waitMs(30000));
+            KcDirModelConcurentHelper::beforeTouching = nullptr;
+        });
+        QElapsedTimer opening;
+        opening.start();
+        {
+            KcFolderSelector selector;
+            QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));
+            selector.show();
+            auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
+            auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+            QTRY_COMPARE_WITH_TIMEOUT(field->text(), QDir::homePath(), kctest::waitMs(30000));
+            // The folder holding the stalled one: its listing is asked for.
+            field->setText(m_dir.path());
+            QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
+                                         tree->selectionModel()->selectedIndexes().first().data(KcDirModelItem::PathRole) ==
+                                             m_dir.path(),
+                                     kctest::waitMs(30000));
+            tree->expand(tree->selectionModel()->selectedIndexes().first());
+            QTRY_VERIFY_WITH_TIMEOUT(held.loadRelaxed() > 0, kctest::waitMs(30000));
+            // Still answering: another folder is walked to and listed.
+            field->setText(path("a/b"));
+            QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
+                                         tree->selectionModel()->selectedIndexes().first().data(KcDirModelItem::PathRole) ==
+                                             path("a/b"),
+                                     kctest::waitMs(30000));
+            QCOMPARE(tree->model()->rowCount(tree->selectionModel()->selectedIndexes().first()), 1);
+            opening.restart();
+        }
+        QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));
     }
 
     // A row's box is empty when unticked, highlighted or not, and holds a

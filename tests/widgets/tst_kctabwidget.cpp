@@ -174,6 +174,28 @@ private Q_SLOTS:
         QCOMPARE(special.last().first().toString(), QStringLiteral("File system"));
     }
 
+    // The tab shows what the playlists announce: a rename they refuse (an
+    // empty name) leaves the kept name, which the next rename offers.
+    void aRefusedRenameKeepsTheName()
+    {
+        auto element = tabElement(80, 0);
+        KcTabWidget bar;
+        bar.setSkinElement(element.get());
+        bar.setData(tabs(3));
+        bar.show();
+        QStringList offered;
+        bar.askText = [&](QWidget *, const QString &, const QString &, QString *text) {
+            offered << *text;
+            text->clear();
+            return true;
+        };
+        rightClick(&bar, QPoint(90, 5));
+        bar.menu()->hide();
+        bar.menu()->actions().at(1)->trigger();
+        bar.menu()->actions().at(1)->trigger();
+        QCOMPARE(offered, (QStringList{"Tab 2", "Tab 2"}));
+    }
+
     // New tab and Rename ask through the player's boxes, which give every
     // dialog its look and its place.
     void namesAreAskedThroughThePlayersBoxes_data()

@@ -172,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(line->grab().toImage(), standing);
         QCOMPARE(line->textPosition(), where);
         fireTimer(line.get(), 2 * WCreepLine::SleepTime + period * WCreepLine::TickTime);
-        QCOMPARE(line->state(), 1);
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
         QCOMPARE(line->text(), QStringLiteral("Title"));
         QCOMPARE(line->textPosition(), where);
         QVERIFY(line->toolTip().isEmpty());

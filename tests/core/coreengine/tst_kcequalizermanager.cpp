@@ -156,12 +156,37 @@ private Q_SLOTS:
         QVERIFY(settings->presets().contains(QStringLiteral("|Jazz,")));
     }
 
+    // A rename is announced: the lists of names (the equalizer window's
+    // button) show the new name and keep the current preset chosen, so that
+    // choosing the renamed preset there plays it instead of "Custom".
+    void renameIsAnnounced_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::newRow("the current preset") << "Vocal";
+        QTest::newRow("another preset") << "Rock";
+    }
+    void renameIsAnnounced()
+    {
+        QFETCH(QString, current);
+        manager->setActivePreset(current);
+        QSignalSpy lists(manager, &KcEqualizerManager::presetsListChanged);
+        QSignalSpy chosen(manager, &KcEqualizerManager::signalCurrentChanged);
+        manager->renamePreset(QStringLiteral("Vocal"), QStringLiteral("Voice"));
+        QCOMPARE(lists.size(), 1);
+        const QStringList names = lists.first().first().value<QList<QString>>();
+        QVERIFY(names.contains(QStringLiteral("Voice")) && !names.contains(QStringLiteral("Vocal")));
+        const QString now = current == QLatin1String("Vocal") ? QStringLiteral("Voice") : current;
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toString(), now);
+        manager->setActivePreset(QStringLiteral("Voice"));
+        QCOMPARE(manager->currentPresetName(), QStringLiteral("Voice"));
+        manager->renamePreset(QStringLiteral("Voice"), QStringLiteral("Vocal"));
+    }
+
     void renamingTheCurrentPresetStoresItsNewName()
     {
         manager->setActivePreset(QStringLiteral("Vocal"));
-        QSignalSpy lists(manager, &KcEqualizerManager::presetsListChanged);
         manager->renamePreset(QStringLiteral("Vocal"), QStringLiteral("Voice"));
-        QCOMPARE(lists.size(), 0);
         QCOMPARE(manager->currentPresetName(), QStringLiteral("Voice"));
         QCOMPARE(settings->currentPreset(), QStringLiteral("Voice"));
         manager->removePreset(QStringLiteral("Voice"));

@@ -4,6 +4,8 @@
 #include "common/kimodalboxes.h"
 #include "storedplaylist.h"
 
+#include <QFileInfo>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -45,13 +47,15 @@ public:
     }
     void notice(QWidget *parent, const QString &title, const QString &text) override
     {
+        noticeParent = parent;
         warning(parent, title, text);
     }
-    QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &,
+    QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &text,
                                          QMessageBox::StandardButtons,
                                          QMessageBox::StandardButton defaultButton) override
     {
         calls << title;
+        questions << text;
         return answer ? answer() : defaultButton;
     }
     QStringList openFileNames(QWidget *, const QString &caption, const QString &) override
@@ -64,13 +68,18 @@ public:
         calls << caption;
         return files.value(0);
     }
-    QString saveFileName(QWidget *, const QString &caption, const QString &filter,
+    QString saveFileName(QWidget *, const QString &caption, const QString &filter, const QString &suffix,
                          const QString &proposedName) override
     {
         calls << caption;
         saveFilter = filter;
+        saveSuffix = suffix;
         proposed = proposedName;
-        return files.value(0);
+        // As the file dialog answers: a name typed without a suffix gets it.
+        const QString file = files.value(0);
+        return file.isEmpty() || suffix.isEmpty() || !QFileInfo(file).suffix().isEmpty()
+                   ? file
+                   : file + '.' + suffix;
     }
     int exec(Dialog dialog, QWidget *, const QVariant &, QVariant *output) override
     {
@@ -81,9 +90,14 @@ public:
     }
 
     QStringList calls;
+    // The parent of the last notice, while it exists.
+    QPointer<QWidget> noticeParent;
+    // The texts of the questions asked.
+    QStringList questions;
     std::function<QMessageBox::StandardButton()> answer;
     QStringList files;
     QString saveFilter;
+    QString saveSuffix;
     QString proposed;
     int dialogResult = 0;
     QVariant dialogOutput;

@@ -17,6 +17,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <thread>
+
 using playlist::KcPlaylistManager;
 using Track = StoredPlaylist::Track;
 
@@ -165,6 +168,33 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(fixture->dir.filePath("b.mp3")));
     }
 
+    // The playing track is one of an album image's: the question names the
+    // file and its tracks; Yes deletes the file and every row on it, and
+    // the next file plays.
+    void deleteThePlayingTrackOfAnAlbumImage_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<int>("items");
+        QTest::newRow("yes") << QMessageBox::Yes << 1;
+        QTest::newRow("no") << QMessageBox::No << 4;
+    }
+    void deleteThePlayingTrackOfAnAlbumImage()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        const QString image = fixture->file(QStringLiteral("album-%1.flac").arg(QTest::currentDataTag()));
+        const QString other = fixture->file(QStringLiteral("single-%1.mp3").arg(QTest::currentDataTag()));
+        fixture->load({{image, 200, 0}, {image, 200, 200000}, {other}, {image, 200, 400000}});
+        boxes.answer = [answer] { return answer; };
+        invoke("onRemoveCurrentTrackFromFileSystem");
+        QCOMPARE(boxes.calls, QStringList{"Confirm delete"});
+        const QString asked = boxes.questions.value(0);
+        QVERIFY2(asked.contains(image) && asked.contains(QStringLiteral("3 tracks")), qPrintable(asked));
+        QCOMPARE(QFile::exists(image), answer != QMessageBox::Yes);
+        QVERIFY(QFile::exists(other));
+        QTEST(manager->itemCount(fixture->playlistId), "items");
+        QCOMPARE(opened(), answer == QMessageBox::Yes ? QStringList{"open(" + other + ")"} : QStringList());
+    }
+
     void capture_data()
     {
         QTest::addColumn<QString>("target"); // relative to the test folder; empty: cancelled
@@ -203,25 +233,59 @@ private Q_SLOTS:
         QVERIFY(!gui->findChild<QTemporaryFile *>());
         QFETCH(bool, saved);
         QFETCH(bool, keptAndWarned);
-        // The dialog offers a name and shows WAVE files; the extension is
-        // added when the name lacks it.
+        // The dialog offers a name and shows WAVE files; it is told the
+        // extension, so that its question about replacing a file sees the
+        // name that is written.
         QVERIFY2(boxes.proposed.endsWith(QStringLiteral(".wav")), qPrintable(boxes.proposed));
         QVERIFY2(boxes.saveFilter.contains(QStringLiteral("(*.wav)")), qPrintable(boxes.saveFilter));
+        QCOMPARE(boxes.saveSuffix, QStringLiteral("wav"));
+        // The copy ends on its own thread.
         if (saved) {
             const QString file = path.endsWith(QStringLiteral(".wav")) ? path : path + QStringLiteral(".wav");
-            QCOMPARE(contents(file), QByteArray("sound"));
+            QTRY_COMPARE(contents(file), QByteArray("sound"));
             // Made as any new file under the umask, not private as the
             // temporary file.
             struct stat status = {};
             QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
             QCOMPARE(status.st_mode & 0777, mode_t(0640));
         }
-        QCOMPARE(QFile::exists(temporary), keptAndWarned);
-        QCOMPARE(boxes.calls.size(), keptAndWarned ? 2 : 1);
+        QTRY_COMPARE(QFile::exists(temporary), keptAndWarned);
+        QTRY_COMPARE(boxes.calls.size(), keptAndWarned ? 2 : 1);
         if (keptAndWarned) {
             QVERIFY(boxes.calls.at(1).contains(temporary));
             QFile::remove(temporary);
         }
+    }
+
+    // The copy of a finished recording (635 MB an hour) runs on a thread of
+    // its own: with a recording that cannot be read yet (a pipe in its
+    // place), the button's release returns at once, and the copy completes
+    // once it can read.
+    void recordingIsCopiedAside()
+    {
+        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
+        auto *recording = gui->findChild<QTemporaryFile *>();
+        QVERIFY(recording);
+        const QString temporary = recording->fileName();
+        QVERIFY(QFile::remove(temporary));
+        QCOMPARE(::mkfifo(QFile::encodeName(temporary).constData(), 0600), 0);
+        const QString target = fixture->dir.filePath(QStringLiteral("aside.wav"));
+        boxes.files = QStringList{target};
+        std::atomic<bool> written{false};
+        // Feeds the pipe late; the release must not wait for it.
+        std::thread feeder([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            QFile pipe(temporary);
+            if (pipe.open(QIODevice::WriteOnly))
+                pipe.write("late sound");
+            written = true;
+        });
+        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, false)));
+        const bool returnedFirst = !written;
+        feeder.join();
+        QVERIFY(returnedFirst);
+        QTRY_COMPARE(contents(target), QByteArray("late sound"));
+        QTRY_VERIFY(!QFile::exists(temporary));
     }
 
     // A recording whose file fails (a full disk) ends at once: the button
@@ -263,10 +327,10 @@ private Q_SLOTS:
         QCOMPARE(notices.first().at(1).toString(),
                  QStringLiteral("The recording stopped: No space left on device."));
         QCOMPARE(boxes.calls.size(), saved ? 2 : 1);
-        QCOMPARE(QFile::exists(target), saved);
         if (saved)
-            QCOMPARE(contents(target), QByteArray("partial"));
-        QVERIFY(!QFile::exists(temporary));
+            QTRY_COMPARE(contents(target), QByteArray("partial"));
+        QCOMPARE(QFile::exists(target), saved);
+        QTRY_VERIFY(!QFile::exists(temporary));
         // The button's release that follows finds nothing to stop.
         QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, false)));
         QCOMPARE(boxes.calls.size(), saved ? 2 : 1);

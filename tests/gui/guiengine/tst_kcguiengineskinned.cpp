@@ -5,6 +5,7 @@
 
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
+#include "core/kcfailurenotices.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
 #include "library/playlist/kcplaylistmanager.h"
@@ -24,6 +25,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -255,6 +258,28 @@ private Q_SLOTS:
         qApp->removeTranslator(&translator);
         KcPlayerSettings::instance()->setLanguageCode(QStringLiteral("en"));
         QCOMPARE(play->toolTip(), QStringLiteral("Play"));
+    }
+
+    // A notice of lost data is not closed by a skin switch, which destroys
+    // the player window: it belongs to a window the switch keeps.
+    void failureNoticeOutlivesASkinSwitch()
+    {
+        ScriptedBoxes boxes;
+        KiModalBoxes::setCurrent(&boxes);
+        const auto restore = qScopeGuard([] { KiModalBoxes::setCurrent(nullptr); });
+        // As at start-up: the engine hears the notices.
+        gui->initConnections();
+        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Library);
+        KcFailureNotices::instance()->report(KcFailureNotices::Kind::Library,
+                                             QStringLiteral("Tracks were lost."));
+        QTRY_VERIFY(boxes.noticeParent);
+        const QPointer<KcBaseWindow> player = gui->window(Gui::WindowPlayer);
+        // The skin is switched, here to itself: its windows are made anew.
+        KcPlayerSettings *settings = KcPlayerSettings::instance();
+        settings->setCurrentSkinName(settings->currentSkinName());
+        QTRY_VERIFY(!player);
+        QVERIFY(gui->window(Gui::WindowPlayer));
+        QVERIFY(boxes.noticeParent);
     }
 };
 

@@ -1,6 +1,9 @@
 // The add-on facade: volume, playback state and its signals with and without
 // a sound engine, and playlist renames that are stored.
 #include "core/kccoreengine.h"
+#include "core/kcplayersettings.h"
+#include "core/kesettingspart.h"
+#include "gui/kcguiengine.h"
 #include "gui/kcsafeenginewrapper.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
@@ -60,8 +63,17 @@ private Q_SLOTS:
         }();
         engine->setVolume(engineVolume);
         QCOMPARE(facade->volume(), percent);
+        // The user's way: the slider follows and the volume is stored, so
+        // that the next settings apply or start keeps it.
+        QSignalSpy slider(KcGuiEngine::instance(), &KcGuiEngine::signalVolumeChanged);
         facade->setVolume(25);
         QCOMPARE(engine->volume(), 0.25f);
+        QCOMPARE(slider.size(), 1);
+        QCOMPARE(slider.first().first().toInt(), 25);
+        QCOMPARE(KcPlayerSettings::instance()->volume(), 25);
+        KcCoreEngine::instance()->applySettings(AllParts);
+        QCOMPARE(engine->volume(), 0.25f);
+        KcPlayerSettings::instance()->setVolume(80);
     }
 
     void stateSignals_data()

@@ -74,20 +74,27 @@ class TestKcPlaylistWidget : public QObject
     KcPlaylistManager *m_manager = nullptr;
 
     // Stores an audio playlist of tracks with these titles (files that
-    // exist, by artist-less tracks) and answers its id.
-    quint32 store(const QString &name, const QStringList &titles)
+    // exist, by artist-less tracks) and answers its id. With an album
+    // image, the tracks whose titles begin with "image" are all on that one
+    // file, a minute apart.
+    quint32 store(const QString &name, const QStringList &titles, const QString &image = QString())
     {
         auto stored = QSharedPointer<playlist::KcPlaylist>::create();
         stored->setName(name);
         stored->setType(1);
         kdb::KcTransaction transaction(m_fixture->db);
+        int imageTracks = 0;
         for (const QString &title : titles) {
-            const QString file = m_dir.filePath(QStringLiteral("%1-%2.mp3").arg(m_databases).arg(title));
+            const bool onImage = !image.isEmpty() && title.startsWith(QLatin1String("image"));
+            const QString file =
+                onImage ? image : m_dir.filePath(QStringLiteral("%1-%2.mp3").arg(m_databases).arg(title));
             QFile touch(file);
             touch.open(QIODevice::WriteOnly);
             auto track = QSharedPointer<library::audio::KcAudioTrack>::create();
             track->setTitle(title);
             track->setFile(file);
+            if (onImage)
+                track->setStart(60000 * imageTracks++);
             track->setExists(true);
             track->setLength(200);
             m_fixture->db->persist(track);
@@ -102,14 +109,14 @@ class TestKcPlaylistWidget : public QObject
     }
     // A fresh database with the playlists, loaded by the manager; the first
     // one selected and active.
-    QList<quint32> load(const QList<QStringList> &lists)
+    QList<quint32> load(const QList<QStringList> &lists, const QString &image = QString())
     {
         m_fixture.reset(new PlaylistFixture(m_dir.filePath(QStringLiteral("db%1").arg(++m_databases))));
         KcPlaylistManager::setDatabase(m_fixture->db);
         library::audio::KcAudioLibrary::setDatabase(m_fixture->db);
         QList<quint32> ids;
         for (const QStringList &titles : lists)
-            ids << store(QStringLiteral("List %1").arg(ids.size() + 1), titles);
+            ids << store(QStringLiteral("List %1").arg(ids.size() + 1), titles, image);
         m_manager->loadPlaylists();
         m_manager->setActivePlaylist(ids.first());
         m_manager->setSelectedPlaylist(ids.first());
@@ -527,19 +534,106 @@ private Q_SLOTS:
         const QStringList files{m_manager->item(id, 1)->file(), m_manager->item(id, 2)->file()};
         KcPlaylistWidget view;
         show(view);
-        QString asked;
-        view.confirm = [&](QWidget *, const QString &title, const QString &) {
-            asked = title;
-            return yes;
-        };
+        KcModalBoxRecorder boxes;
+        boxes.answer = [yes](const QString &) { return int(yes ? QMessageBox::Yes : QMessageBox::No); };
+        KiModalBoxes::setCurrent(&boxes);
+        const auto restore = qScopeGuard([] { KiModalBoxes::setCurrent(nullptr); });
         QSortFilterProxyModel *proxy = view.proxyModel();
         view.selectionModel()->select(QItemSelection(proxy->index(1, 0), proxy->index(2, 0)),
                                       QItemSelectionModel::ClearAndSelect);
         view.trackMenu()->actions().at(4)->trigger();
-        QCOMPARE(asked, QStringLiteral("Confirm delete"));
+        QCOMPARE(boxes.recorded.size(), 1);
+        QVERIFY(boxes.recorded.first().startsWith(QStringLiteral("Confirm delete\t")));
         QCOMPARE(m_manager->itemCount(id), yes ? 1 : 3);
         for (const QString &file : files)
             QCOMPARE(QFile::exists(file), !yes);
+    }
+
+    // The rows move while the question is open: an addition lands above the
+    // chosen row of a sorted list, or a second start opens its file in a new
+    // playlist that is selected. Yes deletes the chosen track's file and
+    // removes its row, and nothing else.
+    void deleteFromDiskDeletesWhatWasChosen_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("addition above it") << "addition";
+        QTest::newRow("another playlist selected") << "playlist";
+    }
+    void deleteFromDiskDeletesWhatWasChosen()
+    {
+        QFETCH(QString, meanwhile);
+        const QList<quint32> ids = load({{"charlie", "delta", "bravo"}, {"other", "more", "most"}});
+        QStringList kept;
+        for (const quint32 id : ids)
+            for (const Item &item : m_manager->items(id))
+                if (item->title() != QLatin1String("delta"))
+                    kept << item->file();
+        const QString chosen = m_manager->item(ids[0], 1)->file();
+        KcPlaylistWidget view;
+        show(view);
+        view.onSetSortRole(34);
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        QCOMPARE(titles(proxy), (QStringList{"bravo", "charlie", "delta"}));
+        view.selectionModel()->select(proxy->index(2, 0), QItemSelectionModel::ClearAndSelect);
+
+        KcModalBoxRecorder boxes;
+        boxes.answer = [&](const QString &) {
+            if (meanwhile == QLatin1String("addition")) {
+                const QString folder = m_dir.filePath(QStringLiteral("arriving%1").arg(m_databases));
+                kept << FakeTagProvider::makeFiles(folder, QStringLiteral("alpha"), 1);
+                m_manager->addFile(ids[0], kept.constLast());
+                (void)QTest::qWaitFor([&] { return proxy->rowCount() == 4; }, AdditionMs);
+            } else {
+                m_manager->setSelectedPlaylist(ids[1]);
+            }
+            return int(QMessageBox::Yes);
+        };
+        KiModalBoxes::setCurrent(&boxes);
+        const auto restore = qScopeGuard([] { KiModalBoxes::setCurrent(nullptr); });
+        view.trackMenu()->actions().at(4)->trigger();
+        QCOMPARE(boxes.recorded.size(), 1);
+        QVERIFY(!QFile::exists(chosen));
+        for (const QString &file : std::as_const(kept))
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+        QVERIFY(!storedTitles(ids[0]).contains(QStringLiteral("delta")));
+        QCOMPARE(m_manager->itemCount(ids[0]), meanwhile == QLatin1String("addition") ? 3 : 2);
+        QCOMPARE(m_manager->itemCount(ids[1]), 3);
+    }
+
+    // One track of an album image: the question names the file and its
+    // tracks, and Yes takes the file with every row on it.
+    void deleteFromDiskOfAnAlbumImageSaysSo_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::newRow("a track of the image") << "image 2"
+                                              << "holds 3 tracks" << QStringList{"single"};
+        QTest::newRow("a file of its own") << "single"
+                                           << "" << QStringList{"image 1", "image 2", "image 3"};
+    }
+    void deleteFromDiskOfAnAlbumImageSaysSo()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, warning);
+        const QString image = m_dir.filePath(QStringLiteral("album%1.flac").arg(m_databases + 1));
+        const quint32 id = load({{"image 1", "image 2", "single", "image 3"}}, image).first();
+        KcPlaylistWidget view;
+        show(view);
+        KcModalBoxRecorder boxes;
+        boxes.answer = [](const QString &) { return int(QMessageBox::Yes); };
+        KiModalBoxes::setCurrent(&boxes);
+        const auto restore = qScopeGuard([] { KiModalBoxes::setCurrent(nullptr); });
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        const int row = int(titles(proxy).indexOf(chosen));
+        view.selectionModel()->select(proxy->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        view.trackMenu()->actions().at(4)->trigger();
+        QCOMPARE(boxes.recorded.size(), 1);
+        const QString asked = boxes.recorded.first();
+        QCOMPARE(asked.contains(image), !warning.isEmpty());
+        QCOMPARE(!warning.isEmpty() && asked.contains(warning), !warning.isEmpty());
+        QTEST(storedTitles(id), "remaining");
+        QCOMPARE(QFile::exists(image), warning.isEmpty());
     }
 
     // Without a program to open folders the user is told, not left

@@ -1,0 +1,89 @@
+// The player's save dialog: a name typed without the suffix gets it before
+// the dialog asks about replacing a file, so an existing recording or
+// preset file is never replaced unasked.
+#include "program/kcmessageboxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestKcMessageBoxes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(dir.isValid());
+    }
+
+    void saveAsksBeforeReplacingTheNameWithItsSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer"); // to the replace question
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("new name") << "fresh" << false << 0 << "fresh.wav";
+        QTest::newRow("existing, kept") << "take1" << true << int(QMessageBox::No) << "";
+        QTest::newRow("existing, replaced") << "take2" << true << int(QMessageBox::Yes) << "take2.wav";
+        QTest::newRow("typed with the suffix") << "take3.wav" << true << int(QMessageBox::No) << "";
+    }
+    void saveAsksBeforeReplacingTheNameWithItsSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        QFETCH(int, answer);
+        const QString written = dir.filePath(QFileInfo(typed).completeBaseName() + QStringLiteral(".wav"));
+        if (exists) {
+            QFile old(written);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QString asked;
+        // Types the name into the dialog and accepts it; answers the
+        // replace question when it comes; cancels a dialog left open.
+        QTimer driver;
+        driver.setInterval(50);
+        int step = 0;
+        connect(&driver, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                asked = box->text();
+                box->button(QMessageBox::StandardButton(answer))->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                if (step++ == 0) {
+                    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+                    // Later: the question it asks must find this timer free.
+                    QMetaObject::invokeMethod(
+                        dialog, [dialog] { static_cast<QDialog *>(dialog)->accept(); }, Qt::QueuedConnection);
+                } else {
+                    dialog->reject();
+                }
+            }
+        });
+        driver.start();
+        KcMessageBoxes boxes;
+        const QString chosen =
+            boxes.saveFileName(nullptr, QStringLiteral("Save"), QStringLiteral("WAVE (*.wav)"),
+                               QStringLiteral("wav"), dir.filePath(QStringLiteral("Recording.wav")));
+        driver.stop();
+        QFETCH(QString, saved);
+        QCOMPARE(chosen, saved.isEmpty() ? QString() : dir.filePath(saved));
+        QCOMPARE(asked.isEmpty(), !exists);
+        if (exists)
+            QVERIFY2(asked.contains(QFileInfo(written).fileName()), qPrintable(asked));
+    }
+};
+
+QTEST_MAIN(TestKcMessageBoxes)
+#include "tst_kcmessageboxes.moc"
