@@ -112,6 +112,8 @@ void KcKestrellaApplication::quitUntilLoopEnds()
     // until the main loop has ended.
     if (auto *dialog = qobject_cast<QDialog *>(activeModalWidget()))
         dialog->reject();
-    quit();
+    // The next turn is set first: the quit may open a box of its own (the
+    // save dialog of a recording under way), which it then rejects.
     QTimer::singleShot(20, this, &KcKestrellaApplication::quitUntilLoopEnds);
+    quit();
 }

@@ -29,7 +29,8 @@ public:
     // quit(), so aboutToQuit() runs and state is saved at logout or kill.
     // A signal handler only writes to a pipe; the event loop reads it. A
     // signal that arrives before exec() is kept: a modal box of the start-up
-    // is rejected, and quit() is repeated until the main loop has ended.
+    // or of the quit itself is rejected, and quit() is repeated until the
+    // main loop has ended.
     // Call once. Signals held by holdTerminationSignals are let through
     // here and quit the same way.
     void quitOnTerminationSignals();

@@ -4,6 +4,7 @@
 #include "core/kckestrellaapplication.h"
 #include "tests/fixtures/kctesttime.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 #include <signal.h>
+
+#include <utility>
 
 namespace
 {
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void terminationSignalQuits_data();
     void terminationSignalQuits();
     void terminationSignalBeforeEventLoopIsKept();
+    void boxOfTheQuitIsRejected();
 };
 
 void TestKestrellaApplication::dynamicPropertyChangeIsDropped()
@@ -120,6 +124,37 @@ void TestKestrellaApplication::terminationSignalBeforeEventLoopIsKept()
     watchdog.start(5000);
     QCOMPARE(app->exec(), 0);
     QCOMPARE(aboutToQuit.size(), 1);
+}
+
+// What a quit asks (where to save a recording) waits for nobody once a
+// termination signal asked for the quit.
+void TestKestrellaApplication::boxOfTheQuitIsRejected()
+{
+    auto *app = static_cast<KcKestrellaApplication *>(qApp);
+    app->quitOnTerminationSignals();
+    QList<int> answers;
+    // The quit repeats while the box is open: it is asked once.
+    bool asked = false;
+    QMetaObject::Connection asking = connect(app, &KcKestrellaApplication::quitRequested, app, [&] {
+        if (std::exchange(asked, true))
+            return;
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Capture stream"), QStringLiteral("Save?"),
+                        QMessageBox::Save | QMessageBox::Discard);
+        answers << box.exec();
+    });
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, app, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->done(-2);
+        QCoreApplication::exit(99);
+    });
+    watchdog.start(5000);
+    QCOMPARE(app->exec(), 0);
+    disconnect(asking);
+    QCOMPARE(answers.size(), 1);
+    QVERIFY(answers.first() != -2);
 }
 
 int main(int argc, char *argv[])
