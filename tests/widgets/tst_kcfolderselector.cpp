@@ -319,16 +319,16 @@ private Q_SLOTS:
             // The folder holding the stalled one: its listing is asked for.
             field->setText(m_dir.path());
             QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
-                                         tree->selectionModel()->selectedIndexes().first().data(KcDirModelItem::PathRole) ==
-                                             m_dir.path(),
+                                         tree->selectionModel()->selectedIndexes().first().data(
+                                             KcDirModelItem::PathRole) == m_dir.path(),
                                      kctest::waitMs(30000));
             tree->expand(tree->selectionModel()->selectedIndexes().first());
             QTRY_VERIFY_WITH_TIMEOUT(held.loadRelaxed() > 0, kctest::waitMs(30000));
             // Still answering: another folder is walked to and listed.
             field->setText(path("a/b"));
             QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
-                                         tree->selectionModel()->selectedIndexes().first().data(KcDirModelItem::PathRole) ==
-                                             path("a/b"),
+                                         tree->selectionModel()->selectedIndexes().first().data(
+                                             KcDirModelItem::PathRole) == path("a/b"),
                                      kctest::waitMs(30000));
             QCOMPARE(tree->model()->rowCount(tree->selectionModel()->selectedIndexes().first()), 1);
             opening.restart();
