@@ -85,6 +85,8 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
             });
     connect(library->saveFailures(), &KcSaveFailures::jobSaveRecovered, this,
             &KcPlaylistManager::saveSucceeded);
+    connect(&playlistJobs, &KcPlaylistJobs::additionQueued, this, &KcPlaylistManager::additionQueued);
+    connect(&playlistJobs, &KcPlaylistJobs::additionEnded, this, &KcPlaylistManager::additionEnded);
     connect(&saves, &KcPlaylistSaves::progress, this, &KcPlaylistManager::onProgress);
     connect(&saves, &KcPlaylistSaves::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
     connect(&saves, &KcPlaylistSaves::saveFailed, this, &KcPlaylistManager::saveFailedFor);
