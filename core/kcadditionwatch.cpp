@@ -5,63 +5,119 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
+using playlist::KcJobId;
 using playlist::KcPlaylistManager;
 
-namespace
+KcAdditionWatch::KcAdditionWatch(QObject *parent) : QObject(parent)
 {
-bool reading(ulong playlistId)
-{
-    return KcPlaylistManager::instance()->jobs().values().contains(playlistId);
-}
-} // namespace
-
-KcAdditionWatch::KcAdditionWatch(QObject *parent) : QObject(parent) {}
-
-void KcAdditionWatch::begin(ulong playlistId, const QStringList &files, const QStringList &folders,
-                            bool replacing, ulong shownBefore)
-{
-    if (!replacing && reading(playlistId))
-        return;
-    additions.insert(playlistId, {files, folders, replacing, shownBefore});
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    connect(playlists, &KcPlaylistManager::additionQueued, this, &KcAdditionWatch::onQueued);
+    connect(playlists, &KcPlaylistManager::additionEnded, this, &KcAdditionWatch::onEnded);
+    connect(playlists, &KcPlaylistManager::playlistRemoved, this, &KcAdditionWatch::onRemoved);
 }
 
-void KcAdditionWatch::check()
+void KcAdditionWatch::follow(ulong playlistId, const QStringList &files, const QStringList &folders,
+                             bool replacing, ulong shownBefore, const std::function<void()> &add)
 {
-    const QList<ulong> watched = additions.keys();
-    for (const ulong id : watched) {
-        if (!reading(id))
-            fail(id);
+    if (replacing) {
+        // An older temporary playlist still waiting for its first item
+        // gives way: the later Open wins, and the playlist shown before the
+        // older one is the one to show again should this one bring nothing.
+        QList<ulong> abandoned;
+        for (const Addition &older : std::as_const(additions)) {
+            if (older.replacing && !older.arrived) {
+                abandoned << older.playlistId;
+                shownBefore = older.shownBefore;
+            }
+        }
+        KcPlaylistManager *playlists = KcPlaylistManager::instance();
+        for (const ulong id : std::as_const(abandoned)) {
+            if (const auto older = playlists->playlist(id); older && older->temporary())
+                playlists->removePlaylist(id);
+        }
     }
+    recording = Addition{playlistId, files, folders, replacing, shownBefore, {}, false};
+    add();
+    Addition addition = *std::exchange(recording, std::nullopt);
+    if (addition.arrived)
+        succeed(addition);
+    else if (addition.jobs.isEmpty())
+        fail(addition);
+    else
+        additions.append(addition);
+}
+
+void KcAdditionWatch::onQueued(ulong playlistId, KcJobId job)
+{
+    ++readingJobs[playlistId];
+    if (recording && recording->playlistId == playlistId)
+        recording->jobs.append(job);
 }
 
 void KcAdditionWatch::itemAdded(ulong playlistId)
 {
-    const auto found = additions.constFind(playlistId);
-    if (found == additions.cend())
+    // Additions to one playlist read one after another: the item is the
+    // oldest one's.
+    for (qsizetype i = 0; i < additions.size(); ++i) {
+        if (additions[i].playlistId == playlistId) {
+            succeed(additions.takeAt(i));
+            return;
+        }
+    }
+    if (recording && recording->playlistId == playlistId)
+        recording->arrived = true;
+}
+
+void KcAdditionWatch::onEnded(ulong playlistId, KcJobId job, bool arrived)
+{
+    if (const auto count = readingJobs.find(playlistId); count != readingJobs.end() && --*count <= 0)
+        readingJobs.erase(count);
+    if (recording && recording->jobs.removeOne(job)) {
+        recording->arrived = recording->arrived || arrived;
         return;
-    const bool replacing = found->replacing;
-    additions.erase(found);
-    if (!replacing)
+    }
+    for (qsizetype i = 0; i < additions.size(); ++i) {
+        Addition &addition = additions[i];
+        if (!addition.jobs.removeOne(job))
+            continue;
+        if (arrived)
+            succeed(additions.takeAt(i));
+        else if (addition.jobs.isEmpty())
+            fail(additions.takeAt(i));
+        return;
+    }
+}
+
+void KcAdditionWatch::onRemoved(ulong playlistId)
+{
+    readingJobs.remove(playlistId);
+    additions.removeIf([playlistId](const Addition &addition) { return addition.playlistId == playlistId; });
+}
+
+void KcAdditionWatch::succeed(const Addition &addition)
+{
+    if (!addition.replacing)
         return;
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
     for (const ulong id : playlists->playlists().keys()) {
         const auto list = playlists->playlist(id);
-        if (id != playlistId && list && list->temporary())
+        if (id != addition.playlistId && list && list->temporary())
             playlists->removePlaylist(id);
     }
-    playlists->setActivePlaylist(playlistId);
-    playlists->setSelectedPlaylist(playlistId);
+    playlists->setActivePlaylist(addition.playlistId);
+    playlists->setSelectedPlaylist(addition.playlistId);
 }
 
-void KcAdditionWatch::fail(ulong playlistId)
+void KcAdditionWatch::fail(const Addition &addition)
 {
-    const Addition addition = additions.take(playlistId);
     if (addition.replacing) {
         KcPlaylistManager *playlists = KcPlaylistManager::instance();
-        playlists->removePlaylist(playlistId);
+        playlists->removePlaylist(addition.playlistId);
         playlists->setSelectedPlaylist(addition.shownBefore);
     }
-    Q_EMIT failed(failureText(addition));
+    Q_EMIT failed(addition.playlistId, failureText(addition));
 }
 
 QString KcAdditionWatch::failureText(const Addition &addition)

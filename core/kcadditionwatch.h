@@ -1,53 +1,76 @@
 #ifndef KCADDITIONWATCH_H
 #define KCADDITIONWATCH_H
 
+#include "library/playlist/kcplaylistjobs.h"
+
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // Follows an addition of files and folders to a playlist until its first
-// item arrives or its reading ends without one. A new temporary playlist
-// takes the place of the older ones, and becomes the active playlist, only
-// once an item has arrived in it; one that receives nothing is removed again
-// and the playlist shown before it is shown again, so that an addition of
-// nothing that can be played leaves the playlists and playback as they were.
-// An addition that brings nothing is told in failed().
+// item arrives or every job it queued has told its end without one. A new
+// temporary playlist takes the place of the older ones, and becomes the
+// active playlist, only once an item has arrived in it; one that receives
+// nothing is removed again and the playlist shown before it is shown again,
+// so that an addition of nothing that can be played leaves the playlists and
+// playback as they were. An addition that brings nothing is told in
+// failed().
 //
-// An addition to a playlist that is still reading an earlier one is not
-// followed: its end cannot be told apart from the earlier one's.
+// A newer temporary playlist replaces an older one still waiting for its
+// first item at once: the later Open wins. An addition whose playlist is
+// removed meanwhile (replaced, or closed by the user) is dropped silently.
 //
-// GUI thread only; works on the playlist manager's instance.
+// Ends are learnt from the playlist manager's signals (additionQueued,
+// additionEnded, playlistRemoved); items of one playlist arrive in the order
+// of its additions. GUI thread only; works on the playlist manager's
+// instance.
 class KcAdditionWatch : public QObject
 {
     Q_OBJECT
 public:
     explicit KcAdditionWatch(QObject *parent = nullptr);
 
-    // Before the playlist manager is asked to add to playlistId. replacing:
-    // the playlist is a new temporary one, made while shownBefore was shown.
-    void begin(ulong playlistId, const QStringList &files, const QStringList &folders, bool replacing,
-               ulong shownBefore);
+    // Runs add (the playlist manager's calls that add to playlistId) and
+    // follows the additions it queues. replacing: the playlist is a new
+    // temporary one, made while shownBefore was shown.
+    void follow(ulong playlistId, const QStringList &files, const QStringList &folders, bool replacing,
+                ulong shownBefore, const std::function<void()> &add);
     // An item arrived in playlistId; called before anything plays it.
     void itemAdded(ulong playlistId);
-    // Ends the additions whose playlists have no job left, without an item
-    // arrived: after the playlist manager was asked to add, and on every
-    // tick of the player's clock.
-    void check();
+    // Whether any addition to playlistId (followed or not) is still to
+    // read its files.
+    bool reading(ulong playlistId) const { return readingJobs.value(playlistId) > 0; }
 
 Q_SIGNALS:
-    void failed(QString message);
+    void failed(ulong playlistId, QString message);
 
 private:
     struct Addition {
+        ulong playlistId = 0;
         QStringList files;
         QStringList folders;
         bool replacing = false;
         ulong shownBefore = 0;
+        QList<playlist::KcJobId> jobs;
+        bool arrived = false;
     };
-    void fail(ulong playlistId);
+    void onQueued(ulong playlistId, playlist::KcJobId job);
+    void onEnded(ulong playlistId, playlist::KcJobId job, bool arrived);
+    void onRemoved(ulong playlistId);
+    void succeed(const Addition &addition);
+    void fail(const Addition &addition);
     static QString failureText(const Addition &addition);
 
-    QHash<ulong, Addition> additions;
+    // Oldest first.
+    QList<Addition> additions;
+    // The addition whose add() runs now: it takes the jobs queued.
+    std::optional<Addition> recording;
+    // Additions queued and not yet ended, by playlist.
+    QHash<ulong, int> readingJobs;
 };
 
 #endif // KCADDITIONWATCH_H

@@ -1,6 +1,7 @@
 #ifndef KCCOREENGINE_H
 #define KCCOREENGINE_H
 
+#include "core/kcplaybackstate.h"
 #include "core/kcsettingsobject.h"
 #include "sdk/ketagname.h"
 
@@ -30,16 +31,27 @@ class KiPlaylistItem;
 // 33 ms tick and moves on at the end of a track, adds files and folders to
 // the playlist the settings choose, takes over stream titles and applies the
 // settings of the engine, playlists, start-up, plug-ins, language,
-// equalizer, proxy, login start and update check.
+// equalizer, proxy, login start and update check. Its phase of playback is
+// one KcPlaybackState; its work is split by concern over
+// kccoreengine*.cpp: playback, additions, tick and spectrum, settings,
+// plug-in events.
 //
 // Without a sound engine every playback slot does nothing (false where it
-// answers); the tick still emits signalUpdate(). A missing file is flagged
-// and not played, though it becomes current, and said so. A file the engine cannot open is named with the
-// reason in signalError() and skipped as at the end of a track, for one pass over the playlist at most (one
-// that is still being filled is waited for); files of formats nothing plays are refused before any playlist
-// changes, and said so. A station that stops or fails loses what it told of itself (title, artist, bit rate,
-// format): the display shows the station again. Stop reaches a station still being opened, which the engine
-// reports as stopped, and title news of a station that is no longer open is dropped.
+// answers); the tick still emits signalUpdate(). Every way to play (Play,
+// Play/Pause, a chosen item, start-up play and resume) refuses a file item
+// whose file is gone the same way: it becomes current, is flagged and
+// stopped, and is named in signalError(). An item counts as played once its
+// stream is ready, not when it is asked for.
+//
+// A location the engine cannot open, or a station that breaks off, is named
+// in signalError() once and skipped as at the end of a track (never played
+// again by Repeat), for one pass over the playlist at most (one that is
+// still being filled is waited for); then the player stops and says so.
+// Files of formats nothing plays are refused before any playlist changes,
+// and said so. A station that stops or fails loses what it told of itself
+// (title, artist, bit rate, format): the display shows the station again.
+// Stop reaches a station still being opened, which the engine reports as
+// stopped, and title news of a station that is no longer open is dropped.
 //
 // GUI thread only. The tick thread only emits; its ticks arrive queued.
 class KcCoreEngine : public KcSettingsObject
@@ -137,60 +149,65 @@ private Q_SLOTS:
     void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void onSpectrumViewerDestroyed(QObject *viewer);
     void onEngineError(QString text);
-    void onAdditionFailed(const QString &message);
+    void onAdditionEnded(ulong playlistId);
+    void onAdditionFailed(ulong playlistId, const QString &message);
+    void onPlaylistRemoved(ulong id);
 
 private:
+    using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+    // What the next ready stream does: play from the item's start, or (the
+    // start-up resume) go to the stored position, playing or paused.
+    enum class OnReady { PlayFromStart, ResumePlaying, ResumePaused };
+
+    // Playback (kccoreengineplayback.cpp).
+    // Opens item; skipping: a move on from a failure.
+    bool playItem(const Item &item, bool skipping);
+    void moveOnAfterTrackEnd();
+    // After an item failed: the next item, or a stop.
+    void skipFailed(const Item &failed);
+    // Stops after items that could not be played, and says so.
+    void endSkipping();
+    // A file item whose file is gone: shown current and stopped, and said so.
+    void refuseMissingFile(const Item &item);
+    void showStopped();
+    void storePlaybackStatus(int state);
+
+    // Additions (kccoreengineadditions.cpp).
+    // Adds files and folders to the playlist the action chooses, followed
+    // until something arrives or nothing can.
+    void addToTarget(KeAddConcreateAction action, const QStringList &files, const QStringList &folders,
+                     bool clear, bool recursive);
+    // The files whose format the engine or a track provider takes; the
+    // others are named in signalError().
+    QStringList playableFiles(const QStringList &files);
+
+    // Tick, spectrum and stream titles (kccoreenginetick.cpp).
+    // A station that stops, however it stops, loses what it told of itself
+    // (title, artist, bit rate, format): the display shows the station again.
+    void forgetStreamInfo();
+    void emitSilentSpectrum();
+    // The spectrum buffer of this tick: the two buffers take turns.
+    float *nextSpectrumBuffer();
+
+    // Settings (kccoreenginesettings.cpp).
     // The temporary playlists that still bear the name of the language left
     // (previousName) take the name in the language now shown.
     void renameTemporaryPlaylists(const QString &previousName);
     void applySoundSettings();
     void applyStartupBehavior();
+
+    // Plug-in events (kccoreengineplugins.cpp).
     void reportFormats(const QUuid &pluginUuid, bool loaded);
-    // Adds files and folders to the playlist the action chooses, followed
-    // until something arrives or nothing can.
-    void addToTarget(KeAddConcreateAction action, const QStringList &files, const QStringList &folders,
-                     bool clear, bool recursive);
-    void moveOnAfterTrackEnd();
-    // The files whose format the engine or a track provider takes; the
-    // others are named in signalError().
-    QStringList playableFiles(const QStringList &files);
-    // After the engine could not open failed: the next item, or a stop.
-    void skipUnplayable(const QSharedPointer<sdk::playlist::KiPlaylistItem> &failed);
-    // Stops after files that could not be played, and says so.
-    void endSkipping();
-    // A file item whose file is gone: shown current and stopped, and said so.
-    void refuseMissingFile(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item);
-    // A station that stops, however it stops, loses what it told of itself
-    // (title, artist, bit rate, format): the display shows the station again.
-    void forgetStreamInfo();
-    void storePlaybackStatus(int state);
-    void emitSilentSpectrum();
-    // The spectrum buffer of this tick: the two buffers take turns.
-    float *nextSpectrumBuffer();
 
     KcUpdateTimer *updateTimer = nullptr;
+    KcPlaybackState playback;
+    OnReady onReady = OnReady::PlayFromStart;
     QElapsedTimer streamTime;
-    bool playing = false;
-    // The engine was asked to open a location and has reported no state
-    // since: a station still connecting, probed or buffering.
-    bool opening = false;
+    // The playlist whose next added item is played; NoPlaylist for none.
     ulong startPlaylistId = ulong(-1);
-    bool restorePosition = false;
-    bool startPaused = false;
-    // An end of track was reported; the move to the next track is queued.
-    bool trackEnding = false;
     // The position in seconds last reported and stored; -1 for none since
     // the current track began.
     int reportedPosition = -1;
-    // The file item the engine is opening, until its stream is ready or
-    // the engine gives up.
-    QSharedPointer<sdk::playlist::KiPlaylistItem> openingItem;
-    // Items the engine could not open, one after another.
-    int failedInARow = 0;
-    // A play that moves on from a file that could not be played.
-    bool skipping = false;
-    // The skip waits for the next item an addition brings.
-    bool awaitingNextAddition = false;
     QString launchDirectory;
     KiFileAssociations *associations = nullptr;
     KcAdditionWatch *additions = nullptr;
@@ -201,8 +218,12 @@ private:
     std::array<std::array<float, SpectrumSize>, 2> spectrumBuffers{};
     int spectrumSide = 0;
     QSet<const QObject *> spectrumViewers;
-
-    static QString lastStreamInfo;
+    // The values of the last stream information taken over, concatenated.
+    QString lastStreamInfo;
+    // The last stored selected playlist and sound engine found missing,
+    // each logged once: the settings are applied at every change of state.
+    int warnedSelectedPlaylist = -1;
+    QUuid warnedSoundEngine;
 };
 
 #endif // KCCOREENGINE_H

@@ -2,19 +2,31 @@
 
 #include <QThread>
 
+#include <utility>
+
 namespace playlist
 {
 
 KcPlaylistJobs::KcPlaylistJobs(QObject *parent) : QObject(parent) {}
 
-void KcPlaylistJobs::queueAddition(ulong playlistId, Start start)
+KcJobId KcPlaylistJobs::queueAddition(ulong playlistId, Start start)
 {
-    const JobId id = m_nextId++;
+    const JobId id = JobId(m_nextId++);
     m_jobs.insert(id, {playlistId, std::nullopt});
     ++m_open[playlistId];
     m_waiting[playlistId].append({id, std::move(start)});
+    Q_EMIT additionQueued(playlistId, id);
     if (!m_reading.contains(playlistId))
         startNext(playlistId);
+    return id;
+}
+
+void KcPlaylistJobs::endReading(JobId id)
+{
+    const auto job = m_jobs.find(id);
+    if (job == m_jobs.end() || !std::exchange(job->reading, false))
+        return;
+    Q_EMIT additionEnded(job->playlistId, id, job->arrived);
 }
 
 void KcPlaylistJobs::startNext(ulong playlistId)
@@ -30,6 +42,7 @@ void KcPlaylistJobs::startNext(ulong playlistId)
         record(handle, request.id);
         m_reading.insert(playlistId, request.id);
     } else {
+        endReading(request.id);
         startNext(playlistId);
     }
 }
@@ -39,9 +52,12 @@ void KcPlaylistJobs::additionRead(Qt::HANDLE handle)
     const auto id = m_jobIds.constFind(handle);
     if (id == m_jobIds.cend())
         return;
-    const ulong playlistId = m_jobs.value(*id).playlistId;
-    if (m_reading.value(playlistId) == *id)
-        startNext(playlistId);
+    const JobId read = *id;
+    const ulong playlistId = m_jobs.value(read).playlistId;
+    if (m_reading.value(playlistId) != read)
+        return;
+    endReading(read);
+    startNext(playlistId);
 }
 
 void KcPlaylistJobs::follow(Qt::HANDLE from, Qt::HANDLE to, bool opens)
@@ -72,7 +88,9 @@ void KcPlaylistJobs::addPending(Qt::HANDLE handle, const QList<Item> &items)
     const auto id = m_jobIds.constFind(handle);
     if (id == m_jobIds.cend())
         return;
-    std::optional<QList<Item>> &pending = m_jobs[*id].pending;
+    Job &job = m_jobs[*id];
+    job.arrived = job.arrived || !items.isEmpty();
+    std::optional<QList<Item>> &pending = job.pending;
     if (pending)
         pending->append(items);
     else
@@ -106,7 +124,20 @@ QList<Qt::HANDLE> KcPlaylistJobs::stop(ulong playlistId)
     m_open.remove(playlistId);
     m_reading.remove(playlistId);
     m_waiting.remove(playlistId);
-    m_jobs.removeIf([playlistId](const auto &job) { return job.value().playlistId == playlistId; });
+    QList<std::pair<JobId, bool>> ended;
+    m_jobs.removeIf([playlistId, &ended](const auto &job) {
+        if (job.value().playlistId != playlistId)
+            return false;
+        if (job.value().reading)
+            ended.append({job.key(), job.value().arrived});
+        return true;
+    });
+    // Told from the event loop: the caller is inside an edit of the
+    // playlist, which a listener must not enter again.
+    for (const auto &[id, arrived] : std::as_const(ended))
+        QMetaObject::invokeMethod(
+            this, [this, playlistId, id, arrived] { Q_EMIT additionEnded(playlistId, id, arrived); },
+            Qt::QueuedConnection);
     const QList<Qt::HANDLE> stopped = m_playlists.keys(playlistId);
     for (const Qt::HANDLE handle : stopped) {
         m_jobIds.remove(handle);

@@ -15,6 +15,10 @@
 namespace playlist
 {
 
+// An addition request, known from its queueing until its playlist's jobs
+// end; never reused while the program runs. None is 0.
+enum class KcJobId : quint64 { None = 0 };
+
 // The library jobs that work for each playlist, and the additions waiting
 // for their turn. Each addition request is a job of its own, known by an
 // id given when it is queued; the handles of the threads that do its work
@@ -25,7 +29,10 @@ namespace playlist
 // Per playlist it counts the open chains of work (processing): an addition
 // opens one, each job following it with follow(.., opens) one more, and
 // finish() closes one. Additions to one playlist read their files one
-// after another. GUI thread only.
+// after another. The end of each addition's reading is told once, with
+// whether any of its tracks arrived: when its reading job has read its
+// files, when no job could start for it, or (from the event loop) when its
+// playlist's jobs were stopped first. GUI thread only.
 class KcPlaylistJobs : public QObject
 {
     Q_OBJECT
@@ -43,8 +50,9 @@ public:
     // The playlist of the job, 0 for a handle not known.
     ulong playlistOf(Qt::HANDLE handle) const { return m_playlists.value(handle, 0); }
 
-    // Queues an addition behind the playlist's reading one, if any.
-    void queueAddition(ulong playlistId, Start start);
+    // Queues an addition behind the playlist's reading one, if any, and
+    // answers its id.
+    KcJobId queueAddition(ulong playlistId, Start start);
     // The reading job of handle has read its files: the playlist's next
     // request starts.
     void additionRead(Qt::HANDLE handle);
@@ -68,11 +76,19 @@ public:
     QList<Qt::HANDLE> stop(ulong playlistId);
     QList<Qt::HANDLE> stopAll();
 
+Q_SIGNALS:
+    // Before the addition may start (and so before its end is told).
+    void additionQueued(ulong playlistId, playlist::KcJobId job);
+    void additionEnded(ulong playlistId, playlist::KcJobId job, bool arrived);
+
 private:
-    using JobId = quint64;
+    using JobId = KcJobId;
     struct Job {
         ulong playlistId = 0;
         std::optional<QList<Item>> pending;
+        // Its files are still to be read, or being read.
+        bool reading = true;
+        bool arrived = false;
     };
     struct Request {
         JobId id;
@@ -81,8 +97,9 @@ private:
 
     void startNext(ulong playlistId);
     void record(Qt::HANDLE handle, JobId id);
+    void endReading(JobId id);
 
-    JobId m_nextId = 1;
+    quint64 m_nextId = 1;
     QMap<JobId, Job> m_jobs;
     QMap<Qt::HANDLE, JobId> m_jobIds;
     QMap<Qt::HANDLE, ulong> m_playlists;

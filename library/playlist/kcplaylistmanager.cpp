@@ -86,6 +86,8 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
         if (const Playlist target = m_playlists.value(jobPlaylist(threadId)))
             saveSucceeded(sourceOf(target));
     });
+    connect(&playlistJobs, &KcPlaylistJobs::additionQueued, this, &KcPlaylistManager::additionQueued);
+    connect(&playlistJobs, &KcPlaylistJobs::additionEnded, this, &KcPlaylistManager::additionEnded);
     connect(&saves, &KcPlaylistSaves::progress, this, &KcPlaylistManager::onProgress);
     connect(&saves, &KcPlaylistSaves::saveFinished, this, &KcPlaylistManager::onItemsSaveFinished);
     connect(&saves, &KcPlaylistSaves::saveFailed, this, &KcPlaylistManager::saveFailedFor);

@@ -151,6 +151,13 @@ Q_SIGNALS:
     void signalPreviousToolTipChanged(QString);
     void signalNextToolTipChanged(QString);
     void playlistRemoved(ulong id);
+    // An addition to playlist id was queued (addFile, addFiles, addDirs;
+    // emitted inside the call), and it has read its files: arrived tells
+    // whether any of its tracks became items. Every queued addition ends
+    // once; one whose playlist was cleared or removed first ends from the
+    // event loop.
+    void additionQueued(ulong id, playlist::KcJobId job);
+    void additionEnded(ulong id, playlist::KcJobId job, bool arrived);
     // A write of a playlist or its items failed: message says which
     // playlist and why, for the user, once per playlist until its
     // saveRecovered(). playlistId is the playlist's id when the write began

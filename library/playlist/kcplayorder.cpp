@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace playlist
 {
 
@@ -62,13 +64,13 @@ KcPlayOrder::Item KcPlayOrder::pick(Direction direction, ulong id, const QList<I
             position = position - 1 >= 0 ? position - 1 : count - 1;
         break;
     case KePlaybackMode::Shuffle: {
-        int &pending = forward ? m_pendingNext : m_pendingPrevious;
-        if (pending == -1)
-            pending = int(m_random.bounded(quint32(count)));
-        position = qMin(pending, count - 1);
+        Item &pending = forward ? m_pendingNext : m_pendingPrevious;
+        if (!pending || !pending->enabled() || !items.contains(pending))
+            pending = enabledAt(items, int(m_random.bounded(quint32(count))));
+        const Item drawn = commit ? std::exchange(pending, {}) : pending;
         if (commit)
-            pending = -1;
-        break;
+            forward ? m_history->next(id) : m_history->previous(id);
+        return drawn;
     }
     default:
         // Sequential: nothing after the last; the first before the first,
@@ -100,6 +102,8 @@ bool KcPlayOrder::enqueue(const QList<Item> &items, int index)
 {
     if (index < 0 || index >= items.size())
         return false;
+    if (items[index]->queue() > 0)
+        return true;
     int number = 1;
     for (const Item &entry : items)
         if (entry->queue() > 0)

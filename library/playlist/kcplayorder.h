@@ -39,6 +39,7 @@ public:
     // the playlists ids are emptied.
     void setMode(KePlaybackMode mode, const QList<ulong> &ids);
     // Gives the item at index the next queue number; false for none there.
+    // An item already queued keeps its number.
     static bool enqueue(const QList<Item> &items, int index);
 
 private:
@@ -54,9 +55,11 @@ private:
 
     KcPlaylistHistory *m_history;
     KePlaybackMode m_mode = KePlaybackMode::Sequential;
-    // The shuffle draw of a look-ahead, kept until the real step takes it.
-    int m_pendingNext = -1;
-    int m_pendingPrevious = -1;
+    // The shuffle draw of a look-ahead, kept as the item drawn until the
+    // real step takes it: edits that move rows do not change what follows,
+    // and one that removes or disables it draws again.
+    Item m_pendingNext;
+    Item m_pendingPrevious;
     QRandomGenerator m_random;
 };
 

@@ -8,12 +8,19 @@
 #include "library/playlist/kcplaylistitemtraits.h"
 #include "library/playlist/kcplaylisttraits.h"
 
-StoredPlaylist::StoredPlaylist(const QString &path, const QList<Track> &tracks)
+StoredPlaylist::StoredPlaylist(const QString &path, const QList<Track> &tracks, const QList<Track> &others)
     : db(kdb::KcDatabase::open(path))
 {
     library::KcLibrarySchema::prepare(db);
+    playlistId = store(QStringLiteral("Tracks"), tracks);
+    if (!others.isEmpty())
+        otherId = store(QStringLiteral("Other"), others);
+}
+
+quint32 StoredPlaylist::store(const QString &name, const QList<Track> &tracks)
+{
     auto stored = QSharedPointer<playlist::KcPlaylist>::create();
-    stored->setName(QStringLiteral("Tracks"));
+    stored->setName(name);
     stored->setType(1);
     kdb::KcTransaction transaction(db);
     for (const Track &values : tracks) {
@@ -32,5 +39,5 @@ StoredPlaylist::StoredPlaylist(const QString &path, const QList<Track> &tracks)
     }
     db->persist(stored);
     transaction.commit();
-    playlistId = stored->id();
+    return stored->id();
 }

@@ -7,8 +7,9 @@
 #include <QSharedPointer>
 #include <QString>
 
-// A new "database.data" with the player's schema holding one audio playlist
-// "Tracks" whose items are the given tracks, for a playlist manager to load.
+// A new "database.data" with the player's schema holding an audio playlist
+// "Tracks" whose items are the given tracks, and, when others are given, a
+// second one "Other" of those, for a playlist manager to load.
 class StoredPlaylist
 {
 public:
@@ -19,10 +20,14 @@ public:
         int type = 1;     // 3: a stream
     };
 
-    StoredPlaylist(const QString &path, const QList<Track> &tracks);
+    StoredPlaylist(const QString &path, const QList<Track> &tracks, const QList<Track> &others = {});
 
     QSharedPointer<kdb::KcDatabase> db;
     quint32 playlistId = 0;
+    quint32 otherId = 0;
+
+private:
+    quint32 store(const QString &name, const QList<Track> &tracks);
 };
 
 #endif // STOREDPLAYLIST_H

@@ -50,13 +50,14 @@ class TestKcCoreEngine : public QObject
 
     // A playlist manager over a new database holding tracks, the first one
     // current and its playlist active.
-    void load(const QList<StoredPlaylist::Track> &tracks)
+    void load(const QList<StoredPlaylist::Track> &tracks, const QList<StoredPlaylist::Track> &others = {})
     {
         // A play saves its track on a library worker that writes to
         // whichever database is set when it runs: the previous test's
         // saves must not land in this test's database.
         library::audio::KcAudioLibrary::instance()->stopAllThreads();
-        stored.reset(new StoredPlaylist(dir.filePath(QStringLiteral("db%1").arg(++databases)), tracks));
+        stored.reset(
+            new StoredPlaylist(dir.filePath(QStringLiteral("db%1").arg(++databases)), tracks, others));
         KcPlaylistManager::setDatabase(stored->db);
         library::audio::KcAudioLibrary::setDatabase(stored->db);
         manager->loadPlaylists();
@@ -106,7 +107,16 @@ private Q_SLOTS:
         manager->setPlaybackMode(KePlaybackMode::Sequential);
         core->slotStop();
         settings->setRepeat(false);
+        settings->setStartupBehavior(1);
         engine->calls.clear();
+    }
+
+    // Every addition a test started has told its end (queued ends of
+    // stopped jobs included) before the next test loads its playlists.
+    void cleanup()
+    {
+        QTRY_VERIFY(!manager->isProcessing());
+        QTest::qWait(20);
     }
 
     // A track of 200 s starting 60 s into its file.
@@ -335,7 +345,9 @@ private Q_SLOTS:
         QCOMPARE(calls({"open"}).size(), 1);
     }
 
-    void playsAreCountedEvenWhenTheEngineFails()
+    // A play counts once its stream is ready: an open the engine fails is
+    // no play.
+    void onlyAPlayThatStartsIsCounted()
     {
         load({{file("a.mp3")}});
         engine->openSucceeds = false;
@@ -345,10 +357,83 @@ private Q_SLOTS:
         // object cache may still hold an earlier test's track 1 with its plays.
         const int before = item->playsCount();
         core->slotPlayTrack(item);
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(item->playsCount(), before);
+        QCOMPARE(manager->currentIndex(), 0);
+        engine->openSucceeds = true;
+        core->slotPlayTrack(item);
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
         QCOMPARE(item->playsCount(), before + 1);
         QVERIFY(item->lastPlays().isValid());
-        QTRY_COMPARE(errors.size(), 1);
-        QCOMPARE(manager->currentIndex(), 0);
+    }
+
+    // A station that fails, at its open or after it played (the engine
+    // stops, then says why), ends that attempt once: with Repeat or Shuffle
+    // the failures in a row are bounded to one pass over the playlist, then
+    // the player stops and says so. Only a station that played counts a play.
+    void failingStationsEndOnce_data()
+    {
+        QTest::addColumn<int>("stations");
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<bool>("shuffle");
+        QTest::addColumn<bool>("playedFirst");
+        QTest::addColumn<int>("opens"); // after the first failure
+        QTest::addColumn<QString>("lastError");
+        const QString failed = QStringLiteral("Unsupported file format");
+        const QString broke = QStringLiteral("The station answered with HTTP error 404");
+        const QString none = QStringLiteral("None of the 3 tracks tried could be played");
+        QTest::newRow("one fails to open, Repeat") << 1 << true << false << false << 0 << failed;
+        QTest::newRow("one fails to open, Shuffle") << 1 << false << true << false << 0 << failed;
+        QTest::newRow("one breaks off, Repeat") << 1 << true << false << true << 0 << broke;
+        QTest::newRow("one breaks off, Shuffle") << 1 << false << true << true << 0 << broke;
+        QTest::newRow("one breaks off") << 1 << false << false << true << 0 << broke;
+        QTest::newRow("three fail to open, Repeat") << 3 << true << false << false << 2 << none;
+        QTest::newRow("three fail to open, Shuffle") << 3 << false << true << false << 2 << none;
+        QTest::newRow("three, the first breaks off, Repeat") << 3 << true << false << true << 2 << none;
+        QTest::newRow("three, the first breaks off, Shuffle") << 3 << false << true << true << 2 << none;
+    }
+    void failingStationsEndOnce()
+    {
+        QFETCH(int, stations);
+        QFETCH(bool, repeat);
+        QFETCH(bool, shuffle);
+        QFETCH(bool, playedFirst);
+        QFETCH(int, opens);
+        QFETCH(QString, lastError);
+        QList<StoredPlaylist::Track> tracks;
+        for (int i = 0; i < stations; ++i)
+            tracks.append({QStringLiteral("http://127.0.0.1:9/station%1").arg(i), 0, 0, 3});
+        load(tracks);
+        settings->setRepeat(repeat);
+        manager->setPlaybackMode(shuffle ? KePlaybackMode::Shuffle : KePlaybackMode::Sequential);
+        QList<int> plays;
+        for (const Item &item : manager->items(stored->playlistId))
+            plays << item->playsCount();
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        if (playedFirst) {
+            playFirst();
+            engine->openSucceeds = false;
+            engine->stop();
+            Q_EMIT engine->connector.error(QStringLiteral("The station answered with HTTP error 404"));
+        } else {
+            engine->openSucceeds = false;
+            core->slotPlayTrack(manager->item(stored->playlistId, 0));
+            QTRY_COMPARE(calls({"open"}).size(), 1);
+            engine->calls.clear();
+        }
+        QTRY_COMPARE(errors.size(), lastError.startsWith(QLatin1String("None")) ? 4 : 1);
+        for (int round = 0; round < 10; ++round) {
+            tick();
+            QTest::qWait(10);
+        }
+        QCOMPARE(calls({"open"}).size(), opens);
+        QCOMPARE(errors.size(), lastError.startsWith(QLatin1String("None")) ? 4 : 1);
+        QCOMPARE(errors.last().first().toString(), lastError);
+        QCOMPARE(states.last().first().toInt(), int(StateStopped));
+        const QList<Item> items = manager->items(stored->playlistId);
+        for (int i = 0; i < stations; ++i)
+            QCOMPARE(items[i]->playsCount(), plays[i] + (playedFirst && i == 0 ? 1 : 0));
     }
 
     // A file the engine cannot open is named with the reason and skipped,
@@ -453,6 +538,167 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().first().toString(),
                  QStringLiteral("Cannot play gone.mp3: the file is missing"));
+    }
+
+    // Every way to play a current item whose file is gone says so the same
+    // way: the item stays current and stopped, nothing is opened.
+    void missingFileIsNamedByEveryWayToPlay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Play button") << "play";
+        QTest::newRow("Play/Pause key") << "pause";
+        QTest::newRow("double-click") << "track";
+        QTest::newRow("start-up play") << "startup";
+        QTest::newRow("resume") << "resume";
+    }
+    void missingFileIsNamedByEveryWayToPlay()
+    {
+        QFETCH(QString, way);
+        load({{dir.filePath("gone.mp3")}, {file("a.mp3")}});
+        const Item item = manager->item(stored->playlistId, 0);
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        if (way == QLatin1String("play")) {
+            QVERIFY(!core->slotPlay());
+        } else if (way == QLatin1String("pause")) {
+            core->slotPause();
+        } else if (way == QLatin1String("track")) {
+            QVERIFY(!core->slotPlayTrack(item));
+        } else {
+            settings->setStartupBehavior(way == QLatin1String("startup") ? 2 : 3);
+            settings->setActivePlaylist(int(stored->playlistId));
+            settings->setCurrentTrack(0);
+            settings->setPlaybackStatus(StatePlaying);
+            core->applySettings(AllParts);
+        }
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().first().toString(),
+                 QStringLiteral("Cannot play gone.mp3: the file is missing"));
+        QCOMPARE(calls({"open"}), QStringList());
+        QCOMPARE(manager->currentItem(), item);
+        QVERIFY(!item->exists());
+        QCOMPARE(states.last().first().toInt(), int(StateStopped));
+    }
+
+    // "Start playing" after an addition to a playlist that is not the
+    // playing one: the added item becomes current in its own playlist,
+    // which becomes the active one, and plays whole under its own title
+    // (the 5 s row that played before ends nothing).
+    void startPlayingIntoAPlaylistThatIsNotPlaying_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("Add") << int(KcCoreEngine::ActionAdd);
+        QTest::newRow("Open") << int(KcCoreEngine::ActionOpen);
+    }
+    void startPlayingIntoAPlaylistThatIsNotPlaying()
+    {
+        QFETCH(int, action);
+        load({{file("a.mp3"), 5}, {file("b.mp3")}}, {{file("c.mp3")}, {file("d.mp3"), 200}});
+        playFirst();
+        QVERIFY(manager->setSelectedPlaylist(stored->otherId));
+        settings->setTrackAdditionAction(1); // the selected playlist
+        settings->setStartPlayOnTrackAdd(true);
+        settings->setTrackOpenAction(1);
+        settings->setStartPlayOnTrackOpen(true);
+        core->slotAddFiles({file("e.mp3")}, false, KcCoreEngine::KeAddConcreateAction(action));
+        // The item arrived (the fake engine's tag reader reads no file).
+        const Item added = manager->item(stored->otherId, 1);
+        const int before = added->playsCount();
+        Q_EMIT manager->playlistItemAdded(stored->otherId, added);
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QCOMPARE(manager->activePlaylist(), ulong(stored->otherId));
+        QCOMPARE(manager->currentItem(), added);
+        QCOMPARE(manager->currentIndex(), 1);
+        QCOMPARE(added->playsCount(), before + 1);
+        QCOMPARE(calls({"open"}), QStringList({"open(" + dir.filePath("d.mp3") + ")"}));
+        engine->calls.clear();
+        engine->setFakePosition(6000);
+        tick();
+        QCOMPARE(calls({"stop", "open"}), QStringList());
+        QCOMPARE(engine->state(), int(StatePlaying));
+        settings->setStartPlayOnTrackAdd(false);
+        settings->setTrackOpenAction(2);
+    }
+
+    // Two Opens into new temporary playlists 35 ms apart, or one whose
+    // playlist the user closes while it reads: the later Open stays, the
+    // earlier one neither undoes it nor reports nothing found.
+    void overlappingOpens_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<int>("temporaries");
+        QTest::newRow("the later Open's item arrives first") << "later first" << 1;
+        QTest::newRow("the earlier Open's item arrives first") << "earlier first" << 1;
+        QTest::newRow("a temporary playlist closed while it reads") << "closed" << 0;
+    }
+    void overlappingOpens()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(int, temporaries);
+        load({{file("a.mp3")}});
+        settings->setTrackOpenAction(2);
+        settings->setStartPlayOnTrackOpen(false);
+        QDir(dir.path()).mkpath(QStringLiteral("folder"));
+        file(QStringLiteral("folder/x.mp3"));
+        const Item arrived = manager->item(stored->playlistId, 0);
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        core->openPaths({dir.filePath("folder")});
+        const ulong earlier = manager->playlists().lastKey();
+        ulong later = ulong(-1);
+        if (scenario == QLatin1String("closed")) {
+            QVERIFY(manager->removePlaylist(earlier));
+        } else {
+            core->openPaths({file("b.mp3")});
+            later = manager->playlists().lastKey();
+            if (scenario == QLatin1String("earlier first"))
+                Q_EMIT manager->playlistItemAdded(earlier, arrived);
+            Q_EMIT manager->playlistItemAdded(later, arrived);
+        }
+        // The readings end (nothing in them can be read) and are seen.
+        QTRY_VERIFY((tick(), !manager->isProcessing()));
+        for (int round = 0; round < 5; ++round) {
+            tick();
+            QTest::qWait(10);
+        }
+        QCOMPARE(errors.size(), 0);
+        QCOMPARE(manager->playlists().size(), 1 + temporaries);
+        if (later != ulong(-1)) {
+            QVERIFY(manager->playlist(later));
+            QCOMPARE(manager->selectedPlaylist(), later);
+            QCOMPARE(manager->activePlaylist(), later);
+        }
+        settings->setStartPlayOnTrackOpen(true);
+    }
+
+    // Resume at start after the last run played in a temporary playlist
+    // (dropped at load): nothing is resumed, no row of another playlist
+    // becomes current.
+    void noResumeAfterATemporaryPlaylist_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("track");
+        QTest::newRow("paused at row 1") << int(StatePaused) << 1;
+        QTest::newRow("playing at row 0") << int(StatePlaying) << 0;
+    }
+    void noResumeAfterATemporaryPlaylist()
+    {
+        QFETCH(int, status);
+        QFETCH(int, track);
+        load({{file("a.mp3")}, {file("b.mp3")}});
+        manager->setCurrentIndex(-1);
+        settings->setStartupBehavior(3);
+        settings->setActivePlaylist(999999);
+        settings->setCurrentPlaylist(999999);
+        settings->setPlaybackStatus(status);
+        settings->setCurrentTrack(track);
+        settings->setCurrentTrackPosition(30000);
+        engine->calls.clear();
+        core->applySettings(AllParts);
+        QTest::qWait(20);
+        QCOMPARE(calls({"open", "play", "pause", "setPosition"}), QStringList());
+        QCOMPARE(manager->activePlaylist(), ulong(stored->playlistId));
+        QCOMPARE(manager->currentIndex(), -1);
+        QVERIFY(!manager->currentItem());
     }
 
     // The new "Temp" playlist becomes the active one, and plays, when its

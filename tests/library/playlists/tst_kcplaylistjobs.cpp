@@ -203,6 +203,54 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcAudioAlbum\""), 10);
     }
 
+    // Each addition's end is told once, by its id, with whether any of its
+    // tracks arrived: one that reads tracks, one that reads none, and two
+    // cut short by a clear (the reading one and the one waiting behind it)
+    // before anything of them arrived.
+    void additionEndsAreTold()
+    {
+        qRegisterMetaType<playlist::KcJobId>();
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        QSignalSpy queued(m_manager.get(), &KcPlaylistManager::additionQueued);
+        QSignalSpy ended(m_manager.get(), &KcPlaylistManager::additionEnded);
+        const auto ids = [](const QSignalSpy &spy) {
+            QList<playlist::KcJobId> result;
+            for (const QList<QVariant> &call : spy)
+                result << call[1].value<playlist::KcJobId>();
+            return result;
+        };
+        const auto arrived = [&ended] {
+            QList<bool> result;
+            for (const QList<QVariant> &call : std::as_const(ended))
+                result << call[2].toBool();
+            return result;
+        };
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("e"), QStringLiteral("e"), 5)));
+        QVERIFY(m_manager->addFiles(p, {folder("e") + QStringLiteral("/missing.kfake")}));
+        QCOMPARE(queued.count(), 2);
+        QVERIFY(waitIdle());
+        QCOMPARE(ids(ended), ids(queued));
+        QCOMPARE(arrived(), QList<bool>({true, false}));
+        for (const QList<QVariant> &call : std::as_const(ended))
+            QCOMPARE(call[0].value<ulong>(), p);
+
+        // The next reading waits in its first file until the gate opens;
+        // the clear comes before this thread has heard of anything it read.
+        QSemaphore gate;
+        m_provider.gate = &gate;
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("f"), QStringLiteral("f"), 10)));
+        QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("g"), QStringLiteral("g"), 3)));
+        gate.release(100);
+        QVERIFY(m_manager->clearPlaylist(p));
+        // Told from the event loop, not inside the clear.
+        QCOMPARE(ended.count(), 2);
+        QTRY_COMPARE(ended.count(), 4);
+        QCOMPARE(ids(ended), ids(queued));
+        QCOMPARE(arrived(), QList<bool>({true, false, false, false}));
+        QTest::qWait(50);
+        QCOMPARE(ended.count(), 4);
+    }
+
     void playlistTypes()
     {
         const ulong folders = m_manager->createFilesystemPlaylist(QStringLiteral("F"));

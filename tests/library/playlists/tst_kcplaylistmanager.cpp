@@ -414,6 +414,48 @@ private Q_SLOTS:
         QCOMPARE(m_manager->item(m_manager->activePlaylist(), 2)->queue(), 1);
     }
 
+    // The item the next-track tooltip names is the one that plays next,
+    // after an edit of the list between the two: one that moves rows or
+    // removes others keeps it; one that removes or disables it draws again.
+    void shuffleLookAheadSurvivesEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("rows moved") << "move" << true;
+        QTest::newRow("another row removed") << "remove other" << true;
+        QTest::newRow("the drawn row removed") << "remove drawn" << false;
+        QTest::newRow("the drawn row disabled") << "disable drawn" << false;
+    }
+    void shuffleLookAheadSurvivesEdits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, kept);
+        storePlaylist(QStringLiteral("P"), {"A", "B", "C", "D", "E", "F", "G"});
+        m_manager->loadPlaylists();
+        m_manager->setPlaybackMode(KePlaybackMode::Shuffle);
+        QVERIFY(m_manager->setCurrentIndex(0));
+        const ulong id = m_manager->activePlaylist();
+        for (int round = 0; round < 3; ++round) {
+            const ItemPointer drawn = m_manager->nextItem(false);
+            const int at = m_manager->indexOf(id, drawn);
+            if (edit == QLatin1String("move"))
+                QVERIFY(m_manager->moveItems(id, {m_manager->item(id, m_manager->itemCount(id) - 1)}, 0));
+            else if (edit == QLatin1String("remove other"))
+                QVERIFY(m_manager->removeItem(id, at == 0 ? m_manager->itemCount(id) - 1 : 0));
+            else if (edit == QLatin1String("remove drawn"))
+                QVERIFY(m_manager->removeItem(id, at));
+            else
+                drawn->setEnabled(false);
+            const ItemPointer shown = m_manager->nextItem(false);
+            QCOMPARE(shown == drawn, kept);
+            QVERIFY(shown && shown->enabled());
+            QCOMPARE(m_manager->nextItem(true), shown);
+            QVERIFY(m_manager->setCurrentItem(shown));
+        }
+    }
+
+    // Queuing an item that is queued already keeps its number: the queue
+    // has no gap.
     void enqueueNumbering()
     {
         storePlaylist(QStringLiteral("P"), {"A", "B", "C"});
@@ -422,8 +464,10 @@ private Q_SLOTS:
         QVERIFY(m_manager->enqueueItem(0));
         QVERIFY(m_manager->enqueueItem(1));
         QVERIFY(m_manager->enqueueItem(1));
+        QVERIFY(m_manager->enqueueItem(2));
         QCOMPARE(byTitle("A")->queue(), 1);
-        QCOMPARE(byTitle("B")->queue(), 3);
+        QCOMPARE(byTitle("B")->queue(), 2);
+        QCOMPARE(byTitle("C")->queue(), 3);
     }
 
     void trackModel()

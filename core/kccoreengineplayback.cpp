@@ -1,0 +1,320 @@
+// KcCoreEngine: playing, pausing, stopping and stepping, the end of a
+// track, items that cannot be played and missing files.
+#include "core/kccoreengine.h"
+
+#include "core/kcadditionwatch.h"
+#include "core/kccoreengineshared.h"
+#include "core/kcplayersettings.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kclocalfilename.h"
+#include "sdk/library/ketracktype.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using library::audio::KcAudioLibrary;
+using playlist::KcPlaylistManager;
+using Phase = KcPlaybackState::Phase;
+
+namespace
+{
+
+// Counts a play of the item in its statistics, stored on a library worker.
+void countPlay(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
+{
+    item->setLastPlays(QDateTime::currentDateTime());
+    item->setPlaysCount(item->playsCount() + 1);
+    if (const auto track = kccore::audioTrackOf(item))
+        KcAudioLibrary::instance()->saveTrackInThread(track);
+}
+
+} // namespace
+
+bool KcCoreEngine::checkItemFile(Item item)
+{
+    if (!item)
+        return false;
+    if (item->type() == TrackTypeStream)
+        return true;
+    const bool fileExists = KcLocalFileName::exists(item->file());
+    if (item->exists() && !fileExists) {
+        item->setExists(false);
+        if (const auto track = kccore::audioTrackOf(item))
+            KcAudioLibrary::instance()->saveTrackInThread(track);
+        return false;
+    }
+    if (!item->exists() && fileExists) {
+        item->setExists(true);
+        if (const auto track = kccore::audioTrackOf(item))
+            KcAudioLibrary::instance()->updateTrackTags(track);
+    }
+    return item->exists();
+}
+
+void KcCoreEngine::seek(int milliseconds)
+{
+    KaSoundEnginePlugin *engine = kccore::soundEngine();
+    const Item item = KcPlaylistManager::instance()->currentItem();
+    if (!engine || !item)
+        return;
+    // The end of the seek bar is the rounded length, which may lie past the
+    // stream's end: it goes to the stream's last second instead.
+    int target = item->start() + milliseconds;
+    const int streamEnd = engine->length(UnitMilliseconds);
+    if (streamEnd > 0)
+        target = std::min(target, (streamEnd - 1) / 1000 * 1000);
+    engine->setPosition(target, UnitMilliseconds);
+}
+
+bool KcCoreEngine::slotPlayTrack(Item item)
+{
+    return playItem(item, false);
+}
+
+bool KcCoreEngine::playItem(const Item &item, bool skipping)
+{
+    KaSoundEnginePlugin *engine = kccore::soundEngine();
+    if (!item || !engine)
+        return false;
+    // What plays or opens now is stopped as the user's Stop would: the
+    // display shows it stopped, and nothing moves on from it.
+    const bool busy = playback.is(Phase::Opening) || engine->state() != StateStopped;
+    playback.stop();
+    if (busy)
+        engine->stop();
+    reportedPosition = -1;
+    if (!checkItemFile(item)) {
+        refuseMissingFile(item);
+        return false;
+    }
+    KcPlaylistManager::instance()->setCurrentItem(item);
+    // A stream's clock and title start again with each play.
+    streamTime.invalidate();
+    lastStreamInfo.clear();
+    playback.open(item, skipping);
+    if (engine->open(item->file()))
+        return true;
+    playback.stop();
+    return false;
+}
+
+bool KcCoreEngine::slotPlay()
+{
+    KaSoundEnginePlugin *engine = kccore::soundEngine();
+    if (!engine)
+        return false;
+    const Item item = KcPlaylistManager::instance()->currentItem();
+    if (!item)
+        return false;
+    if (!checkItemFile(item)) {
+        refuseMissingFile(item);
+        return false;
+    }
+    if (!engine->isOpened())
+        return slotPlayTrack(item);
+    const int state = engine->state();
+    const bool atStart = engine->position(UnitSeconds) == 0;
+    if (state == StatePaused || (state == StateStopped && !atStart)) {
+        playback.resume();
+        return engine->play();
+    }
+    if (state != StatePlaying && state != StateStopped)
+        return false;
+    // A stream made ready: it counts as played once.
+    if (playback.ready())
+        countPlay(item);
+    const OnReady how = std::exchange(onReady, OnReady::PlayFromStart);
+    seek(how == OnReady::PlayFromStart ? 0 : KcPlayerSettings::instance()->currentTrackPosition());
+    if (how == OnReady::ResumePaused) {
+        playback.pause();
+        engine->pause();
+        return false;
+    }
+    return engine->play();
+}
+
+void KcCoreEngine::slotPause()
+{
+    KaSoundEnginePlugin *engine = kccore::soundEngine();
+    if (!engine)
+        return;
+    if (engine->isOpened()) {
+        const int state = engine->state();
+        if (state == StateStopped || state == StatePaused) {
+            playback.resume();
+            engine->play();
+        } else if (state == StatePlaying) {
+            playback.pause();
+            engine->pause();
+        }
+        return;
+    }
+    if (const Item item = KcPlaylistManager::instance()->currentItem())
+        slotPlayTrack(item);
+    else
+        slotPlayNext();
+}
+
+bool KcCoreEngine::slotPlayPause()
+{
+    KaSoundEnginePlugin *engine = kccore::soundEngine();
+    if (!engine)
+        return false;
+    const int state = engine->state();
+    if (state == StatePaused)
+        return slotPlay();
+    if (state == StatePlaying)
+        slotPause();
+    return false;
+}
+
+void KcCoreEngine::slotStop()
+{
+    onReady = OnReady::PlayFromStart;
+    if (playback.is(Phase::Awaiting))
+        startPlaylistId = kccore::NoPlaylist;
+    KaSoundEnginePlugin *engine = kccore::soundEngine();
+    const bool busy = engine && (playback.is(Phase::Opening) || engine->state() != StateStopped);
+    playback.stop();
+    if (busy)
+        engine->stop();
+}
+
+bool KcCoreEngine::slotPlayNext()
+{
+    if (const Item item = KcPlaylistManager::instance()->nextItem(true))
+        return slotPlayTrack(item);
+    slotStop();
+    return false;
+}
+
+bool KcCoreEngine::slotPlayPrev()
+{
+    if (const Item item = KcPlaylistManager::instance()->previousItem(true))
+        return slotPlayTrack(item);
+    slotStop();
+    return false;
+}
+
+void KcCoreEngine::onPlaybackStateChanged(int state)
+{
+    if (state == StateStopped) {
+        forgetStreamInfo();
+        // The first half of a failure (the engine stops, then says why),
+        // or a report of a failure already taken: what follows is decided
+        // by the error.
+        if (playback.is(Phase::Opening) || playback.is(Phase::Failed) || playback.is(Phase::Awaiting) ||
+            playback.is(Phase::Ending))
+            return;
+        if (playback.end()) {
+            // The end of a track. The engine reports it before it has
+            // finished stopping, so the next track is opened once it has:
+            // opened from here, the engine would stop the new stream too.
+            QMetaObject::invokeMethod(this, &KcCoreEngine::moveOnAfterTrackEnd, Qt::QueuedConnection);
+            return;
+        }
+        // A stop asked for by the player keeps its item current: Play
+        // starts it again from its start, and Next and Previous step from it.
+        playback.stop();
+        emitSilentSpectrum();
+    }
+    Q_EMIT signalPlaybackStateChanged(state);
+    storePlaybackStatus(state);
+}
+
+void KcCoreEngine::moveOnAfterTrackEnd()
+{
+    // A failure reported after the stop, or the user, decided otherwise.
+    if (!playback.is(Phase::Ending))
+        return;
+    const bool moved = KcPlayerSettings::instance()->repeat()
+                           ? slotPlayTrack(KcPlaylistManager::instance()->currentItem())
+                           : slotPlayNext();
+    if (moved)
+        return;
+    // Nothing follows: the player shows stopped, the current item kept.
+    playback.stop();
+    showStopped();
+}
+
+void KcCoreEngine::refuseMissingFile(const Item &item)
+{
+    // The chosen item becomes current all the same: the display shows it
+    // rather than what played before, and Next steps on from it.
+    KcPlaylistManager::instance()->setCurrentItem(item);
+    onReady = OnReady::PlayFromStart;
+    playback.stop();
+    showStopped();
+    Q_EMIT signalError(tr("Cannot play %1: the file is missing").arg(QFileInfo(item->file()).fileName()));
+}
+
+void KcCoreEngine::onEngineError(QString text)
+{
+    forgetStreamInfo();
+    const Item failed = playback.fail();
+    if (!failed) {
+        Q_EMIT signalError(text);
+        return;
+    }
+    // A station's failure names itself; a file is named with the reason.
+    Q_EMIT signalError(failed->type() == TrackTypeStream
+                           ? text
+                           : tr("Cannot play %1: %2").arg(QFileInfo(failed->file()).fileName(), text));
+    // Moved on from the event loop, as at the end of a track: the engine is
+    // still inside the call that reported the error.
+    QMetaObject::invokeMethod(
+        this, [this, failed] { skipFailed(failed); }, Qt::QueuedConnection);
+}
+
+void KcCoreEngine::skipFailed(const Item &failed)
+{
+    // Something else was started meanwhile, or the user stopped.
+    if (!playback.is(Phase::Failed) || playback.item() != failed)
+        return;
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    const ulong active = playlists->activePlaylist();
+    // One pass over the playlist at most, Repeat and Shuffle included: a
+    // failed item is never played again by Repeat.
+    if (playback.failuresInARow() < playlists->itemCount(active)) {
+        if (const Item next = playlists->nextItem(true)) {
+            playItem(next, true);
+            return;
+        }
+    }
+    if (additions && additions->reading(active)) {
+        // The playlist is still being filled: the next item added is tried.
+        startPlaylistId = active;
+        playback.awaitAddition();
+        return;
+    }
+    endSkipping();
+}
+
+void KcCoreEngine::endSkipping()
+{
+    const int failures = playback.failuresInARow();
+    if (failures > 1)
+        Q_EMIT signalError(tr("None of the %n tracks tried could be played", nullptr, failures));
+    startPlaylistId = kccore::NoPlaylist;
+    onReady = OnReady::PlayFromStart;
+    playback.stop();
+    showStopped();
+}
+
+void KcCoreEngine::showStopped()
+{
+    Q_EMIT signalPlaybackStateChanged(StateStopped);
+    storePlaybackStatus(StateStopped);
+}
+
+void KcCoreEngine::storePlaybackStatus(int state)
+{
+    if (applying)
+        return;
+    applying = true;
+    KcPlayerSettings::instance()->setPlaybackStatus(state);
+    applying = false;
+}

@@ -1,0 +1,66 @@
+#include "core/kcplaybackstate.h"
+
+#include <utility>
+
+void KcPlaybackState::open(const Item &item, bool skipping)
+{
+    if (!skipping)
+        m_failures = 0;
+    m_phase = Phase::Opening;
+    m_item = item;
+    m_counted.reset();
+}
+
+bool KcPlaybackState::ready()
+{
+    m_phase = Phase::Playing;
+    if (!m_item || m_counted == m_item)
+        return false;
+    m_counted = m_item;
+    return true;
+}
+
+void KcPlaybackState::resume()
+{
+    m_phase = Phase::Playing;
+}
+
+void KcPlaybackState::pause()
+{
+    if (m_phase == Phase::Playing)
+        m_phase = Phase::Paused;
+}
+
+void KcPlaybackState::stop()
+{
+    m_phase = Phase::Stopped;
+    m_item.reset();
+    m_counted.reset();
+}
+
+bool KcPlaybackState::end()
+{
+    if (m_phase != Phase::Playing)
+        return false;
+    m_phase = Phase::Ending;
+    return true;
+}
+
+KcPlaybackState::Item KcPlaybackState::fail()
+{
+    switch (m_phase) {
+    case Phase::Opening:
+    case Phase::Playing:
+    case Phase::Ending:
+        m_phase = Phase::Failed;
+        ++m_failures;
+        return m_item;
+    default:
+        return {};
+    }
+}
+
+void KcPlaybackState::awaitAddition()
+{
+    m_phase = Phase::Awaiting;
+}

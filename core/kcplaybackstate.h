@@ -1,0 +1,69 @@
+#ifndef KCPLAYBACKSTATE_H
+#define KCPLAYBACKSTATE_H
+
+#include "sdk/playlist/kiplaylistitem.h"
+
+#include <QSharedPointer>
+
+// The phase the player's playback is in, the item it concerns and the run
+// of items that failed one after another, with every change of phase made
+// here. The core engine asks the sound engine and the playlists; this class
+// only decides what an event means in the phase it arrives in:
+//
+//   Stopped  -open->  Opening  -ready->  Playing  <-pause/resume->  Paused
+//   Opening, Playing, Ending  -fail->  Failed
+//   Playing  -end->  Ending (the next item is opened from the event loop)
+//   Failed   -awaitAddition->  Awaiting (the next item an addition brings)
+//   any      -stop->  Stopped
+//
+// A failure ends the attempt once: a second report of the same failure
+// (the engine's stop and then its error) finds the phase moved on. The run
+// of failures ends with every open that is not a move on from a failure (a
+// play the user asks for, the track after one that played to its end); a
+// station that played and then broke off stays in it, so that failures in
+// a row are bounded for stations as for files.
+// GUI thread only.
+class KcPlaybackState
+{
+public:
+    using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
+    enum class Phase { Stopped, Opening, Playing, Paused, Ending, Failed, Awaiting };
+
+    Phase phase() const { return m_phase; }
+    bool is(Phase phase) const { return m_phase == phase; }
+    // The item being opened, played, ended or failed; null when stopped.
+    const Item &item() const { return m_item; }
+    int failuresInARow() const { return m_failures; }
+
+    // The engine is asked to open item. skipping: a move on from a failure,
+    // which keeps the run of failures.
+    void open(const Item &item, bool skipping);
+    // The opened stream is ready: true the first time for the item, which
+    // is when it counts as played.
+    bool ready();
+    // Playback goes on after a pause (or a stop that kept the stream).
+    void resume();
+    void pause();
+    // The player stops, or nothing follows. The run of failures is kept
+    // for the message that may follow; the next open not skipping ends it.
+    void stop();
+    // The engine stopped by itself. True when this is the end of a track
+    // that played: the move on is the caller's to queue. A stop while
+    // opening is the first half of a failure and changes nothing.
+    bool end();
+    // The engine could not open the item or it broke off: the item, counted
+    // in the run, or null when nothing was being played (already failed,
+    // stopped by the player).
+    Item fail();
+    // After failures, while a playlist is still being filled.
+    void awaitAddition();
+
+private:
+    Phase m_phase = Phase::Stopped;
+    Item m_item;
+    // The item that became ready last: it is counted as played once.
+    Item m_counted;
+    int m_failures = 0;
+};
+
+#endif // KCPLAYBACKSTATE_H
