@@ -33,6 +33,13 @@ void KcQuickInfoWindow::setInterval(int milliseconds)
     hideTimer->setInterval(milliseconds);
 }
 
+void KcQuickInfoWindow::startHideTimer()
+{
+    // An interval of 0 is no autohide: the pop-up stays until it is closed.
+    if (hideTimer->interval() > 0)
+        hideTimer->start();
+}
+
 void KcQuickInfoWindow::setVisible(bool visible)
 {
     if (visible == isVisible()) {
@@ -52,7 +59,7 @@ void KcQuickInfoWindow::setVisible(bool visible)
     switch (animationMode) {
     case 0:
         if (visible) {
-            hideTimer->start();
+            startHideTimer();
         } else {
             hideTimer->stop();
             WAbstractSkinWidget::setVisible(false);
@@ -74,7 +81,7 @@ void KcQuickInfoWindow::showAgain()
         hiding = false;
         animate(true);
     } else if (hideTimer->isActive()) {
-        hideTimer->start();
+        startHideTimer();
     }
 }
 
@@ -95,7 +102,7 @@ void KcQuickInfoWindow::animate(bool show)
     fade->setStartValue(turning ? windowOpacity() : (show ? 0.0 : 1.0));
     fade->setEndValue(show ? 1.0 : 0.0);
     if (show)
-        connect(fade, &QPropertyAnimation::finished, hideTimer, qOverload<>(&QTimer::start));
+        connect(fade, &QPropertyAnimation::finished, this, &KcQuickInfoWindow::startHideTimer);
     else
         connect(fade, &QPropertyAnimation::finished, this, &KcQuickInfoWindow::hide);
     if (animationMode == 1) {
@@ -130,7 +137,7 @@ void KcQuickInfoWindow::mousePressEvent(QMouseEvent *event)
 void KcQuickInfoWindow::leaveEvent(QEvent *)
 {
     if (!sliding)
-        hideTimer->start();
+        startHideTimer();
 }
 
 void KcQuickInfoWindow::moveEvent(QMoveEvent *event)

@@ -12,7 +12,8 @@ class QTimer;
 // 1000 ms (animation mode 2; mode 1 also rises by 50 pixels, mode 0 does
 // not animate), stays for the interval (2000 ms) and fades out again. A
 // press keeps it up until the pointer leaves it. A show while it is up
-// counts its time again; a show while it fades out turns the fade back.
+// counts its time again; a show while it fades out turns the fade back. An
+// interval of 0 keeps it up until it is hidden.
 // windowOpacity needs a compositor to be seen.
 class KcQuickInfoWindow : public KcBaseWindow
 {
@@ -40,6 +41,8 @@ private:
     void animate(bool show);
     // A show while shown: the time counts again, a fade-out turns back.
     void showAgain();
+    // Counts the time the pop-up stays, unless that time is 0.
+    void startHideTimer();
 
     QTimer *hideTimer;
     int animationMode = 2;

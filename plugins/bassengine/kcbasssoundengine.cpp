@@ -258,7 +258,9 @@ void KcBassSoundEngine::onStreamError(int code)
 {
     if (!isCurrent(sender()))
         return;
-    qWarning().noquote() << QStringLiteral("BASS Error. Code = %1").arg(code);
+    // The failure itself reaches the log once, with its reason, when the
+    // player is told of it.
+    qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(code);
     errorCode = code;
     const auto *thread = static_cast<KcCreateStreamThread *>(sender());
     m_failure = thread->failure();

@@ -1,6 +1,7 @@
 // The quick-information pop-up shown again while it is up: a show during its
 // fade-out (the next track) turns the fade back and the pop-up stays, where
-// it stood; a show while it stands counts its time again.
+// it stood; a show while it stands counts its time again; a time of 0 keeps
+// it up.
 #include "tests/fixtures/kctesttime.h"
 #include "widgets/kcquickinfowindow.h"
 
@@ -77,6 +78,27 @@ private Q_SLOTS:
         QTRY_VERIFY(p.hideTimer()->remainingTime() < 9800);
         p.window.showWindow();
         QVERIFY(p.hideTimer()->remainingTime() > 9800);
+    }
+
+    // "Visible time (0 - no autohide)": shown, it stays until it is hidden.
+    void zeroIntervalStaysUp_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("no animation") << 0;
+        QTest::newRow("fade") << 2;
+    }
+    void zeroIntervalStaysUp()
+    {
+        QFETCH(int, mode);
+        Popup p(mode, 0);
+        p.window.showWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(p.window.windowOpacity(), 1.0, kctest::waitMs(5000));
+        // Long enough for a hide timer of 0 to have fired and a fade-out to
+        // have begun.
+        QTest::qWait(300);
+        QVERIFY(p.window.isVisible());
+        QCOMPARE(p.window.windowOpacity(), 1.0);
+        QVERIFY(!p.hideTimer()->isActive());
     }
 };
 

@@ -386,6 +386,33 @@
         <source>a plug-in&apos;s stored settings are damaged and dropped with those after them</source>
         <translation>сохранённые настройки модуля повреждены и сброшены вместе со следующими за ними</translation>
     </message>
+    <message numerus="yes">
+        <source>Cannot open %1: no such file or folder</source>
+        <translation>
+            <numerusform>Не удаётся открыть %1: нет такого файла или папки</numerusform>
+            <numerusform>Не удаётся открыть %1: нет таких файлов или папок</numerusform>
+            <numerusform>Не удаётся открыть %1: нет таких файлов или папок</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>KcDirModelConcurentHelper</name>
+    <message>
+        <source>Remote Drive</source>
+        <translation>Сетевой диск</translation>
+    </message>
+    <message>
+        <source>CD-ROM Drive</source>
+        <translation>CD-дисковод</translation>
+    </message>
+    <message>
+        <source>Removable Drive</source>
+        <translation>Съёмный диск</translation>
+    </message>
+    <message>
+        <source>Local Disk</source>
+        <translation>Локальный диск</translation>
+    </message>
 </context>
 <context>
     <name>KcEqualizerManager</name>
@@ -1023,6 +1050,20 @@ You are sure want to exit?</source>
         <source>Kestrella</source>
         <translation>Kestrella</translation>
     </message>
+    <message>
+        <source>Attention! This action will lead to the physical 
+removal of the playing track from the disk.
+
+%1
+
+Are you sure you want to continue?</source>
+        <translation>Внимание! Это действие приведёт к физическому 
+удалению воспроизводимого трека с диска.
+
+%1
+
+Вы действительно хотите продолжить?</translation>
+    </message>
 </context>
 <context>
     <name>KcHotkeyModel</name>
@@ -1078,25 +1119,6 @@ You are sure want to exit?</source>
     <message>
         <source>Provide tracks for Monkey&apos;s Audio files</source>
         <translation>Треки из файлов Monkey&apos;s Audio</translation>
-    </message>
-</context>
-<context>
-    <name>KcMultiSelectableDirModel</name>
-    <message>
-        <source>Remote Drive</source>
-        <translation>Сетевой диск</translation>
-    </message>
-    <message>
-        <source>CD-ROM Drive</source>
-        <translation>CD-дисковод</translation>
-    </message>
-    <message>
-        <source>Removable Drive</source>
-        <translation>Съёмный диск</translation>
-    </message>
-    <message>
-        <source>Local Disk</source>
-        <translation>Локальный диск</translation>
     </message>
 </context>
 <context>
@@ -1725,6 +1747,18 @@ You are sure want to exit?</source>
         <source>No results sound engine!</source>
         <translation>Звуковой движок не найден!</translation>
     </message>
+    <message>
+        <source>Kestrella</source>
+        <translation>Kestrella</translation>
+    </message>
+    <message>
+        <source>The player quits without what it could not save:
+
+%1</source>
+        <translation>Плеер закрывается без того, что не удалось сохранить:
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>KcTabWidget</name>
@@ -1913,6 +1947,17 @@ You are sure want to exit?</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>KcTrackFileDeletion</name>
+    <message numerus="yes">
+        <source>The file %1 holds %n tracks; all of them are deleted with it.</source>
+        <translation>
+            <numerusform>Файл %1 содержит %n трек; он будет удалён вместе с файлом.</numerusform>
+            <numerusform>Файл %1 содержит %n трека; все они будут удалены вместе с файлом.</numerusform>
+            <numerusform>Файл %1 содержит %n треков; все они будут удалены вместе с файлом.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -216,6 +216,7 @@ private Q_SLOTS:
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old");
+            QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
         }
         const mode_t umaskBefore = ::umask(027);
         const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
@@ -244,10 +245,10 @@ private Q_SLOTS:
             const QString file = path.endsWith(QStringLiteral(".wav")) ? path : path + QStringLiteral(".wav");
             QTRY_COMPARE(contents(file), QByteArray("sound"));
             // Made as any new file under the umask, not private as the
-            // temporary file.
+            // temporary file; a file replaced keeps its own mode.
             struct stat status = {};
             QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
-            QCOMPARE(status.st_mode & 0777, mode_t(0640));
+            QCOMPARE(status.st_mode & 0777, existing ? mode_t(0600) : mode_t(0640));
         }
         QTRY_COMPARE(QFile::exists(temporary), keptAndWarned);
         QTRY_COMPARE(boxes.calls.size(), keptAndWarned ? 2 : 1);
