@@ -95,8 +95,8 @@ void KcAdditionWriter::writerLoop()
                 for (const auto &track : std::as_const(tracks))
                     stored.insert(track.data());
             }
-            handOn(taken.mid(from, to - from));
-            from = to;
+            for (; from < to; ++from)
+                handOn(std::move(taken[from]));
             const std::lock_guard check(mutex);
             if (stopping)
                 return;

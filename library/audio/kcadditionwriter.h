@@ -44,9 +44,7 @@ public:
     };
     // Stores the tracks in one transaction; true once committed.
     using Store = std::function<bool(const sdk::library::audio::KdAudioTracks &tracks)>;
-    // Takes the reports of one transaction, in order: whoever they go to
-    // is woken once for them, not once for each file.
-    using HandOn = std::function<void(QList<Report> reports)>;
+    using HandOn = std::function<void(Report report)>;
 
     KcAdditionWriter(const Store &store, const HandOn &handOn, qsizetype maxTracks);
     ~KcAdditionWriter();

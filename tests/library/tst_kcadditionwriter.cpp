@@ -57,16 +57,14 @@ private Q_SLOTS:
                 storedInOrder.append(tracks);
                 return true;
             },
-            [&](const QList<KcAdditionWriter::Report> &reports) {
+            [&](KcAdditionWriter::Report report) {
                 const std::lock_guard locker(mutex);
-                for (const KcAdditionWriter::Report &report : reports) {
-                    for (const auto &track : std::as_const(report.tracks)) {
-                        if (!storedInOrder.contains(track) && !refusedTracks.contains(track.data()))
-                            reportedBeforeStored = true;
-                    }
-                    handed.append(report.processed);
-                    handedTracks.append(report.tracks);
+                for (const auto &track : std::as_const(report.tracks)) {
+                    if (!storedInOrder.contains(track) && !refusedTracks.contains(track.data()))
+                        reportedBeforeStored = true;
                 }
+                handed.append(report.processed);
+                handedTracks.append(report.tracks);
             },
             maxTracks);
         KdAudioTracks all;
