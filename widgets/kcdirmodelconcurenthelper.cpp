@@ -182,3 +182,11 @@ void KcDirModelConcurentHelper::findDrives(const Pointer &helper)
         }
     });
 }
+
+QFuture<bool> KcDirModelConcurentHelper::isFolder(const QString &path)
+{
+    return QtConcurrent::run([path] {
+        touching(path, false);
+        return QFileInfo(path).isDir();
+    });
+}

@@ -3,6 +3,7 @@
 
 #include "widgets/kcdirmodelitem.h"
 
+#include <QFuture>
 #include <QMetaType>
 #include <QObject>
 #include <QSharedPointer>
@@ -59,10 +60,13 @@ public:
     // order they answer. A mount whose look is still under way (stuck) is
     // not looked at again.
     static void findDrives(const Pointer &helper);
+    // Whether path names an existing folder, answered by a job of the pool;
+    // any thread may ask, and asking never waits on the disk or a mount.
+    static QFuture<bool> isFolder(const QString &path);
 
     std::atomic<bool> cancelled{false};
-    // Called by a job on its thread before it lists a folder or looks at a
-    // mount (mount true); tests stall it to stand for a mount that does not
+    // Called by a job on its thread before it lists a folder, looks at a
+    // mount (mount true) or checks a path for isFolder; tests stall it to stand for a mount that does not
     // answer.
     static std::function<void(const QString &path, bool mount)> beforeTouching;
 

@@ -1,5 +1,6 @@
 #include "widgets/kcfolderselector.h"
 
+#include "widgets/kcdirmodelconcurenthelper.h"
 #include "widgets/kcfoldertreedelegate.h"
 #include "widgets/kcmultiselectabledirmodel.h"
 
@@ -94,13 +95,8 @@ KcFolderSelector::KcFolderSelector(QWidget *parent)
 QMap<QString, bool> KcFolderSelector::selectedPaths() const
 {
     QMap<QString, bool> paths = model->selectedPaths();
-    if (paths.isEmpty()) {
-        // Nothing ticked: the folder the field shows, highlighted in the
-        // tree or typed.
-        const QString folder = lineEditPath->text();
-        if (QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
-            paths.insert(QDir::cleanPath(folder), true);
-    }
+    if (paths.isEmpty() && !shownFolder.isEmpty())
+        paths.insert(shownFolder, true);
     return paths;
 }
 
@@ -155,8 +151,30 @@ void KcFolderSelector::on_lineEditPath_textChanged(const QString &path)
     lineEditPath->setFocus();
     typing = true;
     model->setPath(path);
-    if (!path.isEmpty() && QFileInfo(path).isDir())
-        QSettings().setValue(PathKey, path);
+    shownFolder.clear();
+    unchecked = path;
+    checkTypedPath();
+}
+
+void KcFolderSelector::checkTypedPath()
+{
+    if (checking || !unchecked)
+        return;
+    const QString path = *unchecked;
+    unchecked.reset();
+    if (path.isEmpty())
+        return;
+    checking = true;
+    // Bound to the dialog: an answer that comes after it is gone is dropped.
+    KcDirModelConcurentHelper::isFolder(path).then(this, [this, path](bool folder) {
+        checking = false;
+        if (folder && !unchecked && lineEditPath->text() == path) {
+            if (QDir::isAbsolutePath(path))
+                shownFolder = QDir::cleanPath(path);
+            QSettings().setValue(PathKey, path);
+        }
+        checkTypedPath();
+    });
 }
 
 void KcFolderSelector::onLineEditPathFocusLost()
@@ -189,4 +207,7 @@ void KcFolderSelector::onChangeDirSelection(QItemSelection selection)
         return;
     const QSignalBlocker blocker(lineEditPath);
     lineEditPath->setText(first.data(PathRole).toString());
+    // A listed folder: it needs no check.
+    unchecked.reset();
+    shownFolder = QDir::cleanPath(lineEditPath->text());
 }

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTreeView>
 
@@ -187,6 +188,9 @@ private Q_SLOTS:
             auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
             QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), kctest::waitMs(30000));
             field->setText(path("a/x"));
+            // The folder is remembered when its check answers.
+            QTRY_COMPARE_WITH_TIMEOUT(QSettings().value(PathKey).toString(), path("a/x"),
+                                      kctest::waitMs(30000));
             selector.reject();
         }
         QCOMPARE(QSettings().value(PathKey).toString(), path("a/x"));
@@ -264,7 +268,8 @@ private Q_SLOTS:
         QCOMPARE(selector.result(), int(QDialog::Rejected));
 
         field->setText(path("a/x") + QLatin1Char('/'));
-        QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{{path("a/x"), true}}));
+        QTRY_COMPARE_WITH_TIMEOUT(selector.selectedPaths(), (QMap<QString, bool>{{path("a/x"), true}}),
+                                  kctest::waitMs(30000));
 
         // The tree follows the typing; a click on another folder shows it.
         QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
@@ -287,7 +292,8 @@ private Q_SLOTS:
     // A mount that does not answer (a dead network share) holds neither the
     // opening nor the dialog: every mount but the root's and one folder's
     // listing stall, yet the dialog opens at once, lists the root file
-    // system, walks and answers, and closes without waiting for them.
+    // system, walks and answers, checks no typed path on the GUI thread, and
+    // closes without waiting for them.
     void aMountThatDoesNotAnswerHoldsNothing()
     {
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("stalled/inside")));
@@ -295,10 +301,14 @@ private Q_SLOTS:
         std::promise<void> answer;
         const std::shared_future<void> answered = answer.get_future().share();
         QAtomicInt held;
+        QAtomicInt checkedAside;
         KcDirModelConcurentHelper::beforeTouching = [&](const QString &touched, bool mount) {
+            const bool inStalled = touched == stalled || touched.startsWith(stalled + QLatin1Char('/'));
             if (touched == stalled)
                 held.ref();
-            if ((mount && touched != QLatin1String("/")) || touched == stalled)
+            if (touched == path("stalled/inside") && QThread::currentThread() != qApp->thread())
+                checkedAside.ref();
+            if ((mount && touched != QLatin1String("/")) || inStalled)
                 answered.wait();
         };
         const auto release = qScopeGuard([&] {
@@ -331,6 +341,28 @@ private Q_SLOTS:
                                              KcDirModelItem::PathRole) == path("a/b"),
                                      kctest::waitMs(30000));
             QCOMPARE(tree->model()->rowCount(tree->selectionModel()->selectedIndexes().first()), 1);
+
+            // A path typed inside the stalled folder returns at once; its
+            // check never answers, so OK takes the ticks as they stand.
+            QElapsedTimer typing;
+            typing.start();
+            field->setText(path("stalled/inside"));
+            QVERIFY2(typing.elapsed() < 1000, qPrintable(QString::number(typing.elapsed())));
+            QTRY_VERIFY_WITH_TIMEOUT(checkedAside.loadRelaxed() > 0, kctest::waitMs(30000));
+            field->setText(path("a"));
+            QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
+                                         tree->selectionModel()->selectedIndexes().first().data(
+                                             KcDirModelItem::PathRole) == path("a"),
+                                     kctest::waitMs(30000));
+            const QModelIndex a = tree->selectionModel()->selectedIndexes().first();
+            QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, kctest::waitMs(30000));
+            auto *ok = selector.findChild<QPushButton *>(QStringLiteral("btnOk"));
+            ok->click();
+            QCOMPARE(selector.result(), int(QDialog::Rejected));
+            tree->model()->setData(tree->model()->index(0, 0, a), Qt::Checked, Qt::CheckStateRole);
+            ok->click();
+            QCOMPARE(selector.result(), int(QDialog::Accepted));
+            QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{{path("a/b"), true}}));
             opening.restart();
         }
         QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));

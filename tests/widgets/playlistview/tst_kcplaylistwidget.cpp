@@ -441,6 +441,9 @@ private Q_SLOTS:
                                          tree->selectionModel()->selectedIndexes().first().data(
                                              KcDirModelItem::PathRole) == folder,
                                      kctest::waitMs(30000));
+            // Remembered when the check of the typed folder answers.
+            QTRY_COMPARE_WITH_TIMEOUT(QSettings().value(QStringLiteral("FolderSelectorPath")).toString(),
+                                      folder, kctest::waitMs(30000));
             const QModelIndex picked = tree->selectionModel()->selectedIndexes().first();
             QVERIFY(tree->model()->setData(picked, Qt::Checked, Qt::CheckStateRole));
             selector.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
