@@ -176,7 +176,8 @@ private Q_SLOTS:
         invoke("slotChannelStateChanged", state);
         // Stopping or starting to play ends the message at once: a station
         // reports buffering only up to its pre-buffer, never its end.
-        QCOMPARE(resumed.size(), state == 1 || state == 2 ? 1 : 0);
+        QFETCH(bool, messageEnds);
+        QCOMPARE(resumed.size(), messageEnds ? 1 : 0);
 
         QTEST(KcVisualizationManager::instance()->isEnabled(), "rendering");
         const QImage icon =
