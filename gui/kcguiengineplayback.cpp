@@ -212,6 +212,10 @@ void KcGuiEngine::slotChannelStateChanged(int state)
         break;
     }
     case StatePlaying:
+        // A station reports buffering only up to its pre-buffer: its
+        // "Buffering" message ends when it starts to play.
+        if (std::exchange(progressMessageShown, false))
+            Q_EMIT signalCreepLineResumeMove();
         setTrayIcon(trayframes::frameOfState(state));
         break;
     case StatePaused:

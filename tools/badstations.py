@@ -8,6 +8,9 @@ one way to fail:
   /freeze    the file MP3 as a stream that stops after 8 KB and keeps the
              connection open
   /metaint1  icy-metaint: 1, then pseudo-random bytes without end
+  /metaint16 the file MP3 in a loop at 16 KB/s with icy-metaint: 16 and no
+             icy-br, a title once in every 8 KB of audio (empty blocks in
+             between), as a station with a short metadata interval sends
   /ff        an MP3 stream of 0xFF bytes without end
   /missing   HTTP 404
 Each connection's opening and closing is printed with the time."""
@@ -68,6 +71,19 @@ class Station(socketserver.BaseRequestHandler):
         rng = random.Random(1)
         while True:
             self.send(rng.randbytes(65536))
+
+    def mode_metaint16(self):
+        self.send(b'ICY 200 OK\r\ncontent-type: audio/mpeg\r\nicy-metaint: 16\r\nicy-name: Short metaint\r\n\r\n')
+        title = b"StreamTitle='Artist - Song';"
+        title += bytes(-len(title) % 16)
+        sent = 0
+        while True:
+            for start in range(0, len(MP3), 16):
+                meta = bytes([len(title) // 16]) + title if sent % 8192 == 0 else b'\0'
+                self.send(MP3[start:start + 16].ljust(16, b'\0') + meta)
+                sent += 16
+                if sent % 16000 == 0:
+                    time.sleep(1)
 
     def mode_ff(self):
         self.send(b'HTTP/1.0 200 OK\r\ncontent-type: audio/mpeg\r\nicy-name: All ones\r\n\r\n')

@@ -151,10 +151,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("capture");
         QTest::addColumn<bool>("released");
         QTest::addColumn<bool>("rendering");
-        QTest::newRow("stopped") << 1 << 2 << false << false << true << false;
-        QTest::newRow("playing") << 2 << 3 << true << true << false << true;
-        QTest::newRow("paused") << 3 << 4 << true << false << true << false;
-        QTest::newRow("stalled") << 4 << 0 << false << false << false << false;
+        QTest::addColumn<bool>("messageEnds"); // a "Connecting..." or "Buffering" message
+        QTest::newRow("stopped") << 1 << 2 << false << false << true << false << true;
+        QTest::newRow("playing") << 2 << 3 << true << true << false << true << true;
+        QTest::newRow("paused") << 3 << 4 << true << false << true << false << false;
+        QTest::newRow("stalled") << 4 << 0 << false << false << false << false << false;
     }
     void states()
     {
@@ -170,10 +171,13 @@ private Q_SLOTS:
         QSignalSpy trackTime(gui, &KcGuiEngine::signalSetTrackTime);
         QSignalSpy creepLine(gui, &KcGuiEngine::signalSetCrepLineText);
         invoke("onConnecting");
+        invoke("onBufferingProgress", 75);
         QSignalSpy resumed(gui, &KcGuiEngine::signalCreepLineResumeMove);
         invoke("slotChannelStateChanged", state);
-        // Stopped ends a "Connecting..." or "Buffering" message at once.
-        QCOMPARE(resumed.size(), state == 1 ? 1 : 0);
+        // Stopping or starting to play ends the message at once: a station
+        // reports buffering only up to its pre-buffer, never its end.
+        QFETCH(bool, messageEnds);
+        QCOMPARE(resumed.size(), messageEnds ? 1 : 0);
 
         QTEST(KcVisualizationManager::instance()->isEnabled(), "rendering");
         const QImage icon =
