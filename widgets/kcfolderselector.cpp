@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -165,8 +166,12 @@ void KcFolderSelector::checkTypedPath()
     if (path.isEmpty())
         return;
     checking = true;
-    // Bound to the dialog: an answer that comes after it is gone is dropped.
-    KcDirModelConcurentHelper::isFolder(path).then(this, [this, path](bool folder) {
+    // The watcher is the dialog's: an answer that comes after the dialog is
+    // gone reaches nobody, and nobody waits for it.
+    auto *watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
+        const bool folder = watcher->result();
+        watcher->deleteLater();
         checking = false;
         if (folder && !unchecked && lineEditPath->text() == path) {
             if (QDir::isAbsolutePath(path))
@@ -175,6 +180,7 @@ void KcFolderSelector::checkTypedPath()
         }
         checkTypedPath();
     });
+    watcher->setFuture(KcDirModelConcurentHelper::isFolder(path));
 }
 
 void KcFolderSelector::onLineEditPathFocusLost()
