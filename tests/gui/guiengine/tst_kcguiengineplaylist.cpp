@@ -40,6 +40,20 @@ class TestKcGuiEnginePlaylist : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // Presses record and writes sound into the recording's temporary file;
+    // that file's name, or empty when no recording started.
+    QString startRecording(const QByteArray &sound)
+    {
+        if (!QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)))
+            return QString();
+        auto *recording = gui->findChild<QTemporaryFile *>();
+        if (!recording)
+            return QString();
+        recording->write(sound);
+        recording->flush();
+        return recording->fileName();
+    }
+
     QStringList opened() const
     {
         QStringList result;
@@ -220,13 +234,9 @@ private Q_SLOTS:
         }
         const mode_t umaskBefore = ::umask(027);
         const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
-        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
+        const QString temporary = startRecording("sound");
+        QVERIFY(!temporary.isEmpty());
         QVERIFY(fixture->sound->isCapturing());
-        auto *recording = gui->findChild<QTemporaryFile *>();
-        QVERIFY(recording);
-        const QString temporary = recording->fileName();
-        recording->write("sound");
-        recording->flush();
 
         boxes.files = path.isEmpty() ? QStringList() : QStringList{path};
         QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, false)));
@@ -264,10 +274,8 @@ private Q_SLOTS:
     // once it can read.
     void recordingIsCopiedAside()
     {
-        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
-        auto *recording = gui->findChild<QTemporaryFile *>();
-        QVERIFY(recording);
-        const QString temporary = recording->fileName();
+        const QString temporary = startRecording(QByteArray());
+        QVERIFY(!temporary.isEmpty());
         QVERIFY(QFile::remove(temporary));
         QCOMPARE(::mkfifo(QFile::encodeName(temporary).constData(), 0600), 0);
         const QString target = fixture->dir.filePath(QStringLiteral("aside.wav"));
@@ -307,12 +315,8 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         QSignalSpy button(gui, &KcGuiEngine::signalSetCaptureButtonState);
         QSignalSpy notices(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
-        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
-        auto *recording = gui->findChild<QTemporaryFile *>();
-        QVERIFY(recording);
-        const QString temporary = recording->fileName();
-        recording->write("partial");
-        recording->flush();
+        const QString temporary = startRecording("partial");
+        QVERIFY(!temporary.isEmpty());
         boxes.answer = [answer] { return QMessageBox::StandardButton(answer); };
         const QString target = fixture->dir.filePath(QStringLiteral("%1.wav").arg(QTest::currentDataTag()));
         boxes.files = QStringList{target};
@@ -350,12 +354,8 @@ private Q_SLOTS:
     void aTerminationDropsNoRecording()
     {
         QFETCH(bool, failed);
-        QVERIFY(QMetaObject::invokeMethod(gui, "onChangeRecordState", Q_ARG(bool, true)));
-        auto *recording = gui->findChild<QTemporaryFile *>();
-        QVERIFY(recording);
-        const QString temporary = recording->fileName();
-        recording->write("partial");
-        recording->flush();
+        const QString temporary = startRecording("partial");
+        QVERIFY(!temporary.isEmpty());
         // As the boxes answer once the termination closed them.
         boxes.answer = [] { return QMessageBox::NoButton; };
         boxes.files.clear();
