@@ -155,6 +155,8 @@ bool KcAudioStream::getAttribute(DWORD attrib, float &value) const
         value = m_volume.value();
     else if (attrib == BASS_ATTRIB_PAN)
         value = m_pan.value();
+    else if (attrib == BASS_ATTRIB_BITRATE)
+        value = float(m_decoder->bitRate());
     else
         return false;
     return true;

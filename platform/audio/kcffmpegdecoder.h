@@ -43,6 +43,9 @@ public:
     virtual int channels() const = 0;
     // Bits per sample of the source, 0 when the codec has none.
     virtual int bitsPerSample() const = 0;
+    // Bit rate of the source in kbit/s: what its format announced, else
+    // what the last decoded frame told; 0 when unknown.
+    virtual int bitRate() const = 0;
     // Length announced by the container, 0 when unknown.
     virtual std::int64_t lengthFrames() const = 0;
 

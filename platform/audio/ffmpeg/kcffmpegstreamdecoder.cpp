@@ -208,6 +208,15 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegStreamDecoder::open(std::shared_ptr<KcB
     return decoder;
 }
 
+int KcFfmpegStreamDecoder::bitRate() const
+{
+    // A variable-rate stream's frames differ: the rate the probe learnt
+    // stands for the stream; the frames' own only when it learnt none.
+    const std::int64_t announced = m_format->streams[m_streamIndex]->codecpar->bit_rate;
+    const std::int64_t bitsPerSecond = announced > 0 ? announced : m_codec->bit_rate;
+    return bitsPerSecond > 0 ? int(std::min<std::int64_t>((bitsPerSecond + 500) / 1000, INT32_MAX)) : 0;
+}
+
 bool KcFfmpegStreamDecoder::ready() const
 {
     return !m_source || m_source->ready();

@@ -28,6 +28,7 @@ public:
     int rate() const override { return m_rate; }
     int channels() const override { return m_channels; }
     int bitsPerSample() const override { return m_bits; }
+    int bitRate() const override;
     std::int64_t lengthFrames() const override { return m_length; }
 
     int read(float *out, int frames) override;
