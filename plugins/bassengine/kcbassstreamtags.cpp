@@ -72,11 +72,12 @@ QMap<KeTagName, QString> KcBassStreamTags::format(const char *httpLines, const c
     QHash<QString, QString> headers;
     collectHeaders(httpLines, headers);
     collectHeaders(icyLines, headers);
-    const auto announced = headers.constFind(QStringLiteral("icy-br"));
-    QString bitRate;
-    if (announced != headers.cend())
-        bitRate = announced.value();
-    else if (stream.kbps > 0)
+    // The header as sent when it names a rate; otherwise the one the
+    // decoder found, when it found one.
+    QString bitRate = headers.value(QStringLiteral("icy-br"));
+    bool readable = false;
+    const bool named = bitRate.toInt(&readable) > 0 && readable;
+    if (!named && stream.kbps > 0)
         bitRate = QString::number(stream.kbps);
     return {{TagBitRate, bitRate},
             {TagSampleRate, QString::number(stream.rate)},

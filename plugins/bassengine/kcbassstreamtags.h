@@ -26,9 +26,9 @@ public:
     // tags untouched, when the metadata holds no complete StreamTitle.
     static bool parse(const char *httpLines, const char *icyLines, const QString &metadata,
                       const Format &stream, QMap<KeTagName, QString> &tags);
-    // The format part of the map alone: bit rate ("icy-br" as sent, else the
-    // stream's own, empty when neither is known), sample rate and channel
-    // count.
+    // The format part of the map alone: bit rate ("icy-br" as sent when it
+    // names a rate, else the stream's own when known, else the header as
+    // sent or empty), sample rate and channel count.
     static QMap<KeTagName, QString> format(const char *httpLines, const char *icyLines, const Format &stream);
 
     // A sync procedure of the library: reads the tags of channel and emits

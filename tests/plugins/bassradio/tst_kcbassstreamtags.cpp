@@ -93,9 +93,15 @@ void TestKcBassStreamTags::headers_data()
     QTest::newRow("header wins over the decoder")
         << QByteArray() << lines({"ICY 200 OK", "icy-br:128"}) << 96u << "128";
     QTest::newRow("leading space kept")
-        << lines({"HTTP/1.0 200 OK", "icy-br: 128"}) << QByteArray() << 0u << " 128";
+        << lines({"HTTP/1.0 200 OK", "icy-br: 128"}) << QByteArray() << 96u << " 128";
     QTest::newRow("absent, decoder knows") << plain << QByteArray() << 128u << "128";
     QTest::newRow("absent, unknown") << plain << QByteArray() << 0u << "";
+    QTest::newRow("empty, decoder knows")
+        << lines({"HTTP/1.0 200 OK", "icy-br:"}) << QByteArray() << 128u << "128";
+    QTest::newRow("no rate, decoder knows")
+        << QByteArray() << lines({"ICY 200 OK", "icy-br:128,128"}) << 96u << "96";
+    QTest::newRow("no rate, unknown")
+        << QByteArray() << lines({"ICY 200 OK", "icy-br:128,128"}) << 0u << "128,128";
     QTest::newRow("value with colon ignored")
         << lines({"HTTP/1.0 200 OK", "icy-br:1:28"}) << QByteArray() << 0u << "";
     QTest::newRow("icy wins over http")
