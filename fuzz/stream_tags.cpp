@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray icy = parts.value(1) + QByteArray(2, '\0');
     const QString metadata = QString::fromUtf8(parts.mid(2).join(char(0xff)));
     QMap<KeTagName, QString> tags;
-    const bool parsed = KcBassStreamTags::parse(
-        http.constData(), parts.size() > 1 ? icy.constData() : nullptr, metadata, rate, channels, tags);
+    const bool parsed =
+        KcBassStreamTags::parse(http.constData(), parts.size() > 1 ? icy.constData() : nullptr, metadata,
+                                {rate, channels, 128}, tags);
     if (!parsed && !tags.isEmpty())
         std::abort();
     return 0;

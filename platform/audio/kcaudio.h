@@ -101,8 +101,9 @@ constexpr DWORD BASS_ACTIVE_STALLED = 2;
 constexpr DWORD BASS_ACTIVE_PAUSED = 3;
 
 // Attributes.
-constexpr DWORD BASS_ATTRIB_VOL = 2; // 0..1
-constexpr DWORD BASS_ATTRIB_PAN = 3; // -1..1
+constexpr DWORD BASS_ATTRIB_VOL = 2;      // 0..1
+constexpr DWORD BASS_ATTRIB_PAN = 3;      // -1..1
+constexpr DWORD BASS_ATTRIB_BITRATE = 12; // read only: kbit/s of the source, 0 when unknown
 
 // BASS_ChannelGetData: the low bits are a byte count; BASS_DATA_FLOAT asks
 // for float samples instead of 16-bit ones.

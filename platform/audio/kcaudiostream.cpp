@@ -150,6 +150,11 @@ bool KcAudioStream::setAttribute(DWORD attrib, float value)
 
 bool KcAudioStream::getAttribute(DWORD attrib, float &value) const
 {
+    // Asked from the GUI thread: never waits for a block being decoded.
+    if (attrib == BASS_ATTRIB_BITRATE) {
+        value = float(m_decoder->bitRate());
+        return true;
+    }
     std::lock_guard lock(m_lock);
     if (attrib == BASS_ATTRIB_VOL)
         value = m_volume.value();

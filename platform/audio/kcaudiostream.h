@@ -28,6 +28,8 @@
 // - m_positionLock guards only the position and length figures and is held
 //   for a few instructions, never while decoding: the player's periodic
 //   position and length queries never wait for a slow file read.
+// - The bit-rate attribute is read without a lock (the decoder keeps it
+//   atomic), for the same reason.
 // - The history ring is written under m_lock but read without it (it is a
 //   sequence lock of its own, see KcAudioHistory): spectrum and level
 //   readers, 30 times a second on the GUI thread, never wait for a block

@@ -21,8 +21,8 @@ class KcByteSource;
 // unreadable) or BASS_ERROR_FILEFORM (no format, no audio stream, no decoder,
 // or the FFmpeg module cannot be loaded). Corrupt packets in the middle are
 // skipped; a read error ends the stream. Not thread-safe: one owner at a
-// time (the stream, under its lock), except shutdownSource(). open() may be
-// called from any thread.
+// time (the stream, under its lock), except shutdownSource() and bitRate().
+// open() may be called from any thread.
 //
 // A network stream's decoder reads a KcByteSource instead of a file: it
 // cannot seek (only to where it is), and ready() tells whether the next block
@@ -43,6 +43,9 @@ public:
     virtual int channels() const = 0;
     // Bits per sample of the source, 0 when the codec has none.
     virtual int bitsPerSample() const = 0;
+    // Bit rate of the source in kbit/s: what its format announced, else
+    // what the last decoded frame told; 0 when unknown. Any thread.
+    virtual int bitRate() const = 0;
     // Length announced by the container, 0 when unknown.
     virtual std::int64_t lengthFrames() const = 0;
 

@@ -36,7 +36,7 @@ QByteArray copyLines(const char *lines)
 } // namespace
 
 bool KcBassStreamTags::parse(const char *httpLines, const char *icyLines, const QString &metadata,
-                             quint32 rate, quint32 channels, QMap<KeTagName, QString> &tags)
+                             const Format &stream, QMap<KeTagName, QString> &tags)
 {
     if (metadata.isEmpty())
         return false;
@@ -50,7 +50,7 @@ bool KcBassStreamTags::parse(const char *httpLines, const char *icyLines, const 
         return false;
     const QString title = metadata.mid(from, end - from);
 
-    QMap<KeTagName, QString> found = format(httpLines, icyLines, rate, channels);
+    QMap<KeTagName, QString> found = format(httpLines, icyLines, stream);
     const qsizetype separator = title.indexOf(QLatin1String(" - "));
     if (separator < 0) {
         found.insert(TagTitle, title);
@@ -66,15 +66,22 @@ bool KcBassStreamTags::parse(const char *httpLines, const char *icyLines, const 
     return true;
 }
 
-QMap<KeTagName, QString> KcBassStreamTags::format(const char *httpLines, const char *icyLines, quint32 rate,
-                                                  quint32 channels)
+QMap<KeTagName, QString> KcBassStreamTags::format(const char *httpLines, const char *icyLines,
+                                                  const Format &stream)
 {
     QHash<QString, QString> headers;
     collectHeaders(httpLines, headers);
     collectHeaders(icyLines, headers);
-    return {{TagBitRate, headers.value(QStringLiteral("icy-br"))},
-            {TagSampleRate, QString::number(rate)},
-            {TagChannels, QString::number(channels)}};
+    // The header as sent when it names a rate; otherwise the one the
+    // decoder found, when it found one.
+    QString bitRate = headers.value(QStringLiteral("icy-br"));
+    bool readable = false;
+    const bool named = bitRate.toInt(&readable) > 0 && readable;
+    if (!named && stream.kbps > 0)
+        bitRate = QString::number(stream.kbps);
+    return {{TagBitRate, bitRate},
+            {TagSampleRate, QString::number(stream.rate)},
+            {TagChannels, QString::number(stream.channels)}};
 }
 
 void KcBassStreamTags::readStreamTags(quint32, quint32 channel, quint32, void *user)
@@ -100,13 +107,16 @@ void KcBassStreamTags::announce(quint32 channel, void *user, bool withoutTitle)
     BASS_CHANNELINFO info{};
     if (!BASS_ChannelGetInfo(channel, &info))
         return;
+    float kbps = 0.0f;
+    BASS_ChannelGetAttribute(channel, BASS_ATTRIB_BITRATE, &kbps);
+    const Format stream{info.freq, info.chans, quint32(kbps)};
     const char *http = httpLines.isNull() ? nullptr : httpLines.constData();
     const char *icy = icyLines.isNull() ? nullptr : icyLines.constData();
     QMap<KeTagName, QString> tags;
-    if (!parse(http, icy, metadata, info.freq, info.chans, tags)) {
+    if (!parse(http, icy, metadata, stream, tags)) {
         if (!withoutTitle)
             return;
-        tags = format(http, icy, info.freq, info.chans);
+        tags = format(http, icy, stream);
     }
     Q_EMIT engine->connector.streamInfoReceived(tags);
 }

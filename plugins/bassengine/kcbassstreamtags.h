@@ -7,21 +7,29 @@
 #include <QString>
 
 // The station tags of a network stream: artist and title from the ICY
-// metadata's StreamTitle, the bit rate from the "icy-br" header, sample rate
-// and channel count from the stream.
+// metadata's StreamTitle, the bit rate from the "icy-br" header (else the
+// one the decoder found in the stream), sample rate and channel count from
+// the stream.
 class KcBassStreamTags
 {
 public:
+    // What the stream itself tells of its format.
+    struct Format {
+        quint32 rate = 0;
+        quint32 channels = 0;
+        quint32 kbps = 0; // 0 when the decoder knows no bit rate
+    };
+
     // Builds the tag map from the header lists (each a run of zero-ended
     // lines ended by an empty one, or null; ICY lines replace HTTP lines of
     // the same name), the metadata text and the stream's format. False, and
     // tags untouched, when the metadata holds no complete StreamTitle.
-    static bool parse(const char *httpLines, const char *icyLines, const QString &metadata, quint32 rate,
-                      quint32 channels, QMap<KeTagName, QString> &tags);
-    // The format part of the map alone: bit rate (empty without "icy-br"),
-    // sample rate and channel count.
-    static QMap<KeTagName, QString> format(const char *httpLines, const char *icyLines, quint32 rate,
-                                           quint32 channels);
+    static bool parse(const char *httpLines, const char *icyLines, const QString &metadata,
+                      const Format &stream, QMap<KeTagName, QString> &tags);
+    // The format part of the map alone: bit rate ("icy-br" as sent when it
+    // names a rate, else the stream's own when known, else the header as
+    // sent or empty), sample rate and channel count.
+    static QMap<KeTagName, QString> format(const char *httpLines, const char *icyLines, const Format &stream);
 
     // A sync procedure of the library: reads the tags of channel and emits
     // them as streamInfoReceived on the connector of user, a

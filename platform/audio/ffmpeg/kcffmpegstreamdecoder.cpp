@@ -37,6 +37,11 @@ constexpr int kSourceProbeSize = 16384;
 constexpr std::int64_t kSourceAnalyzeMicroseconds = 5 * 1000 * 1000;
 constexpr auto kSourceProbeTime = std::chrono::seconds(10);
 
+int kilobits(std::int64_t bitsPerSecond)
+{
+    return bitsPerSecond > 0 ? int(std::min<std::int64_t>((bitsPerSecond + 500) / 1000, INT32_MAX)) : 0;
+}
+
 // FFmpeg's process-wide settings, made once before the first open.
 void prepareFfmpeg()
 {
@@ -151,6 +156,11 @@ bool KcFfmpegStreamDecoder::setUp()
     m_channels = context->ch_layout.nb_channels;
     m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
                                                        : stream->codecpar->bits_per_coded_sample;
+    // A variable-rate stream's frames differ: the rate the probe learnt
+    // stands for the stream, the frames' own only when it learnt none.
+    const int announcedKbps = kilobits(stream->codecpar->bit_rate);
+    m_kbpsAnnounced = announcedKbps > 0;
+    m_kbps.store(announcedKbps, std::memory_order_relaxed);
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         m_length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, m_rate});
     else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
@@ -274,6 +284,8 @@ bool KcFfmpegStreamDecoder::decodeFrame()
     while (!m_ended && errors < kMaxConsecutiveErrors) {
         const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
         if (received == 0) {
+            if (!m_kbpsAnnounced)
+                m_kbps.store(kilobits(m_codec->bit_rate), std::memory_order_relaxed);
             const bool converted = convertFrame();
             av_frame_unref(m_frame.get());
             if (converted)

@@ -3,6 +3,7 @@
 
 #include "platform/audio/kcffmpegdecoder.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,7 @@ public:
     int rate() const override { return m_rate; }
     int channels() const override { return m_channels; }
     int bitsPerSample() const override { return m_bits; }
+    int bitRate() const override { return m_kbps.load(std::memory_order_relaxed); }
     std::int64_t lengthFrames() const override { return m_length; }
 
     int read(float *out, int frames) override;
@@ -73,6 +75,8 @@ private:
     int m_rate = 0;
     int m_channels = 0;
     int m_bits = 0;
+    bool m_kbpsAnnounced = false; // the format named the bit rate
+    std::atomic<int> m_kbps{0};   // read by any thread
     std::int64_t m_length = 0;
     bool m_draining = false;
     bool m_ended = false;

@@ -249,6 +249,11 @@ void TestKcAudioLibrary::infoAndLength()
     QCOMPARE(info.freq, DWORD(44100));
     QCOMPARE(info.chans, DWORD(2));
     QCOMPARE(info.origres, DWORD(16));
+    float kbps = 0.0f;
+    QVERIFY(BASS_ChannelGetAttribute(stream, BASS_ATTRIB_BITRATE, &kbps));
+    QCOMPARE(kbps, 1411.0f); // 44100 Hz * 2 channels * 16 bits
+    QVERIFY(!BASS_ChannelSetAttribute(stream, BASS_ATTRIB_BITRATE, 64.0f));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_ILLTYPE);
     const QWORD length = BASS_ChannelGetLength(stream, BASS_POS_BYTE);
     QCOMPARE(length, QWORD(171990) * 4);
     QCOMPARE(int(BASS_ChannelBytes2Seconds(stream, length)), 3);

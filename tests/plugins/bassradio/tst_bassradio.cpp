@@ -362,7 +362,7 @@ void TestBassRadio::fileReportsNothingOfRadio()
 }
 
 // A station that sends no titles still shows its sample rate and channels
-// once it plays (no "icy-br": no bit rate).
+// once it plays, and without "icy-br" the bit rate its frames tell.
 void TestBassRadio::stationWithoutTitlesReportsItsFormat()
 {
     IcyTestServer server(m_payload);
@@ -373,7 +373,7 @@ void TestBassRadio::stationWithoutTitlesReportsItsFormat()
     QVERIFY(!format.contains(TagArtist));
     QCOMPARE(format.value(TagSampleRate), QStringLiteral("44100"));
     QCOMPARE(format.value(TagChannels), QStringLiteral("2"));
-    QCOMPARE(format.value(TagBitRate), QString());
+    QCOMPARE(format.value(TagBitRate), QStringLiteral("128"));
 }
 
 // Titles that are not UTF-8 reach the player's decoder whole, as ID3v1 text

@@ -64,7 +64,7 @@ void TestKcBassStreamTags::streamTitle()
     QFETCH(QString, title);
     QMap<KeTagName, QString> tags;
     const QByteArray icy = lines({"ICY 200 OK", "icy-br:128"});
-    QCOMPARE(KcBassStreamTags::parse(nullptr, icy.constData(), metadata, 44100, 2, tags), found);
+    QCOMPARE(KcBassStreamTags::parse(nullptr, icy.constData(), metadata, {44100, 2, 0}, tags), found);
     if (!found) {
         QVERIFY(tags.isEmpty());
         return;
@@ -85,27 +85,40 @@ void TestKcBassStreamTags::headers_data()
 {
     QTest::addColumn<QByteArray>("http");
     QTest::addColumn<QByteArray>("icy");
+    QTest::addColumn<quint32>("decodedKbps"); // 0: the decoder knows none
     QTest::addColumn<QString>("bitRate");
 
-    QTest::newRow("plain") << QByteArray() << lines({"ICY 200 OK", "icy-br:128"}) << "128";
+    const QByteArray plain = lines({"HTTP/1.0 200 OK", "Content-Type: audio/mpeg"});
+    QTest::newRow("plain") << QByteArray() << lines({"ICY 200 OK", "icy-br:128"}) << 0u << "128";
+    QTest::newRow("header wins over the decoder")
+        << QByteArray() << lines({"ICY 200 OK", "icy-br:128"}) << 96u << "128";
     QTest::newRow("leading space kept")
-        << lines({"HTTP/1.0 200 OK", "icy-br: 128"}) << QByteArray() << " 128";
-    QTest::newRow("absent") << lines({"HTTP/1.0 200 OK", "Content-Type: audio/mpeg"}) << QByteArray() << "";
+        << lines({"HTTP/1.0 200 OK", "icy-br: 128"}) << QByteArray() << 96u << " 128";
+    QTest::newRow("absent, decoder knows") << plain << QByteArray() << 128u << "128";
+    QTest::newRow("absent, unknown") << plain << QByteArray() << 0u << "";
+    QTest::newRow("empty, decoder knows")
+        << lines({"HTTP/1.0 200 OK", "icy-br:"}) << QByteArray() << 128u << "128";
+    QTest::newRow("no rate, decoder knows")
+        << QByteArray() << lines({"ICY 200 OK", "icy-br:128,128"}) << 96u << "96";
+    QTest::newRow("no rate, unknown")
+        << QByteArray() << lines({"ICY 200 OK", "icy-br:128,128"}) << 0u << "128,128";
     QTest::newRow("value with colon ignored")
-        << lines({"HTTP/1.0 200 OK", "icy-br:1:28"}) << QByteArray() << "";
+        << lines({"HTTP/1.0 200 OK", "icy-br:1:28"}) << QByteArray() << 0u << "";
     QTest::newRow("icy wins over http")
-        << lines({"HTTP/1.0 200 OK", "icy-br:64"}) << lines({"ICY 200 OK", "icy-br:192"}) << "192";
-    QTest::newRow("names keep their case") << lines({"HTTP/1.0 200 OK", "ICY-BR:64"}) << QByteArray() << "";
+        << lines({"HTTP/1.0 200 OK", "icy-br:64"}) << lines({"ICY 200 OK", "icy-br:192"}) << 0u << "192";
+    QTest::newRow("names keep their case")
+        << lines({"HTTP/1.0 200 OK", "ICY-BR:64"}) << QByteArray() << 320u << "320";
 }
 
 void TestKcBassStreamTags::headers()
 {
     QFETCH(QByteArray, http);
     QFETCH(QByteArray, icy);
+    QFETCH(quint32, decodedKbps);
     QMap<KeTagName, QString> tags;
     QVERIFY(KcBassStreamTags::parse(http.isEmpty() ? nullptr : http.constData(),
-                                    icy.isEmpty() ? nullptr : icy.constData(), "StreamTitle='x';", 48000, 1,
-                                    tags));
+                                    icy.isEmpty() ? nullptr : icy.constData(), "StreamTitle='x';",
+                                    {48000, 1, decodedKbps}, tags));
     QTEST(tags.value(TagBitRate), "bitRate");
     QVERIFY(tags.contains(TagBitRate));
     QCOMPARE(tags.value(TagSampleRate), QStringLiteral("48000"));
