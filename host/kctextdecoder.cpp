@@ -33,10 +33,14 @@ QString KcTextDecoder::decode(const char *data, int length) const
         }
     }
 
-    QTextCodec *chosen = max > 0 ? codec(best) : nullptr;
-    if (chosen)
-        return chosen->toUnicode(data, length);
-    chosen = codec(defaultCodec);
+    if (max > 0) {
+        const Codec &chosen = codec(best);
+        if (chosen.table)
+            return chosen.table->decode(data, length);
+        if (chosen.codec)
+            return chosen.codec->toUnicode(data, length);
+    }
+    QTextCodec *const chosen = codec(defaultCodec).codec;
     if (!chosen)
         return QString::fromUtf8(data, length);
     // Unclaimed text the default code page cannot read is single-byte text
@@ -47,15 +51,19 @@ QString KcTextDecoder::decode(const char *data, int length) const
     return valid ? text : QString::fromLatin1(data, length);
 }
 
-QTextCodec *KcTextDecoder::codec(const QByteArray &name) const
+const KcTextDecoder::Codec &KcTextDecoder::codec(const QByteArray &name) const
 {
-    QMutexLocker locker(&codecLock);
-    const auto found = codecs.constFind(name);
-    if (found != codecs.cend())
-        return *found;
-    QTextCodec *named = QTextCodec::codecForName(name);
-    codecs.insert(name, named);
-    return named;
+    {
+        QReadLocker locker(&codecLock);
+        if (const auto found = codecs.find(name); found != codecs.end())
+            return found->second;
+    }
+    Codec named;
+    named.codec = QTextCodec::codecForName(name);
+    if (named.codec)
+        named.table = KcSingleByteTable::of(*named.codec);
+    QWriteLocker locker(&codecLock);
+    return codecs.try_emplace(name, std::move(named)).first->second;
 }
 
 void KcTextDecoder::setDetectors(const QList<sdk::encoding::KiEncodingDetectorPlugin *> &list)

@@ -1,12 +1,15 @@
 #ifndef KCTEXTDECODER_H
 #define KCTEXTDECODER_H
 
+#include "host/kcsinglebytetable.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QReadWriteLock>
 #include <QString>
+
+#include <map>
+#include <optional>
 
 namespace sdk::encoding
 {
@@ -37,7 +40,10 @@ namespace encoding
 //   never called again.
 // - Detectors must not call back into the decoder (they are stateless).
 // - `codecLock` guards `codecs`, the codec of every name a vote chose, looked
-//   up once per name: finding a codec by its name is costly.
+//   up once per name: finding a codec by its name is costly. A vote reads
+//   it under the read lock; an entry, once made, never changes or goes.
+// - A single-byte code page decodes by its table (KcSingleByteTable), any
+//   other through its codec.
 class KcTextDecoder
 {
 public:
@@ -60,14 +66,19 @@ public:
     QList<sdk::encoding::KiEncodingDetectorPlugin *> detectorList() const;
 
 private:
-    // The codec named name (null when QTextCodec does not know it).
-    QTextCodec *codec(const QByteArray &name) const;
+    struct Codec {
+        QTextCodec *codec = nullptr; // not owned; null when QTextCodec does not know the name
+        std::optional<KcSingleByteTable> table;
+    };
+
+    // The codec named name.
+    const Codec &codec(const QByteArray &name) const;
 
     const QByteArray defaultCodec;
     QList<sdk::encoding::KiEncodingDetectorPlugin *> detectors; // not owned
     mutable QReadWriteLock lock;
-    mutable QHash<QByteArray, QTextCodec *> codecs; // not owned
-    mutable QMutex codecLock;
+    mutable std::map<QByteArray, Codec> codecs;
+    mutable QReadWriteLock codecLock;
 };
 
 } // namespace encoding

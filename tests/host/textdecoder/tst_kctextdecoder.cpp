@@ -31,6 +31,8 @@ private Q_SLOTS:
     void emptyInputAsksNobody();
     void codecsKnown_data();
     void codecsKnown();
+    void decodesAsTheCodecDoes_data();
+    void decodesAsTheCodecDoes();
     void removedDetectorIsNotCalled();
     void removalWaitsForRunningVote();
 };
@@ -103,6 +105,39 @@ void TestTextDecoder::codecsKnown()
 {
     QFETCH(QByteArray, name);
     QVERIFY(QTextCodec::codecForName(name));
+}
+
+// Single-byte code pages decode by a table of their own: every byte
+// answers what the codec answers, its replacement for unmapped bytes
+// included; multi-byte code pages go through the codec.
+void TestTextDecoder::decodesAsTheCodecDoes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("text");
+    QByteArray everyByte(256, '\0');
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte[byte] = char(byte);
+    for (const char *name : {"Windows-1251", "KOI8-R", "IBM 866", "ISO-8859-5", "Windows-1252"})
+        QTest::newRow(name) << QByteArray(name) << everyByte;
+    // "日本" in Shift_JIS and in GBK, and a lead byte cut off at the end.
+    QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("\x93\xfa\x96\x7b\x93");
+    QTest::newRow("GBK") << QByteArray("GBK") << QByteArray("\xc8\xd5\xb1\xbe");
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << QStringLiteral("Привет, café").toUtf8();
+    QTest::newRow("UTF-16LE") << QByteArray("UTF-16LE") << QByteArray("A\0B\0", 4);
+}
+
+void TestTextDecoder::decodesAsTheCodecDoes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, text);
+    const QTextCodec *codec = QTextCodec::codecForName(name);
+    QVERIFY(codec);
+    FakeEncodingDetector detector({{name, 100}});
+    encoding::KcTextDecoder decoder("UTF-8");
+    decoder.addDetector(&detector);
+    // Twice: the second decode meets the codec the first one looked up.
+    for (int time = 0; time < 2; ++time)
+        QCOMPARE(decoder.decode(text.constData(), int(text.size())), codec->toUnicode(text));
 }
 
 void TestTextDecoder::removedDetectorIsNotCalled()
