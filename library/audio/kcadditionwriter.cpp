@@ -95,8 +95,8 @@ void KcAdditionWriter::writerLoop()
                 for (const auto &track : std::as_const(tracks))
                     stored.insert(track.data());
             }
-            for (; from < to; ++from)
-                handOn(std::move(taken[from]));
+            handOn(taken.mid(from, to - from));
+            from = to;
             const std::lock_guard check(mutex);
             if (stopping)
                 return;

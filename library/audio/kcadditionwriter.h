@@ -44,7 +44,9 @@ public:
     };
     // Stores the tracks in one transaction; true once committed.
     using Store = std::function<bool(const sdk::library::audio::KdAudioTracks &tracks)>;
-    using HandOn = std::function<void(Report report)>;
+    // Takes the reports of one transaction, in order: whoever they go to
+    // is woken once for them, not once for each file.
+    using HandOn = std::function<void(QList<Report> reports)>;
 
     KcAdditionWriter(const Store &store, const HandOn &handOn, qsizetype maxTracks);
     ~KcAdditionWriter();

@@ -9,6 +9,7 @@
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "library/audio/kclookupmemo.h"
 #include "library/audio/kctrackwriter.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
@@ -306,40 +307,107 @@ template <class Concrete, class Interface, class Make>
 QSharedPointer<Interface> KcAudioLibrary::lookup(const KcEntityCache<Interface> &cache, const QString &key,
                                                  Make make)
 {
-    for (;;) {
-        quint64 cleaning = 0;
-        {
+    // A reader of an addition asks again for what it was answered before.
+    KcLookupMemo *const memo = KcLookupMemo::current();
+    if (memo) {
+        if (QSharedPointer<Interface> held = memo->value<Interface>(key))
+            return held;
+    }
+    const QSharedPointer<Interface> found = [&] {
+        for (;;) {
+            quint64 cleaning = 0;
+            {
+                QMutexLocker locker(&mutex);
+                if (const QSharedPointer<Interface> cached = cache.value(key))
+                    return cached;
+                cleaning = cleanings;
+            }
+            const QSharedPointer<Interface> stored = find<Concrete>(key);
             QMutexLocker locker(&mutex);
+            // Another job may have made it meanwhile; a cleaning meanwhile may
+            // have dropped one that was stored after the reading: read again.
             if (const QSharedPointer<Interface> cached = cache.value(key))
                 return cached;
-            cleaning = cleanings;
+            if (stored)
+                return stored;
+            if (cleaning == cleanings)
+                return make();
         }
-        const QSharedPointer<Interface> stored = find<Concrete>(key);
-        QMutexLocker locker(&mutex);
-        // Another job may have made it meanwhile; a cleaning meanwhile may
-        // have dropped one that was stored after the reading: read again.
-        if (const QSharedPointer<Interface> cached = cache.value(key))
-            return cached;
-        if (stored)
-            return stored;
-        if (cleaning == cleanings)
-            return make();
+    }();
+    if (memo)
+        memo->insert<Interface>(key, found);
+    return found;
+}
+
+void KcAudioLibrary::lookUpTracks(const QStringList &files)
+{
+    if (!db)
+        return;
+    QHash<QString, QString> hashes;
+    hashes.reserve(files.size());
+    QStringList keys;
+    for (const QString &file : files) {
+        const QString location = isStream(file) ? file : QDir::toNativeSeparators(file);
+        const QString hash = KcLibraryEntity::makeHash(location, 0);
+        hashes.insert(location, hash);
+        keys.append(hash);
     }
+    quint64 cleaning = 0;
+    {
+        QMutexLocker locker(&mutex);
+        cleaning = cleanings;
+    }
+    QHash<QString, QSharedPointer<KiAudioTrack>> stored;
+    try {
+        kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+        kdb::KcQueryResult<KcAudioTrack> result =
+            db->query<KcAudioTrack>(kdb::KcObjectTraits<KcAudioTrack>::byKeys(keys));
+        while (const QSharedPointer<KcAudioTrack> track = result.next())
+            stored.insert(track->hash(), track);
+        transaction.commit();
+    } catch (const kdb::KexDbException &error) {
+        // The files are looked up one by one.
+        error.warn("KcAudioLibrary::lookUpTracks");
+        return;
+    }
+    KcLookupMemo::here().expect(std::move(hashes), std::move(stored), cleaning);
 }
 
 QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, int start)
 {
     const QString location = isStream(file) ? file : QDir::toNativeSeparators(file);
-    const QString hash = KcLibraryEntity::makeHash(location, start);
-    const QSharedPointer<KiAudioTrack> track = lookup<KcAudioTrack>(trackCache, hash, [&] {
-        auto created = QSharedPointer<KcAudioTrack>::create();
-        created->setFile(location);
+    const auto created = [&] {
+        auto fresh = QSharedPointer<KcAudioTrack>::create();
+        fresh->setFile(location);
         if (isStream(location))
-            created->setType(TrackTypeStream);
-        created->setStart(start);
-        trackCache.insert(created->hash(), created);
-        return QSharedPointer<KiAudioTrack>(created);
-    });
+            fresh->setType(TrackTypeStream);
+        fresh->setStart(start);
+        return fresh;
+    };
+    QSharedPointer<KiAudioTrack> track;
+    // A file whose run a reader looked up takes the lock once, for as long
+    // as it takes to look in the cache, and reads nothing, unless a cleaning
+    // came since the look-up.
+    KcLookupMemo *const memo = start == 0 ? KcLookupMemo::current() : nullptr;
+    if (const std::optional<KcLookupMemo::Expected> expected = memo ? memo->take(location) : std::nullopt) {
+        const QSharedPointer<KcAudioTrack> fresh = expected->stored ? nullptr : created();
+        QMutexLocker locker(&mutex);
+        if (const QSharedPointer<KiAudioTrack> cached = trackCache.value(expected->hash)) {
+            track = cached;
+        } else if (expected->cleaning == cleanings) {
+            track = expected->stored;
+            if (!track) {
+                trackCache.insert(expected->hash, fresh);
+                track = fresh;
+            }
+        }
+    }
+    if (!track)
+        track = lookup<KcAudioTrack>(trackCache, KcLibraryEntity::makeHash(location, start), [&] {
+            const QSharedPointer<KcAudioTrack> fresh = created();
+            trackCache.insert(fresh->hash(), fresh);
+            return QSharedPointer<KiAudioTrack>(fresh);
+        });
     track->setExists(KcLocalFileName::exists(track->file()));
     // A stored track keeps its values whatever the provider reads now.
     if (track->id() != 0)

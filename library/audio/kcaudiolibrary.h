@@ -49,7 +49,11 @@ class KcTrackWriter;
 //   across a database reading. A find-or-create looks in the cache, reads
 //   the database without the lock, then looks again and creates under it
 //   (reading again when a cleaning came between), so that concurrent jobs
-//   never create two entities for one key. The GUI thread only tries it
+//   never create two entities for one key. A reader of an addition answers
+//   what it was answered before from its own KcLookupMemo, without the
+//   lock, and looks the tracks of a run of files up in one reading
+//   (lookUpTracks): each track then costs one look in the cache and a
+//   create under the lock, the same look and create as above. The GUI thread only tries it
 //   (hash changes wait for a later try). No signal is emitted, no plug-in
 //   is called and no setter of a connected track runs while it is held.
 // - Saves run on the calling thread in a write transaction; the database's
@@ -148,6 +152,11 @@ public:
     // the previous engine may be unloaded.
     void setTagReader(sdk::library::audio::KiAudioTagReader *reader);
     sdk::library::audio::KiAudioTagReader *tagReader() const;
+
+    // On a reader of an addition (a thread of its own that ends with the
+    // reading): looks the stored tracks of these files up at once, so that
+    // createTrack() of each on this thread reads nothing (KcLookupMemo).
+    void lookUpTracks(const QStringList &files);
 
     // Announces the tracks that a job, an update or a store in the
     // background lost (owned by the library).

@@ -375,7 +375,7 @@ void KcAudioLibraryWorker::readFiles()
             target->noteSave(!failure, failure);
             return !failure;
         },
-        [this](KcAdditionWriter::Report each) { report(std::move(each)); }, additionBatchSize);
+        [this](QList<KcAdditionWriter::Report> some) { report(std::move(some)); }, additionBatchSize);
     KdAudioTracks containerTracks;
     QSet<QString> knownFiles;
     QSet<QString> processed;
@@ -395,6 +395,9 @@ void KcAudioLibraryWorker::readFiles()
                 track->setExists(true);
             if (track->thread() == QThread::currentThread())
                 track->moveToThread(library->thread());
+            // A reader gave it relations of its own (see below).
+            if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track))
+                own->shareRelations();
         }
     };
     for (qsizetype p = 0; p < providers.size() && !withdrawn(); ++p) {
@@ -412,14 +415,19 @@ void KcAudioLibraryWorker::readFiles()
             paths.reserve(reads.size());
             for (qsizetype index : reads)
                 paths.append(QDir::toNativeSeparators(files.at(index)));
+            // A reader takes no lock for the relations of the tracks it
+            // makes (this thread shares them), and looks the tracks of a run
+            // of files up at once.
             ahead = std::make_unique<KcTrackReadAhead>(
                 paths,
                 [plugin = provider.plugin, name = provider.name](const QString &path) {
+                    const KcTrackRelations::Unshared unshared;
                     KdAudioTracks made;
                     guarded("createTracks", name, path, [&] { made = plugin->createTracks(path); });
                     return made;
                 },
-                library->thread(), readAheadThreads(), readAheadFiles);
+                library->thread(), readAheadThreads(), readAheadFiles,
+                [target = library](const QStringList &run) { target->lookUpTracks(run); });
         }
         qsizetype nextRead = 0;
         for (qsizetype index = 0; index < files.size(); ++index) {
@@ -570,8 +578,10 @@ void KcAudioLibraryWorker::saveJob()
                         lost += int(part.size());
                     }
                 }
+                QList<Report> saved;
                 while (reported <= i)
-                    report({{}, total, ++reported});
+                    saved.append({{}, total, ++reported});
+                report(std::move(saved));
                 batch.clear();
                 positions.clear();
             }
@@ -679,11 +689,14 @@ void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
         Qt::QueuedConnection);
 }
 
-void KcAudioLibraryWorker::report(Report each)
+void KcAudioLibraryWorker::report(QList<Report> some)
 {
+    if (some.isEmpty())
+        return;
     QMutexLocker locker(&reportMutex);
-    reports.append(std::move(each));
-    if (reports.size() == 1) {
+    const bool first = reports.isEmpty();
+    reports.append(std::move(some));
+    if (first) {
         QMutexLocker handingOver(&handOverMutex);
         QMetaObject::invokeMethod(
             this,

@@ -153,15 +153,16 @@ private:
     bool matches(const Provider &provider, const QString &file);
     void completeFromReader(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
     void handOver(const sdk::library::audio::KdAudioTracks &tracks);
-    // An addition's report of one file (the tracks it made, none for a file
-    // that made none, and the count of files read so far) or a save job's
-    // report of one track saved. Reports wait here for the GUI thread, which
-    // takes all that came since its last turn in one call (deliverReports)
-    // and relays them in order as the signals newTracksAvailable and
-    // progress: a file costs it no event of its own. The call is queued
-    // under the hand-over lock (see received()). Any thread of the job.
+    // An addition's reports of the files of one transaction (each with the
+    // tracks it made, none for a file that made none, and the count of
+    // files read so far) or a save job's reports of the tracks of one
+    // transaction. Reports wait here for the GUI thread, which takes all
+    // that came since its last turn in one call (deliverReports) and relays
+    // them in order as the signals newTracksAvailable and progress: a file
+    // costs it no event and no wake of its own. The call is queued under the
+    // hand-over lock (see received()). Any thread of the job.
     using Report = KcAdditionWriter::Report;
-    void report(Report each);
+    void report(QList<Report> some);
     void deliverReports();
 
     QStringList folders;

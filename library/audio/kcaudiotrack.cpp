@@ -85,6 +85,13 @@ void KcAudioTrack::setRelations(QSharedPointer<KcAudioAlbum> album, QSharedPoint
         KcTrackRelations::of(std::move(album), std::move(artist), std::move(composer), std::move(genre)));
 }
 
+void KcAudioTrack::shareRelations()
+{
+    KcTrackRelations::Handle shared = KcTrackRelations::share(m_relations);
+    if (!(shared == m_relations))
+        assignRelations(std::move(shared));
+}
+
 void KcAudioTrack::assignRelations(KcTrackRelations::Handle relations)
 {
     QMutexLocker locker(&fieldsMutex());

@@ -65,6 +65,9 @@ public:
     // Sets the four relations at once (what the four setters would).
     void setRelations(QSharedPointer<KcAudioAlbum> album, QSharedPointer<KcAudioArtist> artist,
                       QSharedPointer<KcAudioComposer> composer, QSharedPointer<KcAudioGenre> genre);
+    // Shares the relations the track was given in a KcTrackRelations::Unshared
+    // scope; the thread that took the track over, before anybody else sees it.
+    void shareRelations();
 
     // Whether the job that last read the track's file set its album's cover
     // from the same read, so that no cover job needs to open the file again.

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <chrono>
 #include <cstring>
 
 using namespace sdk::library::audio;
@@ -27,8 +28,12 @@ void runAtIdlePriority()
 } // namespace
 
 KcTrackReadAhead::KcTrackReadAhead(const QStringList &givenFiles, const Read &givenRead, QThread *givenOwner,
-                                   int readerCount, int givenWindow)
-    : files(givenFiles), read(givenRead), owner(givenOwner), window(qMax(givenWindow, 1)),
+                                   int readerCount, int givenWindow, const Prepare &givenPrepare)
+    : files(givenFiles), read(givenRead), prepare(givenPrepare), owner(givenOwner),
+      window(qMax(givenWindow, 1)),
+      run(qBound(qsizetype(1),
+                 qMin(qsizetype(givenWindow / 16), givenFiles.size() / (4 * qMax(readerCount, 1))),
+                 qsizetype(64))),
       ring(qMax(givenWindow, 1))
 {
     readers.reserve(size_t(qMax(readerCount, 0)));
@@ -49,25 +54,62 @@ void KcTrackReadAhead::stop()
         for (QThread *reader : std::as_const(running))
             reader->requestInterruption();
     }
-    changed.notify_all();
+    jobWakes.notify_all();
+    readersWake.notify_all();
     for (std::thread &reader : readers)
         reader.join();
     readers.clear();
 }
 
+qsizetype KcTrackReadAhead::room() const
+{
+    return qMin(taken + window, files.size()) - claimed;
+}
+
+bool KcTrackReadAhead::readUpToWanted() const
+{
+    for (qsizetype index = taken; index < wanted; ++index) {
+        if (!ring[index % window].done)
+            return false;
+    }
+    return true;
+}
+
 KdAudioTracks KcTrackReadAhead::take()
 {
+    // How long the job waits for a whole run before it takes what is read.
+    constexpr std::chrono::milliseconds runWait(10);
     std::unique_lock locker(mutex);
     if (taken >= files.size())
         return {};
     Slot &slot = ring[taken % window];
-    changed.wait(locker, [&] { return slot.done || stopping; });
+    if (!slot.done && !stopping) {
+        // Woken once for a run, not for each file.
+        wanted = qMin(taken + run, files.size());
+        if (!jobWakes.wait_for(locker, runWait, [&] { return stopping || readUpToWanted(); }) && !slot.done) {
+            wanted = taken + 1;
+            jobWakes.wait(locker, [&] { return stopping || slot.done; });
+        }
+        wanted = 0;
+    }
     KdAudioTracks tracks = std::move(slot.tracks);
     slot = Slot();
     ++taken;
+    // A sleeping reader goes on once a run's room is free.
+    const bool wake = sleepingReaders > 0 && room() == qMin(run, files.size() - claimed);
     locker.unlock();
-    changed.notify_all();
+    if (wake)
+        readersWake.notify_one();
     return tracks;
+}
+
+void KcTrackReadAhead::handOn(qsizetype index, KdAudioTracks tracks)
+{
+    Slot &slot = ring[index % window];
+    slot.tracks = std::move(tracks);
+    slot.done = true;
+    if (index < wanted && readUpToWanted())
+        jobWakes.notify_one();
 }
 
 void KcTrackReadAhead::readerLoop()
@@ -78,22 +120,35 @@ void KcTrackReadAhead::readerLoop()
     std::unique_lock locker(mutex);
     running.append(self);
     for (;;) {
-        changed.wait(locker, [&] { return stopping || claimed >= files.size() || claimed < taken + window; });
+        if (!stopping && claimed < files.size() && room() < qMin(run, files.size() - claimed)) {
+            ++sleepingReaders;
+            readersWake.wait(locker, [&] {
+                return stopping || claimed >= files.size() || room() >= qMin(run, files.size() - claimed);
+            });
+            --sleepingReaders;
+        }
         if (stopping || claimed >= files.size())
             break;
-        const qsizetype index = claimed++;
+        const qsizetype first = claimed;
+        const qsizetype count = qMin(run, room());
+        claimed += count;
+        // The room left may be another sleeper's run.
+        if (sleepingReaders > 0 && room() >= qMin(run, files.size() - claimed) && claimed < files.size())
+            readersWake.notify_one();
         locker.unlock();
-        KdAudioTracks tracks = read(files.at(index));
-        // The job, and the library after it, own what it reports.
-        for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
-            if (track && track->thread() == self)
-                track->moveToThread(owner);
+        if (prepare)
+            prepare(files.mid(first, count));
+        for (qsizetype index = first; index < first + count && !stopping; ++index) {
+            KdAudioTracks tracks = read(files.at(index));
+            // The job, and the library after it, own what it reports.
+            for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
+                if (track && track->thread() == self)
+                    track->moveToThread(owner);
+            }
+            const std::lock_guard handing(mutex);
+            handOn(index, std::move(tracks));
         }
         locker.lock();
-        Slot &slot = ring[index % window];
-        slot.tracks = std::move(tracks);
-        slot.done = true;
-        changed.notify_all();
     }
     running.removeOne(self);
 }

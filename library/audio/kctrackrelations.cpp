@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <utility>
+
 namespace library::audio
 {
 
@@ -34,7 +36,22 @@ QHash<Key, void *> &sets()
     return *held;
 }
 
+thread_local bool t_unshared = false;
+
+Key keyOf(const QSharedPointer<KcAudioAlbum> &album, const QSharedPointer<KcAudioArtist> &artist,
+          const QSharedPointer<KcAudioComposer> &composer, const QSharedPointer<KcAudioGenre> &genre)
+{
+    return Key{album.data(), artist.data(), composer.data(), genre.data()};
+}
+
 } // namespace
+
+KcTrackRelations::Unshared::Unshared() : m_outer(std::exchange(t_unshared, true)) {}
+
+KcTrackRelations::Unshared::~Unshared()
+{
+    t_unshared = m_outer;
+}
 
 KcTrackRelations::Handle KcTrackRelations::of(QSharedPointer<KcAudioAlbum> album,
                                               QSharedPointer<KcAudioArtist> artist,
@@ -43,7 +60,15 @@ KcTrackRelations::Handle KcTrackRelations::of(QSharedPointer<KcAudioAlbum> album
 {
     if (!album && !artist && !composer && !genre)
         return Handle();
-    const Key key{album.data(), artist.data(), composer.data(), genre.data()};
+    if (t_unshared) {
+        auto *set = new KcTrackRelations;
+        set->m_album = std::move(album);
+        set->m_artist = std::move(artist);
+        set->m_composer = std::move(composer);
+        set->m_genre = std::move(genre);
+        return Handle(set);
+    }
+    const Key key = keyOf(album, artist, composer, genre);
     QMutexLocker locker(&setsMutex);
     void *&held = sets()[key];
     if (held) {
@@ -56,8 +81,27 @@ KcTrackRelations::Handle KcTrackRelations::of(QSharedPointer<KcAudioAlbum> album
     set->m_artist = std::move(artist);
     set->m_composer = std::move(composer);
     set->m_genre = std::move(genre);
+    set->m_shared.store(true, std::memory_order_relaxed);
     held = set;
     return Handle(set);
+}
+
+KcTrackRelations::Handle KcTrackRelations::share(const Handle &handle)
+{
+    KcTrackRelations *own = handle.m_set;
+    if (!own || own->m_shared.load(std::memory_order_acquire))
+        return handle;
+    QMutexLocker locker(&setsMutex);
+    void *&held = sets()[keyOf(own->m_album, own->m_artist, own->m_composer, own->m_genre)];
+    if (held) {
+        auto *set = static_cast<KcTrackRelations *>(held);
+        set->m_references.fetch_add(1, std::memory_order_relaxed);
+        return Handle(set);
+    }
+    own->m_references.fetch_add(1, std::memory_order_relaxed);
+    own->m_shared.store(true, std::memory_order_release);
+    held = own;
+    return Handle(own);
 }
 
 qsizetype KcTrackRelations::count()
@@ -76,6 +120,13 @@ void KcTrackRelations::release(KcTrackRelations *set) noexcept
 {
     if (!set)
         return;
+    // A set of its own is in no shared set: nobody can find it. (While it
+    // is being shared, its sharer holds it: this is not the last reference.)
+    if (!set->m_shared.load(std::memory_order_acquire)) {
+        if (set->m_references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete set;
+        return;
+    }
     // Only the last reference is dropped under the lock, so a set found in
     // the shared sets always has a holder.
     int references = set->m_references.load(std::memory_order_relaxed);

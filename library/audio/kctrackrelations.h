@@ -19,6 +19,12 @@ namespace library::audio
 // not four shared pointers (the tracks of an album normally share one set).
 // A set never changes; a track given another album takes another set.
 // Any thread.
+//
+// Sharing a set takes one lock for all threads. A thread that makes many
+// tracks at once (a reader of an addition) makes them under an Unshared
+// scope instead: each set it makes is its track's own, made and dropped
+// without the lock, and whoever takes the track over shares it (share())
+// before anybody else sees it.
 class KcTrackRelations
 {
 public:
@@ -41,6 +47,7 @@ public:
         }
         ~Handle() { release(m_set); }
         void swap(Handle &other) noexcept { std::swap(m_set, other.m_set); }
+        bool operator==(const Handle &other) const noexcept { return m_set == other.m_set; }
 
         const QSharedPointer<KcAudioAlbum> &album() const { return m_set ? m_set->m_album : none().m_album; }
         const QSharedPointer<KcAudioArtist> &artist() const
@@ -61,10 +68,26 @@ public:
         KcTrackRelations *m_set = nullptr;
     };
 
-    // The shared set of these four, made when no track holds it yet.
+    // While one lives, of() on its thread makes sets of their own.
+    class Unshared
+    {
+    public:
+        Unshared();
+        ~Unshared();
+        Unshared(const Unshared &) = delete;
+        Unshared &operator=(const Unshared &) = delete;
+
+    private:
+        bool m_outer;
+    };
+
+    // The shared set of these four, made when no track holds it yet; in an
+    // Unshared scope, a set of their own.
     static Handle of(QSharedPointer<KcAudioAlbum> album, QSharedPointer<KcAudioArtist> artist,
                      QSharedPointer<KcAudioComposer> composer, QSharedPointer<KcAudioGenre> genre);
-    // How many sets are held (for tests).
+    // The shared set of the four relations of handle (itself when shared).
+    static Handle share(const Handle &handle);
+    // How many shared sets are held (for tests).
     static qsizetype count();
 
 private:
@@ -79,6 +102,9 @@ private:
     QSharedPointer<KcAudioComposer> m_composer;
     QSharedPointer<KcAudioGenre> m_genre;
     std::atomic<int> m_references{1};
+    // Whether the set is among the shared sets; it turns true only while
+    // its one holder shares it.
+    std::atomic<bool> m_shared{false};
 };
 
 } // namespace library::audio

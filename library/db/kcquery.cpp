@@ -35,6 +35,18 @@ KcQuery KcQuery::idIn(const char *table, const QList<quint32> &ids)
     return query;
 }
 
+KcQuery KcQuery::textIn(const char *table, const char *column, const QStringList &values)
+{
+    KcQuery query;
+    QByteArray marks;
+    for (const QString &value : values) {
+        marks += marks.isEmpty() ? "?" : ",?";
+        query.m_values.append(value);
+    }
+    query.m_condition = quoted(table, column) + " IN (" + marks + ')';
+    return query;
+}
+
 QByteArray KcQuery::where() const
 {
     return m_condition.isEmpty() ? QByteArray() : "WHERE " + m_condition;

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -13,9 +14,9 @@ namespace kdb
 class KcStatement;
 
 // The condition of a query or an erase: all rows, one text column equal to a
-// value, or the id column in a list of ids. Table and column names are
-// program constants; values are always bound as parameters. An id list binds
-// one parameter per id: callers keep lists short (batches of about 100).
+// value or in a list of values, or the id column in a list of ids. Table and column names are
+// program constants; values are always bound as parameters. A list binds
+// one parameter per value: callers keep lists short (batches of about 100).
 class KcQuery
 {
 public:
@@ -27,6 +28,9 @@ public:
     // "table"."id" IN (?,...) with the ids in list order; an empty list
     // matches nothing.
     static KcQuery idIn(const char *table, const QList<quint32> &ids);
+    // "table"."column" IN (?,...) with the UTF-8 texts of values; an empty
+    // list matches nothing.
+    static KcQuery textIn(const char *table, const char *column, const QStringList &values);
 
     // The text to append to a statement that ends in a space: empty for all
     // rows, otherwise "WHERE " and the condition.

@@ -184,6 +184,11 @@ public:
 
     // The condition of the creator's lookup.
     static KcQuery byKey(const QString &value) { return KcQuery::equal(Table::name, Table::lookup, value); }
+    // The condition of a look-up of several keys at once.
+    static KcQuery byKeys(const QStringList &values)
+    {
+        return KcQuery::textIn(Table::name, Table::lookup, values);
+    }
 
 private:
     static QList<KcColumnName> columnNames()

@@ -57,14 +57,16 @@ private Q_SLOTS:
                 storedInOrder.append(tracks);
                 return true;
             },
-            [&](KcAdditionWriter::Report report) {
+            [&](const QList<KcAdditionWriter::Report> &reports) {
                 const std::lock_guard locker(mutex);
-                for (const auto &track : std::as_const(report.tracks)) {
-                    if (!storedInOrder.contains(track) && !refusedTracks.contains(track.data()))
-                        reportedBeforeStored = true;
+                for (const KcAdditionWriter::Report &report : reports) {
+                    for (const auto &track : std::as_const(report.tracks)) {
+                        if (!storedInOrder.contains(track) && !refusedTracks.contains(track.data()))
+                            reportedBeforeStored = true;
+                    }
+                    handed.append(report.processed);
+                    handedTracks.append(report.tracks);
                 }
-                handed.append(report.processed);
-                handedTracks.append(report.tracks);
             },
             maxTracks);
         KdAudioTracks all;

@@ -248,6 +248,46 @@ private Q_SLOTS:
     // Threads asking for the same keys get one object each; saving tracks
     // that share new artists, albums and genres at the same time stores one
     // row for each of those.
+    // Readers of an addition look a run of files up at once: a stored file
+    // gives its stored row, a file another job holds gives that track, and
+    // a new file one track for every reader; an entity asked for again is
+    // the one a reader was given, the one of the others too.
+    void readersLookRunsUpAtOnce()
+    {
+        const QString stored = QStringLiteral("/run/stored.mp3");
+        const QSharedPointer<KiAudioTrack> saved = library->createTrack(stored, 0);
+        QVERIFY(library->saveTrack(saved));
+        clean();
+        const QSharedPointer<KiAudioTrack> held = library->createTrack(QStringLiteral("/run/held.mp3"), 0);
+        const QStringList run{stored, QStringLiteral("/run/held.mp3"), QStringLiteral("/run/new.mp3")};
+        constexpr int threads = 4;
+        QList<QSharedPointer<KiAudioTrack>> results[threads];
+        QList<QSharedPointer<KiAudioArtist>> artists[threads];
+        std::vector<std::thread> running;
+        for (int t = 0; t < threads; ++t) {
+            running.emplace_back([&, t] {
+                library->lookUpTracks(run);
+                for (const QString &file : run)
+                    results[t].append(library->createTrack(file, 0));
+                for (int i = 0; i < 2; ++i)
+                    artists[t].append(library->artist(QStringLiteral("Run Artist")));
+            });
+        }
+        for (std::thread &thread : running)
+            thread.join();
+        for (int t = 0; t < threads; ++t) {
+            QCOMPARE(results[t].size(), 3);
+            QCOMPARE(results[t][0]->id(), saved->id());
+            QCOMPARE(results[t][0]->file(), stored);
+            QCOMPARE(results[t][1], held);
+            QCOMPARE(results[t][2], results[0][2]);
+            QCOMPARE(results[t][2]->id(), 0u);
+            QCOMPARE(artists[t], QList<QSharedPointer<KiAudioArtist>>(2, artists[0][0]));
+        }
+        QCOMPARE(library->createTrack(QStringLiteral("/run/new.mp3"), 0), results[0][2]);
+        QCOMPARE(library->artist(QStringLiteral("Run Artist")), artists[0][0]);
+    }
+
     void concurrentRequests()
     {
         constexpr int threads = 8;

@@ -1,7 +1,9 @@
 // The read-ahead of an addition: files read on several threads come back in
 // the list's order, no reader runs more than the window ahead of the job,
-// the tracks belong to the owner's thread, readers run at idle priority, and
-// a stop interrupts and waits only for the files being read.
+// the tracks belong to the owner's thread, runs of files are prepared before
+// they are read, a file that takes long holds back no file read before it,
+// readers run at idle priority, and a stop interrupts and waits only for
+// the files being read.
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kctrackreadahead.h"
 #include "tests/fixtures/kctesttime.h"
@@ -9,9 +11,14 @@
 #include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QSet>
 #include <QTest>
 
 #include <sched.h>
+
+#include <mutex>
+#include <thread>
 
 using namespace library::audio;
 using sdk::library::audio::KdAudioTracks;
@@ -62,6 +69,85 @@ private Q_SLOTS:
         }
         QVERIFY(ahead.take().isEmpty());
         QVERIFY2(farthest.loadRelaxed() <= window, qPrintable(QString::number(farthest.loadRelaxed())));
+    }
+
+    // A reader prepares the run of neighbouring files it takes before it
+    // reads them: every file is in one run, and none is read unprepared.
+    void runsArePreparedBeforeTheyAreRead()
+    {
+        QStringList files;
+        for (int i = 0; i < 300; ++i)
+            files << QStringLiteral("/music/%1.mp3").arg(i);
+        std::mutex mutex;
+        QSet<QString> prepared;
+        QList<QStringList> runs;
+        QAtomicInt unprepared;
+        KcTrackReadAhead ahead(
+            files,
+            [&](const QString &file) {
+                const std::lock_guard locker(mutex);
+                if (!prepared.contains(file))
+                    unprepared.ref();
+                return KdAudioTracks();
+            },
+            thread(), 4, 64,
+            [&](const QStringList &run) {
+                const std::lock_guard locker(mutex);
+                runs.append(run);
+                for (const QString &file : run)
+                    prepared.insert(file);
+            });
+        for (qsizetype i = 0; i <= files.size(); ++i)
+            ahead.take();
+        ahead.stop();
+        QCOMPARE(unprepared.loadRelaxed(), 0);
+        QStringList all;
+        for (const QStringList &run : std::as_const(runs)) {
+            QVERIFY(!run.isEmpty());
+            QCOMPARE(run, files.mid(files.indexOf(run.first()), run.size()));
+            all += run;
+        }
+        all.sort();
+        QStringList expected = files;
+        expected.sort();
+        QCOMPARE(all, expected);
+    }
+
+    // The job gets the files read before one that takes long while that one
+    // is still being read, though they are of its run (runs of 8 here).
+    void aSlowFileHoldsBackOnlyTheFilesAfterIt()
+    {
+        QStringList files;
+        for (int i = 0; i < 64; ++i)
+            files << QStringLiteral("/music/%1.mp3").arg(i);
+        const QString slow = files.at(20);
+        QSemaphore gate;
+        QSemaphore beforeIt;
+        QAtomicInt opened;
+        KcTrackReadAhead ahead(
+            files,
+            [&](const QString &file) {
+                if (file == slow)
+                    gate.acquire();
+                auto track = QSharedPointer<KcAudioTrack>::create();
+                track->setFile(file);
+                return KdAudioTracks{track};
+            },
+            thread(), 2, 256);
+        // Opens the gate should the job wait for the slow file.
+        std::thread opener([&] {
+            if (!beforeIt.tryAcquire(1, kctest::waitMs(3000)))
+                opened.storeRelease(1);
+            gate.release();
+        });
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(ahead.take().first()->file(), files.at(i));
+        const bool heldBack = opened.loadAcquire() != 0;
+        beforeIt.release();
+        opener.join();
+        QVERIFY(!heldBack);
+        for (int i = 20; i < files.size(); ++i)
+            QCOMPARE(ahead.take().first()->file(), files.at(i));
     }
 
     void stopWaitsForTheFilesBeingRead()

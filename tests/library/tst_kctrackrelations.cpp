@@ -51,6 +51,46 @@ private Q_SLOTS:
         QCOMPARE(KcTrackRelations::count(), before);
     }
 
+    // Tracks given relations under an Unshared scope hold sets of their own,
+    // which no lock counts, until they are shared: then they hold the one set
+    // of those four, and the sets go with the last track as before.
+    void unsharedSetsJoinTheSharedOnes()
+    {
+        const qsizetype before = KcTrackRelations::count();
+        auto album = QSharedPointer<KcAudioAlbum>::create();
+        auto artist = QSharedPointer<KcAudioArtist>::create();
+        auto genre = QSharedPointer<KcAudioGenre>::create();
+        const QWeakPointer<KcAudioAlbum> watched = album;
+        auto shared = QSharedPointer<KcAudioTrack>::create();
+        shared->setRelations(album, artist, {}, {});
+        QList<QSharedPointer<KcAudioTrack>> made;
+        {
+            const KcTrackRelations::Unshared unshared;
+            for (int i = 0; i < 3; ++i) {
+                made.append(QSharedPointer<KcAudioTrack>::create());
+                made.last()->setArtist(artist);
+                made.last()->setAlbum(album);
+            }
+            made.last()->setGenre(genre);
+            QCOMPARE(KcTrackRelations::count(), before + 1);
+        }
+        QCOMPARE(made.first()->album(), album);
+        QCOMPARE(made.first()->artist(), artist);
+        QCOMPARE(made.last()->genre(), genre);
+        for (const auto &track : std::as_const(made))
+            track->shareRelations();
+        QCOMPARE(KcTrackRelations::count(), before + 2);
+        made.first()->shareRelations();
+        QCOMPARE(KcTrackRelations::count(), before + 2);
+        QCOMPARE(made.first()->album(), album);
+        made.clear();
+        QCOMPARE(KcTrackRelations::count(), before + 1);
+        album.reset();
+        shared.reset();
+        QVERIFY(watched.isNull());
+        QCOMPARE(KcTrackRelations::count(), before);
+    }
+
     // Threads taking and dropping the same sets at once: every set is freed
     // exactly once, none while a track holds it.
     void setsSurviveThreadsTakingAndDroppingThem()

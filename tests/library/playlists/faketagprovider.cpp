@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 using namespace sdk::library::audio;
@@ -46,7 +47,7 @@ QList<QPair<QString, QString>> FakeTagProvider::supportedFormats()
 KdAudioTracks FakeTagProvider::createTracks(const QString &file)
 {
     calls.ref();
-    if (gate)
+    if (gate && QFileInfo(file).completeBaseName().right(5).toInt() >= gatedFrom)
         gate->acquire();
     if (sleepMs)
         QThread::msleep(sleepMs);

@@ -13,8 +13,9 @@
 // An in-process track provider for "*.kfake" files: every file gives one
 // track from its "key=value" lines (title, artist, album, length); the
 // artist and album come from the library's creator, so additions share
-// them. sleepMs slows every file down; with a gate, every file first takes
-// one of its permits. calls counts the files begun.
+// them. sleepMs slows every file down; with a gate, every file numbered
+// gatedFrom or more (by the number makeFiles gave it) first takes one of its
+// permits. calls counts the files begun.
 class FakeTagProvider : public FakePluginBase<sdk::library::audio::KiAudioTrackProviderPlugin>
 {
 public:
@@ -41,6 +42,7 @@ public:
 
     int sleepMs = 0;
     QSemaphore *gate = nullptr;
+    int gatedFrom = 0;
     QAtomicInt calls;
 
 private:

@@ -149,9 +149,11 @@ private Q_SLOTS:
         view->selectionModel()->select(view->proxyModel()->index(4, 0), QItemSelectionModel::Select);
         view->setFocus();
 
-        // An addition of 200 files that stops after reading 73 of them.
-        QSemaphore gate(73);
+        // An addition of 200 files that stops after reading the first 73:
+        // the later ones wait for the gate.
+        QSemaphore gate;
         m_provider.gate = &gate;
+        m_provider.gatedFrom = 73;
         QSignalSpy progress(manager, &KcPlaylistManager::progress);
         QVERIFY(manager->addFiles(evening, FakeTagProvider::makeFiles(m_dir.filePath(QStringLiteral("new")),
                                                                       QStringLiteral("new"), 200)));
