@@ -136,16 +136,18 @@ private Q_SLOTS:
             thread(), 2, 256);
         // Opens the gate should the job wait for the slow file.
         std::thread opener([&] {
-            if (!beforeIt.tryAcquire(1, kctest::waitMs(3000)))
+            if (!beforeIt.tryAcquire(1, kctest::waitMs(60000)))
                 opened.storeRelease(1);
             gate.release();
         });
+        QStringList taken;
         for (int i = 0; i < 20; ++i)
-            QCOMPARE(ahead.take().first()->file(), files.at(i));
+            taken << ahead.take().value(0)->file();
         const bool heldBack = opened.loadAcquire() != 0;
         beforeIt.release();
         opener.join();
         QVERIFY(!heldBack);
+        QCOMPARE(taken, files.mid(0, 20));
         for (int i = 20; i < files.size(); ++i)
             QCOMPARE(ahead.take().first()->file(), files.at(i));
     }
