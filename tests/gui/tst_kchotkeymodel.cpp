@@ -12,6 +12,25 @@
 #include "gui/kchotkeymanager.h"
 #include "gui/kchotkeymodel.h"
 
+namespace
+{
+// The hot-key table as the settings page shows it: the model in a tree view
+// with the hot-key delegate, every group open.
+struct HotkeyTable {
+    KcHotkeyModel model;
+    QTreeView view;
+    KcHotkeyDelegate delegate;
+
+    HotkeyTable()
+    {
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        view.expandAll();
+        view.show();
+    }
+};
+} // namespace
+
 class TestKcHotkeyModel : public QObject
 {
     Q_OBJECT
@@ -165,13 +184,9 @@ void TestKcHotkeyModel::crossClearsTheKey()
 
 void TestKcHotkeyModel::delegateCommitsTheCapturedKey()
 {
-    KcHotkeyModel model;
-    QTreeView view;
-    KcHotkeyDelegate delegate;
-    view.setModel(&model);
-    view.setItemDelegate(&delegate);
-    view.expandAll();
-    view.show();
+    HotkeyTable table;
+    KcHotkeyModel &model = table.model;
+    QTreeView &view = table.view;
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
     const QModelIndex cell = model.index(1, 2, model.index(0, 0));
@@ -202,13 +217,9 @@ void TestKcHotkeyModel::modifierAloneKeepsTheKey()
     QFETCH(int, modifier);
     QFETCH(bool, released);
     QFETCH(bool, byTab);
-    KcHotkeyModel model;
-    QTreeView view;
-    KcHotkeyDelegate delegate;
-    view.setModel(&model);
-    view.setItemDelegate(&delegate);
-    view.expandAll();
-    view.show();
+    HotkeyTable table;
+    KcHotkeyModel &model = table.model;
+    QTreeView &view = table.view;
     QVERIFY(QTest::qWaitForWindowActive(&view));
 
     const QModelIndex space = model.index(0, 1, model.index(0, 0));

@@ -1,5 +1,4 @@
 #include <QCheckBox>
-#include <QDir>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -9,11 +8,10 @@
 #include "core/kccoreengine.h"
 #include "core/kcplayersettings.h"
 #include "dialogs/kcplayersettingsdialog.h"
-#include "host/kcenginepluginloader.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/keplugintype.h"
-#include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/realsoundengine.h"
 
 namespace
 {
@@ -72,15 +70,7 @@ private:
 
 void TestKcEngineSettingsPage::initTestCase()
 {
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
-    QVERIFY(QFile::copy(kctree::bin("/plugins/bassengine.so"), dir.filePath("plugins/bassengine.so")));
-    QVERIFY(QDir::setCurrent(dir.path()));
-    KcCoreEngine::instance()->init();
-    KcPluginManager *plugins = KcPluginManager::instance();
-    plugins->registerLoader(PluginTypeSoundEngine, new KcEnginePluginLoader);
-    plugins->loadPlugins(PluginTypeSoundEngine);
-    KcPlayerSettings::instance()->setVolume(10);
-    QVERIFY(plugins->soundEngine());
+    QVERIFY(loadRealSoundEngine(dir));
 }
 
 void TestKcEngineSettingsPage::cleanupTestCase()

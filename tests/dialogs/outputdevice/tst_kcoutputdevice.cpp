@@ -1,5 +1,4 @@
 #include <QComboBox>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -7,12 +6,11 @@
 #include "core/kccoreengine.h"
 #include "core/kcplayersettings.h"
 #include "dialogs/kcplayersettingsdialog.h"
-#include "host/kcenginepluginloader.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/keplugintype.h"
-#include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
+#include "tests/fixtures/realsoundengine.h"
 #include "tests/platform/audio/testwavfile.h"
 
 class TestKcOutputDevice : public QObject
@@ -39,17 +37,8 @@ private:
 
 void TestKcOutputDevice::initTestCase()
 {
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
-    QVERIFY(QFile::copy(kctree::bin("/plugins/bassengine.so"), dir.filePath("plugins/bassengine.so")));
     QVERIFY(writeTestWav(dir.filePath("long.wav"), 60.0));
-    QVERIFY(QDir::setCurrent(dir.path()));
-    KcCoreEngine::instance()->init();
-    KcPluginManager *plugins = KcPluginManager::instance();
-    plugins->registerLoader(PluginTypeSoundEngine, new KcEnginePluginLoader);
-    plugins->loadPlugins(PluginTypeSoundEngine);
-    // Announcing the sound settings makes the core engine take the engine.
-    KcPlayerSettings::instance()->setVolume(10);
-    QVERIFY(engine());
+    QVERIFY(loadRealSoundEngine(dir));
 }
 
 void TestKcOutputDevice::cleanupTestCase()
