@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 KcDialogPlacer::KcDialogPlacer(QWidget *placed, const QRect &group)
@@ -30,9 +31,18 @@ bool KcDialogPlacer::eventFilter(QObject *watched, QEvent *event)
     if (dialog->isVisible() && frame != dialog->geometry() && frame.contains(dialog->geometry())) {
         dialog->removeEventFilter(this);
         centre();
-        deleteLater();
+        knownFrame = dialog->frameGeometry();
+        QTimer::singleShot(settleMs, this, &KcDialogPlacer::settle);
     }
     return false;
+}
+
+void KcDialogPlacer::settle()
+{
+    const QRect frame = dialog->frameGeometry();
+    if (dialog->isVisible() && frame.topLeft() == knownFrame.topLeft() && frame.size() != knownFrame.size())
+        centre();
+    deleteLater();
 }
 
 void KcDialogPlacer::centre(QSize size)

@@ -11,9 +11,12 @@ class QWidget;
 // Keeps a dialog centred on a frame of the screen while it opens. Two things
 // move a dialog's centre after it was placed: the size it settles on as it
 // is shown (a message box fits itself to its text only then) and the window
-// manager's frame around it, known only once the dialog is mapped. The
-// placer centres the dialog again on each and then leaves it where the user
-// puts it. It is the dialog's child and goes with it. GUI thread only.
+// manager's frame around it, known only once the dialog is mapped, and
+// which the window manager may still change a moment later (decorations
+// chosen again for a dialog). The placer centres the dialog again on each,
+// once more after settleMs should the frame then stand where it was put but
+// be of another size, and then leaves it where the user puts it. It is the dialog's child and goes with it.
+// GUI thread only.
 class KcDialogPlacer : public QObject
 {
 public:
@@ -29,10 +32,15 @@ private:
     // Centres the dialog's frame; size is the dialog's own size while it is
     // not shown yet, an invalid one for its size to come.
     void centre(QSize size = QSize());
+    // Centres again a frame that changed size but not place since it was first known.
+    void settle();
+
+    static constexpr int settleMs = 250;
 
     QWidget *dialog;
     QRect anchor;
     bool painted = false;
+    QRect knownFrame; // the frame as centred once known
 };
 
 #endif // KCDIALOGPLACER_H
