@@ -15,8 +15,8 @@ class QWidget;
 // which the window manager may still change a moment later (decorations
 // chosen again for a dialog). The placer centres the dialog again on each,
 // once more after settleMs should the frame then stand where it was put but
-// be of another size, and then leaves it where the user puts it. It is the dialog's child and goes with it.
-// GUI thread only.
+// be of another size, and then leaves it where the user puts it. It is the
+// dialog's child and goes with it. GUI thread only.
 class KcDialogPlacer : public QObject
 {
 public:

@@ -53,9 +53,10 @@ class KcTrackWriter;
 //   what it was answered before from its own KcLookupMemo, without the
 //   lock, and looks the tracks of a run of files up in one reading
 //   (lookUpTracks): each track then costs one look in the cache and a
-//   create under the lock, the same look and create as above. The GUI thread only tries it
-//   (hash changes wait for a later try). No signal is emitted, no plug-in
-//   is called and no setter of a connected track runs while it is held.
+//   create under the lock, the same look and create as above. The GUI
+//   thread only tries it (hash changes wait for a later try). No signal is
+//   emitted, no plug-in is called and no setter of a connected track runs
+//   while it is held.
 // - Saves run on the calling thread in a write transaction; the database's
 //   writer mutex orders them and the ids they assign.
 // - `tagReaderMutex` guards the tag reader: a job holds it from choosing the

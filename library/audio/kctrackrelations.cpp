@@ -60,14 +60,8 @@ KcTrackRelations::Handle KcTrackRelations::of(QSharedPointer<KcAudioAlbum> album
 {
     if (!album && !artist && !composer && !genre)
         return Handle();
-    if (t_unshared) {
-        auto *set = new KcTrackRelations;
-        set->m_album = std::move(album);
-        set->m_artist = std::move(artist);
-        set->m_composer = std::move(composer);
-        set->m_genre = std::move(genre);
-        return Handle(set);
-    }
+    if (t_unshared)
+        return Handle(made(std::move(album), std::move(artist), std::move(composer), std::move(genre)));
     const Key key = keyOf(album, artist, composer, genre);
     QMutexLocker locker(&setsMutex);
     void *&held = sets()[key];
@@ -76,14 +70,23 @@ KcTrackRelations::Handle KcTrackRelations::of(QSharedPointer<KcAudioAlbum> album
         set->m_references.fetch_add(1, std::memory_order_relaxed);
         return Handle(set);
     }
+    auto *set = made(std::move(album), std::move(artist), std::move(composer), std::move(genre));
+    set->m_shared.store(true, std::memory_order_relaxed);
+    held = set;
+    return Handle(set);
+}
+
+KcTrackRelations *KcTrackRelations::made(QSharedPointer<KcAudioAlbum> album,
+                                         QSharedPointer<KcAudioArtist> artist,
+                                         QSharedPointer<KcAudioComposer> composer,
+                                         QSharedPointer<KcAudioGenre> genre)
+{
     auto *set = new KcTrackRelations;
     set->m_album = std::move(album);
     set->m_artist = std::move(artist);
     set->m_composer = std::move(composer);
     set->m_genre = std::move(genre);
-    set->m_shared.store(true, std::memory_order_relaxed);
-    held = set;
-    return Handle(set);
+    return set;
 }
 
 KcTrackRelations::Handle KcTrackRelations::share(const Handle &handle)

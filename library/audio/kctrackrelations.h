@@ -96,6 +96,10 @@ private:
     // Drops one reference; the last one takes the set out of the shared sets
     // and deletes it.
     static void release(KcTrackRelations *set) noexcept;
+    // A new set of these four, not yet shared; its one reference is the caller's.
+    static KcTrackRelations *made(QSharedPointer<KcAudioAlbum> album, QSharedPointer<KcAudioArtist> artist,
+                                  QSharedPointer<KcAudioComposer> composer,
+                                  QSharedPointer<KcAudioGenre> genre);
 
     QSharedPointer<KcAudioAlbum> m_album;
     QSharedPointer<KcAudioArtist> m_artist;

@@ -14,9 +14,10 @@ namespace kdb
 class KcStatement;
 
 // The condition of a query or an erase: all rows, one text column equal to a
-// value or in a list of values, or the id column in a list of ids. Table and column names are
-// program constants; values are always bound as parameters. A list binds
-// one parameter per value: callers keep lists short (batches of about 100).
+// value or in a list of values, or the id column in a list of ids. Table and
+// column names are program constants; values are always bound as
+// parameters. A list binds one parameter per value: callers keep lists short
+// (batches of about 100).
 class KcQuery
 {
 public:
