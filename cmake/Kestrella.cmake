@@ -157,7 +157,11 @@ function(kc_add_test name)
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-home ${home} ${CMAKE_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-home ${home} $<TARGET_FILE:${name}>)
-    list(APPEND T_ENV QT_QPA_PLATFORM=offscreen)
+    # Offscreen, unless ENV names a platform (offscreen with screens of
+    # its own, say).
+    if(NOT T_ENV MATCHES "QT_QPA_PLATFORM=")
+      list(APPEND T_ENV QT_QPA_PLATFORM=offscreen)
+    endif()
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)

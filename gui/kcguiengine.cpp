@@ -32,7 +32,6 @@
 #include "widgets/wlistbutton.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include <memory>
@@ -288,19 +287,19 @@ void KcGuiEngine::applySkinColorPart()
 void KcGuiEngine::applyWindowsPart(bool firstApplication)
 {
     KcPlayerSettings *settings = KcPlayerSettings::instance();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QList<QRect> screens;
-    for (const QScreen *screen : QGuiApplication::screens())
-        screens << screen->availableGeometry();
+    const QRect area = KcBaseWindow::availableGeometry();
+    const QList<QRect> screens = KcBaseWindow::screenAreas();
     const GroupSizes group{playerWindow ? playerWindow->size() : QSize(0, 0),
                            equalizerWindow ? equalizerWindow->size() : QSize(),
                            playlistWindow ? playlistWindow->size() : QSize(0, 0)};
+    // Nothing stored yet: the first start opens the windows as one group
+    // on the primary screen. A window stays where it was while a screen
+    // holds it, moved inside the screens where it reaches out of them.
     const auto place = [&](KcBaseWindow *skinWindow, const QRect &stored) {
-        return onScreen(stored, defaultPlacement(skinWindow->windowId(), area, group, skinWindow->size()),
-                        screens);
+        const QRect placed = onScreen(
+            stored, defaultPlacement(skinWindow->windowId(), area, group, skinWindow->size()), screens);
+        return placed.translated(KcWindowSnap::shiftInside(placed, screens));
     };
-    // Nothing stored yet: the first start opens the windows as one group.
-    const bool firstStart = settings->playerGeometry().isNull();
     if (playerWindow)
         playerWindow->move(place(playerWindow, settings->playerGeometry()).topLeft());
     if (equalizerWindow) {
@@ -317,26 +316,13 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
         playlistWindow->setUniteSides(settings->playlistUniteSides());
         playlistWithPlayerVisible = settings->playlistWithPlayerVisible();
     }
-    restackDockedGroup(area);
+    placeDockedGroup(screens);
     if (trayControlWindow) {
         trayControlWindow->move(place(trayControlWindow, settings->trayWindowGeometry()).topLeft());
         trayControlWindow->updateType();
     }
     if (quickInfoWindow)
         quickInfoWindow->move(place(quickInfoWindow, settings->informationWindowGeometry()).topLeft());
-    if (firstStart && playerWindow) {
-        for (KcBaseWindow *slave :
-             {static_cast<KcBaseWindow *>(equalizerWindow), static_cast<KcBaseWindow *>(playlistWindow)}) {
-            if (!slave)
-                continue;
-            slave->setMasterWindow(playerWindow);
-            slave->setState(Gui::StateDocked);
-            slave->calcDockPos();
-        }
-        // The windows' own reports come while the settings are applied,
-        // when the engine writes nothing: the next start docks them too.
-        storeDockedRelations();
-    }
     if (playerWindow)
         parentWindow->move(playerWindow->pos());
     playerAfterTrayVisible = settings->playerAfterTrayVisible();
@@ -374,33 +360,64 @@ void KcGuiEngine::applyWindowsPart(bool firstApplication)
     Q_EMIT signalMoveToCurrentTrack();
 }
 
-void KcGuiEngine::restackDockedGroup(const QRect &area)
+void KcGuiEngine::placeDockedGroup(const QList<QRect> &screens)
 {
     KcPlayerSettings *settings = KcPlayerSettings::instance();
-    if (!playerWindow || settings->playerGeometry().isNull())
+    if (!playerWindow)
         return;
+    // Where each window stood when the settings were written; where it was
+    // just placed when nothing is stored (the first start's group).
+    const auto stood = [](KcBaseWindow *skinWindow, const QRect &stored) {
+        return stored.isNull() ? skinWindow->geometry() : stored;
+    };
     QList<KcBaseWindow *> windows{playerWindow};
-    QList<QRect> before{QRect(playerWindow->pos(), settings->playerGeometry().size())};
-    QList<QSize> sizes{playerWindow->size()};
+    QList<QRect> before{stood(playerWindow, settings->playerGeometry())};
     for (const auto &[slave, stored] :
          {std::pair<KcBaseWindow *, QRect>{equalizerWindow, settings->equalizerGeometry()},
           {playlistWindow, settings->playlistGeometry()}}) {
-        if (!slave || stored.isNull() || slave->state() != Gui::StateDocked ||
-            slave->masterWindow() != playerWindow)
-            continue;
-        windows << slave;
-        before << QRect(slave->pos(), stored.size());
-        sizes << slave->size();
+        // A window united with the player keeps its place by the player.
+        if (slave && !(slave->state() == Gui::StateUnited && slave->masterWindow() == playerWindow)) {
+            windows << slave;
+            before << stood(slave, stored);
+        }
     }
-    if (windows.size() == 1)
-        return;
-    const QList<QRect> after = KcWindowSnap::restacked(before, sizes);
-    QRect group;
+    // The relations follow the places: the windows touching the player,
+    // directly or through one another, are its docked group. Relations
+    // missing from an older settings file, or left by a fault, are mended
+    // and stored.
+    const QList<bool> held = KcWindowSnap::joined(before);
+    bool mended = false;
+    QList<KcBaseWindow *> group{playerWindow};
+    QList<QRect> groupBefore{before.constFirst()};
+    QList<QSize> sizes{playerWindow->size()};
+    for (qsizetype i = 1; i < windows.size(); ++i) {
+        KcBaseWindow *slave = windows.at(i);
+        const Gui::WindowState state = held.at(i) ? Gui::StateDocked : Gui::StateFree;
+        KcBaseWindow *master = held.at(i) ? playerWindow : nullptr;
+        if (slave->state() != state || (master && slave->masterWindow() != master))
+            mended = true;
+        slave->setMasterWindow(master);
+        slave->setState(state);
+        if (held.at(i)) {
+            group << slave;
+            groupBefore << before.at(i);
+            sizes << slave->size();
+        }
+    }
+    if (mended)
+        storeDockedRelations();
+    // The group goes back against the windows it touched with the sizes of
+    // this skin, by the player's place, and is kept inside the screens.
+    const QList<QRect> after = KcWindowSnap::restacked(groupBefore, sizes);
+    const QPoint offset = playerWindow->pos() - groupBefore.constFirst().topLeft();
+    QRect bounds;
     for (const QRect &place : after)
-        group |= place;
-    const QPoint shift = KcWindowSnap::shiftInside(group, area);
-    for (qsizetype i = 0; i < windows.size(); ++i)
-        windows.at(i)->move(after.at(i).topLeft() + shift);
+        bounds |= place.translated(offset);
+    const QPoint shift = offset + KcWindowSnap::shiftInside(bounds, screens);
+    for (qsizetype i = 0; i < group.size(); ++i)
+        group.at(i)->move(after.at(i).topLeft() + shift);
+    for (qsizetype i = 1; i < group.size(); ++i)
+        group.at(i)->calcDockPos();
 }
 
 void KcGuiEngine::storeDockedRelations()

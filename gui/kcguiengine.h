@@ -386,10 +386,13 @@ private:
     void refuseSkinSwitch(const QString &refusal);
     void applySkinColorPart();
     void applyWindowsPart(bool firstApplication);
-    // The windows docked to the player, placed where they were stored with
-    // the sizes of other pictures, go back against the windows they touched
-    // (a skin of other sizes); the group is kept inside area.
-    void restackDockedGroup(const QRect &area);
+    // The windows that touched the player at their stored places, directly
+    // or through one another, dock to it and the others leave it (relations
+    // that were missing or wrong are stored anew); the group goes back
+    // against the windows it touched with the sizes of this skin (a skin of
+    // other sizes), by the player's place, kept inside the screens. A
+    // window united with the player is left as it is.
+    void placeDockedGroup(const QList<QRect> &screens);
     // Stores the docked windows' state and master as they are now.
     void storeDockedRelations();
     void applyAdvancedInterfacePart();

@@ -19,6 +19,7 @@
 #include "widgets/kcswitchbutton.h"
 #include "widgets/kctraycontrolwindow.h"
 #include "widgets/kcvisualizationwidget.h"
+#include "widgets/kcwindowsnap.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -180,12 +181,13 @@ void KcGuiEngine::slotVisibleChanged(Gui::Window number, bool visible)
             showWithPlayer();
         }
         if (trayControlHasElement()) {
-            // The mini player takes the player's place.
-            if (!visible)
-                trayControlWindow->move(inPlaceOf(trayControlWindow->frameGeometry().size(),
-                                                  playerWindow->frameGeometry(),
-                                                  KcBaseWindow::availableGeometry())
+            // The mini player takes the player's place, on the player's screen.
+            if (!visible) {
+                const QRect player = playerWindow->frameGeometry();
+                trayControlWindow->move(inPlaceOf(trayControlWindow->frameGeometry().size(), player,
+                                                  KcWindowSnap::mostOf(player, KcBaseWindow::screenAreas()))
                                             .topLeft());
+            }
             trayControlWindow->setVisible(!visible);
         }
         playerAfterTrayVisible = visible;

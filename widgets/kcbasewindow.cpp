@@ -17,17 +17,11 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <algorithm>
+#include <cstdlib>
 
 namespace
 {
 constexpr int TearOffDistance = 5;
-
-std::function<QRect()> &workAreaProvider()
-{
-    static std::function<QRect()> provider;
-    return provider;
-}
 
 bool isBorderContainerId(int id)
 {
@@ -77,15 +71,20 @@ KcBaseWindow::~KcBaseWindow()
 
 QRect KcBaseWindow::availableGeometry()
 {
-    if (workAreaProvider())
-        return workAreaProvider()();
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
-void KcBaseWindow::setWorkAreaProvider(std::function<QRect()> provider)
+QList<QRect> KcBaseWindow::screenAreas()
 {
-    workAreaProvider() = std::move(provider);
+    QList<QRect> areas;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != primary)
+            areas << screen->availableGeometry();
+    return areas;
 }
 
 void KcBaseWindow::applySkin()
@@ -338,10 +337,15 @@ void KcBaseWindow::updateDockedPosition()
 {
     if (dockOffset.isNull())
         calcDockPos();
-    if (master)
-        move(master->pos() + dockOffset);
-    else
+    if (!master) {
         qDebug() << "KcBaseWindow::updateDockedPosition: window " << objectName();
+        return;
+    }
+    move(master->pos() + dockOffset);
+    // A hidden window gets no move event: its place is told all the same,
+    // so that the place stored for it stays by its master.
+    if (!isVisible())
+        Q_EMIT signalGeometryChanged(id, geometry());
 }
 
 int KcBaseWindow::borderAt(const QPoint &point) const
@@ -375,7 +379,19 @@ void KcBaseWindow::showWindow()
     // its whole group again.
     if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Hidden, it stayed out of its group's bounds while the group moved.
+    if (!isVisible() && master && (currentState == Gui::StateDocked || currentState == Gui::StateUnited))
+        master->keepGroupInside(geometry());
     setVisible(true);
+}
+
+void KcBaseWindow::keepGroupInside(const QRect &extra)
+{
+    if (!isVisible() || !(behaviourBits & Master))
+        return;
+    const QPoint shift = KcWindowSnap::shiftInside(groupAt(pos()) | extra, screenAreas());
+    if (!shift.isNull())
+        move(pos() + shift);
 }
 
 void KcBaseWindow::hideWindow()
@@ -514,13 +530,14 @@ void KcBaseWindow::dragTo(QMouseEvent *event)
     const QPoint global = event->globalPosition().toPoint();
     QRect r(global - dragOffset, size());
     // The window moves with the windows that follow it as one group: the
-    // group snaps to the work area's edges and stays inside it as a whole,
-    // so that none of them is pushed out of its place.
-    const QRect area = availableGeometry();
+    // group snaps to the edges of the screen holding most of it and stays
+    // inside the screens as a whole, so that none of them is pushed out of
+    // its place.
+    const QList<QRect> areas = screenAreas();
     const QRect group = groupAt(r.topLeft());
     bool snapped = false;
-    QRect placed = KcWindowSnap::toScreen(group, area, &snapped);
-    placed.translate(KcWindowSnap::shiftInside(placed, area));
+    QRect placed = KcWindowSnap::toScreen(group, KcWindowSnap::mostOf(group, areas), &snapped);
+    placed.translate(KcWindowSnap::shiftInside(placed, areas));
     if (snapped || placed != group) {
         setGeometry(r.translated(placed.topLeft() - group.topLeft()));
         return;
@@ -628,30 +645,42 @@ void KcBaseWindow::uniteWith(KcBaseWindow *window)
 
 void KcBaseWindow::releaseDetachedSlaves()
 {
-    QList<QRect> group{geometry()};
-    QList<KcBaseWindow *> loose;
-    for (KcBaseWindow *slave : std::as_const(slaves))
-        if (slave->state() == Gui::StateDocked)
-            loose.append(slave);
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (auto it = loose.begin(); it != loose.end(); ++it) {
-            const QRect place = (*it)->geometry();
-            if (std::any_of(group.cbegin(), group.cend(),
-                            [&place](const QRect &member) { return KcWindowSnap::touches(place, member); })) {
-                group.append(place);
-                loose.erase(it);
-                joined = true;
-                break;
-            }
+    QList<KcBaseWindow *> docked;
+    QList<QRect> places{geometry()};
+    for (KcBaseWindow *slave : std::as_const(slaves)) {
+        if (slave->state() == Gui::StateDocked) {
+            docked << slave;
+            places << slave->geometry();
         }
     }
-    for (KcBaseWindow *slave : std::as_const(loose)) {
-        if (!slave->isVisible())
+    const QList<bool> held = KcWindowSnap::joined(places);
+    for (qsizetype i = 0; i < docked.size(); ++i) {
+        KcBaseWindow *slave = docked.at(i);
+        if (held.at(i + 1) || !slave->isVisible())
             continue;
         slave->setMasterWindow(nullptr);
         slave->setState(Gui::StateFree);
     }
+}
+
+KcBaseWindow *KcBaseWindow::leader()
+{
+    // Relations read from a damaged settings file may form a ring.
+    QList<KcBaseWindow *> seen{this};
+    KcBaseWindow *window = this;
+    while (window->master && !seen.contains(window->master) &&
+           (window->currentState == Gui::StateDocked || window->currentState == Gui::StateUnited)) {
+        window = window->master;
+        seen << window;
+    }
+    return window;
+}
+
+void KcBaseWindow::dockTo(KcBaseWindow *leader)
+{
+    setMasterWindow(leader);
+    setState(Gui::StateDocked);
+    calcDockPos();
 }
 
 void KcBaseWindow::dockingCheck()
@@ -665,15 +694,10 @@ void KcBaseWindow::dockingCheck()
             return;
         if (!KcWindowSnap::touches(geometry(), window->geometry()))
             continue;
-        if (behaviourBits & Master) {
-            window->setMasterWindow(this);
-            window->setState(Gui::StateDocked);
-            window->calcDockPos();
-        } else {
-            setMasterWindow(window);
-            setState(Gui::StateDocked);
-            calcDockPos();
-        }
+        if (behaviourBits & Master)
+            window->dockTo(this);
+        else
+            dockTo(window->leader());
         return;
     }
     if (master) {

@@ -9,8 +9,6 @@
 #include <QPixmap>
 #include <QPointer>
 
-#include <functional>
-
 class KcHelperWindow;
 class QBoxLayout;
 
@@ -21,13 +19,19 @@ class QBoxLayout;
 // footer).
 //
 // It is dragged with the move buttons, together with the windows that follow
-// it: that group snaps to the work area's edges (closer than 6 pixels) and
-// stays inside the work area as a whole; otherwise the window snaps to the
-// first of its snap windows that is not its slave (gaps up to 5 pixels). A drag or resize that ends touching
-// a snap window docks: the master keeps the other window as a docked slave that follows its moves. Released
-// over a master candidate the window unites with it (unitedGeometry tells where); a united window dragged
-// more than 5 pixels tears off through a helper frame. Resizable windows resize at their borders through a
-// helper frame; Escape cancels.
+// it: that group snaps to the edges of the screen holding most of it (closer
+// than 6 pixels) and stays inside the screens as a whole (partly on each of
+// two is fine); otherwise the window snaps to the first of its snap windows
+// that is not its slave (gaps up to 5 pixels). A drag or resize that ends
+// touching a snap window docks: the master keeps the other window as a
+// docked slave that follows its moves. A window that docks to a member of a
+// master's group is docked to that master: the master moves every window
+// docked to it directly or through another.
+// Released over a master candidate the window unites with it
+// (unitedGeometry tells where); a united window dragged more than 5 pixels
+// tears off through a helper frame. Resizable windows resize at their
+// borders through a helper frame; Escape cancels. A docked or united window
+// shown again moves its master's group, itself included, inside the screens.
 //
 // Windows are deleted with deleteLater: a menu run from one of their
 // widgets may still be on the stack. GUI thread only.
@@ -105,10 +109,11 @@ public:
     virtual void showWindow();
     virtual void hideWindow();
 
-    // The work area the windows snap to; the primary screen's available
-    // geometry unless a provider is set (tests set one).
+    // The primary screen's available geometry (null without a screen).
     static QRect availableGeometry();
-    static void setWorkAreaProvider(std::function<QRect()> provider);
+    // The available geometry of every screen, the primary's first: the
+    // windows are kept inside their union.
+    static QList<QRect> screenAreas();
 
 Q_SIGNALS:
     void signalChangeWindowState(Gui::Window window, Gui::WindowState state);
@@ -162,6 +167,13 @@ private:
     QRect groupAt(const QPoint &topLeft) const;
     // Moves the docked slaves to their places by this window once a drag ends.
     void placeDockedSlavesAgain();
+    void dockTo(KcBaseWindow *leader);
+    // The window whose moves this one follows: itself when free, else the
+    // leader of its master.
+    KcBaseWindow *leader();
+    // Moves this master so that its shown group and extra lie inside the
+    // screens.
+    void keepGroupInside(const QRect &extra);
     void previewUnion(const QPoint &globalPos);
     void dockingCheck();
     // Frees the docked slaves that no longer touch this master, directly or

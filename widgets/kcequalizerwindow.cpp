@@ -1,5 +1,7 @@
 #include "widgets/kcequalizerwindow.h"
 
+#include "widgets/kcwindowsnap.h"
+
 #include <QTimeLine>
 
 namespace
@@ -28,6 +30,13 @@ int KcEqualizerWindow::centredTop(const QRect &masterRect) const
     return masterRect.top() + (masterRect.height() - height()) / 2;
 }
 
+bool KcEqualizerWindow::fitsBeside(const QRect &masterRect, bool right) const
+{
+    const QRect beside(right ? masterRect.right() : masterRect.left() - width(), centredTop(masterRect),
+                       width(), height());
+    return KcWindowSnap::shiftInside(beside, screenAreas()).isNull();
+}
+
 void KcEqualizerWindow::openWindow()
 {
     if (isVisible() || slideMode != None)
@@ -42,7 +51,7 @@ void KcEqualizerWindow::openWindow()
     r.moveTop(centredTop(masterRect));
     slideDistance = r.width();
     if (uniteSides() & UniteRight) {
-        if (masterRect.right() + r.width() > availableGeometry().right()) {
+        if (!fitsBeside(masterRect, true)) {
             r.moveLeft(masterRect.left());
             slideMode = OutLeft;
         } else {
@@ -50,7 +59,7 @@ void KcEqualizerWindow::openWindow()
             slideMode = OutRight;
         }
     } else if (uniteSides() & UniteLeft) {
-        if (masterRect.left() - r.width() < 0) {
+        if (!fitsBeside(masterRect, false)) {
             r.moveLeft(masterRect.left());
             slideMode = OutRight;
         } else {
@@ -146,12 +155,12 @@ QRect KcEqualizerWindow::unitedGeometry(KcBaseWindow *leader, const QPoint &glob
                 r.moveLeft(m.right());
         }
     } else if (uniteSides() & UniteRight) {
-        if (m.right() + r.width() < availableGeometry().right())
+        if (fitsBeside(m, true))
             r.moveLeft(m.right());
         else
             r.moveRight(m.left());
     } else if (uniteSides() & UniteLeft) {
-        if (m.left() - r.width() < 0)
+        if (!fitsBeside(m, false))
             r.moveLeft(m.right());
         else
             r.moveRight(m.left());

@@ -8,7 +8,8 @@ class QTimeLine;
 // The equalizer's skinned window (element 1003). United, it sits beside its
 // master, centred on it, on the side its unite sides name (right 1, left 4)
 // and sharing one column with it. openWindow slides it out from behind the
-// master over 1400 ms and closeWindow slides it back and hides it; while a
+// master over 1400 ms (on its other side when the named one would leave the
+// screens) and closeWindow slides it back and hides it; while a
 // slide runs the window cannot be moved and further open or close requests
 // do nothing. Without a master it simply shows and hides.
 class KcEqualizerWindow : public KcBaseWindow
@@ -32,6 +33,9 @@ public Q_SLOTS:
 
 private:
     int centredTop(const QRect &master) const;
+    // Whether the window, united beside master on its right (else left)
+    // side, lies inside the screens.
+    bool fitsBeside(const QRect &master, bool right) const;
 
     QTimeLine *slide;
     int slideMode = 0;

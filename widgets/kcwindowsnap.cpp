@@ -1,5 +1,7 @@
 #include "widgets/kcwindowsnap.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -80,6 +82,80 @@ QPoint shiftInside(const QRect &group, const QRect &area)
     };
     return QPoint(shift(group.left(), group.right(), area.left(), area.right()),
                   shift(group.top(), group.bottom(), area.top(), area.bottom()));
+}
+
+QPoint shiftInside(const QRect &group, const QList<QRect> &areas)
+{
+    QRegion all;
+    for (const QRect &area : areas)
+        all += area;
+    const auto inside = [&all](const QRect &r) { return QRegion(r).subtracted(all).isEmpty(); };
+    if (areas.isEmpty() || inside(group))
+        return QPoint();
+    // Each area, and the bands that two neighbours side by side (or one
+    // above the other) form where both reach.
+    QList<QRect> candidates = areas;
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        for (qsizetype j = i + 1; j < areas.size(); ++j) {
+            const QRect &a = areas.at(i), &b = areas.at(j);
+            const QRect across(QPoint(std::min(a.left(), b.left()), std::max(a.top(), b.top())),
+                               QPoint(std::max(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+            const QRect down(QPoint(std::max(a.left(), b.left()), std::min(a.top(), b.top())),
+                             QPoint(std::min(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+            for (const QRect &band : {across, down})
+                if (band.isValid() && inside(band))
+                    candidates << band;
+        }
+    }
+    QPoint best;
+    bool bestFits = false;
+    int bestLength = -1;
+    for (const QRect &candidate : std::as_const(candidates)) {
+        const QPoint shift = shiftInside(group, candidate);
+        const bool fits = inside(group.translated(shift));
+        const int length = shift.manhattanLength();
+        if (bestLength < 0 || (fits && !bestFits) || (fits == bestFits && length < bestLength)) {
+            best = shift;
+            bestFits = fits;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+QRect mostOf(const QRect &r, const QList<QRect> &areas)
+{
+    QRect most = areas.value(0);
+    qint64 largest = 0;
+    for (const QRect &area : areas) {
+        const QRect common = area.intersected(r);
+        const qint64 size = qint64(common.width()) * common.height();
+        if (size > largest) {
+            largest = size;
+            most = area;
+        }
+    }
+    return most;
+}
+
+QList<bool> joined(const QList<QRect> &rects)
+{
+    QList<bool> in(rects.size(), false);
+    if (rects.isEmpty())
+        return in;
+    in[0] = true;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (qsizetype i = 1; i < rects.size(); ++i) {
+            for (qsizetype j = 0; j < rects.size() && !in.at(i); ++j) {
+                if (in.at(j) && touches(rects.at(i), rects.at(j))) {
+                    in[i] = true;
+                    grew = true;
+                }
+            }
+        }
+    }
+    return in;
 }
 
 QList<QRect> restacked(const QList<QRect> &before, const QList<QSize> &sizes)

@@ -26,6 +26,19 @@ bool touches(const QRect &r, const QRect &b);
 // The shift that brings group inside area; a group larger than area along
 // a direction keeps its top (left) edge on the area's.
 QPoint shiftInside(const QRect &group, const QRect &area);
+// The shift that brings group inside the union of areas (the screens' work
+// areas): none when it lies inside already, a group partly on each of two
+// neighbouring areas included; otherwise the shortest shift that brings it
+// inside one area, or inside the band two neighbours form together. A group
+// that fits nowhere takes the shortest shift of the single-area rule. No
+// areas, no shift.
+QPoint shiftInside(const QRect &group, const QList<QRect> &areas);
+// The area that holds the largest part of r; the first one when none meets
+// it, a null rectangle when there are none.
+QRect mostOf(const QRect &r, const QList<QRect> &areas);
+// For each of rects, whether it touches the first directly or through a
+// chain of others that touch: the docked group a master at rects[0] holds.
+QList<bool> joined(const QList<QRect> &rects);
 // The places of a docked group whose windows changed size: before holds
 // their former rectangles, the master's first, and sizes their new sizes.
 // The master keeps its top-left corner; every other window goes against

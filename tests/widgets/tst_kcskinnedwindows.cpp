@@ -1,7 +1,9 @@
 // The five skinned windows and the hidden parent built from the probe skin:
 // sizes, pictures and skin colour, and the windows' behaviour under the
 // mouse (snapping, docking, uniting, the equalizer's slide, resizing and
-// the containers' children following the playlist's width).
+// the containers' children following the playlist's width). Two screens
+// stand side by side (tests/fixtures/twoscreens.json): 1280 x 1024, the
+// primary, and 1920 x 1080 on its right.
 #include "probeinterface.h"
 #include "skinfixture.h"
 
@@ -19,7 +21,6 @@
 
 namespace
 {
-const QRect WorkArea(0, 0, 1280, 1024);
 
 void send(QWidget *widget, QEvent::Type type, const QPoint &global, Qt::MouseButtons held)
 {
@@ -65,12 +66,46 @@ class TestKcSkinnedWindows : public QObject
 
     std::unique_ptr<ProbeInterface> ui;
 
+    // The player at (200, 100) with the equalizer docked under it and the
+    // playlist under the equalizer (both docked to the player), shown.
+    void showDockedGroup()
+    {
+        ui->player->move(200, 100);
+        ui->equalizer->move(200, 100 + ui->player->height());
+        ui->playlist->move(200, 100 + ui->player->height() + ui->equalizer->height());
+        for (KcBaseWindow *window : group())
+            window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui->playlist));
+        for (KcBaseWindow *slave : group().mid(1)) {
+            slave->setMasterWindow(ui->player);
+            slave->setState(Gui::StateDocked);
+            slave->calcDockPos();
+        }
+    }
+    QList<KcBaseWindow *> group() const { return {ui->player, ui->equalizer, ui->playlist}; }
+    // The equalizer and the playlist stand stacked under the player.
+    bool stacked() const
+    {
+        const QRect player = ui->player->geometry(), eq = ui->equalizer->geometry();
+        return eq.topLeft() == player.bottomLeft() + QPoint(0, 1) &&
+               ui->playlist->pos() == eq.bottomLeft() + QPoint(0, 1);
+    }
+    // Drags the player by its header by offset; true when the whole group
+    // came along.
+    bool dragPlayer(const QPoint &offset)
+    {
+        const QPoint from = ui->player->pos();
+        drag(ui->player, QPoint(100, 20), {QPoint(10, 10), offset});
+        return ui->player->pos() == from + offset && stacked();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         qRegisterMetaType<Gui::Window>();
         qRegisterMetaType<Gui::WindowState>();
-        KcBaseWindow::setWorkAreaProvider([] { return WorkArea; });
+        QCOMPARE(KcBaseWindow::screenAreas(),
+                 (QList<QRect>{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)}));
         if (!ProbeInterface::generated())
             QSKIP("the skin generator has not written the probe skin into this build tree");
     }
@@ -256,20 +291,8 @@ private Q_SLOTS:
     {
         KcBaseWindow *eq = ui->equalizer;
         KcBaseWindow *playlist = ui->playlist;
-        ui->player->move(200, 100);
-        eq->move(200, ui->player->geometry().bottom() + 1);
-        playlist->move(200, 100 + ui->player->height() + eq->height());
-        for (KcBaseWindow *window : {static_cast<KcBaseWindow *>(ui->player), eq, playlist})
-            window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(playlist));
-        for (KcBaseWindow *slave : {eq, playlist}) {
-            slave->setMasterWindow(ui->player);
-            slave->setState(Gui::StateDocked);
-            slave->calcDockPos();
-        }
-        drag(ui->player, QPoint(100, 20), {QPoint(10, 10), QPoint(40, 30)});
-        QCOMPARE(eq->pos(), QPoint(240, ui->player->geometry().bottom() + 1));
-        QCOMPARE(playlist->pos(), QPoint(240, eq->geometry().bottom() + 1));
+        showDockedGroup();
+        QVERIFY(dragPlayer(QPoint(40, 30)));
 
         drag(eq, QPoint(100, 5), {QPoint(200, 0), QPoint(500, 0)});
         QCOMPARE(eq->state(), Gui::StateFree);
@@ -278,6 +301,81 @@ private Q_SLOTS:
         const QPoint left = playlist->pos();
         drag(ui->player, QPoint(100, 20), {QPoint(10, 10), QPoint(40, -30)});
         QCOMPARE(playlist->pos(), left);
+    }
+
+    // The group (300 x 564) dragged by the player stays inside the two
+    // screens as a whole, and reaches every part of them.
+    void groupReachesEveryScreen_data()
+    {
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QPoint>("player");
+        QTest::newRow("onto the second screen") << QPoint(1500, 0) << QPoint(1700, 100);
+        QTest::newRow("partly on each") << QPoint(900, 30) << QPoint(1100, 130);
+        QTest::newRow("past the second screen's right edge") << QPoint(4000, 0) << QPoint(2900, 100);
+        QTest::newRow("past the first screen's bottom edge") << QPoint(100, 3000) << QPoint(300, 1024 - 564);
+        QTest::newRow("past the second screen's bottom edge")
+            << QPoint(1500, 3000) << QPoint(1700, 1080 - 564);
+        QTest::newRow("straddling, past the bottom edges") << QPoint(900, 3000) << QPoint(1100, 1024 - 564);
+        QTest::newRow("past the top-left corner") << QPoint(-900, -900) << QPoint(0, 0);
+    }
+    void groupReachesEveryScreen()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(QPoint, player);
+        showDockedGroup();
+        drag(ui->player, QPoint(100, 20), {QPoint(10, 10), offset / 2, offset});
+        QCOMPARE(ui->player->pos(), player);
+        QVERIFY(stacked());
+    }
+
+    // Whatever window of the group the playlist docks to, the player moves
+    // it: pulled out and docked again under the equalizer, or resized by its
+    // bottom grip (docking anew to the equalizer it touches).
+    void theWholeGroupFollowsThePlayer_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("playlist docked again under the equalizer") << QStringLiteral("redock");
+        QTest::newRow("playlist resized by its grip") << QStringLiteral("resize");
+    }
+    void theWholeGroupFollowsThePlayer()
+    {
+        QFETCH(QString, change);
+        KcBaseWindow *playlist = ui->playlist;
+        showDockedGroup();
+        if (change == QLatin1String("redock")) {
+            drag(playlist, QPoint(150, 100), {QPoint(100, 100), QPoint(400, 200)});
+            QCOMPARE(playlist->state(), Gui::StateFree);
+            drag(playlist, QPoint(150, 100), {QPoint(-100, -100), QPoint(-400, -200)});
+        } else if (change == QLatin1String("resize")) {
+            const QPoint grip = playlist->mapToGlobal(QPoint(150, playlist->height() - 1));
+            send(playlist, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+            KcHelperWindow *frame = helperFrame();
+            QVERIFY(frame);
+            send(frame, QEvent::MouseMove, grip + QPoint(0, 60), Qt::LeftButton);
+            send(frame, QEvent::MouseButtonRelease, grip + QPoint(0, 60), Qt::NoButton);
+            QCOMPARE(playlist->height(), 360);
+        }
+        QVERIFY(stacked());
+        for (KcBaseWindow *slave : group().mid(1)) {
+            QCOMPARE(slave->state(), Gui::StateDocked);
+            QCOMPARE(slave->masterWindow(), ui->player);
+        }
+        QVERIFY2(dragPlayer(QPoint(60, 40)), qPrintable(change));
+    }
+
+    // Closed while the player went to the bottom edge, the playlist comes
+    // back docked, the group moved up to hold it.
+    void aHiddenPlaylistComesBackOnScreen()
+    {
+        showDockedGroup();
+        ui->playlist->hide();
+        drag(ui->player, QPoint(100, 20), {QPoint(10, 10), QPoint(0, 2000)});
+        QCOMPARE(ui->player->y(), 1024 - 264);
+        ui->playlist->updatePosition();
+        ui->playlist->showWindow();
+        QCOMPARE(ui->playlist->geometry().bottom(), 1023);
+        QVERIFY(stacked());
+        QCOMPARE(ui->player->pos(), QPoint(200, 1024 - 564));
     }
 
     void playlistUnitesAndTearsOff()

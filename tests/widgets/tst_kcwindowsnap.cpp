@@ -1,5 +1,6 @@
-// Snapping, docking touch, keeping a group on the screen, re-stacking a
-// group for new window sizes and border rules of the skinned windows.
+// Snapping, docking touch, keeping a group on the screens, the docked group
+// of touching windows, re-stacking a group for new window sizes and border
+// rules of the skinned windows.
 #include "widgets/kcwindowsnap.h"
 
 #include <QTest>
@@ -81,6 +82,66 @@ private Q_SLOTS:
         QFETCH(QRect, group);
         QFETCH(QPoint, shift);
         QCOMPARE(KcWindowSnap::shiftInside(group, QRect(0, 20, 1280, 980)), shift);
+    }
+
+    // Two screens side by side, the right one taller: a group may stand
+    // partly on each where both reach, never where neither does.
+    void shiftInsideScreens_data()
+    {
+        QTest::addColumn<QRect>("group");
+        QTest::addColumn<QPoint>("shift");
+        QTest::newRow("on the second screen") << QRect(1700, 100, 275, 500) << QPoint(0, 0);
+        QTest::newRow("partly on each") << QRect(1150, 100, 275, 500) << QPoint(0, 0);
+        QTest::newRow("low on the taller screen") << QRect(1700, 570, 275, 500) << QPoint(0, 0);
+        QTest::newRow("partly on each, below the shorter one")
+            << QRect(1150, 570, 275, 500) << QPoint(0, -46);
+        QTest::newRow("mostly on the taller screen, below the shorter one")
+            << QRect(1260, 570, 275, 500) << QPoint(20, 0);
+        QTest::newRow("past the right screen's edge") << QRect(3000, 100, 275, 500) << QPoint(-75, 0);
+        QTest::newRow("a screen that is gone") << QRect(-2000, 100, 275, 500) << QPoint(2000, 0);
+        QTest::newRow("taller than every screen") << QRect(1700, -30, 275, 1200) << QPoint(0, 30);
+    }
+    void shiftInsideScreens()
+    {
+        QFETCH(QRect, group);
+        QFETCH(QPoint, shift);
+        const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+        QCOMPARE(KcWindowSnap::shiftInside(group, screens), shift);
+        QCOMPARE(KcWindowSnap::shiftInside(group, QList<QRect>()), QPoint(0, 0));
+    }
+
+    void screenHoldingMost()
+    {
+        const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+        QCOMPARE(KcWindowSnap::mostOf(QRect(1100, 0, 300, 100), screens), screens.at(0));
+        QCOMPARE(KcWindowSnap::mostOf(QRect(1200, 0, 300, 100), screens), screens.at(1));
+        QCOMPARE(KcWindowSnap::mostOf(QRect(5000, 0, 300, 100), screens), screens.at(0));
+        QCOMPARE(KcWindowSnap::mostOf(QRect(0, 0, 300, 100), {}), QRect());
+    }
+
+    // The windows touching the first, directly or through one another.
+    void joined_data()
+    {
+        QTest::addColumn<QList<QRect>>("rects");
+        QTest::addColumn<QList<bool>>("held");
+        const QRect player(500, 300, 275, 116);
+        QTest::newRow("a column") << QList<QRect>{player, QRect(500, 416, 275, 116),
+                                                  QRect(500, 532, 275, 300)}
+                                  << QList<bool>{true, true, true};
+        QTest::newRow("the last touches only the middle one, listed first")
+            << QList<QRect>{player, QRect(500, 532, 275, 300), QRect(500, 416, 275, 116)}
+            << QList<bool>{true, true, true};
+        QTest::newRow("a gap of 1 px")
+            << QList<QRect>{player, QRect(500, 417, 275, 116)} << QList<bool>{true, false};
+        QTest::newRow("one apart") << QList<QRect>{player, QRect(900, 50, 275, 116),
+                                                   QRect(775, 300, 275, 116)}
+                                   << QList<bool>{true, false, true};
+    }
+    void joined()
+    {
+        QFETCH(QList<QRect>, rects);
+        QFETCH(QList<bool>, held);
+        QCOMPARE(KcWindowSnap::joined(rects), held);
     }
 
     // A player with the equalizer docked under it and the playlist under

@@ -5,7 +5,8 @@
 // brings every window back; menus open at their buttons after the windows
 // were mapped anew; the docked group moves as one after a restart, keeps its
 // shape on the screen when dragged into a corner, and stacks anew for a skin
-// of other sizes.
+// of other sizes; settings of an older version without the group's relations,
+// and a playlist docked again under the equalizer, keep the group whole.
 #include "common/kcxmlserializer.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
@@ -437,6 +438,52 @@ private Q_SLOTS:
         };
         QVERIFY2(folder.waitFor(inCorner, 10000), qPrintable(describe(onScreen())));
         QVERIFY2(dragGroup(QPoint(-300, -200)), "the group does not leave the corner as one");
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+    // Settings written before the docked relations were stored (the group
+    // moved once, the relations read as 0): after a restart the group still
+    // moves as one, and stays so at the next start.
+    void anUpgradedGroupMovesAsOne()
+    {
+        QVERIFY(startShown(false));
+        parkPointer();
+        QVERIFY(dragGroup(QPoint(-150, -80)));
+        const QList<QRect> moved = onScreen();
+        QCOMPARE(folder.quit(20000), 0);
+        QVERIFY(setSettings(QStringLiteral("Windows"), {{QStringLiteral("PlaylistState"), 0},
+                                                        {QStringLiteral("PlaylistMasterWindow"), 0},
+                                                        {QStringLiteral("EqualizerState"), 0},
+                                                        {QStringLiteral("EqualizerMasterWindow"), 0}}));
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(restartShown(false));
+            QCOMPARE(onScreen(), moved);
+            QVERIFY2(dragGroup(QPoint(100, 50)), "the player moves alone");
+            QVERIFY(dragGroup(QPoint(-100, -50)));
+            QCOMPARE(folder.quit(20000), 0);
+        }
+    }
+
+    // The playlist pulled out of the group and docked again under the
+    // equalizer goes with the player, now and after a restart.
+    void aPlaylistDockedAgainFollowsThePlayer()
+    {
+        QVERIFY(startShown(false));
+        parkPointer();
+        const QList<QRect> first = onScreen();
+        const QPoint header = first.value(2).topLeft() + QPoint(100, 6);
+        drag(header, QPoint(300, 100));
+        QVERIFY(folder.waitFor(
+            [&] { return onScreen().value(2).topLeft() == first.value(2).topLeft() + QPoint(300, 100); },
+            10000));
+        drag(header + QPoint(300, 100), QPoint(-300, -100));
+        QVERIFY2(folder.waitFor([&] { return onScreen() == first; }, 10000),
+                 qPrintable(describe(onScreen())));
+        parkPointer();
+        QVERIFY2(dragGroup(QPoint(-120, -60)), "the playlist stays behind");
+        QCOMPARE(folder.quit(20000), 0);
+        QVERIFY(restartShown(false));
+        QVERIFY2(dragGroup(QPoint(60, 30)), "the playlist stays behind after a restart");
         QCOMPARE(folder.quit(20000), 0);
     }
 
