@@ -467,6 +467,32 @@ private Q_SLOTS:
         QVERIFY(eq->behaviour() & KcBaseWindow::Movable);
     }
 
+    // United on the right, the equalizer stands beside the player where
+    // the screens reach, onto the second screen too, and on the player's
+    // left where they end.
+    void equalizerUnitesOnTheSideTheScreensReach_data()
+    {
+        QTest::addColumn<int>("playerX");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("at the first screen's right edge") << 980 << true;
+        QTest::newRow("at the second screen's right edge") << 2900 << false;
+    }
+    void equalizerUnitesOnTheSideTheScreensReach()
+    {
+        QFETCH(int, playerX);
+        QFETCH(bool, right);
+        ui->player->move(playerX, 300);
+        ui->player->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui->player));
+        KcEqualizerWindow *eq = ui->equalizer;
+        eq->setMasterWindow(ui->player);
+        eq->setState(Gui::StateUnited);
+        eq->addUniteSide(KcBaseWindow::UniteRight);
+        const QRect player = ui->player->geometry();
+        QCOMPARE(eq->unitedGeometry(ui->player, QPoint()).left(),
+                 right ? player.right() : player.left() - eq->width() + 1);
+    }
+
     void playlistResizesByItsCorner()
     {
         ui->playlist->move(100, 100);

@@ -132,7 +132,9 @@ private Q_SLOTS:
         QFETCH(int, playlistMaster);
         QFETCH(bool, playlistApart);
         KcPlayerSettings *settings = KcPlayerSettings::instance();
-        const QRect top(QPoint(300, 200), player()->size());
+        // On the second screen, lower than the first one reaches.
+        const int height = player()->height() + equalizer()->height() + playlist()->height();
+        const QRect top(QPoint(1700, 1075 - height), player()->size());
         const QRect middle(top.bottomLeft() + QPoint(0, 1), equalizer()->size());
         const QRect bottom(playlistApart ? QPoint(900, 40) : middle.bottomLeft() + QPoint(0, 1),
                            playlist()->size());
@@ -146,10 +148,11 @@ private Q_SLOTS:
         QCOMPARE(settings->playlistState(), playlistApart ? int(Gui::StateFree) : int(Gui::StateDocked));
         if (!playlistApart)
             QCOMPARE(settings->playlistMasterWindow(), int(Gui::WindowPlayer));
-        dragPlayer(QPoint(50, 40));
-        QCOMPARE(player()->pos(), top.topLeft() + QPoint(50, 40));
-        QCOMPARE(equalizer()->pos(), middle.topLeft() + QPoint(50, 40));
-        QCOMPARE(playlist()->pos(), bottom.topLeft() + (playlistApart ? QPoint() : QPoint(50, 40)));
+        QCOMPARE(player()->pos(), top.topLeft());
+        dragPlayer(QPoint(50, -40));
+        QCOMPARE(player()->pos(), top.topLeft() + QPoint(50, -40));
+        QCOMPARE(equalizer()->pos(), middle.topLeft() + QPoint(50, -40));
+        QCOMPARE(playlist()->pos(), bottom.topLeft() + (playlistApart ? QPoint() : QPoint(50, -40)));
     }
 
     // A closed playlist goes along with the player, and its place is
