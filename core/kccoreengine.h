@@ -151,6 +151,9 @@ private Q_SLOTS:
     void onEngineError(QString text);
     void onAdditionEnded(ulong playlistId);
     void onAdditionFailed(ulong playlistId, const QString &message);
+    // An addition read some of its files and skipped count others (not
+    // audio, damaged): the display names how many and the first.
+    void onFilesSkipped(int count, const QString &first);
     void onPlaylistRemoved(ulong id);
 
 private:

@@ -172,8 +172,9 @@ QStringList KcCoreEngine::playableFiles(const QStringList &files)
         Q_EMIT signalError(tr("Cannot play %1: the player does not support its format")
                                .arg(QFileInfo(rejected.constFirst()).fileName()));
     else if (!rejected.isEmpty())
-        Q_EMIT signalError(tr("Cannot play %n files: the player does not support their format", nullptr,
-                              int(rejected.size())));
+        Q_EMIT signalError(tr("Cannot play %n files, the first %1: the player does not support their format",
+                              nullptr, int(rejected.size()))
+                               .arg(QFileInfo(rejected.constFirst()).fileName()));
     return playable;
 }
 
@@ -205,6 +206,16 @@ void KcCoreEngine::onAdditionFailed(ulong playlistId, const QString &message)
     if (startPlaylistId == playlistId)
         startPlaylistId = kccore::NoPlaylist;
     Q_EMIT signalError(message);
+}
+
+void KcCoreEngine::onFilesSkipped(int count, const QString &first)
+{
+    const QString name = QFileInfo(first).fileName();
+    if (count == 1)
+        Q_EMIT signalError(tr("Skipped %1: it is not audio, or it is damaged").arg(name));
+    else
+        Q_EMIT signalError(
+            tr("Skipped %n files that are not audio or are damaged, the first %1", nullptr, count).arg(name));
 }
 
 void KcCoreEngine::onPlaylistRemoved(ulong id)

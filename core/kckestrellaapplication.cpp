@@ -99,6 +99,7 @@ void KcKestrellaApplication::onTerminationSignal()
     if (terminating)
         return;
     terminating = true;
+    signalled = true;
     Q_EMIT terminationRequested();
     quitUntilLoopEnds();
 }

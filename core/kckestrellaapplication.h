@@ -39,6 +39,9 @@ public:
     // them over: a signal during start-up then quits cleanly instead of
     // killing the process. Call first thing in main.
     static void holdTerminationSignals();
+    // Whether a termination signal asked for the quit: nobody is there to
+    // answer a question then. Stays true once a signal arrived.
+    bool quitBySignal() const { return signalled; }
 
 Q_SIGNALS:
     // A quit has begun: emitted before Qt closes the windows for it, so a
@@ -59,6 +62,7 @@ private Q_SLOTS:
 private:
     QSocketNotifier *signalNotifier = nullptr;
     bool terminating = false; // a signal arrived and the main loop has not ended yet
+    bool signalled = false;   // a signal arrived
     QStringList localArguments;
 };
 

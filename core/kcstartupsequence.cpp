@@ -179,7 +179,7 @@ void KcStartupSequence::startPlayback(bool firstRun, const QString &launchDirect
     KcEqualizerManager::instance()->restore();
 }
 
-void KcStartupSequence::tellUnsaved()
+void KcStartupSequence::tellUnsaved(Quit quit)
 {
     const QStringList lost = KcFailureNotices::instance()->outstanding();
     if (lost.isEmpty())
@@ -187,12 +187,16 @@ void KcStartupSequence::tellUnsaved()
     qWarning().noquote() << QStringLiteral("KcStartupSequence::shutdown: quitting without what could not be "
                                            "saved: %1")
                                 .arg(lost.join(QStringLiteral(" / ")));
+    // A signal's sender waits a few seconds at most: a box would hold the
+    // quit until the process is killed.
+    if (quit == Quit::BySignal)
+        return;
     upper.boxes->warning(
         nullptr, tr("Kestrella"),
         tr("The player quits without what it could not save:\n\n%1").arg(lost.join(QStringLiteral("\n\n"))));
 }
 
-void KcStartupSequence::shutdown()
+void KcStartupSequence::shutdown(Quit quit)
 {
     // A library job inside one long read (a file with a huge cover) is not
     // waited for: once the settings are on the disk the process ends at
@@ -205,10 +209,10 @@ void KcStartupSequence::shutdown()
         KcPlayerSettings::instance()->saveAll();
         qWarning("KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
                  libraryJobStopMs);
-        tellUnsaved();
+        tellUnsaved(quit);
         std::_Exit(0);
     }
-    tellUnsaved();
+    tellUnsaved(quit);
     KcCoreEngine::instance()->deleteLater();
     upper.gui->dispose();
     KcPluginManager::instance()->deleteLater();

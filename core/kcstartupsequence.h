@@ -39,17 +39,21 @@ public:
     // launchDirectory), first-run hot keys, the sound-engine check, add-ons,
     // file associations and equalizer.
     void startPlayback(bool firstRun, const QString &launchDirectory);
+    // Who asked for the quit: the user (the player's own Quit), or a
+    // termination signal (a logout, a shutdown, kill), which nobody answers.
+    enum class Quit { ByUser, BySignal };
+
     // Disposes of the subsystems in shutdown order: the skins at once, the
     // others deferred (they go before the event loop returns). Library jobs
     // are stopped first; when one does not end within 300 ms the settings
     // are saved and the process ends at once with exit code 0.
     // First, what could not be saved (the failures not resolved: a
     // playlist, the library, a settings change the disk did not take) is
-    // named to the user and in the log.
-    void shutdown();
+    // named in the log and, on a quit by the user, in a box the user closes.
+    void shutdown(Quit quit);
 
 private:
-    void tellUnsaved();
+    void tellUnsaved(Quit quit);
 
     const Subsystems upper;
 };

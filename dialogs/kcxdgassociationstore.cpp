@@ -17,49 +17,15 @@
 
 namespace
 {
-// The primary MIME type of every associable extension; the four without a
-// shared type get types of our own, defined by our package. No type here
-// is the parent of a video type, since a handler of a type handles its
-// sub-types: ".ogx" (the system's "application/ogg", which takes in Ogg
-// video) is claimed as the Ogg audio it holds when we play it.
+// The extensions the system's MIME database has no type for get types of
+// our own, defined by our package.
 const struct {
     const char *pattern;
     const char *type;
-} Types[] = {
+} OwnTypes[] = {
     {"*.mp1", "audio/x-kestrella-mp1"},
-    {"*.mp2", "audio/mp2"},
-    {"*.mp3", "audio/mpeg"},
-    {"*.wav", "audio/x-wav"},
-    {"*.wma", "audio/x-ms-wma"},
-    {"*.flac", "audio/flac"},
-    {"*.oga", "audio/ogg"},
-    {"*.ogx", "audio/ogg"},
-    {"*.ogg", "audio/ogg"},
-    {"*.spx", "audio/x-speex"},
-    {"*.aiff", "audio/x-aiff"},
-    {"*.aif", "audio/x-aiff"},
-    {"*.aifc", "audio/x-aifc"},
-    {"*.m4b", "audio/x-m4b"},
     {"*.m4p", "audio/x-kestrella-m4p"},
-    {"*.m4r", "audio/x-m4r"},
-    {"*.aac", "audio/aac"},
-    {"*.m4a", "audio/mp4"},
-    {"*.mpc", "audio/x-musepack"},
-    {"*.mp+", "audio/x-musepack"},
-    {"*.mpp", "audio/x-musepack"},
-    {"*.tta", "audio/x-tta"},
-    {"*.ape", "audio/x-ape"},
     {"*.ofr", "audio/x-kestrella-optimfrog"},
-    {"*.opus", "audio/x-opus+ogg"},
-    {"*.wv", "audio/x-wavpack"},
-    {"*.mod", "audio/x-mod"},
-    {"*.xm", "audio/x-xm"},
-    {"*.it", "audio/x-it"},
-    {"*.s3m", "audio/x-s3m"},
-    {"*.m3u", "audio/x-mpegurl"},
-    {"*.m3u8", "application/vnd.apple.mpegurl"},
-    {"*.pls", "audio/x-scpls"},
-    {"*.cue", "application/x-cue"},
     {"*.ktskin", "application/x-kestrella-skin"},
 };
 
@@ -172,17 +138,56 @@ KcXdgAssociationStore::KcXdgAssociationStore(const QString &givenDesktopId,
 {
 }
 
-QString KcXdgAssociationStore::associationKey(const QString &pattern) const
+void KcXdgAssociationStore::readTypeTree() const
 {
-    for (const auto &row : Types) {
-        if (pattern == QLatin1String(row.pattern)) {
-            const QString type = QString::fromLatin1(row.type);
-            // A newer database may rename a type; its alias still resolves.
-            const QMimeType known = QMimeDatabase().mimeTypeForName(type);
-            return known.isValid() ? known.name() : type;
+    if (!children.isEmpty())
+        return;
+    const QList<QMimeType> all = QMimeDatabase().allMimeTypes();
+    for (const QMimeType &type : all) {
+        for (const QString &parent : type.parentMimeTypes())
+            children[parent].append(type.name());
+        if (type.name().startsWith(QLatin1String("video/"))) {
+            videoAncestry.insert(type.name());
+            for (const QString &ancestor : type.allAncestors())
+                videoAncestry.insert(ancestor);
         }
     }
-    return QString();
+}
+
+QStringList KcXdgAssociationStore::typesOf(const QString &pattern) const
+{
+    const auto cached = patternTypes.constFind(pattern);
+    if (cached != patternTypes.cend())
+        return *cached;
+    QStringList types;
+    for (const auto &row : OwnTypes)
+        if (pattern == QLatin1String(row.pattern))
+            types.append(QString::fromLatin1(row.type));
+    if (types.isEmpty() && pattern.startsWith(QLatin1String("*.")) && pattern.size() > 2) {
+        readTypeTree();
+        // The types a file of that name gets, and every type derived from
+        // them (Vorbis and FLAC in Ogg under "audio/ogg"); a video type, or
+        // the parent of one, never.
+        QStringList reached;
+        for (const QMimeType &type :
+             QMimeDatabase().mimeTypesForFileName(QStringLiteral("file") + pattern.mid(1)))
+            reached.append(type.name());
+        for (qsizetype i = 0; i < reached.size(); ++i)
+            for (const QString &child : children.value(reached.at(i)))
+                if (!reached.contains(child))
+                    reached.append(child);
+        for (const QString &type : std::as_const(reached))
+            if (!videoAncestry.contains(type))
+                types.append(type);
+        types.sort();
+    }
+    patternTypes.insert(pattern, types);
+    return types;
+}
+
+QString KcXdgAssociationStore::associationKey(const QString &pattern) const
+{
+    return typesOf(pattern).join(QLatin1Char(';'));
 }
 
 QString KcXdgAssociationStore::execLine(const QString &program)
@@ -208,11 +213,10 @@ QString KcXdgAssociationStore::execLine(const QString &program)
 QString KcXdgAssociationStore::desktopFile(const QList<KcAssociationEntry *> &formats) const
 {
     QStringList types;
-    for (const KcAssociationEntry *format : formats) {
-        const QString type = associationKey(format->pattern);
-        if (!type.isEmpty() && !types.contains(type))
-            types.append(type);
-    }
+    for (const KcAssociationEntry *format : formats)
+        for (const QString &type : typesOf(format->pattern))
+            if (!types.contains(type))
+                types.append(type);
     const QString program = QCoreApplication::applicationFilePath();
     const QString icon = QDir::homePath() + QStringLiteral("/.") + QCoreApplication::applicationName() +
                          QStringLiteral("/icons/kestrella.png");
@@ -260,8 +264,12 @@ QList<bool> KcXdgAssociationStore::associated(const QStringList &keys) const
     const KcMimeAppsList list(readFile(mimeAppsPath()));
     const QString ours = desktopId + QStringLiteral(".desktop");
     QList<bool> result;
-    for (const QString &key : keys)
-        result.append(list.applications(QStringLiteral("Default Applications"), key).value(0) == ours);
+    for (const QString &key : keys) {
+        const QStringList types = key.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        result.append(!types.isEmpty() && std::all_of(types.cbegin(), types.cend(), [&](const QString &type) {
+            return list.applications(QStringLiteral("Default Applications"), type).value(0) == ours;
+        }));
+    }
     return result;
 }
 
@@ -271,7 +279,12 @@ void KcXdgAssociationStore::setAssociated(const QMap<QString, bool> &choices)
     const QByteArray before = readFile(path);
     KcMimeAppsList list(before);
     const QString ours = desktopId + QStringLiteral(".desktop");
+    // A type two keys share is ours when either is chosen.
+    QMap<QString, bool> types;
     for (auto it = choices.cbegin(); it != choices.cend(); ++it)
+        for (const QString &type : it.key().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            types[type] = types.value(type) || it.value();
+    for (auto it = types.cbegin(); it != types.cend(); ++it)
         list.setDefault(it.key(), ours, it.value());
     for (const char *type : RetiredTypes)
         list.setDefault(QLatin1String(type), ours, false);

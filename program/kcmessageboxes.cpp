@@ -16,8 +16,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLineEdit>
 #include <QTreeView>
 
 namespace
@@ -61,13 +63,35 @@ QMessageBox::StandardButton box(QMessageBox::Icon icon, QWidget *parent, const Q
     return message.standardButton(message.clickedButton());
 }
 
+// Qt's file dialog; saving, it gives its default suffix to every name that
+// does not end with it, "Live 5.30" too (Qt gives it only to names without
+// a dot), before it asks whether an existing file is to be replaced.
+class SuffixingFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString ending = QLatin1Char('.') + defaultSuffix();
+        if (name && acceptMode() == AcceptSave && !defaultSuffix().isEmpty()) {
+            const QString typed = name->text();
+            if (!typed.isEmpty() && !typed.endsWith(ending, Qt::CaseInsensitive) &&
+                !QFileInfo(directory().filePath(typed)).isDir())
+                name->setText(typed + ending);
+        }
+        QFileDialog::accept();
+    }
+};
+
 // Qt's own file dialog, which takes the dark look and the place of the
 // other dialogs (the desktop's would stand light wherever its toolkit puts
 // it). AnyFile asks for a file to save.
 QStringList chooseFiles(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
                         QFileDialog::FileMode mode, const QString &suffix = QString())
 {
-    QFileDialog dialog(parent, caption, start, filter);
+    SuffixingFileDialog dialog(parent, caption, start, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(mode);
     // Given before the dialog's own question about replacing a file.

@@ -141,7 +141,10 @@ int main(int argc, char *argv[])
     if (modalBoxLog.isEmpty())
         KiModalBoxes::setCurrent(&boxes);
     KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), KiModalBoxes::current()});
-    CQuitProcessor quitProcessor([&startup] { startup.shutdown(); });
+    CQuitProcessor quitProcessor([&startup, &app] {
+        startup.shutdown(app.quitBySignal() ? KcStartupSequence::Quit::BySignal
+                                            : KcStartupSequence::Quit::ByUser);
+    });
     QObject::connect(&app, SIGNAL(aboutToQuit()), &quitProcessor, SLOT(onAboutToQuit()));
 
     QPixmapCache::setCacheLimit(0);

@@ -21,7 +21,9 @@ class KcProgressPainter;
 class KcSkinElement;
 class QCommonStyle;
 class QDrag;
+class QDropEvent;
 class QMenu;
+class QMimeData;
 class QSortFilterProxyModel;
 
 namespace playlist
@@ -175,10 +177,21 @@ private:
     void releaseHotSpot(const QModelIndex &index, const QRect &rect, const QPoint &pos,
                         Qt::MouseButton button);
     void startTrackDrag();
+    // Whether mime is a drag of this view's own rows (a re-order).
+    bool isOwnDrag(const QMimeData *mime) const;
+    // Accepts a drag of URLs: this view's own rows with the action proposed,
+    // files of another program as a Copy, else as a Link; a source that
+    // offers neither is refused. Whether it was accepted.
+    bool answerDrag(QDropEvent *event) const;
     void autoScroll(const QPoint &pos);
     void paintEdges(QPainter &painter);
     void showMenu(const QPoint &globalPos);
     void enableTrackActions();
+    // Whether the shown playlist is a track list whose rows can be queued:
+    // the queue belongs to the active playlist.
+    bool isQueueShown() const;
+    // Why rows of the shown playlist cannot be queued.
+    static QString queueRefusal();
 
     KcFileSystemListModel *fileSystemModel;
     playlist::KcTrackModel *trackModel;

@@ -14,10 +14,12 @@
 #include "widgets/kcplaylistproxymodel.h"
 #include "widgets/kctrackfiledeletion.h"
 
+#include <QCursor>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QToolTip>
 #include <QUrl>
 
 namespace
@@ -60,6 +62,8 @@ void KcPlaylistWidget::buildMenus()
     actionOpenLocation =
         contextMenu->addAction(QString(), this, &KcPlaylistWidget::onTriggerActionOpenLocation);
     actionShowInfo = contextMenu->addAction(QString(), this, &KcPlaylistWidget::onTriggerActionShowInfo);
+    // A disabled action may say why.
+    contextMenu->setToolTipsVisible(true);
     retranslateActions();
 }
 
@@ -196,12 +200,26 @@ void KcPlaylistWidget::onTriggerActionShowInfo()
         Q_EMIT signalShowTrackInfo(item);
 }
 
+bool KcPlaylistWidget::isQueueShown() const
+{
+    return isTrackList() && manager()->selectedPlaylist() == manager()->activePlaylist();
+}
+
+QString KcPlaylistWidget::queueRefusal()
+{
+    return tr("Only tracks of the playing playlist can be queued");
+}
+
 void KcPlaylistWidget::addToQueue(const QModelIndex &index)
 {
     // The queue belongs to the active playlist: rows of another one are not
-    // queued.
-    if (!isTrackList() || manager()->selectedPlaylist() != manager()->activePlaylist())
+    // queued, and the pointer is told why.
+    if (!isTrackList())
         return;
+    if (!isQueueShown()) {
+        QToolTip::showText(QCursor::pos(), queueRefusal(), this);
+        return;
+    }
     manager()->enqueueItem(playlistRow(index));
     delegate->clearCache();
     viewport()->update();

@@ -128,7 +128,11 @@ void KcPlaylistWidget::enableTrackActions()
     actionPlayTrack->setEnabled(count == 1);
     actionOpenLocation->setEnabled(count == 1);
     actionShowInfo->setEnabled(count == 1);
-    actionAddToQueue->setEnabled(count >= 1);
+    // The queue belongs to the playing playlist: another one's rows say why
+    // they cannot join it.
+    const bool queueable = isQueueShown();
+    actionAddToQueue->setEnabled(count >= 1 && queueable);
+    actionAddToQueue->setToolTip(queueable ? QString() : queueRefusal());
     actionRemoveFromPlaylist->setEnabled(count >= 1);
     actionDeleteFromDisk->setEnabled(count >= 1);
 }
@@ -223,14 +227,39 @@ void KcPlaylistWidget::startTrackDrag()
     dragPlaylist = ulong(-1);
 }
 
+bool KcPlaylistWidget::isOwnDrag(const QMimeData *mime) const
+{
+    return mime->hasFormat(TracksFormat) && !dragRows.isEmpty();
+}
+
+bool KcPlaylistWidget::answerDrag(QDropEvent *event) const
+{
+    if (!event->mimeData()->hasUrls())
+        return false;
+    if (isOwnDrag(event->mimeData())) {
+        event->acceptProposedAction();
+        return true;
+    }
+    // Files of another program are added, never taken from it: a source
+    // told Move would delete the user's originals.
+    for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    }
+    event->ignore();
+    return false;
+}
+
 void KcPlaylistWidget::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!isTrackList()) {
         qDebug() << "KcPlaylistWidget::dragEnterEvent: playlistType =" << playlistType << ". Unimplemented!";
         return;
     }
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    answerDrag(event);
 }
 
 void KcPlaylistWidget::dragMoveEvent(QDragMoveEvent *event)
@@ -239,10 +268,8 @@ void KcPlaylistWidget::dragMoveEvent(QDragMoveEvent *event)
         qDebug() << "KcPlaylistWidget::dragMoveEvent: playlistType =" << playlistType << ". Unimplemented!";
         return;
     }
-    if (!event->mimeData()->hasUrls())
-        return;
-    event->acceptProposedAction();
-    autoScroll(event->position().toPoint());
+    if (answerDrag(event))
+        autoScroll(event->position().toPoint());
 }
 
 void KcPlaylistWidget::autoScroll(const QPoint &pos)
@@ -262,7 +289,7 @@ void KcPlaylistWidget::dropEvent(QDropEvent *event)
         return;
     }
     const ulong selectedId = manager()->selectedPlaylist();
-    if (mime->hasFormat(TracksFormat) && !dragRows.isEmpty()) {
+    if (isOwnDrag(mime)) {
         event->acceptProposedAction();
         // The shown playlist changed while dragging: nothing to re-order.
         if (dragPlaylist != selectedId || !isTrackList())
@@ -301,6 +328,8 @@ void KcPlaylistWidget::dropEvent(QDropEvent *event)
         rowSelection->select(selection, QItemSelectionModel::Select);
         return;
     }
+    if (!answerDrag(event))
+        return;
     QStringList dirs;
     QStringList files;
     // A dropped name that is not UTF-8 keeps its bytes.

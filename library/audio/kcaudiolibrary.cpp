@@ -689,6 +689,7 @@ Qt::HANDLE KcAudioLibrary::startAddition(KcAudioLibraryWorker *worker)
 {
     connect(worker, &KcAudioLibraryWorker::newTracksAvailable, this, &KcAudioLibrary::onNewTracksAvailable);
     connect(worker, &KcAudioLibraryWorker::additionFinished, this, &KcAudioLibrary::onAdditionFinished);
+    connect(worker, &KcAudioLibraryWorker::filesSkipped, this, &KcAudioLibrary::filesSkipped);
     connect(worker, &KcAudioLibraryWorker::playlistTracksNeedToBeUpdate, this,
             &KcAudioLibrary::onPlaylistTracksNeedToBeUpdated);
     const Qt::HANDLE handle = startJob(worker);

@@ -173,6 +173,9 @@ Q_SIGNALS:
     void newTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
     void additionFinished(Qt::HANDLE threadId);
+    // Files of an addition that were not read while others were (not audio,
+    // or damaged): how many, and the first of them.
+    void filesSkipped(int count, QString first, Qt::HANDLE threadId);
     void saveStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId);
     void saveFinished(Qt::HANDLE threadId);
     void updateStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId);

@@ -506,13 +506,16 @@ void KcAudioLibraryWorker::readFiles()
             if (!taken.contains(path) && !knownFiles.contains(path))
                 unread.add(path);
         }
-        if (unread.count())
+        if (unread.count()) {
             qWarning().noquote() << QStringLiteral(
                                         "KcAudioLibraryWorker::readFiles: %1 of %2 files not added, "
                                         "not a supported format or unreadable: %3")
                                         .arg(unread.count())
                                         .arg(files.size())
                                         .arg(unread.names());
+            if (unread.count() < files.size())
+                Q_EMIT filesSkipped(unread.count(), unread.firstName(), handle());
+        }
     }
     Q_EMIT progress(total, total, tr("Reading..."), handle());
     finishProviders();

@@ -17,6 +17,8 @@ public:
     // The first names and how many more there were ("a, b, c and 9997
     // more"); empty when nothing was added.
     QString names() const;
+    // The first name added; empty when nothing was.
+    QString firstName() const { return first.value(0); }
 
 private:
     QStringList first;

@@ -13,6 +13,8 @@
 #include "dialogs/kcxdgassociationstore.h"
 #include "tests/fixtures/kctesttime.h"
 
+#include <QMimeDatabase>
+
 namespace
 {
 const QString Id = QStringLiteral("org.kestrella.Kestrella");
@@ -68,6 +70,9 @@ private Q_SLOTS:
     void execLine_data();
     void execLine();
     void endToEnd();
+    void audioTakesOggFromAnotherPlayer();
+    void claimsTheSystemTypeOfEveryFormat_data();
+    void claimsTheSystemTypeOfEveryFormat();
 
 private:
     QTemporaryDir home;
@@ -165,7 +170,9 @@ void TestKcXdgAssociationStore::endToEnd()
     const auto mimeTypes = [&] {
         return QString::fromUtf8(readFile(desktop)).section("\nMimeType=", 1).section('\n', 0, 0);
     };
-    QTRY_COMPARE(mimeTypes(), QStringLiteral("audio/x-kestrella-mp1;audio/mpeg;audio/ogg;audio/x-mpegurl;"));
+    QTRY_COMPARE(mimeTypes(), QStringLiteral("audio/x-kestrella-mp1;audio/mpeg;audio/ogg;audio/x-flac+ogg;"
+                                             "audio/x-opus+ogg;audio/x-speex+ogg;audio/x-vorbis+ogg;"
+                                             "application/vnd.apple.mpegurl;audio/x-mpegurl;"));
     const QByteArray package = readFile(home.path() + "/data/mime/packages/" + Id + ".xml");
     QCOMPARE(package.count("<mime-type "), 4);
     // The database tool runs on its own and ends through the event loop.
@@ -225,6 +232,124 @@ void TestKcXdgAssociationStore::endToEnd()
     QCOMPARE(manager->state(aif), Qt::Unchecked);
     manager->apply();
     QCOMPARE(readFile(mimeApps), Seed);
+}
+
+// Another player claims Ogg Vorbis under the type the system gives it:
+// ticking "Audio" makes Ogg files open with this player all the same.
+void TestKcXdgAssociationStore::audioTakesOggFromAnotherPlayer()
+{
+    const QString gio = QStandardPaths::findExecutable("gio");
+    const QString index = QStandardPaths::findExecutable("update-desktop-database");
+    if (gio.isEmpty() || index.isEmpty())
+        QSKIP("gio (libglib2.0-bin) or update-desktop-database is not installed");
+    QFile other(home.path() + "/data/applications/otherplayer.desktop");
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("[Desktop Entry]\nType=Application\nName=Other Player\nExec=true %F\n"
+                "MimeType=audio/x-vorbis+ogg;audio/ogg;\n");
+    other.close();
+    QFile::remove(home.path() + "/config/mimeapps.list");
+
+    KcAssociationManager *manager = KcAssociationManager::instance();
+    manager->setStore(std::make_unique<KcXdgAssociationStore>(Id, QString(), QString()));
+    const KcAssociationLibrary library;
+    manager->setLibrary(&library);
+    manager->addSupportedFormats({"*.ogg", "*.oga", "*.mp3"});
+    QVERIFY(manager->switchTypeCheckState(1));
+    manager->apply();
+
+    // Installed as a package installs it: indexed.
+    QProcess query;
+    query.start(index, {"-q", home.path() + "/data/applications"});
+    QVERIFY(query.waitForFinished(kctest::waitMs(10000)));
+    query.start(gio, {"mime", "audio/x-vorbis+ogg"});
+    QVERIFY(query.waitForFinished(kctest::waitMs(10000)));
+    const QByteArray answer = query.readAllStandardOutput();
+    qInfo("gio mime audio/x-vorbis+ogg:\n%s", answer.constData());
+    QVERIFY2(QString::fromUtf8(answer).section(QLatin1Char('\n'), 0, 0).endsWith(": " + Ours),
+             answer.constData());
+    QVERIFY(manager->switchTypeCheckState(1));
+    manager->apply();
+}
+
+void TestKcXdgAssociationStore::claimsTheSystemTypeOfEveryFormat_data()
+{
+    // A file of the format made by ffmpeg where it can; the others are
+    // typed by their name alone.
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("encoding");
+    const KcAssociationLibrary library;
+    const QList<KcAssociationEntry *> formats = library.formats();
+    const QMap<QString, QStringList> made = {
+        {"*.ogg", {"-c:a", "libvorbis", "-f", "ogg"}},
+        {"*.oga", {"-c:a", "flac", "-f", "ogg"}},
+        {"*.ogx", {"-c:a", "libvorbis", "-f", "ogg"}},
+        {"*.spx", {"-c:a", "libspeex", "-f", "ogg"}},
+        {"*.opus", {"-c:a", "libopus", "-f", "ogg"}},
+        {"*.mp3", {"-c:a", "libmp3lame", "-f", "mp3"}},
+        {"*.mp2", {"-c:a", "mp2", "-f", "mp2"}},
+        {"*.flac", {"-c:a", "flac", "-f", "flac"}},
+        {"*.wav", {"-f", "wav"}},
+        {"*.aiff", {"-f", "aiff"}},
+        {"*.m4a", {"-c:a", "aac", "-f", "ipod"}},
+        {"*.aac", {"-c:a", "aac", "-f", "adts"}},
+        {"*.wv", {"-c:a", "wavpack", "-f", "wv"}},
+        {"*.tta", {"-c:a", "tta", "-f", "tta"}},
+        {"*.wma", {"-c:a", "wmav2", "-f", "asf"}},
+    };
+    for (const KcAssociationEntry *format : formats)
+        if (format->group != 3)
+            QTest::newRow(qPrintable(format->pattern)) << format->pattern << made.value(format->pattern);
+    qDeleteAll(formats);
+}
+
+// The desktop file claims each format under the type the system's MIME
+// database gives its files (".ogg" with Vorbis: "audio/x-vorbis+ogg"), and
+// claims no video type nor the Ogg container that holds video.
+void TestKcXdgAssociationStore::claimsTheSystemTypeOfEveryFormat()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, encoding);
+    const KcAssociationLibrary library;
+    const QList<KcAssociationEntry *> formats = library.formats();
+    KcXdgAssociationStore(Id, QString(), QString()).registerHandler(formats);
+    qDeleteAll(formats);
+    const QStringList claimed = QString::fromUtf8(readFile(home.path() + "/data/applications/" + Ours))
+                                    .section("\nMimeType=", 1)
+                                    .section('\n', 0, 0)
+                                    .split(';', Qt::SkipEmptyParts);
+    for (const QString &type : claimed)
+        QVERIFY2(!type.startsWith("video/") && type != "application/ogg", qPrintable(type));
+
+    const QMimeDatabase database;
+    QString file = QStringLiteral("file") + pattern.mid(1);
+    QMimeType type = database.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+    if (!encoding.isEmpty()) {
+        if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
+            QSKIP("ffmpeg is not installed");
+        file = home.filePath(file);
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-ar",
+                                           pattern == "*.spx" ? "16000" : "48000"} +
+                                   encoding + QStringList{file});
+        QVERIFY(ffmpeg.waitForFinished(kctest::waitMs(30000)));
+        QVERIFY2(ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError().constData());
+        type = database.mimeTypeForFile(file);
+    }
+    // No type of the system's: one of our own package.
+    static const QMap<QString, QString> own = {{"*.mp1", "audio/x-kestrella-mp1"},
+                                               {"*.m4p", "audio/x-kestrella-m4p"},
+                                               {"*.ofr", "audio/x-kestrella-optimfrog"}};
+    if (own.contains(pattern)) {
+        QVERIFY(claimed.contains(own.value(pattern)));
+        return;
+    }
+    // ".ogx" files are the container that holds video too: never claimed.
+    if (type.name() != "application/ogg")
+        QVERIFY2(claimed.contains(type.name()), qPrintable(type.name() + " not in " + claimed.join(';')));
+    for (const QMimeType &named : database.mimeTypesForFileName(QStringLiteral("file") + pattern.mid(1)))
+        QVERIFY2(claimed.contains(named.name()) || named.name().startsWith("video/") ||
+                     named.name() == "application/ogg",
+                 qPrintable(named.name()));
 }
 
 QTEST_MAIN(TestKcXdgAssociationStore)

@@ -617,6 +617,42 @@ private Q_SLOTS:
         QCOMPARE(saveStarted.count(), 0);
     }
 
+    // An addition that reads some files and not others (not audio, or
+    // damaged) says how many it skipped and names the first; one that reads
+    // all, or none (its caller tells that), says nothing of the kind.
+    void mixedAdditionNamesTheFirstSkipped_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("mixed") << QStringList{"a.ape", "bad.ape", "cover.jpg"} << 2 << "bad.ape";
+        QTest::newRow("one not audio") << QStringList{"a.ape", "notes.txt"} << 1 << "notes.txt";
+        QTest::newRow("all read") << QStringList{"a.ape", "b.ape"} << 0 << "";
+        QTest::newRow("none read") << QStringList{"bad.ape", "notes.txt"} << 0 << "";
+    }
+    void mixedAdditionNamesTheFirstSkipped()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, skipped);
+        QFETCH(QString, first);
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        const QString folder = QStringLiteral("mixed-") + QTest::currentDataTag();
+        makeFiles(folder, names);
+        QSignalSpy told(library, &KcAudioLibrary::filesSkipped);
+        // The end of an addition that read something, or of one that read
+        // nothing.
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        QSignalSpy end(library, &KcAudioLibrary::signalEndOfProcessing);
+        library->addDirs({dir.filePath(folder)}, true);
+        QTRY_VERIFY_WITH_TIMEOUT(added.count() + end.count() > 0, kJobWaitMs);
+        QCOMPARE(told.count(), skipped ? 1 : 0);
+        if (skipped) {
+            QCOMPARE(told.first().at(0).toInt(), skipped);
+            QCOMPARE(QFileInfo(told.first().at(1).toString()).fileName(), first);
+        }
+    }
+
     // A link back to an enclosing folder is searched once; links to a file
     // and to a folder elsewhere are followed.
     void linkLoop()

@@ -362,14 +362,6 @@
         <source>Cannot play %1: the player does not support its format</source>
         <translation>Невозможно воспроизвести %1: формат файла не поддерживается</translation>
     </message>
-    <message numerus="yes">
-        <source>Cannot play %n files: the player does not support their format</source>
-        <translation>
-            <numerusform>Невозможно воспроизвести %n файл: формат не поддерживается</numerusform>
-            <numerusform>Невозможно воспроизвести %n файла: формат не поддерживается</numerusform>
-            <numerusform>Невозможно воспроизвести %n файлов: формат не поддерживается</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Cannot play %1: %2</source>
         <translation>Невозможно воспроизвести %1: %2</translation>
@@ -392,6 +384,26 @@
             <numerusform>Не удаётся открыть %1: нет такого файла или папки</numerusform>
             <numerusform>Не удаётся открыть %1: нет таких файлов или папок</numerusform>
             <numerusform>Не удаётся открыть %1: нет таких файлов или папок</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Cannot play %n files, the first %1: the player does not support their format</source>
+        <translation>
+            <numerusform>Невозможно воспроизвести %n файл, первый %1: формат не поддерживается</numerusform>
+            <numerusform>Невозможно воспроизвести %n файла, первый %1: формат не поддерживается</numerusform>
+            <numerusform>Невозможно воспроизвести %n файлов, первый %1: формат не поддерживается</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Skipped %1: it is not audio, or it is damaged</source>
+        <translation>Пропущен %1: это не звук, или файл повреждён</translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped %n files that are not audio or are damaged, the first %1</source>
+        <translation>
+            <numerusform>Пропущен %n файл, не звук или повреждённый, первый %1</numerusform>
+            <numerusform>Пропущено %n файла, не звук или повреждённые, первый %1</numerusform>
+            <numerusform>Пропущено %n файлов, не звук или повреждённые, первый %1</numerusform>
         </translation>
     </message>
 </context>
@@ -1695,6 +1707,10 @@ Are you sure you want to continue?</source>
     <message>
         <source>No program to open the folder %1 was found. A desktop opens folders through xdg-open (package xdg-utils).</source>
         <translation>Не найдена программа, чтобы открыть папку %1. Рабочий стол открывает папки через xdg-open (пакет xdg-utils).</translation>
+    </message>
+    <message>
+        <source>Only tracks of the playing playlist can be queued</source>
+        <translation>В очередь можно добавить только дорожки играющего списка</translation>
     </message>
 </context>
 <context>

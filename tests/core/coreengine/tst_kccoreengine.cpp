@@ -826,13 +826,35 @@ private Q_SLOTS:
         core->openPaths({file("three.tta")});
         QCOMPARE(errors.size(), 2);
         QCOMPARE(errors.at(0).first().toString(),
-                 QStringLiteral("Cannot play 2 files: the player does not support their format"));
+                 QStringLiteral("Cannot play 2 files, the first notes.txt: the player does not support their "
+                                "format"));
         QCOMPARE(errors.at(1).first().toString(),
                  QStringLiteral("Cannot play three.tta: the player does not support its format"));
         QCOMPARE(manager->playlists(), playlists);
         QCOMPARE(manager->activePlaylist(), stored->playlistId);
         QCOMPARE(calls({"stop", "open"}), QStringList());
         QCOMPARE(engine->state(), int(StatePlaying));
+    }
+
+    // Files an addition skipped while it read others reach the display:
+    // how many, and the first by name.
+    void skippedFilesAreCountedAndTheFirstNamed_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one") << 1 << "Skipped cover.jpg: it is not audio, or it is damaged";
+        QTest::newRow("three") << 3
+                               << "Skipped 3 files that are not audio or are damaged, the first cover.jpg";
+    }
+    void skippedFilesAreCountedAndTheFirstNamed()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        Q_EMIT library::audio::KcAudioLibrary::instance()->filesSkipped(count, dir.filePath("cover.jpg"),
+                                                                        nullptr);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().first().toString(), message);
     }
 
     // Paths of the command line that do not exist are named to the user,

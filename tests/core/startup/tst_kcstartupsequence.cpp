@@ -143,7 +143,7 @@ void TestKcStartupSequence::startWithoutPluginsOrSkins()
     QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 2, 5000);
     QVERIFY(notices.last().contains("The settings cannot be saved"));
     calls.clear();
-    startup.shutdown();
+    startup.shutdown(KcStartupSequence::Quit::ByUser);
     QCOMPARE(calls.size(), 3);
     QVERIFY2(calls.at(0).startsWith("warning Kestrella: The player quits without what it could not save:"),
              qPrintable(calls.at(0)));

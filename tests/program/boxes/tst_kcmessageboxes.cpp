@@ -1,6 +1,6 @@
-// The player's save dialog: a name typed without the suffix gets it before
-// the dialog asks about replacing a file, so an existing recording or
-// preset file is never replaced unasked.
+// The player's save dialog: a name typed without the suffix ("Live 5.30"
+// too) gets it before the dialog asks about replacing a file, so an
+// existing recording or preset file is never replaced unasked.
 #include "program/kcmessageboxes.h"
 
 #include <QAbstractButton>
@@ -37,13 +37,16 @@ private Q_SLOTS:
         QTest::newRow("existing, kept") << "take1" << true << int(QMessageBox::No) << "";
         QTest::newRow("existing, replaced") << "take2" << true << int(QMessageBox::Yes) << "take2.wav";
         QTest::newRow("typed with the suffix") << "take3.wav" << true << int(QMessageBox::No) << "";
+        QTest::newRow("name with a dot") << "Live 5.30" << false << 0 << "Live 5.30.wav";
+        QTest::newRow("existing name with a dot, kept") << "Live 6.30" << true << int(QMessageBox::No) << "";
     }
     void saveAsksBeforeReplacingTheNameWithItsSuffix()
     {
         QFETCH(QString, typed);
         QFETCH(bool, exists);
         QFETCH(int, answer);
-        const QString written = dir.filePath(QFileInfo(typed).completeBaseName() + QStringLiteral(".wav"));
+        const QString written =
+            dir.filePath(typed.endsWith(QLatin1String(".wav")) ? typed : typed + QStringLiteral(".wav"));
         if (exists) {
             QFile old(written);
             QVERIFY(old.open(QIODevice::WriteOnly));

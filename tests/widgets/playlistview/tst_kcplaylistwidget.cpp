@@ -40,6 +40,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 using playlist::KcPlaylistManager;
@@ -58,6 +59,19 @@ class DropView : public KcPlaylistWidget
 public:
     using KcPlaylistWidget::dragMoveEvent;
     using KcPlaylistWidget::dropEvent;
+};
+
+// A drag event whose source proposes an action of its own (a file manager
+// proposes Move).
+template <class Event> class Proposing : public Event
+{
+public:
+    Proposing(Qt::DropActions offered, const QMimeData *data, Qt::DropAction proposed)
+        : Event(QPoint(50, 50), offered, data, Qt::LeftButton, {})
+    {
+        this->m_defaultAction = proposed;
+        this->m_dropAction = proposed;
+    }
 };
 
 } // namespace
@@ -423,6 +437,42 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->contents(id).size(), 6);
     }
 
+    // Files of another program are added as a copy (or a link), whatever
+    // the source proposes: a source told Move deletes the originals.
+    void dropFromAnotherProgramIsNeverAMove_data()
+    {
+        QTest::addColumn<Qt::DropActions>("offered");
+        QTest::addColumn<int>("answered"); // Qt::DropAction; IgnoreAction: refused
+        QTest::newRow("copy, move or link")
+            << (Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) << int(Qt::CopyAction);
+        QTest::newRow("move or link") << (Qt::MoveAction | Qt::LinkAction) << int(Qt::LinkAction);
+        QTest::newRow("move only") << Qt::DropActions(Qt::MoveAction) << int(Qt::IgnoreAction);
+    }
+    void dropFromAnotherProgramIsNeverAMove()
+    {
+        QFETCH(Qt::DropActions, offered);
+        QFETCH(int, answered);
+        load({{"x"}});
+        const QStringList files = FakeTagProvider::makeFiles(m_dir.path(), QStringLiteral("dropped"), 1);
+        DropView view;
+        show(view);
+        QSignalSpy added(&view, &KcPlaylistWidget::signalAddFiles);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(files.first())});
+        const bool accepted = answered != int(Qt::IgnoreAction);
+        Proposing<QDragMoveEvent> move(offered, &data, Qt::MoveAction);
+        view.dragMoveEvent(&move);
+        QCOMPARE(move.isAccepted(), accepted);
+        if (accepted)
+            QCOMPARE(int(move.dropAction()), answered);
+        Proposing<QDropEvent> drop(offered, &data, Qt::MoveAction);
+        view.dropEvent(&drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+        if (accepted)
+            QCOMPARE(int(drop.dropAction()), answered);
+        QCOMPARE(added.size(), accepted ? 1 : 0);
+    }
+
     // The folder typed into the selector is walked to, selected and
     // remembered; ticked, it is what OK gives, and its tracks join the
     // playlist as the engine adds them.
@@ -522,6 +572,40 @@ private Q_SLOTS:
         for (int any : {1, 3, 4})
             QCOMPARE(actions.at(any)->isEnabled(), selected >= 1);
         menu->hide();
+    }
+
+    // The queue belongs to the playing playlist: shown another one, "Add
+    // track to queue" is disabled with its reason, and a middle click says it.
+    void queueingOnlyFromThePlayingPlaylist_data()
+    {
+        QTest::addColumn<bool>("playingShown");
+        QTest::newRow("playing playlist") << true;
+        QTest::newRow("another playlist") << false;
+    }
+    void queueingOnlyFromThePlayingPlaylist()
+    {
+        QFETCH(bool, playingShown);
+        const QList<quint32> ids = load({abc(3), abc(3)});
+        if (!playingShown)
+            m_manager->setSelectedPlaylist(ids[1]);
+        KcPlaylistWidget view;
+        show(view);
+        const QRect row = view.visualRect(view.proxyModel()->index(1, 0));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, row.center());
+        QAction *queue = view.trackMenu()->actions().at(1);
+        QCOMPARE(queue->isEnabled(), playingShown);
+        QCOMPARE(queue->toolTip() ==
+                     KcPlaylistWidget::tr("Only tracks of the playing playlist can be queued"),
+                 !playingShown);
+        QVERIFY(view.trackMenu()->toolTipsVisible());
+
+        QTest::mousePress(view.viewport(), Qt::MiddleButton, {}, row.center());
+        QTest::mouseRelease(view.viewport(), Qt::MiddleButton, {}, row.center());
+        const Item item = m_manager->items(playingShown ? ids[0] : ids[1]).at(1);
+        QCOMPARE(item->queue(), playingShown ? 1 : 0);
+        QCOMPARE(QToolTip::text().isEmpty(), playingShown);
+        QToolTip::hideText();
     }
 
     void deleteFromDiskAsksFirst_data()
