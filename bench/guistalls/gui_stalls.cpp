@@ -18,6 +18,7 @@
 //   save to the end of its items' save.
 // Also add_folder_s (the addition's time) and, last, max_stall_ms: the worst
 // of every case but the skin switch.
+#include "bench/guistalls/playerloop.h"
 #include "bench/openfolder/syntheticlibrary.h"
 #include "common/kcmodalboxrecorder.h"
 #include "core/kccoreengine.h"
@@ -35,111 +36,19 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <functional>
 
 using playlist::KcPlaylistManager;
+using namespace playerloop;
 
 namespace
 {
-
-// The longest gap between two turns of the event loop while it runs.
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        worst = 0;
-        clock.start();
-        last = 0;
-        timer.start();
-    }
-    double stop()
-    {
-        tick();
-        timer.stop();
-        return double(worst) / 1e6;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = clock.nsecsElapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    }
-
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-};
-
-// Runs the event loop until done() holds or timeoutMs passed; false then.
-bool runUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() > timeoutMs)
-            loop.quit();
-    });
-    check.start(10);
-    loop.exec();
-    return done();
-}
-
-void runFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    runUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
-}
-
-// A WAVE file of a 440 Hz tone, 44.1 kHz stereo, seconds long.
-bool makeTone(const QString &path, int seconds)
-{
-    const quint32 frames = quint32(seconds) * 44100;
-    QByteArray data(int(frames) * 4, Qt::Uninitialized);
-    for (quint32 i = 0; i < frames; ++i) {
-        const qint16 sample = qint16(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
-        qToLittleEndian(sample, data.data() + 4 * i);
-        qToLittleEndian(sample, data.data() + 4 * i + 2);
-    }
-    QByteArray header("RIFF");
-    const auto le32 = [](quint32 v) {
-        QByteArray b(4, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    const auto le16 = [](quint16 v) {
-        QByteArray b(2, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    header += le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(2) + le32(44100) +
-              le32(44100 * 4) + le16(4) + le16(16) + "data" + le32(quint32(data.size()));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(header + data) == header.size() + data.size();
-}
 
 // The program folder: links to the built plug-ins and languages, and a
 // skins folder with the Default skin and 19 renamed copies of it.
@@ -162,28 +71,6 @@ bool makeProgramFolder(const QString &root)
             return false;
     }
     return true;
-}
-
-// Adds folder to the playlist; true once its items are saved.
-bool addFolder(ulong playlist, const QString &folder, const std::function<void()> &onTracksSaved = {})
-{
-    KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    bool saved = false;
-    const QMetaObject::Connection items =
-        QObject::connect(playlists, &KcPlaylistManager::itemsSaveFinished,
-                         [&](ulong id, Qt::HANDLE) { saved |= id == playlist; });
-    QMetaObject::Connection tracks;
-    if (onTracksSaved)
-        tracks =
-            QObject::connect(playlists, &KcPlaylistManager::tracksSaveFinished, [&](ulong id, Qt::HANDLE) {
-                if (id == playlist)
-                    onTracksSaved();
-            });
-    playlists->addDirs(playlist, {folder}, true);
-    runUntil([&] { return saved; }, 30 * 60 * 1000);
-    QObject::disconnect(items);
-    QObject::disconnect(tracks);
-    return saved;
 }
 
 void print(const char *name, double value)
@@ -283,6 +170,8 @@ int main(int argc, char **argv)
     const ulong tones = playlists->createAudioPlaylist(QStringLiteral("Tone"));
     playlists->addFiles(tones, {tone});
     runUntil([&] { return !playlists->items(tones).isEmpty(); }, 60000);
+    // An item plays as the current one of the active playlist.
+    playlists->setActivePlaylist(tones);
     if (!playlists->items(tones).isEmpty())
         KcCoreEngine::instance()->slotPlayTrack(playlists->items(tones).first());
     runFor(500);

@@ -6,8 +6,8 @@
 // seconds of low-rate MPEG audio per file), times the player's start to the
 // moment every track is stored and every playlist item saved (polling the
 // database), with the player's CPU time and voluntary context switches until
-// then (its library jobs run at idle priority: on a busy machine the wall
-// time mostly waits, CPU time and switches much less), and reads the
+// then (its library jobs run at the background class: on a busy machine the
+// wall time waits more, CPU time and switches much less), and reads the
 // player's resident memory once it has gone quiet and given back what the
 // addition held.
 // Prints per size open_folder_<n>_s, open_folder_<n>_cpu_s,

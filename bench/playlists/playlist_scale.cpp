@@ -9,8 +9,8 @@
 //   remove_one_100k_ms  removing one item from the middle of the list
 //   append_10k_s    adding 10,000 files through the playlist jobs until stored
 //   clear_100k_s    clearing the list (then 110,000 items)
-// (each with its CPU time, *_cpu_*: the jobs run at idle priority, so on a
-// busy machine their wall time mostly waits)
+// (each with its CPU time, *_cpu_*: the jobs run at the background class,
+// so on a busy machine their wall time waits more)
 // and once more on a copy of the database whose playlist is temporary:
 //   restart_after_temp_100k_s  loading the playlists as at the next start,
 //                   which erases the temporary playlist and its items

@@ -1,11 +1,6 @@
 #include "library/audio/kcadditionwriter.h"
 
-#include <QDebug>
-
-#include <pthread.h>
-#include <sched.h>
-
-#include <cstring>
+#include "common/kcbackgroundpriority.h"
 
 using namespace sdk::library::audio;
 
@@ -68,10 +63,7 @@ void KcAdditionWriter::stop()
 
 void KcAdditionWriter::writerLoop()
 {
-    // As the job's own thread: only when nothing else wants the processor.
-    const sched_param param{};
-    if (const int error = pthread_setschedparam(pthread_self(), SCHED_IDLE, &param))
-        qWarning() << "KcAdditionWriter: cannot store tracks at idle priority:" << std::strerror(error);
+    KcBackgroundPriority::enter("KcAdditionWriter::writerLoop");
     std::unique_lock locker(mutex);
     for (;;) {
         changed.wait(locker, [&] { return stopping || finishing || !waiting.isEmpty(); });

@@ -28,7 +28,7 @@ namespace library::audio
 // again and reports what it loses.
 //
 // Threads: add(), finish() and stop() are called by the job's thread; store
-// and handOn run on the writer's own thread (at idle priority), one call at
+// and handOn run on the writer's own thread (at the background class), one call at
 // a time. stop() (and the destructor) ends the writing after the transaction
 // under way, dropping the reports still waiting. The writer is a plain
 // thread synchronised by a standard mutex, so that a thread checker sees

@@ -537,8 +537,8 @@ void KcAudioLibrary::onTrackHashChanged(QString oldHash, QString newHash)
 
 void KcAudioLibrary::applyHashChanges()
 {
-    // A job runs at idle priority and may wait for the processor while it
-    // holds the cache lock: the GUI thread does not wait with it, the
+    // A job runs at the background class and may wait for the processor
+    // while it holds the cache lock: the GUI thread does not wait with it, the
     // changes wait, in order, for a later try.
     if (!mutex.tryLock()) {
         if (!hashChangesDue) {

@@ -1,5 +1,6 @@
 #include "library/audio/kcaudiolibraryworker.h"
 
+#include "common/kcbackgroundpriority.h"
 #include "common/kexthreadinterruption.h"
 #include "library/audio/kcadditionwriter.h"
 #include "library/audio/kcaudiolibrary.h"
@@ -43,15 +44,12 @@ constexpr int batchSize = 10;
 // that one bad track costs its neighbours in the small batch only.
 constexpr int saveBatchSize = 500;
 // An addition reads at most this many files ahead of the one it reports. A
-// file that takes long (a reader preempted at idle priority, a slow disk)
+// file that takes long (a reader preempted on a busy machine, a slow disk)
 // holds up every report after it: a window of a few hundred files keeps the
 // other readers busy meanwhile, at the cost of a few kilobytes of slots.
 constexpr int readAheadFiles = 1024;
 // An addition stores at most this many tracks in one transaction.
 constexpr int additionBatchSize = 2000;
-
-// Held while a job queues a call carrying copies (see received()).
-QMutex handOverMutex;
 
 // Files are read on a few threads: the reading waits for the disk and the
 // tag parser more than for anything shared. The job's own thread and the
@@ -135,11 +133,6 @@ void KcAudioLibraryWorker::passStoredTracks(KcAudioLibraryWorker *save)
     save->storedTracks = std::exchange(storedTracks, {});
 }
 
-void KcAudioLibraryWorker::received()
-{
-    QMutexLocker locker(&handOverMutex);
-}
-
 void KcAudioLibraryWorker::interrupt()
 {
     interruption.ref();
@@ -160,7 +153,7 @@ KcAudioLibraryWorker::~KcAudioLibraryWorker()
 
 void KcAudioLibraryWorker::run()
 {
-    setPriority(QThread::IdlePriority);
+    KcBackgroundPriority::enter("KcAudioLibraryWorker::run");
     runJob();
     // A tag or cover job's copies go here, not with the worker on the GUI
     // thread: a large job holds many of them. Its originals are the GUI
@@ -677,38 +670,31 @@ void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
     KcAudioLibrary *target = library;
     const bool covers = operation == UpdateCovers;
     const Qt::HANDLE job = handle();
-    QMutexLocker locker(&handOverMutex);
-    QMetaObject::invokeMethod(
-        target,
-        [target, job, own, copies, covers] {
-            received();
-            if (KcAudioLibrary::isStopped(job))
-                return;
-            if (covers)
-                target->applyCovers(own, copies);
-            else
-                target->applyTrackValues(own, copies);
-        },
-        Qt::QueuedConnection);
+    handOverTarget.post([target, job, own, copies, covers] {
+        if (KcAudioLibrary::isStopped(job))
+            return;
+        if (covers)
+            target->applyCovers(own, copies);
+        else
+            target->applyTrackValues(own, copies);
+    });
 }
 
 void KcAudioLibraryWorker::report(QList<Report> some)
 {
     if (some.isEmpty())
         return;
-    QMutexLocker locker(&reportMutex);
-    const bool first = reports.isEmpty();
-    reports.append(std::move(some));
-    if (first) {
-        QMutexLocker handingOver(&handOverMutex);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                received();
-                deliverReports();
-            },
-            Qt::QueuedConnection);
+    bool first = false;
+    {
+        QMutexLocker locker(&reportMutex);
+        first = reports.isEmpty();
+        reports.append(std::move(some));
     }
+    // Posted without the lock, which the GUI thread takes: a thread of the
+    // job left waiting for the processor halfway through never holds it up.
+    // A call that finds the reports taken by the one before has none.
+    if (first)
+        handOverTarget.post([this] { deliverReports(); });
 }
 
 void KcAudioLibraryWorker::deliverReports()

@@ -2,6 +2,7 @@
 #define KCAUDIOLIBRARYWORKER_H
 
 #include "library/audio/kcadditionwriter.h"
+#include "library/audio/kchandovertarget.h"
 #include "library/db/kexdbexception.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
@@ -33,8 +34,9 @@ class KcAudioLibrary;
 // shared: a stop request (interrupt()) ends the job at its next step
 // without a finished signal; finishProcessing still reaches the providers. A withdrawal (a provider must be
 // unloaded) makes the job stop reading and end as if done, with what it read so far: the job and its chain
-// report as usual. `ended` and the hand-over lock add nothing to Qt's own ordering: they show it to the
-// thread checker (see joined() and received()); the lock is held only while a call is queued.
+// report as usual. `ended` adds nothing to Qt's own ordering: it shows it to the thread checker (see
+// joined()). What a job hands to the GUI thread goes whole in calls posted through KcHandOverTarget,
+// with no lock the GUI thread takes held while a call is posted.
 //
 // An addition reads the files of a provider of single files on a few
 // threads of its own (KcTrackReadAhead), a bounded number of files ahead,
@@ -89,11 +91,6 @@ public:
     // Qt's own lock, which the thread checker does not see; the job's last
     // step releases this flag, which it does see.
     void joined() const { ended.loadAcquire(); }
-    // Call first in a call the job queued with its copies, before anything
-    // it carries is read: takes over the copies and what the job wrote into
-    // them, for the same reason. The lock is one for all jobs, so that taking
-    // it reads nothing the job wrote.
-    static void received();
 
 Q_SIGNALS:
     void newTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
@@ -163,8 +160,7 @@ private:
     // transaction. Reports wait here for the GUI thread, which takes all
     // that came since its last turn in one call (deliverReports) and relays
     // them in order as the signals newTracksAvailable and progress: a file
-    // costs it no event and no wake of its own. The call is queued under the
-    // hand-over lock (see received()). Any thread of the job.
+    // costs it no event and no wake of its own. Any thread of the job.
     using Report = KcAdditionWriter::Report;
     void report(QList<Report> some);
     void deliverReports();
@@ -186,6 +182,8 @@ private:
     // whenever the list stops being empty.
     QMutex reportMutex;
     QList<Report> reports;
+    // Where the job's calls to the GUI thread go; dropped with the worker.
+    KcHandOverTarget handOverTarget;
     // An addition's tracks it stored, once it has finished; a save job's
     // tracks that its addition stored.
     QMutex storedMutex;

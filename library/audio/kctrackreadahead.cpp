@@ -1,31 +1,13 @@
 #include "library/audio/kctrackreadahead.h"
 
-#include <QDebug>
-
-#include <pthread.h>
-#include <sched.h>
+#include "common/kcbackgroundpriority.h"
 
 #include <chrono>
-#include <cstring>
 
 using namespace sdk::library::audio;
 
 namespace library::audio
 {
-
-namespace
-{
-
-// The calling thread runs only when nothing else wants the processor, as a
-// QThread started at IdlePriority does.
-void runAtIdlePriority()
-{
-    const sched_param param{};
-    if (const int error = pthread_setschedparam(pthread_self(), SCHED_IDLE, &param))
-        qWarning() << "KcTrackReadAhead: cannot read files at idle priority:" << std::strerror(error);
-}
-
-} // namespace
 
 KcTrackReadAhead::KcTrackReadAhead(const QStringList &givenFiles, const Read &givenRead, QThread *givenOwner,
                                    int readerCount, int givenWindow, const Prepare &givenPrepare)
@@ -114,7 +96,7 @@ void KcTrackReadAhead::handOn(qsizetype index, KdAudioTracks tracks)
 
 void KcTrackReadAhead::readerLoop()
 {
-    runAtIdlePriority();
+    KcBackgroundPriority::enter("KcTrackReadAhead::readerLoop");
     // Made by Qt for this thread on first use, and deleted when it ends.
     QThread *const self = QThread::currentThread();
     std::unique_lock locker(mutex);

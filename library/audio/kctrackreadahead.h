@@ -35,7 +35,7 @@ namespace library::audio
 // reader that finds the window full sleeps until a run's room is free; and
 // only the thread that can go on is woken.
 //
-// Threads: the constructor starts the readers, at idle priority; take() and
+// Threads: the constructor starts the readers, at the background class; take() and
 // stop() are called by the job's thread. read and prepare run on the
 // readers, several calls at a time, and must be safe for that; a reader
 // hands the tracks it made to the thread of `owner` before the job sees

@@ -3,8 +3,8 @@
 #include "library/audio/kcaudiolibrary.h"
 
 #include <QDebug>
-#include <QMutex>
 
+#include <atomic>
 #include <optional>
 
 namespace library::audio
@@ -12,15 +12,11 @@ namespace library::audio
 
 namespace
 {
-// Held while a store is handed to the pool, and taken first by the store
-// before it reads what it carries: the pool hands tasks over inside Qt,
-// where the thread checker does not see it.
-QMutex handOverMutex;
-
-void takeOver()
-{
-    QMutexLocker locker(&handOverMutex);
-}
+// Counts the stores handed to the pool (a release, once a store is made
+// whole and before it is handed over); a store reads it (an acquire) before
+// it reads what it carries: the pool hands tasks over inside Qt, where the
+// thread checker does not see it.
+std::atomic<unsigned> handOvers{0};
 
 // How many files of a spell's later losses its line names.
 constexpr qsizetype namedLosses = 3;
@@ -44,27 +40,29 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
     // its save, which opens a transaction of its own.
     KcAudioLibrary *library = KcAudioLibrary::instance();
     pending.ref();
-    QMutexLocker handingOver(&handOverMutex);
-    pool.start([this, library, track = std::move(track), answer = std::move(answer)] {
-        takeOver();
-        if (answer) {
-            const bool stored = library->saveTrack(track) || library->saveTrack(track);
-            QMetaObject::invokeMethod(
-                this, [answer, stored] { answer(stored); }, Qt::QueuedConnection);
-        } else {
-            std::optional<kdb::KexDbException> failure = library->tryToSaveTracks({track});
-            if (failure)
-                failure = library->tryToSaveTracks({track});
-            if (failure) {
-                library->saveFailures()->failed(*failure);
-                lose(track->file(), *failure);
+    QRunnable *task =
+        QRunnable::create([this, library, track = std::move(track), answer = std::move(answer)] {
+            handOvers.load(std::memory_order_acquire);
+            if (answer) {
+                const bool stored = library->saveTrack(track) || library->saveTrack(track);
+                QMetaObject::invokeMethod(
+                    this, [answer, stored] { answer(stored); }, Qt::QueuedConnection);
             } else {
-                library->saveFailures()->saved();
-                endLosses();
+                std::optional<kdb::KexDbException> failure = library->tryToSaveTracks({track});
+                if (failure)
+                    failure = library->tryToSaveTracks({track});
+                if (failure) {
+                    library->saveFailures()->failed(*failure);
+                    lose(track->file(), *failure);
+                } else {
+                    library->saveFailures()->saved();
+                    endLosses();
+                }
             }
-        }
-        pending.deref();
-    });
+            pending.deref();
+        });
+    handOvers.fetch_add(1, std::memory_order_release);
+    pool.start(task);
 }
 
 void KcTrackWriter::lose(const QString &file, const kdb::KexDbException &failure)

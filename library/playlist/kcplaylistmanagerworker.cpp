@@ -1,12 +1,12 @@
 #include "library/playlist/kcplaylistmanagerworker.h"
 
+#include "common/kcbackgroundpriority.h"
 #include "common/kcheap.h"
 #include "common/kexthreadinterruption.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplayliststorage.h"
 
 #include <chrono>
-#include <cstring>
 #include <utility>
 
 namespace playlist
@@ -38,18 +38,8 @@ void KcPlaylistManagerWorker::interrupt()
     const std::lock_guard locker(m_mutex);
     interruption.ref();
     m_wake.notify_all();
-    leaveIdlePriority();
-}
-
-void KcPlaylistManagerWorker::leaveIdlePriority()
-{
-    // QThread::setPriority keeps a thread at idle priority in SCHED_IDLE
-    // whatever priority it is given: the policy itself has to change.
-    if (!m_thread)
-        return;
-    const sched_param param{};
-    if (const int error = pthread_setschedparam(*m_thread, SCHED_OTHER, &param))
-        qWarning("KcPlaylistManagerWorker::interrupt: cannot lift the priority: %s", std::strerror(error));
+    if (m_thread)
+        KcBackgroundPriority::leave(*m_thread, "KcPlaylistManagerWorker::interrupt");
 }
 
 void KcPlaylistManagerWorker::run()
@@ -58,7 +48,7 @@ void KcPlaylistManagerWorker::run()
         const std::lock_guard locker(m_mutex);
         m_thread = pthread_self();
         if (interruption.loadRelaxed() == 0)
-            setPriority(QThread::IdlePriority);
+            KcBackgroundPriority::enter("KcPlaylistManagerWorker::run");
     }
     save();
     {

@@ -20,8 +20,8 @@ namespace playlist
 {
 
 // Stores the items made for newly added tracks, once the library has stored
-// the tracks, and appends them to their playlist's stored list: at idle
-// priority, in transactions of up to batchSize items, each writing only the
+// the tracks, and appends them to their playlist's stored list: at the
+// background class (KcBackgroundPriority), in transactions of up to batchSize items, each writing only the
 // new tail of the list. Reports progress(total, done, "Saving items...",
 // this) per item after its transaction committed; then closes the database's
 // idle connections and trims the heap, and emits saveFinished(this).
@@ -38,7 +38,7 @@ namespace playlist
 // Items discarded by the GUI thread are skipped.
 //
 // interrupt() (any thread) stops the worker at the next item or during a
-// wait, and lifts it from idle priority so that a busy machine does not
+// wait, and lifts it to the normal class so that a busy machine does not
 // hold the stop up: what it has done so far is committed, no saveFinished
 // follows. A worker stopped while its writes were failing logs how many
 // items it leaves unstored, and why.
@@ -98,8 +98,6 @@ private:
     std::optional<kdb::KeDbCause> tryBatch(qsizetype from, qsizetype count);
     // Sleeps ms unless a stop is requested first (then throws).
     void pause(int ms);
-    // Lets the thread run beside busy programs: a stop ends it promptly.
-    void leaveIdlePriority();
     bool isDiscarded(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item) const;
 
     QAtomicInt interruption;

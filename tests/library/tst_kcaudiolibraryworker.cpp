@@ -33,6 +33,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 using namespace library::audio;
@@ -47,7 +48,7 @@ namespace
 // track of length 1 whose album ("Album" by "Artist") is shared; readCover
 // makes the file's bytes the album's cover. Records what it was asked.
 
-// Jobs run at idle priority: on a loaded machine a chain takes far longer
+// Jobs run at the background class: on a loaded machine a chain takes far longer
 // than QSignalSpy's default five seconds, and longer still when sanitized.
 const int kJobWaitMs = kctest::waitMs(60000);
 
@@ -73,11 +74,16 @@ public:
         return formats;
     }
     void setTrackCreator(KiAudioTrackCreator *c, const QList<KiPlugin *> &) override { creator = c; }
-    void finishProcessing() override { finished.ref(); }
+    void finishProcessing() override
+    {
+        noteClass();
+        finished.ref();
+    }
     QList<int> reservedList(int, int) override { return {}; }
     KdAudioTracks createTracks(const QString &file) override
     {
         record(file);
+        noteClass();
         if (delayMs)
             QThread::msleep(delayMs);
         if (file.endsWith(QLatin1String("bad.ape")))
@@ -93,6 +99,7 @@ public:
     }
     void readTrackInfo(QSharedPointer<KiAudioTrack> track) override
     {
+        noteClass();
         QMutexLocker locker(&mutex);
         seen.insert(track.data());
         if (info)
@@ -126,8 +133,15 @@ public:
     std::function<void(const QSharedPointer<KiAudioTrack> &)> info;
     QAtomicInt finished;
     QSet<const KiAudioTrack *> seen;
+    // Calls made on a thread not at the background class.
+    QAtomicInt foreground;
 
 private:
+    void noteClass()
+    {
+        if (sched_getscheduler(0) != SCHED_BATCH)
+            foreground.ref();
+    }
     void record(const QString &file)
     {
         QMutexLocker locker(&mutex);
@@ -734,6 +748,28 @@ private Q_SLOTS:
         QCOMPARE(track->bitRate(), bitRate);
         QCOMPARE(track->rating(), 4);
         QVERIFY(track->id() != 0);
+    }
+
+    // Every thread of a job (its own, the readers of an addition) runs at the
+    // background class, which gets its share of a busy processor, never at
+    // SCHED_IDLE, where a busy machine leaves it standing.
+    void jobThreadsRunInTheBackground()
+    {
+        const int ownClass = sched_getscheduler(0);
+        FakeProvider mp3({QStringLiteral("*.mp3")});
+        use({&mp3});
+        const QStringList files =
+            makeFiles(QStringLiteral("background"), {"1.mp3", "2.mp3", "3.mp3", "4.mp3"});
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        library->addFiles(files);
+        QVERIFY(added.wait(kJobWaitMs));
+        QSignalSpy updated(library, &KcAudioLibrary::updateTagsFinished);
+        library->updateTrackTags(library->createTrack(files.first(), 0));
+        QVERIFY(updated.wait(kJobWaitMs));
+        QCOMPARE(mp3.readFiles().size(), files.size());
+        QVERIFY(!mp3.seen.isEmpty());
+        QCOMPARE(mp3.foreground.loadAcquire(), 0);
+        QCOMPARE(sched_getscheduler(0), ownClass);
     }
 
     // A tag job lets go of the tag reader it was reading through once the

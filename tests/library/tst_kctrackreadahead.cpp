@@ -2,7 +2,7 @@
 // the list's order, no reader runs more than the window ahead of the job,
 // the tracks belong to the owner's thread, runs of files are prepared before
 // they are read, a file that takes long holds back no file read before it,
-// readers run at idle priority, and a stop interrupts and waits only for
+// readers run at the background class, and a stop interrupts and waits only for
 // the files being read.
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kctrackreadahead.h"
@@ -181,13 +181,13 @@ private Q_SLOTS:
     void stopInterruptsIdleReaders()
     {
         QAtomicInt reading;
-        QAtomicInt idle;
+        QAtomicInt background;
         QAtomicInt interrupted;
         KcTrackReadAhead ahead(
             QStringList(10, QStringLiteral("/music/long.mp3")),
             [&](const QString &) {
-                if (sched_getscheduler(0) == SCHED_IDLE)
-                    idle.ref();
+                if (sched_getscheduler(0) == SCHED_BATCH)
+                    background.ref();
                 reading.ref();
                 const QDeadlineTimer giveUp(kctest::waitMs(30000));
                 while (!QThread::currentThread()->isInterruptionRequested() && !giveUp.hasExpired())
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QTRY_COMPARE(reading.loadAcquire(), 2);
         ahead.stop();
         QCOMPARE(interrupted.loadAcquire(), 2);
-        QCOMPARE(idle.loadAcquire(), 2);
+        QCOMPARE(background.loadAcquire(), 2);
     }
 };
 

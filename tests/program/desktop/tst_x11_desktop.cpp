@@ -20,8 +20,8 @@ namespace
 // up to five seconds to answer: on a loaded machine it takes that long and
 // more.
 const int HandOverMs = kctest::waitMs(30000);
-// A file handed over is read into the playlist at idle priority, which gets
-// the processor only now and then while other programs keep it busy.
+// A file handed over is read into the playlist at the background class,
+// which gets only a share of the processor while other programs keep it busy.
 const int AdditionMs = kctest::waitMs(90000);
 } // namespace
 

@@ -149,9 +149,9 @@ class TestPlayerHotkeys : public QObject
 
         // Playing once the clock has moved twice (the first change may be the
         // window's first paint of the stopped clock); its status frame
-        // changes with the pause. The track is read into the playlist at idle
-        // priority, which gets the processor only now and then while other
-        // programs keep it busy.
+        // changes with the pause. The track is read into the playlist at the
+        // background class, which gets only a share of the processor while
+        // other programs keep it busy.
         QImage clock = timeDigits(player);
         for (int move = 0; move < 2; ++move) {
             const QImage before = clock;

@@ -48,8 +48,8 @@ using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
 
 namespace
 {
-// Additions read and store at idle priority: while other programs keep the
-// processors busy they get them only now and then.
+// Additions read and store at the background class: while other programs
+// keep the processors busy they get only a share of them.
 const int AdditionMs = kctest::waitMs(60000);
 
 // The view with its drop handlers in reach: offscreen, a drag cannot be

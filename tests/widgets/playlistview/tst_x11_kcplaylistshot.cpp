@@ -157,9 +157,9 @@ private Q_SLOTS:
         QSignalSpy progress(manager, &KcPlaylistManager::progress);
         QVERIFY(manager->addFiles(evening, FakeTagProvider::makeFiles(m_dir.filePath(QStringLiteral("new")),
                                                                       QStringLiteral("new"), 200)));
-        // The addition reads and stores at idle priority: while other
-        // programs keep the processors busy it gets them only now and then,
-        // so only the test's own time-out bounds it.
+        // The addition reads and stores at the background class: while
+        // other programs keep the processors busy it gets only a share of
+        // them, so only the test's own time-out bounds it.
         QVERIFY(QTest::qWaitFor([&] { return !progress.isEmpty() && progress.last().at(2).toInt() == 73; },
                                 kctest::waitMs(240000)));
         QTest::qWait(300);

@@ -1,0 +1,138 @@
+#ifndef PLAYERLOOP_H
+#define PLAYERLOOP_H
+
+// What the benchmarks that run the player's own start-up sequence in process
+// share: the longest wait of the event loop, running the loop until a
+// condition, a tone to play, and a folder added to a playlist.
+
+#include "library/playlist/kcplaylistmanager.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QObject>
+#include <QtEndian>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace playerloop
+{
+
+// The longest gap between two turns of the event loop while it runs.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        worst = 0;
+        clock.start();
+        last = 0;
+        timer.start();
+    }
+    double stop()
+    {
+        tick();
+        timer.stop();
+        return double(worst) / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    }
+
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+};
+
+// Runs the event loop until done() holds or timeoutMs passed; false then.
+inline bool runUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    check.start(10);
+    loop.exec();
+    return done();
+}
+
+inline void runFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    runUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
+}
+
+// A WAVE file of a 440 Hz tone, 44.1 kHz stereo, seconds long.
+inline bool makeTone(const QString &path, int seconds)
+{
+    const quint32 frames = quint32(seconds) * 44100;
+    QByteArray data(int(frames) * 4, Qt::Uninitialized);
+    for (quint32 i = 0; i < frames; ++i) {
+        const qint16 sample = qint16(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+        qToLittleEndian(sample, data.data() + 4 * i);
+        qToLittleEndian(sample, data.data() + 4 * i + 2);
+    }
+    QByteArray header("RIFF");
+    const auto le32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const auto le16 = [](quint16 v) {
+        QByteArray b(2, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    header += le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(2) + le32(44100) +
+              le32(44100 * 4) + le16(4) + le16(16) + "data" + le32(quint32(data.size()));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header + data) == header.size() + data.size();
+}
+
+// Adds folder to the playlist; true once its items are saved (within
+// timeoutMs).
+inline bool addFolder(ulong playlist, const QString &folder, const std::function<void()> &onTracksSaved = {},
+                      int timeoutMs = 30 * 60 * 1000)
+{
+    playlist::KcPlaylistManager *playlists = playlist::KcPlaylistManager::instance();
+    bool saved = false;
+    const QMetaObject::Connection items =
+        QObject::connect(playlists, &playlist::KcPlaylistManager::itemsSaveFinished,
+                         [&](ulong id, Qt::HANDLE) { saved |= id == playlist; });
+    QMetaObject::Connection tracks;
+    if (onTracksSaved)
+        tracks = QObject::connect(playlists, &playlist::KcPlaylistManager::tracksSaveFinished,
+                                  [&](ulong id, Qt::HANDLE) {
+                                      if (id == playlist)
+                                          onTracksSaved();
+                                  });
+    playlists->addDirs(playlist, {folder}, true);
+    runUntil([&] { return saved; }, timeoutMs);
+    QObject::disconnect(items);
+    QObject::disconnect(tracks);
+    return saved;
+}
+
+} // namespace playerloop
+
+#endif // PLAYERLOOP_H

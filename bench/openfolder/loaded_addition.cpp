@@ -1,0 +1,336 @@
+// loaded_addition [FILES]: a folder of FILES tagged mp3 files (10,000 unless
+// given) added while a tone plays, on a quiet machine and with every core
+// running a busy loop. Runs the player's own start-up sequence and GUI
+// engine in this process, offscreen, with the built plug-ins, a temporary
+// HOME and the silent device.
+//
+// Cases, each with a folder of its own (a folder added before would be
+// known to the library):
+// - quiet: nothing else started;
+// - same_session: one busy loop per core forked from this process, so in
+//   the player's own session and scheduling group (its autogroup), as a
+//   build started from the terminal that started the player;
+// - other_session: the same loops in one session of their own (setsid), so
+//   in a scheduling group apart from the player's, as a build started from
+//   another terminal.
+// A loop ends by itself after a few minutes, and is ended (by its id or its
+// session's process group) once its case is over.
+//
+// Prints per case add_s_<case> (until the playlist's items are saved; -1
+// when not within the time allowed), add_ratio_<case> (against quiet),
+// max_stall_ms_<case> (the longest wait of the event loop), played_s_<case>
+// (how far the tone played meanwhile), and the times
+// the silent device ran dry while the folder was added, read from the
+// playing position against the steady clock: dry_spells_<case> (spells over
+// 2 ms), dry_max_ms_<case> and dry_total_ms_<case>; last the worst
+// add_ratio and max_stall_ms of the loaded cases.
+#include "bench/guistalls/playerloop.h"
+#include "bench/openfolder/syntheticlibrary.h"
+#include "common/kcmodalboxrecorder.h"
+#include "core/kccoreengine.h"
+#include "core/kcstartupsequence.h"
+#include "dialogs/kcassociationmanager.h"
+#include "host/kcpluginmanager.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "program/kcguiengineadapter.h"
+#include "program/kcskinmanageradapter.h"
+#include "sdk/kasoundengineplugin.h"
+#include "sdk/playlist/kiplaylistitem.h"
+#include "tests/fixtures/kcbuildtree.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using playlist::KcPlaylistManager;
+using namespace playerloop;
+
+namespace
+{
+
+constexpr int toneSeconds = 240;
+constexpr int additionTimeoutMs = 150 * 1000;
+constexpr int loopSeconds = 180;
+// 16-bit stereo at 44.1 kHz.
+constexpr double toneBytesPerMs = 44100 * 4 / 1000.0;
+
+// The time the playing position fell behind the steady clock, sampled on
+// every turn of the event loop (at most once a millisecond). A spell is a
+// run of samples each further behind than the one before.
+class DryMeter
+{
+public:
+    DryMeter()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        spells = 0;
+        longest = total = current = 0;
+        firstBytes = lastBytes = -1;
+        haveLast = false;
+        clock.start();
+        timer.start();
+    }
+    void stop()
+    {
+        tick();
+        timer.stop();
+        endSpell();
+    }
+
+    // The time played while the meter ran.
+    double playedMs() const { return firstBytes < 0 ? 0 : (lastBytes - firstBytes) / toneBytesPerMs; }
+
+    int spells = 0;
+    double longest = 0;
+    double total = 0;
+
+private:
+    void tick()
+    {
+        KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
+        const qint64 before = clock.nsecsElapsed();
+        const int bytes = engine ? engine->position(UnitBytes) : -1;
+        const qint64 after = clock.nsecsElapsed();
+        // A sample read over more than half a millisecond says too little.
+        if (bytes <= 0 || after - before > 500000)
+            return;
+        if (firstBytes < 0)
+            firstBytes = bytes;
+        lastBytes = bytes;
+        const double behind = double(before) / 1e6 - bytes / toneBytesPerMs;
+        if (haveLast) {
+            const double grown = behind - last;
+            if (grown > 0.5)
+                current += grown;
+            else
+                endSpell();
+        }
+        last = behind;
+        haveLast = true;
+    }
+    void endSpell()
+    {
+        if (current > 2.0) {
+            ++spells;
+            longest = std::max(longest, current);
+        }
+        total += current;
+        current = 0;
+    }
+
+    QTimer timer;
+    QElapsedTimer clock;
+    double last = 0;
+    bool haveLast = false;
+    double current = 0;
+    int firstBytes = -1;
+    int lastBytes = -1;
+};
+
+// One busy loop per core, each ending by itself after loopSeconds; when
+// apart, all in one session of their own.
+class BusyLoops
+{
+public:
+    explicit BusyLoops(bool apart)
+    {
+        const int count = QThread::idealThreadCount();
+        if (!apart) {
+            for (int i = 0; i < count; ++i)
+                start([] { spin(); });
+            return;
+        }
+        // The session's leader starts the others and spins too; its process
+        // group holds them all.
+        group = start([count] {
+            setsid();
+            for (int i = 1; i < count; ++i)
+                if (fork() == 0)
+                    spin();
+            spin();
+        });
+    }
+    ~BusyLoops()
+    {
+        if (group > 0)
+            kill(-group, SIGKILL);
+        for (const pid_t pid : std::as_const(pids)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyLoops(const BusyLoops &) = delete;
+    BusyLoops &operator=(const BusyLoops &) = delete;
+
+private:
+    [[noreturn]] static void spin()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(loopSeconds);
+        while (std::chrono::steady_clock::now() < end) {
+        }
+        _exit(0);
+    }
+    // A child running body, which never returns; its id.
+    template <class Body> pid_t start(Body body)
+    {
+        const pid_t pid = fork();
+        if (pid == 0)
+            body();
+        if (pid > 0)
+            pids.append(pid);
+        return pid;
+    }
+
+    QList<pid_t> pids;
+    pid_t group = -1;
+};
+
+// The program folder: links to the built plug-ins and languages, and the
+// Default skin.
+bool makeProgramFolder(const QString &root)
+{
+    QDir dir(root);
+    if (!dir.mkpath(QStringLiteral("Skins")))
+        return false;
+    for (const char *name : {"plugins", "lang"})
+        QFile::link(kctree::bin("/") + QLatin1String(name), dir.filePath(QLatin1String(name)));
+    return QFile::copy(kctree::bin("/Skins/Default.skin"),
+                       dir.filePath(QStringLiteral("Skins/Default.skin")));
+}
+
+void print(const QString &name, double value)
+{
+    std::printf("%s: %.2f\n", qPrintable(name), value);
+    std::fflush(stdout);
+}
+
+struct Case {
+    const char *name;
+    bool loaded;
+    bool apart;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int files = argc > 1 ? std::max(10, std::atoi(argv[1])) : 10000;
+
+    QTemporaryDir temporary;
+    const QString home = temporary.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("KC_AUDIO_DEVICE", "nosound");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The player's start-up takes its own arguments as files to open.
+    int ownArgc = 1;
+    QApplication app(ownArgc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrella"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2012.1-1 build 80"));
+
+    const QList<Case> cases = {
+        {"quiet", false, false}, {"same_session", true, false}, {"other_session", true, true}};
+    const QString program = temporary.filePath(QStringLiteral("program"));
+    const QString tone = temporary.filePath(QStringLiteral("tone.wav"));
+    bool made = makeProgramFolder(program) && makeTone(tone, toneSeconds);
+    for (const Case &each : cases)
+        made = made && synthetic::makeLibrary(temporary.filePath(QLatin1String(each.name)), files);
+    if (!made) {
+        std::fprintf(stderr, "loaded_addition: cannot make the test files in %s\n",
+                     qPrintable(temporary.path()));
+        return 1;
+    }
+    QDir::setCurrent(program);
+    const QString dataPath = home + QStringLiteral("/.Kestrella");
+    QDir().mkpath(dataPath);
+
+    KcGuiEngineAdapter gui;
+    KcSkinManagerAdapter skins;
+    KcModalBoxRecorder boxes;
+    KiModalBoxes::setCurrent(&boxes);
+    KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), &boxes});
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&startup] { startup.shutdown(); });
+    if (startup.buildInterface(dataPath) != 0) {
+        std::fprintf(stderr, "loaded_addition: the interface was not built\n");
+        return 1;
+    }
+    startup.startPlayback(true, program);
+    runFor(1000);
+
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    const ulong tones = playlists->createAudioPlaylist(QStringLiteral("Tone"));
+    playlists->addFiles(tones, {tone});
+    runUntil([&] { return !playlists->items(tones).isEmpty(); }, 60000);
+    if (playlists->items(tones).isEmpty()) {
+        std::fprintf(stderr, "loaded_addition: the tone was not added\n");
+        return 1;
+    }
+    // An item plays as the current one of the active playlist.
+    playlists->setActivePlaylist(tones);
+
+    print(QStringLiteral("files"), files);
+    StallMeter stalls;
+    DryMeter dry;
+    double quiet = -1;
+    double worstRatio = 0;
+    double worstStall = 0;
+    for (const Case &each : cases) {
+        const QString name = QLatin1String(each.name);
+        KcCoreEngine::instance()->slotPlayTrack(playlists->items(tones).first());
+        runFor(1000);
+        const ulong target = playlists->createAudioPlaylist(name);
+        std::unique_ptr<BusyLoops> loops;
+        if (each.loaded) {
+            loops = std::make_unique<BusyLoops>(each.apart);
+            runFor(500);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        stalls.start();
+        dry.start();
+        const bool added = addFolder(target, temporary.filePath(name), {}, additionTimeoutMs);
+        const double seconds = added ? clock.elapsed() / 1000.0 : -1;
+        const double stall = stalls.stop();
+        dry.stop();
+        loops.reset();
+        if (!each.loaded)
+            quiet = seconds;
+        const double ratio = seconds > 0 && quiet > 0 ? seconds / quiet : -1;
+        print(QStringLiteral("add_s_") + name, seconds);
+        print(QStringLiteral("add_ratio_") + name, ratio);
+        print(QStringLiteral("max_stall_ms_") + name, stall);
+        print(QStringLiteral("played_s_") + name, dry.playedMs() / 1000);
+        print(QStringLiteral("dry_spells_") + name, dry.spells);
+        print(QStringLiteral("dry_max_ms_") + name, dry.longest);
+        print(QStringLiteral("dry_total_ms_") + name, dry.total);
+        if (each.loaded) {
+            worstRatio = ratio < 0 ? 999 : std::max(worstRatio, ratio);
+            worstStall = std::max(worstStall, stall);
+        }
+        runFor(2000);
+    }
+    print(QStringLiteral("add_ratio_loaded"), worstRatio);
+    print(QStringLiteral("max_stall_ms_loaded"), worstStall);
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    app.exec();
+    return 0;
+}
