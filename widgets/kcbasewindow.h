@@ -26,12 +26,12 @@ class QBoxLayout;
 // touching a snap window docks: the master keeps the other window as a
 // docked slave that follows its moves. A window that docks to a member of a
 // master's group is docked to that master: the master moves every window
-// docked to it directly or through another.
-// Released over a master candidate the window unites with it
-// (unitedGeometry tells where); a united window dragged more than 5 pixels
-// tears off through a helper frame. Resizable windows resize at their
-// borders through a helper frame; Escape cancels. A docked or united window
-// shown again moves its master's group, itself included, inside the screens.
+// docked to it directly or through another. Released over a master
+// candidate the window unites with it (unitedGeometry tells where); a united
+// window dragged more than 5 pixels tears off through a helper frame.
+// Resizable windows resize at their borders through a helper frame; Escape
+// cancels. A docked or united window shown again moves its master's group,
+// itself included, inside the screens.
 //
 // Windows are deleted with deleteLater: a menu run from one of their
 // widgets may still be on the stack. GUI thread only.
@@ -105,7 +105,9 @@ public:
     virtual void updateDockedPosition();
     virtual void checkUniteSide(KcBaseWindow *master, const QPoint &globalPos);
     virtual QRect unitedGeometry(KcBaseWindow *master, const QPoint &globalPos) const;
-    // Shows the window on screen, restoring it when it is minimised.
+    // Shows the window on screen, restoring it when it is minimised; a
+    // hidden docked or united window first moves its shown master's group
+    // so that the group with it lies inside the screens.
     virtual void showWindow();
     virtual void hideWindow();
 
@@ -167,6 +169,7 @@ private:
     QRect groupAt(const QPoint &topLeft) const;
     // Moves the docked slaves to their places by this window once a drag ends.
     void placeDockedSlavesAgain();
+    // Docks this window to leader: state docked, its offset taken.
     void dockTo(KcBaseWindow *leader);
     // The window whose moves this one follows: itself when free, else the
     // leader of its master.
