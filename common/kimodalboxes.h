@@ -43,6 +43,9 @@ public:
     // windows stay usable (the player may quit) while it shows. A notice
     // while one shows adds its text to that box.
     virtual void notice(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A notice that is no longer true (a save that works again) leaves the
+    // open box, which closes when none is left; nothing when it shows none.
+    virtual void withdrawNotice(const QString &text) = 0;
     // The button chosen; defaultButton when the box is closed otherwise.
     virtual QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                                  QMessageBox::StandardButtons buttons,

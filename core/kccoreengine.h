@@ -223,9 +223,8 @@ private:
     QSet<const QObject *> spectrumViewers;
     // The values of the last stream information taken over, concatenated.
     QString lastStreamInfo;
-    // The last stored selected playlist and sound engine found missing,
-    // each logged once: the settings are applied at every change of state.
-    int warnedSelectedPlaylist = -1;
+    // The last stored sound engine found missing, logged once: the settings
+    // are applied at every change of state.
     QUuid warnedSoundEngine;
 };
 

@@ -73,11 +73,15 @@ void KcCoreEngine::applySettings(int parts)
         const int selected = settings->currentPlaylist();
         if (!playlists->setSelectedPlaylist(ulong(selected))) {
             playlists->setSelectedPlaylist(playlists->activePlaylist());
-            // Once per value: the part is applied at every change of state.
-            if (selected != -1 && std::exchange(warnedSelectedPlaylist, selected) != selected)
+            // The shown playlist takes the place of the one gone, so that this
+            // is logged once and not at every start.
+            if (selected != -1) {
                 qWarning("KcCoreEngine::applySettings: \"Playlist/CurrentPlaylist\" names playlist %d, "
                          "which does not exist; the active one is shown",
                          selected);
+                KcPlayerSettings::SilentChanges quietly(settings);
+                settings->setCurrentPlaylist(int(playlists->selectedPlaylist()));
+            }
         }
         playlists->setPlaybackMode(settings->shuffle() ? KePlaybackMode::Shuffle
                                                        : KePlaybackMode::Sequential);
@@ -89,7 +93,8 @@ void KcCoreEngine::applySettings(int parts)
         if (!data.isNull() && !plugins->restoreSettings(data))
             settings->reportUnreadable(
                 QStringLiteral("Plugins/PluginsData"),
-                tr("a plug-in's stored settings are damaged and dropped with those after them"));
+                tr("a plug-in's stored settings are damaged and dropped with those after them"),
+                plugins->saveSettings(false));
     }
     if (parts & LanguagePart) {
         const QString temporaryName = tr("Temp");

@@ -44,7 +44,7 @@ void KcFailureNotices::report(Kind kind, const QString &source, const QString &t
             same->text = text;
             told = true;
         } else {
-            failures.append({kind, source, text});
+            failures.append({kind, source, text, text});
         }
     }
     qWarning().noquote() << QStringLiteral("KcFailureNotices::report: %1").arg(text);
@@ -59,6 +59,23 @@ void KcFailureNotices::resolved(Kind kind, const QString &source)
     QMutexLocker locker(&mutex);
     failures.removeIf(
         [&](const Failure &failure) { return failure.kind == kind && failure.source == source; });
+}
+
+void KcFailureNotices::recovered(Kind kind, const QString &source)
+{
+    QString told;
+    {
+        QMutexLocker locker(&mutex);
+        const auto over = std::find_if(failures.cbegin(), failures.cend(), [&](const Failure &failure) {
+            return failure.kind == kind && failure.source == source;
+        });
+        if (over == failures.cend())
+            return;
+        told = over->told;
+        failures.erase(over);
+    }
+    QMetaObject::invokeMethod(
+        this, [this, kind, told] { Q_EMIT signalWithdrawn(kind, told); }, Qt::QueuedConnection);
 }
 
 QStringList KcFailureNotices::outstanding() const

@@ -16,7 +16,9 @@
 // differs from the last one logged, and not announced, until resolved() says
 // the source works again. A failure that repeats every few seconds gives
 // one line in the log and one message on screen; two failing playlists give
-// two of each, and one that recovers leaves the other standing.
+// two of each, and one that recovers leaves the other standing. A save that
+// works again (recovered()) withdraws its message: signalWithdrawn() names
+// the text signalNotice() told.
 //
 // report() and resolved() may be called from any thread; signalNotice() is
 // emitted in the thread the notices live in (the GUI thread).
@@ -38,18 +40,27 @@ public:
     // The source succeeded again; its next failure is told again.
     void resolved(Kind kind, const QString &source);
     void resolved(Kind kind) { resolved(kind, QString()); }
+    // As resolved(), for a failure that is over once the source succeeds (a
+    // save that works again has stored what had been lost): its message is
+    // withdrawn.
+    void recovered(Kind kind, const QString &source);
+    void recovered(Kind kind) { recovered(kind, QString()); }
     // The last texts of the sources not resolved, in the order they were
     // first told: what is lost when the player quits now.
     QStringList outstanding() const;
 
 Q_SIGNALS:
     void signalNotice(KcFailureNotices::Kind kind, const QString &text);
+    // A recovered source's text, as signalNotice() told it; emitted like it.
+    void signalWithdrawn(KcFailureNotices::Kind kind, const QString &text);
 
 private:
     struct Failure {
         Kind kind;
         QString source;
         QString text;
+        // The text signalNotice() told.
+        QString told;
     };
 
     mutable QMutex mutex;

@@ -119,19 +119,36 @@ void KcPlayerSettings::readSettingsFile()
     if (!reset.isEmpty())
         tellReset(tr("These settings in \"%1\" cannot be read and are back to their defaults: %2.")
                       .arg(QDir::toNativeSeparators(path), reset.join(QStringLiteral(", "))),
-                  keepDamaged(path, DamagedFile::Copy));
+                  keptCopy());
 }
 
-void KcPlayerSettings::reportUnreadable(const QString &what, const QString &why)
+void KcPlayerSettings::reportUnreadable(const QString &what, const QString &why, const QVariant &usable)
 {
-    setGroup(what.section(QLatin1Char('/'), 0, 0));
-    const QVariant stored = value(what.section(QLatin1Char('/'), 1));
-    const auto told = refused.constFind(what);
-    if (told != refused.cend() && *told == stored)
+    const QString groupName = what.section(QLatin1Char('/'), 0, 0);
+    const QString key = what.section(QLatin1Char('/'), 1);
+    const QByteArray keyName = key.toUtf8();
+    pugi::xml_node values = rootElement().child(groupName.toUtf8().constData());
+    // Told once: what the reader uses takes the value's place in the file as
+    // well, so that the next start neither tells it again nor keeps another
+    // copy.
+    if (!values.child(keyName.constData()))
         return;
-    refused.insert(what, stored);
-    tellReset(tr("The stored \"%1\" cannot be used (%2).").arg(what, why),
-              keepDamaged(settingsFilePath(), DamagedFile::Copy));
+    tellReset(tr("The stored \"%1\" cannot be used (%2).").arg(what, why), keptCopy());
+    if (usable.isValid()) {
+        setGroup(groupName);
+        setValue(key, usable);
+    } else {
+        values.remove_child(keyName.constData());
+    }
+    changeDue = true;
+    saveTimer.start(saveDelayMs);
+}
+
+QString KcPlayerSettings::keptCopy()
+{
+    if (copySentence.isEmpty())
+        copySentence = keepDamaged(settingsFilePath(), DamagedFile::Copy);
+    return copySentence;
 }
 
 void KcPlayerSettings::tellReset(const QString &text, const QString &kept)
@@ -153,7 +170,7 @@ void KcPlayerSettings::onWritten(bool written, const QString &failure)
 {
     saveFailing = !written;
     if (written) {
-        notices->resolved(KcFailureNotices::Kind::Settings);
+        notices->recovered(KcFailureNotices::Kind::Settings);
         return;
     }
     notices->report(KcFailureNotices::Kind::Settings,

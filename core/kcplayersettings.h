@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -44,9 +43,10 @@ enum class KeStartupVolumeBehavior {
 // A settings file that cannot be read back, or whose root element is not
 // the store's, is set aside as "global.data.damaged" and the store starts
 // from defaults; values in it that cannot be read are reset to their
-// defaults, a copy of the file being kept the same way; numbers outside
-// their range are clamped (KcSettingsCheck). Each reset is logged and told
-// once on screen (KcFailureNotices). A save that fails is told once as
+// defaults, a copy of the file being kept the same way; values of the wrong
+// type, range or length read their defaults, amounts out of range are
+// clamped (KcSettingsCheck). Each reset is logged and told once on screen
+// (KcFailureNotices). A save that fails is told once as
 // well, and tried again every two seconds, the changes kept in memory,
 // until one succeeds.
 //
@@ -464,9 +464,12 @@ public:
     // A reader refused a stored value and uses defaults in its place (the
     // hot keys their document, the plug-in manager its records): what names
     // the value ("Hotkeys/HotkeysData"), why is the reason for the user. A
-    // copy of the file is kept as ".damaged", the reset logged and told once
-    // on screen; the same value refused again is not told again.
-    void reportUnreadable(const QString &what, const QString &why);
+    // copy of the file is kept as ".damaged" and the reset logged and told
+    // on screen; usable, the part the reader could use (the plug-in records
+    // before the damage), replaces the value, or without it the value is
+    // removed, so that the next save stores what is in force and the next
+    // start tells nothing. A value no longer stored is not told.
+    void reportUnreadable(const QString &what, const QString &why, const QVariant &usable = QVariant());
 
 public Q_SLOTS:
     // Writes the file now and waits for the disk; false when it cannot be
@@ -479,6 +482,9 @@ Q_SIGNALS:
 private:
     // Loads the settings file, setting aside what of it cannot be used.
     void readSettingsFile();
+    // Copies the settings file aside, once a run: every value reset in a run
+    // was in the file as it was read. The sentence on the copy for the user.
+    QString keptCopy();
     // Tells of a reset, with the sentence on the file kept.
     void tellReset(const QString &text, const QString &kept);
     // The writer's report of a save, on its thread.
@@ -509,8 +515,8 @@ private:
     bool silent = false;
     // The last save failed (set on the writer's thread).
     std::atomic<bool> saveFailing = false;
-    // The stored values reportUnreadable() told of, by what.
-    QHash<QString, QVariant> refused;
+    // keptCopy()'s sentence, once the copy is made.
+    QString copySentence;
 };
 
 #endif // KCPLAYERSETTINGS_H

@@ -1,6 +1,7 @@
 #include "core/kcsettingscheck.h"
 
 #include "common/kcxmlserializer.h"
+#include "core/kcsettingskey.h"
 
 #include <QColor>
 #include <QDebug>
@@ -9,106 +10,78 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
 namespace
 {
 
-// The numbers the player works with: a key of the group, or with byPrefix
-// every key of the group that starts with it (one key per sound effect).
-struct Range {
-    const char *group;
-    const char *key;
-    bool byPrefix;
-    int lowest;
-    int highest;
-};
+using Rule = KcSettingsKey;
+using Kind = KcSettingsKey::Kind;
+using Outside = KcSettingsKey::Outside;
 
-constexpr Range ranges[] = {
-    {"Sound", "Volume", false, 0, 100},
-    {"Sound", "Balance", false, -100, 100},
-    {"Sound", "FadeInVolumeAtTrackBeginInterval", false, 0, INT_MAX},
-    {"Playlist", "CurrentTrackPosition", false, 0, INT_MAX},
-    {"Equalizer", "Preamp", false, -100, 100},
-    {"SoundEffects", "EffectValue_", true, 0, 100},
-    {"Internet", "InternetProxyPort", false, 1, 65535},
-    {"AdvancedStartupAndShutdown", "StartupVolume", false, 0, 100},
-    {"AdvancedInterface", "ShowTrackInfoTime", false, 0, 999999999},
-    {"AdvancedInterface", "SlidersSansability", false, 0, 100},
-    {"AdvancedPlaylist", "PlaylistItemSecondLineTransparency", false, 0, 100},
-};
+// An equalizer preset's text form has its name and the 18 band values.
+constexpr int presetFields = 19;
 
-const Range *rangeOf(const char *group, const char *key)
+// A key the player does not read is checked by the type it claims; types
+// not stored as text are only read back.
+const Rule *claimedRule(const char *type)
 {
-    for (const Range &range : ranges) {
-        if (std::strcmp(range.group, group) != 0)
-            continue;
-        if (range.byPrefix ? std::strncmp(range.key, key, std::strlen(range.key)) == 0
-                           : std::strcmp(range.key, key) == 0)
-            return &range;
-    }
+    static const Rule truth{.group = "", .key = "", .kind = Kind::Truth};
+    static const Rule number{.group = "", .key = "", .kind = Kind::Number};
+    static const Rule colour{.group = "", .key = "", .kind = Kind::Colour};
+    if (std::strcmp(type, "bool") == 0)
+        return &truth;
+    if (std::strcmp(type, "int") == 0)
+        return &number;
+    if (std::strcmp(type, "QColor") == 0)
+        return &colour;
     return nullptr;
 }
 
-// The keys that take one of a few values, each meaning a choice of the
-// settings dialog.
-struct Choice {
-    const char *group;
-    const char *key;
-    std::initializer_list<int> values;
-};
-
-const Choice choices[] = {
-    {"Windows", "StartupMode", {1, 2, 3}},
-    {"Internet", "InternetConnectionType", {0, 1, 2}},
-    {"AdvancedStartupAndShutdown", "StartupBehavior", {1, 2, 3}},
-    {"AdvancedStartupAndShutdown", "StartupVolumeBehavior", {1, 2}},
-    {"AdvancedInterface", "TrackInfoAnimation", {0, 1, 2}},
-    {"AdvancedInterface", "CreeplineDirection", {1, 2}},
-    {"AdvancedInterface", "MinimizeButtonAction", {1, 2, 3}},
-    {"AdvancedInterface", "CloseButtonAction", {1, 2, 3}},
-    {"AdvancedInterface", "TraySingleClickAction", {1, 2, 3}},
-    {"AdvancedInterface", "TrayDoubleClickAction", {1, 2, 3}},
-    {"AdvancedPlaylist", "TrackAdditionAction", {1, 2}},
-    {"AdvancedPlaylist", "TrackOpenAction", {1, 2}},
-};
-
-// Texts the player hands on, with the most characters it takes: a user
-// agent goes into every request to a station.
-struct TextLimit {
-    const char *group;
-    const char *key;
-    int longest;
-};
-
-const TextLimit textLimits[] = {
-    {"Internet", "InternetUserAgent", 1024},
-};
-
-// The sound engine's id, a QUuid stored as text.
-bool isEngineId(const char *group, const char *key)
+// Whether a value stored as type reads back as kind. A number is read from
+// the text of a "QString" as well, as earlier files may hold it.
+bool typeFits(Kind kind, const char *type)
 {
-    return std::strcmp(group, "Sound") == 0 && std::strcmp(key, "Engine") == 0;
-}
-
-template <class Entry, std::size_t N>
-const Entry *entryOf(const Entry (&table)[N], const char *group, const char *key)
-{
-    for (const Entry &entry : table) {
-        if (std::strcmp(entry.group, group) == 0 && std::strcmp(entry.key, key) == 0)
-            return &entry;
+    const auto is = [type](const char *name) { return std::strcmp(type, name) == 0; };
+    switch (kind) {
+    case Kind::Truth:
+        return is("bool");
+    case Kind::Number:
+        return is("int") || is("QString");
+    case Kind::Text:
+    case Kind::EngineId:
+    case Kind::PresetList:
+        return is("QString");
+    case Kind::Colour:
+        return is("QColor");
+    case Kind::Rect:
+        return is("QRect");
+    case Kind::Bytes:
+        return is("QByteArray");
     }
-    return nullptr;
+    return false;
 }
 
-// Types stored as text, which read back whatever the text holds.
-bool storedAsText(const char *type)
+// The name the player reads a kind as.
+const char *typeName(Kind kind)
 {
-    static const char *const textTypes[] = {"bool",  "int",       "QString", "QDate",
-                                            "QTime", "QDateTime", "QColor"};
-    return std::any_of(std::begin(textTypes), std::end(textTypes),
-                       [type](const char *text) { return std::strcmp(text, type) == 0; });
+    switch (kind) {
+    case Kind::Truth:
+        return "bool";
+    case Kind::Number:
+        return "int";
+    case Kind::Text:
+    case Kind::EngineId:
+    case Kind::PresetList:
+        return "QString";
+    case Kind::Colour:
+        return "QColor";
+    case Kind::Rect:
+        return "QRect";
+    case Kind::Bytes:
+        return "QByteArray";
+    }
+    return "";
 }
 
 // The text of a value as a log line shows it: a long one cut short.
@@ -120,34 +93,86 @@ QString shown(const QString &text)
     return QStringLiteral("\"%1...\" (%2 characters)").arg(text.left(longest)).arg(text.size());
 }
 
-// Why the text of a value of type cannot be what group/key holds; empty
-// when it can.
-QString wrongValue(const char *group, const char *key, const char *type, const QString &text)
+QString keyName(const char *group, const char *key)
 {
-    // A key the tables know as a number is one whatever type it claims.
-    if (std::strcmp(type, "int") == 0 || rangeOf(group, key) || entryOf(choices, group, key)) {
+    return QStringLiteral("\"%1/%2\"").arg(QString::fromUtf8(group), QString::fromUtf8(key));
+}
+
+// Whether one preset's text form is one the equalizer reads: a name it
+// shows, then the 18 band values.
+bool isPreset(const QString &entry)
+{
+    const QStringList fields = entry.split(QLatin1Char(','));
+    if (fields.size() != presetFields || fields.first().isEmpty() ||
+        fields.first().size() > KcSettingsKey::nameLength)
+        return false;
+    return std::all_of(fields.cbegin() + 1, fields.cend(), [](const QString &field) {
         bool number = false;
-        const qlonglong stored = text.toLongLong(&number);
-        if (!number)
-            return QStringLiteral("which is no number");
-        // Numbers out of range are clamped instead.
-        if (rangeOf(group, key))
-            return {};
-        if (stored < INT_MIN || stored > INT_MAX)
-            return QStringLiteral("which is too large a number");
-        if (const Choice *choice = entryOf(choices, group, key);
-            choice &&
-            std::find(choice->values.begin(), choice->values.end(), int(stored)) == choice->values.end())
-            return QStringLiteral("which is none of the choices");
-        return {};
+        field.toInt(&number);
+        return number;
+    });
+}
+
+// The presets of a "Presets" text the equalizer can read; the rest is
+// logged and dropped, all of it when none is left, so that the built-in
+// presets are used.
+enum class PresetsFound { All, Some, None };
+PresetsFound checkPresets(KcXmlSerializer &document, const char *group, const char *key, const QString &text)
+{
+    const QStringList entries = text.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList kept;
+    std::copy_if(entries.cbegin(), entries.cend(), std::back_inserter(kept), isPreset);
+    if (kept.size() == entries.size())
+        return PresetsFound::All;
+    if (kept.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("KcSettingsCheck::run: %1 holds %2, no equalizer preset; the "
+                                               "built-in presets are used")
+                                    .arg(keyName(group, key), shown(text));
+        return PresetsFound::None;
     }
-    if (std::strcmp(type, "bool") == 0) {
+    qWarning().noquote() << QStringLiteral(
+                                "KcSettingsCheck::run: %1 holds %2 damaged equalizer presets of %3; "
+                                "the others are kept")
+                                .arg(keyName(group, key))
+                                .arg(entries.size() - kept.size())
+                                .arg(entries.size());
+    document.setValue(QLatin1String(key), kept.join(QLatin1Char('|')));
+    return PresetsFound::Some;
+}
+
+// Why the text of a value cannot be what rule takes; empty when it can
+// (a number outside a clamped range is clamped afterwards).
+QString wrongValue(const Rule &rule, const QString &text)
+{
+    switch (rule.kind) {
+    case Kind::Truth: {
         const QString lower = text.toLower();
         return lower == QLatin1String("true") || lower == QLatin1String("false")
                    ? QString()
                    : QStringLiteral("which is no truth value");
     }
-    if (std::strcmp(type, "QColor") == 0) {
+    case Kind::Number: {
+        bool number = false;
+        const qlonglong stored = text.toLongLong(&number);
+        if (!number)
+            return QStringLiteral("which is no number");
+        if (rule.outside == Outside::Clamp)
+            return {};
+        if (rule.choices.size() > 0)
+            return std::find(rule.choices.begin(), rule.choices.end(), stored) == rule.choices.end()
+                       ? QStringLiteral("which is none of the choices")
+                       : QString();
+        return stored < rule.lowest || stored > rule.highest
+                   ? QStringLiteral("outside %1 to %2").arg(rule.lowest).arg(rule.highest)
+                   : QString();
+    }
+    case Kind::Text:
+        return text.size() > rule.longest ? QStringLiteral("longer than %1 characters").arg(rule.longest)
+                                          : QString();
+    case Kind::EngineId:
+        return !text.isEmpty() && QUuid::fromString(text).isNull() ? QStringLiteral("which is no plug-in id")
+                                                                   : QString();
+    case Kind::Colour: {
         if (text == QLatin1String("false"))
             return {};
         const QStringList parts = text.split(QLatin1Char(','));
@@ -155,29 +180,73 @@ QString wrongValue(const char *group, const char *key, const char *type, const Q
                    ? QString()
                    : QStringLiteral("which is no colour");
     }
-    if (std::strcmp(type, "QString") == 0) {
-        if (isEngineId(group, key) && !text.isEmpty() && QUuid::fromString(text).isNull())
-            return QStringLiteral("which is no plug-in id");
-        if (const TextLimit *limit = entryOf(textLimits, group, key); limit && text.size() > limit->longest)
-            return QStringLiteral("longer than %1 characters").arg(limit->longest);
+    case Kind::PresetList:
+    case Kind::Rect:
+    case Kind::Bytes:
+        break;
     }
     return {};
 }
 
-void clamp(KcXmlSerializer &document, const Range &range, const char *group, const char *key)
+void clamp(KcXmlSerializer &document, const Rule &rule, const char *group, const char *key)
 {
     const qlonglong stored = document.value(QLatin1String(key)).toLongLong();
-    if (stored >= range.lowest && stored <= range.highest)
+    if (stored >= rule.lowest && stored <= rule.highest)
         return;
-    const int used = int(std::clamp<qlonglong>(stored, range.lowest, range.highest));
+    const int used = int(std::clamp<qlonglong>(stored, rule.lowest, rule.highest));
     document.setValue(QLatin1String(key), used);
-    qWarning().noquote() << QStringLiteral(
-                                "KcSettingsCheck::run: \"%1/%2\" holds %3, outside %4 to %5; %6 is used")
-                                .arg(QLatin1String(group), QLatin1String(key))
+    qWarning().noquote() << QStringLiteral("KcSettingsCheck::run: %1 holds %2, outside %3 to %4; %5 is used")
+                                .arg(keyName(group, key))
                                 .arg(stored)
-                                .arg(range.lowest)
-                                .arg(range.highest)
+                                .arg(rule.lowest)
+                                .arg(rule.highest)
                                 .arg(used);
+}
+
+// Whether Qt's reader takes the stored value of type back at all; for the
+// types stored as text it always does.
+bool readable(KcXmlSerializer &document, const char *key, const char *type)
+{
+    static const char *const textTypes[] = {"bool",  "int",       "QString", "QDate",
+                                            "QTime", "QDateTime", "QColor"};
+    return std::any_of(std::begin(textTypes), std::end(textTypes),
+                       [type](const char *text) { return std::strcmp(text, type) == 0; }) ||
+           document.value(QLatin1String(key)).isValid();
+}
+
+enum class Verdict { Kept, Wrong, Unreadable };
+
+// Checks the value of key in the document's current group, clamping or
+// rewriting what can be kept.
+Verdict check(KcXmlSerializer &document, const char *group, const pugi::xml_node &value)
+{
+    const char *key = value.name();
+    const char *type = value.attribute("type").value();
+    if (!readable(document, key, type))
+        return Verdict::Unreadable;
+    const Rule *rule = KcSettingsKey::find(group, key);
+    if (!rule)
+        rule = claimedRule(type);
+    if (!rule)
+        return Verdict::Kept;
+    const QString text = QString::fromUtf8(value.first_child().value());
+    QString why;
+    if (!typeFits(rule->kind, type))
+        why =
+            QStringLiteral("stored as \"%1\", not \"%2\"").arg(QString::fromUtf8(type), typeName(rule->kind));
+    else
+        why = wrongValue(*rule, text);
+    if (!why.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("KcSettingsCheck::run: %1 holds %2, %3; its default is used")
+                                    .arg(keyName(group, key), shown(text), why);
+        return Verdict::Wrong;
+    }
+    if (rule->kind == Kind::PresetList)
+        return checkPresets(document, group, key, text) == PresetsFound::None ? Verdict::Wrong
+                                                                              : Verdict::Kept;
+    if (rule->kind == Kind::Number && rule->outside == Outside::Clamp)
+        clamp(document, *rule, group, key);
+    return Verdict::Kept;
 }
 
 } // namespace
@@ -197,21 +266,15 @@ QStringList KcSettingsCheck::run(KcXmlSerializer &document)
         for (pugi::xml_node value : group.children()) {
             if (value.type() != pugi::node_element || group.child(value.name()) != value)
                 continue;
-            const char *type = value.attribute("type").value();
-            if (!storedAsText(type)) {
-                if (!document.value(QString::fromUtf8(value.name())).isValid())
-                    unreadable.push_back(value);
-                continue;
-            }
-            const QString text = QString::fromUtf8(value.first_child().value());
-            if (const QString why = wrongValue(group.name(), value.name(), type, text); !why.isEmpty()) {
-                qWarning().noquote() << QStringLiteral("KcSettingsCheck::run: \"%1/%2\" holds %3, %4; its "
-                                                       "default is used")
-                                            .arg(QString::fromUtf8(group.name()),
-                                                 QString::fromUtf8(value.name()), shown(text), why);
+            switch (check(document, group.name(), value)) {
+            case Verdict::Kept:
+                break;
+            case Verdict::Wrong:
                 wrong.push_back(value);
-            } else if (const Range *range = rangeOf(group.name(), value.name())) {
-                clamp(document, *range, group.name(), value.name());
+                break;
+            case Verdict::Unreadable:
+                unreadable.push_back(value);
+                break;
             }
         }
         for (const pugi::xml_node &value : wrong)

@@ -84,7 +84,7 @@ void connectLibrary(KcAudioLibrary *library, KcPluginManager *plugins, encoding:
         Qt::DirectConnection);
     QObject::connect(
         library->saveFailures(), &library::audio::KcSaveFailures::signalSaveRecovered, notices,
-        [notices] { notices->resolved(KcFailureNotices::Kind::Library); }, Qt::DirectConnection);
+        [notices] { notices->recovered(KcFailureNotices::Kind::Library); }, Qt::DirectConnection);
     library->setTextDecoder(
         [decoder](const char *text, int length) { return decoder->decode(text, length); });
     library->setTrackProviders(
@@ -150,7 +150,8 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
                                                               QString::number(playlistId), message);
                      });
     QObject::connect(playlists, &KcPlaylistManager::saveRecovered, playlists, [](ulong playlistId) {
-        KcFailureNotices::instance()->resolved(KcFailureNotices::Kind::Playlist, QString::number(playlistId));
+        KcFailureNotices::instance()->recovered(KcFailureNotices::Kind::Playlist,
+                                                QString::number(playlistId));
     });
     KcPlaylistManager::setDatabase(database);
     playlists->loadPlaylists();

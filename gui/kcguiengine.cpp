@@ -129,6 +129,10 @@ void KcGuiEngine::initConnections()
     connect(core, &KcCoreEngine::signalConnecting, this, &KcGuiEngine::onConnecting);
     connect(KcFailureNotices::instance(), &KcFailureNotices::signalNotice, this,
             &KcGuiEngine::onFailureNotice);
+    // A save that works again has stored what its notice said was lost.
+    connect(
+        KcFailureNotices::instance(), &KcFailureNotices::signalWithdrawn, this,
+        [](KcFailureNotices::Kind, const QString &text) { KiModalBoxes::current()->withdrawNotice(text); });
     connect(updater::KcUpdatesManager::instance(), &updater::KcUpdatesManager::newVersionAvailable, this,
             &KcGuiEngine::onNewVersionAvailable);
 }

@@ -151,15 +151,27 @@ void KcMessageBoxes::notice(QWidget *parent, const QString &title, const QString
 {
     // A notice while another shows joins it: a box over the other would hide it.
     if (openNotice) {
-        openNotice->setText(openNotice->text() + QLatin1String("\n\n") + text);
+        noticeTexts << text;
+        openNotice->setText(noticeTexts.join(QLatin1String("\n\n")));
         return;
     }
+    noticeTexts = QStringList{text};
     openNotice = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     openNotice->setAttribute(Qt::WA_DeleteOnClose);
     openNotice->setWindowModality(Qt::NonModal);
     kcdialoglook::apply(openNotice);
     kcdialoglook::place(openNotice, playerFrame());
     openNotice->show();
+}
+
+void KcMessageBoxes::withdrawNotice(const QString &text)
+{
+    if (!openNotice || !noticeTexts.removeOne(text))
+        return;
+    if (noticeTexts.isEmpty())
+        openNotice->close();
+    else
+        openNotice->setText(noticeTexts.join(QLatin1String("\n\n")));
 }
 
 QMessageBox::StandardButton KcMessageBoxes::question(QWidget *parent, const QString &title,

@@ -14,6 +14,7 @@ public:
     void critical(const QString &title, const QString &text) override;
     void warning(QWidget *parent, const QString &title, const QString &text) override;
     void notice(QWidget *parent, const QString &title, const QString &text) override;
+    void withdrawNotice(const QString &text) override;
     QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
@@ -25,8 +26,9 @@ public:
 
 private:
     KcDialogFolder folder;
-    // The notice shown; null once closed.
+    // The notice shown, null once closed, and the texts it shows.
     QPointer<QMessageBox> openNotice;
+    QStringList noticeTexts;
 };
 
 #endif // KCMESSAGEBOXES_H

@@ -853,7 +853,13 @@ void KcPlaylistManager::onItemsSaveFinished(Qt::HANDLE threadId)
 
 void KcPlaylistManager::onEndOfProcessing(Qt::HANDLE threadId)
 {
+    const bool known = playlistJobs.knows(threadId);
     playlistJobs.additionRead(threadId);
+    // The end of an addition that brought nothing may have removed its
+    // playlist, and the playlist's jobs with it (an Open that found
+    // nothing): nothing is left to finish.
+    if (known && !playlistJobs.knows(threadId))
+        return;
     finishJob(threadId);
 }
 

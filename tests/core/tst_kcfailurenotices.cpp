@@ -18,7 +18,32 @@ private Q_SLOTS:
     // logged when it says something new.
     void sourcesAreToldAndResolvedApart();
     void workerReportArrivesInGuiThread();
+    // A recovered save withdraws the text it told, however it was reported
+    // since; a failure merely resolved, or never told, withdraws nothing.
+    void recoveredSaveWithdrawsWhatWasTold();
 };
+
+void TestKcFailureNotices::recoveredSaveWithdrawsWhatWasTold()
+{
+    using Kind = KcFailureNotices::Kind;
+    KcFailureNotices notices;
+    QSignalSpy withdrawn(&notices, &KcFailureNotices::signalWithdrawn);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("disk full"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("disk still full"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("recording stopped"));
+    notices.report(Kind::Settings, QStringLiteral("disk full"));
+    notices.report(Kind::Settings, QStringLiteral("disk still full"));
+    notices.report(Kind::Capture, QStringLiteral("recording stopped"));
+    notices.resolved(Kind::Capture);
+    notices.recovered(Kind::Playlist, QStringLiteral("7"));
+    notices.recovered(Kind::Settings);
+    QTRY_COMPARE(withdrawn.count(), 1);
+    QCOMPARE(withdrawn.at(0).at(0).value<Kind>(), Kind::Settings);
+    QCOMPARE(withdrawn.at(0).at(1).toString(), QStringLiteral("disk full"));
+    QVERIFY(notices.outstanding().isEmpty());
+    QTest::qWait(20);
+    QCOMPARE(withdrawn.count(), 1);
+}
 
 void TestKcFailureNotices::toldOncePerKindUntilResolved()
 {

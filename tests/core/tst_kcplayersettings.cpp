@@ -98,6 +98,13 @@ private Q_SLOTS:
     // default, with one log line naming the key; nothing is told.
     void wrongValuesArePutBack_data();
     void wrongValuesArePutBack();
+    void validValuesAreKept_data();
+    void validValuesAreKept();
+    // Presets the equalizer cannot read are dropped, with one log line;
+    // without one left, the built-in presets are used.
+    void damagedPresetsAreDroppedAndLogged_data();
+    void damagedPresetsAreDroppedAndLogged();
+    void refusedValueIsToldAtTheFirstStartOnly();
     // A save that fails is logged and told once per spell, tried again
     // until it succeeds without a further change, and told again when it
     // fails after that.
@@ -577,6 +584,189 @@ void TestKcPlayerSettings::wrongValuesArePutBack_data()
         [](KcPlayerSettings &s) { return s.soundEngine(); });
     row("user agent of 1 MB", "Internet", "InternetUserAgent", "QString", QByteArray(1 << 20, 'a'), QString(),
         [](KcPlayerSettings &s) { return s.internetUserAgent(); });
+
+    // Read by the type the player reads, whatever type the file claims.
+    row("truth value 7", "Hotkeys", "HotkeysEnabled", "int", "7", true,
+        [](KcPlayerSettings &s) { return s.hotkeysEnabled(); });
+    row("truth value 1 for mute", "Sound", "Mute", "int", "1", false,
+        [](KcPlayerSettings &s) { return s.mute(); });
+    row("truth value as text", "Playlist", "Repeat", "QString", "true", false,
+        [](KcPlayerSettings &s) { return s.repeat(); });
+    row("effect switch 2", "SoundEffects", "EffectEnabled_8", "int", "2", false,
+        [](KcPlayerSettings &s) { return s.effectEnabled(8); });
+    row("start-up volume true", "AdvancedStartupAndShutdown", "StartupVolume", "bool", "true", 80,
+        [](KcPlayerSettings &s) { return s.startupVolume(); });
+    row("direction false", "AdvancedInterface", "CreeplineDirection", "bool", "false", 2,
+        [](KcPlayerSettings &s) { return s.creeplineDirection(); });
+    row("skin colour as text", "Skin", "SkinColor", "QString", "notacolor", QColor(),
+        [](KcPlayerSettings &s) { return s.skinColor(); });
+    row("skin name as a number", "Skin", "CurrentSkinName", "int", "5", QStringLiteral("Default"),
+        [](KcPlayerSettings &s) { return s.currentSkinName(); });
+    row("geometry as a number", "Windows", "PlayerGeometry", "int", "5", QRect(),
+        [](KcPlayerSettings &s) { return s.playerGeometry(); });
+
+    // Numbers that mean nothing to the player.
+    row("unite sides 99", "Windows", "PlaylistUniteSides", "int", "99", 0,
+        [](KcPlayerSettings &s) { return s.playlistUniteSides(); });
+    row("output device 5000", "Sound", "OutputDriver", "int", "5000", -1,
+        [](KcPlayerSettings &s) { return s.outputDriver(); });
+    row("current track -7", "Playlist", "CurrentTrack", "int", "-7", -1,
+        [](KcPlayerSettings &s) { return s.currentTrack(); });
+    row("active playlist -2", "Playlist", "ActivePlaylist", "int", "-2", -1,
+        [](KcPlayerSettings &s) { return s.activePlaylist(); });
+    row("playback state 9", "AdvancedStartupAndShutdown", "PlaybackStatus", "int", "9", 1,
+        [](KcPlayerSettings &s) { return s.playbackStatus(); });
+
+    // Texts longer than the interface shows.
+    const QByteArray megabyte(1 << 20, 'x');
+    row("first line template of 1 MB", "AdvancedPlaylist", "PlaylistItemFirstLineTemplate", "QString",
+        megabyte, QStringLiteral("{TL} - {AT}"),
+        [](KcPlayerSettings &s) { return s.playlistItemFirstLineTemplate(); });
+    row("creeping line template of 1 MB", "AdvancedInterface", "CreeplineStandardTrackTemplate", "QString",
+        megabyte, QStringLiteral(".:: {LH} :: {AT} - {TL} :: {SR} :: {BT} ::."),
+        [](KcPlayerSettings &s) { return s.creeplineStandardTrackTemplate(); });
+    row("skin name of 1 MB", "Skin", "CurrentSkinName", "QString", megabyte, QStringLiteral("Default"),
+        [](KcPlayerSettings &s) { return s.currentSkinName(); });
+    row("preset name of 1 MB", "Equalizer", "CurrentPreset", "QString", megabyte, QStringLiteral("Custom"),
+        [](KcPlayerSettings &s) { return s.currentPreset(); });
+    row("proxy server of 1 MB", "Internet", "InternetProxyServer", "QString", megabyte, QString(),
+        [](KcPlayerSettings &s) { return s.internetProxyServer(); });
+    row("proxy password of 1 MB", "Internet", "InternetProxyPassword", "QString", megabyte, QString(),
+        [](KcPlayerSettings &s) { return s.internetProxyPassword(); });
+    row("language code of 1 MB", "Language", "LanguageCode", "QString", megabyte, QStringLiteral("en"),
+        [](KcPlayerSettings &s) { return s.languageCode(); });
+}
+
+void TestKcPlayerSettings::validValuesAreKept_data()
+{
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QVariant>("used");
+    QTest::addColumn<std::function<QVariant(KcPlayerSettings &)>>("getter");
+
+    const auto row = [](const char *name, const char *group, const char *key, const char *type,
+                        const QByteArray &stored, const QVariant &used,
+                        std::function<QVariant(KcPlayerSettings &)> getter) {
+        QTest::newRow(name) << QByteArray(group) << QByteArray(key) << QByteArray(type) << stored << used
+                            << getter;
+    };
+    row("creeping line down", "AdvancedInterface", "CreeplineDirection", "int", "3", 3,
+        [](KcPlayerSettings &s) { return s.creeplineDirection(); });
+    row("creeping line up", "AdvancedInterface", "CreeplineDirection", "int", "4", 4,
+        [](KcPlayerSettings &s) { return s.creeplineDirection(); });
+    row("united left and below", "Windows", "EqualizerUniteSides", "int", "12", 12,
+        [](KcPlayerSettings &s) { return s.equalizerUniteSides(); });
+    row("default output device", "Sound", "OutputDriver", "int", "-1", -1,
+        [](KcPlayerSettings &s) { return s.outputDriver(); });
+    row("no current track", "Playlist", "CurrentTrack", "int", "-1", -1,
+        [](KcPlayerSettings &s) { return s.currentTrack(); });
+    row("stalled", "AdvancedStartupAndShutdown", "PlaybackStatus", "int", "4", 4,
+        [](KcPlayerSettings &s) { return s.playbackStatus(); });
+    row("start-up mode as text", "Windows", "StartupMode", "QString", "2", 2,
+        [](KcPlayerSettings &s) { return s.startupMode(); });
+    row("truth value False", "Playlist", "Shuffle", "bool", "False", false,
+        [](KcPlayerSettings &s) { return s.shuffle(); });
+    row("template of 1024 characters", "AdvancedPlaylist", "PlaylistItemSecondLineTemplate", "QString",
+        QByteArray(1024, 'y'), QString(1024, 'y'),
+        [](KcPlayerSettings &s) { return s.playlistItemSecondLineTemplate(); });
+    row("no presets", "Equalizer", "Presets", "QString", "", QStringLiteral(""),
+        [](KcPlayerSettings &s) { return s.presets(); });
+    row("skin colour", "Skin", "SkinColor", "QColor", "true,#336699", QColor(0x33, 0x66, 0x99),
+        [](KcPlayerSettings &s) { return s.skinColor(); });
+}
+
+// Every value the player takes is read as stored, without a log line.
+void TestKcPlayerSettings::validValuesAreKept()
+{
+    QFETCH(QByteArray, group);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, stored);
+    QFETCH(QVariant, used);
+    QFETCH(std::function<QVariant(KcPlayerSettings &)>, getter);
+    writeFile(settingsPath(),
+              enciphered("<KestrellaSettings><" + group + "><" + key + " type=\"" + type + "\">" + stored +
+                         "</" + key + "></" + group + "></KestrellaSettings>"));
+
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    KcPlayerSettings settings;
+    const QVariant read = getter(settings);
+    qInstallMessageHandler(previous);
+    QCOMPARE(read, used);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+}
+
+void TestKcPlayerSettings::damagedPresetsAreDroppedAndLogged_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("logged");
+
+    const QByteArray flat = "Flat,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    // Null: the equalizer loads its built-in presets.
+    QTest::newRow("garbage") << QByteArray("garbage") << QString()
+                             << QStringLiteral("built-in presets are used");
+    QTest::newRow("values that are no numbers") << QByteArray("Flat,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r")
+                                                << QString() << QStringLiteral("built-in presets are used");
+    QTest::newRow("a name of 1 MB") << QByteArray(1 << 20, 'n') + flat.mid(4) << QString()
+                                    << QStringLiteral("built-in presets are used");
+    const QByteArray mine = "Mine" + flat.mid(4);
+    QTest::newRow("one damaged of three")
+        << "x|" + flat + "|" + mine << QString::fromLatin1(flat + "|" + mine)
+        << QStringLiteral("1 damaged equalizer presets of 3");
+}
+
+void TestKcPlayerSettings::damagedPresetsAreDroppedAndLogged()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, used);
+    QFETCH(QString, logged);
+    writeFile(settingsPath(), enciphered("<KestrellaSettings><Equalizer><Presets type=\"QString\">" + stored +
+                                         "</Presets></Equalizer></KestrellaSettings>"));
+
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    KcPlayerSettings settings;
+    const QString read = settings.presets();
+    qInstallMessageHandler(previous);
+    QCOMPARE(read, used);
+    QCOMPARE(read.isNull(), used.isNull());
+    QVERIFY2(warnings.size() == 1, qPrintable(warnings.join('\n')));
+    QVERIFY(warnings.first().contains("\"Equalizer/Presets\""));
+    QVERIFY(warnings.first().contains(logged));
+    QVERIFY(warnings.first().size() < 300);
+}
+
+// A value a reader refused is told once; the next start finds what the
+// reader used in its place.
+void TestKcPlayerSettings::refusedValueIsToldAtTheFirstStartOnly()
+{
+    {
+        KcPlayerSettings settings;
+        settings.setHotkeysData("refused document");
+        settings.setPluginsData("records, then damage");
+    }
+    const QByteArray file = readFile(settingsPath());
+    QSignalSpy told(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"Hotkeys/HotkeysData\" cannot be used"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"Plugins/PluginsData\" cannot be used"));
+    for (int start = 0; start < 2; ++start) {
+        KcPlayerSettings settings;
+        // What the hot keys and the plug-in manager do at every start.
+        if (!settings.hotkeysData().isEmpty())
+            settings.reportUnreadable(QStringLiteral("Hotkeys/HotkeysData"), QStringLiteral("refused"));
+        if (!settings.pluginsData().isNull() && settings.pluginsData() != "records")
+            settings.reportUnreadable(QStringLiteral("Plugins/PluginsData"), QStringLiteral("damaged"),
+                                      QByteArray("records"));
+        QTRY_COMPARE(told.size(), 2);
+        QVERIFY(settings.hotkeysData().isNull());
+        QCOMPARE(settings.pluginsData(), QByteArray("records"));
+    }
+    QCOMPARE(readFile(settingsPath() + ".damaged"), file);
+    QVERIFY(!QFile::exists(settingsPath() + ".damaged.1"));
 }
 
 void TestKcPlayerSettings::wrongValuesArePutBack()
@@ -626,6 +816,7 @@ void TestKcPlayerSettings::failedSaveIsToldOnceAndRetried()
     QTest::qWait(kctest::waitMs(4500));
     QVERIFY(!settings.saveAll());
     // A reset meanwhile is logged; the notice of the failed saves stands.
+    settings.setHotkeysData("refused");
     settings.reportUnreadable(QStringLiteral("Hotkeys/HotkeysData"), QStringLiteral("refused"));
     QCoreApplication::processEvents();
     qInstallMessageHandler(previous);
@@ -636,10 +827,14 @@ void TestKcPlayerSettings::failedSaveIsToldOnceAndRetried()
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().at(1).toString(), warnings.first().section(": ", 1));
 
-    // Room again: the changes reach the disk with no further change.
+    // Room again: the changes reach the disk with no further change, and
+    // the notice that they could not be saved is withdrawn.
+    QSignalSpy withdrawn(KcFailureNotices::instance(), &KcFailureNotices::signalWithdrawn);
     QVERIFY(QDir().rmdir(settingsPath()));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsPath()), kctest::waitMs(5000));
     QCOMPARE(KcPlayerSettings().volume(), 45);
+    QTRY_COMPARE(withdrawn.size(), 1);
+    QCOMPARE(withdrawn.first().at(1), told.first().at(1));
 
     QVERIFY(QFile::remove(settingsPath()));
     QVERIFY(QDir().mkpath(settingsPath()));

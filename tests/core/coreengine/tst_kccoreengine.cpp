@@ -688,6 +688,7 @@ private Q_SLOTS:
         manager->setCurrentIndex(-1);
         settings->setStartupBehavior(3);
         settings->setActivePlaylist(999999);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names playlist 999999"));
         settings->setCurrentPlaylist(999999);
         settings->setPlaybackStatus(status);
         settings->setCurrentTrack(track);
@@ -699,6 +700,9 @@ private Q_SLOTS:
         QCOMPARE(manager->activePlaylist(), ulong(stored->playlistId));
         QCOMPARE(manager->currentIndex(), -1);
         QVERIFY(!manager->currentItem());
+        // The playlist shown is stored in place of the one gone: it is logged
+        // once, and the next start finds it.
+        QCOMPARE(settings->currentPlaylist(), int(stored->playlistId));
     }
 
     // The new "Temp" playlist becomes the active one, and plays, when its
@@ -789,6 +793,8 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, names);
         QFETCH(QString, message);
+        // The playlist goes with its jobs; their end is no stray handle.
+        QTest::failOnWarning(QRegularExpression("Wrong handle"));
         load({{file("a.mp3")}});
         const ulong other = manager->createAudioPlaylist(QStringLiteral("Other"), false);
         QVERIFY(manager->setActivePlaylist(stored->playlistId));
@@ -979,14 +985,18 @@ private Q_SLOTS:
     }
 
     // Plug-in records cut short are named on screen once, not dropped
-    // silently.
+    // silently; the records the plug-in manager took replace them in the
+    // settings, so that applying them again tells nothing.
     void damagedPluginRecordsAreTold()
     {
         QSignalSpy notices(KcFailureNotices::instance(), &KcFailureNotices::signalNotice);
-        settings->setPluginsData(QByteArray("\0\0\0\x10{12345678", 13));
-        settings->setPluginsData(QByteArray("\0\0\0\x10{12345678", 13));
+        const QByteArray damaged("\0\0\0\x10{12345678", 13);
+        settings->setPluginsData(damaged);
+        core->applySettings(PluginsPart);
         QTRY_COMPARE(notices.size(), 1);
         QVERIFY(notices.first().at(1).toString().contains("Plugins/PluginsData"));
+        QCOMPARE(settings->pluginsData(), KcPluginManager::instance()->saveSettings(false));
+        QVERIFY(settings->pluginsData() != damaged);
         settings->setPluginsData(QByteArray());
     }
 

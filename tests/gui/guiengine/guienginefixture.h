@@ -50,6 +50,7 @@ public:
         noticeParent = parent;
         warning(parent, title, text);
     }
+    void withdrawNotice(const QString &text) override { calls << "withdrawn: " + text; }
     QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &text,
                                          QMessageBox::StandardButtons,
                                          QMessageBox::StandardButton defaultButton) override

@@ -194,8 +194,12 @@ private Q_SLOTS:
         KcPlayerSettings::instance()->setHotkeysEnabled(true);
         QCoreApplication::processEvents();
         QCOMPARE(notices.size(), told ? 1 : 0);
-        if (told)
+        if (told) {
             QVERIFY(notices.first().at(1).toString().contains("Hotkeys/HotkeysData"));
+            // The defaults take its place in the stored settings: the next
+            // start has nothing to refuse and tells nothing.
+            QVERIFY(KcPlayerSettings::instance()->hotkeysData().isNull());
+        }
         QTEST(hotkey("Playback", "Pause")->localKey(), "pause");
         QTEST(hotkey("Windows", "MinimizeToTray")->globalKey(), "minimize");
         QCOMPARE(hotkey("Playback", "Stop")->localKey(), QKeySequence(Qt::CTRL | Qt::Key_Space));

@@ -1,6 +1,7 @@
 // The player's save dialog: a name typed without the suffix ("Live 5.30"
 // too) gets it before the dialog asks about replacing a file, so an
-// existing recording or preset file is never replaced unasked.
+// existing recording or preset file is never replaced unasked. Notices that
+// are no longer true leave their box.
 #include "program/kcmessageboxes.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +87,26 @@ private Q_SLOTS:
         QCOMPARE(asked.isEmpty(), !exists);
         if (exists)
             QVERIFY2(asked.contains(QFileInfo(written).fileName()), qPrintable(asked));
+    }
+
+    // Notices join one box; one withdrawn leaves it, the last closes it.
+    void withdrawnNoticesLeaveTheBox()
+    {
+        KcMessageBoxes boxes;
+        boxes.notice(nullptr, QStringLiteral("Kestrella"), QStringLiteral("settings lost"));
+        boxes.notice(nullptr, QStringLiteral("Kestrella"), QStringLiteral("playlist lost"));
+        QMessageBox *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<QMessageBox *>(widget); candidate && candidate->isVisible())
+                shown = candidate;
+        QVERIFY(shown);
+        const QPointer<QMessageBox> notice = shown;
+        QCOMPARE(notice->text(), QStringLiteral("settings lost\n\nplaylist lost"));
+        boxes.withdrawNotice(QStringLiteral("never told"));
+        boxes.withdrawNotice(QStringLiteral("settings lost"));
+        QCOMPARE(notice->text(), QStringLiteral("playlist lost"));
+        boxes.withdrawNotice(QStringLiteral("playlist lost"));
+        QTRY_VERIFY(!notice);
     }
 };
 

@@ -2,6 +2,7 @@
 // of the program (a minimal skin in "Skins", the fake sound engine and the
 // tag provider in "plugins"), a temporary HOME, and modal boxes recorded and
 // closed through KESTRELLA_MODAL_BOX_LOG.
+#include "common/kcxmlserializer.h"
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
@@ -138,6 +139,34 @@ private Q_SLOTS:
         QTest::qWait(1500);
         QCOMPARE(playCounts(), QList<int>({1, 0}));
         QCOMPARE(folder.quit(20000), 0);
+    }
+
+    // Display templates of a megabyte in a damaged settings file are put
+    // back: the player plays, paints its rows and creeping line, and quits
+    // at once.
+    void overlongTemplatesHoldNothingUp()
+    {
+        QVERIFY(folder.make(
+            {kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
+        // Its playlist rows and creeping line show the templates.
+        QVERIFY(folder.useShippedSkin());
+        QVERIFY(ProgramFolder::writeSilence(path("music/one.wav"), 3));
+        KcXmlSerializer settings(QStringLiteral("KestrellaSettings"));
+        const QString megabyte = QStringLiteral("{TL} - {AT} ").repeated((1 << 20) / 12);
+        settings.setGroup(QStringLiteral("AdvancedPlaylist"));
+        settings.setValue(QStringLiteral("PlaylistItemFirstLineTemplate"), megabyte);
+        settings.setGroup(QStringLiteral("AdvancedInterface"));
+        settings.setValue(QStringLiteral("CreeplineStandardTrackTemplate"), megabyte);
+        QVERIFY(QDir().mkpath(dataPath()));
+        QVERIFY(settings.saveToFile(dataPath() + QStringLiteral("/global.data"), true));
+
+        QVERIFY(folder.start({QStringLiteral(".")}));
+        QVERIFY(waitFor([this] { return playCounts() == QList<int>({1}); }, 20000));
+        QCOMPARE(folder.quit(2000), 0);
+        const QByteArray log = folder.logText();
+        QVERIFY(log.contains("\"AdvancedPlaylist/PlaylistItemFirstLineTemplate\""));
+        QVERIFY(log.contains("\"AdvancedInterface/CreeplineStandardTrackTemplate\""));
+        QVERIFY(log.size() < 100000);
     }
 
     void theRealEnginePlaysAFileToItsEndAndMovesOn()
