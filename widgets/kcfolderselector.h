@@ -20,10 +20,10 @@ class QTreeView;
 // own (see KcDirModelConcurentHelper::isFolder), so that a path on a mount
 // that does not answer holds neither the dialog, nor the player, nor a path
 // typed after it: until its check answers, the typed path is no folder to
-// OK, and OK says that it has not answered. Every existing folder typed into the field is
-// remembered when its check answers, as "FolderSelectorPath" in the
-// application's default settings store, and the dialog opens there. GUI
-// thread only.
+// OK, and OK says that it has not answered. Every existing folder typed
+// into the field is remembered when its check answers, as
+// "FolderSelectorPath" in the application's default settings store, and the
+// dialog opens there. GUI thread only.
 class KcFolderSelector : public QDialog
 {
     Q_OBJECT
