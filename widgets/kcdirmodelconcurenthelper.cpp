@@ -1,15 +1,13 @@
-// Locking: the set of mounts under a look is shared by every job of every
-// helper and guarded by its own mutex, held only to test, add or remove a
-// path; no signal is emitted while it is held.
 #include "widgets/kcdirmodelconcurenthelper.h"
 
+#include "common/kcfilesystempool.h"
+
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QSet>
+#include <QPromise>
 #include <QStorageInfo>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -104,20 +102,12 @@ QString driveTypeName(const QStorageInfo &storage)
     return KcDirModelConcurentHelper::tr("Local Disk");
 }
 
-// The mounts whose look has not answered yet, across all helpers.
-QMutex lookingMutex;
-QSet<QString> looking;
-
 // Looks at the file system mounted at point; emits driveFound when it is
 // ready and holds data (the system's pseudo file systems hold none).
 void lookAt(const KcDirModelConcurentHelper::Pointer &helper, const QString &point, int order)
 {
-    {
-        QMutexLocker locker(&lookingMutex);
-        if (looking.contains(point))
-            return;
-        looking.insert(point);
-    }
+    if (helper->cancelled)
+        return;
     touching(point, true);
     const QStorageInfo storage(point);
     const bool ready = storage.isValid() && storage.isReady() && storage.rootPath() == point &&
@@ -128,10 +118,6 @@ void lookAt(const KcDirModelConcurentHelper::Pointer &helper, const QString &poi
         drive.label = (storage.name().isEmpty() ? driveTypeName(storage) : storage.name()) +
                       QStringLiteral(" (") + point + QLatin1Char(')');
         drive.order = order;
-    }
-    {
-        QMutexLocker locker(&lookingMutex);
-        looking.remove(point);
     }
     if (ready && !helper->cancelled)
         Q_EMIT helper->driveFound(drive);
@@ -149,7 +135,7 @@ void KcDirModelConcurentHelper::fill(const Pointer &helper, KcDirModelItem *node
                                      const QList<Target> &targets)
 {
     for (const Target &target : targets) {
-        (void)QtConcurrent::run([helper, node, target] {
+        KcFileSystemPool::instance().start(target.path, [helper, node, target] {
             if (helper->cancelled)
                 return;
             auto listing = QSharedPointer<KcDirModelItem>::create();
@@ -171,22 +157,30 @@ void KcDirModelConcurentHelper::fill(const Pointer &helper, KcDirModelItem *node
 
 void KcDirModelConcurentHelper::findDrives(const Pointer &helper)
 {
-    (void)QtConcurrent::run([helper] {
+    KcFileSystemPool::instance().start(QStringLiteral("/proc/self/mounts"), [helper] {
         const QStringList points = mountPoints();
         for (int order = 0; order < points.size(); ++order) {
             if (helper->cancelled)
                 return;
+            const QString &point = points.at(order);
             // Each on its own: one that does not answer holds no other.
-            (void)QtConcurrent::run(
-                [helper, point = points.at(order), order] { lookAt(helper, point, order); });
+            KcFileSystemPool::instance().start(point,
+                                               [helper, point, order] { lookAt(helper, point, order); });
         }
     });
 }
 
 QFuture<bool> KcDirModelConcurentHelper::isFolder(const QString &path)
 {
-    return QtConcurrent::run([path] {
-        touching(path, false);
-        return QFileInfo(path).isDir();
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> future = promise->future();
+    KcFileSystemPool::instance().start(QDir::cleanPath(path), [promise, path] {
+        if (!promise->isCanceled()) {
+            touching(path, false);
+            promise->addResult(QFileInfo(path).isDir());
+        }
+        promise->finish();
     });
+    return future;
 }

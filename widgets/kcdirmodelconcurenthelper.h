@@ -14,9 +14,12 @@
 #include <memory>
 
 // Lists folders and looks at the mounted file systems for the folder tree,
-// on jobs of Qt's thread pool, so that the GUI thread never waits on a disk
-// or a mount: a mount that does not answer (a dead network share) holds only
-// the job that touched it, and the tree goes on without it. Jobs never touch
+// on jobs of the file-system pool (KcFileSystemPool), so that the GUI thread
+// never waits on a disk or a mount: a mount that does not answer (a dead
+// network share) holds only the job that touched it, the tree goes on
+// without it, and a path is touched by one job at a time, whichever tree
+// asks (a stalled path is asked for again in every folder dialog opened,
+// and waits behind the first). Jobs never touch
 // the tree: they get the paths to list and hand each listing back as a
 // detached node whose children are the subfolders found; the model
 // attaches them on the GUI thread. Nodes travel only as keys.
@@ -62,12 +65,13 @@ public:
     static void findDrives(const Pointer &helper);
     // Whether path names an existing folder, answered by a job of the pool;
     // any thread may ask, and asking never waits on the disk or a mount.
+    // Cancelling the future before its job starts spares the look.
     static QFuture<bool> isFolder(const QString &path);
 
     std::atomic<bool> cancelled{false};
     // Called by a job on its thread before it lists a folder, looks at a
-    // mount (mount true) or checks a path for isFolder; tests stall it to stand for a mount that does not
-    // answer.
+    // mount (mount true) or checks a path for isFolder; tests stall it to
+    // stand for a mount that does not answer.
     static std::function<void(const QString &path, bool mount)> beforeTouching;
 
 Q_SIGNALS:

@@ -1,7 +1,10 @@
 #include "widgets/kcfilesystemlistmodel.h"
 
+#include "common/kcfilesystempool.h"
+
 #include <QFileIconProvider>
 #include <QHash>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -27,9 +30,41 @@ QFileIconProvider &iconProvider()
     return provider;
 }
 
+// A folder's kind is known from the listing; only other entries are looked
+// at for their size (and a link for what it points to).
+KcFileSystemEntry entryOf(const QFileInfo &info, const QString &path)
+{
+    KcFileSystemEntry entry;
+    entry.kind = info.isDir() ? Kind::Folder : info.isSymLink() ? Kind::Link : Kind::File;
+    entry.name = info.fileName().isEmpty() ? info.filePath() : info.fileName();
+    entry.size = entry.kind == Kind::Folder ? 0 : info.size();
+    entry.path = path;
+    return entry;
+}
+
+void sortListing(std::vector<KcFileSystemEntry> &entries)
+{
+    const auto rank = [](const KcFileSystemEntry &entry) {
+        if (entry.name == QLatin1String(".."))
+            return 0;
+        return entry.kind == Kind::Folder ? 1 : 2;
+    };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&rank](const KcFileSystemEntry &a, const KcFileSystemEntry &b) {
+                         if (rank(a) != rank(b))
+                             return rank(a) < rank(b);
+                         const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+                         return byName != 0 ? byName < 0 : a.name < b.name;
+                     });
+}
+
 } // namespace
 
-KcFileSystemListModel::KcFileSystemListModel(QObject *parent) : QAbstractListModel(parent)
+std::function<void(const QString &path)> KcFileSystemListModel::beforeReading;
+
+KcFileSystemListModel::KcFileSystemListModel(QObject *parent)
+    : QAbstractListModel(parent), latest(std::make_shared<std::atomic<quint64>>(0)),
+      inbox(new QObject, [](QObject *object) { object->deleteLater(); })
 {
     setCurrentPath(QDir::currentPath());
 }
@@ -110,40 +145,89 @@ void KcFileSystemListModel::setReadOnly(bool enable)
 bool KcFileSystemListModel::setCurrentPath(QString path)
 {
     const bool drives = atDriveRoot && path == QLatin1String("..");
-    if (!drives && !QFileInfo(path).isDir())
+    if (!drives && path.isEmpty())
         return false;
-    showDrives = drives;
-    if (!drives)
-        directory.setPath(path);
-    initModel();
+    read(path, drives);
     return true;
 }
 
 void KcFileSystemListModel::initModel()
 {
-    beginResetModel();
-    entries.clear();
-    if (showDrives) {
+    read(directory.path(), showDrives);
+}
+
+void KcFileSystemListModel::read(const QString &path, bool drives)
+{
+    const quint64 serial = ++*latest;
+    // Resolving against the working folder touches nothing.
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    const QPointer<KcFileSystemListModel> self(this);
+    // One reading of a folder at a time: a folder that does not answer is
+    // read once however often it is asked for.
+    KcFileSystemPool::instance().start(
+        drives ? QStringLiteral("/") : absolute, [inbox = inbox, latest = latest, self, serial, asked = path,
+                                                  absolute, drives, filters = nameFilters] {
+            if (serial != *latest)
+                return;
+            auto listing = std::make_shared<Listing>(readListing(absolute, drives, filters));
+            QMetaObject::invokeMethod(
+                inbox.get(),
+                [self, latest, serial, asked, listing] {
+                    if (self && serial == *latest)
+                        self->show(asked, *listing);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+KcFileSystemListModel::Listing KcFileSystemListModel::readListing(const QString &path, bool drives,
+                                                                  const QStringList &filters)
+{
+    Listing listing;
+    listing.drives = drives;
+    listing.path = path;
+    if (beforeReading)
+        beforeReading(path);
+    if (drives) {
+        listing.found = true;
         for (const QFileInfo &drive : QDir::drives())
-            append(drive, drive.absoluteFilePath());
-    } else {
-        const QString absolute = directory.absolutePath();
-        // A drive root such as "C:/"; Linux has none, "/" is a plain root.
-        atDriveRoot = !absolute.isEmpty() && absolute.mid(1) == QLatin1String(":/");
-        if (atDriveRoot)
-            entries.push_back({Kind::Link, QStringLiteral(".."), 0, QStringLiteral("..")});
-        QDir::Filters filter = QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDot;
-        if (directory.isRoot())
-            filter |= QDir::NoDotDot;
-        const QFileInfoList listed = directory.entryInfoList(nameFilters, filter, QDir::Unsorted);
-        entries.reserve(entries.size() + listed.size());
-        for (const QFileInfo &info : listed) {
-            const bool up = info.fileName() == QLatin1String("..");
-            append(info, up ? absolute + QStringLiteral("/..") : info.absoluteFilePath());
-        }
-        sortListing();
+            listing.entries.push_back(entryOf(drive, drive.absoluteFilePath()));
+        return listing;
     }
-    endResetModel();
+    if (!QFileInfo(path).isDir())
+        return listing;
+    listing.found = true;
+    const QDir directory(path);
+    // A drive root such as "C:/"; Linux has none, "/" is a plain root.
+    listing.driveRoot = path.mid(1) == QLatin1String(":/");
+    if (listing.driveRoot)
+        listing.entries.push_back({Kind::Link, QStringLiteral(".."), 0, QStringLiteral("..")});
+    QDir::Filters filter = QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDot;
+    if (directory.isRoot())
+        filter |= QDir::NoDotDot;
+    const QFileInfoList listed = directory.entryInfoList(filters, filter, QDir::Unsorted);
+    listing.entries.reserve(listing.entries.size() + listed.size());
+    for (const QFileInfo &info : listed) {
+        const bool up = info.fileName() == QLatin1String("..");
+        listing.entries.push_back(entryOf(info, up ? path + QStringLiteral("/..") : info.absoluteFilePath()));
+    }
+    sortListing(listing.entries);
+    return listing;
+}
+
+void KcFileSystemListModel::show(const QString &asked, Listing &listing)
+{
+    if (listing.found) {
+        beginResetModel();
+        entries = std::move(listing.entries);
+        showDrives = listing.drives;
+        if (!listing.drives) {
+            directory.setPath(listing.path);
+            atDriveRoot = listing.driveRoot;
+        }
+        endResetModel();
+    }
+    Q_EMIT listingDone(asked, listing.found);
 }
 
 bool KcFileSystemListModel::moveByIndex(QModelIndex index)
@@ -157,32 +241,6 @@ void KcFileSystemListModel::relayout()
 {
     Q_EMIT layoutAboutToBeChanged();
     Q_EMIT layoutChanged();
-}
-
-void KcFileSystemListModel::append(const QFileInfo &info, const QString &path)
-{
-    KcFileSystemEntry entry;
-    entry.kind = info.isDir() ? Kind::Folder : info.isSymLink() ? Kind::Link : Kind::File;
-    entry.name = info.fileName().isEmpty() ? info.filePath() : info.fileName();
-    entry.size = info.size();
-    entry.path = path;
-    entries.push_back(std::move(entry));
-}
-
-void KcFileSystemListModel::sortListing()
-{
-    const auto rank = [](const KcFileSystemEntry &entry) {
-        if (entry.name == QLatin1String(".."))
-            return 0;
-        return entry.kind == KcFileSystemEntry::Kind::Folder ? 1 : 2;
-    };
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&rank](const KcFileSystemEntry &a, const KcFileSystemEntry &b) {
-                         if (rank(a) != rank(b))
-                             return rank(a) < rank(b);
-                         const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
-                         return byName != 0 ? byName < 0 : a.name < b.name;
-                     });
 }
 
 QIcon KcFileSystemListModel::iconOf(const KcFileSystemEntry &entry) const

@@ -104,8 +104,12 @@ QMap<QString, bool> KcFolderSelector::selectedPaths() const
 void KcFolderSelector::accept()
 {
     if (selectedPaths().isEmpty()) {
-        QToolTip::showText(btnOk->mapToGlobal(QPoint(0, btnOk->height())),
-                           tr("Tick the folders to add, or type the path of one"), btnOk);
+        const QString hint = check && !check->isFinished()
+                                 ? tr("\"%1\" has not answered yet; tick the folders to add, or type "
+                                      "another path")
+                                       .arg(lineEditPath->text())
+                                 : tr("Tick the folders to add, or type the path of one");
+        QToolTip::showText(btnOk->mapToGlobal(QPoint(0, btnOk->height())), hint, btnOk);
         return;
     }
     QDialog::accept();
@@ -153,34 +157,37 @@ void KcFolderSelector::on_lineEditPath_textChanged(const QString &path)
     typing = true;
     model->setPath(path);
     shownFolder.clear();
-    unchecked = path;
-    checkTypedPath();
+    checkTypedPath(path);
 }
 
-void KcFolderSelector::checkTypedPath()
+void KcFolderSelector::dropCheck()
 {
-    if (checking || !unchecked)
+    if (!check)
         return;
-    const QString path = *unchecked;
-    unchecked.reset();
+    // Spared when its job has not started; one stalled goes on alone.
+    check->future().cancel();
+    delete check;
+    check = nullptr;
+}
+
+void KcFolderSelector::checkTypedPath(const QString &path)
+{
+    dropCheck();
     if (path.isEmpty())
         return;
-    checking = true;
     // The watcher is the dialog's: an answer that comes after the dialog is
-    // gone reaches nobody, and nobody waits for it.
-    auto *watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
-        const bool folder = watcher->result();
-        watcher->deleteLater();
-        checking = false;
-        if (folder && !unchecked && lineEditPath->text() == path) {
+    // gone, or after another path was typed, reaches nobody, and nobody
+    // waits for it.
+    check = new QFutureWatcher<bool>(this);
+    connect(check, &QFutureWatcherBase::finished, this, [this, path] {
+        const bool folder = check->future().resultCount() > 0 && check->result();
+        if (folder && lineEditPath->text() == path) {
             if (QDir::isAbsolutePath(path))
                 shownFolder = QDir::cleanPath(path);
             QSettings().setValue(PathKey, path);
         }
-        checkTypedPath();
     });
-    watcher->setFuture(KcDirModelConcurentHelper::isFolder(path));
+    check->setFuture(KcDirModelConcurentHelper::isFolder(path));
 }
 
 void KcFolderSelector::onLineEditPathFocusLost()
@@ -214,6 +221,6 @@ void KcFolderSelector::onChangeDirSelection(QItemSelection selection)
     const QSignalBlocker blocker(lineEditPath);
     lineEditPath->setText(first.data(PathRole).toString());
     // A listed folder: it needs no check.
-    unchecked.reset();
+    dropCheck();
     shownFolder = QDir::cleanPath(lineEditPath->text());
 }

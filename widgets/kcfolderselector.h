@@ -5,8 +5,7 @@
 #include <QItemSelection>
 #include <QMap>
 
-#include <optional>
-
+template <typename T> class QFutureWatcher;
 class KcMultiSelectableDirModel;
 class QCheckBox;
 class QLineEdit;
@@ -17,13 +16,14 @@ class QTreeView;
 // check-box folder tree, a path field the tree follows while typing, a
 // "Recursive" switch, "Select all" / "Deselect all", OK and Cancel. Enter
 // accepts like OK (the default button); OK with nothing ticked takes the
-// folder the path field shows. A typed path is checked on the thread pool,
-// one check at a time, so that a path on a mount that does not answer holds
-// neither the dialog nor the player: until its check answers, the typed path
-// is no folder to OK. Every existing folder typed into the field is
-// remembered when its check answers, as "FolderSelectorPath" in the
-// application's default settings store, and the dialog opens there. GUI
-// thread only.
+// folder the path field shows. Each typed path is checked on a job of its
+// own (see KcDirModelConcurentHelper::isFolder), so that a path on a mount
+// that does not answer holds neither the dialog, nor the player, nor a path
+// typed after it: until its check answers, the typed path is no folder to
+// OK, and OK says that it has not answered. Every existing folder typed
+// into the field is remembered when its check answers, as
+// "FolderSelectorPath" in the application's default settings store, and the
+// dialog opens there. GUI thread only.
 class KcFolderSelector : public QDialog
 {
     Q_OBJECT
@@ -55,9 +55,11 @@ private Q_SLOTS:
 
 private:
     void retranslate();
-    // Checks the latest typed path unless a check is under way; the answer
-    // counts only while the field still shows that path.
-    void checkTypedPath();
+    // Checks path, typed into the field, in place of the check of the text
+    // before; the answer counts only while the field still shows that path.
+    void checkTypedPath(const QString &path);
+    // Forgets the check under way.
+    void dropCheck();
 
     QTreeView *treeView;
     QLineEdit *lineEditPath;
@@ -68,9 +70,8 @@ private:
     QPushButton *btnCancel;
     KcMultiSelectableDirModel *model;
     bool typing = false;
-    // The typed path no check has been started for yet.
-    std::optional<QString> unchecked;
-    bool checking = false;
+    // The check of the typed path; null when the field shows no typed path.
+    QFutureWatcher<bool> *check = nullptr;
     // The absolute folder the field shows, once known to exist; empty
     // otherwise.
     QString shownFolder;

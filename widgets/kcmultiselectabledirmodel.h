@@ -10,7 +10,7 @@
 class QTreeView;
 
 // A check-box tree of the drives and their folders for picking many folders
-// at once. Drives and folders are looked at on the thread pool and never
+// at once. Drives and folders are looked at on the file-system pool and never
 // waited for: a drive shows once its mount answers, folders are listed
 // lazily one level ahead of what is shown, and new rows arrive as row
 // insertions on the GUI thread. It can walk to a typed path, listing the

@@ -1,11 +1,17 @@
 // The file-system list model: kinds, the up entry, the order of a listing,
-// refused paths and roles.
+// refused paths, roles, and readings that never answer.
+#include "common/kcfilesystempool.h"
+#include "tests/fixtures/kctesttime.h"
 #include "widgets/kcfilesystemlistmodel.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <future>
 
 using Kind = KcFileSystemEntry::Kind;
 using Role = KcFileSystemListModel::Role;
@@ -22,6 +28,20 @@ class TestKcFileSystemListModel : public QObject
             if (model.index(row).data().toString() == name)
                 return model.index(row);
         return {};
+    }
+
+    // Reads path and answers whether it is shown now; false also when the
+    // reading does not answer.
+    static bool show(KcFileSystemListModel &model, const QString &path)
+    {
+        QSignalSpy done(&model, &KcFileSystemListModel::listingDone);
+        if (!model.setCurrentPath(path))
+            return false;
+        while (done.isEmpty() || done.last().at(0).toString() != path) {
+            if (!done.wait(kctest::waitMs(30000)))
+                return false;
+        }
+        return done.last().at(1).toBool();
     }
 
 private Q_SLOTS:
@@ -57,7 +77,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(qint64, size);
         KcFileSystemListModel model;
-        QVERIFY(model.setCurrentPath(m_dir.path()));
+        QVERIFY(show(model, m_dir.path()));
         const QModelIndex index = byName(model, name);
         QVERIFY(index.isValid());
         QCOMPARE(index.data(int(Role::Kind)).toInt(), kind);
@@ -75,14 +95,16 @@ private Q_SLOTS:
     void listingSkipsHiddenAndDotButKeepsTheUpEntry()
     {
         KcFileSystemListModel model;
-        QVERIFY(model.setCurrentPath(m_dir.path()));
+        QVERIFY(show(model, m_dir.path()));
         QCOMPARE(model.rowCount(), 5);
         QVERIFY(!byName(model, QStringLiteral(".hidden")).isValid());
         QVERIFY(!byName(model, QStringLiteral(".")).isValid());
         const QModelIndex up = byName(model, QStringLiteral(".."));
         QVERIFY(KcFileSystemListModel::isDir(up));
         QCOMPARE(KcFileSystemListModel::filePath(up), m_dir.path() + QStringLiteral("/.."));
+        QSignalSpy done(&model, &KcFileSystemListModel::listingDone);
         QVERIFY(model.moveByIndex(up));
+        QVERIFY(done.wait(kctest::waitMs(30000)));
         QVERIFY(byName(model, QFileInfo(m_dir.path()).fileName()).isValid());
     }
 
@@ -99,7 +121,7 @@ private Q_SLOTS:
             QVERIFY(created.open(QIODevice::WriteOnly));
         }
         KcFileSystemListModel model;
-        QVERIFY(model.setCurrentPath(dir.path()));
+        QVERIFY(show(model, dir.path()));
         QStringList names;
         for (int row = 0; row < model.rowCount(); ++row)
             names << model.index(row).data().toString();
@@ -110,23 +132,71 @@ private Q_SLOTS:
     void rootHasNoUpEntry()
     {
         KcFileSystemListModel model;
-        QVERIFY(model.setCurrentPath(QStringLiteral("/")));
+        QVERIFY(show(model, QStringLiteral("/")));
         QVERIFY(!byName(model, QStringLiteral("..")).isValid());
     }
 
     void refusedPathsKeepTheListing()
     {
         KcFileSystemListModel model;
-        QVERIFY(model.setCurrentPath(m_dir.path()));
+        QVERIFY(show(model, m_dir.path()));
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QVERIFY(!model.setCurrentPath(m_dir.filePath(QStringLiteral("song.mp3"))));
+        QVERIFY(!show(model, m_dir.filePath(QStringLiteral("song.mp3"))));
+        QVERIFY(!model.setCurrentPath(QString()));
         QVERIFY(!model.moveByIndex(byName(model, QStringLiteral("song.mp3"))));
         QVERIFY(!model.moveByIndex(byName(model, QStringLiteral("file-link"))));
         QCOMPARE(reset.size(), 0);
         QCOMPARE(model.rowCount(), 5);
+        QSignalSpy done(&model, &KcFileSystemListModel::listingDone);
         QVERIFY(model.moveByIndex(byName(model, QStringLiteral("folder"))));
+        QVERIFY(done.wait(kctest::waitMs(30000)));
         QCOMPARE(reset.size(), 1);
         QCOMPARE(model.rowCount(), 1); // only ".."
+    }
+
+    // A folder that does not answer (on a dead network share) holds neither
+    // the GUI thread nor the next folder asked for, and its late answer
+    // does not replace that folder's listing.
+    void aFolderThatDoesNotAnswerHoldsNothing()
+    {
+        const QString dead = m_dir.filePath(QStringLiteral("folder"));
+        std::promise<void> answer;
+        const std::shared_future<void> answered = answer.get_future().share();
+        std::once_flag once;
+        const auto answerNow = [&] { std::call_once(once, [&] { answer.set_value(); }); };
+        std::atomic<int> held{0};
+        KcFileSystemListModel::beforeReading = [&](const QString &path) {
+            if (path == dead) {
+                ++held;
+                answered.wait();
+            }
+        };
+        const auto release = qScopeGuard([&] {
+            answerNow();
+            QTRY_COMPARE_WITH_TIMEOUT(KcFileSystemPool::instance().pendingJobs(), 0, kctest::waitMs(30000));
+            KcFileSystemListModel::beforeReading = nullptr;
+        });
+        KcFileSystemListModel model;
+        QVERIFY(show(model, m_dir.path()));
+        QSignalSpy done(&model, &KcFileSystemListModel::listingDone);
+        for (int asked = 0; asked < 3; ++asked) {
+            QElapsedTimer call;
+            call.start();
+            QVERIFY(model.moveByIndex(byName(model, QStringLiteral("folder"))));
+            QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(held.load(), 1, kctest::waitMs(30000));
+        QCOMPARE(model.rowCount(), 5);
+        QVERIFY(show(model, QStringLiteral("/")));
+        QVERIFY(byName(model, QStringLiteral("tmp")).isValid());
+        answerNow();
+        QTRY_COMPARE_WITH_TIMEOUT(KcFileSystemPool::instance().pendingJobs(), 0, kctest::waitMs(30000));
+        // It was read once; asked for before "/", its answer is dropped and
+        // the readings asked for after it are spared.
+        QCOMPARE(held.load(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(byName(model, QStringLiteral("tmp")).isValid());
+        QCOMPARE(done.size(), 1);
     }
 };
 

@@ -1,5 +1,7 @@
 // The folder tree model and the folder selector dialog over a fixture tree
-// a/b/c, a/x and .hidden in a temporary folder.
+// a/b/c, a/x and .hidden in a temporary folder, and over folders that never
+// answer.
+#include "common/kcfilesystempool.h"
 #include "tests/fixtures/kctesttime.h"
 #include "widgets/kcdirmodelconcurenthelper.h"
 #include "widgets/kcdirmodelitem.h"
@@ -7,12 +9,15 @@
 #include "widgets/kcfoldertreedelegate.h"
 #include "widgets/kcmultiselectabledirmodel.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -21,9 +26,13 @@
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QToolTip>
 #include <QTreeView>
 
+#include <chrono>
+#include <cstdio>
 #include <future>
+#include <thread>
 
 namespace
 {
@@ -44,6 +53,85 @@ public:
         return view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view);
     }
 };
+
+// Holds the jobs that touch one path, as a mount that does not answer holds
+// them in the kernel, until released; released at the latest when it goes,
+// once every job that may touch it has ended.
+class StalledPath
+{
+public:
+    // Stalls the jobs that touch path, or with onlyAside those that do not
+    // run on the GUI thread.
+    explicit StalledPath(const QString &path, bool onlyAside = false)
+    {
+        KcDirModelConcurentHelper::beforeTouching = [this, path, onlyAside](const QString &touched, bool) {
+            if (touched != path || (onlyAside && QThread::currentThread() == qApp->thread()))
+                return;
+            ++held;
+            answered.wait();
+        };
+    }
+    ~StalledPath()
+    {
+        release();
+        QElapsedTimer waited;
+        waited.start();
+        while (KcFileSystemPool::instance().pendingJobs() > 0 && waited.elapsed() < kctest::waitMs(30000))
+            QTest::qWait(10);
+        KcDirModelConcurentHelper::beforeTouching = nullptr;
+    }
+    void release()
+    {
+        std::call_once(once, [this] { answer.set_value(); });
+    }
+
+    // How many jobs touched the path.
+    std::atomic<int> held{0};
+
+private:
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    std::once_flag once;
+};
+
+bool shows(const QTreeView *tree, const QString &folder)
+{
+    return tree->selectionModel()->hasSelection() &&
+           tree->selectionModel()->selectedIndexes().first().data(KcDirModelItem::PathRole) == folder;
+}
+
+// The child program of quitLeavesAStalledListingBehind: opens the folder
+// selector at folder, whose subfolder "stalled" never answers, closes it
+// once that listing has stalled, says "stalled" and quits.
+int quitWhileStalled(int argc, char **argv, const QString &folder)
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("KestrellaTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_kcfolderselector_quit"));
+    QSettings().setValue(PathKey, folder);
+    static std::atomic<bool> stalled{false};
+    static QString inStalled;
+    inStalled = folder + QStringLiteral("/stalled");
+    KcDirModelConcurentHelper::beforeTouching = [](const QString &touched, bool) {
+        if (touched != inStalled)
+            return;
+        stalled = true;
+        // In the kernel for good: nothing wakes it.
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    };
+    {
+        KcFolderSelector selector;
+        selector.show();
+        if (!QTest::qWaitFor([] { return stalled.load(); }, kctest::waitMs(30000)))
+            return 2;
+    }
+    std::puts("stalled");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 class TestKcFolderSelector : public QObject
@@ -313,8 +401,7 @@ private Q_SLOTS:
         };
         const auto release = qScopeGuard([&] {
             answer.set_value();
-            QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0,
-                                      kctest::waitMs(30000));
+            QTRY_COMPARE_WITH_TIMEOUT(KcFileSystemPool::instance().pendingJobs(), 0, kctest::waitMs(30000));
             KcDirModelConcurentHelper::beforeTouching = nullptr;
         });
         QElapsedTimer opening;
@@ -366,6 +453,84 @@ private Q_SLOTS:
             opening.restart();
         }
         QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));
+    }
+
+    // A dead share in the folder the dialog opens at, opened as often as Qt's
+    // pool has threads: its listing is started once, and Qt's pool, which
+    // the GUI thread's image work waits on, stays free.
+    void openingsOverAStalledListingLeaveQtsPoolFree()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("stalled/inside")));
+        StalledPath stalled(path("stalled"));
+        QSettings().setValue(PathKey, m_dir.path());
+        const int openings = std::max(8, QThreadPool::globalInstance()->maxThreadCount());
+        for (int opening = 0; opening < openings; ++opening) {
+            KcFolderSelector selector;
+            selector.show();
+            auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
+            // Shown and expanded: its subfolders are asked for.
+            QTRY_VERIFY_WITH_TIMEOUT(shows(tree, m_dir.path()), kctest::waitMs(30000));
+            QVERIFY(tree->isExpanded(tree->selectionModel()->selectedIndexes().first()));
+            QTRY_VERIFY_WITH_TIMEOUT(stalled.held.load() > 0, kctest::waitMs(30000));
+        }
+        QSemaphore ran;
+        QThreadPool::globalInstance()->start([&ran] { ran.release(); });
+        QVERIFY(ran.tryAcquire(1, kctest::waitMs(100)));
+        QImage picture(2000, 2000, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::darkCyan);
+        QCOMPARE(picture.scaled(500, 500, Qt::KeepAspectRatio, Qt::SmoothTransformation).size(),
+                 QSize(500, 500));
+        QCOMPARE(stalled.held.load(), 1);
+    }
+
+    // A typed path whose check never answers does not hold the check of a
+    // folder typed after it; OK says the first has not answered.
+    void aTypedFolderAfterAStalledCheckIsTaken()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("stalled/inside")));
+        const QString silent = path("stalled/inside");
+        StalledPath stalled(silent, true);
+        KcFolderSelector selector;
+        selector.show();
+        auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
+        auto *ok = selector.findChild<QPushButton *>(QStringLiteral("btnOk"));
+        QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), kctest::waitMs(30000));
+        field->setText(silent);
+        QTRY_VERIFY_WITH_TIMEOUT(stalled.held.load() > 0, kctest::waitMs(30000));
+        field->setText(path("a/x"));
+        QTRY_COMPARE_WITH_TIMEOUT(selector.selectedPaths(), (QMap<QString, bool>{{path("a/x"), true}}),
+                                  kctest::waitMs(30000));
+        field->setText(silent);
+        ok->click();
+        QCOMPARE(selector.result(), int(QDialog::Rejected));
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("\"%1\" has not answered yet; tick the folders to add, or type another path")
+                     .arg(silent));
+        field->setText(path("a/x"));
+        QTRY_VERIFY_WITH_TIMEOUT(!selector.selectedPaths().isEmpty(), kctest::waitMs(30000));
+        ok->click();
+        QCOMPARE(selector.result(), int(QDialog::Accepted));
+        QCOMPARE(QSettings().value(PathKey).toString(), path("a/x"));
+    }
+
+    // A quit while a listing stalls in the kernel ends at once, leaving it
+    // behind.
+    void quitLeavesAStalledListingBehind()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("stalled/inside")));
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--quit-while-stalled"), m_dir.path()});
+        const auto end = qScopeGuard([&] {
+            child.kill();
+            child.waitForFinished();
+        });
+        QVERIFY(child.waitForStarted());
+        QVERIFY2(child.waitForReadyRead(kctest::waitMs(30000)), qPrintable(child.readAllStandardError()));
+        QCOMPARE(child.readLine().trimmed(), QByteArray("stalled"));
+        QVERIFY2(child.waitForFinished(kctest::waitMs(5000)), "the quit waits for the stalled listing");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
     }
 
     // A row's box is empty when unticked, highlighted or not, and holds a
@@ -431,5 +596,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKcFolderSelector)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--quit-while-stalled") == 0)
+        return quitWhileStalled(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestKcFolderSelector test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_kcfolderselector.moc"

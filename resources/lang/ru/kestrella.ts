@@ -606,6 +606,10 @@
         <translation>Отмена</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; has not answered yet; tick the folders to add, or type another path</source>
+        <translation>Путь «%1» ещё не ответил; отметьте папки для добавления или введите другой путь</translation>
+    </message>
+    <message>
         <source>Tick the folders to add, or type the path of one</source>
         <translation>Отметьте папки для добавления или введите путь к папке</translation>
     </message>
