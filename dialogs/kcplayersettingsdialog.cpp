@@ -5,6 +5,7 @@
 #include "common/kcsystemfunctions.h"
 #include "common/kimodalboxes.h"
 #include "core/kcplayersettings.h"
+#include "core/kcsettingskey.h"
 #include "core/keinterfacesettings.h"
 #include "dialogs/kcassociationmanager.h"
 #include "gui/kchotkeymanager.h"
@@ -64,6 +65,12 @@ void refill(QComboBox *box, const QList<ComboEntry> &entries)
         box->setCurrentIndex(index);
 }
 
+// A text field takes no more characters than its key keeps.
+void limitToKey(QLineEdit *edit, const char *group, const char *key)
+{
+    edit->setMaxLength(KcSettingsKey::find(group, key)->longest);
+}
+
 // Selects the combo entry whose data is value; unknown values change nothing.
 void selectData(QComboBox *box, int value)
 {
@@ -104,6 +111,14 @@ void KcPlayerSettingsDialog::init()
     fillOutputDevices();
 
     initButtonGroups();
+    limitToKey(ui->lineEditInternetProxyServer, "Internet", "InternetProxyServer");
+    limitToKey(ui->lineEditInternetProxyUser, "Internet", "InternetProxyUsername");
+    limitToKey(ui->lineEditInternetProxyPassword, "Internet", "InternetProxyPassword");
+    limitToKey(ui->lineEditUserAgent, "Internet", "InternetUserAgent");
+    limitToKey(ui->lineEditCreeplineStandardTemplate, "AdvancedInterface", "CreeplineStandardTrackTemplate");
+    limitToKey(ui->lineEditCreeplineStreamTemplate, "AdvancedInterface", "CreeplineStreamTrackTemplate");
+    limitToKey(ui->lineEditPlaylistFirstLineTemplate, "AdvancedPlaylist", "PlaylistItemFirstLineTemplate");
+    limitToKey(ui->lineEditPlaylistSecondLineTemplate, "AdvancedPlaylist", "PlaylistItemSecondLineTemplate");
     ui->treeWidgetAdvanced->expandAll();
     fillCombos();
     ui->comboBoxCreeplineDirection->setCurrentIndex(0);

@@ -307,6 +307,15 @@ void TestKcPlayerSettingsDialog::defaults_data()
     row("lineEditInternetProxyUser", "enabled", false);
     row("lineEditInternetProxyPassword", "enabled", false);
     row("lineEditUserAgent", "text", QString());
+    // No field takes more than the settings keep.
+    const auto longest = [](const char *name, int characters) {
+        QTest::addRow("%s longest", name)
+            << QString::fromLatin1(name) << QByteArray("maxLength") << QVariant(characters);
+    };
+    longest("lineEditUserAgent", 1024);
+    longest("lineEditInternetProxyServer", 255);
+    longest("lineEditCreeplineStreamTemplate", 1024);
+    longest("lineEditPlaylistFirstLineTemplate", 1024);
     row("checkBoxSwitchOnDoubleClick", "checked", true);
     row("radioButtonMinimizeActionMinimizeToTaskbar", "checked", true);
     row("radioButtonCloseActionClosePlayer", "checked", true);

@@ -261,7 +261,8 @@ private Q_SLOTS:
     }
 
     // A notice of lost data is not closed by a skin switch, which destroys
-    // the player window: it belongs to a window the switch keeps.
+    // the player window: it belongs to a window the switch keeps. It goes
+    // once what was lost is saved after all.
     void failureNoticeOutlivesASkinSwitch()
     {
         ScriptedBoxes boxes;
@@ -280,6 +281,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!player);
         QVERIFY(gui->window(Gui::WindowPlayer));
         QVERIFY(boxes.noticeParent);
+        // The library saves again what was lost: the notice goes.
+        KcFailureNotices::instance()->recovered(KcFailureNotices::Kind::Library);
+        QTRY_VERIFY(boxes.calls.contains(QStringLiteral("withdrawn: Tracks were lost.")));
     }
 };
 
