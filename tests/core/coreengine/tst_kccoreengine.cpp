@@ -1039,6 +1039,18 @@ private Q_SLOTS:
                                     QStringLiteral("http://radio.example/stream")));
         const Item station = manager->item(stored->playlistId, 1);
         const auto track = station->entity().dynamicCast<sdk::library::audio::KiAudioTrack>();
+        // The station's stored row: its name, title, artist, bit rate, plays.
+        const auto storedRow = [&] {
+            kdb::KcTransaction reading(stored->db, kdb::KcTransaction::Mode::Read);
+            const auto row = reading.connection().prepare(
+                "SELECT station, title, artist, bitRate, playsCount FROM \"KcAudioTrack\" WHERE file = ?");
+            row->bindText(station->file());
+            QStringList values;
+            for (int column = 0; column < 5 && (column > 0 || row->step()); ++column)
+                values << (row->isNull(column) ? QStringLiteral("NULL") : row->text(column));
+            reading.commit();
+            return values;
+        };
         engine->answersOpen = false;
         QVERIFY(core->slotPlayTrack(station));
         engine->announceStreamInfo({{TagArtist, "Nina"}, {TagTitle, "Song"}, {TagBitRate, "128"}});
@@ -1046,6 +1058,8 @@ private Q_SLOTS:
         engine->answersOpen = true;
         QCOMPARE(engine->state(), int(StatePlaying));
         QCOMPARE(station->title(), QStringLiteral("Song"));
+        // The play is stored while the station shows the song.
+        QTRY_COMPARE(storedRow().value(4), QStringLiteral("1"));
         if (end == QLatin1String("open")) {
             // Into the other playlist, which becomes the active one.
             QVERIFY(manager->setSelectedPlaylist(stored->otherId));
@@ -1070,18 +1084,7 @@ private Q_SLOTS:
             QCOMPARE(track->bitRate(), 0);
         }
         library::audio::KcAudioLibrary::instance()->stopAllThreads();
-        kdb::KcTransaction reading(stored->db, kdb::KcTransaction::Mode::Read);
-        const auto row =
-            reading.connection().prepare("SELECT station, title, artist, bitRate, playsCount FROM "
-                                         "\"KcAudioTrack\" WHERE file = ?");
-        row->bindText(station->file());
-        QVERIFY(row->step());
-        QCOMPARE(row->text(0), QStringLiteral("Radio Nina"));
-        QVERIFY(row->isNull(1));
-        QVERIFY(row->isNull(2));
-        QCOMPARE(row->integer(3), 0);
-        QCOMPARE(row->integer(4), 1);
-        reading.commit();
+        QCOMPARE(storedRow(), QStringList({"Radio Nina", "NULL", "NULL", "0", "1"}));
         if (end == QLatin1String("quit"))
             core->slotStop();
     }
