@@ -23,6 +23,10 @@ namespace sdk::playlist
 {
 class KiPlaylistItem;
 }
+namespace sdk::library::audio
+{
+class KiAudioTrack;
+}
 
 // The player's playback controller between the playlist manager (active
 // playlist, current item), the active sound engine (reached through the
@@ -45,11 +49,18 @@ class KiPlaylistItem;
 //
 // A location the engine cannot open, or a station that breaks off, is named
 // in signalError() once and skipped as at the end of a track (never played
-// again by Repeat), for one pass over the playlist at most (one that is
-// still being filled is waited for); then the player stops and says so.
+// again by Repeat), for one pass over the playlist at most, in its play
+// order, each item tried once (a playlist still being filled is waited
+// for); then the player stops, and says how many could not be played when
+// more than one, not counting stations that played. A start-up resume
+// belongs to its item: when that fails, the next starts at its start,
+// paused or playing as the resume would have been.
 // Files of formats nothing plays are refused before any playlist changes,
-// and said so. A station that stops or fails loses what it told of itself
-// (title, artist, bit rate, format): the display shows the station again.
+// and said so. A station's track takes what the station tells while it
+// plays (title, artist, bit rate, format), so that the display shows the
+// song; the station loses it when it stops, fails or is replaced, whichever
+// item is current by then, and the display shows the station's own name
+// again (the library never stores what a station told).
 // Stop reaches a station still being opened, which the engine reports as
 // stopped, and title news of a station that is no longer open is dropped.
 //
@@ -158,9 +169,10 @@ private Q_SLOTS:
 
 private:
     using Item = QSharedPointer<sdk::playlist::KiPlaylistItem>;
-    // What the next ready stream does: play from the item's start, or (the
-    // start-up resume) go to the stored position, playing or paused.
-    enum class OnReady { PlayFromStart, ResumePlaying, ResumePaused };
+    // What the next ready stream does: play from the item's start, or pause
+    // there (a paused start-up resume whose item failed), or (the start-up
+    // resume of resumeItem) go to the stored position, playing or paused.
+    enum class OnReady { PlayFromStart, PauseAtStart, ResumePlaying, ResumePaused };
 
     // Playback (kccoreengineplayback.cpp).
     // Opens item; skipping: a move on from a failure.
@@ -185,8 +197,8 @@ private:
     QStringList playableFiles(const QStringList &files);
 
     // Tick, spectrum and stream titles (kccoreenginetick.cpp).
-    // A station that stops, however it stops, loses what it told of itself
-    // (title, artist, bit rate, format): the display shows the station again.
+    // The station that told something of itself (title, artist, bit rate,
+    // format) loses it, however it stopped: its name shows again.
     void forgetStreamInfo();
     void emitSilentSpectrum();
     // The spectrum buffer of this tick: the two buffers take turns.
@@ -205,6 +217,8 @@ private:
     KcUpdateTimer *updateTimer = nullptr;
     KcPlaybackState playback;
     OnReady onReady = OnReady::PlayFromStart;
+    // The item the start-up resume was stored for.
+    Item resumeItem;
     QElapsedTimer streamTime;
     // The playlist whose next added item is played; NoPlaylist for none.
     ulong startPlaylistId = ulong(-1);
@@ -221,8 +235,10 @@ private:
     std::array<std::array<float, SpectrumSize>, 2> spectrumBuffers{};
     int spectrumSide = 0;
     QSet<const QObject *> spectrumViewers;
-    // The values of the last stream information taken over, concatenated.
+    // The values of the last stream information taken over, concatenated,
+    // and the station's track that took them.
     QString lastStreamInfo;
+    QSharedPointer<sdk::library::audio::KiAudioTrack> tellingStation;
     // The last stored sound engine found missing, logged once: the settings
     // are applied at every change of state.
     QUuid warnedSoundEngine;

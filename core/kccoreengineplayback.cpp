@@ -85,15 +85,24 @@ bool KcCoreEngine::playItem(const Item &item, bool skipping)
     playback.stop();
     if (busy)
         engine->stop();
+    // A station stopped here loses what it told, even before its stop
+    // arrives; its title starts again with each play.
+    forgetStreamInfo();
     reportedPosition = -1;
     if (!checkItemFile(item)) {
         refuseMissingFile(item);
         return false;
     }
     KcPlaylistManager::instance()->setCurrentItem(item);
-    // A stream's clock and title start again with each play.
+    // The start-up resume belongs to the item it was stored for: a move on
+    // from its failure keeps only whether it pauses, anything else drops it.
+    if (item != resumeItem) {
+        const bool paused = onReady == OnReady::ResumePaused || onReady == OnReady::PauseAtStart;
+        onReady = skipping && paused ? OnReady::PauseAtStart : OnReady::PlayFromStart;
+        resumeItem.reset();
+    }
+    // A stream's clock starts again with each play.
     streamTime.invalidate();
-    lastStreamInfo.clear();
     playback.open(item, skipping);
     if (engine->open(item->file()))
         return true;
@@ -127,8 +136,9 @@ bool KcCoreEngine::slotPlay()
     if (playback.ready())
         countPlay(item);
     const OnReady how = std::exchange(onReady, OnReady::PlayFromStart);
-    seek(how == OnReady::PlayFromStart ? 0 : KcPlayerSettings::instance()->currentTrackPosition());
-    if (how == OnReady::ResumePaused) {
+    const bool resumed = how == OnReady::ResumePlaying || how == OnReady::ResumePaused;
+    seek(resumed ? KcPlayerSettings::instance()->currentTrackPosition() : 0);
+    if (how == OnReady::ResumePaused || how == OnReady::PauseAtStart) {
         playback.pause();
         engine->pause();
         return false;
@@ -276,13 +286,12 @@ void KcCoreEngine::skipFailed(const Item &failed)
         return;
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
     const ulong active = playlists->activePlaylist();
-    // One pass over the playlist at most, Repeat and Shuffle included: a
-    // failed item is never played again by Repeat.
-    if (playback.failuresInARow() < playlists->itemCount(active)) {
-        if (const Item next = playlists->nextItem(true)) {
-            playItem(next, true);
-            return;
-        }
+    // One pass over the playlist at most, in its play order, Repeat and
+    // Shuffle included: each item is tried once, so a failed item is never
+    // played again by Repeat or drawn again by Shuffle.
+    if (const Item next = playlists->nextItem(true, playback.tried())) {
+        playItem(next, true);
+        return;
     }
     if (additions && additions->reading(active)) {
         // The playlist is still being filled: the next item added is tried.
@@ -295,8 +304,10 @@ void KcCoreEngine::skipFailed(const Item &failed)
 
 void KcCoreEngine::endSkipping()
 {
-    const int failures = playback.failuresInARow();
-    if (failures > 1)
+    // A station that played and broke off last has said what happened; a
+    // single failure has named itself.
+    const int failures = playback.failures();
+    if (failures > 1 && !playback.brokeOff())
         Q_EMIT signalError(tr("None of the %n tracks tried could be played", nullptr, failures));
     startPlaylistId = kccore::NoPlaylist;
     onReady = OnReady::PlayFromStart;

@@ -187,6 +187,7 @@ void KcCoreEngine::applyStartupBehavior()
         // then no other playlist's row becomes current.
         const bool samePlaylist = ulong(settings->activePlaylist()) == playlists->activePlaylist();
         if (samePlaylist && playlists->setCurrentIndex(settings->currentTrack())) {
+            resumeItem = playlists->currentItem();
             switch (settings->playbackStatus()) {
             case StatePlaying:
                 onReady = OnReady::ResumePlaying;

@@ -8,6 +8,8 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/library/ketracktype.h"
 
+#include <utility>
+
 using library::audio::KcAudioLibrary;
 using playlist::KcPlaylistManager;
 using sdk::library::audio::KiAudioTrack;
@@ -105,22 +107,24 @@ void KcCoreEngine::emitSilentSpectrum()
 
 void KcCoreEngine::forgetStreamInfo()
 {
-    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
-    if (!track || track->type() != TrackTypeStream)
+    lastStreamInfo.clear();
+    const QSharedPointer<KiAudioTrack> track = std::exchange(tellingStation, {});
+    if (!track)
         return;
     track->setArtist(nullptr);
     track->setTitle(QString());
     track->setBitRate(0);
     track->setSampleRate(0);
     track->setChannels(0);
-    lastStreamInfo.clear();
 }
 
 void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
 {
     // Titles arrive queued: one sent before a stop belongs to no station.
+    // They go to the station being played, which need not be the current
+    // item (an Open makes its new playlist active before the station stops).
     KaSoundEnginePlugin *engine = kccore::soundEngine();
-    const QSharedPointer<KiAudioTrack> track = KcPlaylistManager::instance()->currentAudioTrack();
+    const QSharedPointer<KiAudioTrack> track = kccore::audioTrackOf(playback.item());
     if (!engine || !engine->isOpened() || !track || track->type() != TrackTypeStream)
         return;
     QString text;
@@ -129,6 +133,7 @@ void KcCoreEngine::onStreamInfoReceived(QMap<KeTagName, QString> data)
     if (text == lastStreamInfo)
         return;
     lastStreamInfo = text;
+    tellingStation = track;
     KcAudioLibrary *library = KcAudioLibrary::instance();
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         switch (it.key()) {

@@ -4,8 +4,13 @@
 
 void KcPlaybackState::open(const Item &item, bool skipping)
 {
-    if (!skipping)
+    if (!skipping) {
+        m_tried.clear();
         m_failures = 0;
+    }
+    if (!m_tried.contains(item))
+        m_tried.append(item);
+    m_brokeOff = false;
     m_phase = Phase::Opening;
     m_item = item;
     m_counted.reset();
@@ -53,7 +58,9 @@ KcPlaybackState::Item KcPlaybackState::fail()
     case Phase::Playing:
     case Phase::Ending:
         m_phase = Phase::Failed;
-        ++m_failures;
+        m_brokeOff = m_item && m_counted == m_item;
+        if (!m_brokeOff)
+            ++m_failures;
         return m_item;
     default:
         return {};

@@ -167,7 +167,10 @@ bool KcAudioLibrary::storeTrack(const QSharedPointer<KiAudioTrack> &track, Store
     QSharedPointer<KiAudioGenre> genre;
     {
         QMutexLocker locker(&object->fieldsMutex());
-        artist = object->artist();
+        // A station's artist is what it tells while it plays, which its row
+        // does not keep (KcTable<KcAudioTrack>).
+        if (object->type() != TrackTypeStream)
+            artist = object->artist();
         composer = object->composer();
         album = object->album();
         genre = object->genre();

@@ -7,6 +7,7 @@
 #include "library/audio/kcaudiogenretraits.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/db/kctabletraits.h"
+#include "sdk/library/ketracktype.h"
 
 namespace kdb
 {
@@ -86,6 +87,31 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         }
     };
 
+    // What a station tells while it plays (the song's title and artist, the
+    // stream's bit rate, sample rate and channels) lasts only while it plays:
+    // a station's row holds none of it, written or read, so that it shows the
+    // station's own name after a restart whatever stored it meanwhile (a
+    // play counted, a rating). Read after the type column.
+    template <class Column> struct UntoldColumn : Column {
+        static bool told(const Object &track) { return track.note(&Notes::type) == TrackTypeStream; }
+        void bind(KcStatement &statement, const Object &track) const
+        {
+            if (!told(track))
+                Column::bind(statement, track);
+            else if constexpr (requires { Column::joinedTable(); })
+                statement.bindNull();
+            else
+                bindValue(statement, typename Column::Value{});
+        }
+        template <class R>
+        void read(const KcStatement &statement, int column, Object &track, R &relations) const
+        {
+            if (!told(track))
+                Column::read(statement, column, track, relations);
+        }
+    };
+    template <class Column> UntoldColumn(Column) -> UntoldColumn<Column>;
+
     // A relation kept in the track's shared set of relations.
     template <class O> struct RelationColumn {
         const char *name;
@@ -109,7 +135,7 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
     static constexpr std::tuple columns{
         HashColumn{"hash"},
         NoteColumn{"type", &Notes::type},
-        KcColumn{"title", &Object::m_title},
+        UntoldColumn{KcColumn{"title", &Object::m_title}},
         NoteColumn{"originalTitle", &Notes::originalTitle},
         KcColumn{"file", &Object::m_file},
         KcColumn{"exists", &Object::m_exists},
@@ -124,14 +150,15 @@ template <> struct KcTable<library::audio::KcAudioTrack> {
         KcKeyColumn{},
         NoteColumn{"station", &Notes::station},
         RelationColumn<library::audio::KcAudioAlbum>{"album", &Handle::album, &Relations::album},
-        RelationColumn<library::audio::KcAudioArtist>{"artist", &Handle::artist, &Relations::artist},
+        UntoldColumn{
+            RelationColumn<library::audio::KcAudioArtist>{"artist", &Handle::artist, &Relations::artist}},
         RelationColumn<library::audio::KcAudioComposer>{"composer", &Handle::composer, &Relations::composer},
         RelationColumn<library::audio::KcAudioGenre>{"genre", &Handle::genre, &Relations::genre},
         NoteColumn{"comment", &Notes::comment},
         KcColumn{"trackNumber", &Object::m_trackNumber},
-        KcColumn{"bitRate", &Object::m_bitRate},
-        KcColumn{"sampleRate", &Object::m_sampleRate},
-        KcColumn{"channels", &Object::m_channels},
+        UntoldColumn{KcColumn{"bitRate", &Object::m_bitRate}},
+        UntoldColumn{KcColumn{"sampleRate", &Object::m_sampleRate}},
+        UntoldColumn{KcColumn{"channels", &Object::m_channels}},
         KcColumn{"diskNumber", &Object::m_diskNumber},
         NoteColumn{"lyrics", &Notes::lyrics},
     };

@@ -900,9 +900,9 @@ void KcPlaylistManager::discardPending(ulong playlistId, const QList<Item> &remo
 
 // Play order --------------------------------------------------------------
 
-KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit)
+KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit, const QList<Item> &tried)
 {
-    return step(KcPlayOrder::Direction::Next, commit);
+    return step(KcPlayOrder::Direction::Next, commit, tried);
 }
 
 KcPlaylistManager::Item KcPlaylistManager::previousItem(bool commit)
@@ -910,12 +910,13 @@ KcPlaylistManager::Item KcPlaylistManager::previousItem(bool commit)
     return step(KcPlayOrder::Direction::Previous, commit);
 }
 
-KcPlaylistManager::Item KcPlaylistManager::step(KcPlayOrder::Direction direction, bool commit)
+KcPlaylistManager::Item KcPlaylistManager::step(KcPlayOrder::Direction direction, bool commit,
+                                                const QList<Item> &tried)
 {
     const auto found = playlistItems.constFind(activePlaylistId);
     if (activePlaylistId == none || found == playlistItems.cend())
         return {};
-    return playOrder.step(direction, activePlaylistId, *found, m_currentIndex, commit);
+    return playOrder.step(direction, activePlaylistId, *found, m_currentIndex, commit, tried);
 }
 
 void KcPlaylistManager::setPlaybackMode(KePlaybackMode mode)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <utility>
 
 namespace playlist
@@ -13,24 +14,27 @@ KcPlayOrder::KcPlayOrder(QObject *historyParent)
 }
 
 KcPlayOrder::Item KcPlayOrder::step(Direction direction, ulong id, const QList<Item> &items, int current,
-                                    bool commit)
+                                    bool commit, const QList<Item> &tried)
 {
     const bool forward = direction == Direction::Next;
     if (forward) {
-        if (Item queued = takeQueued(items, commit))
+        Item queued = takeQueued(items, commit);
+        while (commit && queued && tried.contains(queued))
+            queued = takeQueued(items, commit);
+        if (queued && !tried.contains(queued))
             return queued;
     }
     if (!(forward ? m_history->hasNext(id) : m_history->hasPrevious(id)))
-        return pick(direction, id, items, current, commit);
+        return pick(direction, id, items, current, commit, tried);
     if (!commit)
         m_history->savePosition(id);
     const auto walk = [&] { return forward ? m_history->next(id) : m_history->previous(id); };
     Item walked = walk();
-    while (walked && !walked->enabled())
+    while (walked && (!walked->enabled() || tried.contains(walked)))
         walked = walk();
     // A walk past the end of the history answers from the play mode: the
     // history has nothing further that way any more.
-    const Item result = walked ? walked : step(direction, id, items, current, commit);
+    const Item result = walked ? walked : step(direction, id, items, current, commit, tried);
     if (!commit)
         m_history->restorePosition(id);
     return result;
@@ -49,44 +53,65 @@ KcPlayOrder::Item KcPlayOrder::takeQueued(const QList<Item> &items, bool commit)
 }
 
 KcPlayOrder::Item KcPlayOrder::pick(Direction direction, ulong id, const QList<Item> &items, int current,
-                                    bool commit)
+                                    bool commit, const QList<Item> &tried)
 {
     const bool forward = direction == Direction::Next;
     int position;
     const int count = enabledCount(items, current, &position);
     if (count == 0)
         return {};
+    Item picked;
     switch (m_mode) {
     case KePlaybackMode::RepeatPlaylist:
-        if (forward)
-            position = position + 1 < count ? position + 1 : 0;
-        else
-            position = position - 1 >= 0 ? position - 1 : count - 1;
+        for (int steps = 0; steps < count && !picked; ++steps) {
+            if (forward)
+                position = position + 1 < count ? position + 1 : 0;
+            else
+                position = position - 1 >= 0 ? position - 1 : count - 1;
+            picked = enabledAt(items, position);
+            if (tried.contains(picked))
+                picked.reset();
+        }
         break;
     case KePlaybackMode::Shuffle: {
         Item &pending = forward ? m_pendingNext : m_pendingPrevious;
-        if (!pending || !pending->enabled() || !items.contains(pending))
-            pending = enabledAt(items, int(m_random.bounded(quint32(count))));
-        const Item drawn = commit ? std::exchange(pending, {}) : pending;
-        if (commit)
-            forward ? m_history->next(id) : m_history->previous(id);
-        return drawn;
+        if (!pending || !pending->enabled() || !items.contains(pending) || tried.contains(pending))
+            pending = draw(items, tried);
+        picked = commit ? std::exchange(pending, {}) : pending;
+        break;
     }
     default:
         // Sequential: nothing after the last; the first before the first,
         // leaving the history alone.
-        if (forward && position + 1 >= count)
-            return {};
         if (!forward && position - 1 < 0)
             return enabledAt(items, 0);
-        position += forward ? 1 : -1;
+        for (position += forward ? 1 : -1; position >= 0 && position < count && !picked;
+             position += forward ? 1 : -1) {
+            picked = enabledAt(items, position);
+            if (tried.contains(picked))
+                picked.reset();
+        }
         break;
     }
     // The history's position moves past its end, ready for the item that
     // becomes current.
-    if (commit)
+    if (commit && picked)
         forward ? m_history->next(id) : m_history->previous(id);
-    return enabledAt(items, position);
+    return picked;
+}
+
+KcPlayOrder::Item KcPlayOrder::draw(const QList<Item> &items, const QList<Item> &tried)
+{
+    const auto drawable = [&tried](const Item &entry) { return entry->enabled() && !tried.contains(entry); };
+    const auto count = std::count_if(items.cbegin(), items.cend(), drawable);
+    if (count == 0)
+        return {};
+    auto place = qsizetype(m_random.bounded(quint32(count)));
+    for (const Item &entry : items) {
+        if (drawable(entry) && place-- == 0)
+            return entry;
+    }
+    return {};
 }
 
 void KcPlayOrder::setMode(KePlaybackMode mode, const QList<ulong> &ids)

@@ -33,8 +33,12 @@ public:
     // The item after or before current (an index of items, -1 for none) in
     // the playlist id; null when there is none (playback stops). With
     // commit false nothing changes: no history position, queue number or
-    // shuffle draw.
-    Item step(Direction direction, ulong id, const QList<Item> &items, int current, bool commit);
+    // shuffle draw. Items among tried are passed over (a pass over items
+    // that fail tries each once): the queue gives the turn to the next
+    // queued item when committing, the history walks on, the play mode
+    // steps on or draws among the others; null once every one is tried.
+    Item step(Direction direction, ulong id, const QList<Item> &items, int current, bool commit,
+              const QList<Item> &tried = {});
     // A mode outside the enumeration acts as sequential; the histories of
     // the playlists ids are emptied.
     void setMode(KePlaybackMode mode, const QList<ulong> &ids);
@@ -46,8 +50,11 @@ private:
     // The queued item whose turn it is (queue number 1); a commit moves
     // every queued item up.
     static Item takeQueued(const QList<Item> &items, bool commit);
-    // By the play mode over the enabled items.
-    Item pick(Direction direction, ulong id, const QList<Item> &items, int current, bool commit);
+    // By the play mode over the enabled items not among tried.
+    Item pick(Direction direction, ulong id, const QList<Item> &items, int current, bool commit,
+              const QList<Item> &tried);
+    // A shuffle draw among the enabled items not among tried; null for none.
+    Item draw(const QList<Item> &items, const QList<Item> &tried);
     // The enabled items' count and the current position among them (-1 for
     // none; a disabled current item stands before the next enabled one).
     static int enabledCount(const QList<Item> &items, int current, int *position);

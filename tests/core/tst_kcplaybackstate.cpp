@@ -1,5 +1,5 @@
 // The playback phases: what each event means in the phase it arrives in,
-// the run of failures, and the one count of a play.
+// the pass over failing items, and the one count of a play.
 #include "core/kcplaybackstate.h"
 #include "library/playlist/kcplaylistitem.h"
 
@@ -17,51 +17,63 @@ class TestKcPlaybackState : public QObject
 private Q_SLOTS:
     // A stop of the engine is the end of a track only while it plays;
     // opening, it is the first half of a failure; the error that follows
-    // the end of a track takes it over, once.
+    // the end of a track takes it over, once. A pass holds each item it
+    // opened once; only those that never became ready are its failures.
     void engineStopsAndErrors_data()
     {
         QTest::addColumn<QString>("events");
         QTest::addColumn<int>("phase");
         QTest::addColumn<int>("failures");
-        QTest::newRow("played to its end") << "open ready end" << int(Phase::Ending) << 0;
-        QTest::newRow("stop while opening, then the error") << "open end fail" << int(Phase::Failed) << 1;
-        QTest::newRow("broke off after playing") << "open ready end fail" << int(Phase::Failed) << 1;
-        QTest::newRow("an error reported twice") << "open fail fail" << int(Phase::Failed) << 1;
-        QTest::newRow("an error after the user's stop") << "open ready stop fail" << int(Phase::Stopped) << 0;
-        QTest::newRow("an error while paused") << "open ready pause fail" << int(Phase::Paused) << 0;
+        QTest::addColumn<bool>("brokeOff");
+        QTest::newRow("played to its end") << "open ready end" << int(Phase::Ending) << 0 << false;
+        QTest::newRow("stop while opening, then the error")
+            << "open end fail" << int(Phase::Failed) << 1 << false;
+        QTest::newRow("broke off after playing") << "open ready end fail" << int(Phase::Failed) << 0 << true;
+        QTest::newRow("an error reported twice") << "open fail fail" << int(Phase::Failed) << 1 << false;
+        QTest::newRow("an error after the user's stop")
+            << "open ready stop fail" << int(Phase::Stopped) << 0 << false;
+        QTest::newRow("an error while paused") << "open ready pause fail" << int(Phase::Paused) << 0 << false;
         QTest::newRow("failures in a row while skipping")
-            << "open fail skip fail skip fail" << int(Phase::Failed) << 3;
-        QTest::newRow("a play the user asks for ends the run")
-            << "open fail skip fail open" << int(Phase::Opening) << 0;
-        QTest::newRow("a station that played stays in the run")
-            << "open fail skip ready end fail" << int(Phase::Failed) << 2;
-        QTest::newRow("stopped after failures keeps the count for the message")
-            << "open fail skip fail stop" << int(Phase::Stopped) << 2;
+            << "open fail skip fail skip fail" << int(Phase::Failed) << 3 << false;
+        QTest::newRow("a play the user asks for ends the pass")
+            << "open fail skip fail open" << int(Phase::Opening) << 0 << false;
+        QTest::newRow("a station that played stays in the pass, no failure")
+            << "open fail skip ready end fail" << int(Phase::Failed) << 1 << true;
+        QTest::newRow("a failure after a station broke off")
+            << "open ready end fail skip fail" << int(Phase::Failed) << 1 << false;
+        QTest::newRow("stopped after failures keeps the pass for the message")
+            << "open fail skip fail stop" << int(Phase::Stopped) << 2 << false;
     }
     void engineStopsAndErrors()
     {
         QFETCH(QString, events);
         QFETCH(int, phase);
         QFETCH(int, failures);
+        QFETCH(bool, brokeOff);
         KcPlaybackState state;
+        QList<Item> opened;
         for (const QString &event : events.split(QLatin1Char(' '))) {
-            if (event == QLatin1String("open"))
-                state.open(item(), false);
-            else if (event == QLatin1String("skip"))
-                state.open(item(), true);
-            else if (event == QLatin1String("ready"))
+            if (event == QLatin1String("open") || event == QLatin1String("skip")) {
+                if (event == QLatin1String("open"))
+                    opened.clear();
+                opened << item();
+                state.open(opened.constLast(), event == QLatin1String("skip"));
+            } else if (event == QLatin1String("ready")) {
                 state.ready();
-            else if (event == QLatin1String("end"))
+            } else if (event == QLatin1String("end")) {
                 state.end();
-            else if (event == QLatin1String("fail"))
+            } else if (event == QLatin1String("fail")) {
                 state.fail();
-            else if (event == QLatin1String("pause"))
+            } else if (event == QLatin1String("pause")) {
                 state.pause();
-            else if (event == QLatin1String("stop"))
+            } else if (event == QLatin1String("stop")) {
                 state.stop();
+            }
         }
         QCOMPARE(int(state.phase()), phase);
-        QCOMPARE(state.failuresInARow(), failures);
+        QCOMPARE(state.tried(), opened);
+        QCOMPARE(state.failures(), failures);
+        QCOMPARE(state.brokeOff(), brokeOff);
     }
 
     // A stream made ready counts as played once, however often it is made

@@ -370,7 +370,7 @@ private Q_SLOTS:
         full->setLyrics(lyrics);
         full->setLastPlays(played);
         full->setExists(true);
-        full->setType(3);
+        full->setType(2);
         full->setFileSize(2147483647);
         {
             KcTransaction transaction(m_db);
@@ -404,7 +404,7 @@ private Q_SLOTS:
         QCOMPARE(loadedFull->lastPlays(), played);
         QCOMPARE(loadedFull->hash(), full->hash());
         QCOMPARE(loadedFull->exists(), true);
-        QCOMPARE(loadedFull->type(), 3);
+        QCOMPARE(loadedFull->type(), 2);
         QCOMPARE(loadedFull->fileSize(), 2147483647);
         QVERIFY(loadedFull->comment().isNull());
         transaction.commit();
@@ -521,6 +521,60 @@ private Q_SLOTS:
         QVERIFY(a && b && !result.next());
         QCOMPARE(a->album()->id(), b->album()->id());
         QVERIFY(a->album() != b->album());
+        transaction.commit();
+    }
+
+    // What a playing station told (the song's title and artist, the
+    // stream's rates and channels) is neither stored with it nor read back
+    // from a row that holds it; its own name is. A file keeps them all.
+    void stationsStoreNothingTheyTold()
+    {
+        auto artist = named<KcAudioArtist>(QStringLiteral("Nina"));
+        QList<QSharedPointer<KcAudioTrack>> tracks;
+        for (const int type : {3, 1}) {
+            auto track = QSharedPointer<KcAudioTrack>::create();
+            track->setType(type);
+            track->setFile(type == 3 ? QStringLiteral("http://radio.example/stream")
+                                     : QStringLiteral("/a.ape"));
+            track->setStation(QStringLiteral("Radio"));
+            track->setTitle(QStringLiteral("Song"));
+            track->setArtist(artist);
+            track->setBitRate(128);
+            track->setSampleRate(44100);
+            track->setChannels(2);
+            tracks << track;
+        }
+        {
+            KcTransaction transaction(m_db);
+            m_db->persist(artist);
+            for (const auto &track : std::as_const(tracks))
+                m_db->persist(track);
+            transaction.commit();
+        }
+        const QByteArray told = "SELECT station,title,artist IS NULL,bitRate,sampleRate,channels FROM "
+                                "\"KcAudioTrack\" ORDER BY id";
+        QCOMPARE(select(m_db, told, 6), (QList<QStringList>{{"Radio", "NULL", "1", "0", "0", "0"},
+                                                            {"Radio", "Song", "0", "128", "44100", "2"}}));
+        // A station's row that holds them all the same (stored before they
+        // were left out) reads as the station alone.
+        {
+            KcTransaction transaction(m_db);
+            transaction.connection()
+                .prepare("UPDATE \"KcAudioTrack\" SET title = 'Song', artist = (SELECT id FROM "
+                         "\"KcAudioArtist\"), bitRate = 128, sampleRate = 44100, channels = 2")
+                ->execute();
+            transaction.commit();
+        }
+        KcTransaction transaction(m_db, KcTransaction::Mode::Read);
+        const auto station = m_db->load<KcAudioTrack>(tracks[0]->id());
+        QCOMPARE(station->station(), QStringLiteral("Radio"));
+        QVERIFY(station->title().isEmpty());
+        QVERIFY(!station->artist());
+        QCOMPARE(station->bitRate() + station->sampleRate() + station->channels(), 0);
+        const auto file = m_db->load<KcAudioTrack>(tracks[1]->id());
+        QCOMPARE(file->title(), QStringLiteral("Song"));
+        QCOMPARE(file->artist()->name(), QStringLiteral("Nina"));
+        QCOMPARE(file->bitRate(), 128);
         transaction.commit();
     }
 

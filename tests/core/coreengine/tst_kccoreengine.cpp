@@ -9,8 +9,11 @@
 #include "host/kclanguagemanager.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
+#include "library/db/kcdatabase.h"
+#include "library/db/kctransaction.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/keplaybackmode.h"
+#include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/playlist/kiplaylist.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/fakesoundengine.h"
@@ -382,6 +385,8 @@ private Q_SLOTS:
         const QString failed = QStringLiteral("Unsupported file format");
         const QString broke = QStringLiteral("The station answered with HTTP error 404");
         const QString none = QStringLiteral("None of the 3 tracks tried could be played");
+        // The station that played is no failure.
+        const QString noneAfter = QStringLiteral("None of the 2 tracks tried could be played");
         QTest::newRow("one fails to open, Repeat") << 1 << true << false << false << 0 << failed;
         QTest::newRow("one fails to open, Shuffle") << 1 << false << true << false << 0 << failed;
         QTest::newRow("one breaks off, Repeat") << 1 << true << false << true << 0 << broke;
@@ -389,8 +394,8 @@ private Q_SLOTS:
         QTest::newRow("one breaks off") << 1 << false << false << true << 0 << broke;
         QTest::newRow("three fail to open, Repeat") << 3 << true << false << false << 2 << none;
         QTest::newRow("three fail to open, Shuffle") << 3 << false << true << false << 2 << none;
-        QTest::newRow("three, the first breaks off, Repeat") << 3 << true << false << true << 2 << none;
-        QTest::newRow("three, the first breaks off, Shuffle") << 3 << false << true << true << 2 << none;
+        QTest::newRow("three, the first breaks off, Repeat") << 3 << true << false << true << 2 << noneAfter;
+        QTest::newRow("three, the first breaks off, Shuffle") << 3 << false << true << true << 2 << noneAfter;
     }
     void failingStationsEndOnce()
     {
@@ -434,6 +439,94 @@ private Q_SLOTS:
         const QList<Item> items = manager->items(stored->playlistId);
         for (int i = 0; i < stations; ++i)
             QCOMPARE(items[i]->playsCount(), plays[i] + (playedFirst && i == 0 ? 1 : 0));
+    }
+
+    // Stations that each play and then break off are no failures: the
+    // pass tries each once in the play order, and the last message names
+    // what happened to the last one, as for one station.
+    void stationsThatPlayedAreNotUnplayable_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("sequential") << int(KePlaybackMode::Sequential);
+        QTest::newRow("Repeat playlist") << int(KePlaybackMode::RepeatPlaylist);
+        QTest::newRow("Shuffle") << int(KePlaybackMode::Shuffle);
+    }
+    void stationsThatPlayedAreNotUnplayable()
+    {
+        QFETCH(int, mode);
+        load({{QStringLiteral("http://127.0.0.1:9/a"), 0, 0, 3},
+              {QStringLiteral("http://127.0.0.1:9/b"), 0, 0, 3}});
+        manager->setPlaybackMode(KePlaybackMode(mode));
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        const QString broke = QStringLiteral("The station stopped sending");
+        playFirst();
+        engine->stop();
+        Q_EMIT engine->connector.error(broke);
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QCOMPARE(manager->currentIndex(), 1);
+        engine->stop();
+        Q_EMIT engine->connector.error(broke);
+        QTRY_COMPARE(states.last().first().toInt(), int(StateStopped));
+        for (int round = 0; round < 5; ++round) {
+            tick();
+            QTest::qWait(10);
+        }
+        QCOMPARE(calls({"open"}), QStringList({"open(http://127.0.0.1:9/b)"}));
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors.last().first().toString(), broke);
+    }
+
+    // With Shuffle, a pass draws only what it has not tried: of a bad and a
+    // good file, the good one plays once the bad one failed, every time.
+    void shufflePassTriesEachItemOnce()
+    {
+        load({{file("bad.ape")}, {file("good.mp3")}});
+        engine->unplayable << dir.filePath("bad.ape");
+        const Item bad = manager->item(stored->playlistId, 0);
+        const Item good = manager->item(stored->playlistId, 1);
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        for (int run = 0; run < 20; ++run) {
+            manager->setPlaybackMode(KePlaybackMode::Shuffle);
+            core->slotStop();
+            engine->calls.clear();
+            errors.clear();
+            core->slotPlayTrack(bad);
+            QTRY_COMPARE(engine->state(), int(StatePlaying));
+            QCOMPARE(manager->currentItem(), good);
+            QCOMPARE(calls({"open"}),
+                     QStringList({"open(" + bad->file() + ")", "open(" + good->file() + ")"}));
+            QCOMPARE(errors.size(), 1);
+        }
+    }
+
+    // A start-up resume belongs to its item: when that item cannot be
+    // played, the next one starts at its start, playing or paused as the
+    // resume would have been.
+    void failedResumeStartsTheNextItemAtItsStart_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("resumed playing") << int(StatePlaying);
+        QTest::newRow("resumed paused") << int(StatePaused);
+    }
+    void failedResumeStartsTheNextItemAtItsStart()
+    {
+        QFETCH(int, status);
+        load({{file("bad.ape")}, {file("b.mp3"), 200, 10000}});
+        engine->unplayable << dir.filePath("bad.ape");
+        manager->setCurrentIndex(-1);
+        settings->setStartupBehavior(3);
+        settings->setActivePlaylist(int(stored->playlistId));
+        settings->setPlaybackStatus(status);
+        settings->setCurrentTrack(0);
+        settings->setCurrentTrackPosition(42000);
+        engine->calls.clear();
+        core->applySettings(AllParts);
+        QTRY_COMPARE(engine->state(), status);
+        QCOMPARE(calls({"open", "setPosition", "play", "pause"}),
+                 QStringList({"open(" + dir.filePath("bad.ape") + ")", "open(" + dir.filePath("b.mp3") + ")",
+                              "setPosition(10000,3)", status == StatePaused ? "pause()" : "play()"}));
+        QCOMPARE(manager->currentIndex(), 1);
     }
 
     // A file the engine cannot open is named with the reason and skipped,
@@ -950,6 +1043,78 @@ private Q_SLOTS:
         QVERIFY(!track->artist());
         QCOMPARE(track->bitRate(), 0);
         QCOMPARE(track->sampleRate(), 0);
+    }
+
+    // A station's own name outlives the titles it tells, however its
+    // playback ends (a file opened in its place, whose new playlist is
+    // active before the station stops; Stop; a break; a quit while it
+    // plays), and it is what is stored: the row reads it after a restart.
+    // The titles come as the station connects, before it is ready and its
+    // play is stored.
+    void stationKeepsItsName_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("replaced by an Open") << "open";
+        QTest::newRow("stopped") << "stop";
+        QTest::newRow("broke off") << "break";
+        QTest::newRow("quit while it plays") << "quit";
+    }
+    void stationKeepsItsName()
+    {
+        QFETCH(QString, end);
+        load({{file("a.mp3")}}, {{file("c.mp3")}});
+        QVERIFY(manager->addStation(stored->playlistId, QStringLiteral("Radio Nina"),
+                                    QStringLiteral("http://radio.example/stream")));
+        const Item station = manager->item(stored->playlistId, 1);
+        const auto track = station->entity().dynamicCast<sdk::library::audio::KiAudioTrack>();
+        // The station's stored row: its name, title, artist, bit rate, plays.
+        const auto storedRow = [&] {
+            kdb::KcTransaction reading(stored->db, kdb::KcTransaction::Mode::Read);
+            const auto row = reading.connection().prepare(
+                "SELECT station, title, artist, bitRate, playsCount FROM \"KcAudioTrack\" WHERE file = ?");
+            row->bindText(station->file());
+            QStringList values;
+            for (int column = 0; column < 5 && (column > 0 || row->step()); ++column)
+                values << (row->isNull(column) ? QStringLiteral("NULL") : row->text(column));
+            reading.commit();
+            return values;
+        };
+        engine->answersOpen = false;
+        QVERIFY(core->slotPlayTrack(station));
+        engine->announceStreamInfo({{TagArtist, "Nina"}, {TagTitle, "Song"}, {TagBitRate, "128"}});
+        Q_EMIT engine->connector.readyToPlay();
+        engine->answersOpen = true;
+        QCOMPARE(engine->state(), int(StatePlaying));
+        QCOMPARE(station->title(), QStringLiteral("Song"));
+        // The play is stored while the station shows the song.
+        QTRY_COMPARE(storedRow().value(4), QStringLiteral("1"));
+        if (end == QLatin1String("open")) {
+            // Into the other playlist, which becomes the active one.
+            QVERIFY(manager->setSelectedPlaylist(stored->otherId));
+            settings->setTrackOpenAction(1);
+            settings->setStartPlayOnTrackOpen(true);
+            core->slotAddFiles({file("d.mp3")}, false, KcCoreEngine::ActionOpen);
+            Q_EMIT manager->playlistItemAdded(stored->otherId, manager->item(stored->otherId, 0));
+            QTRY_COMPARE(engine->state(), int(StatePlaying));
+            QCOMPARE(manager->currentItem()->file(), dir.filePath("c.mp3"));
+            settings->setTrackOpenAction(2);
+            // The reading of d.mp3 ends (the fake engine reads no file).
+            QTRY_VERIFY(!manager->isProcessing());
+        } else if (end == QLatin1String("stop")) {
+            core->slotStop();
+        } else if (end == QLatin1String("break")) {
+            engine->stop();
+            Q_EMIT engine->connector.error(QStringLiteral("The station stopped sending"));
+        }
+        if (end != QLatin1String("quit")) {
+            QVERIFY(station->title().isEmpty());
+            QVERIFY(!track->artist());
+            QCOMPARE(track->bitRate(), 0);
+        }
+        library::audio::KcAudioLibrary::instance()->stopAllThreads();
+        QCOMPARE(storedRow(), QStringList({"Radio Nina", "NULL", "NULL", "0", "1"}));
+        if (end == QLatin1String("quit"))
+            core->slotStop();
     }
 
     // A stream shows the time since it began to play, with or without a

@@ -327,7 +327,8 @@ private Q_SLOTS:
 
     // Steps: "S:X" makes X current; "N:X"/"P:X" commit next/previous and
     // make the answer current ("-" for none); "n:X"/"p:X" look ahead;
-    // "Q:X2" checks a queue number; "M:2" sets the play mode.
+    // "Q:X2" checks a queue number; "M:2" sets the play mode; "T:X" counts X
+    // as tried by a pass over failing items, which next steps over.
     void playOrder_data()
     {
         QTest::addColumn<QStringList>("titles");
@@ -345,6 +346,13 @@ private Q_SLOTS:
             << QStringList{"A", "B", "C"} << 1 << "S:A S:B S:C D:B p:A p:A P:A";
         QTest::newRow("play mode clears the history") << abc << 1 << "S:C S:A p:C M:1 P:A";
         QTest::newRow("nothing enabled") << QStringList{"A-", "B-"} << 2 << "n:- N:- p:- P:-";
+        QTest::newRow("a pass steps over what it tried") << abc << 1 << "S:A T:A T:B N:C T:C N:-";
+        QTest::newRow("a pass wraps once") << abc << 2 << "S:B T:B T:C N:A T:A N:-";
+        QTest::newRow("a pass draws what it has not tried") << abc << 3 << "S:A T:A T:B N:C T:C N:-";
+        QTest::newRow("a pass gives a tried item's queue turn on")
+            << abc << 1 << "S:A E:B E:C T:A T:B N:C Q:B0 Q:C0";
+        QTest::newRow("a pass walks the history past what it tried")
+            << QStringList{"A", "B", "C", "D"} << 1 << "S:A S:B S:C P:B P:A T:A T:B N:C";
     }
     void playOrder()
     {
@@ -354,6 +362,7 @@ private Q_SLOTS:
         storePlaylist(QStringLiteral("P"), titles);
         m_manager->loadPlaylists();
         m_manager->setPlaybackMode(KePlaybackMode(mode));
+        QList<ItemPointer> tried;
         for (const QString &step : steps.split(QLatin1Char(' '))) {
             const QString what = step.mid(2);
             switch (step[0].toLatin1()) {
@@ -370,6 +379,9 @@ private Q_SLOTS:
             case 'M':
                 m_manager->setPlaybackMode(KePlaybackMode(what.toInt()));
                 break;
+            case 'T':
+                tried << byTitle(what);
+                break;
             case 'Q':
                 QCOMPARE(byTitle(what.left(1))->queue(), what.mid(1).toInt());
                 break;
@@ -380,8 +392,8 @@ private Q_SLOTS:
                 QCOMPARE(titleOf(m_manager->previousItem(false)), what);
                 break;
             default: {
-                const ItemPointer answer =
-                    step[0] == QLatin1Char('N') ? m_manager->nextItem(true) : m_manager->previousItem(true);
+                const ItemPointer answer = step[0] == QLatin1Char('N') ? m_manager->nextItem(true, tried)
+                                                                       : m_manager->previousItem(true);
                 QVERIFY2(titleOf(answer) == what, qPrintable(step + " gave " + titleOf(answer)));
                 if (answer)
                     m_manager->setCurrentItem(answer);
