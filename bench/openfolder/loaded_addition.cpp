@@ -268,7 +268,8 @@ int main(int argc, char **argv)
     KcModalBoxRecorder boxes;
     KiModalBoxes::setCurrent(&boxes);
     KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), &boxes});
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&startup] { startup.shutdown(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [&startup] { startup.shutdown(KcStartupSequence::Quit::ByUser); });
     if (startup.buildInterface(dataPath) != 0) {
         std::fprintf(stderr, "loaded_addition: the interface was not built\n");
         return 1;
