@@ -19,6 +19,7 @@ namespace library::audio
 {
 
 class KcAudioLibrary;
+class KcTrackReadAhead;
 
 // The thread of one library job: adds files or folders through the track
 // providers, saves tracks in batches, re-reads tags or covers, or saves one
@@ -31,10 +32,11 @@ class KcAudioLibrary;
 // tracks made by its constructor and hands the copies it filled back to the
 // library on the GUI thread. Only `interruption` and `withdrawal` are
 // shared: a stop request (interrupt()) ends the job at its next step
-// without a finished signal; finishProcessing still reaches the providers. A withdrawal (a provider must be
-// unloaded) makes the job stop reading and end as if done, with what it read so far: the job and its chain
-// report as usual. `ended` and the hand-over lock add nothing to Qt's own ordering: they show it to the
-// thread checker (see joined() and received()); the lock is held only while a call is queued.
+// without a finished signal (an addition waiting for its read-ahead is woken); finishProcessing still reaches
+// the providers. A withdrawal (a provider must be unloaded) makes the job stop reading and end as if done,
+// with what it read so far: the job and its chain report as usual. `ended` and the hand-over lock add nothing
+// to Qt's own ordering: they show it to the thread checker (see joined() and received()); the lock is held
+// only while a call is queued.
 //
 // An addition reads the files of a provider of single files on a few
 // threads of its own (KcTrackReadAhead), a bounded number of files ahead,
@@ -186,6 +188,10 @@ private:
     // tracks that its addition stored.
     QMutex storedMutex;
     QSet<const void *> storedTracks;
+    // The read-ahead the addition takes its files from, for interrupt() to
+    // wake; set and cleared by the job's thread.
+    QMutex readAheadMutex;
+    KcTrackReadAhead *currentReadAhead = nullptr;
 };
 
 } // namespace library::audio
