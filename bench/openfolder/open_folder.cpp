@@ -122,7 +122,8 @@ struct Result {
 };
 
 // Opens library in the player; again (the HOME of the last run kept, its
-// tracks all stored) when `again`, waiting for a second item of each file.
+// tracks all stored) when `again`, waiting for the items of the new
+// temporary playlist, which replaces the last run's.
 Result openFolder(const QString &root, const QString &library, int files, bool again)
 {
     const QString home = root + QStringLiteral("/home");
@@ -157,13 +158,21 @@ Result openFolder(const QString &root, const QString &library, int files, bool a
         return result;
     const QString path = home + QStringLiteral("/.Kestrella/database.data");
     QSharedPointer<kdb::KcDatabase> db;
+    // The items of the playlists made by this run.
+    QByteArray items = "SELECT count(*) FROM \"KcPlaylist_items\"";
+    if (again && QFile::exists(path)) {
+        db = kdb::KcDatabase::open(path);
+        items +=
+            " WHERE \"object_id\" > " +
+            QByteArray::number(count(db, "SELECT coalesce(max(\"object_id\"), 0) FROM \"KcPlaylist_items\""));
+    }
     while (player.state() != QProcess::NotRunning && timer.elapsed() < 3600 * 1000) {
         QThread::msleep(100);
         noteSwitches(player.processId(), &seen);
         if (!db && QFile::exists(path))
             db = kdb::KcDatabase::open(path);
         if (db && count(db, "SELECT count(*) FROM \"KcAudioTrack\"") >= files &&
-            count(db, "SELECT count(*) FROM \"KcPlaylist_items\"") >= (again ? 2 : 1) * files) {
+            count(db, items.constData()) >= files) {
             result.seconds = timer.nsecsElapsed() / 1e9;
             result.cpuSeconds = double(cpuTicks(player.processId())) / double(sysconf(_SC_CLK_TCK));
             noteSwitches(player.processId(), &seen);
