@@ -423,8 +423,10 @@ void KcAudioLibrary::lookUpTracks(const QStringList &files)
         kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
         kdb::KcQueryResult<KcAudioTrack> result =
             db->query<KcAudioTrack>(kdb::KcObjectTraits<KcAudioTrack>::byKeys(keys));
+        // By a hash the track does not keep: it is reported and shown for
+        // good, as a hundred thousand of them may be.
         while (const QSharedPointer<KcAudioTrack> track = result.next())
-            stored.insert(track->hash(), track);
+            stored.insert(track->storedHash(), track);
         transaction.commit();
     } catch (const kdb::KexDbException &error) {
         // The files are looked up one by one.
