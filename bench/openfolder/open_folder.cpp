@@ -15,6 +15,9 @@
 // seen: a thread that ended between two looks lacks at most its last 100 ms),
 // voluntary_switches_run_<n> (the player's whole run, start to exit, as the
 // kernel counts it at the end), files_per_s_<n> and rss_after_<n>_mb,
+// then, for the player started again on the same folder with the data
+// folder kept (each file found stored, added a second time),
+// open_again_<n>_s, open_again_<n>_cpu_s and rss_after_again_<n>_mb,
 // then the cost per file at the largest size against the smallest
 // (per_file_ratio), and last the largest size's figures under the names
 // open_folder_100k_s, rss_after_mb and files_per_s.
@@ -118,10 +121,14 @@ struct Result {
     double rssMb = -1;
 };
 
-Result openFolder(const QString &root, const QString &library, int files)
+// Opens library in the player; again (the HOME of the last run kept, its
+// tracks all stored) when `again`, waiting for the items of the new
+// temporary playlist, which replaces the last run's.
+Result openFolder(const QString &root, const QString &library, int files, bool again)
 {
     const QString home = root + QStringLiteral("/home");
-    QDir(home).removeRecursively();
+    if (!again)
+        QDir(home).removeRecursively();
     QDir().mkpath(home + QStringLiteral("/.runtime"));
     QFile::setPermissions(home + QStringLiteral("/.runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -151,13 +158,21 @@ Result openFolder(const QString &root, const QString &library, int files)
         return result;
     const QString path = home + QStringLiteral("/.Kestrella/database.data");
     QSharedPointer<kdb::KcDatabase> db;
+    // The items of the playlists made by this run.
+    QByteArray items = "SELECT count(*) FROM \"KcPlaylist_items\"";
+    if (again && QFile::exists(path)) {
+        db = kdb::KcDatabase::open(path);
+        items +=
+            " WHERE \"object_id\" > " +
+            QByteArray::number(count(db, "SELECT coalesce(max(\"object_id\"), 0) FROM \"KcPlaylist_items\""));
+    }
     while (player.state() != QProcess::NotRunning && timer.elapsed() < 3600 * 1000) {
         QThread::msleep(100);
         noteSwitches(player.processId(), &seen);
         if (!db && QFile::exists(path))
             db = kdb::KcDatabase::open(path);
         if (db && count(db, "SELECT count(*) FROM \"KcAudioTrack\"") >= files &&
-            count(db, "SELECT count(*) FROM \"KcPlaylist_items\"") >= files) {
+            count(db, items.constData()) >= files) {
             result.seconds = timer.nsecsElapsed() / 1e9;
             result.cpuSeconds = double(cpuTicks(player.processId())) / double(sysconf(_SC_CLK_TCK));
             noteSwitches(player.processId(), &seen);
@@ -212,15 +227,19 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "open_folder: cannot write the library\n");
             return 1;
         }
-        const Result result = openFolder(root.path(), library, files);
+        const Result result = openFolder(root.path(), library, files, false);
         const QString name =
             files % 1000 == 0 ? QString::number(files / 1000) + QLatin1Char('k') : QString::number(files);
+        const Result again = openFolder(root.path(), library, files, true);
         std::printf("open_folder_%s_s: %.2f\n", qPrintable(name), result.seconds);
         std::printf("open_folder_%s_cpu_s: %.2f\n", qPrintable(name), result.cpuSeconds);
         std::printf("voluntary_switches_%s: %lld\n", qPrintable(name), result.switches);
         std::printf("voluntary_switches_run_%s: %lld\n", qPrintable(name), result.runSwitches);
         std::printf("files_per_s_%s: %.0f\n", qPrintable(name), files / result.seconds);
         std::printf("rss_after_%s_mb: %.0f\n", qPrintable(name), result.rssMb);
+        std::printf("open_again_%s_s: %.2f\n", qPrintable(name), again.seconds);
+        std::printf("open_again_%s_cpu_s: %.2f\n", qPrintable(name), again.cpuSeconds);
+        std::printf("rss_after_again_%s_mb: %.0f\n", qPrintable(name), again.rssMb);
         std::fflush(stdout);
         if (result.seconds < 0)
             return 1;

@@ -156,7 +156,45 @@ bool KcAudioLibrary::storeAlbum(const QSharedPointer<KiAudioAlbum> &album, Store
     return result;
 }
 
-bool KcAudioLibrary::storeTrack(const QSharedPointer<KiAudioTrack> &track, Stored *stored)
+namespace
+{
+
+// The id of the stored track with hash, 0 when none; in a write transaction.
+quint32 storedTrackId(kdb::KcConnection &connection, const QString &hash)
+{
+    kdb::KcStatement &select =
+        connection.statement("SELECT \"id\" FROM \"KcAudioTrack\" WHERE \"hash\" = ? LIMIT 1");
+    kdb::KcStatement::Scope scope(select);
+    select.bindText(hash);
+    return select.step() ? select.id(0) : 0;
+}
+
+// Writes what describes the file of a stored track (see
+// KcAudioTrackValues::takeRead) and its presence, nothing else.
+void updateFileValues(kdb::KcConnection &connection, const KcAudioTrack &track)
+{
+    kdb::KcStatement &update = connection.statement(
+        "UPDATE \"KcAudioTrack\" SET \"exists\" = ?, \"length\" = ?, \"fileSize\" = ?, "
+        "\"fileExtension\" = ?, \"bitRate\" = ?, \"sampleRate\" = ?, \"channels\" = ? WHERE \"id\" = ?");
+    kdb::KcStatement::Scope scope(update);
+    {
+        QMutexLocker fields(&track.fieldsMutex());
+        update.bindBool(track.exists());
+        update.bindInt(track.length());
+        update.bindInt(track.fileSize());
+        update.bindText(track.fileExtension());
+        update.bindInt(track.bitRate());
+        update.bindInt(track.sampleRate());
+        update.bindInt(track.channels());
+        update.bindId(track.id());
+    }
+    if (update.execute() == 0)
+        throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
+}
+
+} // namespace
+
+bool KcAudioLibrary::storeTrack(const QSharedPointer<KiAudioTrack> &track, Stored *stored, Written written)
 {
     const auto *object = dynamic_cast<const KcAudioTrack *>(track.data());
     if (!object)
@@ -174,6 +212,33 @@ bool KcAudioLibrary::storeTrack(const QSharedPointer<KiAudioTrack> &track, Store
         composer = object->composer();
         album = object->album();
         genre = object->genre();
+    }
+    if (written == Written::Covers) {
+        if (album)
+            storeAlbum(album, stored);
+        return true;
+    }
+    if (written == Written::FileValues) {
+        kdb::KcTransaction *transaction = kdb::KcTransaction::current();
+        if (!transaction)
+            throw kdb::KexDbException(kdb::KeDbError::NotInTransaction);
+        kdb::KcConnection &connection = transaction->connection();
+        if (object->id() == 0) {
+            // Another job stored the file since this one looked it up.
+            if (const quint32 id = storedTrackId(connection, object->storedHash())) {
+                auto *own = const_cast<KcAudioTrack *>(object);
+                QMutexLocker locker(&own->fieldsMutex());
+                kdb::KcObjectTraits<KcAudioTrack>::id(*own) = id;
+            }
+        }
+        if (object->id() != 0) {
+            // The album carries the cover the file embeds; the rest of the
+            // row is what the user and the player keep.
+            if (album)
+                storeAlbum(album, stored);
+            updateFileValues(connection, *object);
+            return true;
+        }
     }
     if (artist)
         storeOnce<KcAudioArtist>(artist, stored, [&] {
@@ -225,7 +290,8 @@ void KcAudioLibrary::noteSave(bool saved, const std::optional<kdb::KexDbExceptio
         failures->saved();
 }
 
-std::optional<kdb::KexDbException> KcAudioLibrary::tryToSaveTracks(const KdAudioTracks &tracks)
+std::optional<kdb::KexDbException> KcAudioLibrary::tryToSaveTracks(const KdAudioTracks &tracks,
+                                                                   Written written)
 {
     if (!db)
         return kdb::KexDbException(kdb::KeDbError::NotInTransaction);
@@ -236,7 +302,7 @@ std::optional<kdb::KexDbException> KcAudioLibrary::tryToSaveTracks(const KdAudio
         Stored stored;
         for (const QSharedPointer<KiAudioTrack> &track : tracks) {
             if (track)
-                storeTrack(track, &stored);
+                storeTrack(track, &stored, written);
         }
         transaction.commit();
         return std::nullopt;
@@ -355,25 +421,22 @@ void KcAudioLibrary::lookUpTracks(const QStringList &files)
         hashes.insert(location, hash);
         keys.append(hash);
     }
-    quint64 cleaning = 0;
-    {
-        QMutexLocker locker(&mutex);
-        cleaning = cleanings;
-    }
     QHash<QString, QSharedPointer<KiAudioTrack>> stored;
     try {
         kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
         kdb::KcQueryResult<KcAudioTrack> result =
             db->query<KcAudioTrack>(kdb::KcObjectTraits<KcAudioTrack>::byKeys(keys));
+        // By a hash the track does not keep: it is reported and shown for
+        // good, as a hundred thousand of them may be.
         while (const QSharedPointer<KcAudioTrack> track = result.next())
-            stored.insert(track->hash(), track);
+            stored.insert(track->storedHash(), track);
         transaction.commit();
     } catch (const kdb::KexDbException &error) {
         // The files are looked up one by one.
         error.warn("KcAudioLibrary::lookUpTracks");
         return;
     }
-    KcLookupMemo::here().expect(std::move(hashes), std::move(stored), cleaning);
+    KcLookupMemo::here().expect(std::move(hashes), std::move(stored));
 }
 
 QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, int start)
@@ -385,37 +448,54 @@ QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, in
         if (isStream(location))
             fresh->setType(TrackTypeStream);
         fresh->setStart(start);
+        fresh->setExists(KcLocalFileName::exists(location));
         return fresh;
     };
-    QSharedPointer<KiAudioTrack> track;
-    // A file whose run a reader looked up takes the lock once, for as long
-    // as it takes to look in the cache, and reads nothing, unless a cleaning
-    // came since the look-up.
-    KcLookupMemo *const memo = start == 0 ? KcLookupMemo::current() : nullptr;
-    if (const std::optional<KcLookupMemo::Expected> expected = memo ? memo->take(location) : std::nullopt) {
-        const QSharedPointer<KcAudioTrack> fresh = expected->stored ? nullptr : created();
-        QMutexLocker locker(&mutex);
-        if (const QSharedPointer<KiAudioTrack> cached = trackCache.value(expected->hash)) {
-            track = cached;
-        } else if (expected->cleaning == cleanings) {
-            track = expected->stored;
-            if (!track) {
-                trackCache.insert(expected->hash, fresh);
-                track = fresh;
-            }
-        }
-    }
-    if (!track)
-        track = lookup<KcAudioTrack>(trackCache, KcLibraryEntity::makeHash(location, start), [&] {
+    if (KcLookupMemo *const memo = KcLookupMemo::current())
+        return createReadTrack(*memo, location, start, created());
+    const QSharedPointer<KiAudioTrack> track =
+        lookup<KcAudioTrack>(trackCache, KcLibraryEntity::makeHash(location, start), [&] {
             const QSharedPointer<KcAudioTrack> fresh = created();
             trackCache.insert(fresh->hash(), fresh);
             return QSharedPointer<KiAudioTrack>(fresh);
         });
     track->setExists(KcLocalFileName::exists(track->file()));
-    // A stored track keeps its values whatever the provider reads now.
-    if (track->id() != 0)
-        keptTracks.hold(track);
     return track;
+}
+
+QSharedPointer<KiAudioTrack> KcAudioLibrary::createReadTrack(KcLookupMemo &memo, const QString &location,
+                                                             int start,
+                                                             const QSharedPointer<KiAudioTrack> &fresh)
+{
+    // The stored track as the run's look-up found it, or as it is now; never
+    // the cached one, which another job may be reading or the interface
+    // showing. A file another job stores meanwhile is found by the store
+    // (tryToSaveTracks).
+    QSharedPointer<KiAudioTrack> stored;
+    if (const auto looked = start == 0 ? memo.take(location) : std::nullopt)
+        stored = *looked;
+    else
+        stored = find<KcAudioTrack>(KcLibraryEntity::makeHash(location, start));
+    if (stored) {
+        stored->setExists(fresh->exists());
+        memo.readFor(fresh, stored);
+    }
+    return fresh;
+}
+
+void KcAudioLibrary::takeStored(KdAudioTracks *made)
+{
+    KcLookupMemo *const memo = KcLookupMemo::current();
+    if (!memo)
+        return;
+    for (QSharedPointer<KiAudioTrack> &track : *made) {
+        if (!track)
+            continue;
+        if (QSharedPointer<KiAudioTrack> stored = memo->storedFor(track)) {
+            KcAudioTrackValues::takeRead(track, stored);
+            track = std::move(stored);
+        }
+    }
 }
 
 QSharedPointer<KiAudioAlbum> KcAudioLibrary::album(QSharedPointer<KiAudioArtist> artist, const QString &title)
@@ -855,9 +935,10 @@ bool KcAudioLibrary::stopThread(QThread *worker)
 {
     if (!worker || !workers.contains(worker))
         return false;
+    // The job ends at its next step, or once the file a reader of it is
+    // reading has been read: a slow or hung file keeps its thread, never the
+    // caller's.
     static_cast<KcAudioLibraryWorker *>(worker)->interrupt();
-    worker->wait();
-    static_cast<KcAudioLibraryWorker *>(worker)->joined();
     // A stopped job starts no save job: its reported tracks are dropped, so
     // that no entry outlives the worker whose address names it. Its reports
     // still queued are dropped as they arrive.
@@ -887,8 +968,10 @@ bool KcAudioLibrary::stopAllThreads(QDeadlineTimer deadline)
 
 void KcAudioLibrary::applyTrackValues(const KdAudioTracks &originals, const KdAudioTracks &copies)
 {
+    // A stored track keeps the user's edits: the file found again (a drive
+    // plugged in) changes what describes it.
     for (qsizetype i = 0; i < originals.size(); ++i)
-        KcAudioTrackValues::assign(copies.at(i), originals.at(i));
+        KcAudioTrackValues::takeRead(copies.at(i), originals.at(i));
     storeUpdated("KcAudioLibrary::applyTrackValues", originals);
 }
 
@@ -899,12 +982,19 @@ void KcAudioLibrary::applyCovers(const KdAudioTracks &originals, const KdAudioTr
         if (album && copies.at(i)->album())
             album->setCover(copies.at(i)->album()->cover());
     }
-    storeUpdated("KcAudioLibrary::applyCovers", originals);
+    storeUpdated("KcAudioLibrary::applyCovers", originals, Written::Covers);
 }
 
-void KcAudioLibrary::storeUpdated(const char *operation, const KdAudioTracks &tracks)
+void KcAudioLibrary::storeUpdated(const char *operation, const KdAudioTracks &tracks, Written written)
 {
-    if (tracks.isEmpty() || saveTracks(tracks) || saveTracks(tracks))
+    const auto save = [&] {
+        const std::optional<kdb::KexDbException> failure = tryToSaveTracks(tracks, written);
+        if (failure)
+            failure->warn(operation);
+        noteSave(!failure, failure);
+        return !failure;
+    };
+    if (tracks.isEmpty() || save() || save())
         return;
     qWarning().noquote() << QStringLiteral(
                                 "%1: %2 updated tracks were not stored after a second try, the first "

@@ -2,7 +2,6 @@
 #define KCAUDIOLIBRARY_H
 
 #include "library/audio/kcentitycache.h"
-#include "library/audio/kckepttracks.h"
 #include "library/audio/kcsavefailures.h"
 #include "library/db/kcdatabase.h"
 #include "sdk/library/audio/kdaudiotracks.h"
@@ -31,6 +30,7 @@ namespace library::audio
 {
 
 class KcAudioLibraryWorker;
+class KcLookupMemo;
 class KcTrackWriter;
 
 // The media library service: finds or creates tracks, albums, artists,
@@ -52,8 +52,7 @@ class KcTrackWriter;
 //   never create two entities for one key. A reader of an addition answers
 //   what it was answered before from its own KcLookupMemo, without the
 //   lock, and looks the tracks of a run of files up in one reading
-//   (lookUpTracks): each track then costs one look in the cache and a
-//   create under the lock, the same look and create as above. The GUI
+//   (lookUpTracks); its tracks are never cached (see below). The GUI
 //   thread only tries it (hash changes wait for a later try). No signal is
 //   emitted, no plug-in is called and no setter of a connected track runs
 //   while it is held.
@@ -67,11 +66,18 @@ class KcTrackWriter;
 //   before the first job.
 //
 // Entities and threads: a job owns the tracks it creates until it reports
-// them; the GUI thread owns them afterwards. An addition stores them before
-// it reports them; the save job reads them and writes the ids of those the
-// addition could not store inside its write transaction. The tag and cover jobs read
-// into copies made on the GUI thread and hand the copies back, and the GUI
-// thread assigns and stores the values read.
+// them; the GUI thread owns them afterwards. An addition never takes a
+// track from the cache, which another job may be reading or the interface
+// showing: its providers read every file into a fresh track, and a file
+// found stored is reported as the stored track read from the database,
+// which takes what the reading gives it (takeStored). An addition stores
+// its tracks before it reports them, of a track stored before only what
+// describes the file (Written::FileValues), and finds in its write
+// transaction a file another job stored meanwhile, so that no file gets
+// two rows; the save job reads them and writes the ids of those the
+// addition could not store inside its write transaction. The tag and cover
+// jobs read into copies made on the GUI thread and hand the copies back,
+// and the GUI thread takes the values read over and stores them.
 class KcAudioLibrary : public QObject, public sdk::library::audio::KiAudioTrackCreator
 {
     Q_OBJECT
@@ -128,14 +134,14 @@ public:
     Qt::HANDLE addDirs(const QStringList &dirs, bool recursive);
     Qt::HANDLE updateTracksTags(const sdk::library::audio::KdAudioTracks &tracks);
     Qt::HANDLE updateTrackTags(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
-    // Interrupts a running job and waits for its end; a stopped addition
-    // starts no save job (the tracks it stored before the stop stay in the
+    // Interrupts a running job, without waiting for its end (a reading may
+    // take long); a stopped addition starts no save job (the tracks it stored before the stop stay in the
     // library), and its reports still on their way are dropped. False for a
     // thread the library does not know.
     bool stopThread(QThread *worker);
-    // Interrupts every job and waits for all of them, as stopThread does for
-    // one, and for the single-track stores asked for; runs when the
-    // application is about to quit.
+    // Interrupts every job and waits for all of them, and for the
+    // single-track stores asked for; runs when the application is about to
+    // quit.
     void stopAllThreads();
     // Interrupts every job and waits for them until deadline; false when one
     // is still running then (it stays interrupted, stopped jobs' reports are
@@ -162,12 +168,27 @@ public:
     // Announces the tracks that a job, an update or a store in the
     // background lost (owned by the library).
     KcSaveFailures *saveFailures() const { return failures; }
+    // What a save writes of a track.
+    enum class Written {
+        All,
+        // What an addition read: the whole row of a new track; of one
+        // stored before, only what describes its file, and its album with
+        // the cover, so that what the interface saved since the addition
+        // looked the track up stays. A new track whose file another job
+        // stored meanwhile takes that row's id, and is written so too.
+        FileValues,
+        // Only the album, with its cover: what a cover job read.
+        Covers,
+    };
     // saveTracks without the warning: the failure, or none once committed.
-    std::optional<kdb::KexDbException> tryToSaveTracks(const sdk::library::audio::KdAudioTracks &tracks);
-    // Tracks createTrack found stored get back the values they were stored
-    // with, which the provider that read the file replaced (KcKeptTracks).
-    // Any thread.
-    void keepStoredValues(const sdk::library::audio::KdAudioTracks &tracks) { keptTracks.restore(tracks); }
+    std::optional<kdb::KexDbException> tryToSaveTracks(const sdk::library::audio::KdAudioTracks &tracks,
+                                                       Written written = Written::All);
+    // On a thread that reads an addition's files (KcLookupMemo): replaces
+    // each track a provider made for a file found stored by the stored
+    // track, which takes what the reading gives it (KcAudioTrackValues::
+    // takeRead). createTrack there hands a provider a fresh track of the
+    // thread's own for every file, stored or not.
+    void takeStored(sdk::library::audio::KdAudioTracks *made);
 
 Q_SIGNALS:
     void newTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
@@ -226,17 +247,19 @@ private:
     // Worker side of the jobs.
     QList<KiPlugin *> acquireTrackProviders(QAtomicInt *stop);
     void releaseTrackProviders(QAtomicInt *stop);
-    // GUI thread: the values a tag job read into copies go to the
-    // library's tracks, which are then stored.
+    // GUI thread: what a tag job read into copies goes to the library's
+    // tracks by KcAudioTrackValues::takeRead, and they are stored.
     void applyTrackValues(const sdk::library::audio::KdAudioTracks &originals,
                           const sdk::library::audio::KdAudioTracks &copies);
     // GUI thread: the covers a cover job read go to the albums of the
-    // library's tracks, which are then stored.
+    // library's tracks, and the albums are stored (the tracks' own values
+    // are the interface's).
     void applyCovers(const sdk::library::audio::KdAudioTracks &originals,
                      const sdk::library::audio::KdAudioTracks &copies);
     // Stores updated tracks, a second time when the database rolled the
     // first back; a warning and a told loss when that fails too.
-    void storeUpdated(const char *operation, const sdk::library::audio::KdAudioTracks &tracks);
+    void storeUpdated(const char *operation, const sdk::library::audio::KdAudioTracks &tracks,
+                      Written written = Written::All);
     // Hands the outcome of a save of tracks to the save failures.
     void noteSave(bool saved, const std::optional<kdb::KexDbException> &failure);
 
@@ -265,13 +288,19 @@ private:
     // Stores a track's artist, composer, album (with its own artist) and
     // genre, with their pictures, then the track; needs a write transaction.
     // A related entity already in stored (when given) is not written again.
-    bool storeTrack(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track, Stored *stored);
+    bool storeTrack(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track, Stored *stored,
+                    Written written = Written::All);
     bool storeAlbum(const QSharedPointer<sdk::library::audio::KiAudioAlbum> &album, Stored *stored);
     // Runs step, which writes entity, unless stored holds it; enters it.
     template <class Concrete, class Interface, class Step>
     void storeOnce(const QSharedPointer<Interface> &entity, Stored *stored, Step step);
     template <class Concrete, class Interface> bool store(const QSharedPointer<Interface> &entity);
     template <class Concrete> QSharedPointer<Concrete> find(const QString &key) const;
+    // createTrack on a thread that reads an addition's files: fresh, noted
+    // for the stored track of the file when there is one.
+    QSharedPointer<sdk::library::audio::KiAudioTrack>
+    createReadTrack(KcLookupMemo &memo, const QString &location, int start,
+                    const QSharedPointer<sdk::library::audio::KiAudioTrack> &fresh);
     // The entity cached under key, else the stored one, else what make()
     // makes (under the cache lock; it caches what it makes). The cache lock
     // is never held while the database is read: the GUI thread takes it for
@@ -310,7 +339,6 @@ private:
     mutable QMutex mutex;
     mutable QMutex tagReaderMutex;
     KcSaveFailures *failures;
-    KcKeptTracks keptTracks;
     sdk::library::audio::KiAudioTagReader *reader = nullptr;
     TextDecoder textDecoder;
     ProviderAcquire providerAcquire;

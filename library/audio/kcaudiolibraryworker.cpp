@@ -7,6 +7,7 @@
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotrackvalues.h"
 #include "library/audio/kcfoldernames.h"
+#include "library/audio/kclookupmemo.h"
 #include "library/audio/kcrefusalsummary.h"
 #include "library/audio/kctrackreadahead.h"
 #include "sdk/kclocalfilename.h"
@@ -20,6 +21,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +140,9 @@ void KcAudioLibraryWorker::interrupt()
     interruption.ref();
     // Providers reading a file look at this one.
     requestInterruption();
+    QMutexLocker locker(&readAheadMutex);
+    if (currentReadAhead)
+        currentReadAhead->interrupt();
 }
 
 void KcAudioLibraryWorker::check()
@@ -355,6 +360,9 @@ void KcAudioLibraryWorker::readFiles()
 {
     const int total = int(files.size());
     const kdb::KcDatabase::Unmapped unmapped(library->db);
+    // Providers that read here (of containers) make tracks of this thread's
+    // own, as the readers ahead do (KcAudioLibrary::createTrack).
+    KcLookupMemo::here();
     // The tracks are stored while the reading goes on, and reported once
     // stored. A failing disk fails every batch: the first failure is logged,
     // and the save job that follows tries the batches again and tells what
@@ -362,7 +370,8 @@ void KcAudioLibraryWorker::readFiles()
     bool warned = false;
     KcAdditionWriter writer(
         [target = library, &warned](const KdAudioTracks &made) {
-            const std::optional<kdb::KexDbException> failure = target->tryToSaveTracks(made);
+            const std::optional<kdb::KexDbException> failure =
+                target->tryToSaveTracks(made, KcAudioLibrary::Written::FileValues);
             if (failure && !std::exchange(warned, true))
                 failure->warn("KcAudioLibraryWorker::readFiles");
             target->noteSave(!failure, failure);
@@ -378,7 +387,6 @@ void KcAudioLibraryWorker::readFiles()
     // so that the tracks arrive in the order the files were given.
     std::map<qsizetype, KdAudioTracks> held;
     const auto prepare = [this](const KdAudioTracks &made) {
-        library->keepStoredValues(made);
         for (const QSharedPointer<KiAudioTrack> &track : made) {
             check();
             // The library's createTrack has looked at the file already.
@@ -413,15 +421,24 @@ void KcAudioLibraryWorker::readFiles()
             // of files up at once.
             ahead = std::make_unique<KcTrackReadAhead>(
                 paths,
-                [plugin = provider.plugin, name = provider.name](const QString &path) {
+                [plugin = provider.plugin, name = provider.name, target = library](const QString &path) {
                     const KcTrackRelations::Unshared unshared;
                     KdAudioTracks made;
                     guarded("createTracks", name, path, [&] { made = plugin->createTracks(path); });
+                    target->takeStored(&made);
                     return made;
                 },
                 library->thread(), readAheadThreads(), readAheadFiles,
                 [target = library](const QStringList &run) { target->lookUpTracks(run); });
         }
+        // A stop from now on wakes the wait for the read-ahead; it is let
+        // go of before the read-ahead joins its readers.
+        const auto shareReadAhead = [this](KcTrackReadAhead *shared) {
+            QMutexLocker locker(&readAheadMutex);
+            currentReadAhead = shared;
+        };
+        shareReadAhead(ahead.get());
+        const auto unshare = qScopeGuard([&] { shareReadAhead(nullptr); });
         qsizetype nextRead = 0;
         for (qsizetype index = 0; index < files.size(); ++index) {
             const QString path = QDir::toNativeSeparators(files.at(index));
@@ -442,11 +459,13 @@ void KcAudioLibraryWorker::readFiles()
                 if (!provider.container && knownFiles.contains(path))
                     continue;
                 KdAudioTracks made;
-                if (ahead)
+                if (ahead) {
                     made = std::move(readAhead);
-                else
+                } else {
                     guarded("createTracks", provider.name, path,
                             [&] { made = provider.plugin->createTracks(path); });
+                    library->takeStored(&made);
+                }
                 for (const QSharedPointer<KiAudioTrack> &track : std::as_const(made)) {
                     if (!track)
                         continue;
@@ -608,7 +627,8 @@ bool KcAudioLibraryWorker::saveSurely(const KdAudioTracks &part, bool *failing)
     // (full, read-only) is waited for, logged and told once per spell.
     int refusals = 0;
     for (int pauseMs = firstPauseMs;; pauseMs = qMin(2 * pauseMs, lastPauseMs)) {
-        const std::optional<kdb::KexDbException> failure = library->tryToSaveTracks(part);
+        const std::optional<kdb::KexDbException> failure =
+            library->tryToSaveTracks(part, KcAudioLibrary::Written::FileValues);
         if (!failure) {
             if (std::exchange(*failing, false))
                 Q_EMIT saveRecovered(handle());

@@ -20,6 +20,7 @@ namespace library::audio
 {
 
 class KcAudioLibrary;
+class KcTrackReadAhead;
 
 // The thread of one library job: adds files or folders through the track
 // providers, saves tracks in batches, re-reads tags or covers, or saves one
@@ -32,11 +33,11 @@ class KcAudioLibrary;
 // tracks made by its constructor and hands the copies it filled back to the
 // library on the GUI thread. Only `interruption` and `withdrawal` are
 // shared: a stop request (interrupt()) ends the job at its next step
-// without a finished signal; finishProcessing still reaches the providers. A withdrawal (a provider must be
-// unloaded) makes the job stop reading and end as if done, with what it read so far: the job and its chain
-// report as usual. `ended` adds nothing to Qt's own ordering: it shows it to the thread checker (see
-// joined()). What a job hands to the GUI thread goes whole in calls posted through KcHandOverTarget,
-// with no lock the GUI thread takes held while a call is posted.
+// without a finished signal (an addition waiting for its read-ahead is woken); finishProcessing still reaches
+// the providers. A withdrawal (a provider must be unloaded) makes the job stop reading and end as if done,
+// with what it read so far: the job and its chain report as usual. `ended` adds nothing to Qt's own
+// ordering: it shows it to the thread checker (see joined()). What a job hands to the GUI thread goes whole
+// in calls posted through KcHandOverTarget, with no lock the GUI thread takes held while a call is posted.
 //
 // An addition reads the files of a provider of single files on a few
 // threads of its own (KcTrackReadAhead), a bounded number of files ahead,
@@ -188,6 +189,10 @@ private:
     // tracks that its addition stored.
     QMutex storedMutex;
     QSet<const void *> storedTracks;
+    // The read-ahead the addition takes its files from, for interrupt() to
+    // wake; set and cleared by the job's thread.
+    QMutex readAheadMutex;
+    KcTrackReadAhead *currentReadAhead = nullptr;
 };
 
 } // namespace library::audio

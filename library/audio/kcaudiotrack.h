@@ -19,7 +19,9 @@ namespace library::audio
 
 // The library's audio track. No meta-object of its own: className() is
 // "sdk::library::KiLibraryEntity". Created without a parent, held by
-// QSharedPointer. Threads: see KcLibraryEntity.
+// QSharedPointer. Threads: see KcLibraryEntity. What a reading of its file
+// may change once the track is stored, and what stays the user's and the
+// player's, is one rule: KcAudioTrackValues::takeRead.
 //
 // The interface comes first among the bases, so that the entity's fields
 // end the object's first part and the track's own fields take the bytes

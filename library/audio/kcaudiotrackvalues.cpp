@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+using sdk::library::audio::KiAudioBitmap;
 using sdk::library::audio::KiAudioTrack;
 
 namespace library::audio
@@ -53,6 +54,50 @@ void KcAudioTrackValues::assign(const QSharedPointer<KiAudioTrack> &source,
     target->setSampleRate(source->sampleRate());
     target->setChannels(source->channels());
     target->setLyrics(source->lyrics());
+}
+
+namespace
+{
+
+// The relation read when it is the stored one, else the stored one.
+template <class Concrete, class Interface>
+QSharedPointer<Concrete> sameRow(const QSharedPointer<Interface> &read,
+                                 const QSharedPointer<Interface> &stored)
+{
+    const QSharedPointer<Interface> &kept = read && stored && read->id() == stored->id() ? read : stored;
+    return qSharedPointerDynamicCast<Concrete>(kept);
+}
+
+} // namespace
+
+void KcAudioTrackValues::takeRead(const QSharedPointer<KiAudioTrack> &read,
+                                  const QSharedPointer<KiAudioTrack> &track)
+{
+    if (track->id() == 0) {
+        assign(read, track);
+        return;
+    }
+    if (read->length() != 0)
+        track->setLength(read->length());
+    if (read->fileSize() != 0)
+        track->setFileSize(read->fileSize());
+    if (!read->fileExtension().isEmpty())
+        track->setFileExtension(read->fileExtension());
+    if (read->bitRate() != 0)
+        track->setBitRate(read->bitRate());
+    if (read->sampleRate() != 0)
+        track->setSampleRate(read->sampleRate());
+    if (read->channels() != 0)
+        track->setChannels(read->channels());
+    const QSharedPointer<KiAudioBitmap> cover = read->album() ? read->album()->cover() : nullptr;
+    if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track)) {
+        own->setRelations(sameRow<KcAudioAlbum>(read->album(), track->album()),
+                          sameRow<KcAudioArtist>(read->artist(), track->artist()),
+                          sameRow<KcAudioComposer>(read->composer(), track->composer()),
+                          sameRow<KcAudioGenre>(read->genre(), track->genre()));
+    }
+    if (cover && track->album() && !track->album()->cover())
+        track->album()->setCover(cover);
 }
 
 void KcAudioTrackValues::merge(const QSharedPointer<KiAudioTrack> &source,

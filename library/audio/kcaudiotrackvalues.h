@@ -29,6 +29,20 @@ public:
     static void assign(const QSharedPointer<sdk::library::audio::KiAudioTrack> &source,
                        const QSharedPointer<sdk::library::audio::KiAudioTrack> &target);
 
+    // What a reading of its file gives a track; the one rule of what a read
+    // may change. A track not stored yet takes everything read (assign).
+    // A stored one keeps what the user can edit and what the player counts:
+    // the tag texts, numbers and relations, the rating, the plays and the
+    // last play; it takes what describes the file, each value the reading
+    // found: length, file size and extension, bit rate, sample rate and
+    // channels, and the picture the file embeds for its album. A relation
+    // read that is the stored one (the same row) is taken as read, so that
+    // the track shares the library's object, and the album's new cover with
+    // it; an album of the track's own whose cover is none gets the file's.
+    // On the thread that owns track; read is not changed.
+    static void takeRead(const QSharedPointer<sdk::library::audio::KiAudioTrack> &read,
+                         const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
+
     // Fills the empty values of target from a freshly read source. The length
     // counts from target's start (never below 0); a missing file size comes
     // from the source, or from bit rate and length when target is the shorter

@@ -25,22 +25,34 @@ KcLookupMemo &KcLookupMemo::here()
     return *t_memo;
 }
 
-void KcLookupMemo::expect(QHash<QString, QString> hashes, QHash<QString, QSharedPointer<KiAudioTrack>> stored,
-                          quint64 cleaning)
+void KcLookupMemo::expect(QHash<QString, QString> hashes, QHash<QString, QSharedPointer<KiAudioTrack>> stored)
 {
     m_hashes = std::move(hashes);
     m_stored = std::move(stored);
-    m_cleaning = cleaning;
 }
 
-std::optional<KcLookupMemo::Expected> KcLookupMemo::take(const QString &file)
+std::optional<QSharedPointer<KiAudioTrack>> KcLookupMemo::take(const QString &file)
 {
     const auto found = m_hashes.constFind(file);
     if (found == m_hashes.constEnd())
         return std::nullopt;
-    Expected expected{found.value(), m_stored.take(found.value()), m_cleaning};
+    const QSharedPointer<KiAudioTrack> stored = m_stored.take(found.value());
     m_hashes.erase(found);
-    return expected;
+    return stored;
+}
+
+void KcLookupMemo::readFor(const QSharedPointer<KiAudioTrack> &fresh,
+                           const QSharedPointer<KiAudioTrack> &stored)
+{
+    m_readFor.insert(fresh.data(), {fresh, stored});
+}
+
+QSharedPointer<KiAudioTrack> KcLookupMemo::storedFor(const QSharedPointer<KiAudioTrack> &fresh)
+{
+    // A provider that dropped a track it made leaves its note, until a track
+    // made at its address takes its place, or the thread ends.
+    const ReadFor noted = m_readFor.take(fresh.data());
+    return noted.fresh == fresh ? noted.stored : nullptr;
 }
 
 } // namespace library::audio

@@ -23,24 +23,20 @@ namespace library::audio
 // thread asks again without the library's lock: the artists, albums,
 // composers, genres and pictures it found or made, by their keys (a few
 // hundred of each kind at most), and, for the run of files the thread is
-// about to read, each file's track hash and its stored track, looked up
-// for the whole run at once (with the count of the library's cleanings at
-// that look-up, which tells whether the answer still holds).
+// about to read, each file's stored track, looked up for the whole run at
+// once.
+//
+// It also notes, for each file found stored, the fresh track handed to the
+// provider to read into and the stored track it stands for, until the
+// provider is done (KcAudioLibrary::createTrack, takeStored).
 //
 // Threads: one per thread, made by the first here() on it and deleted when
-// the thread ends: only a thread of its own that ends with the addition's
-// reading (a reader of KcTrackReadAhead) makes one. current() on any other
-// thread answers none.
+// the thread ends: only a thread that reads an addition's files and ends
+// with the reading (a reader of KcTrackReadAhead, the addition's own thread)
+// makes one. current() on any other thread answers none.
 class KcLookupMemo
 {
 public:
-    // What the run's look-up answered for one file.
-    struct Expected {
-        QString hash;
-        QSharedPointer<sdk::library::audio::KiAudioTrack> stored; // none: not stored
-        quint64 cleaning = 0;
-    };
-
     static KcLookupMemo *current();
     static KcLookupMemo &here();
 
@@ -62,9 +58,17 @@ public:
 
     // Replaces the run's answers: hashes by file, stored tracks by hash.
     void expect(QHash<QString, QString> hashes,
-                QHash<QString, QSharedPointer<sdk::library::audio::KiAudioTrack>> stored, quint64 cleaning);
-    // The answer for file, taken out; none when the run did not hold it.
-    std::optional<Expected> take(const QString &file);
+                QHash<QString, QSharedPointer<sdk::library::audio::KiAudioTrack>> stored);
+    // The stored track of file as the look-up found it (null: not stored),
+    // taken out; none when the run did not hold the file.
+    std::optional<QSharedPointer<sdk::library::audio::KiAudioTrack>> take(const QString &file);
+
+    // Notes that fresh is read in place of stored.
+    void readFor(const QSharedPointer<sdk::library::audio::KiAudioTrack> &fresh,
+                 const QSharedPointer<sdk::library::audio::KiAudioTrack> &stored);
+    // The stored track fresh was read for, taken out; none when not noted.
+    QSharedPointer<sdk::library::audio::KiAudioTrack>
+    storedFor(const QSharedPointer<sdk::library::audio::KiAudioTrack> &fresh);
 
 private:
     template <class Interface> using Table = QHash<QString, QSharedPointer<Interface>>;
@@ -80,7 +84,11 @@ private:
         m_entities;
     QHash<QString, QString> m_hashes;
     QHash<QString, QSharedPointer<sdk::library::audio::KiAudioTrack>> m_stored;
-    quint64 m_cleaning = 0;
+    struct ReadFor {
+        QWeakPointer<sdk::library::audio::KiAudioTrack> fresh; // against a reused address
+        QSharedPointer<sdk::library::audio::KiAudioTrack> stored;
+    };
+    QHash<const void *, ReadFor> m_readFor;
 };
 
 } // namespace library::audio

@@ -28,7 +28,7 @@ KcTrackReadAhead::~KcTrackReadAhead()
     stop();
 }
 
-void KcTrackReadAhead::stop()
+void KcTrackReadAhead::interrupt()
 {
     {
         const std::lock_guard locker(mutex);
@@ -38,6 +38,11 @@ void KcTrackReadAhead::stop()
     }
     jobWakes.notify_all();
     readersWake.notify_all();
+}
+
+void KcTrackReadAhead::stop()
+{
+    interrupt();
     for (std::thread &reader : readers)
         reader.join();
     readers.clear();

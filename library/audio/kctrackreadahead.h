@@ -36,7 +36,7 @@ namespace library::audio
 // only the thread that can go on is woken.
 //
 // Threads: the constructor starts the readers, at the background class; take() and
-// stop() are called by the job's thread. read and prepare run on the
+// stop() are called by the job's thread, interrupt() by any. read and prepare run on the
 // readers, several calls at a time, and must be safe for that; a reader
 // hands the tracks it made to the thread of `owner` before the job sees
 // them. stop() (and the destructor) asks the readers to end
@@ -60,6 +60,10 @@ public:
     // The tracks of the next file of the list, waiting for them; none once
     // stopped or past the list's end.
     sdk::library::audio::KdAudioTracks take();
+    // Wakes the job waiting in take() and asks the readers to end after the
+    // file at hand, without waiting for them; any thread. take() answers
+    // none from then on.
+    void interrupt();
     void stop();
 
 private:

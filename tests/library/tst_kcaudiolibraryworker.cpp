@@ -6,6 +6,7 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "library/audio/kctrackrelations.h"
 #include "library/kclibraryschema.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
@@ -13,7 +14,9 @@
 #include "tests/fixtures/kcfulldisk.h"
 #include "tests/fixtures/kctesttime.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -46,7 +49,8 @@ namespace
 
 // A track provider for the given patterns. By default every file gives one
 // track of length 1 whose album ("Album" by "Artist") is shared; readCover
-// makes the file's bytes the album's cover. Records what it was asked.
+// makes the file's bytes the album's cover, and createTracks sets the
+// embedded picture, when given, as it. Records what it was asked.
 
 // Jobs run at the background class: on a loaded machine a chain takes far longer
 // than QSignalSpy's default five seconds, and longer still when sanitized.
@@ -84,17 +88,21 @@ public:
     {
         record(file);
         noteClass();
+        if (reading)
+            reading();
         if (delayMs)
             QThread::msleep(delayMs);
         if (file.endsWith(QLatin1String("bad.ape")))
             throw std::runtime_error("damaged file");
         const QSharedPointer<KiAudioTrack> track = creator.load()->createTrack(file, 0);
-        track->setLength(1);
+        track->setLength(length);
         if (!title.isEmpty())
             track->setTitle(title);
         const QSharedPointer<KiAudioArtist> artist = creator.load()->artist(QStringLiteral("Artist"));
         track->setArtist(artist);
         track->setAlbum(creator.load()->album(artist, QStringLiteral("Album")));
+        if (!embedded.isEmpty())
+            track->album()->setCover(creator.load()->bitmap(embedded));
         return {track};
     }
     void readTrackInfo(QSharedPointer<KiAudioTrack> track) override
@@ -130,6 +138,10 @@ public:
     const bool container;
     int delayMs = 0;
     QString title; // of every track made, when given
+    int length = 1;
+    QByteArray embedded;
+    // Called on the reading thread as a file's reading begins.
+    std::function<void()> reading;
     std::function<void(const QSharedPointer<KiAudioTrack> &)> info;
     QAtomicInt finished;
     QSet<const KiAudioTrack *> seen;
@@ -152,6 +164,16 @@ private:
     std::atomic<KiAudioTrackCreator *> creator{nullptr};
     QMutex mutex;
     QStringList read;
+};
+
+// A provider that sets a file's cover while it makes the file's tracks, as
+// the tag provider does: no cover job reads them again.
+class CoverProvider : public QObject, public FakeProvider
+{
+    Q_OBJECT
+    Q_CLASSINFO("coversWithTracks", "true")
+public:
+    using FakeProvider::FakeProvider;
 };
 
 // A tag reader that knows only a length, the same for every file.
@@ -274,6 +296,20 @@ private:
     {
         heldStop.storeRelease(stop);
         return providers;
+    }
+
+    // Adds files and waits for the chain's end; answers the tracks reported.
+    KdAudioTracks addAndWait(const QStringList &files)
+    {
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        library->addFiles(files);
+        KdAudioTracks tracks;
+        if (!covers.wait(kJobWaitMs))
+            return tracks;
+        for (const QList<QVariant> &call : std::as_const(reported))
+            tracks.append(call.first().value<KdAudioTracks>());
+        return tracks;
     }
 
     // Has the database refuse every new track as a full disk would.
@@ -525,23 +561,19 @@ private Q_SLOTS:
         QCOMPARE(count(db, "SELECT COUNT(*) - COUNT(DISTINCT \"hash\") FROM \"KcAudioBitmap\""), 0);
     }
 
-    // A track the library holds keeps what it was stored with when its file
-    // is added again: the provider's reading of the file replaces none of it.
-    void reAddedTrackKeepsItsEdit()
+    // A file added again, changed meanwhile (replaced at its path, or read
+    // first while it was being copied): the track keeps what the user
+    // edited and takes what describes the file, its new length and the new
+    // picture it embeds among it, in the library and in the database.
+    void reAddedTrackKeepsItsEditAndFollowsTheFile()
     {
-        FakeProvider ape({QStringLiteral("*.ape")});
+        CoverProvider ape({QStringLiteral("*.ape")});
         ape.title = QStringLiteral("File Title");
+        ape.length = 100;
+        ape.embedded = QByteArrayLiteral("old cover");
         use({&ape});
         const QString file = makeFiles(QStringLiteral("again"), {QStringLiteral("a.ape")}).first();
-        const auto addAndWait = [&] {
-            QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
-            QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
-            library->addFiles({file});
-            if (!covers.wait(kJobWaitMs) || reported.count() != 1)
-                return QSharedPointer<KiAudioTrack>();
-            return reported.first().first().value<KdAudioTracks>().value(0);
-        };
-        const QSharedPointer<KiAudioTrack> first = addAndWait();
+        const QSharedPointer<KiAudioTrack> first = addAndWait({file}).value(0);
         QVERIFY(first);
         QCOMPARE(first->title(), QStringLiteral("File Title"));
         first->setTitle(QStringLiteral("Edited Title"));
@@ -551,14 +583,126 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(library, "onUpdateTimerTimeout");
         QTRY_VERIFY(library->createTrack(file, 0).data() != first.data());
 
-        const QSharedPointer<KiAudioTrack> again = addAndWait();
+        ape.length = 300;
+        ape.embedded = QByteArrayLiteral("new cover");
+        const QSharedPointer<KiAudioTrack> again = addAndWait({file}).value(0);
         QVERIFY(again);
         QCOMPARE(again->id(), first->id());
         QCOMPARE(again->title(), QStringLiteral("Edited Title"));
         QCOMPARE(again->artist()->name(), QStringLiteral("Edited Artist"));
+        QCOMPARE(again->length(), 300);
+        QVERIFY(again->album()->cover());
+        QCOMPARE(again->album()->cover()->hash(), library->bitmap(QByteArrayLiteral("new cover"))->hash());
         QVERIFY(again->exists());
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"title\" = 'Edited Title'"), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"title\" = 'Edited Title' "
+                           "AND \"length\" = 300"),
+                 1);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\" AS a JOIN \"KcAudioBitmap\" AS b "
+                           "ON b.\"id\" = a.\"cover\" WHERE b.\"hash\" = '" +
+                               again->album()->cover()->hash().toLatin1() + "'"),
+                 1);
+    }
+
+    // What the interface saves of a track while an addition of its file
+    // reads it (an edit, a play) stays: the addition had looked the track up
+    // before, and writes only what describes the file.
+    void editAndPlayDuringReAdd()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        ape.title = QStringLiteral("File Title");
+        use({&ape});
+        const QString file = makeFiles(QStringLiteral("during"), {QStringLiteral("a.ape")}).first();
+        const QSharedPointer<KiAudioTrack> shown = addAndWait({file}).value(0);
+        QVERIFY(shown);
+        QSemaphore entered;
+        QSemaphore gate;
+        ape.reading = [&] {
+            entered.release();
+            gate.acquire();
+        };
+        ape.length = 300;
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        library->addFiles({file});
+        QVERIFY(entered.tryAcquire(1, kJobWaitMs));
+        shown->setTitle(QStringLiteral("Edited Title"));
+        shown->setPlaysCount(1);
+        QVERIFY(library->saveTrack(shown));
+        gate.release();
+        QVERIFY(covers.wait(kJobWaitMs));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"title\" = 'Edited Title' "
+                           "AND \"playsCount\" = 1 AND \"length\" = 300"),
+                 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 1);
+        QCOMPARE(shown->title(), QStringLiteral("Edited Title"));
+        QCOMPARE(shown->playsCount(), 1);
+    }
+
+    // Tracks the interface shows are never written by a later addition of
+    // their files: its readers read into tracks of their own, which it
+    // reports, while the shown ones keep their values throughout (the
+    // thread checker sees no race on them).
+    void reAddOfShownTracks()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 40; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        const QStringList files = makeFiles(QStringLiteral("shown"), names);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        // The second addition starts while the first one's chain still runs:
+        // the library's caches keep the first one's tracks meanwhile.
+        library->addFiles(files);
+        QVERIFY(added.wait(kJobWaitMs));
+        KdAudioTracks shown;
+        for (const QList<QVariant> &call : std::as_const(reported))
+            shown.append(call.first().value<KdAudioTracks>());
+        QCOMPARE(shown.size(), files.size());
+        reported.clear();
+        ape.length = 2;
+        library->addFiles(files);
+        int changed = 0;
+        for (QDeadlineTimer end(kJobWaitMs); covers.count() < 2 && !end.hasExpired();) {
+            for (const QSharedPointer<KiAudioTrack> &track : std::as_const(shown)) {
+                changed += track->length() != 1;
+                track->setPlaysCount(track->playsCount() + 1);
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QCOMPARE(covers.count(), 2);
+        QCOMPARE(changed, 0);
+        QCOMPARE(reported.count(), files.size());
+        for (const QList<QVariant> &call : std::as_const(reported)) {
+            const QSharedPointer<KiAudioTrack> again = call.first().value<KdAudioTracks>().first();
+            QCOMPARE(again->length(), 2);
+            QVERIFY(!shown.contains(again));
+        }
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"length\" = 2"), int(files.size()));
+    }
+
+    // The tracks of an addition that have the same album, artist, composer
+    // and genre share one set of them, however many readers made them.
+    void additionSharesRelationSets()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 60; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        const QStringList files = makeFiles(QStringLiteral("sets"), names);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        const qsizetype before = KcTrackRelations::count();
+        library->addFiles(files);
+        // Counted before the cover job makes its copies, which have albums
+        // of their own.
+        QVERIFY(added.wait(kJobWaitMs));
+        QCOMPARE(reported.count(), files.size());
+        QCOMPARE(KcTrackRelations::count() - before, 1);
     }
 
     // The cover job of a large addition gets its copies a slice per turn of
@@ -711,14 +855,18 @@ private Q_SLOTS:
 
     // Tag jobs read into copies; the values reach the library's track on
     // this thread and are stored. Missing bit rates come from size and
-    // length in 64 bits.
+    // length in 64 bits. A stored track (its file found again after the
+    // drive came back) keeps the user's edits and takes what describes the
+    // file.
     void updateTags_data()
     {
         QTest::addColumn<int>("fileSize");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("bitRate");
-        QTest::newRow("small") << 4000000 << 200 << 156;
-        QTest::newRow("over 512 MiB") << 1000000000 << 1000 << 7812;
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("small") << 4000000 << 200 << 156 << false;
+        QTest::newRow("over 512 MiB") << 1000000000 << 1000 << 7812 << false;
+        QTest::newRow("stored and edited") << 4000000 << 200 << 156 << true;
     }
 
     void updateTags()
@@ -726,6 +874,7 @@ private Q_SLOTS:
         QFETCH(int, fileSize);
         QFETCH(int, length);
         QFETCH(int, bitRate);
+        QFETCH(bool, stored);
         FakeProvider ape({QStringLiteral("*.ape")});
         ape.info = [&](const QSharedPointer<KiAudioTrack> &track) {
             track->setTitle(QStringLiteral("Read"));
@@ -738,12 +887,17 @@ private Q_SLOTS:
                 .first();
         const QSharedPointer<KiAudioTrack> track = library->createTrack(file, 0);
         track->setRating(4);
+        if (stored) {
+            track->setTitle(QStringLiteral("Edited"));
+            QVERIFY(library->saveTrack(track));
+        }
         QSignalSpy finished(library, &KcAudioLibrary::updateTagsFinished);
         const Qt::HANDLE handle = library->updateTrackTags(track);
         QVERIFY(finished.wait(kJobWaitMs));
         QCOMPARE(handles(finished), QList<Qt::HANDLE>{handle});
         QVERIFY(!ape.seen.contains(track.data()));
-        QCOMPARE(track->title(), QStringLiteral("Read"));
+        QCOMPARE(track->title(), stored ? QStringLiteral("Edited") : QStringLiteral("Read"));
+        QCOMPARE(track->fileSize(), fileSize);
         QCOMPARE(track->length(), length);
         QCOMPARE(track->bitRate(), bitRate);
         QCOMPARE(track->rating(), 4);
@@ -843,8 +997,8 @@ private Q_SLOTS:
         // stop and ends, and what it had reported before is dropped.
         QThread::msleep(100);
         QVERIFY(library->stopThread(static_cast<QThread *>(handle)));
+        QTRY_COMPARE_WITH_TIMEOUT(ape.finished.loadRelaxed(), 1, kJobWaitMs);
         QVERIFY(ape.readFiles().size() < files.size());
-        QCOMPARE(ape.finished.loadRelaxed(), 1);
         QSignalSpy late(library, &KcAudioLibrary::progress);
         const int reportedBefore = int(reported.count());
         QTest::qWait(100);
@@ -853,6 +1007,40 @@ private Q_SLOTS:
         QCOMPARE(added.count() + end.count(), 0);
         QVERIFY(!library->stopThread(nullptr));
         QVERIFY(!library->stopThread(QThread::currentThread()));
+    }
+
+    // A stop while a reader is in a file that does not answer (a network
+    // mount gone away) returns at once: the job is woken from its wait for
+    // the file, and its thread alone waits for the reader.
+    void stopDuringAHungRead()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        QSemaphore entered;
+        QSemaphore gate;
+        ape.reading = [&] {
+            entered.release();
+            gate.acquire();
+        };
+        use({&ape});
+        const QStringList files = makeFiles(QStringLiteral("hung"), {QStringLiteral("a.ape")});
+        const auto job = static_cast<QThread *>(library->addFiles(files));
+        QVERIFY(entered.tryAcquire(1, kJobWaitMs));
+        // Should the stop wait for the read after all, the read ends later.
+        std::thread answer([&gate] {
+            QThread::msleep(3000);
+            gate.release();
+        });
+        const auto release = qScopeGuard([&] {
+            answer.join();
+            library->stopAllThreads();
+        });
+        QElapsedTimer stopping;
+        stopping.start();
+        QVERIFY(library->stopThread(job));
+        QCOMPARE_LT(stopping.elapsed(), 100);
+        QVERIFY(!job->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), kJobWaitMs);
+        QCOMPARE(ape.finished.loadRelaxed(), 1);
     }
 
     // Every running job ends when the application quits.

@@ -248,10 +248,11 @@ private Q_SLOTS:
     // Threads asking for the same keys get one object each; saving tracks
     // that share new artists, albums and genres at the same time stores one
     // row for each of those.
-    // Readers of an addition look a run of files up at once: a stored file
-    // gives its stored row, a file another job holds gives that track, and
-    // a new file one track for every reader; an entity asked for again is
-    // the one a reader was given, the one of the others too.
+    // Readers of an addition look a run of files up at once and read every
+    // file into a track of their own, never one the library holds (another
+    // job's, or one the interface shows); a stored file's becomes the
+    // stored row once read. An entity asked for again is the one a reader
+    // was given, the one of the others too.
     void readersLookRunsUpAtOnce()
     {
         const QString stored = QStringLiteral("/run/stored.mp3");
@@ -269,6 +270,7 @@ private Q_SLOTS:
                 library->lookUpTracks(run);
                 for (const QString &file : run)
                     results[t].append(library->createTrack(file, 0));
+                library->takeStored(&results[t]);
                 for (int i = 0; i < 2; ++i)
                     artists[t].append(library->artist(QStringLiteral("Run Artist")));
             });
@@ -279,12 +281,16 @@ private Q_SLOTS:
             QCOMPARE(results[t].size(), 3);
             QCOMPARE(results[t][0]->id(), saved->id());
             QCOMPARE(results[t][0]->file(), stored);
-            QCOMPARE(results[t][1], held);
-            QCOMPARE(results[t][2], results[0][2]);
+            QVERIFY(results[t][0] != saved);
+            QVERIFY(results[t][1] != held);
+            QCOMPARE(results[t][1]->id(), 0u);
             QCOMPARE(results[t][2]->id(), 0u);
+            for (int other = 0; other < t; ++other) {
+                for (int i = 0; i < 3; ++i)
+                    QVERIFY(results[t][i] != results[other][i]);
+            }
             QCOMPARE(artists[t], QList<QSharedPointer<KiAudioArtist>>(2, artists[0][0]));
         }
-        QCOMPARE(library->createTrack(QStringLiteral("/run/new.mp3"), 0), results[0][2]);
         QCOMPARE(library->artist(QStringLiteral("Run Artist")), artists[0][0]);
     }
 

@@ -715,25 +715,36 @@ private Q_SLOTS:
 
     // Two Opens into new temporary playlists 35 ms apart, or one whose
     // playlist the user closes while it reads: the later Open stays, the
-    // earlier one neither undoes it nor reports nothing found.
+    // earlier one neither undoes it nor reports nothing found. A later Open
+    // that brings nothing is told, and shows again the playlist shown before
+    // the earlier one, which it replaced, even when the earlier one was
+    // shown meanwhile.
     void overlappingOpens_data()
     {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<int>("temporaries");
-        QTest::newRow("the later Open's item arrives first") << "later first" << 1;
-        QTest::newRow("the earlier Open's item arrives first") << "earlier first" << 1;
-        QTest::newRow("a temporary playlist closed while it reads") << "closed" << 0;
+        QTest::addColumn<int>("told");
+        QTest::newRow("the later Open's item arrives first") << "later first" << 1 << 0;
+        QTest::newRow("the earlier Open's item arrives first") << "earlier first" << 1 << 0;
+        QTest::newRow("a temporary playlist closed while it reads") << "closed" << 0 << 0;
+        QTest::newRow("the later Open brings nothing") << "later nothing" << 0 << 1;
     }
     void overlappingOpens()
     {
         QFETCH(QString, scenario);
         QFETCH(int, temporaries);
+        QFETCH(int, told);
         load({{file("a.mp3")}});
         settings->setTrackOpenAction(2);
         settings->setStartPlayOnTrackOpen(false);
         QDir(dir.path()).mkpath(QStringLiteral("folder"));
         file(QStringLiteral("folder/x.mp3"));
         const Item arrived = manager->item(stored->playlistId, 0);
+        // The playlist shown before the Opens is not the one a removal of
+        // the shown playlist falls back to (the one before it).
+        const ulong shown = stored->playlistId;
+        manager->createAudioPlaylist(QStringLiteral("Other"));
+        manager->setSelectedPlaylist(shown);
         QSignalSpy errors(core, &KcCoreEngine::signalError);
         core->openPaths({dir.filePath("folder")});
         const ulong earlier = manager->playlists().lastKey();
@@ -741,11 +752,15 @@ private Q_SLOTS:
         if (scenario == QLatin1String("closed")) {
             QVERIFY(manager->removePlaylist(earlier));
         } else {
+            // The user looks at the earlier one while it reads.
+            if (scenario == QLatin1String("later nothing"))
+                manager->setSelectedPlaylist(earlier);
             core->openPaths({file("b.mp3")});
             later = manager->playlists().lastKey();
             if (scenario == QLatin1String("earlier first"))
                 Q_EMIT manager->playlistItemAdded(earlier, arrived);
-            Q_EMIT manager->playlistItemAdded(later, arrived);
+            if (scenario != QLatin1String("later nothing"))
+                Q_EMIT manager->playlistItemAdded(later, arrived);
         }
         // The readings end (nothing in them can be read) and are seen.
         QTRY_VERIFY((tick(), !manager->isProcessing()));
@@ -753,9 +768,11 @@ private Q_SLOTS:
             tick();
             QTest::qWait(10);
         }
-        QCOMPARE(errors.size(), 0);
-        QCOMPARE(manager->playlists().size(), 1 + temporaries);
-        if (later != ulong(-1)) {
+        QCOMPARE(errors.size(), told);
+        QCOMPARE(manager->playlists().size(), 2 + temporaries);
+        if (scenario == QLatin1String("later nothing")) {
+            QCOMPARE(manager->selectedPlaylist(), shown);
+        } else if (later != ulong(-1)) {
             QVERIFY(manager->playlist(later));
             QCOMPARE(manager->selectedPlaylist(), later);
             QCOMPARE(manager->activePlaylist(), later);

@@ -470,7 +470,8 @@ private Q_SLOTS:
         } else if (!library->stopThread(job)) {
             QVERIFY2(phase == QLatin1String("saving") && *saveEnded, "the job to stop is unknown");
         } else {
-            QVERIFY(job->isFinished());
+            // A stop does not wait for the job: it ends at its next step.
+            QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), kctest::waitMs(30000));
         }
         checkDatabase();
     }

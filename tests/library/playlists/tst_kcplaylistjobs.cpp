@@ -238,6 +238,9 @@ private Q_SLOTS:
         // the clear comes before this thread has heard of anything it read.
         QSemaphore gate;
         m_provider.gate = &gate;
+        // A stop does not wait for the job: its readers still pass the gate.
+        const auto stopped =
+            qScopeGuard([] { library::audio::KcAudioLibrary::instance()->stopAllThreads(); });
         QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("f"), QStringLiteral("f"), 10)));
         QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("g"), QStringLiteral("g"), 3)));
         gate.release(100);
@@ -497,6 +500,8 @@ private Q_SLOTS:
         const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
         QSemaphore gate;
         m_provider.gate = &gate;
+        // A stop does not wait for the job: its readers still pass the gate.
+        const auto ended = qScopeGuard([] { library::audio::KcAudioLibrary::instance()->stopAllThreads(); });
         m_provider.calls.storeRelaxed(0);
         QSignalSpy added(m_manager.get(), &KcPlaylistManager::playlistItemAdded);
         QVERIFY(m_manager->addFiles(p, FakeTagProvider::makeFiles(folder("c"), QStringLiteral("c"), 10)));
