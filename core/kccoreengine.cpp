@@ -57,8 +57,8 @@ void KcCoreEngine::init()
     additions = new KcAdditionWatch(this);
     connect(additions, &KcAdditionWatch::failed, this, &KcCoreEngine::onAdditionFailed);
     connect(playlists, &KcPlaylistManager::additionEnded, this, &KcCoreEngine::onAdditionEnded);
-    connect(library::audio::KcAudioLibrary::instance(), &library::audio::KcAudioLibrary::filesSkipped, this,
-            &KcCoreEngine::onFilesSkipped);
+    connect(library::audio::KcAudioLibrary::instance()->skippedFiles(),
+            &library::audio::KcSkippedFiles::filesSkipped, this, &KcCoreEngine::onFilesSkipped);
     KcPluginManager *plugins = KcPluginManager::instance();
     connect(plugins, &KcPluginManager::soundEngineChanged, this, &KcCoreEngine::onSoundEngineChanged);
     connect(plugins, &KcPluginManager::loaded, this, &KcCoreEngine::onPluginLoaded);

@@ -57,7 +57,8 @@ KcAudioLibrary *KcAudioLibrary::instance(QObject *parent)
     return self;
 }
 
-KcAudioLibrary::KcAudioLibrary(QObject *parent) : QObject(parent), failures(new KcSaveFailures(this))
+KcAudioLibrary::KcAudioLibrary(QObject *parent)
+    : QObject(parent), failures(new KcSaveFailures(this)), skipped(new KcSkippedFiles(this))
 {
     qRegisterMetaType<KdAudioTracks>("QList<QSharedPointer<sdk::library::audio::KiAudioTrack>>");
     qRegisterMetaType<KdAudioTracks>("sdk::library::audio::KdAudioTracks");
@@ -772,7 +773,7 @@ Qt::HANDLE KcAudioLibrary::startAddition(KcAudioLibraryWorker *worker)
 {
     connect(worker, &KcAudioLibraryWorker::newTracksAvailable, this, &KcAudioLibrary::onNewTracksAvailable);
     connect(worker, &KcAudioLibraryWorker::additionFinished, this, &KcAudioLibrary::onAdditionFinished);
-    connect(worker, &KcAudioLibraryWorker::filesSkipped, this, &KcAudioLibrary::filesSkipped);
+    connect(worker, &KcAudioLibraryWorker::filesSkipped, skipped, &KcSkippedFiles::filesSkipped);
     connect(worker, &KcAudioLibraryWorker::playlistTracksNeedToBeUpdate, this,
             &KcAudioLibrary::onPlaylistTracksNeedToBeUpdated);
     const Qt::HANDLE handle = startJob(worker);

@@ -3,6 +3,7 @@
 
 #include "library/audio/kcentitycache.h"
 #include "library/audio/kcsavefailures.h"
+#include "library/audio/kcskippedfiles.h"
 #include "library/db/kcdatabase.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/library/audio/kiaudiotagreader.h"
@@ -168,6 +169,8 @@ public:
     // Announces the tracks that a job, an update or a store in the
     // background lost (owned by the library).
     KcSaveFailures *saveFailures() const { return failures; }
+    // Announces the files an addition passed over (owned by the library).
+    KcSkippedFiles *skippedFiles() const { return skipped; }
     // What a save writes of a track.
     enum class Written {
         All,
@@ -194,9 +197,6 @@ Q_SIGNALS:
     void newTracksAvailable(sdk::library::audio::KdAudioTracks tracks, Qt::HANDLE threadId);
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
     void additionFinished(Qt::HANDLE threadId);
-    // Files of an addition that were not read while others were (not audio,
-    // or damaged): how many, and the first of them.
-    void filesSkipped(int count, QString first, Qt::HANDLE threadId);
     void saveStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId);
     void saveFinished(Qt::HANDLE threadId);
     void updateStarted(Qt::HANDLE additionThreadId, Qt::HANDLE threadId);
@@ -339,6 +339,7 @@ private:
     mutable QMutex mutex;
     mutable QMutex tagReaderMutex;
     KcSaveFailures *failures;
+    KcSkippedFiles *skipped;
     sdk::library::audio::KiAudioTagReader *reader = nullptr;
     TextDecoder textDecoder;
     ProviderAcquire providerAcquire;

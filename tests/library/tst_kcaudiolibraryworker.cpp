@@ -797,7 +797,7 @@ private Q_SLOTS:
         use({&ape});
         const QString folder = QStringLiteral("mixed-") + QTest::currentDataTag();
         makeFiles(folder, names);
-        QSignalSpy told(library, &KcAudioLibrary::filesSkipped);
+        QSignalSpy told(library->skippedFiles(), &KcSkippedFiles::filesSkipped);
         // The end of an addition that read something, or of one that read
         // nothing.
         QSignalSpy added(library, &KcAudioLibrary::additionFinished);

@@ -967,8 +967,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(QString, message);
         QSignalSpy errors(core, &KcCoreEngine::signalError);
-        Q_EMIT library::audio::KcAudioLibrary::instance()->filesSkipped(count, dir.filePath("cover.jpg"),
-                                                                        nullptr);
+        Q_EMIT library::audio::KcAudioLibrary::instance()->skippedFiles()->filesSkipped(
+            count, dir.filePath("cover.jpg"), nullptr);
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().first().toString(), message);
     }
