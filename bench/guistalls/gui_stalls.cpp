@@ -20,16 +20,12 @@
 // of every case but the skin switch.
 #include "bench/guistalls/playerloop.h"
 #include "bench/openfolder/syntheticlibrary.h"
-#include "common/kcmodalboxrecorder.h"
 #include "core/kccoreengine.h"
 #include "core/kcplayersettings.h"
-#include "core/kcstartupsequence.h"
 #include "dialogs/kcassociationmanager.h"
 #include "dialogs/kcplayersettingsdialog.h"
 #include "gui/kcguiengine.h"
 #include "library/playlist/kcplaylistmanager.h"
-#include "program/kcguiengineadapter.h"
-#include "program/kcskinmanageradapter.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "skins/kcaudioplayerskin.h"
 #include "tests/fixtures/kcbuildtree.h"
@@ -111,18 +107,9 @@ int main(int argc, char **argv)
     const QString dataPath = home + QStringLiteral("/.Kestrella");
     QDir().mkpath(dataPath);
 
-    KcGuiEngineAdapter gui;
-    KcSkinManagerAdapter skins;
-    KcModalBoxRecorder boxes;
-    KiModalBoxes::setCurrent(&boxes);
-    KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), &boxes});
-    QObject::connect(&app, &QCoreApplication::aboutToQuit,
-                     [&startup] { startup.shutdown(KcStartupSequence::Quit::ByUser); });
-    if (startup.buildInterface(dataPath) != 0) {
-        std::fprintf(stderr, "gui_stalls: the interface was not built\n");
+    InProcessPlayer player;
+    if (!player.start(app, dataPath, program, "gui_stalls"))
         return 1;
-    }
-    startup.startPlayback(true, program);
     runFor(1000);
 
     KcPlaylistManager *playlists = KcPlaylistManager::instance();

@@ -3,9 +3,15 @@
 
 // What the benchmarks that run the player's own start-up sequence in process
 // share: the longest wait of the event loop, running the loop until a
-// condition, a tone to play, and a folder added to a playlist.
+// condition, a tone to play, a folder added to a playlist, and the player
+// itself started.
 
+#include "common/kcmodalboxrecorder.h"
+#include "core/kcstartupsequence.h"
+#include "dialogs/kcassociationmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "program/kcguiengineadapter.h"
+#include "program/kcskinmanageradapter.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,7 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace playerloop
 {
@@ -132,6 +140,37 @@ inline bool addFolder(ulong playlist, const QString &folder, const std::function
     QObject::disconnect(tracks);
     return saved;
 }
+
+// The player's start-up sequence and GUI engine in this process, its
+// message boxes recorded instead of shown; it shuts down as the user's Quit
+// does when the application quits.
+class InProcessPlayer
+{
+public:
+    // Builds the interface with the data folder dataPath and starts playback
+    // as a first start from the program folder; false, said on stderr as who,
+    // when the interface was not built.
+    bool start(QCoreApplication &app, const QString &dataPath, const QString &program, const char *who)
+    {
+        KiModalBoxes::setCurrent(&boxes);
+        startup.emplace(
+            KcStartupSequence::Subsystems{&gui, &skins, KcAssociationManager::instance(), &boxes});
+        QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                         [this] { startup->shutdown(KcStartupSequence::Quit::ByUser); });
+        if (startup->buildInterface(dataPath) != 0) {
+            std::fprintf(stderr, "%s: the interface was not built\n", who);
+            return false;
+        }
+        startup->startPlayback(true, program);
+        return true;
+    }
+
+private:
+    KcGuiEngineAdapter gui;
+    KcSkinManagerAdapter skins;
+    KcModalBoxRecorder boxes;
+    std::optional<KcStartupSequence> startup;
+};
 
 } // namespace playerloop
 

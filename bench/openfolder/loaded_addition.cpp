@@ -26,14 +26,9 @@
 // add_ratio and max_stall_ms of the loaded cases.
 #include "bench/guistalls/playerloop.h"
 #include "bench/openfolder/syntheticlibrary.h"
-#include "common/kcmodalboxrecorder.h"
 #include "core/kccoreengine.h"
-#include "core/kcstartupsequence.h"
-#include "dialogs/kcassociationmanager.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
-#include "program/kcguiengineadapter.h"
-#include "program/kcskinmanageradapter.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/kcbuildtree.h"
@@ -263,18 +258,9 @@ int main(int argc, char **argv)
     const QString dataPath = home + QStringLiteral("/.Kestrella");
     QDir().mkpath(dataPath);
 
-    KcGuiEngineAdapter gui;
-    KcSkinManagerAdapter skins;
-    KcModalBoxRecorder boxes;
-    KiModalBoxes::setCurrent(&boxes);
-    KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), &boxes});
-    QObject::connect(&app, &QCoreApplication::aboutToQuit,
-                     [&startup] { startup.shutdown(KcStartupSequence::Quit::ByUser); });
-    if (startup.buildInterface(dataPath) != 0) {
-        std::fprintf(stderr, "loaded_addition: the interface was not built\n");
+    InProcessPlayer player;
+    if (!player.start(app, dataPath, program, "loaded_addition"))
         return 1;
-    }
-    startup.startPlayback(true, program);
     runFor(1000);
 
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
