@@ -35,9 +35,10 @@ void KcHandOverTarget::post(std::function<void()> call)
 
 void KcHandOverTarget::customEvent(QEvent *event)
 {
+    // The acquire comes first: the event itself was made by the sender.
+    handOvers.load(std::memory_order_acquire);
     if (event->type() != callEventType)
         return;
-    handOvers.load(std::memory_order_acquire);
     static_cast<CallEvent *>(event)->call();
 }
 
