@@ -364,9 +364,13 @@ private Q_SLOTS:
     void cleanup()
     {
         library->stopAllThreads();
+        // The ended jobs' threads go now, with the tracks they hold, not
+        // while the next test counts what its own job made.
+        QCoreApplication::processEvents();
         // The next test has a database of its own: no cached entity may
         // carry an id of this one.
         QMetaObject::invokeMethod(library, "onUpdateTimerTimeout");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void emptyAddition()
