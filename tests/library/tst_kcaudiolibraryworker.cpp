@@ -576,6 +576,9 @@ private Q_SLOTS:
         ape.length = 100;
         ape.embedded = QByteArrayLiteral("old cover");
         use({&ape});
+        // The chain's last job still calls ape after it reported: it is
+        // joined before ape goes.
+        const auto joinJobs = qScopeGuard([this] { library->stopAllThreads(); });
         const QString file = makeFiles(QStringLiteral("again"), {QStringLiteral("a.ape")}).first();
         const QSharedPointer<KiAudioTrack> first = addAndWait({file}).value(0);
         QVERIFY(first);
@@ -616,6 +619,9 @@ private Q_SLOTS:
         FakeProvider ape({QStringLiteral("*.ape")});
         ape.title = QStringLiteral("File Title");
         use({&ape});
+        // The chain's last job still calls ape after it reported: it is
+        // joined before ape goes.
+        const auto joinJobs = qScopeGuard([this] { library->stopAllThreads(); });
         const QString file = makeFiles(QStringLiteral("during"), {QStringLiteral("a.ape")}).first();
         const QSharedPointer<KiAudioTrack> shown = addAndWait({file}).value(0);
         QVERIFY(shown);
@@ -651,6 +657,9 @@ private Q_SLOTS:
     {
         FakeProvider ape({QStringLiteral("*.ape")});
         use({&ape});
+        // The chain's last job still calls ape after it reported: it is
+        // joined before ape goes.
+        const auto joinJobs = qScopeGuard([this] { library->stopAllThreads(); });
         QStringList names;
         for (int i = 0; i < 40; ++i)
             names.append(QStringLiteral("%1.ape").arg(i));
@@ -694,6 +703,9 @@ private Q_SLOTS:
     {
         FakeProvider ape({QStringLiteral("*.ape")});
         use({&ape});
+        // The chain's last job still calls ape after it reported: it is
+        // joined before ape goes.
+        const auto joinJobs = qScopeGuard([this] { library->stopAllThreads(); });
         QStringList names;
         for (int i = 0; i < 60; ++i)
             names.append(QStringLiteral("%1.ape").arg(i));
