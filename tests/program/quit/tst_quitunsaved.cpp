@@ -20,6 +20,9 @@ class TestQuitUnsaved : public QObject
 private Q_SLOTS:
     void sigtermWithWhatCouldNotBeSavedEndsSoon()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the preloaded full disk makes no save of a player built with AddressSanitizer fail");
+#endif
         QVERIFY(folder.make(
             {kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
         // The first start makes the database, which the full disk then
