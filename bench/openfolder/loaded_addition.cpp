@@ -14,7 +14,8 @@
 //   in a scheduling group apart from the player's, as a build started from
 //   another terminal.
 // A loop ends by itself after a few minutes, and is ended (by its id or its
-// session's process group) once its case is over.
+// session's process group) once its case is over. The loops are this
+// program started again, so that none shares the player's memory.
 //
 // Prints per case add_s_<case> (until the playlist's items are saved; -1
 // when not within the time allowed), add_ratio_<case> (against quiet),
@@ -44,7 +45,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,7 +142,29 @@ private:
 };
 
 // One busy loop per core, each ending by itself after loopSeconds; when
-// apart, all in one session of their own.
+// apart, all in one session of their own. Each is this program started
+// again with busyLoopArgument, so that it shares no memory with the player:
+// a forked copy of the player's address space would make every page the
+// player writes a copy-on-write fault.
+constexpr const char *busyLoopArgument = "--busy-loop";
+
+[[noreturn]] void spin()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(loopSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+    }
+    _exit(0);
+}
+
+// The busy loop's own main: count loops, the first of them the caller.
+[[noreturn]] void busyLoops(int count)
+{
+    for (int i = 1; i < count; ++i)
+        if (fork() == 0)
+            spin();
+    spin();
+}
+
 class BusyLoops
 {
 public:
@@ -148,18 +173,12 @@ public:
         const int count = QThread::idealThreadCount();
         if (!apart) {
             for (int i = 0; i < count; ++i)
-                start([] { spin(); });
+                start(1, false);
             return;
         }
         // The session's leader starts the others and spins too; its process
         // group holds them all.
-        group = start([count] {
-            setsid();
-            for (int i = 1; i < count; ++i)
-                if (fork() == 0)
-                    spin();
-            spin();
-        });
+        group = start(count, true);
     }
     ~BusyLoops()
     {
@@ -174,19 +193,23 @@ public:
     BusyLoops &operator=(const BusyLoops &) = delete;
 
 private:
-    [[noreturn]] static void spin()
+    // Starts count loops in one process and its children, in a session of
+    // their own when apart; the first one's id, or -1.
+    pid_t start(int count, bool apart)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(loopSeconds);
-        while (std::chrono::steady_clock::now() < end) {
-        }
-        _exit(0);
-    }
-    // A child running body, which never returns; its id.
-    template <class Body> pid_t start(Body body)
-    {
-        const pid_t pid = fork();
-        if (pid == 0)
-            body();
+        const QByteArray program = QCoreApplication::applicationFilePath().toLocal8Bit();
+        const QByteArray loops = QByteArray::number(count);
+        char *const arguments[] = {const_cast<char *>(program.constData()),
+                                   const_cast<char *>(busyLoopArgument),
+                                   const_cast<char *>(loops.constData()), nullptr};
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        if (apart)
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.constData(), nullptr, &attributes, arguments, environ) != 0)
+            pid = -1;
+        posix_spawnattr_destroy(&attributes);
         if (pid > 0)
             pids.append(pid);
         return pid;
@@ -225,6 +248,8 @@ struct Case {
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], busyLoopArgument) == 0)
+        busyLoops(std::max(1, std::atoi(argv[2])));
     const int files = argc > 1 ? std::max(10, std::atoi(argv[1])) : 10000;
 
     QTemporaryDir temporary;
