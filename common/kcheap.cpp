@@ -1,5 +1,8 @@
 #include "common/kcheap.h"
 
+// Any C library header says which C library this is (__GLIBC__).
+#include <cstddef>
+
 #if defined(__GLIBC__)
 #include <dlfcn.h>
 #include <malloc.h>
