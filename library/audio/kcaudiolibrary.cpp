@@ -828,6 +828,15 @@ void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tr
         return;
     pendingTracks[threadId].append(tracks);
     Q_EMIT newTracksAvailable(tracks, threadId);
+    // An addition's new tracks come stored, and no cache holds them (its
+    // readers make tracks of their own): nothing looks them up by their
+    // hash text, which is made again should it be asked for.
+    for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
+        if (track && track->id() != 0) {
+            if (auto *own = dynamic_cast<KcAudioTrack *>(track.data()))
+                own->releaseHash();
+        }
+    }
 }
 
 void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
