@@ -7,7 +7,7 @@
 // Cases, each with a folder of its own (a folder added before would be
 // known to the library):
 // - quiet: nothing else started;
-// - same_session: one busy loop per core forked from this process, so in
+// - same_session: one busy loop per core started from this process, so in
 //   the player's own session and scheduling group (its autogroup), as a
 //   build started from the terminal that started the player;
 // - other_session: the same loops in one session of their own (setsid), so
