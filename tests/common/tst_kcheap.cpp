@@ -54,8 +54,9 @@ void TestKcHeap::trimGivesFreedBlocksBack()
     const qint64 after = residentBytes();
     std::free(staying);
     QVERIFY(before > 0 && after > 0);
-    QVERIFY2(before - after > qint64(count * size / 2),
-             qPrintable(QStringLiteral("resident %1 MB before, %2 MB after").arg(before >> 20).arg(after >> 20)));
+    QVERIFY2(
+        before - after > qint64(count * size / 2),
+        qPrintable(QStringLiteral("resident %1 MB before, %2 MB after").arg(before >> 20).arg(after >> 20)));
 }
 
 QTEST_GUILESS_MAIN(TestKcHeap)
