@@ -2,10 +2,30 @@
 
 #include "library/playlist/kcplaylistmanagerworker.h"
 
+#include <QPointer>
+
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace playlist
 {
+
+namespace
+{
+
+// The progress reports of one worker on their way to the GUI thread.
+struct GatheredProgress {
+    struct Report {
+        int total;
+        int processed;
+        QString comment;
+    };
+    std::mutex mutex;
+    QList<Report> reports;
+};
+
+} // namespace
 
 KcPlaylistSaves::KcPlaylistSaves(QObject *parent) : QObject(parent) {}
 
@@ -19,7 +39,42 @@ Qt::HANDLE KcPlaylistSaves::start(const QSharedPointer<kdb::KcDatabase> &db, con
                                   const QSharedPointer<sdk::playlist::KiPlaylist> &playlist)
 {
     auto *worker = new KcPlaylistManagerWorker(db, items, playlist);
-    connect(worker, &KcPlaylistManagerWorker::progress, this, &KcPlaylistSaves::progress);
+    // A worker reports progress once per item. Queued one by one, every
+    // report would wake the GUI thread, which then takes the worker's core
+    // (the worker runs at the background class): on a busy machine the
+    // worker would wait for a time slice at each of them. Its reports are
+    // gathered on its own thread instead and come here in one call per turn
+    // of the GUI thread, each still passed on, in order. The call goes to the
+    // worker object, which outlives its thread, and is dropped with it.
+    const auto gathered = std::make_shared<GatheredProgress>();
+    connect(
+        worker, &KcPlaylistManagerWorker::progress, worker,
+        [gathered, worker, saves = QPointer<KcPlaylistSaves>(this)](int total, int processed,
+                                                                    const QString &comment) {
+            {
+                const std::lock_guard locker(gathered->mutex);
+                gathered->reports.append({total, processed, comment});
+                // The call posted for the first report waiting takes this one too.
+                if (gathered->reports.size() > 1)
+                    return;
+            }
+            QMetaObject::invokeMethod(
+                worker,
+                [gathered, worker, saves] {
+                    QList<GatheredProgress::Report> taken;
+                    {
+                        const std::lock_guard locker(gathered->mutex);
+                        taken.swap(gathered->reports);
+                    }
+                    for (const GatheredProgress::Report &report : std::as_const(taken)) {
+                        if (!saves)
+                            return;
+                        Q_EMIT saves->progress(report.total, report.processed, report.comment, worker);
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistSaves::saveFinished);
     connect(worker, &KcPlaylistManagerWorker::saveFailed, this,
             [this, playlist](kdb::KeDbCause cause) { Q_EMIT saveFailed(playlist, cause); });

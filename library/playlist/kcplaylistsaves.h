@@ -15,7 +15,9 @@ namespace playlist
 class KcPlaylistManagerWorker;
 
 // The save workers that store the items of new tracks
-// (KcPlaylistManagerWorker): starts them, passes their reports on, and
+// (KcPlaylistManagerWorker): starts them, passes their reports on (the
+// progress reports gathered on the worker's thread, a turn's worth at a
+// time, so that a worker does not wake this thread once per item), and
 // stops them without waiting on a worker longer than a bound. A worker is
 // known by its handle (its own address) while it lives. GUI thread only.
 class KcPlaylistSaves : public QObject

@@ -4,6 +4,7 @@
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistitemtraits.h"
 #include "library/playlist/kcplaylistmanagerworker.h"
+#include "library/playlist/kcplaylistsaves.h"
 #include "library/playlist/kcplaylisttraits.h"
 #include "tests/fixtures/kctesttime.h"
 
@@ -11,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <numeric>
 
 using namespace playlist;
 using ItemPointer = QSharedPointer<sdk::playlist::KiPlaylistItem>;
@@ -90,6 +93,34 @@ private Q_SLOTS:
         QCOMPARE(progress[229][1].toInt(), 230);
         QCOMPARE(progress[0][2].toString(), QStringLiteral("Saving items..."));
         QCOMPARE(m_fixture->contents(m_playlist->id()), QList<quint32>{m_first->id()} + ids(items));
+    }
+
+    // The launcher passes every report on, in order, before the end, though
+    // it gathers them on the worker's thread.
+    void savesPassEveryReportOnBeforeTheEnd()
+    {
+        const int total = 2 * KcPlaylistManagerWorker::batchSize + 50;
+        KcPlaylistSaves saves;
+        QList<int> reported;
+        bool finished = false;
+        bool reportAfterEnd = false;
+        Qt::HANDLE reporter = nullptr;
+        connect(&saves, &KcPlaylistSaves::progress, this,
+                [&](int all, int processed, const QString &, Qt::HANDLE handle) {
+                    QCOMPARE(all, total);
+                    reported.append(processed);
+                    reporter = handle;
+                    reportAfterEnd |= finished;
+                });
+        connect(&saves, &KcPlaylistSaves::saveFinished, this, [&] { finished = true; });
+        const Qt::HANDLE handle = saves.start(m_fixture->db, newItems(total), m_playlist);
+        QTRY_VERIFY_WITH_TIMEOUT(finished, kctest::waitMs(20000));
+        saves.stop(handle);
+        QList<int> expected(total);
+        std::iota(expected.begin(), expected.end(), 1);
+        QCOMPARE(reported, expected);
+        QCOMPARE(reporter, handle);
+        QVERIFY(!reportAfterEnd);
     }
 
     // Interrupted once the first batch is reported: that batch is stored,
