@@ -32,7 +32,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,18 +45,13 @@ using namespace playerloop;
 namespace
 {
 
-// The program folder: links to the built plug-ins and languages, and a
-// skins folder with the Default skin and 19 renamed copies of it.
-bool makeProgramFolder(const QString &root)
+// The program folder with 19 renamed copies of the Default skin beside it.
+bool makeProgramFolderWithSkins(const QString &root)
 {
+    if (!makeProgramFolder(root))
+        return false;
     QDir dir(root);
-    if (!dir.mkpath(QStringLiteral("Skins")))
-        return false;
-    for (const char *name : {"plugins", "lang"})
-        QFile::link(kctree::bin("/") + QLatin1String(name), dir.filePath(QLatin1String(name)));
     const QString shipped = kctree::bin("/Skins/Default.skin");
-    if (!QFile::copy(shipped, dir.filePath(QStringLiteral("Skins/Default.skin"))))
-        return false;
     for (int i = 1; i < 20; ++i) {
         KcAudioPlayerSkin copy;
         if (!copy.load(shipped, false))
@@ -84,13 +78,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir temporary;
     const QString home = temporary.filePath(QStringLiteral("home"));
-    QDir().mkpath(home);
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    qputenv("KC_AUDIO_DEVICE", "nosound");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOwnHome(home);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrella"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2012.1-1 build 80"));
@@ -98,17 +86,13 @@ int main(int argc, char **argv)
     const QString program = temporary.filePath(QStringLiteral("program"));
     const QString music = temporary.filePath(QStringLiteral("music"));
     const QString tone = temporary.filePath(QStringLiteral("tone.wav"));
-    if (!makeProgramFolder(program) || !synthetic::makeLibrary(music, files) ||
+    if (!makeProgramFolderWithSkins(program) || !synthetic::makeLibrary(music, files) ||
         !makeTone(tone, seconds + 5)) {
         std::fprintf(stderr, "gui_stalls: cannot make the test files in %s\n", qPrintable(temporary.path()));
         return 1;
     }
-    QDir::setCurrent(program);
-    const QString dataPath = home + QStringLiteral("/.Kestrella");
-    QDir().mkpath(dataPath);
-
     InProcessPlayer player;
-    if (!player.start(app, dataPath, program, "gui_stalls"))
+    if (!player.start(app, home, program, "gui_stalls"))
         return 1;
     runFor(1000);
 

@@ -2,9 +2,9 @@
 #define PLAYERLOOP_H
 
 // What the benchmarks that run the player's own start-up sequence in process
-// share: the longest wait of the event loop, running the loop until a
-// condition, a tone to play, a folder added to a playlist, and the player
-// itself started.
+// share: a HOME and a program folder of their own, the longest wait of the
+// event loop, running the loop until a condition, a tone to play, a folder
+// added to a playlist, and the player itself started.
 
 #include "common/kcmodalboxrecorder.h"
 #include "core/kcstartupsequence.h"
@@ -12,7 +12,9 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "program/kcguiengineadapter.h"
 #include "program/kcskinmanageradapter.h"
+#include "tests/fixtures/kcbuildtree.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -28,6 +30,33 @@
 
 namespace playerloop
 {
+
+// Points HOME and the XDG data and configuration folders at home (made
+// here), the sound at the silent device and, unless a platform is named,
+// Qt at the offscreen one. Before the application is made.
+inline void useOwnHome(const QString &home)
+{
+    QDir().mkpath(home);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("KC_AUDIO_DEVICE", "nosound");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The program folder: links to the built plug-ins and languages, and the
+// Default skin.
+inline bool makeProgramFolder(const QString &root)
+{
+    QDir dir(root);
+    if (!dir.mkpath(QStringLiteral("Skins")))
+        return false;
+    for (const char *name : {"plugins", "lang"})
+        QFile::link(kctree::bin("/") + QLatin1String(name), dir.filePath(QLatin1String(name)));
+    return QFile::copy(kctree::bin("/Skins/Default.skin"),
+                       dir.filePath(QStringLiteral("Skins/Default.skin")));
+}
 
 // The longest gap between two turns of the event loop while it runs.
 class StallMeter
@@ -147,11 +176,14 @@ inline bool addFolder(ulong playlist, const QString &folder, const std::function
 class InProcessPlayer
 {
 public:
-    // Builds the interface with the data folder dataPath and starts playback
-    // as a first start from the program folder; false, said on stderr as who,
-    // when the interface was not built.
-    bool start(QCoreApplication &app, const QString &dataPath, const QString &program, const char *who)
+    // Builds the interface with its data folder in home and starts playback
+    // as a first start from the program folder (made the current one);
+    // false, said on stderr as who, when the interface was not built.
+    bool start(QCoreApplication &app, const QString &home, const QString &program, const char *who)
     {
+        QDir::setCurrent(program);
+        const QString dataPath = home + QStringLiteral("/.Kestrella");
+        QDir().mkpath(dataPath);
         KiModalBoxes::setCurrent(&boxes);
         startup.emplace(
             KcStartupSequence::Subsystems{&gui, &skins, KcAssociationManager::instance(), &boxes});

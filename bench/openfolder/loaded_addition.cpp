@@ -32,12 +32,9 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/playlist/kiplaylistitem.h"
-#include "tests/fixtures/kcbuildtree.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -219,19 +216,6 @@ private:
     pid_t group = -1;
 };
 
-// The program folder: links to the built plug-ins and languages, and the
-// Default skin.
-bool makeProgramFolder(const QString &root)
-{
-    QDir dir(root);
-    if (!dir.mkpath(QStringLiteral("Skins")))
-        return false;
-    for (const char *name : {"plugins", "lang"})
-        QFile::link(kctree::bin("/") + QLatin1String(name), dir.filePath(QLatin1String(name)));
-    return QFile::copy(kctree::bin("/Skins/Default.skin"),
-                       dir.filePath(QStringLiteral("Skins/Default.skin")));
-}
-
 void print(const QString &name, double value)
 {
     std::printf("%s: %.2f\n", qPrintable(name), value);
@@ -254,13 +238,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir temporary;
     const QString home = temporary.filePath(QStringLiteral("home"));
-    QDir().mkpath(home);
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    qputenv("KC_AUDIO_DEVICE", "nosound");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOwnHome(home);
     // The player's start-up takes its own arguments as files to open.
     int ownArgc = 1;
     QApplication app(ownArgc, argv);
@@ -279,12 +257,8 @@ int main(int argc, char **argv)
                      qPrintable(temporary.path()));
         return 1;
     }
-    QDir::setCurrent(program);
-    const QString dataPath = home + QStringLiteral("/.Kestrella");
-    QDir().mkpath(dataPath);
-
     InProcessPlayer player;
-    if (!player.start(app, dataPath, program, "loaded_addition"))
+    if (!player.start(app, home, program, "loaded_addition"))
         return 1;
     runFor(1000);
 
