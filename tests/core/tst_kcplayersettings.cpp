@@ -22,6 +22,26 @@
 namespace
 {
 
+// The columns of a value the file holds: its group, key and claimed type,
+// the text stored, what the player uses, and the getter that reads it.
+void addStoredValueColumns()
+{
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QVariant>("used");
+    QTest::addColumn<std::function<QVariant(KcPlayerSettings &)>>("getter");
+}
+
+void storedValueRow(const char *name, const char *group, const char *key, const char *type,
+                    const QByteArray &stored, const QVariant &used,
+                    const std::function<QVariant(KcPlayerSettings &)> &getter)
+{
+    QTest::newRow(name) << QByteArray(group) << QByteArray(key) << QByteArray(type) << stored << used
+                        << getter;
+}
+
 QString settingsPath()
 {
     return QDir::homePath() + "/.Kestrella/global.data";
@@ -547,134 +567,110 @@ void TestKcPlayerSettings::outOfRangeNumbersAreClamped()
 
 void TestKcPlayerSettings::wrongValuesArePutBack_data()
 {
-    QTest::addColumn<QByteArray>("group");
-    QTest::addColumn<QByteArray>("key");
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QVariant>("used");
-    QTest::addColumn<std::function<QVariant(KcPlayerSettings &)>>("getter");
-
-    const auto row = [](const char *name, const char *group, const char *key, const char *type,
-                        const QByteArray &stored, const QVariant &used,
-                        std::function<QVariant(KcPlayerSettings &)> getter) {
-        QTest::newRow(name) << QByteArray(group) << QByteArray(key) << QByteArray(type) << stored << used
-                            << getter;
-    };
-    row("start-up mode 77", "Windows", "StartupMode", "int", "77", 3,
-        [](KcPlayerSettings &s) { return s.startupMode(); });
-    row("start-up mode as text", "Windows", "StartupMode", "QString", "77", 3,
-        [](KcPlayerSettings &s) { return s.startupMode(); });
-    row("addition action 42", "AdvancedPlaylist", "TrackAdditionAction", "int", "42", 1,
-        [](KcPlayerSettings &s) { return s.trackAdditionAction(); });
-    row("creeping line direction 9", "AdvancedInterface", "CreeplineDirection", "int", "9", 2,
-        [](KcPlayerSettings &s) { return s.creeplineDirection(); });
-    row("start-up volume abc", "AdvancedStartupAndShutdown", "StartupVolume", "int", "abc", 80,
-        [](KcPlayerSettings &s) { return s.startupVolume(); });
-    row("balance left", "Sound", "Balance", "int", "left", 0,
-        [](KcPlayerSettings &s) { return s.balance(); });
-    row("number beyond int", "Windows", "PlaylistState", "int", "99999999999", 0,
-        [](KcPlayerSettings &s) { return s.playlistState(); });
-    row("truth value maybe", "Hotkeys", "HotkeysEnabled", "bool", "maybe", true,
-        [](KcPlayerSettings &s) { return s.hotkeysEnabled(); });
-    row("skin colour notacolor", "Skin", "SkinColor", "QColor", "notacolor", QColor(),
-        [](KcPlayerSettings &s) { return s.skinColor(); });
-    row("skin colour true,notacolor", "Skin", "SkinColor", "QColor", "true,notacolor", QColor(),
-        [](KcPlayerSettings &s) { return s.skinColor(); });
-    row("engine id no id", "Sound", "Engine", "QString", "engine-7", QUuid(),
-        [](KcPlayerSettings &s) { return s.soundEngine(); });
-    row("user agent of 1 MB", "Internet", "InternetUserAgent", "QString", QByteArray(1 << 20, 'a'), QString(),
-        [](KcPlayerSettings &s) { return s.internetUserAgent(); });
+    addStoredValueColumns();
+    storedValueRow("start-up mode 77", "Windows", "StartupMode", "int", "77", 3,
+                   [](KcPlayerSettings &s) { return s.startupMode(); });
+    storedValueRow("start-up mode as text", "Windows", "StartupMode", "QString", "77", 3,
+                   [](KcPlayerSettings &s) { return s.startupMode(); });
+    storedValueRow("addition action 42", "AdvancedPlaylist", "TrackAdditionAction", "int", "42", 1,
+                   [](KcPlayerSettings &s) { return s.trackAdditionAction(); });
+    storedValueRow("creeping line direction 9", "AdvancedInterface", "CreeplineDirection", "int", "9", 2,
+                   [](KcPlayerSettings &s) { return s.creeplineDirection(); });
+    storedValueRow("start-up volume abc", "AdvancedStartupAndShutdown", "StartupVolume", "int", "abc", 80,
+                   [](KcPlayerSettings &s) { return s.startupVolume(); });
+    storedValueRow("balance left", "Sound", "Balance", "int", "left", 0,
+                   [](KcPlayerSettings &s) { return s.balance(); });
+    storedValueRow("number beyond int", "Windows", "PlaylistState", "int", "99999999999", 0,
+                   [](KcPlayerSettings &s) { return s.playlistState(); });
+    storedValueRow("truth value maybe", "Hotkeys", "HotkeysEnabled", "bool", "maybe", true,
+                   [](KcPlayerSettings &s) { return s.hotkeysEnabled(); });
+    storedValueRow("skin colour notacolor", "Skin", "SkinColor", "QColor", "notacolor", QColor(),
+                   [](KcPlayerSettings &s) { return s.skinColor(); });
+    storedValueRow("skin colour true,notacolor", "Skin", "SkinColor", "QColor", "true,notacolor", QColor(),
+                   [](KcPlayerSettings &s) { return s.skinColor(); });
+    storedValueRow("engine id no id", "Sound", "Engine", "QString", "engine-7", QUuid(),
+                   [](KcPlayerSettings &s) { return s.soundEngine(); });
+    storedValueRow("user agent of 1 MB", "Internet", "InternetUserAgent", "QString", QByteArray(1 << 20, 'a'),
+                   QString(), [](KcPlayerSettings &s) { return s.internetUserAgent(); });
 
     // Read by the type the player reads, whatever type the file claims.
-    row("truth value 7", "Hotkeys", "HotkeysEnabled", "int", "7", true,
-        [](KcPlayerSettings &s) { return s.hotkeysEnabled(); });
-    row("truth value 1 for mute", "Sound", "Mute", "int", "1", false,
-        [](KcPlayerSettings &s) { return s.mute(); });
-    row("truth value as text", "Playlist", "Repeat", "QString", "true", false,
-        [](KcPlayerSettings &s) { return s.repeat(); });
-    row("effect switch 2", "SoundEffects", "EffectEnabled_8", "int", "2", false,
-        [](KcPlayerSettings &s) { return s.effectEnabled(8); });
-    row("start-up volume true", "AdvancedStartupAndShutdown", "StartupVolume", "bool", "true", 80,
-        [](KcPlayerSettings &s) { return s.startupVolume(); });
-    row("direction false", "AdvancedInterface", "CreeplineDirection", "bool", "false", 2,
-        [](KcPlayerSettings &s) { return s.creeplineDirection(); });
-    row("skin colour as text", "Skin", "SkinColor", "QString", "notacolor", QColor(),
-        [](KcPlayerSettings &s) { return s.skinColor(); });
-    row("skin name as a number", "Skin", "CurrentSkinName", "int", "5", QStringLiteral("Default"),
-        [](KcPlayerSettings &s) { return s.currentSkinName(); });
-    row("geometry as a number", "Windows", "PlayerGeometry", "int", "5", QRect(),
-        [](KcPlayerSettings &s) { return s.playerGeometry(); });
+    storedValueRow("truth value 7", "Hotkeys", "HotkeysEnabled", "int", "7", true,
+                   [](KcPlayerSettings &s) { return s.hotkeysEnabled(); });
+    storedValueRow("truth value 1 for mute", "Sound", "Mute", "int", "1", false,
+                   [](KcPlayerSettings &s) { return s.mute(); });
+    storedValueRow("truth value as text", "Playlist", "Repeat", "QString", "true", false,
+                   [](KcPlayerSettings &s) { return s.repeat(); });
+    storedValueRow("effect switch 2", "SoundEffects", "EffectEnabled_8", "int", "2", false,
+                   [](KcPlayerSettings &s) { return s.effectEnabled(8); });
+    storedValueRow("start-up volume true", "AdvancedStartupAndShutdown", "StartupVolume", "bool", "true", 80,
+                   [](KcPlayerSettings &s) { return s.startupVolume(); });
+    storedValueRow("direction false", "AdvancedInterface", "CreeplineDirection", "bool", "false", 2,
+                   [](KcPlayerSettings &s) { return s.creeplineDirection(); });
+    storedValueRow("skin colour as text", "Skin", "SkinColor", "QString", "notacolor", QColor(),
+                   [](KcPlayerSettings &s) { return s.skinColor(); });
+    storedValueRow("skin name as a number", "Skin", "CurrentSkinName", "int", "5", QStringLiteral("Default"),
+                   [](KcPlayerSettings &s) { return s.currentSkinName(); });
+    storedValueRow("geometry as a number", "Windows", "PlayerGeometry", "int", "5", QRect(),
+                   [](KcPlayerSettings &s) { return s.playerGeometry(); });
 
     // Numbers that mean nothing to the player.
-    row("unite sides 99", "Windows", "PlaylistUniteSides", "int", "99", 0,
-        [](KcPlayerSettings &s) { return s.playlistUniteSides(); });
-    row("output device 5000", "Sound", "OutputDriver", "int", "5000", -1,
-        [](KcPlayerSettings &s) { return s.outputDriver(); });
-    row("current track -7", "Playlist", "CurrentTrack", "int", "-7", -1,
-        [](KcPlayerSettings &s) { return s.currentTrack(); });
-    row("active playlist -2", "Playlist", "ActivePlaylist", "int", "-2", -1,
-        [](KcPlayerSettings &s) { return s.activePlaylist(); });
-    row("playback state 9", "AdvancedStartupAndShutdown", "PlaybackStatus", "int", "9", 1,
-        [](KcPlayerSettings &s) { return s.playbackStatus(); });
+    storedValueRow("unite sides 99", "Windows", "PlaylistUniteSides", "int", "99", 0,
+                   [](KcPlayerSettings &s) { return s.playlistUniteSides(); });
+    storedValueRow("output device 5000", "Sound", "OutputDriver", "int", "5000", -1,
+                   [](KcPlayerSettings &s) { return s.outputDriver(); });
+    storedValueRow("current track -7", "Playlist", "CurrentTrack", "int", "-7", -1,
+                   [](KcPlayerSettings &s) { return s.currentTrack(); });
+    storedValueRow("active playlist -2", "Playlist", "ActivePlaylist", "int", "-2", -1,
+                   [](KcPlayerSettings &s) { return s.activePlaylist(); });
+    storedValueRow("playback state 9", "AdvancedStartupAndShutdown", "PlaybackStatus", "int", "9", 1,
+                   [](KcPlayerSettings &s) { return s.playbackStatus(); });
 
     // Texts longer than the interface shows.
     const QByteArray megabyte(1 << 20, 'x');
-    row("first line template of 1 MB", "AdvancedPlaylist", "PlaylistItemFirstLineTemplate", "QString",
-        megabyte, QStringLiteral("{TL} - {AT}"),
-        [](KcPlayerSettings &s) { return s.playlistItemFirstLineTemplate(); });
-    row("creeping line template of 1 MB", "AdvancedInterface", "CreeplineStandardTrackTemplate", "QString",
-        megabyte, QStringLiteral(".:: {LH} :: {AT} - {TL} :: {SR} :: {BT} ::."),
-        [](KcPlayerSettings &s) { return s.creeplineStandardTrackTemplate(); });
-    row("skin name of 1 MB", "Skin", "CurrentSkinName", "QString", megabyte, QStringLiteral("Default"),
-        [](KcPlayerSettings &s) { return s.currentSkinName(); });
-    row("preset name of 1 MB", "Equalizer", "CurrentPreset", "QString", megabyte, QStringLiteral("Custom"),
-        [](KcPlayerSettings &s) { return s.currentPreset(); });
-    row("proxy server of 1 MB", "Internet", "InternetProxyServer", "QString", megabyte, QString(),
-        [](KcPlayerSettings &s) { return s.internetProxyServer(); });
-    row("proxy password of 1 MB", "Internet", "InternetProxyPassword", "QString", megabyte, QString(),
-        [](KcPlayerSettings &s) { return s.internetProxyPassword(); });
-    row("language code of 1 MB", "Language", "LanguageCode", "QString", megabyte, QStringLiteral("en"),
-        [](KcPlayerSettings &s) { return s.languageCode(); });
+    storedValueRow("first line template of 1 MB", "AdvancedPlaylist", "PlaylistItemFirstLineTemplate",
+                   "QString", megabyte, QStringLiteral("{TL} - {AT}"),
+                   [](KcPlayerSettings &s) { return s.playlistItemFirstLineTemplate(); });
+    storedValueRow("creeping line template of 1 MB", "AdvancedInterface", "CreeplineStandardTrackTemplate",
+                   "QString", megabyte, QStringLiteral(".:: {LH} :: {AT} - {TL} :: {SR} :: {BT} ::."),
+                   [](KcPlayerSettings &s) { return s.creeplineStandardTrackTemplate(); });
+    storedValueRow("skin name of 1 MB", "Skin", "CurrentSkinName", "QString", megabyte,
+                   QStringLiteral("Default"), [](KcPlayerSettings &s) { return s.currentSkinName(); });
+    storedValueRow("preset name of 1 MB", "Equalizer", "CurrentPreset", "QString", megabyte,
+                   QStringLiteral("Custom"), [](KcPlayerSettings &s) { return s.currentPreset(); });
+    storedValueRow("proxy server of 1 MB", "Internet", "InternetProxyServer", "QString", megabyte, QString(),
+                   [](KcPlayerSettings &s) { return s.internetProxyServer(); });
+    storedValueRow("proxy password of 1 MB", "Internet", "InternetProxyPassword", "QString", megabyte,
+                   QString(), [](KcPlayerSettings &s) { return s.internetProxyPassword(); });
+    storedValueRow("language code of 1 MB", "Language", "LanguageCode", "QString", megabyte,
+                   QStringLiteral("en"), [](KcPlayerSettings &s) { return s.languageCode(); });
 }
 
 void TestKcPlayerSettings::validValuesAreKept_data()
 {
-    QTest::addColumn<QByteArray>("group");
-    QTest::addColumn<QByteArray>("key");
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QVariant>("used");
-    QTest::addColumn<std::function<QVariant(KcPlayerSettings &)>>("getter");
-
-    const auto row = [](const char *name, const char *group, const char *key, const char *type,
-                        const QByteArray &stored, const QVariant &used,
-                        std::function<QVariant(KcPlayerSettings &)> getter) {
-        QTest::newRow(name) << QByteArray(group) << QByteArray(key) << QByteArray(type) << stored << used
-                            << getter;
-    };
-    row("creeping line down", "AdvancedInterface", "CreeplineDirection", "int", "3", 3,
-        [](KcPlayerSettings &s) { return s.creeplineDirection(); });
-    row("creeping line up", "AdvancedInterface", "CreeplineDirection", "int", "4", 4,
-        [](KcPlayerSettings &s) { return s.creeplineDirection(); });
-    row("united left and below", "Windows", "EqualizerUniteSides", "int", "12", 12,
-        [](KcPlayerSettings &s) { return s.equalizerUniteSides(); });
-    row("default output device", "Sound", "OutputDriver", "int", "-1", -1,
-        [](KcPlayerSettings &s) { return s.outputDriver(); });
-    row("no current track", "Playlist", "CurrentTrack", "int", "-1", -1,
-        [](KcPlayerSettings &s) { return s.currentTrack(); });
-    row("stalled", "AdvancedStartupAndShutdown", "PlaybackStatus", "int", "4", 4,
-        [](KcPlayerSettings &s) { return s.playbackStatus(); });
-    row("start-up mode as text", "Windows", "StartupMode", "QString", "2", 2,
-        [](KcPlayerSettings &s) { return s.startupMode(); });
-    row("truth value False", "Playlist", "Shuffle", "bool", "False", false,
-        [](KcPlayerSettings &s) { return s.shuffle(); });
-    row("template of 1024 characters", "AdvancedPlaylist", "PlaylistItemSecondLineTemplate", "QString",
-        QByteArray(1024, 'y'), QString(1024, 'y'),
-        [](KcPlayerSettings &s) { return s.playlistItemSecondLineTemplate(); });
-    row("no presets", "Equalizer", "Presets", "QString", "", QStringLiteral(""),
-        [](KcPlayerSettings &s) { return s.presets(); });
-    row("skin colour", "Skin", "SkinColor", "QColor", "true,#336699", QColor(0x33, 0x66, 0x99),
-        [](KcPlayerSettings &s) { return s.skinColor(); });
+    addStoredValueColumns();
+    storedValueRow("creeping line down", "AdvancedInterface", "CreeplineDirection", "int", "3", 3,
+                   [](KcPlayerSettings &s) { return s.creeplineDirection(); });
+    storedValueRow("creeping line up", "AdvancedInterface", "CreeplineDirection", "int", "4", 4,
+                   [](KcPlayerSettings &s) { return s.creeplineDirection(); });
+    storedValueRow("united left and below", "Windows", "EqualizerUniteSides", "int", "12", 12,
+                   [](KcPlayerSettings &s) { return s.equalizerUniteSides(); });
+    storedValueRow("default output device", "Sound", "OutputDriver", "int", "-1", -1,
+                   [](KcPlayerSettings &s) { return s.outputDriver(); });
+    storedValueRow("no current track", "Playlist", "CurrentTrack", "int", "-1", -1,
+                   [](KcPlayerSettings &s) { return s.currentTrack(); });
+    storedValueRow("stalled", "AdvancedStartupAndShutdown", "PlaybackStatus", "int", "4", 4,
+                   [](KcPlayerSettings &s) { return s.playbackStatus(); });
+    storedValueRow("start-up mode as text", "Windows", "StartupMode", "QString", "2", 2,
+                   [](KcPlayerSettings &s) { return s.startupMode(); });
+    storedValueRow("truth value False", "Playlist", "Shuffle", "bool", "False", false,
+                   [](KcPlayerSettings &s) { return s.shuffle(); });
+    storedValueRow("template of 1024 characters", "AdvancedPlaylist", "PlaylistItemSecondLineTemplate",
+                   "QString", QByteArray(1024, 'y'), QString(1024, 'y'),
+                   [](KcPlayerSettings &s) { return s.playlistItemSecondLineTemplate(); });
+    storedValueRow("no presets", "Equalizer", "Presets", "QString", "", QStringLiteral(""),
+                   [](KcPlayerSettings &s) { return s.presets(); });
+    storedValueRow("skin colour", "Skin", "SkinColor", "QColor", "true,#336699", QColor(0x33, 0x66, 0x99),
+                   [](KcPlayerSettings &s) { return s.skinColor(); });
 }
 
 // Every value the player takes is read as stored, without a log line.
