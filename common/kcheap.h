@@ -7,10 +7,15 @@
 // allocator) or the C library's (tests and checking builds), with the
 // blocks the calling thread's cache holds (another thread's cache stays).
 // Any thread; a no-op where neither has such a call.
+//
+// Giving a large heap back takes tens of milliseconds: trimAside() leaves
+// the calling thread's cache as trim() does, and gives the memory back on a
+// thread of its own, for a caller that must not wait (the GUI thread).
 class KcHeap
 {
 public:
     static void trim();
+    static void trimAside();
 };
 
 #endif // KCHEAP_H

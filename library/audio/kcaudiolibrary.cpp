@@ -713,7 +713,7 @@ void KcAudioLibrary::cleanSlice()
     // was given back) gives back what it freed: an idle player's allocator
     // would keep it.
     if (droppedInWalk > sliceSize)
-        KcHeap::trim();
+        KcHeap::trimAside();
     droppedInWalk = 0;
 }
 
@@ -729,7 +729,7 @@ void KcAudioLibrary::onUpdateTimerTimeout()
         if (db)
             db->releaseIdleConnections();
         if (memoryDue)
-            KcHeap::trim();
+            KcHeap::trimAside();
         memoryDue = false;
         // A store under way leaves its connection for a later tick.
         connectionsDue = connectionsDue && storing;

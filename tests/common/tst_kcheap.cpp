@@ -13,6 +13,7 @@ class TestKcHeap : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void trimGivesFreedBlocksBack_data();
     void trimGivesFreedBlocksBack();
 };
 
@@ -28,8 +29,16 @@ qint64 residentBytes()
 }
 } // namespace
 
+void TestKcHeap::trimGivesFreedBlocksBack_data()
+{
+    QTest::addColumn<bool>("aside");
+    QTest::newRow("on the calling thread") << false;
+    QTest::newRow("on a thread of its own") << true;
+}
+
 void TestKcHeap::trimGivesFreedBlocksBack()
 {
+    QFETCH(bool, aside);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     QSKIP("the checker's allocator keeps freed blocks for its own checks");
 #endif
@@ -49,14 +58,19 @@ void TestKcHeap::trimGivesFreedBlocksBack()
     asm volatile("" : : "r"(staying) : "memory");
     for (void *block : blocks)
         std::free(block);
+    const auto freeStaying = qScopeGuard([staying] { std::free(staying); });
     const qint64 before = residentBytes();
-    KcHeap::trim();
-    const qint64 after = residentBytes();
-    std::free(staying);
-    QVERIFY(before > 0 && after > 0);
-    QVERIFY2(
-        before - after > qint64(count * size / 2),
-        qPrintable(QStringLiteral("resident %1 MB before, %2 MB after").arg(before >> 20).arg(after >> 20)));
+    QVERIFY(before > 0);
+    if (aside)
+        KcHeap::trimAside();
+    else
+        KcHeap::trim();
+    // What a thread of its own gives back comes a moment later.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        before - residentBytes() > qint64(count * size / 2),
+        qPrintable(
+            QStringLiteral("resident %1 MB before, %2 MB now").arg(before >> 20).arg(residentBytes() >> 20)),
+        5000);
 }
 
 QTEST_GUILESS_MAIN(TestKcHeap)
