@@ -68,8 +68,16 @@ void deliverHashChanges()
         slot.invoke(watcher, Qt::DirectConnection, Q_ARG(QString, oldHash), Q_ARG(QString, newHash));
 }
 
-// Guards the hashes made on demand. Taken after an entity's fields lock.
-QMutex madeHashes;
+// Guard the hashes made on demand, a few locks for all entities (two may
+// share one), so that a thread waits only for threads at the same lock, not
+// for every thread that makes a hash: the GUI thread letting go of an
+// addition's hashes does not wait for a reader, preempted on a busy machine,
+// that holds the lock of another track. Taken after an entity's fields lock.
+QMutex &madeHashes(const void *entity)
+{
+    static QMutex locks[61];
+    return locks[qHash(quintptr(entity)) % std::size(locks)];
+}
 
 // makeHash(file, start) as an entity holds it. An addition makes one for
 // every track and lets them go once the tracks are stored; the allocator
@@ -146,7 +154,7 @@ const QString &KcLibraryEntity::hash() const
     static const QString none;
     if (!m_madeHash)
         return m_hash ? m_hash->text : none;
-    QMutexLocker locker(&madeHashes);
+    QMutexLocker locker(&madeHashes(this));
     if (!m_hash)
         m_hash = std::make_unique<HeldHash>(heldHash(m_file, start()));
     return m_hash->text;
@@ -157,7 +165,7 @@ QString KcLibraryEntity::storedHash() const
     if (!m_madeHash)
         return m_hash ? m_hash->text : QString();
     {
-        QMutexLocker locker(&madeHashes);
+        QMutexLocker locker(&madeHashes(this));
         if (m_hash)
             return m_hash->text;
     }
@@ -168,7 +176,7 @@ void KcLibraryEntity::releaseHash()
 {
     std::unique_ptr<HeldHash> released;
     QMutexLocker locker(&fieldsMutex());
-    QMutexLocker made(&madeHashes);
+    QMutexLocker made(&madeHashes(this));
     if (m_madeHash)
         released = std::move(m_hash);
 }
@@ -222,7 +230,7 @@ void KcLibraryEntity::setFile(const QString &file)
     const QString kept = compact(file);
     {
         QMutexLocker locker(&fieldsMutex());
-        QMutexLocker made(&madeHashes);
+        QMutexLocker made(&madeHashes(this));
         m_file = kept;
         holdHash(newHash);
     }
@@ -252,7 +260,7 @@ void KcLibraryEntity::setStart(const int &start)
     const QString newHash = heldHash(m_file, start);
     {
         QMutexLocker locker(&fieldsMutex());
-        QMutexLocker made(&madeHashes);
+        QMutexLocker made(&madeHashes(this));
         notes().start = start;
         holdHash(newHash);
     }
