@@ -50,7 +50,19 @@ void KcPlaylistManagerWorker::run()
         if (interruption.loadRelaxed() == 0)
             KcBackgroundPriority::enter("KcPlaylistManagerWorker::run");
     }
-    save();
+    if (save()) {
+        saved.storeRelease(1);
+        Q_EMIT saveFinished(this);
+        // The save ended an addition's writing: the database file it mapped,
+        // the connections' page caches and the heap it freed go back, here,
+        // not on the GUI thread, where closing a connection that mapped a
+        // large file would hold up the window, and after the end is told, so
+        // that nobody waits for it (on a busy machine that takes a while).
+        m_db->releaseIdleConnections();
+        KcHeap::trim();
+        cleaned.storeRelease(1);
+        Q_EMIT cleanedUp(this);
+    }
     {
         const std::lock_guard locker(m_mutex);
         m_thread.reset();
@@ -58,7 +70,7 @@ void KcPlaylistManagerWorker::run()
     ended.storeRelease(1);
 }
 
-void KcPlaylistManagerWorker::save()
+bool KcPlaylistManagerWorker::save()
 {
     const int total = int(items.size());
     const QString comment = tr("Saving items...");
@@ -86,15 +98,9 @@ void KcPlaylistManagerWorker::save()
             qWarning("KcPlaylistManagerWorker::save: %lld items of the playlist \"%s\" were not stored: %s",
                      qlonglong(total - m_done), qUtf8Printable(playlist->name()),
                      qUtf8Printable(kdb::describe(*m_failing)));
-        return;
+        return false;
     }
-    // The save ends an addition's writing: the database file it mapped, the
-    // connections' page caches and the heap it freed go back, here and not
-    // on the GUI thread, where closing a connection that mapped a large file
-    // would hold up the window.
-    m_db->releaseIdleConnections();
-    KcHeap::trim();
-    Q_EMIT saveFinished(this);
+    return true;
 }
 
 bool KcPlaylistManagerWorker::storeBatch(qsizetype from, qsizetype count)

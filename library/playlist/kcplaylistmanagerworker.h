@@ -23,8 +23,10 @@ namespace playlist
 // the tracks, and appends them to their playlist's stored list: at the
 // background class (KcBackgroundPriority), in transactions of up to batchSize items, each writing only the
 // new tail of the list. Reports progress(total, done, "Saving items...",
-// this) per item after its transaction committed; then closes the database's
-// idle connections and trims the heap, and emits saveFinished(this).
+// this) per item after its transaction committed; then emits
+// saveFinished(this), and last closes the database's idle connections,
+// trims the heap and emits cleanedUp(this): from saveFinished on, isSaved()
+// is true and only that is left, which writes nothing.
 //
 // A batch the database refuses for its data (a constraint: an item whose
 // track was never stored) is stored again item by item, so that one bad
@@ -73,10 +75,17 @@ public:
     // them over through Qt's own lock, which the thread checker does not
     // see; the worker's last step releases this flag, which it does see.
     void joined() const { ended.loadAcquire(); }
+    // Whether every item is stored (saveFinished emitted or on its way);
+    // any thread.
+    bool isSaved() const { return saved.loadAcquire() != 0; }
+    // Whether cleanedUp is emitted or on its way; any thread.
+    bool isCleanedUp() const { return cleaned.loadAcquire() != 0; }
 
 Q_SIGNALS:
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
     void saveFinished(Qt::HANDLE threadId);
+    // The last a worker that stored every item does; its thread ends next.
+    void cleanedUp(Qt::HANDLE threadId);
     // A write failed for the disk; the items wait for the next try.
     void saveFailed(kdb::KeDbCause cause, Qt::HANDLE threadId);
     // A write committed after saveFailed.
@@ -89,7 +98,8 @@ protected:
     void run() override;
 
 private:
-    void save();
+    // Stores every item; false when stopped first.
+    bool save();
     // Stores items [from, from + count) in one transaction, trying again
     // after a failure of the disk until it commits or the worker is stopped
     // (KexThreadInterruption); false when the database refused the data.
@@ -114,7 +124,9 @@ private:
     // the wait between tries let go of the lock.
     mutable std::mutex m_mutex;
     QSet<const sdk::playlist::KiPlaylistItem *> m_discarded;
-    QAtomicInt ended; // 1 once run() is done
+    QAtomicInt saved;   // 1 once every item is stored
+    QAtomicInt cleaned; // 1 once only ending is left
+    QAtomicInt ended;   // 1 once run() is done
 };
 
 } // namespace playlist

@@ -76,6 +76,10 @@ Qt::HANDLE KcPlaylistSaves::start(const QSharedPointer<kdb::KcDatabase> &db, con
         },
         Qt::DirectConnection);
     connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistSaves::saveFinished);
+    // Not QThread::finished: Qt emits it after run() has returned, and a
+    // thread checker would not see those last reads of the worker end before
+    // its deletion (see joined()).
+    connect(worker, &KcPlaylistManagerWorker::cleanedUp, this, [this, worker] { collect(worker); });
     connect(worker, &KcPlaylistManagerWorker::saveFailed, this,
             [this, playlist](kdb::KeDbCause cause) { Q_EMIT saveFailed(playlist, cause); });
     connect(worker, &KcPlaylistManagerWorker::saveRecovered, this,
@@ -96,6 +100,12 @@ void KcPlaylistSaves::stop(Qt::HANDLE handle)
     if (at < 0)
         return;
     KcPlaylistManagerWorker *worker = workers[at];
+    if (worker->isSaved() && !worker->isCleanedUp()) {
+        // It only gives memory back now: nobody waits for that.
+        workers.removeAt(at);
+        ending.append(worker);
+        return;
+    }
     worker->interrupt();
     // A stopped worker commits at most the transaction under way; the items
     // it still holds were discarded inside the caller's erasing transaction.
@@ -112,7 +122,7 @@ bool KcPlaylistSaves::stopAll(QDeadlineTimer deadline)
     for (KcPlaylistManagerWorker *worker : std::as_const(workers))
         worker->interrupt();
     bool stopped = true;
-    for (KcPlaylistManagerWorker *worker : std::exchange(workers, {})) {
+    for (KcPlaylistManagerWorker *worker : std::exchange(workers, {}) + std::exchange(ending, {})) {
         if (!worker->wait(deadline)) {
             stopped = false;
             continue;
@@ -121,6 +131,15 @@ bool KcPlaylistSaves::stopAll(QDeadlineTimer deadline)
         delete worker;
     }
     return stopped;
+}
+
+void KcPlaylistSaves::collect(KcPlaylistManagerWorker *worker)
+{
+    if (!ending.removeOne(worker))
+        return;
+    worker->wait();
+    worker->joined();
+    worker->deleteLater();
 }
 
 void KcPlaylistSaves::discard(const QSharedPointer<sdk::playlist::KiPlaylist> &playlist,

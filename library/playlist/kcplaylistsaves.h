@@ -38,7 +38,8 @@ public:
                      const QSharedPointer<sdk::playlist::KiPlaylist> &playlist);
     bool owns(Qt::HANDLE handle) const;
     // Stops the worker and waits for it at most stopWaitMs; one still
-    // running then ends on its own, stays listed and goes at stopAll().
+    // running then ends on its own, stays listed and goes at stopAll(). A
+    // worker that stored every item is not waited for: it goes once ended.
     void stop(Qt::HANDLE handle);
     // Stops every worker at once and waits until deadline; false when one
     // is still running then (it is left to end on its own: the process must
@@ -58,7 +59,12 @@ Q_SIGNALS:
     void saveRecovered(QSharedPointer<sdk::playlist::KiPlaylist> playlist);
 
 private:
+    // Deletes a worker left to end on its own, once it cleaned up.
+    void collect(KcPlaylistManagerWorker *worker);
+
     QList<KcPlaylistManagerWorker *> workers;
+    // Stopped after storing every item, still giving memory back.
+    QList<KcPlaylistManagerWorker *> ending;
 };
 
 } // namespace playlist

@@ -9,6 +9,7 @@
 #include "tests/fixtures/kctesttime.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +122,21 @@ private Q_SLOTS:
         QCOMPARE(reported, expected);
         QCOMPARE(reporter, handle);
         QVERIFY(!reportAfterEnd);
+    }
+
+    // A worker stopped once it stored every item is not waited for (it may
+    // still be giving memory back) and goes once it ends.
+    void stoppedSavedWorkerGoesOnceEnded()
+    {
+        KcPlaylistSaves saves;
+        bool finished = false;
+        connect(&saves, &KcPlaylistSaves::saveFinished, this, [&] { finished = true; });
+        const Qt::HANDLE handle = saves.start(m_fixture->db, newItems(20), m_playlist);
+        const QPointer<QThread> worker(static_cast<KcPlaylistManagerWorker *>(handle));
+        QTRY_VERIFY_WITH_TIMEOUT(finished, kctest::waitMs(20000));
+        saves.stop(handle);
+        QVERIFY(!saves.owns(handle));
+        QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), kctest::waitMs(20000));
     }
 
     // Interrupted once the first batch is reported: that batch is stored,
