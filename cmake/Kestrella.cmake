@@ -187,6 +187,21 @@ function(kc_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}")
 endfunction()
 
+# kc_use_program_allocator(<target>)
+# The program allocates through jemalloc, with the settings in
+# program/kcallocatorsettings.cpp: a large library is tens of megabytes
+# smaller than on the C library's allocator, whose arenas keep the holes
+# that an addition's parsing leaves between the tracks it creates. The
+# benchmarks that run the player in process allocate as it does. A checking
+# build keeps the sanitizers' own allocator.
+function(kc_use_program_allocator target)
+  if(NOT KC_SANITIZE)
+    pkg_check_modules(JEMALLOC REQUIRED IMPORTED_TARGET jemalloc)
+    target_link_libraries(${target} PRIVATE PkgConfig::JEMALLOC)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/program/kcallocatorsettings.cpp)
+  endif()
+endfunction()
+
 # kc_add_bench(<name> SOURCES ... [LIBS ...])
 # A benchmark program in build/bench; it prints "name: value" lines, its
 # headline figure last. Built by ./test so it never rots, run by hand.

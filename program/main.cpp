@@ -28,15 +28,6 @@
 #include <QPalette>
 #include <QPixmapCache>
 
-// jemalloc's settings, read when it starts. Two arenas instead of four per
-// processor: an addition's reading threads otherwise each keep the tracks
-// they made in an arena of their own, partly used pages and all, for the
-// life of the library.
-extern "C" {
-extern const char *malloc_conf;
-const char *malloc_conf = "narenas:2";
-}
-
 namespace
 {
 const QString ApplicationName = QStringLiteral("Kestrella");
