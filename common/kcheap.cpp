@@ -52,6 +52,19 @@ void KcHeap::trim()
     giveBack();
 }
 
+void KcHeap::useOwnArena()
+{
+#if defined(__GLIBC__)
+    const Control call = control();
+    if (!call)
+        return;
+    unsigned arena = 0;
+    size_t size = sizeof(arena);
+    if (call("arenas.create", &arena, &size, nullptr, 0) == 0)
+        call("thread.arena", nullptr, nullptr, &arena, sizeof(arena));
+#endif
+}
+
 void KcHeap::trimAside()
 {
     flushOwnCache();

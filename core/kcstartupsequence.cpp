@@ -1,6 +1,7 @@
 #include "core/kcstartupsequence.h"
 
 #include "common/kchashfilesstorage.h"
+#include "common/kcheap.h"
 #include "common/kcupdatesmanager.h"
 #include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
@@ -100,6 +101,8 @@ KcStartupSequence::KcStartupSequence(const Subsystems &subsystems) : upper(subsy
 
 int KcStartupSequence::buildInterface(const QString &dataPath)
 {
+    // The interface's own allocations never wait for the library's threads.
+    KcHeap::useOwnArena();
     const QSharedPointer<kdb::KcDatabase> database = openDatabase(dataPath, upper.boxes);
     if (!database)
         return NoDatabase;
