@@ -4,8 +4,9 @@
 // engine in this process, offscreen, with the built plug-ins, a temporary
 // HOME and the silent device.
 //
-// Cases, each with a folder of its own (a folder added before would be
-// known to the library):
+// Cases, run in three interleaved rounds (quiet, same_session,
+// other_session, quiet, ...), each addition with a folder of its own (a
+// folder added before would be known to the library):
 // - quiet: nothing else started;
 // - same_session: one busy loop per core started from this process, so in
 //   the player's own session and scheduling group (its autogroup), as a
@@ -17,14 +18,15 @@
 // session's process group) once its case is over. The loops are this
 // program started again, so that none shares the player's memory.
 //
-// Prints per case add_s_<case> (until the playlist's items are saved; -1
-// when not within the time allowed), add_ratio_<case> (against quiet),
-// max_stall_ms_<case> (the longest wait of the event loop), played_s_<case>
-// (how far the tone played meanwhile), and the times
-// the silent device ran dry while the folder was added, read from the
-// playing position against the steady clock: dry_spells_<case> (spells over
-// 2 ms), dry_max_ms_<case> and dry_total_ms_<case>; last the worst
-// add_ratio and max_stall_ms of the loaded cases.
+// Prints per case add_s_<case> (until the playlist's items are saved, the
+// median of the rounds; -1 when one was not within the time allowed),
+// add_ratio_<case> (against quiet's), max_stall_ms_<case> (the longest wait
+// of the event loop in any round), played_s_<case> (how far the tone played
+// meanwhile), and the times the silent device ran dry while the folders were
+// added, read from the playing position against the steady clock:
+// dry_spells_<case> (spells over 2 ms), dry_max_ms_<case> (the longest) and
+// dry_total_ms_<case>, summed over the rounds but for the longest; last the
+// worst add_ratio and max_stall_ms of the loaded cases.
 #include "bench/guistalls/playerloop.h"
 #include "bench/openfolder/syntheticlibrary.h"
 #include "core/kccoreengine.h"
@@ -54,6 +56,7 @@ using namespace playerloop;
 namespace
 {
 
+constexpr int rounds = 3;
 constexpr int toneSeconds = 240;
 constexpr int additionTimeoutMs = 150 * 1000;
 constexpr int loopSeconds = 180;
@@ -228,6 +231,28 @@ struct Case {
     bool apart;
 };
 
+// What one case measured over the rounds.
+struct Measured {
+    QList<double> seconds; // each round's, -1 when not within the time allowed
+    double stall = 0;
+    double played = 0;
+    double spells = 0;
+    double dryMax = 0;
+    double dryTotal = 0;
+
+    double medianSeconds() const
+    {
+        QList<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() || sorted.first() < 0 ? -1 : sorted.at(sorted.size() / 2);
+    }
+};
+
+QString folderOf(const QTemporaryDir &temporary, const Case &each, int round)
+{
+    return temporary.filePath(QStringLiteral("%1_%2").arg(QLatin1String(each.name)).arg(round));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -250,8 +275,10 @@ int main(int argc, char **argv)
     const QString program = temporary.filePath(QStringLiteral("program"));
     const QString tone = temporary.filePath(QStringLiteral("tone.wav"));
     bool made = makeProgramFolder(program) && makeTone(tone, toneSeconds);
-    for (const Case &each : cases)
-        made = made && synthetic::makeLibrary(temporary.filePath(QLatin1String(each.name)), files);
+    for (int round = 0; round < rounds; ++round) {
+        for (const Case &each : cases)
+            made = made && synthetic::makeLibrary(folderOf(temporary, each, round), files);
+    }
     if (!made) {
         std::fprintf(stderr, "loaded_addition: cannot make the test files in %s\n",
                      qPrintable(temporary.path()));
@@ -274,45 +301,59 @@ int main(int argc, char **argv)
     playlists->setActivePlaylist(tones);
 
     print(QStringLiteral("files"), files);
+    print(QStringLiteral("rounds"), rounds);
     StallMeter stalls;
     DryMeter dry;
-    double quiet = -1;
+    QList<Measured> measured(cases.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (qsizetype at = 0; at < cases.size(); ++at) {
+            const Case &each = cases.at(at);
+            KcCoreEngine::instance()->slotPlayTrack(playlists->items(tones).first());
+            runFor(1000);
+            const ulong target = playlists->createAudioPlaylist(
+                QStringLiteral("%1 %2").arg(QLatin1String(each.name)).arg(round));
+            std::unique_ptr<BusyLoops> loops;
+            if (each.loaded) {
+                loops = std::make_unique<BusyLoops>(each.apart);
+                runFor(500);
+            }
+            QElapsedTimer clock;
+            clock.start();
+            stalls.start();
+            dry.start();
+            const bool added = addFolder(target, folderOf(temporary, each, round), {}, additionTimeoutMs);
+            Measured &figures = measured[at];
+            figures.seconds.append(added ? clock.elapsed() / 1000.0 : -1);
+            figures.stall = std::max(figures.stall, stalls.stop());
+            dry.stop();
+            loops.reset();
+            figures.played += dry.playedMs() / 1000;
+            figures.spells += dry.spells;
+            figures.dryMax = std::max(figures.dryMax, dry.longest);
+            figures.dryTotal += dry.total;
+            runFor(2000);
+        }
+    }
+    const double quiet = measured.first().medianSeconds();
     double worstRatio = 0;
     double worstStall = 0;
-    for (const Case &each : cases) {
+    for (qsizetype at = 0; at < cases.size(); ++at) {
+        const Case &each = cases.at(at);
+        const Measured &figures = measured.at(at);
         const QString name = QLatin1String(each.name);
-        KcCoreEngine::instance()->slotPlayTrack(playlists->items(tones).first());
-        runFor(1000);
-        const ulong target = playlists->createAudioPlaylist(name);
-        std::unique_ptr<BusyLoops> loops;
-        if (each.loaded) {
-            loops = std::make_unique<BusyLoops>(each.apart);
-            runFor(500);
-        }
-        QElapsedTimer clock;
-        clock.start();
-        stalls.start();
-        dry.start();
-        const bool added = addFolder(target, temporary.filePath(name), {}, additionTimeoutMs);
-        const double seconds = added ? clock.elapsed() / 1000.0 : -1;
-        const double stall = stalls.stop();
-        dry.stop();
-        loops.reset();
-        if (!each.loaded)
-            quiet = seconds;
+        const double seconds = figures.medianSeconds();
         const double ratio = seconds > 0 && quiet > 0 ? seconds / quiet : -1;
         print(QStringLiteral("add_s_") + name, seconds);
         print(QStringLiteral("add_ratio_") + name, ratio);
-        print(QStringLiteral("max_stall_ms_") + name, stall);
-        print(QStringLiteral("played_s_") + name, dry.playedMs() / 1000);
-        print(QStringLiteral("dry_spells_") + name, dry.spells);
-        print(QStringLiteral("dry_max_ms_") + name, dry.longest);
-        print(QStringLiteral("dry_total_ms_") + name, dry.total);
+        print(QStringLiteral("max_stall_ms_") + name, figures.stall);
+        print(QStringLiteral("played_s_") + name, figures.played);
+        print(QStringLiteral("dry_spells_") + name, figures.spells);
+        print(QStringLiteral("dry_max_ms_") + name, figures.dryMax);
+        print(QStringLiteral("dry_total_ms_") + name, figures.dryTotal);
         if (each.loaded) {
             worstRatio = ratio < 0 ? 999 : std::max(worstRatio, ratio);
-            worstStall = std::max(worstStall, stall);
+            worstStall = std::max(worstStall, figures.stall);
         }
-        runFor(2000);
     }
     print(QStringLiteral("add_ratio_loaded"), worstRatio);
     print(QStringLiteral("max_stall_ms_loaded"), worstStall);
