@@ -3,6 +3,7 @@
 #include "library/playlist/kcplaylistmanagerworker.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <mutex>
@@ -13,6 +14,9 @@ namespace playlist
 
 namespace
 {
+
+// How often a worker left to end on its own is looked at until it has.
+constexpr int collectAgainMs = 10;
 
 // The progress reports of one worker on their way to the GUI thread.
 struct GatheredProgress {
@@ -100,10 +104,13 @@ void KcPlaylistSaves::stop(Qt::HANDLE handle)
     if (at < 0)
         return;
     KcPlaylistManagerWorker *worker = workers[at];
-    if (worker->isSaved() && !worker->isCleanedUp()) {
-        // It only gives memory back now: nobody waits for that.
+    if (worker->isSaved()) {
+        // Only giving memory back is left, which nobody waits for: it goes
+        // once ended. Its cleanedUp may have come already.
         workers.removeAt(at);
         ending.append(worker);
+        if (worker->isCleanedUp())
+            collect(worker);
         return;
     }
     worker->interrupt();
@@ -135,9 +142,15 @@ bool KcPlaylistSaves::stopAll(QDeadlineTimer deadline)
 
 void KcPlaylistSaves::collect(KcPlaylistManagerWorker *worker)
 {
-    if (!ending.removeOne(worker))
+    if (!ending.contains(worker))
         return;
-    worker->wait();
+    // Its thread ends right after cleanedUp, but may be preempted first: it
+    // is looked at again rather than waited for.
+    if (!worker->wait(QDeadlineTimer(0))) {
+        QTimer::singleShot(collectAgainMs, this, [this, worker] { collect(worker); });
+        return;
+    }
+    ending.removeOne(worker);
     worker->joined();
     worker->deleteLater();
 }

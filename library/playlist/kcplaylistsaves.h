@@ -59,7 +59,7 @@ Q_SIGNALS:
     void saveRecovered(QSharedPointer<sdk::playlist::KiPlaylist> playlist);
 
 private:
-    // Deletes a worker left to end on its own, once it cleaned up.
+    // Deletes a worker left to end on its own once it has ended.
     void collect(KcPlaylistManagerWorker *worker);
 
     QList<KcPlaylistManagerWorker *> workers;
