@@ -207,8 +207,12 @@ private:
         if (apart)
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
         pid_t pid = -1;
-        if (posix_spawn(&pid, program.constData(), nullptr, &attributes, arguments, environ) != 0)
+        if (const int error =
+                posix_spawn(&pid, program.constData(), nullptr, &attributes, arguments, environ)) {
+            // The case would be measured unloaded: said, not hidden.
+            std::fprintf(stderr, "loaded_addition: cannot start a busy loop: %s\n", std::strerror(error));
             pid = -1;
+        }
         posix_spawnattr_destroy(&attributes);
         if (pid > 0)
             pids.append(pid);
