@@ -60,8 +60,6 @@ void KcPlaylistManagerWorker::run()
         // that nobody waits for it (on a busy machine that takes a while).
         m_db->releaseIdleConnections();
         KcHeap::trim();
-        cleaned.storeRelease(1);
-        Q_EMIT cleanedUp(this);
     }
     {
         const std::lock_guard locker(m_mutex);

@@ -24,9 +24,9 @@ namespace playlist
 // background class (KcBackgroundPriority), in transactions of up to batchSize items, each writing only the
 // new tail of the list. Reports progress(total, done, "Saving items...",
 // this) per item after its transaction committed; then emits
-// saveFinished(this), and last closes the database's idle connections,
-// trims the heap and emits cleanedUp(this): from saveFinished on, isSaved()
-// is true and only that is left, which writes nothing.
+// saveFinished(this), and last closes the database's idle connections and
+// trims the heap: from saveFinished on, isSaved() is true and only that is
+// left, which writes nothing.
 //
 // A batch the database refuses for its data (a constraint: an item whose
 // track was never stored) is stored again item by item, so that one bad
@@ -78,14 +78,10 @@ public:
     // Whether every item is stored (saveFinished emitted or on its way);
     // any thread.
     bool isSaved() const { return saved.loadAcquire() != 0; }
-    // Whether cleanedUp is emitted or on its way; any thread.
-    bool isCleanedUp() const { return cleaned.loadAcquire() != 0; }
 
 Q_SIGNALS:
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
     void saveFinished(Qt::HANDLE threadId);
-    // The last a worker that stored every item does; its thread ends next.
-    void cleanedUp(Qt::HANDLE threadId);
     // A write failed for the disk; the items wait for the next try.
     void saveFailed(kdb::KeDbCause cause, Qt::HANDLE threadId);
     // A write committed after saveFailed.
@@ -124,9 +120,8 @@ private:
     // the wait between tries let go of the lock.
     mutable std::mutex m_mutex;
     QSet<const sdk::playlist::KiPlaylistItem *> m_discarded;
-    QAtomicInt saved;   // 1 once every item is stored
-    QAtomicInt cleaned; // 1 once only ending is left
-    QAtomicInt ended;   // 1 once run() is done
+    QAtomicInt saved; // 1 once every item is stored
+    QAtomicInt ended; // 1 once run() is done
 };
 
 } // namespace playlist

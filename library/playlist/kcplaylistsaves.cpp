@@ -80,10 +80,6 @@ Qt::HANDLE KcPlaylistSaves::start(const QSharedPointer<kdb::KcDatabase> &db, con
         },
         Qt::DirectConnection);
     connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistSaves::saveFinished);
-    // Not QThread::finished: Qt emits it after run() has returned, and a
-    // thread checker would not see those last reads of the worker end before
-    // its deletion (see joined()).
-    connect(worker, &KcPlaylistManagerWorker::cleanedUp, this, [this, worker] { collect(worker); });
     connect(worker, &KcPlaylistManagerWorker::saveFailed, this,
             [this, playlist](kdb::KeDbCause cause) { Q_EMIT saveFailed(playlist, cause); });
     connect(worker, &KcPlaylistManagerWorker::saveRecovered, this,
@@ -106,11 +102,10 @@ void KcPlaylistSaves::stop(Qt::HANDLE handle)
     KcPlaylistManagerWorker *worker = workers[at];
     if (worker->isSaved()) {
         // Only giving memory back is left, which nobody waits for: it goes
-        // once ended. Its cleanedUp may have come already.
+        // once ended.
         workers.removeAt(at);
         ending.append(worker);
-        if (worker->isCleanedUp())
-            collect(worker);
+        collect(worker);
         return;
     }
     worker->interrupt();
@@ -144,8 +139,10 @@ void KcPlaylistSaves::collect(KcPlaylistManagerWorker *worker)
 {
     if (!ending.contains(worker))
         return;
-    // Its thread ends right after cleanedUp, but may be preempted first: it
-    // is looked at again rather than waited for.
+    // Looked at again rather than waited for: on a busy machine its
+    // clean-up takes a while. Not on QThread::finished, which Qt emits after
+    // run() has returned: a thread checker would not see those last reads
+    // of the worker end before its deletion (see joined()).
     if (!worker->wait(QDeadlineTimer(0))) {
         QTimer::singleShot(collectAgainMs, this, [this, worker] { collect(worker); });
         return;

@@ -59,7 +59,8 @@ Q_SIGNALS:
     void saveRecovered(QSharedPointer<sdk::playlist::KiPlaylist> playlist);
 
 private:
-    // Deletes a worker left to end on its own once it has ended.
+    // Deletes a worker left to end on its own once it has ended, looking
+    // again every collectAgainMs until then.
     void collect(KcPlaylistManagerWorker *worker);
 
     QList<KcPlaylistManagerWorker *> workers;
