@@ -1,5 +1,7 @@
 #include "common/kcbackgroundpriority.h"
 
+#include "common/kccommonlog.h"
+
 #include <QtGlobal>
 
 #include <sched.h>
@@ -12,7 +14,7 @@ void setPolicy(pthread_t thread, int policy, const char *caller)
 {
     const sched_param param{};
     if (const int error = pthread_setschedparam(thread, policy, &param))
-        qWarning("%s: cannot set the thread's scheduling class: %s", caller, std::strerror(error));
+        qCWarning(lcCommon, "%s: cannot set the thread's scheduling class: %s", caller, std::strerror(error));
 }
 } // namespace
 

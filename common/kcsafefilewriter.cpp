@@ -1,6 +1,7 @@
 #include "common/kcsafefilewriter.h"
 
-#include <QDebug>
+#include "common/kccommonlog.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QThread>
@@ -47,8 +48,9 @@ QString systemError(int code)
 
 void KcSafeFileWriter::warn(const QString &path, const QString &reason)
 {
-    qWarning().noquote() << QStringLiteral("KcSafeFileWriter: cannot write %1: %2; the previous file is kept")
-                                .arg(path, reason);
+    qCWarning(lcCommon).noquote() << QStringLiteral(
+                                         "KcSafeFileWriter: cannot write %1: %2; the previous file is kept")
+                                         .arg(path, reason);
 }
 
 bool KcSafeFileWriter::write(const QString &path, const QByteArray &bytes,

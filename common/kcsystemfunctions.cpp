@@ -1,5 +1,6 @@
 #include "common/kcsystemfunctions.h"
 
+#include "common/kccommonlog.h"
 #include "common/kcsafefilewriter.h"
 
 #include <iterator>
@@ -68,7 +69,7 @@ void setAutoStartEntry(bool enabled)
     const QString path = autoStartFilePath();
     if (!enabled) {
         if (QFile::exists(path) && !QFile::remove(path))
-            qWarning("setAutoStartEntry: unable to remove %s", qPrintable(path));
+            qCWarning(lcCommon, "setAutoStartEntry: unable to remove %s", qPrintable(path));
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "common/kcupdatesloader.h"
 
+#include "common/kccommonlog.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -103,7 +105,7 @@ QUuid updater::KcUpdatesLoader::sendDownloadFile(const KiRequest &request)
 {
     auto *file = new QTemporaryFile();
     if (!file->open()) {
-        qWarning() << file->errorString();
+        qCWarning(lcCommon) << "KcUpdatesLoader::sendDownloadFile:" << file->errorString();
         delete file;
         return QUuid();
     }
@@ -159,7 +161,7 @@ void updater::KcUpdatesLoader::onFinishLastVersionReply()
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply) {
-        qDebug("onFinishLastVersionReply: reply = 0");
+        qCDebug(lcCommon, "KcUpdatesLoader::onFinishLastVersionReply: reply = 0");
         return;
     }
     QUuid id;
@@ -178,7 +180,7 @@ void updater::KcUpdatesLoader::onFinishCheckUpdatesReply()
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply) {
-        qDebug("onFinishCheckUpdatesReply: reply = 0");
+        qCDebug(lcCommon, "KcUpdatesLoader::onFinishCheckUpdatesReply: reply = 0");
         return;
     }
     QUuid id;
@@ -191,12 +193,12 @@ void updater::KcUpdatesLoader::onReadyReadReply()
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply) {
-        qDebug("onReadyReadReply: reply = 0");
+        qCDebug(lcCommon, "KcUpdatesLoader::onReadyReadReply: reply = 0");
         return;
     }
     QTemporaryFile *file = files.value(reply);
     if (!file) {
-        qDebug("onReadyReadReply: temporary file not found");
+        qCDebug(lcCommon, "KcUpdatesLoader::onReadyReadReply: temporary file not found");
         return;
     }
     if (reply->bytesAvailable() > 0)
@@ -207,12 +209,12 @@ void updater::KcUpdatesLoader::onProgressReply(qint64 bytesReceived, qint64 byte
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply) {
-        qDebug("onProgressReply: reply = 0");
+        qCDebug(lcCommon, "KcUpdatesLoader::onProgressReply: reply = 0");
         return;
     }
     const auto it = requests.constFind(reply);
     if (it == requests.constEnd()) {
-        qDebug("onProgressReply: reply not found in active request list");
+        qCDebug(lcCommon, "KcUpdatesLoader::onProgressReply: reply not found in active request list");
         return;
     }
     Q_EMIT progress(it.value(), bytesReceived, bytesTotal);
@@ -222,20 +224,20 @@ void updater::KcUpdatesLoader::onFinishDownloadFileReply()
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply) {
-        qDebug("onFinishDownloadFileReply: reply = 0");
+        qCDebug(lcCommon, "KcUpdatesLoader::onFinishDownloadFileReply: reply = 0");
         return;
     }
     reply->deleteLater();
     const auto it = requests.constFind(reply);
     if (it == requests.constEnd()) {
-        qDebug("onFinishDownloadFileReply: request id not found.");
+        qCDebug(lcCommon, "KcUpdatesLoader::onFinishDownloadFileReply: request id not found.");
         return;
     }
     const QUuid id = it.value();
     requests.remove(reply);
     QTemporaryFile *file = files.take(reply);
     if (!file) {
-        qDebug("onFinishDownloadFileReply: temporary file not found");
+        qCDebug(lcCommon, "KcUpdatesLoader::onFinishDownloadFileReply: temporary file not found");
         return;
     }
     if (reply->bytesAvailable() > 0)

@@ -1,5 +1,7 @@
 #include "common/kcupdatesmanager.h"
 
+#include "common/kccommonlog.h"
+
 #include <algorithm>
 #include <climits>
 #include <sstream>
@@ -128,7 +130,7 @@ void updater::KcUpdatesManager::onLoadError(const QUuid &, int errorCode)
 void updater::KcUpdatesManager::abort(const QString &reason)
 {
     failureText = reason;
-    qWarning().noquote() << "KcUpdatesManager: the update stopped:" << reason;
+    qCWarning(lcCommon).noquote() << "KcUpdatesManager: the update stopped:" << reason;
     Q_EMIT aborted();
 }
 

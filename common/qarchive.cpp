@@ -1,5 +1,7 @@
 #include "common/qarchive.h"
 
+#include "common/kccommonlog.h"
+
 #include <QTextCodec>
 
 namespace
@@ -29,7 +31,7 @@ bool QArchive::open(int)
 {
     lastError = 0;
     if (mode != mdNotOpen) {
-        qWarning("QArchive::open(): archive already opened");
+        qCWarning(lcCommon, "QArchive::open(): archive already opened");
         return false;
     }
     return true;
@@ -45,7 +47,7 @@ bool QArchive::setCurrentFile(const QString &name, int cs)
 {
     lastError = 0;
     if (mode != mdUnpack) {
-        qWarning("QArchive::setCurrentFile(): archive is not open in mdUnpack mode");
+        qCWarning(lcCommon, "QArchive::setCurrentFile(): archive is not open in mdUnpack mode");
         return false;
     }
     if (name.isNull()) {

@@ -1,5 +1,7 @@
 #include "common/qarchivefile.h"
 
+#include "common/kccommonlog.h"
+
 #include <QFile>
 
 QArchiveFile::QArchiveFile(QObject *parent) : QIODevice(parent) {}
@@ -19,7 +21,7 @@ bool QArchiveFile::isSupportedFirmat(const QString &fileName)
     QFile file(fileName);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("QArchiveFile::isSupportedFirmat(const QString&): unable open file!");
+            qCWarning(lcCommon, "QArchiveFile::isSupportedFirmat(const QString&): unable open file!");
             return false;
         }
         return file.read(2) == "PK";
@@ -27,7 +29,7 @@ bool QArchiveFile::isSupportedFirmat(const QString &fileName)
     if (fileName.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) ||
         fileName.endsWith(QLatin1String(".skin"), Qt::CaseInsensitive))
         return true;
-    qWarning("QArchiveFile::QArchiveFile(): only ZIP archives supported for now");
+    qCWarning(lcCommon, "QArchiveFile::QArchiveFile(): only ZIP archives supported for now");
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "common/qziparchive.h"
 
+#include "common/kccommonlog.h"
+
 #include <QFile>
 
 #include <minizip/unzip.h>
@@ -52,7 +54,8 @@ bool QZipArchive::open(int newMode, zlib_filefunc_def *ioapi)
     if (newMode == mdUnpack) {
         reader = KcUnzipHandle(ioapi ? unzOpen2(name.constData(), ioapi) : unzOpen64(name.constData()));
         if (!reader) {
-            qWarning("QZipArchive::open(): unable to open %s for reading", qPrintable(archiveName));
+            qCWarning(lcCommon, "QZipArchive::open(): unable to open %s for reading",
+                      qPrintable(archiveName));
             lastError = -1;
             return false;
         }
@@ -76,14 +79,15 @@ bool QZipArchive::open(int newMode, zlib_filefunc_def *ioapi)
         writer = KcZipWriterHandle(ioapi ? zipOpen2(name.constData(), append, nullptr, ioapi)
                                          : zipOpen64(name.constData(), append));
         if (!writer) {
-            qWarning("QZipArchive::open(): unable to open %s for writing", qPrintable(archiveName));
+            qCWarning(lcCommon, "QZipArchive::open(): unable to open %s for writing",
+                      qPrintable(archiveName));
             lastError = -1;
             return false;
         }
         mode = newMode;
         return true;
     }
-    qWarning("QZipArchive::open(): unknown mode: %d", newMode);
+    qCWarning(lcCommon, "QZipArchive::open(): unknown mode: %d", newMode);
     return false;
 }
 
@@ -96,14 +100,14 @@ bool QZipArchive::checkEntryNames()
         if (lastError != 0)
             break;
         if (!isSafeRelativePath(name)) {
-            qWarning("QZipArchive::open(): unsafe entry name \"%s\" in %s", qPrintable(name),
-                     qPrintable(archiveName));
+            qCWarning(lcCommon, "QZipArchive::open(): unsafe entry name \"%s\" in %s", qPrintable(name),
+                      qPrintable(archiveName));
             lastError = -6;
             return false;
         }
     }
     if (lastError != 0) {
-        qWarning("QZipArchive::open(): damaged entry list in %s", qPrintable(archiveName));
+        qCWarning(lcCommon, "QZipArchive::open(): damaged entry list in %s", qPrintable(archiveName));
         return false;
     }
     return true;
@@ -114,7 +118,7 @@ bool QZipArchive::close()
     QArchive::close();
     int result = UNZ_OK;
     if (mode == mdNotOpen) {
-        qWarning("QZipArchive::close(): ZIP is not open");
+        qCWarning(lcCommon, "QZipArchive::close(): ZIP is not open");
         return false;
     }
     if (mode == mdUnpack) {
@@ -133,7 +137,7 @@ int QZipArchive::getEntriesCount()
 {
     lastError = 0;
     if (mode != mdUnpack) {
-        qWarning("QZipArchive::getEntriesCount(): ZIP is not open in mdUnpack mode");
+        qCWarning(lcCommon, "QZipArchive::getEntriesCount(): ZIP is not open in mdUnpack mode");
         return -7;
     }
     unz_global_info64 info;
@@ -149,7 +153,7 @@ QString QZipArchive::getComment()
 {
     lastError = 0;
     if (mode != mdUnpack) {
-        qWarning("QZipArchive::getComment(): ZIP is not open in mdUnpack mode");
+        qCWarning(lcCommon, "QZipArchive::getComment(): ZIP is not open in mdUnpack mode");
         return QString();
     }
     unz_global_info64 info;
@@ -194,7 +198,7 @@ bool QZipArchive::moveTo(bool first)
 bool QZipArchive::goToFirstFile()
 {
     if (mode != mdUnpack) {
-        qWarning("QZipArchive::goToFirstFile(): ZIP is not open in mdUnpack mode");
+        qCWarning(lcCommon, "QZipArchive::goToFirstFile(): ZIP is not open in mdUnpack mode");
         return false;
     }
     return moveTo(true);
@@ -211,7 +215,7 @@ bool QZipArchive::getCurrentFileInfo(QArchiveFileInfo *info)
 {
     lastError = 0;
     if (mode != mdUnpack) {
-        qWarning("QZipArchive::getCurrentFileInfo(): ZIP is not open in mdUnpack mode");
+        qCWarning(lcCommon, "QZipArchive::getCurrentFileInfo(): ZIP is not open in mdUnpack mode");
         return false;
     }
     if (!hasCurrentFile || !info)
@@ -255,7 +259,7 @@ QString QZipArchive::getCurrentFileName()
 {
     lastError = 0;
     if (mode != mdUnpack) {
-        qWarning("QZipArchive::getCurrentFileName(): ZIP is not open in mdUnpack mode");
+        qCWarning(lcCommon, "QZipArchive::getCurrentFileName(): ZIP is not open in mdUnpack mode");
         return QString();
     }
     if (!hasCurrentFile)

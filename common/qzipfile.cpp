@@ -1,5 +1,7 @@
 #include "common/qzipfile.h"
 
+#include "common/kccommonlog.h"
+
 #include <climits>
 
 #include <minizip/unzip.h>
@@ -34,19 +36,19 @@ bool QZipFile::open(OpenMode mode, int *method, int *level, bool givenRaw, const
 {
     setLastError(0);
     if (isOpen()) {
-        qWarning("QZipFile::open(): already opened");
+        qCWarning(lcCommon, "QZipFile::open(): already opened");
         return false;
     }
     if (mode & Unbuffered) {
-        qWarning("QZipFile::open(): Unbuffered mode is not supported");
+        qCWarning(lcCommon, "QZipFile::open(): Unbuffered mode is not supported");
         return false;
     }
     if (!(mode & ReadOnly) || (mode & WriteOnly)) {
-        qWarning("QZipFile::open(): open mode %d not supported by this function", int(mode));
+        qCWarning(lcCommon, "QZipFile::open(): open mode %d not supported by this function", int(mode));
         return false;
     }
     if (!archive) {
-        qWarning("QZipFile::open(): zip is NULL");
+        qCWarning(lcCommon, "QZipFile::open(): zip is NULL");
         return false;
     }
     if (internal) {
@@ -59,20 +61,20 @@ bool QZipFile::open(OpenMode mode, int *method, int *level, bool givenRaw, const
             archive->close();
             setLastError(code);
             if (code == 0) {
-                qWarning("QZipFile::open(): no entry \"%s\" in %s", qPrintable(entryName),
-                         qPrintable(archive->getArchiveName()));
+                qCWarning(lcCommon, "QZipFile::open(): no entry \"%s\" in %s", qPrintable(entryName),
+                          qPrintable(archive->getArchiveName()));
                 setErrorString(tr("No entry %1 in the archive").arg(entryName));
             }
             return false;
         }
     } else {
         if (archive->getMode() != QArchive::mdUnpack) {
-            qWarning("QZipFile::open(): file open mode %d incompatible with ZIP open mode %d", int(mode),
-                     archive->getMode());
+            qCWarning(lcCommon, "QZipFile::open(): file open mode %d incompatible with ZIP open mode %d",
+                      int(mode), archive->getMode());
             return false;
         }
         if (!archive->isCurrentFileSelected()) {
-            qWarning("QZipFile::open(): zip does not have current file");
+            qCWarning(lcCommon, "QZipFile::open(): zip does not have current file");
             return false;
         }
     }
@@ -92,31 +94,31 @@ bool QZipFile::open(OpenMode mode, const QArchiveNewFileInfo &info, const char *
 {
     setLastError(0);
     if (isOpen()) {
-        qWarning("QZipFile::open(): already opened");
+        qCWarning(lcCommon, "QZipFile::open(): already opened");
         return false;
     }
     if (!(mode & WriteOnly) || (mode & ReadOnly)) {
-        qWarning("QZipFile::open(): open mode %d not supported by this function", int(mode));
+        qCWarning(lcCommon, "QZipFile::open(): open mode %d not supported by this function", int(mode));
         return false;
     }
     if (internal) {
-        qWarning("QZipFile::open(): write mode is incompatible with internal QZipFile approach");
+        qCWarning(lcCommon, "QZipFile::open(): write mode is incompatible with internal QZipFile approach");
         return false;
     }
     if (!archive) {
-        qWarning("QZipFile::open(): zip is NULL");
+        qCWarning(lcCommon, "QZipFile::open(): zip is NULL");
         return false;
     }
     const int archiveMode = archive->getMode();
     if (archiveMode != QArchive::mdCreate && archiveMode != QArchive::mdAppend &&
         archiveMode != QArchive::mdAdd) {
-        qWarning("QZipFile::open(): file open mode %d incompatible with ZIP open mode %d", int(mode),
-                 archiveMode);
+        qCWarning(lcCommon, "QZipFile::open(): file open mode %d incompatible with ZIP open mode %d",
+                  int(mode), archiveMode);
         return false;
     }
     const auto *zipInfo = qobject_cast<const QZipNewFileInfo *>(&info);
     if (!zipInfo) {
-        qWarning("QZipFile::open(): incomplete zip info to create file");
+        qCWarning(lcCommon, "QZipFile::open(): incomplete zip info to create file");
         return false;
     }
 
@@ -157,7 +159,7 @@ bool QZipFile::open(OpenMode mode, const QArchiveNewFileInfo &info, const char *
 void QZipFile::close()
 {
     if (!isOpen()) {
-        qWarning("QZipFile::close(): file isn't open");
+        qCWarning(lcCommon, "QZipFile::close(): file isn't open");
         return;
     }
     int result = UNZ_OK;
@@ -178,7 +180,7 @@ void QZipFile::close()
     }
     setLastError(code);
     if (code != 0)
-        qWarning("QZipFile::close(): %s", qPrintable(errorString()));
+        qCWarning(lcCommon, "QZipFile::close(): %s", qPrintable(errorString()));
 }
 
 void QZipFile::closeInternalArchive()
@@ -190,11 +192,11 @@ void QZipFile::closeInternalArchive()
 qint64 QZipFile::pos() const
 {
     if (!archive) {
-        qWarning("QZipFile::pos(): call setArchiveName() or setArchive() first");
+        qCWarning(lcCommon, "QZipFile::pos(): call setArchiveName() or setArchive() first");
         return -1;
     }
     if (!isOpen()) {
-        qWarning("QZipFile::pos(): file is not open");
+        qCWarning(lcCommon, "QZipFile::pos(): file is not open");
         return -1;
     }
     if (openMode() & ReadOnly)
@@ -205,11 +207,11 @@ qint64 QZipFile::pos() const
 bool QZipFile::atEnd() const
 {
     if (!archive) {
-        qWarning("QZipFile::atEnd(): call setArchiveName() or setArchive() first");
+        qCWarning(lcCommon, "QZipFile::atEnd(): call setArchiveName() or setArchive() first");
         return false;
     }
     if (!isOpen()) {
-        qWarning("QZipFile::atEnd(): file is not open");
+        qCWarning(lcCommon, "QZipFile::atEnd(): file is not open");
         return false;
     }
     if (openMode() & ReadOnly)
@@ -249,7 +251,7 @@ qint64 QZipFile::readData(char *data, qint64 maxSize)
         unzReadCurrentFile(archive->reader.get(), data, unsigned(qMin<qint64>(maxSize, INT_MAX)));
     if (result < 0) {
         setLastError(QZipArchive::fromLibraryCode(result));
-        qWarning("QZipFile::readData(): %s", qPrintable(errorString()));
+        qCWarning(lcCommon, "QZipFile::readData(): %s", qPrintable(errorString()));
         return -1;
     }
     return result;

@@ -1,6 +1,6 @@
 #include "core/cquitprocessor.h"
 
-#include <QDebug>
+#include "core/kccorelog.h"
 
 CQuitProcessor::CQuitProcessor(std::function<void()> shutdownSteps, QObject *parent)
     : QObject(parent), shutdown(std::move(shutdownSteps))
@@ -9,7 +9,7 @@ CQuitProcessor::CQuitProcessor(std::function<void()> shutdownSteps, QObject *par
 
 void CQuitProcessor::onAboutToQuit()
 {
-    qDebug("CQuitProcessor::onAboutToQuit: shutting down");
+    qCDebug(lcCore, "CQuitProcessor::onAboutToQuit: shutting down");
     if (shutdown)
         shutdown();
 }

@@ -4,6 +4,7 @@
 
 #include "core/kcadditionwatch.h"
 #include "core/kccoreengineshared.h"
+#include "core/kccorelog.h"
 #include "core/kckestrellaapplication.h"
 #include "core/kcplayersettings.h"
 #include "core/keinterfacesettings.h"
@@ -14,7 +15,6 @@
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -167,7 +167,7 @@ QStringList KcCoreEngine::playableFiles(const QStringList &files)
     QStringList rejected;
     const QStringList playable = supportedFiles(files, kccore::soundEngine(), rejected);
     for (const QString &file : std::as_const(rejected))
-        qWarning().noquote() << "KcCoreEngine::playableFiles: not a supported format:" << file;
+        qCWarning(lcCore).noquote() << "KcCoreEngine::playableFiles: not a supported format:" << file;
     if (rejected.size() == 1)
         Q_EMIT signalError(tr("Cannot play %1: the player does not support its format")
                                .arg(QFileInfo(rejected.constFirst()).fileName()));

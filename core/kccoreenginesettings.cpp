@@ -6,6 +6,7 @@
 #include "common/kcsystemfunctions.h"
 #include "common/kcupdatesmanager.h"
 #include "core/kccoreengineshared.h"
+#include "core/kccorelog.h"
 #include "core/kcplayersettings.h"
 #include "core/kesettingspart.h"
 #include "core/kifileassociations.h"
@@ -76,9 +77,10 @@ void KcCoreEngine::applySettings(int parts)
             // The shown playlist takes the place of the one gone, so that this
             // is logged once and not at every start.
             if (selected != -1) {
-                qWarning("KcCoreEngine::applySettings: \"Playlist/CurrentPlaylist\" names playlist %d, "
-                         "which does not exist; the active one is shown",
-                         selected);
+                qCWarning(lcCore,
+                          "KcCoreEngine::applySettings: \"Playlist/CurrentPlaylist\" names playlist %d, "
+                          "which does not exist; the active one is shown",
+                          selected);
                 KcPlayerSettings::SilentChanges quietly(settings);
                 settings->setCurrentPlaylist(int(playlists->selectedPlaylist()));
             }
@@ -147,9 +149,10 @@ void KcCoreEngine::applySoundSettings()
     const QList<QUuid> loaded = plugins->pluginIds(PluginTypeSoundEngine, true);
     // Once per id: the part is applied at every change of the volume.
     if (!id.isNull() && !loaded.contains(id) && std::exchange(warnedSoundEngine, id) != id)
-        qWarning().noquote() << QStringLiteral("KcCoreEngine::applySoundSettings: \"Sound/Engine\" names %1, "
-                                               "which is no loaded sound engine; the first one plays")
-                                    .arg(id.toString());
+        qCWarning(lcCore).noquote() << QStringLiteral(
+                                           "KcCoreEngine::applySoundSettings: \"Sound/Engine\" names %1, "
+                                           "which is no loaded sound engine; the first one plays")
+                                           .arg(id.toString());
     if (!id.isNull() && loaded.contains(id))
         plugins->setActiveSoundEngine(id);
     else if (!loaded.isEmpty())
@@ -165,8 +168,9 @@ void KcCoreEngine::applySoundSettings()
     // default device the engine opened at start.
     const int device = settings->outputDriver();
     if (engine->device() != device && !engine->setDevice(device))
-        qWarning("KcCoreEngine::applySoundSettings: output device %d is not available, playing on device %d",
-                 device, engine->device());
+        qCWarning(lcCore,
+                  "KcCoreEngine::applySoundSettings: output device %d is not available, playing on device %d",
+                  device, engine->device());
     engine->setMuted(settings->mute());
     engine->setVolume(float(settings->volume() / 100.0));
     engine->setBalance(float(settings->balance() / 100.0));

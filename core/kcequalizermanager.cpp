@@ -1,12 +1,12 @@
 #include "core/kcequalizermanager.h"
 
 #include "common/kimodalboxes.h"
+#include "core/kccorelog.h"
 #include "core/kcequalizerpreset.h"
 #include "core/kcplayersettings.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -318,8 +318,8 @@ bool KcEqualizerManager::exportPresets(const QString &fileName, const QStringLis
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
         return true;
-    qWarning().noquote() << "KcEqualizerManager::exportPresets: cannot write" << fileName
-                         << file.errorString();
+    qCWarning(lcCore).noquote() << "KcEqualizerManager::exportPresets: cannot write" << fileName
+                                << file.errorString();
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "core/kcfailurenotices.h"
 
-#include <QDebug>
+#include "core/kccorelog.h"
+
 #include <QMetaObject>
 #include <QMutexLocker>
 
@@ -47,7 +48,7 @@ void KcFailureNotices::report(Kind kind, const QString &source, const QString &t
             failures.append({kind, source, text, text});
         }
     }
-    qWarning().noquote() << QStringLiteral("KcFailureNotices::report: %1").arg(text);
+    qCWarning(lcCore).noquote() << QStringLiteral("KcFailureNotices::report: %1").arg(text);
     if (told)
         return;
     QMetaObject::invokeMethod(

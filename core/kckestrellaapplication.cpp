@@ -1,8 +1,8 @@
 #include "core/kckestrellaapplication.h"
 
+#include "core/kccorelog.h"
 #include "sdk/kclocalfilename.h"
 
-#include <QDebug>
 #include <QDialog>
 #include <QEvent>
 #include <QSocketNotifier>
@@ -73,7 +73,8 @@ void KcKestrellaApplication::quitOnTerminationSignals()
         return;
     const sigset_t set = terminationSignals();
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        qWarning(
+        qCWarning(
+            lcCore,
             "KcKestrellaApplication::quitOnTerminationSignals: no pipe, signals keep their default action");
         ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
         return;
@@ -95,7 +96,7 @@ void KcKestrellaApplication::onTerminationSignal()
 {
     char byte = 0;
     while (::read(signalPipe[0], &byte, 1) == 1)
-        qDebug("KcKestrellaApplication::onTerminationSignal: signal %d, quitting", int(byte));
+        qCDebug(lcCore, "KcKestrellaApplication::onTerminationSignal: signal %d, quitting", int(byte));
     if (terminating)
         return;
     terminating = true;

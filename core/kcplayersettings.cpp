@@ -1,6 +1,7 @@
 #include "core/kcplayersettings.h"
 
 #include "common/kcsystemfunctions.h"
+#include "core/kccorelog.h"
 #include "core/kcfailurenotices.h"
 #include "core/kcsettingscheck.h"
 
@@ -157,7 +158,7 @@ void KcPlayerSettings::tellReset(const QString &text, const QString &kept)
     // The notice of saves that fail stands until one succeeds; a reset
     // meanwhile is only logged.
     if (saveFailing) {
-        qWarning().noquote() << QStringLiteral("KcPlayerSettings::tellReset: ") + told;
+        qCWarning(lcCore).noquote() << QStringLiteral("KcPlayerSettings::tellReset: ") + told;
         return;
     }
     // A reset happens once: told, it is over, and a failed save after it

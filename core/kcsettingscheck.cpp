@@ -1,10 +1,10 @@
 #include "core/kcsettingscheck.h"
 
 #include "common/kcxmlserializer.h"
+#include "core/kccorelog.h"
 #include "core/kcsettingskey.h"
 
 #include <QColor>
-#include <QDebug>
 #include <QUuid>
 
 #include <algorithm>
@@ -125,17 +125,18 @@ PresetsFound checkPresets(KcXmlSerializer &document, const char *group, const ch
     if (kept.size() == entries.size())
         return PresetsFound::All;
     if (kept.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("KcSettingsCheck::run: %1 holds %2, no equalizer preset; the "
-                                               "built-in presets are used")
-                                    .arg(keyName(group, key), shown(text));
+        qCWarning(lcCore).noquote() << QStringLiteral(
+                                           "KcSettingsCheck::run: %1 holds %2, no equalizer preset; the "
+                                           "built-in presets are used")
+                                           .arg(keyName(group, key), shown(text));
         return PresetsFound::None;
     }
-    qWarning().noquote() << QStringLiteral(
-                                "KcSettingsCheck::run: %1 holds %2 damaged equalizer presets of %3; "
-                                "the others are kept")
-                                .arg(keyName(group, key))
-                                .arg(entries.size() - kept.size())
-                                .arg(entries.size());
+    qCWarning(lcCore).noquote() << QStringLiteral(
+                                       "KcSettingsCheck::run: %1 holds %2 damaged equalizer presets of %3; "
+                                       "the others are kept")
+                                       .arg(keyName(group, key))
+                                       .arg(entries.size() - kept.size())
+                                       .arg(entries.size());
     document.setValue(QLatin1String(key), kept.join(QLatin1Char('|')));
     return PresetsFound::Some;
 }
@@ -195,12 +196,13 @@ void clamp(KcXmlSerializer &document, const Rule &rule, const char *group, const
         return;
     const int used = int(std::clamp<qlonglong>(stored, rule.lowest, rule.highest));
     document.setValue(QLatin1String(key), used);
-    qWarning().noquote() << QStringLiteral("KcSettingsCheck::run: %1 holds %2, outside %3 to %4; %5 is used")
-                                .arg(keyName(group, key))
-                                .arg(stored)
-                                .arg(rule.lowest)
-                                .arg(rule.highest)
-                                .arg(used);
+    qCWarning(lcCore).noquote() << QStringLiteral(
+                                       "KcSettingsCheck::run: %1 holds %2, outside %3 to %4; %5 is used")
+                                       .arg(keyName(group, key))
+                                       .arg(stored)
+                                       .arg(rule.lowest)
+                                       .arg(rule.highest)
+                                       .arg(used);
 }
 
 // Whether Qt's reader takes the stored value of type back at all; for the
@@ -237,8 +239,9 @@ Verdict check(KcXmlSerializer &document, const char *group, const pugi::xml_node
     else
         why = wrongValue(*rule, text);
     if (!why.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("KcSettingsCheck::run: %1 holds %2, %3; its default is used")
-                                    .arg(keyName(group, key), shown(text), why);
+        qCWarning(lcCore).noquote() << QStringLiteral(
+                                           "KcSettingsCheck::run: %1 holds %2, %3; its default is used")
+                                           .arg(keyName(group, key), shown(text), why);
         return Verdict::Wrong;
     }
     if (rule->kind == Kind::PresetList)

@@ -5,6 +5,7 @@
 #include "common/kcupdatesmanager.h"
 #include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
+#include "core/kccorelog.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcfailurenotices.h"
 #include "core/kcplayersettings.h"
@@ -113,7 +114,7 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
     core->init();
     // Every refusal the user is shown is in the log too.
     QObject::connect(core, &KcCoreEngine::signalError, core, [](const QString &text) {
-        qWarning().noquote() << QStringLiteral("KcCoreEngine::signalError: %1").arg(text);
+        qCWarning(lcCore).noquote() << QStringLiteral("KcCoreEngine::signalError: %1").arg(text);
     });
     upper.gui->initConnections();
 
@@ -188,9 +189,10 @@ void KcStartupSequence::tellUnsaved(Quit quit)
     const QStringList lost = KcFailureNotices::instance()->outstanding();
     if (lost.isEmpty())
         return;
-    qWarning().noquote() << QStringLiteral("KcStartupSequence::shutdown: quitting without what could not be "
-                                           "saved: %1")
-                                .arg(lost.join(QStringLiteral(" / ")));
+    qCWarning(lcCore).noquote() << QStringLiteral(
+                                       "KcStartupSequence::shutdown: quitting without what could not be "
+                                       "saved: %1")
+                                       .arg(lost.join(QStringLiteral(" / ")));
     // A signal's sender waits a few seconds at most: a box would hold the
     // quit until the process is killed.
     if (quit == Quit::BySignal)
@@ -211,8 +213,9 @@ void KcStartupSequence::shutdown(Quit quit)
     if (!KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs)) ||
         !KcPlaylistManager::instance()->stopAllJobs(QDeadlineTimer(libraryJobStopMs))) {
         KcPlayerSettings::instance()->saveAll();
-        qWarning("KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
-                 libraryJobStopMs);
+        qCWarning(lcCore,
+                  "KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
+                  libraryJobStopMs);
         tellUnsaved(quit);
         std::_Exit(0);
     }

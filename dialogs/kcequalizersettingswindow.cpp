@@ -1,11 +1,11 @@
 #include "dialogs/kcequalizersettingswindow.h"
+
+#include "dialogs/kcdialogslog.h"
 #include "ui_kcequalizersettingswindow.h"
 
 #include "core/kcplayersettings.h"
 #include "host/kcpluginmanager.h"
 #include "sdk/kasoundengineplugin.h"
-
-#include <QDebug>
 
 namespace
 {
@@ -108,7 +108,7 @@ void KcEqualizerSettingsWindow::onChangeValue(int value)
 {
     const auto found = sliderEffects.constFind(sender());
     if (found == sliderEffects.cend()) {
-        qWarning() << "KcEqualizerSettingsWindow::onChangeValue: effect type not found.";
+        qCWarning(lcDialogs) << "KcEqualizerSettingsWindow::onChangeValue: effect type not found.";
         return;
     }
     pendingValues.insert(found.value(), value);

@@ -1,4 +1,6 @@
 #include "dialogs/kctrackinfodialog.h"
+
+#include "dialogs/kcdialogslog.h"
 #include "ui_kctrackinfodialog.h"
 
 #include "common/kcsystemfunctions.h"
@@ -6,7 +8,6 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/library/ketracktype.h"
 
-#include <QDebug>
 #include <QTime>
 
 using library::audio::KcAudioLibrary;
@@ -132,8 +133,8 @@ void KcTrackInfoDialog::on_pushButtonSave_clicked()
     const bool stored = library->saveTrack(track) && KcPlaylistManager::instance()->savePlaylistItem(item);
     ui->labelSaveFailed->setVisible(!stored);
     if (!stored) {
-        qWarning() << "KcTrackInfoDialog::on_pushButtonSave_clicked: the edits of" << item->file()
-                   << "could not be stored";
+        qCWarning(lcDialogs) << "KcTrackInfoDialog::on_pushButtonSave_clicked: the edits of" << item->file()
+                             << "could not be stored";
         return;
     }
     loaded = now;

@@ -1,7 +1,8 @@
 #include "dialogs/kcxdgassociationstore.h"
 
+#include "dialogs/kcdialogslog.h"
+
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -97,8 +98,9 @@ void runTool(const QString &tool, const QStringList &arguments)
         return;
     auto *process = new QProcess(QCoreApplication::instance());
     const auto fail = [process, tool](const QString &why) {
-        qWarning().noquote() << "KcXdgAssociationStore:" << tool << "failed:" << why
-                             << QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+        qCWarning(lcDialogs).noquote()
+            << "KcXdgAssociationStore::registerHandler:" << tool << "failed:" << why
+            << QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
     };
     QObject::connect(process, &QProcess::finished, process,
                      [process, fail](int code, QProcess::ExitStatus status) {

@@ -1,6 +1,7 @@
 #include "gui/kcguiengine.h"
 
 #include "gui/buttontooltips.h"
+#include "gui/kcguilog.h"
 
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
@@ -41,8 +42,6 @@
 #include "widgets/wtoggledbutton.h"
 #include "widgets/wvisualization.h"
 
-#include <QDebug>
-
 using playlist::KcPlaylistManager;
 
 namespace
@@ -68,7 +67,7 @@ bool KcGuiEngine::initElements(QObject *parent)
     for (KcSkinElement *child : children) {
         QWidget *widget = createElementWidget(child, parentWidget);
         if (!widget) {
-            qWarning() << "KcGuiEngine::initElements: unknown gui element!";
+            qCWarning(lcGui) << "KcGuiEngine::initElements: unknown gui element!";
             return false;
         }
         const ElementBinding *binding = elementBinding(child->id);
@@ -312,6 +311,6 @@ void KcGuiEngine::prepareSwitchButtons()
         if (auto *button = dynamic_cast<KcSwitchButton *>(widget))
             button->setDataFromPosibleKeys();
         else
-            qWarning() << "KcSkinEditor::initSkin: typecast error!";
+            qCWarning(lcGui) << "KcGuiEngine::prepareSwitchButtons: typecast error!";
     }
 }

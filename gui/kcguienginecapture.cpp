@@ -12,6 +12,7 @@
 
 #include "common/kimodalboxes.h"
 #include "core/kcfailurenotices.h"
+#include "gui/kcguilog.h"
 #include "gui/kcrecordingcopy.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
@@ -19,7 +20,6 @@
 #include "sdk/kasoundengineplugin.h"
 #include "widgets/kcplayerwindow.h"
 
-#include <QDebug>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -56,9 +56,10 @@ void KcGuiEngine::onChangeRecordState(bool enabled)
         else if (captureFile->isOpen())
             captureFile->close();
         if (!captureFile->open() || !captureFile->resize(0)) {
-            qWarning().noquote() << QStringLiteral("KcGuiEngine::onChangeRecordState: cannot create the "
-                                                   "recording's file %1: %2")
-                                        .arg(captureFile->fileTemplate(), captureFile->errorString());
+            qCWarning(lcGui).noquote()
+                << QStringLiteral("KcGuiEngine::onChangeRecordState: cannot create the "
+                                  "recording's file %1: %2")
+                       .arg(captureFile->fileTemplate(), captureFile->errorString());
         } else if (engine->startCapture(captureFile)) {
             // Queued: the engine may tell from its writer thread, or from
             // within stopCapture().
@@ -125,10 +126,10 @@ void KcGuiEngine::saveRecording()
         if (endedFromOutside) {
             // The question went with the player, not by the user's word.
             recording->setAutoRemove(false);
-            qWarning().noquote() << QStringLiteral(
-                                        "KcGuiEngine::saveRecording: the player was ended before the "
-                                        "recording was saved; it is kept in %1")
-                                        .arg(recording->fileName());
+            qCWarning(lcGui).noquote()
+                << QStringLiteral("KcGuiEngine::saveRecording: the player was ended before the "
+                                  "recording was saved; it is kept in %1")
+                       .arg(recording->fileName());
         }
         delete recording;
         return;

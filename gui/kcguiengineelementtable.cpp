@@ -2,6 +2,7 @@
 
 #include "core/kccoreengine.h"
 #include "core/kcplayersettings.h"
+#include "gui/kcguilog.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/kasoundengineplugin.h"
@@ -26,7 +27,6 @@
 #include "widgets/wtimepanel.h"
 #include "widgets/wtoggledbutton.h"
 
-#include <QDebug>
 #include <QHash>
 
 using playlist::KcPlaylistManager;
@@ -221,8 +221,8 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::controlBindings()
             if (auto *label = qobject_cast<WLabel *>(widget))
                 connect(engine, source, label, &WLabel::setText);
             else
-                qWarning() << QStringLiteral("KcGuiEngine::initElements: typecast error %1!")
-                                  .arg(9 - (id - SkinIdLabelTime));
+                qCWarning(lcGui) << QStringLiteral("KcGuiEngine::initElements: typecast error %1!")
+                                        .arg(9 - (id - SkinIdLabelTime));
             return true;
         });
     };
@@ -315,7 +315,7 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::controlBindings()
                 [](E *engine, QWidget *widget) {
                     auto *edit = qobject_cast<WLineEdit *>(widget);
                     if (!edit) {
-                        qWarning() << "KcSkinEditor::initElements: typecast error 10!";
+                        qCWarning(lcGui) << "KcGuiEngine::initElements: typecast error 10!";
                         return false;
                     }
                     edit->setHintText(tr("Filter"));
@@ -332,7 +332,7 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::controlBindings()
                 [](E *, QWidget *widget) {
                     auto *button = qobject_cast<KcSwitchButton *>(widget);
                     if (!button) {
-                        qWarning() << "KcSkinEditor::initElements: typecast error 10!";
+                        qCWarning(lcGui) << "KcGuiEngine::initElements: typecast error 10!";
                         return false;
                     }
                     button->setEnabled(!KcPluginManager::instance()->visualizations().isEmpty());
@@ -366,7 +366,7 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::displayBindings()
                 if (auto *status = qobject_cast<WNumberStatus *>(widget))
                     status->slotSetNumber(0);
                 else
-                    qWarning() << "KcGuiEngine::initElements: typecast error 3!";
+                    qCWarning(lcGui) << "KcGuiEngine::initElements: typecast error 3!";
                 return true;
             });
     };
@@ -379,7 +379,7 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::displayBindings()
                     panel->setMode(int(KcTimeStatus::TimeMode::WithHours));
                 panel->slotSetCurrentTime(QTime(0, 0, 0, 0));
             } else {
-                qWarning() << "KcGuiEngine::initElements: typecast error 5!";
+                qCWarning(lcGui) << "KcGuiEngine::initElements: typecast error 5!";
             }
             return true;
         };
@@ -394,7 +394,7 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::displayBindings()
                 if (auto *status = qobject_cast<WStatus *>(widget))
                     status->appendElement(0);
                 else
-                    qWarning() << "KcGuiEngine::initElements: typecast error 1!";
+                    qCWarning(lcGui) << "KcGuiEngine::initElements: typecast error 1!";
                 return true;
             }),
         numberStatus(SkinIdStatusFrequency, &E::signalSetFrequency),
@@ -405,7 +405,7 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::displayBindings()
                         line->setText(QStringLiteral(".:: K : e : s : t : r : e : l : l : a ::."));
                         line->startMove();
                     } else {
-                        qWarning() << "KcGuiEngine::initElements: typecast error 4!";
+                        qCWarning(lcGui) << "KcGuiEngine::initElements: typecast error 4!";
                     }
                     return true;
                 }),
@@ -444,7 +444,7 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::displayBindings()
                 if (auto *status = qobject_cast<KcTimeStatus *>(widget))
                     status->slotSetCurrentTime(QTime(0, 0, 0, 0));
                 else
-                    qWarning() << "KcGuiEngine::initElements: typecast error 6!";
+                    qCWarning(lcGui) << "KcGuiEngine::initElements: typecast error 6!";
                 return true;
             }),
         connectedAndStarted<KcFloatStatus>(
@@ -456,7 +456,7 @@ QList<KcGuiEngine::ElementBinding> KcGuiEngine::displayBindings()
                 if (auto *status = qobject_cast<KcFloatStatus *>(widget))
                     status->setValue(QStringLiteral("0"));
                 else
-                    qWarning() << "KcGuiEngine::initElements: typecast error 2!";
+                    qCWarning(lcGui) << "KcGuiEngine::initElements: typecast error 2!";
                 return true;
             }),
     };

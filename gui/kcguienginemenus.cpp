@@ -6,6 +6,7 @@
 #include "core/kcplayersettings.h"
 #include "core/keinterfacesettings.h"
 #include "gui/buttontooltips.h"
+#include "gui/kcguilog.h"
 #include "gui/kcupdaterlauncher.h"
 #include "gui/playerhotkeys.h"
 #include "gui/trayframes.h"
@@ -27,7 +28,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QDebug>
 #include <QTimer>
 
 #include <array>
@@ -277,7 +277,7 @@ void KcGuiEngine::setTrayIcon(int frame)
     if (strip.isNull())
         strip = QPixmap(QStringLiteral(":/tray.png"));
     if (strip.width() / 4 == 0)
-        qWarning() << "KcGuiEngine::setTrayIcon: icon width=0";
+        qCWarning(lcGui) << "KcGuiEngine::setTrayIcon: icon width=0";
     const QIcon icon = trayframes::trayIcon(trayframes::trayFrame(strip, frame));
     trayIcon->setIcon(icon);
     trayIcon->setVisible(true);

@@ -10,6 +10,7 @@
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
 #include "gui/guitexts.h"
+#include "gui/kcguilog.h"
 #include "gui/trayframes.h"
 #include "host/kcpluginmanager.h"
 #include "library/audio/kcaudiolibrary.h"
@@ -33,7 +34,6 @@
 #include "widgets/wslider.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFile>
 #include <QHelpEvent>
 #include <QTemporaryFile>
@@ -222,7 +222,7 @@ void KcGuiEngine::slotChannelStateChanged(int state)
         setTrayIcon(trayframes::frameOfState(state));
         break;
     default:
-        qWarning() << "KcGuiEngine::slotChannelStateChenged: unknown playback state!";
+        qCWarning(lcGui) << "KcGuiEngine::slotChannelStateChanged: unknown playback state!";
         return;
     }
     Q_EMIT signalSetPlaybackStatus(0, state - 1);
@@ -284,7 +284,7 @@ void KcGuiEngine::slotFinishPreviewPosition()
 {
     auto *slider = qobject_cast<WSlider *>(sender());
     if (!slider) {
-        qWarning() << "KcGuiEngine::slotFinishPreviewPosition: typecast error!";
+        qCWarning(lcGui) << "KcGuiEngine::slotFinishPreviewPosition: typecast error!";
         return;
     }
     KcCoreEngine::instance()->seek(slider->value() * 1000);
@@ -345,8 +345,8 @@ void KcGuiEngine::onChangeCurrentTrackRating(int rating)
         if (stored)
             storedRating = rating;
         else
-            qWarning().noquote() << "KcGuiEngine::onChangeCurrentTrackRating: the rating of" << rated->file()
-                                 << "was not stored";
+            qCWarning(lcGui).noquote() << "KcGuiEngine::onChangeCurrentTrackRating: the rating of"
+                                       << rated->file() << "was not stored";
         if (request != ratingRequest)
             return;
         if (!stored)
@@ -522,7 +522,7 @@ int KcGuiEngine::equalizerSliderToIndex(int sliderId) const
 {
     if (sliderId >= SkinIdSliderEqualizer1 && sliderId <= SkinIdSliderEqualizer18)
         return sliderId - SkinIdSliderEqualizer1;
-    qWarning() << "KcGuiEngine::equalizerSliderToIndex: unknown slider";
+    qCWarning(lcGui) << "KcGuiEngine::equalizerSliderToIndex: unknown slider";
     return 0;
 }
 

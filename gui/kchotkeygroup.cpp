@@ -1,6 +1,7 @@
 #include "gui/kchotkeygroup.h"
 
-#include <QDebug>
+#include "gui/kcguilog.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QUuid>
@@ -85,7 +86,7 @@ void KcHotkeyGroup::onChangeHotkey(int type)
     auto *sender = qobject_cast<KcHotkey *>(this->sender());
     const int index = indexOf(sender);
     if (index < 0) {
-        qWarning() << "KcHotkeyGroup::onHotkeyChanged: hotkey not found";
+        qCWarning(lcGui) << "KcHotkeyGroup::onChangeHotkey: hotkey not found";
         return;
     }
     const QKeySequence key = sender->key(type);

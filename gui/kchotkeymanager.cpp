@@ -1,6 +1,7 @@
 #include "gui/kchotkeymanager.h"
 
-#include <QDebug>
+#include "gui/kcguilog.h"
+
 #include <QHash>
 #include <QKeySequence>
 
@@ -99,7 +100,7 @@ void KcHotkeyManager::onChangeGroup()
 {
     const int position = int(groups.indexOf(qobject_cast<KcHotkeyGroup *>(sender())));
     if (position < 0) {
-        qWarning() << "PKcHotkeyManager::onChangeGroup: group not found";
+        qCWarning(lcGui) << "KcHotkeyManager::onChangeGroup: group not found";
         return;
     }
     Q_EMIT groupChanged(position);
@@ -110,7 +111,7 @@ void KcHotkeyManager::onChangeHotkey(int index, int type)
     auto *group = qobject_cast<KcHotkeyGroup *>(sender());
     const int position = int(groups.indexOf(group));
     if (position < 0) {
-        qWarning() << "PKcHotkeyManager::onChangeHotkey: group not found";
+        qCWarning(lcGui) << "KcHotkeyManager::onChangeHotkey: group not found";
         return;
     }
     const KcHotkey *hotkey = group->hotkeyAt(index);

@@ -1,6 +1,7 @@
 #include "gui/kcrecordingcopy.h"
 
-#include <QDebug>
+#include "gui/kcguilog.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -55,10 +56,10 @@ void KcRecordingCopy::run()
     const QString error = copyWhole(recording->fileName(), targetName);
     if (!error.isEmpty()) {
         recording->setAutoRemove(false);
-        qWarning().noquote() << QStringLiteral(
-                                    "KcRecordingCopy::run: cannot save the recording as %1: %2; it is "
-                                    "kept in %3")
-                                    .arg(targetName, error, recording->fileName());
+        qCWarning(lcGui).noquote() << QStringLiteral(
+                                          "KcRecordingCopy::run: cannot save the recording as %1: %2; it is "
+                                          "kept in %3")
+                                          .arg(targetName, error, recording->fileName());
     }
     Q_EMIT copied(error);
 }

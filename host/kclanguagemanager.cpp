@@ -1,5 +1,7 @@
 #include "host/kclanguagemanager.h"
 
+#include "host/kchostlog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
@@ -129,8 +131,8 @@ bool KcLanguageManager::apply()
         }
     }
     if (!mainLoaded) {
-        qWarning("KcLanguageManager::apply: unable to load %s of %s; back to the default language",
-                 mainTranslation, qPrintable(languages.at(selected).code));
+        qCWarning(lcHost, "KcLanguageManager::apply: unable to load %s of %s; back to the default language",
+                  mainTranslation, qPrintable(languages.at(selected).code));
         removeTranslators();
         selected = 0;
         Q_EMIT selectedChanged(selected);

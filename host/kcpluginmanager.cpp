@@ -8,6 +8,7 @@
 #include "host/kcpluginmanager.h"
 
 #include "host/kaqtpluginloader.h"
+#include "host/kchostlog.h"
 #include "host/kctextdecoder.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/kasoundengineplugin.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QDataStream>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -111,7 +111,7 @@ QStringList KcPluginManager::findPluginFiles(int kindMask) const
 {
     const QDir dir(folder);
     if (!dir.exists()) {
-        qDebug() << "Directory" << folder << "not exists!";
+        qCDebug(lcHost) << "KcPluginManager::findPluginFiles: Directory" << folder << "not exists!";
         return {};
     }
     QStringList filters;
@@ -162,8 +162,9 @@ KiPluginLoader *KcPluginManager::createLoader(const QUuid &ownerId)
 {
     KiPluginLoader *prototype = prototypes.value(ownerId);
     if (!prototype) {
-        qWarning().noquote() << "Failed to create a loader for this type of plugin. Loader owner = " +
-                                    ownerId.toString();
+        qCWarning(lcHost).noquote() << "KcPluginManager::createLoader: Failed to create a loader for this "
+                                       "type of plugin. Loader owner = " +
+                                           ownerId.toString();
         return nullptr;
     }
     return prototype->create();
@@ -190,9 +191,9 @@ KiPlugin *KcPluginManager::loadPlugin(const QUuid &ownerId, const QString &path)
     }
     const QUuid id = plugin->uuid();
     if (const KiPluginLoader *first = loaderOf(id)) {
-        qWarning().noquote() << QStringLiteral(
-                                    "Duplicate plugin id! %1 of %2 is the id of %3, which stays loaded")
-                                    .arg(id.toString(), loader->fileName(), first->fileName());
+        qCWarning(lcHost).noquote()
+            << QStringLiteral("Duplicate plugin id! %1 of %2 is the id of %3, which stays loaded")
+                   .arg(id.toString(), loader->fileName(), first->fileName());
         loader->unload();
         delete loader;
         return nullptr;
@@ -239,7 +240,8 @@ KiPlugin *KcPluginManager::loadPlugin(KcPluginEntry *entry)
     loader->loadFile(entry->filePath);
     KiPlugin *plugin = loader->instance();
     if (!plugin || loaderOf(plugin->uuid())) {
-        qWarning().noquote() << "Pluing loading failed!" << loader->fileName();
+        qCWarning(lcHost).noquote() << "KcPluginManager::loadPlugin: Plugin loading failed!"
+                                    << loader->fileName();
         loader->unload();
         delete loader;
         return nullptr;

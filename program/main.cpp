@@ -15,12 +15,12 @@
 #include "platform/log/kclogger.h"
 #include "program/kcguiengineadapter.h"
 #include "program/kcmessageboxes.h"
+#include "program/kcprogramlog.h"
 #include "program/kcsecondstart.h"
 #include "program/kcskinmanageradapter.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
         if (!KcSecondStart::handOver(app, app.fileArguments())) {
             const QString text = QStringLiteral("Another instance of ") + ApplicationName +
                                  QStringLiteral(" holds the instance lock but did not answer; not starting");
-            qWarning().noquote() << text;
+            qCWarning(lcProgram).noquote() << "main:" << text;
         }
         return 0;
     }

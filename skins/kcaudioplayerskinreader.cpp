@@ -10,13 +10,13 @@
 #include "skins/kcskinelement.h"
 #include "skins/kcskinfiles.h"
 #include "skins/kcskinnametable.h"
+#include "skins/kcskinslog.h"
 #include "skins/kcskinvaluecodec.h"
 #include "skins/keskinelementid.h"
 #include "skins/keskinelementtype.h"
 #include "skins/keskinproperty.h"
 
 #include <QBuffer>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -175,9 +175,10 @@ bool KcAudioPlayerSkinReader::save(KcAudioPlayerSkin *skin, const QString &file,
     archive = nullptr;
     if (!written) {
         QFile::remove(temporaryPath);
-        qWarning().noquote() << QStringLiteral("KcAudioPlayerSkinReader::save: cannot write %1; the previous "
-                                               "file is kept")
-                                    .arg(path);
+        qCWarning(lcSkins).noquote() << QStringLiteral(
+                                            "KcAudioPlayerSkinReader::save: cannot write %1; the previous "
+                                            "file is kept")
+                                            .arg(path);
         return false;
     }
     return KcSafeFileWriter::replace(temporaryPath, path);
@@ -321,8 +322,8 @@ bool KcAudioPlayerSkinReader::writeSkinFile(const QString &folder, const QString
         QZipFile entry(archive);
         if (!entry.open(QIODevice::WriteOnly, QZipNewFileInfo(folder + fileName), nullptr, 0, 8, -1, false,
                         -15, 8, 0)) {
-            qWarning() << "KcSkinReader::saveWindow: can't open zip-archive to write!" << entry.errorString();
-            qWarning() << "Can't open zip-archive to write!";
+            qCWarning(lcSkins) << "KcAudioPlayerSkinReader::writeSkinFile: can't open zip-archive to write!"
+                               << entry.errorString();
             return false;
         }
         const bool written = entry.write(bytes) == bytes.size();
@@ -381,11 +382,11 @@ bool KcAudioPlayerSkinReader::readElement(pugi::xml_node node, KcSkinElement *el
     const QString name = attribute(node, "name");
     const QString type = attribute(node, "type");
     if (!elementNames.lookup(name, &element->id)) {
-        qWarning() << "Unsupported skin element" << name;
+        qCWarning(lcSkins) << "Unsupported skin element" << name;
         return false;
     }
     if (!elementTypes.lookup(type, &element->type)) {
-        qWarning() << "Unsupported skin element" << type;
+        qCWarning(lcSkins) << "Unsupported skin element" << type;
         return false;
     }
     element->link = attribute(node, "link");
@@ -404,7 +405,7 @@ bool KcAudioPlayerSkinReader::readSection(pugi::xml_node node, KcSkinElement *el
     // A container with unknown words is left out; a window or menu fails
     // the load.
     if (!kind)
-        qWarning() << "Unsupported skin element" << (element->id ? type : name);
+        qCWarning(lcSkins) << "Unsupported skin element" << (element->id ? type : name);
     else
         refuse(QStringLiteral("%1 \"%2\" of type \"%3\" is unknown").arg(QLatin1String(kind), name, type));
     return false;

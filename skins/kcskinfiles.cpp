@@ -1,6 +1,7 @@
 #include "skins/kcskinfiles.h"
 
 #include "common/qzipfile.h"
+#include "skins/kcskinslog.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,13 +18,13 @@ bool sizeFits(const QSize &size, const QString &name)
 {
     if (size.width() <= KcSkinFiles::maxImageSide && size.height() <= KcSkinFiles::maxImageSide)
         return true;
-    qWarning().noquote() << QStringLiteral(
-                                "KcSkinFiles::imageFits: picture %1 is %2 x %3 pixels, over %4 x %4; "
-                                "refused")
-                                .arg(name)
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(KcSkinFiles::maxImageSide);
+    qCWarning(lcSkins).noquote() << QStringLiteral(
+                                        "KcSkinFiles::imageFits: picture %1 is %2 x %3 pixels, over %4 x %4; "
+                                        "refused")
+                                        .arg(name)
+                                        .arg(size.width())
+                                        .arg(size.height())
+                                        .arg(KcSkinFiles::maxImageSide);
     return false;
 }
 
@@ -61,7 +62,7 @@ bool KcSkinFiles::readDocumentFile(const QString &path, QByteArray *out)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     if (file.size() > maxDocumentBytes) {
-        qWarning().noquote()
+        qCWarning(lcSkins).noquote()
             << QStringLiteral("KcSkinFiles::readDocumentFile: %1 is over 16 MB; refused").arg(path);
         return false;
     }
@@ -73,9 +74,9 @@ bool KcSkinFiles::readPackageEntry(const QString &package, const QString &entryN
                                    QByteArray *out, QString *error)
 {
     if (QFileInfo(package).size() > maxPackageBytes) {
-        qWarning().noquote() << QStringLiteral(
-                                    "KcSkinFiles::readPackageEntry: package %1 is over 64 MB; refused")
-                                    .arg(package);
+        qCWarning(lcSkins).noquote()
+            << QStringLiteral("KcSkinFiles::readPackageEntry: package %1 is over 64 MB; refused")
+                   .arg(package);
         *error = QStringLiteral("package over 64 MB");
         return false;
     }
@@ -85,11 +86,11 @@ bool KcSkinFiles::readPackageEntry(const QString &package, const QString &entryN
         return false;
     }
     if (entry.uncompressedSize() > maxBytes) {
-        qWarning().noquote() << QStringLiteral(
-                                    "KcSkinFiles::readPackageEntry: entry %1 of %2 claims %3 bytes; "
-                                    "refused")
-                                    .arg(entryName, package)
-                                    .arg(entry.uncompressedSize());
+        qCWarning(lcSkins).noquote() << QStringLiteral(
+                                            "KcSkinFiles::readPackageEntry: entry %1 of %2 claims %3 bytes; "
+                                            "refused")
+                                            .arg(entryName, package)
+                                            .arg(entry.uncompressedSize());
         *error = QStringLiteral("entry too large");
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "skins/kabaseskin.h"
 #include "skins/kcskinscanner.h"
+#include "skins/kcskinslog.h"
 #include "skins/kiskinfactory.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ void KcSkinManager::setSkinsPath(const QString &path)
 void KcSkinManager::setDefaultSkinsPath(const QString &path)
 {
     if (scanning) {
-        qWarning("KcSkinManager::setDefaultSkinsPath: called during a scan; ignored");
+        qCWarning(lcSkins, "KcSkinManager::setDefaultSkinsPath: called during a scan; ignored");
         return;
     }
     const QString folder = canonicalFolder(path);
@@ -95,7 +96,7 @@ void KcSkinManager::rebuild()
     }
     refused = scanner.refused();
     for (auto it = refused.cbegin(); it != refused.cend(); ++it)
-        qWarning().noquote()
+        qCWarning(lcSkins).noquote()
             << QStringLiteral("KcSkinManager::rebuild: %1 is not listed: %2").arg(it.key(), it.value());
     scanning = false;
 }
@@ -103,7 +104,7 @@ void KcSkinManager::rebuild()
 KaBaseSkin *KcSkinManager::skin(const QString &name, bool clearPreviousMark, bool bypassCache)
 {
     if (scanning) {
-        qWarning("KcSkinManager::skin: called during a scan; no skin");
+        qCWarning(lcSkins, "KcSkinManager::skin: called during a scan; no skin");
         return nullptr;
     }
     KcSkinInfo *info = nullptr;

@@ -3,8 +3,7 @@
 #include "common/qziparchive.h"
 #include "common/qzipfile.h"
 #include "skins/kcskinfiles.h"
-
-#include <QDebug>
+#include "skins/kcskinslog.h"
 
 bool KcSkinPackageContents::read(const QString &package)
 {
@@ -23,9 +22,9 @@ bool KcSkinPackageContents::read(const QString &package)
         const qint64 size = file.uncompressedSize();
         total += size;
         if (size < 0 || total > KcSkinFiles::maxPackageBytes) {
-            qWarning().noquote() << QStringLiteral(
-                                        "KcSkinPackageContents::read: %1 unpacks to over 64 MB; refused")
-                                        .arg(package);
+            qCWarning(lcSkins).noquote()
+                << QStringLiteral("KcSkinPackageContents::read: %1 unpacks to over 64 MB; refused")
+                       .arg(package);
             entries.clear();
             return false;
         }

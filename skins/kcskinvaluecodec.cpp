@@ -4,6 +4,7 @@
 #include "skins/kccoloredfont.h"
 #include "skins/kcskinnametable.h"
 #include "skins/kcskinproperty.h"
+#include "skins/kcskinslog.h"
 #include "skins/keskinvaluetype.h"
 
 #include <QColor>
@@ -48,7 +49,7 @@ void appendChild(pugi::xml_node node, const char *name, int value)
 
 void warnUnsupported()
 {
-    qWarning("KcSkinReader::prepareProperty: unsupported property type");
+    qCWarning(lcSkins, "KcSkinReader::prepareProperty: unsupported property type");
 }
 
 QColor readColor(pugi::xml_node node, int missingAlpha)

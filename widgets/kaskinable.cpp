@@ -3,8 +3,8 @@
 #include "skins/kcskinelement.h"
 #include "skins/keskinpixmapdirection.h"
 #include "skins/keskinproperty.h"
+#include "widgets/kcwidgetslog.h"
 
-#include <QDebug>
 #include <QMap>
 #include <QPainter>
 #include <QWidget>
@@ -113,7 +113,7 @@ QRect corners(int left, int top, int right, int bottom)
 void stretchPixmap(const QPixmap *source, QPixmap *target, const QList<QRect> &rects, int direction)
 {
     if (!source || !target) {
-        qWarning() << "KaSkinable::stretchPixmap: NULL pointer";
+        qCWarning(lcWidgets) << "KaSkinable::stretchPixmap: NULL pointer";
         return;
     }
     target->fill(QColor(0, 0, 0, 0));

@@ -1,10 +1,10 @@
 #include "widgets/kchelperwindow.h"
 
 #include "widgets/kcbasewindow.h"
+#include "widgets/kcwidgetslog.h"
 #include "widgets/kcwindowsnap.h"
 
 #include <QBoxLayout>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,7 +27,7 @@ void KcHelperWindow::mousePressEvent(QMouseEvent *event)
     else if (helperType == Resize)
         edges = window ? window->borderAt(dragOffset) : 0;
     else
-        qWarning() << "KcHelperWindow::mousePressEvent: unknown helper type.";
+        qCWarning(lcWidgets) << "KcHelperWindow::mousePressEvent: unknown helper type.";
 }
 
 void KcHelperWindow::mouseMoveEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #include "widgets/kcmultiselectabledirmodel.h"
 
-#include <QDebug>
+#include "widgets/kcwidgetslog.h"
+
 #include <QFileIconProvider>
 #include <QTreeView>
 
@@ -262,7 +263,7 @@ void KcMultiSelectableDirModel::walk()
         return; // tried again when a drive comes
     int slash = int(pendingPath.indexOf(QLatin1Char('/')));
     if (slash < 0) {
-        qDebug() << "BAD PATH: " << pendingPath;
+        qCDebug(lcWidgets) << "KcMultiSelectableDirModel::walk: BAD PATH: " << pendingPath;
         pendingPath.clear();
         return;
     }

@@ -13,10 +13,10 @@
 #include "widgets/kcplaylistdelegate.h"
 #include "widgets/kcplaylistproxymodel.h"
 #include "widgets/kcprogresspainter.h"
+#include "widgets/kcwidgetslog.h"
 
 #include <QApplication>
 #include <QCommonStyle>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDrag>
 #include <QFile>
@@ -342,7 +342,7 @@ void KcPlaylistWidget::onPlayTrackByIndex(QModelIndex index)
             manager()->setActivePlaylist(selectedId);
         const auto item = manager()->item(selectedId, playlistRow(index));
         if (!item) {
-            qWarning() << " KcPlaylistWidget::onPlayTrackByIndex:  track not found!";
+            qCWarning(lcWidgets) << "KcPlaylistWidget::onPlayTrackByIndex: track not found!";
             return;
         }
         Q_EMIT currentTrackChanged(item);

@@ -13,9 +13,9 @@
 #include "widgets/kcplaylistdelegate.h"
 #include "widgets/kcplaylistproxymodel.h"
 #include "widgets/kctrackfiledeletion.h"
+#include "widgets/kcwidgetslog.h"
 
 #include <QCursor>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -183,8 +183,8 @@ void KcPlaylistWidget::onTriggerActionOpenLocation()
     const QFileInfo file(chosen.first().data(int(KeTrackRole::File)).toString());
     if (!file.exists() || openUrl(QUrl::fromLocalFile(file.absolutePath())))
         return;
-    qWarning().noquote() << "KcPlaylistWidget::onTriggerActionOpenLocation: no program opens"
-                         << file.absolutePath();
+    qCWarning(lcWidgets).noquote() << "KcPlaylistWidget::onTriggerActionOpenLocation: no program opens"
+                                   << file.absolutePath();
     KiModalBoxes::current()->warning(this, tr("Open location"),
                                      tr("No program to open the folder %1 was found. A desktop opens folders "
                                         "through xdg-open (package xdg-utils).")
@@ -254,7 +254,7 @@ void KcPlaylistWidget::switchTrackState(const QModelIndex &index)
         return;
     const auto item = itemAt(index);
     if (!item) {
-        qWarning() << " KcPlaylistWidget::switchTrackState:  track not found!";
+        qCWarning(lcWidgets) << "KcPlaylistWidget::switchTrackState: track not found!";
         return;
     }
     item->setEnabled(!item->enabled());

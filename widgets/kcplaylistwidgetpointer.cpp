@@ -10,9 +10,9 @@
 #include "widgets/kcmousegestures.h"
 #include "widgets/kcplaylistdelegate.h"
 #include "widgets/kcplaylistproxymodel.h"
+#include "widgets/kcwidgetslog.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -256,7 +256,8 @@ bool KcPlaylistWidget::answerDrag(QDropEvent *event) const
 void KcPlaylistWidget::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!isTrackList()) {
-        qDebug() << "KcPlaylistWidget::dragEnterEvent: playlistType =" << playlistType << ". Unimplemented!";
+        qCDebug(lcWidgets) << "KcPlaylistWidget::dragEnterEvent: playlistType =" << playlistType
+                           << ". Unimplemented!";
         return;
     }
     answerDrag(event);
@@ -265,7 +266,8 @@ void KcPlaylistWidget::dragEnterEvent(QDragEnterEvent *event)
 void KcPlaylistWidget::dragMoveEvent(QDragMoveEvent *event)
 {
     if (!isTrackList()) {
-        qDebug() << "KcPlaylistWidget::dragMoveEvent: playlistType =" << playlistType << ". Unimplemented!";
+        qCDebug(lcWidgets) << "KcPlaylistWidget::dragMoveEvent: playlistType =" << playlistType
+                           << ". Unimplemented!";
         return;
     }
     if (answerDrag(event))

@@ -5,8 +5,8 @@
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
 #include "widgets/kcmenu.h"
+#include "widgets/kcwidgetslog.h"
 
-#include <QDebug>
 #include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
@@ -125,7 +125,7 @@ bool KcTabWidget::visibleRange(int *first, int *count) const
     for (int i = start; i < ids.size(); ++i) {
         sum += tabWidth(i, &ok);
         if (!ok) {
-            qDebug() << "KcTabWidget::paintEvent: Tab pixmap=0";
+            qCDebug(lcWidgets) << "KcTabWidget::visibleRange: Tab pixmap=0";
             return false;
         }
         if (sum > width())
@@ -135,7 +135,7 @@ bool KcTabWidget::visibleRange(int *first, int *count) const
     while (start > 0 && sum < width()) {
         sum += tabWidth(start - 1, &ok);
         if (!ok) {
-            qDebug() << "KcTabWidget::paintEvent: Tab pixmap(2)=0";
+            qCDebug(lcWidgets) << "KcTabWidget::visibleRange: Tab pixmap(2)=0";
             return false;
         }
         if (sum > width())

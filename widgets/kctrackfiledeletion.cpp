@@ -4,8 +4,8 @@
 #include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
 #include "sdk/playlist/kiplaylistitem.h"
+#include "widgets/kcwidgetslog.h"
 
-#include <QDebug>
 #include <QSet>
 
 #include <algorithm>
@@ -74,6 +74,6 @@ void KcTrackFileDeletion::deleteFiles() const
 {
     for (const QString &file : localFiles) {
         if (KcLocalFileName::isFile(file) && !KcLocalFileName::remove(file))
-            qWarning().noquote() << "KcTrackFileDeletion::deleteFiles: cannot delete" << file;
+            qCWarning(lcWidgets).noquote() << "KcTrackFileDeletion::deleteFiles: cannot delete" << file;
     }
 }

@@ -8,9 +8,9 @@
 #include "skins/keskinpixmapstyle.h"
 #include "skins/keskinproperty.h"
 #include "widgets/kcbasewindow.h"
+#include "widgets/kcwidgetslog.h"
 #include "widgets/wabstracrbutton.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,9 +184,7 @@ void WContainer::pack(int mode)
             if (QLayoutItem *anchor = dynamic_cast<QLayoutItem *>(widget))
                 packLayout->addItem(anchor);
             else
-                qWarning() << (skinable->elementType() == SkinTypeTabWidget
-                                   ? "KcContainer::pack: typecast error"
-                                   : "WContainer::pack: typecast error");
+                qCWarning(lcWidgets) << "WContainer::pack: typecast error";
             break;
         default:
             break;

@@ -1,8 +1,8 @@
 #include "widgets/wequalizerdisplay.h"
 
 #include "skins/keskinproperty.h"
+#include "widgets/kcwidgetslog.h"
 
-#include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,7 +40,7 @@ void WEqualizerDisplay::setMaximum(int value)
 void WEqualizerDisplay::slotSetValue(int index, int value)
 {
     if (index < 0 || index >= values.size()) {
-        qWarning().nospace().noquote() << "WEqualizerDisplay::slotSetValue: INDEX = " << index;
+        qCWarning(lcWidgets).nospace().noquote() << "WEqualizerDisplay::slotSetValue: INDEX = " << index;
         return;
     }
     values[index] = clamped(value);
@@ -57,7 +57,7 @@ int WEqualizerDisplay::indexByX(int x) const
 {
     const int w = width();
     if (x < 0 || x > w) {
-        qWarning().nospace().noquote() << "WEqualizerDisplay::indexByX: x out of range ! x = " << x;
+        qCWarning(lcWidgets).nospace().noquote() << "WEqualizerDisplay::indexByX: x out of range ! x = " << x;
         return -1;
     }
     const qsizetype n = values.size();

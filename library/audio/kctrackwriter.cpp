@@ -1,8 +1,7 @@
 #include "library/audio/kctrackwriter.h"
 
 #include "library/audio/kcaudiolibrary.h"
-
-#include <QDebug>
+#include "library/kclibrarylog.h"
 
 #include <atomic>
 #include <optional>
@@ -68,8 +67,8 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
 void KcTrackWriter::lose(const QString &file, const kdb::KexDbException &failure)
 {
     if (losses++ == 0) {
-        qWarning("KcTrackWriter::store: the track %s was not stored after a second try: %s",
-                 qUtf8Printable(file), failure.what());
+        qCWarning(lcLibrary, "KcTrackWriter::store: the track %s was not stored after a second try: %s",
+                  qUtf8Printable(file), failure.what());
         KcAudioLibrary::instance()->saveFailures()->lost(1, file);
     } else if (laterLosses.size() < namedLosses) {
         laterLosses.append(file);
@@ -79,8 +78,8 @@ void KcTrackWriter::lose(const QString &file, const kdb::KexDbException &failure
 void KcTrackWriter::endLosses()
 {
     if (losses > 1)
-        qWarning("KcTrackWriter::store: %lld more tracks were not stored, the first of them %s",
-                 qlonglong(losses - 1), qUtf8Printable(laterLosses.join(QLatin1String(", "))));
+        qCWarning(lcLibrary, "KcTrackWriter::store: %lld more tracks were not stored, the first of them %s",
+                  qlonglong(losses - 1), qUtf8Printable(laterLosses.join(QLatin1String(", "))));
     losses = 0;
     laterLosses.clear();
 }

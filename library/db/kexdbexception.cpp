@@ -1,5 +1,7 @@
 #include "library/db/kexdbexception.h"
 
+#include "library/kclibrarylog.h"
+
 #include <QCoreApplication>
 #include <QtGlobal>
 
@@ -87,9 +89,9 @@ const char *KexDbException::what() const noexcept
 void KexDbException::warn(const char *where) const
 {
     if (m_error == KeDbError::Database)
-        qWarning("%s: %s (SQLite %d)", where, m_message.constData(), m_sqliteCode);
+        qCWarning(lcLibrary, "%s: %s (SQLite %d)", where, m_message.constData(), m_sqliteCode);
     else
-        qWarning("%s: %s", where, m_message.constData());
+        qCWarning(lcLibrary, "%s: %s", where, m_message.constData());
 }
 
 } // namespace kdb

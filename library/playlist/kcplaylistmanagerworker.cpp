@@ -3,6 +3,7 @@
 #include "common/kcbackgroundpriority.h"
 #include "common/kcheap.h"
 #include "common/kexthreadinterruption.h"
+#include "library/kclibrarylog.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplayliststorage.h"
 
@@ -93,9 +94,10 @@ bool KcPlaylistManagerWorker::save()
         }
     } catch (const KexThreadInterruption &) {
         if (m_failing)
-            qWarning("KcPlaylistManagerWorker::save: %lld items of the playlist \"%s\" were not stored: %s",
-                     qlonglong(total - m_done), qUtf8Printable(playlist->name()),
-                     qUtf8Printable(kdb::describe(*m_failing)));
+            qCWarning(lcLibrary,
+                      "KcPlaylistManagerWorker::save: %lld items of the playlist \"%s\" were not stored: %s",
+                      qlonglong(total - m_done), qUtf8Printable(playlist->name()),
+                      qUtf8Printable(kdb::describe(*m_failing)));
         return false;
     }
     return true;

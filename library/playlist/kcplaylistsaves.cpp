@@ -1,5 +1,6 @@
 #include "library/playlist/kcplaylistsaves.h"
 
+#include "library/kclibrarylog.h"
 #include "library/playlist/kcplaylistmanagerworker.h"
 
 #include <QPointer>
@@ -36,7 +37,8 @@ KcPlaylistSaves::KcPlaylistSaves(QObject *parent) : QObject(parent) {}
 KcPlaylistSaves::~KcPlaylistSaves()
 {
     if (!stopAll(QDeadlineTimer(stopWaitMs)))
-        qWarning("KcPlaylistSaves: a save did not stop within %d ms", stopWaitMs);
+        qCWarning(lcLibrary, "KcPlaylistSaves::~KcPlaylistSaves: a save did not stop within %d ms",
+                  stopWaitMs);
 }
 
 Qt::HANDLE KcPlaylistSaves::start(const QSharedPointer<kdb::KcDatabase> &db, const QList<Item> &items,

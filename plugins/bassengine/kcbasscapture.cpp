@@ -1,8 +1,8 @@
 #include "plugins/bassengine/kcbasscapture.h"
 
 #include "platform/audio/dsp/kcaudioencode.h"
+#include "plugins/bassengine/kcbassenginelog.h"
 
-#include <QDebug>
 #include <QFile>
 
 #include <cerrno>
@@ -11,7 +11,8 @@ namespace
 {
 void logBassError()
 {
-    qWarning().noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
+    qCWarning(lcBassEngine).noquote()
+        << QStringLiteral("KcBassCapture::stop: BASS Error. Code = %1").arg(BASS_ErrorGetCode());
 }
 
 // user is the engine's connector, which outlives its encoders.
@@ -40,11 +41,11 @@ bool KcBassCapture::start(QIODevice *device, HSTREAM stream, bool bassInitialise
     if (!encoder) {
         const int reason = errno;
         const int code = BASS_ErrorGetCode();
-        qWarning().noquote() << QStringLiteral("KcBassCapture::start: cannot record into %1: %2")
-                                    .arg(file->fileName(),
-                                         code == BASS_ERROR_CREATE
-                                             ? qt_error_string(reason)
-                                             : QStringLiteral("sound library error %1").arg(code));
+        qCWarning(lcBassEngine).noquote()
+            << QStringLiteral("KcBassCapture::start: cannot record into %1: %2")
+                   .arg(file->fileName(), code == BASS_ERROR_CREATE
+                                              ? qt_error_string(reason)
+                                              : QStringLiteral("sound library error %1").arg(code));
         return false;
     }
     BASS_Encode_SetNotify(encoder, onEncoderFailure, m_connector);

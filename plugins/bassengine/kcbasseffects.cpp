@@ -1,8 +1,7 @@
 #include "plugins/bassengine/kcbasseffects.h"
 
 #include "platform/audio/dsp/kcaudiofx.h"
-
-#include <QDebug>
+#include "plugins/bassengine/kcbassenginelog.h"
 
 #include <algorithm>
 
@@ -28,7 +27,7 @@ int KcBassEffects::defaultEffectValue(int effect) const
     case 64:
         return 33;
     default:
-        qWarning() << "KcBassSoundEngine::defaultEffectValue: unsupported effect type" << effect;
+        qCWarning(lcBassEngine) << "KcBassSoundEngine::defaultEffectValue: unsupported effect type" << effect;
         return 0;
     }
 }

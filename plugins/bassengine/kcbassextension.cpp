@@ -3,10 +3,10 @@
 #include "platform/audio/addon/kcaudioaddon.h"
 #include "platform/audio/addon/kcelfsharedobject.h"
 #include "platform/log/kclogger.h"
+#include "plugins/bassengine/kcbassenginelog.h"
 #include "sdk/keplugintype.h"
 
 #include <QCryptographicHash>
-#include <QDebug>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -72,8 +72,8 @@ bool KcBassExtension::load(const QString &path)
     if (!m_plugin) {
         const int code = BASS_ErrorGetCode();
         if (code == BASS_ERROR_FILEOPEN || code == BASS_ERROR_VERSION) {
-            qWarning().noquote().nospace()
-                << tr("BASS Plugin") << " " << path << " - "
+            qCWarning(lcBassEngine).noquote().nospace()
+                << "KcBassExtension::load: " << tr("BASS Plugin") << " " << path << " - "
                 << (code == BASS_ERROR_FILEOPEN ? tr("Error by open file!") : tr("Unsupported version!"));
         }
         return false;

@@ -1,10 +1,10 @@
 #include "plugins/bassengine/kcbasssettings.h"
 
 #include "platform/audio/kcaudio.h"
+#include "plugins/bassengine/kcbassenginelog.h"
 #include "sdk/kasoundengineplugin.h"
 
 #include <QDataStream>
-#include <QDebug>
 
 #include <cstring>
 
@@ -110,7 +110,7 @@ void KcBassSettings::load(QDataStream &stream)
     stream >> buffer >> device >> record >> net >> prebuffer >> noPlay >> period >> threads >> readTimeout >>
         timeout >> volumeCurve >> panCurve;
     if (stream.status() != QDataStream::Ok) {
-        qWarning() << "KcBassSettings::load: the settings blob is truncated, nothing taken";
+        qCWarning(lcBassEngine) << "KcBassSettings::load: the settings blob is truncated, nothing taken";
         return;
     }
     bufferLength = buffer;
@@ -141,8 +141,8 @@ bool KcBassSettings::setProxy(const KcProxySettings &proxySettings)
         }
         const QByteArray bytes = text.toLocal8Bit();
         if (bytes.size() >= proxyBufferSize) {
-            qWarning() << "KcBassSettings::setProxy: proxy text of" << bytes.size()
-                       << "bytes is too long, refused";
+            qCWarning(lcBassEngine) << "KcBassSettings::setProxy: proxy text of" << bytes.size()
+                                    << "bytes is too long, refused";
             ok = false;
         } else {
             proxy = text;

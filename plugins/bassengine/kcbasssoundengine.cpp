@@ -4,6 +4,7 @@
 #include "platform/audio/kcaudioformats.h"
 #include "platform/audio/net/kcaudionet.h"
 #include "plugins/bassengine/kcbassbuffering.h"
+#include "plugins/bassengine/kcbassenginelog.h"
 #include "plugins/bassengine/kcbassextensionloader.h"
 #include "plugins/bassengine/kcbasssettings.h"
 #include "plugins/bassengine/kcbasssettingswidget.h"
@@ -15,7 +16,6 @@
 #include "sdk/keplugintype.h"
 
 #include <QDataStream>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QPixmap>
@@ -100,7 +100,7 @@ bool KcBassSoundEngine::resetSettingsWidget(QWidget *widget)
 
 void KcBassSoundEngine::logBassError()
 {
-    qWarning().noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
+    qCWarning(lcBassEngine).noquote() << QStringLiteral("BASS Error. Code = %1").arg(BASS_ErrorGetCode());
 }
 
 bool KcBassSoundEngine::init()
@@ -110,7 +110,8 @@ bool KcBassSoundEngine::init()
         return false;
     }
     if (m_device == -1 && BASS_GetDevice() == 0 && !qEnvironmentVariableIsSet("KC_AUDIO_DEVICE"))
-        qWarning() << "KcBassSoundEngine::init: no sound output found, playing on the \"No sound\" device";
+        qCWarning(lcBassEngine)
+            << "KcBassSoundEngine::init: no sound output found, playing on the \"No sound\" device";
     BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 1);
     BASS_SetConfig(BASS_CONFIG_FLOATDSP, 1);
     BASS_SetConfigPtr(BASS_CONFIG_NET_PROXY, KcBassSettings::proxyBuffer());
@@ -260,7 +261,8 @@ void KcBassSoundEngine::onStreamError(int code)
         return;
     // The failure itself reaches the log once, with its reason, when the
     // player is told of it.
-    qDebug().noquote() << QStringLiteral("BASS Error. Code = %1").arg(code);
+    qCDebug(lcBassEngine).noquote()
+        << QStringLiteral("KcBassSoundEngine::onStreamError: BASS Error. Code = %1").arg(code);
     errorCode = code;
     const auto *thread = static_cast<KcCreateStreamThread *>(sender());
     m_failure = thread->failure();

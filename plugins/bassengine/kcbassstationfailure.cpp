@@ -1,8 +1,7 @@
 #include "plugins/bassengine/kcbassstationfailure.h"
 
+#include "plugins/bassengine/kcbassenginelog.h"
 #include "sdk/kasoundengineplugin.h"
-
-#include <QDebug>
 
 namespace
 {
@@ -62,7 +61,7 @@ void KcBassStationFailure::report(const QString &location, KcUrlFailure failure,
 {
     if (failure == KcUrlFailure::Aborted)
         return;
-    qWarning().noquote() << QStringLiteral("KcBassSoundEngine::poll: station %1 failed: %2")
-                                .arg(location, reason(failure, httpStatus));
+    qCWarning(lcBassEngine).noquote() << QStringLiteral("KcBassSoundEngine::poll: station %1 failed: %2")
+                                             .arg(location, reason(failure, httpStatus));
     Q_EMIT connector.error(message(failure, httpStatus));
 }

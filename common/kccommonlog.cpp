@@ -1,0 +1,3 @@
+#include "common/kccommonlog.h"
+
+Q_LOGGING_CATEGORY(lcCommon, "kestrella.common")

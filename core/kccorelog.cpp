@@ -1,0 +1,3 @@
+#include "core/kccorelog.h"
+
+Q_LOGGING_CATEGORY(lcCore, "kestrella.core")

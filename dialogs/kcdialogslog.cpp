@@ -1,0 +1,3 @@
+#include "dialogs/kcdialogslog.h"
+
+Q_LOGGING_CATEGORY(lcDialogs, "kestrella.dialogs")

@@ -1,0 +1,3 @@
+#include "gui/kcguilog.h"
+
+Q_LOGGING_CATEGORY(lcGui, "kestrella.gui")

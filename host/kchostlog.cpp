@@ -1,0 +1,3 @@
+#include "host/kchostlog.h"
+
+Q_LOGGING_CATEGORY(lcHost, "kestrella.host")

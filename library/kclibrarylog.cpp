@@ -1,0 +1,3 @@
+#include "library/kclibrarylog.h"
+
+Q_LOGGING_CATEGORY(lcLibrary, "kestrella.library")

@@ -1,0 +1,3 @@
+#include "plugins/bassengine/kcbassenginelog.h"
+
+Q_LOGGING_CATEGORY(lcBassEngine, "kestrella.bassengine")

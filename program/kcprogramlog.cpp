@@ -1,0 +1,3 @@
+#include "program/kcprogramlog.h"
+
+Q_LOGGING_CATEGORY(lcProgram, "kestrella.program")

@@ -1,0 +1,3 @@
+#include "skins/kcskinslog.h"
+
+Q_LOGGING_CATEGORY(lcSkins, "kestrella.skins")

@@ -1,0 +1,3 @@
+#include "widgets/kcwidgetslog.h"
+
+Q_LOGGING_CATEGORY(lcWidgets, "kestrella.widgets")
