@@ -2,10 +2,14 @@
 
 #include "platform/log/kcwholelinefilesink.h"
 
-#include <QDebug>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <spdlog/spdlog.h>
+
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcLog, "kestrella.log")
 
 namespace
 {
@@ -23,7 +27,10 @@ void captureHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 {
     if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
         if (auto log = spdlog::get(capturedName)) {
-            const std::string text = message.toStdString();
+            // A line of a category of its own names it, as Qt's output does.
+            std::string text = message.toStdString();
+            if (context.category && std::strcmp(context.category, "default") != 0)
+                text = std::string(context.category) + ": " + text;
             if (type == QtWarningMsg)
                 log->warn("{}", text);
             else if (type == QtCriticalMsg)
@@ -50,7 +57,7 @@ bool KcLogger::open(const QString &name, const QString &filePath)
         log->flush_on(spdlog::level::info);
         spdlog::register_logger(log);
     } catch (const spdlog::spdlog_ex &e) {
-        qWarning().noquote() << "KcLogger::open: cannot open" << filePath << ":" << e.what();
+        qCWarning(lcLog).noquote() << "KcLogger::open: cannot open" << filePath << ":" << e.what();
         return false;
     }
     return true;

@@ -30,8 +30,10 @@ public:
     static void close(const QString &name);
     // Installs a Qt message handler that writes every warning, critical and
     // fatal message to the named logger too, then hands each message on to
-    // the handler installed before (Qt's own prints to stderr). Debug and
-    // info messages only go on. Call from the main thread while no other
+    // the handler installed before (Qt's own prints to stderr). A message of
+    // a category other than "default" is written after its category's name,
+    // as Qt prints it: "kestrella.library: KcTrackWriter::store: ...". Debug
+    // and info messages only go on. Call from the main thread while no other
     // thread logs.
     static void captureQtMessages(const QString &name);
 };
