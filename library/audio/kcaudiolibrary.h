@@ -36,7 +36,11 @@ class KcTrackWriter;
 
 // The media library service: finds or creates tracks, albums, artists,
 // composers, genres and pictures (the track creator of the providers),
-// stores them, and runs the long library jobs on worker threads.
+// stores them, and runs the long library jobs on worker threads. Its work
+// is split by concern over kcaudiolibrary*.cpp: set-up (kcaudiolibrary.cpp),
+// storing the entity graph and the save slots (storage), the track creator
+// (creator), cache upkeep and the update tick (caches), starting and
+// stopping jobs (jobs), and what the jobs report (results).
 //
 // Entities that are created and not yet stored are kept in six caches, one
 // per kind, so that repeated requests give one object; each timer tick (5 s)
@@ -207,9 +211,12 @@ Q_SIGNALS:
 public Q_SLOTS:
     // The save slots run on the calling thread and answer false on a
     // database error (the transaction rolls back, a warning names the
-    // operation and the database's words) or for an entity of a foreign
-    // class. A caller that drops the answer would announce a value as
-    // stored that is not: the answer must be used.
+    // operation and the database's words), without a database, for a null
+    // entity or for one of a foreign class. A caller that drops the answer
+    // would announce a value as stored that is not: the answer must be used.
+    // saveTags is the exception: the tags of a track are stored with it by
+    // saveTrack; saveTags stores nothing, in the database or the file, and
+    // always answers false.
     bool saveTags(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
     [[nodiscard]] bool saveTrack(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
     [[nodiscard]] bool saveTracks(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks);

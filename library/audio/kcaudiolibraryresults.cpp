@@ -1,0 +1,178 @@
+// KcAudioLibrary: what the jobs report: the chain from an addition to its
+// save and cover jobs, the relays that drop reports of stopped jobs, and
+// the values tag and cover jobs read, taken over and stored.
+#include "library/audio/kcaudiolibrary.h"
+
+#include "library/audio/kcaudiolibraryworker.h"
+#include "library/audio/kcaudiotrack.h"
+#include "library/audio/kcaudiotrackvalues.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace sdk::library::audio;
+
+namespace library::audio
+{
+
+void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tracks, Qt::HANDLE threadId)
+{
+    if (isStopped(threadId))
+        return;
+    pendingTracks[threadId].append(tracks);
+    Q_EMIT newTracksAvailable(tracks, threadId);
+    // An addition's new tracks come stored, and no cache holds them (its
+    // readers make tracks of their own): nothing looks them up by their
+    // hash text, which is made again should it be asked for.
+    for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
+        if (track && track->id() != 0) {
+            if (auto *own = dynamic_cast<KcAudioTrack *>(track.data()))
+                own->releaseHash();
+        }
+    }
+}
+
+void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
+{
+    if (isStopped(threadId))
+        return;
+    if (!pendingTracks.contains(threadId)) {
+        Q_EMIT signalEndOfProcessing(threadId);
+        return;
+    }
+    auto *worker = new KcAudioLibraryWorker(pendingTracks.value(threadId), KcAudioLibraryWorker::Save);
+    static_cast<KcAudioLibraryWorker *>(threadId)->passStoredTracks(worker);
+    connect(worker, &KcAudioLibraryWorker::saveFinished, this, &KcAudioLibrary::onSaveFinished);
+    connect(worker, &KcAudioLibraryWorker::saveFailed, failures, &KcSaveFailures::jobSaveFailed);
+    connect(worker, &KcAudioLibraryWorker::saveRecovered, failures, &KcSaveFailures::jobSaveRecovered);
+    // A save job that lost tracks ends without saveFinished (which arrives
+    // before finished when it is sent): its chain ends here.
+    connect(worker, &QThread::finished, this, [this, worker] {
+        if (isStopped(worker) || !pendingTracks.remove(worker))
+            return;
+        Q_EMIT signalEndOfProcessing(worker);
+    });
+    const Qt::HANDLE handle = startJob(worker);
+    Q_EMIT additionFinished(threadId);
+    Q_EMIT saveStarted(threadId, handle);
+    worker->start(QThread::InheritPriority);
+    pendingTracks.insert(handle, pendingTracks.take(threadId));
+}
+
+void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
+{
+    if (isStopped(threadId))
+        return;
+    Q_EMIT saveFinished(threadId);
+    if (!pendingTracks.contains(threadId)) {
+        Q_EMIT signalEndOfProcessing(threadId);
+        return;
+    }
+    auto *worker = new KcAudioLibraryWorker(KdAudioTracks(), KcAudioLibraryWorker::UpdateCovers);
+    connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this,
+            &KcAudioLibrary::onUpdateCoversFinished);
+    const Qt::HANDLE handle = startJob(worker);
+    Q_EMIT updateStarted(threadId, handle);
+    feedCoverJob(worker, pendingTracks.take(threadId), 0);
+    cleanCaches();
+}
+
+void KcAudioLibrary::feedCoverJob(KcAudioLibraryWorker *worker, const KdAudioTracks &added, qsizetype from)
+{
+    // A copy costs a few microseconds: a slice keeps the turn short.
+    constexpr qsizetype sliceSize = 2000;
+    const qsizetype to = std::min(added.size(), from + sliceSize);
+    if (!isStopped(worker)) {
+        // Tracks whose covers were read with their tags need no second reading.
+        KdAudioTracks covers;
+        for (qsizetype i = from; i < to; ++i) {
+            const auto own = qSharedPointerDynamicCast<KcAudioTrack>(added.at(i));
+            if (!own || !own->coverRead())
+                covers.append(added.at(i));
+        }
+        worker->addTracks(covers);
+    }
+    // A stopped job still starts: it ends at once, and its end lets it go.
+    if (to == added.size() || isStopped(worker)) {
+        worker->start(QThread::InheritPriority);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, worker, added, to] { feedCoverJob(worker, added, to); });
+}
+
+void KcAudioLibrary::onPlaylistTracksNeedToBeUpdated(QList<QSharedPointer<KiAudioTrack>> tracks,
+                                                     Qt::HANDLE threadId)
+{
+    if (isStopped(threadId))
+        return;
+    if (tracks.isEmpty()) {
+        Q_EMIT signalEndOfProcessing(threadId);
+        return;
+    }
+    auto *worker = new KcAudioLibraryWorker(tracks, KcAudioLibraryWorker::UpdateTagsFull);
+    connect(worker, &KcAudioLibraryWorker::updateTagsFinished, this, &KcAudioLibrary::onUpdateTagsFinished);
+    const Qt::HANDLE handle = startJob(worker);
+    Q_EMIT updateStarted(threadId, handle);
+    worker->start(QThread::InheritPriority);
+}
+
+void KcAudioLibrary::onUpdateTagsFinished(Qt::HANDLE threadId)
+{
+    if (!isStopped(threadId))
+        Q_EMIT updateTagsFinished(threadId);
+}
+
+void KcAudioLibrary::onUpdateCoversFinished(Qt::HANDLE threadId)
+{
+    if (!isStopped(threadId))
+        Q_EMIT updateCoversFinished(threadId);
+}
+
+void KcAudioLibrary::onProgress(int totalFiles, int processedFiles, QString comment, Qt::HANDLE threadId)
+{
+    if (!isStopped(threadId))
+        Q_EMIT progress(totalFiles, processedFiles, comment, threadId);
+}
+
+void KcAudioLibrary::applyTrackValues(const KdAudioTracks &originals, const KdAudioTracks &copies)
+{
+    // A stored track keeps the user's edits: the file found again (a drive
+    // plugged in) changes what describes it.
+    for (qsizetype i = 0; i < originals.size(); ++i)
+        KcAudioTrackValues::takeRead(copies.at(i), originals.at(i));
+    storeUpdated("KcAudioLibrary::applyTrackValues", originals);
+}
+
+void KcAudioLibrary::applyCovers(const KdAudioTracks &originals, const KdAudioTracks &copies)
+{
+    for (qsizetype i = 0; i < originals.size(); ++i) {
+        const QSharedPointer<KiAudioAlbum> album = originals.at(i)->album();
+        if (album && copies.at(i)->album())
+            album->setCover(copies.at(i)->album()->cover());
+    }
+    storeUpdated("KcAudioLibrary::applyCovers", originals, Written::Covers);
+}
+
+void KcAudioLibrary::storeUpdated(const char *operation, const KdAudioTracks &tracks, Written written)
+{
+    const auto save = [&] {
+        const std::optional<kdb::KexDbException> failure = tryToSaveTracks(tracks, written);
+        if (failure)
+            failure->warn(operation);
+        noteSave(!failure, failure);
+        return !failure;
+    };
+    if (tracks.isEmpty() || save() || save())
+        return;
+    qWarning().noquote() << QStringLiteral(
+                                "%1: %2 updated tracks were not stored after a second try, the first "
+                                "of them %3")
+                                .arg(QLatin1String(operation))
+                                .arg(tracks.size())
+                                .arg(tracks.first()->file());
+    failures->lost(tracks.size(), tracks.first()->file());
+}
+
+} // namespace library::audio
