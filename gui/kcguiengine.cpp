@@ -19,6 +19,7 @@
 #include "skins/kcaudioplayerskin.h"
 #include "skins/kcskinmanager.h"
 #include "skins/keskinelementid.h"
+#include "widgets/kcdockinggroup.h"
 #include "widgets/kcequalizerwindow.h"
 #include "widgets/kcmenu.h"
 #include "widgets/kcparentwindow.h"
@@ -205,7 +206,8 @@ void KcGuiEngine::applySettings(int parts)
                 tr("the hot-key document cannot be read; the default hot keys are used"));
         if (document.isEmpty() || refused)
             setDefaultHotkeys(false);
-        hotkeys->setMask(settings->hotkeysEnabled() ? 7 : 3);
+        hotkeys->setMask(KcHotkeyManager::LocalKeys | KcHotkeyManager::AlternateKeys |
+                         (settings->hotkeysEnabled() ? KcHotkeyManager::GlobalKeys : 0));
         hotkeys->applyChanges();
     }
     if (parts & LanguagePart)
@@ -369,76 +371,39 @@ void KcGuiEngine::placeDockedGroup(const QList<QRect> &screens)
     KcPlayerSettings *settings = KcPlayerSettings::instance();
     if (!playerWindow)
         return;
-    // Where each window stood when the settings were written; where it was
-    // just placed when nothing is stored (the first start's group).
-    const auto stood = [](KcBaseWindow *skinWindow, const QRect &stored) {
-        return stored.isNull() ? skinWindow->geometry() : stored;
-    };
-    QList<KcBaseWindow *> windows{playerWindow};
-    QList<QRect> before{stood(playerWindow, settings->playerGeometry())};
-    for (const auto &[slave, stored] :
-         {std::pair<KcBaseWindow *, QRect>{equalizerWindow, settings->equalizerGeometry()},
-          {playlistWindow, settings->playlistGeometry()}}) {
-        // A window united with the player keeps its place by the player.
-        if (slave && !(slave->state() == Gui::StateUnited && slave->masterWindow() == playerWindow)) {
-            windows << slave;
-            before << stood(slave, stored);
-        }
-    }
-    // The relations follow the places: the windows touching the player,
-    // directly or through one another, are its docked group. Relations
-    // missing from an older settings file, or left by a fault, are mended
-    // and stored.
-    const QList<bool> held = KcWindowSnap::joined(before);
-    bool mended = false;
-    QList<KcBaseWindow *> group{playerWindow};
-    QList<QRect> groupBefore{before.constFirst()};
-    QList<QSize> sizes{playerWindow->size()};
-    for (qsizetype i = 1; i < windows.size(); ++i) {
-        KcBaseWindow *slave = windows.at(i);
-        const Gui::WindowState state = held.at(i) ? Gui::StateDocked : Gui::StateFree;
-        KcBaseWindow *master = held.at(i) ? playerWindow : nullptr;
-        if (slave->state() != state || (master && slave->masterWindow() != master))
-            mended = true;
-        slave->setMasterWindow(master);
-        slave->setState(state);
-        if (held.at(i)) {
-            group << slave;
-            groupBefore << before.at(i);
-            sizes << slave->size();
-        }
-    }
-    if (mended)
-        storeDockedRelations();
-    // The group goes back against the windows it touched with the sizes of
-    // this skin, by the player's place, and is kept inside the screens.
-    const QList<QRect> after = KcWindowSnap::restacked(groupBefore, sizes);
-    const QPoint offset = playerWindow->pos() - groupBefore.constFirst().topLeft();
-    QRect bounds;
-    for (const QRect &place : after)
-        bounds |= place.translated(offset);
-    const QPoint shift = offset + KcWindowSnap::shiftInside(bounds, screens);
-    for (qsizetype i = 0; i < group.size(); ++i)
-        group.at(i)->move(after.at(i).topLeft() + shift);
-    for (qsizetype i = 1; i < group.size(); ++i)
-        group.at(i)->calcDockPos();
+    // Relations missing from an older settings file, or left by a fault,
+    // are mended and stored.
+    playerWindow->dockingGroup()->restore(playerWindow,
+                                          {{playerWindow, settings->playerGeometry()},
+                                           {equalizerWindow, settings->equalizerGeometry()},
+                                           {playlistWindow, settings->playlistGeometry()}},
+                                          screens, [this] { storeDockedRelations(); });
 }
 
 void KcGuiEngine::storeDockedRelations()
 {
     KcPlayerSettings *settings = KcPlayerSettings::instance();
     settings->beginChanges();
-    if (equalizerWindow) {
-        settings->setEqualizerState(equalizerWindow->state());
-        if (KcBaseWindow *master = equalizerWindow->masterWindow())
+    storeRelation(equalizerWindow);
+    storeRelation(playlistWindow);
+    settings->commitChanges();
+}
+
+void KcGuiEngine::storeRelation(const KcBaseWindow *skinWindow)
+{
+    if (!skinWindow)
+        return;
+    KcPlayerSettings *settings = KcPlayerSettings::instance();
+    const KcBaseWindow *master = skinWindow->masterWindow();
+    if (skinWindow == playlistWindow) {
+        settings->setPlaylistState(skinWindow->state());
+        if (master)
+            settings->setPlaylistMasterWindow(master->windowId());
+    } else if (skinWindow == equalizerWindow) {
+        settings->setEqualizerState(skinWindow->state());
+        if (master)
             settings->setEqualizerMasterWindow(master->windowId());
     }
-    if (playlistWindow) {
-        settings->setPlaylistState(playlistWindow->state());
-        if (KcBaseWindow *master = playlistWindow->masterWindow())
-            settings->setPlaylistMasterWindow(master->windowId());
-    }
-    settings->commitChanges();
 }
 
 void KcGuiEngine::applyAdvancedInterfacePart()
@@ -488,7 +453,7 @@ int KcGuiEngine::secondLineAlpha(int transparency)
 
 int KcGuiEngine::rowFlags(bool secondLine, bool time, bool rating, bool switcher)
 {
-    return 1 | (secondLine ? KcPlaylistWidget::RowSecondLine : 0) |
+    return KcPlaylistWidget::RowFirstLine | (secondLine ? KcPlaylistWidget::RowSecondLine : 0) |
            (time ? KcPlaylistWidget::RowPlayTime : 0) | (rating ? KcPlaylistWidget::RowRating : 0) |
            (switcher ? KcPlaylistWidget::RowSwitcher : 0);
 }

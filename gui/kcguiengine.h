@@ -386,15 +386,19 @@ private:
     void refuseSkinSwitch(const QString &refusal);
     void applySkinColorPart();
     void applyWindowsPart(bool firstApplication);
-    // The windows that touched the player at their stored places, directly
-    // or through one another, dock to it and the others leave it (relations
-    // that were missing or wrong are stored anew); the group goes back
-    // against the windows it touched with the sizes of this skin (a skin of
-    // other sizes), by the player's place, kept inside the screens. A
-    // window united with the player is left as it is.
+    // The player's docking group restored from the stored places (see
+    // KcDockingGroup::restore): the windows that touched the player there
+    // dock to it, relations that were missing or wrong are stored anew, and
+    // the group goes back together with the sizes of this skin.
     void placeDockedGroup(const QList<QRect> &screens);
     // Stores the docked windows' state and master as they are now.
     void storeDockedRelations();
+    // Writes the playlist's or the equalizer's state and, when it has one,
+    // its master into the settings; any other window writes nothing.
+    void storeRelation(const KcBaseWindow *skinWindow);
+    // The player shows the playlist united below it (UniteBelow) when
+    // shown is true and the playlist is united.
+    void markPlaylistUnitedBelow(bool shown);
     void applyAdvancedInterfacePart();
     void applyAdvancedPlaylistPart();
     void fillPresetList();

@@ -152,13 +152,18 @@ void KcGuiEngine::writeVisibility(const QList<QPair<void (KcPlayerSettings::*)(b
 void KcGuiEngine::showWithPlayer()
 {
     setShown(playlistWindow, playlistWithPlayerVisible);
-    if (playerWindow) {
-        if (playlistWithPlayerVisible && playlistWindow && playlistWindow->state() == Gui::StateUnited)
-            playerWindow->addUniteSide(KcBaseWindow::UniteBelow);
-        else
-            playerWindow->removeUniteSide(KcBaseWindow::UniteBelow);
-    }
+    markPlaylistUnitedBelow(playlistWithPlayerVisible);
     setShown(equalizerWindow, equalizerWithPlayerVisible);
+}
+
+void KcGuiEngine::markPlaylistUnitedBelow(bool shown)
+{
+    if (!playerWindow)
+        return;
+    if (shown && playlistWindow && playlistWindow->state() == Gui::StateUnited)
+        playerWindow->addUniteSide(KcBaseWindow::UniteBelow);
+    else
+        playerWindow->removeUniteSide(KcBaseWindow::UniteBelow);
 }
 
 void KcGuiEngine::slotVisibleChanged(Gui::Window number, bool visible)
@@ -203,12 +208,7 @@ void KcGuiEngine::slotVisibleChanged(Gui::Window number, bool visible)
     case Gui::WindowPlaylist:
         changingWindows = true;
         playlistWithPlayerVisible = visible;
-        if (playerWindow) {
-            if (visible && playlistWindow && playlistWindow->state() == Gui::StateUnited)
-                playerWindow->addUniteSide(KcBaseWindow::UniteBelow);
-            else
-                playerWindow->removeUniteSide(KcBaseWindow::UniteBelow);
-        }
+        markPlaylistUnitedBelow(visible);
         changingWindows = false;
         writeVisibility({{&S::setPlaylistVisible, visible}, {&S::setPlaylistWithPlayerVisible, visible}});
         break;
@@ -467,16 +467,9 @@ void KcGuiEngine::slotWindowStateChanged(Gui::Window number, Gui::WindowState st
     case Gui::WindowPlaylist:
         if (!playlistWindow)
             return;
-        if (playerWindow) {
-            if (playlistWindow->state() == Gui::StateUnited)
-                playerWindow->addUniteSide(KcBaseWindow::UniteBelow);
-            else
-                playerWindow->removeUniteSide(KcBaseWindow::UniteBelow);
-        }
+        markPlaylistUnitedBelow(true);
         write([&] {
-            settings->setPlaylistState(playlistWindow->state());
-            if (KcBaseWindow *master = playlistWindow->masterWindow())
-                settings->setPlaylistMasterWindow(master->windowId());
+            storeRelation(playlistWindow);
             settings->setPlaylistUniteSides(playlistWindow->uniteSides());
         });
         break;
@@ -484,9 +477,7 @@ void KcGuiEngine::slotWindowStateChanged(Gui::Window number, Gui::WindowState st
         if (!equalizerWindow)
             return;
         write([&] {
-            settings->setEqualizerState(equalizerWindow->state());
-            if (KcBaseWindow *master = equalizerWindow->masterWindow())
-                settings->setEqualizerMasterWindow(master->windowId());
+            storeRelation(equalizerWindow);
             settings->setEqualizerUniteSides(equalizerWindow->uniteSides());
         });
         break;

@@ -9,10 +9,6 @@
 
 namespace
 {
-constexpr int LocalBit = 0x1;
-constexpr int AlternateBit = 0x2;
-constexpr int GlobalBit = 0x4;
-
 void applyShortcut(QShortcut *shortcut, QKeySequence &applied, const QKeySequence &pending, bool enabled)
 {
     if (applied != pending) {
@@ -93,11 +89,11 @@ void KcHotkey::createShortcuts(QWidget *parent, Qt::ShortcutContext context)
     const int mask = KcHotkeyManager::instance()->mask();
     localShortcut = new QShortcut(appliedLocal, parent);
     localShortcut->setContext(context);
-    localShortcut->setEnabled(mask & LocalBit);
+    localShortcut->setEnabled(mask & KcHotkeyManager::LocalKeys);
     connect(localShortcut, &QShortcut::activated, this, &KcHotkey::activated);
     alternateShortcut = new QShortcut(appliedAlternate, parent);
     alternateShortcut->setContext(context);
-    alternateShortcut->setEnabled(mask & AlternateBit);
+    alternateShortcut->setEnabled(mask & KcHotkeyManager::AlternateKeys);
     connect(alternateShortcut, &QShortcut::activated, this, &KcHotkey::activated);
 }
 
@@ -105,12 +101,13 @@ void KcHotkey::applyChanges()
 {
     const int mask = KcHotkeyManager::instance()->mask();
     if (localShortcut)
-        applyShortcut(localShortcut, appliedLocal, pendingLocal, mask & LocalBit);
+        applyShortcut(localShortcut, appliedLocal, pendingLocal, mask & KcHotkeyManager::LocalKeys);
     if (alternateShortcut)
-        applyShortcut(alternateShortcut, appliedAlternate, pendingAlternate, mask & AlternateBit);
+        applyShortcut(alternateShortcut, appliedAlternate, pendingAlternate,
+                      mask & KcHotkeyManager::AlternateKeys);
     if (globalShortcut->shortcut() != pendingGlobal)
         globalShortcut->setShortcut(pendingGlobal);
-    globalShortcut->setEnabled(mask & GlobalBit);
+    globalShortcut->setEnabled(mask & KcHotkeyManager::GlobalKeys);
 }
 
 void KcHotkey::cancelChanges()

@@ -8,16 +8,23 @@
 
 class KcHotkeyGroup;
 
-// The owner of every hot-key group: holds the enable mask (bit 0 local,
-// bit 1 alternate, bit 2 global keys), applies or cancels the pending keys,
-// keeps one key out of two groups, and stores the whole set as the
-// hot-key document kept in the settings. One per process, created on first
-// use; the quit processor disposes of it. GUI thread only.
+// The owner of every hot-key group: holds the enable mask (KeyKind bits),
+// applies or cancels the pending keys, keeps one key out of two groups, and
+// stores the whole set as the hot-key document kept in the settings. One per
+// process, created on first use; the quit processor disposes of it. GUI
+// thread only.
 class KcHotkeyManager : public QObject
 {
     Q_OBJECT
 
 public:
+    // The bits of the enable mask: which kinds of key are in force.
+    enum KeyKind {
+        LocalKeys = 0x1,
+        AlternateKeys = 0x2,
+        GlobalKeys = 0x4,
+    };
+
     static KcHotkeyManager *instance(QObject *parent = nullptr);
     ~KcHotkeyManager() override;
 
@@ -55,7 +62,7 @@ private:
     explicit KcHotkeyManager(QObject *parent);
 
     QList<KcHotkeyGroup *> groups;
-    int enableMask = 7;
+    int enableMask = LocalKeys | AlternateKeys | GlobalKeys;
 };
 
 #endif // KCHOTKEYMANAGER_H

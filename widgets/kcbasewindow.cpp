@@ -5,29 +5,18 @@
 #include "skins/keskinelementtype.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
+#include "widgets/kcdockinggroup.h"
 #include "widgets/kchelperwindow.h"
 #include "widgets/kcopaquepicture.h"
-#include "widgets/kcwindowsnap.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
-#include <QDebug>
 #include <QGuiApplication>
-#include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 
-#include <cstdlib>
-
 namespace
 {
-constexpr int TearOffDistance = 5;
-
-bool isBorderContainerId(int id)
-{
-    return id >= SkinIdContainerHeader && id <= SkinIdContainerRight;
-}
-
 // Inserts at a position clamped to the layout's items.
 void insertClamped(QBoxLayout *layout, int index, QWidget *widget)
 {
@@ -36,7 +25,7 @@ void insertClamped(QBoxLayout *layout, int index, QWidget *widget)
 } // namespace
 
 KcBaseWindow::KcBaseWindow(Qt::Orientation outer, Qt::Orientation inner, QWidget *parent)
-    : WAbstractSkinWidget(parent)
+    : WAbstractSkinWidget(parent), docking(std::make_shared<KcDockingGroup>(this))
 {
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -64,9 +53,7 @@ KcBaseWindow::KcBaseWindow(Qt::Orientation outer, Qt::Orientation inner, QWidget
 KcBaseWindow::~KcBaseWindow()
 {
     delete helper;
-    setMasterWindow(nullptr);
-    for (KcBaseWindow *slave : std::as_const(slaves))
-        slave->master = nullptr;
+    docking->leave(this);
 }
 
 QRect KcBaseWindow::availableGeometry()
@@ -266,23 +253,27 @@ void KcBaseWindow::addWidget(QWidget *widget, int index)
 
 void KcBaseWindow::addSnapWindow(KcBaseWindow *window)
 {
-    if (window && !snapWindows.contains(window))
-        snapWindows.append(window);
+    docking->addSnapWindow(this, window);
 }
 
 void KcBaseWindow::addMasterCandidate(KcBaseWindow *window)
 {
-    if (window && !masterCandidates.contains(window))
-        masterCandidates.append(window);
+    docking->addMasterCandidate(this, window);
+}
+
+QList<KcBaseWindow *> KcBaseWindow::slaveWindows() const
+{
+    return docking->slaves(this);
+}
+
+KcBaseWindow *KcBaseWindow::masterWindow() const
+{
+    return docking->master(this);
 }
 
 void KcBaseWindow::setMasterWindow(KcBaseWindow *window)
 {
-    if (master)
-        master->slaves.removeAll(this);
-    master = window;
-    if (master && !master->slaves.contains(this))
-        master->slaves.append(this);
+    docking->setMaster(this, window);
 }
 
 void KcBaseWindow::changeSides(int newSides)
@@ -319,38 +310,23 @@ void KcBaseWindow::clearUniteSides()
 
 void KcBaseWindow::updatePosition()
 {
-    if (currentState == Gui::StateUnited)
-        updateUnitedGeometry();
-    else if (currentState == Gui::StateDocked)
-        updateDockedPosition();
+    docking->followMaster(this);
 }
 
 void KcBaseWindow::calcDockPos()
 {
-    if (master)
-        dockOffset = pos() - master->pos();
-    else
-        qDebug() << "KcBaseWindow::calcDockPos: window " << objectName();
+    docking->takeDockOffset(this);
 }
 
 void KcBaseWindow::updateDockedPosition()
 {
-    if (dockOffset.isNull())
-        calcDockPos();
-    if (!master) {
-        qDebug() << "KcBaseWindow::updateDockedPosition: window " << objectName();
+    const std::optional<QPoint> place = docking->dockedPlace(this);
+    if (!place)
         return;
-    }
-    move(master->pos() + dockOffset);
-    // A hidden window gets no move event: its place is told all the same,
-    // so that the place stored for it stays by its master.
+    move(*place);
+    // A hidden window gets no move event.
     if (!isVisible())
         Q_EMIT signalGeometryChanged(id, geometry());
-}
-
-int KcBaseWindow::borderAt(const QPoint &point) const
-{
-    return KcWindowSnap::borderAt(point, size(), currentState == Gui::StateUnited, id == Gui::WindowPlaylist);
 }
 
 void KcBaseWindow::openWindow()
@@ -380,18 +356,8 @@ void KcBaseWindow::showWindow()
     if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
     // Hidden, it stayed out of its group's bounds while the group moved.
-    if (!isVisible() && master && (currentState == Gui::StateDocked || currentState == Gui::StateUnited))
-        master->keepGroupInside(geometry());
+    docking->makeRoomToShow(this);
     setVisible(true);
-}
-
-void KcBaseWindow::keepGroupInside(const QRect &extra)
-{
-    if (!isVisible() || !(behaviourBits & Master))
-        return;
-    const QPoint shift = KcWindowSnap::shiftInside(groupAt(pos()) | extra, screenAreas());
-    if (!shift.isNull())
-        move(pos() + shift);
 }
 
 void KcBaseWindow::hideWindow()
@@ -428,346 +394,17 @@ bool KcBaseWindow::event(QEvent *event)
     return WAbstractSkinWidget::event(event);
 }
 
-void KcBaseWindow::setCursorOnBorders(const QCursor &cursor)
-{
-    setCursor(cursor);
-    for (QWidget *container : std::as_const(containers)) {
-        const KaSkinable *skinable = dynamic_cast<KaSkinable *>(container);
-        if (skinable && isBorderContainerId(skinable->elementId()))
-            container->setCursor(cursor);
-    }
-}
-
-// Hands the drag over to a new helper frame over this window: the frame
-// takes the press and, on X11, the pointer grab.
-void KcBaseWindow::startHelper(int type, const QCursor &cursor, QMouseEvent *press)
-{
-    if (helper)
-        helper->deleteLater();
-    helper = new KcHelperWindow(this, type);
-    helper->setCursor(cursor);
-    helper->setColor(helperFill);
-    connect(helper, &KcHelperWindow::signalMoveFinish, this, &KcBaseWindow::slotHelperFinished);
-    helper->setGeometry(geometry());
-    helper->show();
-    releaseMouse();
-    QCoreApplication::postEvent(helper, new QMouseEvent(QEvent::MouseButtonPress, press->position(),
-                                                        press->globalPosition(), press->button(),
-                                                        press->buttons(), press->modifiers()));
-    QCoreApplication::processEvents();
-}
-
-void KcBaseWindow::mousePressEvent(QMouseEvent *event)
-{
-    WAbstractSkinWidget::mousePressEvent(event);
-    if (isEditing())
-        dragOffset = event->position().toPoint();
-    raise();
-    if (behaviourBits & Master) {
-        releaseDetachedSlaves();
-        for (KcBaseWindow *slave : std::as_const(slaves))
-            if (slave->state() == Gui::StateDocked)
-                slave->calcDockPos();
-    }
-    if ((behaviourBits & Resizable) && borderAt(event->position().toPoint())) {
-        startHelper(KcHelperWindow::Resize, cursor(), event);
-        event->accept();
-        return;
-    }
-    if ((behaviourBits & Movable) && (event->buttons() & moveButtons))
-        dragOffset = event->position().toPoint();
-    event->accept();
-}
-
-void KcBaseWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!(behaviourBits & Movable))
-        return;
-    const bool moveButtonHeld = event->buttons() & moveButtons;
-    if ((behaviourBits & Resizable) && !helper && !moveButtonHeld) {
-        setCursorOnBorders(Qt::ArrowCursor);
-        const int edges = borderAt(event->position().toPoint());
-        using namespace KcWindowSnap;
-        if (edges == (Left | Top) || edges == (Right | Bottom))
-            setCursorOnBorders(Qt::SizeFDiagCursor);
-        else if (edges == (Left | Bottom) || edges == (Right | Top))
-            setCursorOnBorders(Qt::SizeBDiagCursor);
-        else if (edges == Left || edges == Right)
-            setCursorOnBorders(Qt::SizeHorCursor);
-        else if (edges == Top || edges == Bottom)
-            setCursorOnBorders(Qt::SizeVerCursor);
-    }
-    if (!moveButtonHeld)
-        return;
-    const QPoint pos = event->position().toPoint();
-    if (currentState == Gui::StateUnited && (behaviourBits & TearsOff) && !dragOffset.isNull() &&
-        (std::abs(pos.x() - dragOffset.x()) > TearOffDistance ||
-         std::abs(pos.y() - dragOffset.y()) > TearOffDistance)) {
-        if (helper) {
-            helper->deleteLater();
-            helper = nullptr;
-        }
-        QCoreApplication::postEvent(this, new QMouseEvent(QEvent::MouseButtonRelease, event->position(),
-                                                          event->globalPosition(), event->button(),
-                                                          event->buttons(), event->modifiers()));
-        QCoreApplication::processEvents();
-        startHelper(KcHelperWindow::Move, Qt::SizeAllCursor, event);
-        return;
-    }
-    if (!dragOffset.isNull() && currentState != Gui::StateUnited)
-        dragTo(event);
-    if (currentState != Gui::StateUnited)
-        previewUnion(event->globalPosition().toPoint());
-}
-
-void KcBaseWindow::dragTo(QMouseEvent *event)
-{
-    if (!moving) {
-        setCursorOnBorders(Qt::SizeAllCursor);
-        grabMouse();
-        moving = true;
-    }
-    const QPoint global = event->globalPosition().toPoint();
-    QRect r(global - dragOffset, size());
-    // The window moves with the windows that follow it as one group: the
-    // group snaps to the edges of the screen holding most of it and stays
-    // inside the screens as a whole, so that none of them is pushed out of
-    // its place.
-    const QList<QRect> areas = screenAreas();
-    const QRect group = groupAt(r.topLeft());
-    bool snapped = false;
-    QRect placed = KcWindowSnap::toScreen(group, KcWindowSnap::mostOf(group, areas), &snapped);
-    placed.translate(KcWindowSnap::shiftInside(placed, areas));
-    if (snapped || placed != group) {
-        setGeometry(r.translated(placed.topLeft() - group.topLeft()));
-        return;
-    }
-    for (KcBaseWindow *window : std::as_const(snapWindows)) {
-        if (!window || slaves.contains(window) || !window->isVisible())
-            continue;
-        setGeometry(KcWindowSnap::toWindow(r, window->geometry()));
-        return;
-    }
-    if (mode() == KeSkinMode::Editing && parentWidget())
-        WAbstractSkinWidget::mouseMoveEvent(event);
-    else
-        move(global - dragOffset);
-}
-
-QRect KcBaseWindow::groupAt(const QPoint &topLeft) const
-{
-    QRect group(topLeft, size());
-    if (!(behaviourBits & Master))
-        return group;
-    for (const KcBaseWindow *slave : std::as_const(slaves)) {
-        if (!slave->isVisible())
-            continue;
-        if (slave->state() == Gui::StateDocked)
-            group |= QRect(topLeft + slave->dockOffset, slave->size());
-        else if (slave->state() == Gui::StateUnited)
-            group |= slave->geometry().translated(topLeft - pos());
-    }
-    return group;
-}
-
-void KcBaseWindow::previewUnion(const QPoint &globalPos)
-{
-    KcBaseWindow *target = nullptr;
-    for (KcBaseWindow *candidate : std::as_const(masterCandidates))
-        if (candidate && candidate->isVisible() && candidate->geometry().contains(globalPos))
-            target = candidate;
-    if (!target) {
-        if (helper) {
-            helper->deleteLater();
-            helper = nullptr;
-        }
-        return;
-    }
-    if (!helper) {
-        helper = new KcHelperWindow(this, KcHelperWindow::Move);
-        helper->setColor(helperFill);
-        helper->show();
-    }
-    helper->setGeometry(unitedGeometry(target, globalPos));
-}
-
-void KcBaseWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    WAbstractSkinWidget::mouseReleaseEvent(event);
-    dragOffset = QPoint();
-    if (moving)
-        releaseMouse();
-    setCursorOnBorders(Qt::ArrowCursor);
-    if (helper) {
-        const QPoint global = event->globalPosition().toPoint();
-        setGeometry(helper->geometry());
-        helper->deleteLater();
-        helper = nullptr;
-        moving = false;
-        for (KcBaseWindow *candidate : std::as_const(masterCandidates)) {
-            if (candidate && candidate->isVisible() && candidate->geometry().contains(global)) {
-                checkUniteSide(candidate, global);
-                uniteWith(candidate);
-                break;
-            }
-        }
-    } else if (moving) {
-        dockingCheck();
-        moving = false;
-        placeDockedSlavesAgain();
-    }
-    event->accept();
-}
-
-void KcBaseWindow::placeDockedSlavesAgain()
-{
-    if (!(behaviourBits & Master))
-        return;
-    // A window manager confirms the moves of a drag late, each in turn; a
-    // docked window that followed a late confirmation was last asked to go
-    // to a stale place while believing it stands where it belongs, so a
-    // plain move would ask nothing. The nudge makes both requests real.
-    for (KcBaseWindow *slave : std::as_const(slaves)) {
-        if (slave->state() != Gui::StateDocked || !slave->isVisible())
-            continue;
-        const QPoint target = pos() + slave->dockOffset;
-        slave->move(target + QPoint(1, 0));
-        slave->move(target);
-    }
-}
-
-void KcBaseWindow::uniteWith(KcBaseWindow *window)
-{
-    setMasterWindow(window);
-    setState(Gui::StateUnited);
-    updateUnitedGeometry();
-}
-
-void KcBaseWindow::releaseDetachedSlaves()
-{
-    QList<KcBaseWindow *> docked;
-    QList<QRect> places{geometry()};
-    for (KcBaseWindow *slave : std::as_const(slaves)) {
-        if (slave->state() == Gui::StateDocked) {
-            docked << slave;
-            places << slave->geometry();
-        }
-    }
-    const QList<bool> held = KcWindowSnap::joined(places);
-    for (qsizetype i = 0; i < docked.size(); ++i) {
-        KcBaseWindow *slave = docked.at(i);
-        if (held.at(i + 1) || !slave->isVisible())
-            continue;
-        slave->setMasterWindow(nullptr);
-        slave->setState(Gui::StateFree);
-    }
-}
-
-KcBaseWindow *KcBaseWindow::leader()
-{
-    // Relations read from a damaged settings file may form a ring.
-    QList<KcBaseWindow *> seen{this};
-    KcBaseWindow *window = this;
-    while (window->master && !seen.contains(window->master) &&
-           (window->currentState == Gui::StateDocked || window->currentState == Gui::StateUnited)) {
-        window = window->master;
-        seen << window;
-    }
-    return window;
-}
-
-void KcBaseWindow::dockTo(KcBaseWindow *leader)
-{
-    setMasterWindow(leader);
-    setState(Gui::StateDocked);
-    calcDockPos();
-}
-
-void KcBaseWindow::dockingCheck()
-{
-    if (!(behaviourBits & Docks))
-        return;
-    for (KcBaseWindow *window : std::as_const(snapWindows)) {
-        if (!window || slaves.contains(window) || !window->isVisible())
-            continue;
-        if (window->slaves.contains(this) && currentState == Gui::StateUnited)
-            return;
-        if (!KcWindowSnap::touches(geometry(), window->geometry()))
-            continue;
-        if (behaviourBits & Master)
-            window->dockTo(this);
-        else
-            dockTo(window->leader());
-        return;
-    }
-    if (master) {
-        KcBaseWindow *left = master;
-        setMasterWindow(nullptr);
-        setState(Gui::StateFree);
-        left->releaseDetachedSlaves();
-    }
-}
-
-void KcBaseWindow::slotHelperFinished(bool accepted)
-{
-    if (!helper || sender() != helper)
-        return;
-    KcHelperWindow *finished = helper;
-    helper = nullptr;
-    finished->deleteLater();
-    if (!accepted)
-        return;
-    setGeometry(finished->geometry());
-    if (finished->type() == KcHelperWindow::Resize) {
-        dockingCheck();
-    } else if (finished->type() == KcHelperWindow::Move) {
-        setState(Gui::StateFree);
-        setMasterWindow(nullptr);
-    }
-}
-
-void KcBaseWindow::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (behaviourBits & HidesOnDoubleClick)
-        hideWindow();
-    event->accept();
-}
-
-void KcBaseWindow::leaveEvent(QEvent *)
-{
-    setCursorOnBorders(Qt::ArrowCursor);
-}
-
 void KcBaseWindow::showEvent(QShowEvent *event)
 {
-    confirmPlace = true;
+    docking->expectStalePlaceAfterMap(this);
     WAbstractSkinWidget::showEvent(event);
 }
 
 void KcBaseWindow::moveEvent(QMoveEvent *event)
 {
-    // A window mapped again (shown after a hide, or re-created by a change
-    // of its flags) may be reported at the screen's origin by the window
-    // system while it stays where it was (openbox); believed, that place
-    // would open menus at the screen's edge and be stored. The first move
-    // the window system reports after a show is answered by asking for the
-    // place the window had: where it is, nothing moves, and the toolkit
-    // learns the true place again.
-    if (!event->spontaneous()) {
-        confirmPlace = false;
-    } else if (confirmPlace) {
-        confirmPlace = false;
-        move(event->oldPos());
+    if (docking->undoStalePlaceAfterMap(this, *event))
         return;
-    }
-    if (behaviourBits & Master) {
-        for (KcBaseWindow *slave : std::as_const(slaves)) {
-            if (slave->state() == Gui::StateDocked)
-                slave->updateDockedPosition();
-            else if (slave->state() == Gui::StateUnited)
-                slave->updateUnitedGeometry();
-        }
-    }
+    docking->moveFollowers(this);
     Q_EMIT signalGeometryChanged(id, geometry());
 }
 

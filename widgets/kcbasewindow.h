@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
-#include <QPointer>
 
+#include <memory>
+
+class KcDockingGroup;
 class KcHelperWindow;
 class QBoxLayout;
 
@@ -22,19 +24,16 @@ class QBoxLayout;
 // it: that group snaps to the edges of the screen holding most of it (closer
 // than 6 pixels) and stays inside the screens as a whole (partly on each of
 // two is fine); otherwise the window snaps to the first of its snap windows
-// that is not its slave (gaps up to 5 pixels). A drag or resize that ends
-// touching a snap window docks: the master keeps the other window as a
-// docked slave that follows its moves. A window that docks to a member of a
-// master's group is docked to that master: the master moves every window
-// docked to it directly or through another. Released over a master
-// candidate the window unites with it (unitedGeometry tells where); a united
-// window dragged more than 5 pixels tears off through a helper frame.
-// Resizable windows resize at their borders through a helper frame; Escape
-// cancels. A docked or united window shown again moves its master's group,
-// itself included, inside the screens.
+// that is not its slave (gaps up to 5 pixels). Who follows whom, docking and
+// uniting are its docking group's (KcDockingGroup): a drag or resize that
+// ends touching a snap window docks; released over a master candidate the
+// window unites with it (unitedGeometry tells where); a united window
+// dragged more than 5 pixels tears off through a helper frame. Resizable
+// windows resize at their borders through a helper frame; Escape cancels.
 //
 // Windows are deleted with deleteLater: a menu run from one of their
-// widgets may still be on the stack. GUI thread only.
+// widgets may still be on the stack. GUI thread only. What the mouse does
+// lies in kcbasewindowmouse.cpp, the rest in kcbasewindow.cpp.
 class KcBaseWindow : public WAbstractSkinWidget
 {
     Q_OBJECT
@@ -46,6 +45,8 @@ public:
         Docks = 0x4,
         TearsOff = 0x8,
         Master = 0x10,
+        // United, the window keeps its bottom border for resizing.
+        ResizesUnitedAtBottom = 0x20,
         HidesOnDoubleClick = 0x40,
     };
     enum UniteSide {
@@ -76,10 +77,13 @@ public:
     void addWidget(QWidget *widget, int index);
     QBoxLayout *centralLayout() const { return central; }
 
+    // The group of the windows related to this one; relating two windows
+    // makes them one group.
+    KcDockingGroup *dockingGroup() const { return docking.get(); }
     void addSnapWindow(KcBaseWindow *window);
     void addMasterCandidate(KcBaseWindow *window);
-    QList<KcBaseWindow *> slaveWindows() const { return slaves; }
-    KcBaseWindow *masterWindow() const { return master; }
+    QList<KcBaseWindow *> slaveWindows() const;
+    KcBaseWindow *masterWindow() const;
     // Leaves the old master's slaves and joins the new one's; the state stays.
     void setMasterWindow(KcBaseWindow *window);
 
@@ -95,6 +99,7 @@ public:
     // A united window follows its master by its united geometry, a docked
     // one by its dock offset; a free one stays.
     void updatePosition();
+    // Takes the dock offset from where the window stands by its master.
     void calcDockPos();
     // The borders under a point in window coordinates (KcWindowSnap::Border).
     int borderAt(const QPoint &point) const;
@@ -102,6 +107,9 @@ public:
     virtual void openWindow();
     virtual void closeWindow();
     virtual void updateUnitedGeometry();
+    // Goes to the docked place by the master; a hidden window tells its
+    // place all the same, so that the place stored for it stays by its
+    // master.
     virtual void updateDockedPosition();
     virtual void checkUniteSide(KcBaseWindow *master, const QPoint &globalPos);
     virtual QRect unitedGeometry(KcBaseWindow *master, const QPoint &globalPos) const;
@@ -164,49 +172,26 @@ private:
     void setCursorOnBorders(const QCursor &cursor);
     void startHelper(int type, const QCursor &cursor, QMouseEvent *press);
     void dragTo(QMouseEvent *event);
-    // The frame of this window at topLeft together with the shown windows
-    // that follow it there (its docked and united slaves).
-    QRect groupAt(const QPoint &topLeft) const;
-    // Moves the docked slaves to their places by this window once a drag ends.
-    void placeDockedSlavesAgain();
-    // Docks this window to leader: state docked, its offset taken.
-    void dockTo(KcBaseWindow *leader);
-    // The window whose moves this one follows: itself when free, else the
-    // leader of its master.
-    KcBaseWindow *leader();
-    // Moves this master so that its shown group and extra lie inside the
-    // screens.
-    void keepGroupInside(const QRect &extra);
     void previewUnion(const QPoint &globalPos);
-    void dockingCheck();
-    // Frees the docked slaves that no longer touch this master, directly or
-    // through other docked slaves (the window between them was pulled
-    // away): they stop following it across the gap. Hidden slaves keep
-    // their dock and still link the others.
-    void releaseDetachedSlaves();
-    void uniteWith(KcBaseWindow *window);
     void hideOnUnion(QObject *parent, bool hide);
     void changeSides(int newSides);
     // Makes the window translucent only when its pictures leave pixels
     // uncovered or semi-transparent.
     void chooseTranslucency();
 
+    friend class KcDockingGroup;
+
     QPixmap background;
-    QList<QPointer<KcBaseWindow>> snapWindows;
-    QList<QPointer<KcBaseWindow>> masterCandidates;
-    QList<KcBaseWindow *> slaves;
+    // Shared with the windows related to this one.
+    std::shared_ptr<KcDockingGroup> docking;
     KcHelperWindow *helper = nullptr;
-    KcBaseWindow *master = nullptr;
     QList<QWidget *> containers;
     Qt::MouseButtons moveButtons = Qt::LeftButton;
     Gui::WindowState currentState = Gui::StateFree;
     int sides = 0;
-    QPoint dockOffset;
     QColor helperFill;
     bool applyingSkin = false;
     bool moving = false;
-    // Set by a show until the first move: see moveEvent.
-    bool confirmPlace = false;
     QBoxLayout *central;
     QBoxLayout *horizontalFrame;
     QBoxLayout *verticalFrame;

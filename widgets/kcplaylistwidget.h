@@ -60,6 +60,7 @@ public:
 
     // What each row shows: bits of setItemFlags.
     enum RowFlag {
+        RowFirstLine = 0x1,  // the first text line: every row shows it
         RowSecondLine = 0x2, // the second text line, and the taller row picture
         RowPlayTime = 0x4,   // the play time at the right of the first line
         RowRating = 0x8,     // the rating stars in the second line

@@ -7,7 +7,7 @@ KcPlaylistWindow::KcPlaylistWindow(QWidget *parent) : KcBaseWindow(Qt::Vertical,
     setWindowFlags(windowFlags() | Qt::Tool);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_MouseTracking);
-    behaviourBits = Movable | Resizable | Docks | TearsOff;
+    behaviourBits = Movable | Resizable | Docks | TearsOff | ResizesUnitedAtBottom;
 }
 
 void KcPlaylistWindow::updateUnitedGeometry()

@@ -152,11 +152,12 @@ void TestKcHotkeyManager::applyAndCancel()
     hotkey->setLocalKey(CtrlS);
     hotkey->setGlobalKey(F5);
 
-    manager()->setMask(3);
+    manager()->setMask(KcHotkeyManager::LocalKeys | KcHotkeyManager::AlternateKeys);
     manager()->applyChanges();
     QCOMPARE(global->shortcut(), F5);
     QVERIFY(!global->isEnabled());
-    manager()->setMask(7);
+    manager()->setMask(KcHotkeyManager::LocalKeys | KcHotkeyManager::AlternateKeys |
+                       KcHotkeyManager::GlobalKeys);
     manager()->applyChanges();
     QVERIFY(global->isEnabled());
 
