@@ -28,16 +28,33 @@ class KcTrackReadAhead;
 // its signals (they arrive queued) and starts it. Every signal carries the
 // worker itself as the job's handle.
 //
-// Threads: run() and the job functions run on the worker's thread; the
-// constructors on the GUI thread. A tag or cover job works on copies of the
-// tracks made by its constructor and hands the copies it filled back to the
-// library on the GUI thread. Only `interruption` and `withdrawal` are
-// shared: a stop request (interrupt()) ends the job at its next step
-// without a finished signal (an addition waiting for its read-ahead is woken); finishProcessing still reaches
-// the providers. A withdrawal (a provider must be unloaded) makes the job stop reading and end as if done,
-// with what it read so far: the job and its chain report as usual. `ended` adds nothing to Qt's own
-// ordering: it shows it to the thread checker (see joined()). What a job hands to the GUI thread goes whole
-// in calls posted through KcHandOverTarget, with no lock the GUI thread takes held while a call is posted.
+// Threads: the constructors, addTracks() and passStoredTracks() run on the
+// GUI thread; run() and the job functions on the worker's thread, but for
+// an addition's reading of files (on its read-ahead's threads) and its
+// storing and reports (on its writer's thread). A tag or cover job works on
+// copies of the tracks made by its constructor and hands the copies it
+// filled back to the library on the GUI thread. What else is shared between
+// threads:
+// - `interruption`: atomic; raised by interrupt() on any thread, looked at
+//   by check() on the job's threads and by the library on the GUI thread.
+// - `withdrawal`: atomic; raised by the plug-in manager when a provider the
+//   job holds is to be unloaded, looked at by the job's thread.
+// - `ended`: atomic; released by run()'s last step, acquired by joined().
+// - `reports`: under `reportMutex`; given by the job's threads, taken by
+//   the GUI thread.
+// - `storedTracks`: under `storedMutex`; set by an addition's thread, taken
+//   by the GUI thread for the save job that follows and by that job's thread.
+// - `currentReadAhead`: under `readAheadMutex`; set and cleared by the
+//   job's thread; interrupt() wakes it under that lock, and the
+//   read-ahead's own lock is taken inside it, never the other way round.
+// A stop request (interrupt()) ends the job at its next step without a
+// finished signal (an addition waiting for its read-ahead is woken);
+// finishProcessing still reaches the providers. A withdrawal makes the job
+// stop reading and end as if done, with what it read so far: the job and
+// its chain report as usual. `ended` adds nothing to Qt's own ordering: it
+// shows it to the thread checker (see joined()). What a job hands to the GUI
+// thread goes whole in calls posted through KcHandOverTarget, with no lock
+// the GUI thread takes held while a call is posted.
 //
 // An addition reads the files of a provider of single files on a few
 // threads of its own (KcTrackReadAhead), a bounded number of files ahead,
@@ -56,6 +73,11 @@ class KcTrackReadAhead;
 // "true" sets a file's cover as its album's cover while it creates the
 // file's tracks; an addition marks the tracks it made so (KcAudioTrack's
 // coverRead), and the addition's cover job does not read them again.
+//
+// The class is split by concern over kcaudiolibraryworker*.cpp: set-up, run
+// and stop; the providers; the walk through folders; the addition's reading
+// and storing; the save job; the tag and cover jobs; the hand-over to the
+// GUI thread.
 class KcAudioLibraryWorker : public QThread
 {
     Q_OBJECT

@@ -1,0 +1,279 @@
+// KcAudioLibraryWorker: the addition job, which reads its files through
+// the providers (ahead, on threads of a KcTrackReadAhead), stores their
+// tracks while it reads on (KcAdditionWriter) and reports them in order.
+#include "library/audio/kcaudiolibraryworker.h"
+
+#include "common/kexthreadinterruption.h"
+#include "library/audio/kcadditionwriter.h"
+#include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcaudiolibraryworkershared.h"
+#include "library/audio/kcaudiotrack.h"
+#include "library/audio/kclookupmemo.h"
+#include "library/audio/kcrefusalsummary.h"
+#include "library/audio/kctrackreadahead.h"
+#include "library/audio/kctrackrelations.h"
+#include "sdk/kclocalfilename.h"
+#include "sdk/library/ketracktype.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QScopeGuard>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+using namespace sdk::library::audio;
+
+namespace library::audio
+{
+
+using kcworker::guarded;
+
+namespace
+{
+
+// An addition reads at most this many files ahead of the one it reports. A
+// file that takes long (a reader preempted on a busy machine, a slow disk)
+// holds up every report after it: a window of a few hundred files keeps the
+// other readers busy meanwhile, at the cost of a few kilobytes of slots.
+constexpr int readAheadFiles = 1024;
+// An addition stores at most this many tracks in one transaction.
+constexpr int additionBatchSize = 2000;
+
+// Files are read on a few threads: the reading waits for the disk and the
+// tag parser more than for anything shared. The job's own thread and the
+// GUI thread, which takes the reports, keep a core each.
+int readAheadThreads()
+{
+    return qBound(2, QThread::idealThreadCount() - 2, 6);
+}
+
+} // namespace
+
+void KcAudioLibraryWorker::addJob()
+{
+    // Files named directly are offered only when they are regular files, as
+    // the files found in folders are.
+    files.removeIf([](const QString &file) { return !KcLocalFileName::isFile(file); });
+    if (!folders.isEmpty()) {
+        Q_EMIT progress(100, 0, tr("Search for files..."), handle());
+        try {
+            searchFolders(folders);
+        } catch (const KexThreadInterruption &) {
+            return;
+        }
+        // Needed against loops only while the walk goes on.
+        visitedFolders = {};
+        Q_EMIT progress(100, 100, tr("Search for files..."), handle());
+    }
+    Q_EMIT progress(int(files.size()), 0, tr("Reading..."), handle());
+    prepareProviders();
+    try {
+        readFiles();
+    } catch (const KexThreadInterruption &) {
+        finishProviders();
+        return;
+    }
+}
+
+void KcAudioLibraryWorker::readFiles()
+{
+    const int total = int(files.size());
+    const kdb::KcDatabase::Unmapped unmapped(library->db);
+    // Providers that read here (of containers) make tracks of this thread's
+    // own, as the readers ahead do (KcAudioLibrary::createTrack).
+    KcLookupMemo::here();
+    // The tracks are stored while the reading goes on, and reported once
+    // stored. A failing disk fails every batch: the first failure is logged,
+    // and the save job that follows tries the batches again and tells what
+    // it could not store.
+    bool warned = false;
+    KcAdditionWriter writer(
+        [target = library, &warned](const KdAudioTracks &made) {
+            const std::optional<kdb::KexDbException> failure =
+                target->tryToSaveTracks(made, KcAudioLibrary::Written::FileValues);
+            if (failure && !std::exchange(warned, true))
+                failure->warn("KcAudioLibraryWorker::readFiles");
+            target->noteSave(!failure, failure);
+            return !failure;
+        },
+        [this](QList<KcAdditionWriter::Report> some) { report(std::move(some)); }, additionBatchSize);
+    KdAudioTracks containerTracks;
+    QSet<QString> knownFiles;
+    QSet<QString> processed;
+    QSet<QString> taken;
+    // Tracks of the providers before the last one, by their file's place in
+    // the list: they are reported when the last provider passes that place,
+    // so that the tracks arrive in the order the files were given.
+    std::map<qsizetype, KdAudioTracks> held;
+    const auto prepare = [this](const KdAudioTracks &made) {
+        for (const QSharedPointer<KiAudioTrack> &track : made) {
+            check();
+            // The library's createTrack has looked at the file already.
+            const int type = track->type();
+            if (type == TrackTypeStream || ((type == TrackTypeFile || type == TrackTypeFileOther) &&
+                                            !track->exists() && KcLocalFileName::exists(track->file())))
+                track->setExists(true);
+            if (track->thread() == QThread::currentThread())
+                track->moveToThread(library->thread());
+            // A reader gave it relations of its own (see below).
+            if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track))
+                own->shareRelations();
+        }
+    };
+    for (qsizetype p = 0; p < providers.size() && !withdrawn(); ++p) {
+        check();
+        const Provider &provider = providers.at(p);
+        if (!provider.plugin)
+            continue;
+        const bool last = p == providers.size() - 1;
+        // A provider of single files reads them ahead on a few threads.
+        const QList<qsizetype> reads =
+            provider.container ? QList<qsizetype>() : filesToRead(provider, knownFiles);
+        std::unique_ptr<KcTrackReadAhead> ahead;
+        if (!reads.isEmpty()) {
+            QStringList paths;
+            paths.reserve(reads.size());
+            for (qsizetype index : reads)
+                paths.append(QDir::toNativeSeparators(files.at(index)));
+            // A reader takes no lock for the relations of the tracks it
+            // makes (this thread shares them), and looks the tracks of a run
+            // of files up at once.
+            ahead = std::make_unique<KcTrackReadAhead>(
+                paths,
+                [plugin = provider.plugin, name = provider.name, target = library](const QString &path) {
+                    const KcTrackRelations::Unshared unshared;
+                    KdAudioTracks made;
+                    guarded("createTracks", name, path, [&] { made = plugin->createTracks(path); });
+                    target->takeStored(&made);
+                    return made;
+                },
+                library->thread(), readAheadThreads(), readAheadFiles,
+                [target = library](const QStringList &run) { target->lookUpTracks(run); });
+        }
+        // A stop from now on wakes the wait for the read-ahead; it is let
+        // go of before the read-ahead joins its readers.
+        const auto shareReadAhead = [this](KcTrackReadAhead *shared) {
+            QMutexLocker locker(&readAheadMutex);
+            currentReadAhead = shared;
+        };
+        shareReadAhead(ahead.get());
+        const auto unshare = qScopeGuard([&] { shareReadAhead(nullptr); });
+        qsizetype nextRead = 0;
+        for (qsizetype index = 0; index < files.size(); ++index) {
+            const QString path = QDir::toNativeSeparators(files.at(index));
+            check();
+            if (withdrawn())
+                break;
+            KdAudioTracks current;
+            KdAudioTracks readAhead;
+            if (nextRead < reads.size() && reads.at(nextRead) == index) {
+                readAhead = ahead->take();
+                ++nextRead;
+            }
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            for (const QString &pattern : provider.suffixes) {
+                check();
+                if (pattern != suffix)
+                    continue;
+                if (!provider.container && knownFiles.contains(path))
+                    continue;
+                KdAudioTracks made;
+                if (ahead) {
+                    made = std::move(readAhead);
+                } else {
+                    guarded("createTracks", provider.name, path,
+                            [&] { made = provider.plugin->createTracks(path); });
+                    library->takeStored(&made);
+                }
+                for (const QSharedPointer<KiAudioTrack> &track : std::as_const(made)) {
+                    if (!track)
+                        continue;
+                    if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track))
+                        own->setCoverRead(provider.coversWithTracks);
+                    if (provider.container ? KcLocalFileName::exists(track->file()) : track->length() != 0) {
+                        current.append(track);
+                        knownFiles.insert(track->file());
+                    }
+                }
+                if (provider.container)
+                    containerTracks.append(current);
+                break;
+            }
+            if (!current.isEmpty())
+                taken.insert(path);
+            if (!last) {
+                if (!processed.contains(path) && !current.isEmpty()) {
+                    processed.insert(path);
+                    prepare(current);
+                    held[index] = std::move(current);
+                }
+                continue;
+            }
+            processed.insert(path);
+            prepare(current);
+            if (const auto earlier = held.find(index); earlier != held.end()) {
+                current = earlier->second + current;
+                held.erase(earlier);
+            }
+            writer.add({std::move(current), total, int(processed.size())});
+        }
+    }
+    // The last provider stopped early or was none: what is held goes out
+    // still, in its order.
+    for (auto &entry : held)
+        writer.add({std::move(entry.second), total, int(processed.size())});
+    {
+        QSet<const void *> stored = writer.finish();
+        QMutexLocker locker(&storedMutex);
+        storedTracks = std::move(stored);
+    }
+    // A reader stopped half-way answers nothing: that is no verdict on the
+    // file's format.
+    check();
+    if (!withdrawn()) {
+        KcRefusalSummary unread;
+        for (const QString &file : std::as_const(files)) {
+            const QString path = QDir::toNativeSeparators(file);
+            if (!taken.contains(path) && !knownFiles.contains(path))
+                unread.add(path);
+        }
+        if (unread.count()) {
+            qWarning().noquote() << QStringLiteral(
+                                        "KcAudioLibraryWorker::readFiles: %1 of %2 files not added, "
+                                        "not a supported format or unreadable: %3")
+                                        .arg(unread.count())
+                                        .arg(files.size())
+                                        .arg(unread.names());
+            if (unread.count() < files.size())
+                Q_EMIT filesSkipped(unread.count(), unread.firstName(), handle());
+        }
+    }
+    Q_EMIT progress(total, total, tr("Reading..."), handle());
+    finishProviders();
+    Q_EMIT additionFinished(handle());
+    if (!containerTracks.isEmpty())
+        Q_EMIT playlistTracksNeedToBeUpdate(containerTracks, handle());
+}
+
+QList<qsizetype> KcAudioLibraryWorker::filesToRead(const Provider &provider, const QSet<QString> &known) const
+{
+    // Each path once, and none that tracks already name.
+    QList<qsizetype> reads;
+    QSet<QString> listed;
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const QString path = QDir::toNativeSeparators(files.at(index));
+        if (known.contains(path) || listed.contains(path) ||
+            !provider.suffixes.contains(QFileInfo(path).suffix().toLower()))
+            continue;
+        listed.insert(path);
+        reads.append(index);
+    }
+    return reads;
+}
+
+} // namespace library::audio
