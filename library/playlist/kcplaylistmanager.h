@@ -27,6 +27,15 @@ namespace playlist
 // active playlist (which playback walks) and the selected one (which the
 // playlist window shows), the current item, the play order, the storage of
 // playlists and items, and the library jobs that add tracks to a playlist.
+// Its work is split by concern over kcplaylistmanager*.cpp: the instance
+// and the lookups (kcplaylistmanager.cpp), creating, renaming and removing
+// playlists and the active and selected ones (kcplaylistmanagerplaylists),
+// item edits and the current item (kcplaylistmanageritems), storage and the
+// reports of failed writes (kcplaylistmanagerstorage), additions and the
+// library's jobs (kcplaylistmanagerjobs), the play order
+// (kcplaylistmanagerplayorder) and the tooltip texts
+// (kcplaylistmanagertooltips); kcplaylistmanagershared.h holds what they
+// share.
 //
 // Threads: everything runs on the GUI thread except the save workers, which
 // store new items on their own threads (KcPlaylistManagerWorker). Library
@@ -206,7 +215,8 @@ private:
     using Playlist = QSharedPointer<sdk::playlist::KiPlaylist>;
     // Runs step in a write transaction: true when it committed and step
     // answered true. A failure is logged and reported (saveFailed) for the
-    // playlist (null: for no one playlist).
+    // playlist (null: for no one playlist). Defined in
+    // kcplaylistmanagershared.h for the files that write.
     template <class Step> bool write(const char *operation, const Playlist &playlist, Step step);
     // The id by which saveFailed and saveRecovered know playlist's writes.
     static ulong sourceOf(const Playlist &playlist);
