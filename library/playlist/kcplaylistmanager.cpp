@@ -75,7 +75,8 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
 KcPlaylistManager::~KcPlaylistManager()
 {
     if (!stopAllJobs(QDeadlineTimer(KcPlaylistSaves::stopWaitMs)))
-        qWarning("KcPlaylistManager: a save did not stop within %d ms", KcPlaylistSaves::stopWaitMs);
+        qWarning("KcPlaylistManager::~KcPlaylistManager: a save did not stop within %d ms",
+                 KcPlaylistSaves::stopWaitMs);
     for (auto it = playlistItems.begin(); it != playlistItems.end(); ++it) {
         it->clear();
         Q_EMIT playlistDataChanged(it.key());

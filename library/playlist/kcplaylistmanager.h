@@ -149,8 +149,10 @@ Q_SIGNALS:
     void signalItemsChanged(QSet<int> items);
     void currentItemChanged(int previousItem, int currentItem);
     void currentItemDataChanged();
-    // The items of playlist id changed; items an addition appended are
-    // announced a tenth of a second later, together.
+    // The items of playlist id changed. The items an addition appends are
+    // announced together when appendTimer runs out, or sooner: before items
+    // are removed or moved, a playlist cleared or removed, or the playlists
+    // loaded, and when the library's update of the new tracks ends.
     void playlistDataChanged(ulong id);
     // A library job of playlist id changed tracks of its items: any row may
     // show other values now.
@@ -252,9 +254,11 @@ private:
     KcPlaylistJobs playlistJobs;
     KcPlayOrder playOrder;
     // Announces the playlists that an addition's reports made longer, and
-    // refreshes the tooltips, at most ten times a second, and less often
-    // for a long list: each report is one file, and a listener's work may
-    // follow the whole list.
+    // refreshes the tooltips, once for a run of reports: the first report
+    // that finds it idle starts it for a millisecond per 200 items of its
+    // playlist, at least 100 ms and at most 500 ms, and the reports that
+    // come meanwhile wait for it. Each report is one file, and a listener's
+    // work may follow the whole list.
     QTimer appendTimer;
     QSet<ulong> grownPlaylists;
     // Refreshes the tooltips once control returns to the event loop: they

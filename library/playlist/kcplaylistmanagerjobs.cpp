@@ -55,7 +55,7 @@ QStringList KcPlaylistManager::withPlaylistEntries(ulong playlistId, const QStri
         }
         const QList<KcPlaylistFile::Entry> entries = KcPlaylistFile::read(file);
         if (entries.isEmpty())
-            qWarning().noquote() << "KcPlaylistManager::addFiles: no entry read from" << file;
+            qWarning().noquote() << "KcPlaylistManager::withPlaylistEntries: no entry read from" << file;
         for (const KcPlaylistFile::Entry &entry : entries) {
             // A listed station counts as an added item, as a listed file
             // does: an Open plays the first one that arrives.
@@ -194,7 +194,7 @@ void KcPlaylistManager::onEndOfProcessing(Qt::HANDLE threadId)
 void KcPlaylistManager::finishJob(Qt::HANDLE handle)
 {
     if (!playlistJobs.knows(handle)) {
-        qWarning() << "Wrong handle" << handle;
+        qWarning() << "KcPlaylistManager::finishJob: unknown job" << handle;
         return;
     }
     const ulong id = playlistJobs.playlistOf(handle);
