@@ -27,6 +27,15 @@ namespace playlist
 // active playlist (which playback walks) and the selected one (which the
 // playlist window shows), the current item, the play order, the storage of
 // playlists and items, and the library jobs that add tracks to a playlist.
+// Its work is split by concern over kcplaylistmanager*.cpp: the instance
+// and the lookups (kcplaylistmanager.cpp), creating, renaming and removing
+// playlists and the active and selected ones (kcplaylistmanagerplaylists),
+// item edits and the current item (kcplaylistmanageritems), storage and the
+// reports of failed writes (kcplaylistmanagerstorage), additions and the
+// library's jobs (kcplaylistmanagerjobs), the play order
+// (kcplaylistmanagerplayorder) and the tooltip texts
+// (kcplaylistmanagertooltips); kcplaylistmanagershared.h holds what they
+// share.
 //
 // Threads: everything runs on the GUI thread except the save workers, which
 // store new items on their own threads (KcPlaylistManagerWorker). Library
@@ -140,8 +149,10 @@ Q_SIGNALS:
     void signalItemsChanged(QSet<int> items);
     void currentItemChanged(int previousItem, int currentItem);
     void currentItemDataChanged();
-    // The items of playlist id changed; items an addition appended are
-    // announced a tenth of a second later, together.
+    // The items of playlist id changed. The items an addition appends are
+    // announced together when appendTimer runs out, or sooner: before items
+    // are removed or moved, a playlist cleared or removed, or the playlists
+    // loaded, and when the library's update of the new tracks ends.
     void playlistDataChanged(ulong id);
     // A library job of playlist id changed tracks of its items: any row may
     // show other values now.
@@ -206,7 +217,8 @@ private:
     using Playlist = QSharedPointer<sdk::playlist::KiPlaylist>;
     // Runs step in a write transaction: true when it committed and step
     // answered true. A failure is logged and reported (saveFailed) for the
-    // playlist (null: for no one playlist).
+    // playlist (null: for no one playlist). Defined in
+    // kcplaylistmanagershared.h for the files that write.
     template <class Step> bool write(const char *operation, const Playlist &playlist, Step step);
     // The id by which saveFailed and saveRecovered know playlist's writes.
     static ulong sourceOf(const Playlist &playlist);
@@ -242,9 +254,11 @@ private:
     KcPlaylistJobs playlistJobs;
     KcPlayOrder playOrder;
     // Announces the playlists that an addition's reports made longer, and
-    // refreshes the tooltips, at most ten times a second, and less often
-    // for a long list: each report is one file, and a listener's work may
-    // follow the whole list.
+    // refreshes the tooltips, once for a run of reports: the first report
+    // that finds it idle starts it for a millisecond per 200 items of its
+    // playlist, at least 100 ms and at most 500 ms, and the reports that
+    // come meanwhile wait for it. Each report is one file, and a listener's
+    // work may follow the whole list.
     QTimer appendTimer;
     QSet<ulong> grownPlaylists;
     // Refreshes the tooltips once control returns to the event loop: they

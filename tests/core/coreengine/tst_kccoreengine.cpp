@@ -904,7 +904,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         QFETCH(QString, message);
         // The playlist goes with its jobs; their end is no stray handle.
-        QTest::failOnWarning(QRegularExpression("Wrong handle"));
+        QTest::failOnWarning(QRegularExpression("KcPlaylistManager::finishJob: unknown job"));
         load({{file("a.mp3")}});
         const ulong other = manager->createAudioPlaylist(QStringLiteral("Other"), false);
         QVERIFY(manager->setActivePlaylist(stored->playlistId));
