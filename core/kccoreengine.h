@@ -4,6 +4,7 @@
 #include "core/kcplaybackstate.h"
 #include "core/kcsettingsobject.h"
 #include "sdk/ketagname.h"
+#include "sdk/playlist/kiplaylist.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -221,15 +222,16 @@ private:
     Item resumeItem;
     QElapsedTimer streamTime;
     // The playlist whose next added item is played; NoPlaylist for none.
-    ulong startPlaylistId = ulong(-1);
+    ulong startPlaylistId = sdk::playlist::NoPlaylist;
     // The position in seconds last reported and stored; -1 for none since
     // the current track began.
     int reportedPosition = -1;
     QString launchDirectory;
     KiFileAssociations *associations = nullptr;
     KcAdditionWatch *additions = nullptr;
-    // The temporary playlist the last prepareTargetPlaylist() made, if any.
-    ulong createdTemporary = ulong(-1);
+    // The temporary playlist the last prepareTargetPlaylist() made;
+    // NoPlaylist for none.
+    ulong createdTemporary = sdk::playlist::NoPlaylist;
 
     static constexpr int SpectrumSize = 1024;
     std::array<std::array<float, SpectrumSize>, 2> spectrumBuffers{};

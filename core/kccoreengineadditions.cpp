@@ -66,7 +66,7 @@ ulong KcCoreEngine::prepareTargetPlaylist(KeAddConcreateAction action)
     } else {
         return target;
     }
-    createdTemporary = kccore::NoPlaylist;
+    createdTemporary = sdk::playlist::NoPlaylist;
     if (targetSetting == TargetNewTemporaryPlaylist) {
         // One temporary playlist at a time: the new one replaces the older
         // ones, and becomes the active one, once an item has arrived in it.
@@ -77,7 +77,7 @@ ulong KcCoreEngine::prepareTargetPlaylist(KeAddConcreateAction action)
         startPlaylistId = target;
         onReady = OnReady::PlayFromStart;
     } else {
-        startPlaylistId = kccore::NoPlaylist;
+        startPlaylistId = sdk::playlist::NoPlaylist;
     }
     return target;
 }
@@ -184,7 +184,7 @@ void KcCoreEngine::onPlaylistItemAdded(ulong playlistId, Item item)
         additions->itemAdded(playlistId);
     if (startPlaylistId != playlistId)
         return;
-    startPlaylistId = kccore::NoPlaylist;
+    startPlaylistId = sdk::playlist::NoPlaylist;
     // The item plays in its own playlist, which becomes the active one: it
     // is current there, and the display and the tick follow it.
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
@@ -204,7 +204,7 @@ void KcCoreEngine::onAdditionEnded(ulong playlistId)
 void KcCoreEngine::onAdditionFailed(ulong playlistId, const QString &message)
 {
     if (startPlaylistId == playlistId)
-        startPlaylistId = kccore::NoPlaylist;
+        startPlaylistId = sdk::playlist::NoPlaylist;
     Q_EMIT signalError(message);
 }
 
@@ -222,7 +222,7 @@ void KcCoreEngine::onPlaylistRemoved(ulong id)
 {
     if (id != startPlaylistId)
         return;
-    startPlaylistId = kccore::NoPlaylist;
+    startPlaylistId = sdk::playlist::NoPlaylist;
     if (playback.is(KcPlaybackState::Phase::Awaiting))
         endSkipping();
 }

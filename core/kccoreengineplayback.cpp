@@ -185,7 +185,7 @@ void KcCoreEngine::slotStop()
 {
     onReady = OnReady::PlayFromStart;
     if (playback.is(Phase::Awaiting))
-        startPlaylistId = kccore::NoPlaylist;
+        startPlaylistId = sdk::playlist::NoPlaylist;
     KaSoundEnginePlugin *engine = kccore::soundEngine();
     const bool busy = engine && (playback.is(Phase::Opening) || engine->state() != StateStopped);
     playback.stop();
@@ -309,7 +309,7 @@ void KcCoreEngine::endSkipping()
     const int failures = playback.failures();
     if (failures > 1 && !playback.brokeOff())
         Q_EMIT signalError(tr("None of the %n tracks tried could be played", nullptr, failures));
-    startPlaylistId = kccore::NoPlaylist;
+    startPlaylistId = sdk::playlist::NoPlaylist;
     onReady = OnReady::PlayFromStart;
     playback.stop();
     showStopped();

@@ -16,8 +16,6 @@
 namespace kccore
 {
 
-inline constexpr ulong NoPlaylist = ulong(-1);
-
 // The active sound engine, or null.
 inline KaSoundEnginePlugin *soundEngine()
 {

@@ -128,7 +128,7 @@ bool KcSafeEngineWrapper::removePlaylist(ulong playlistId)
 void KcSafeEngineWrapper::renamePlaylist(ulong playlistId, QString name)
 {
     // Through the manager, so that the name is stored and announced.
-    if (playlistId == 0 || name.isEmpty() || !playlists()->playlist(playlistId))
+    if (playlistId == sdk::playlist::NoPlaylist || name.isEmpty() || !playlists()->playlist(playlistId))
         return;
     playlists()->renamePlaylist(playlistId, name);
 }

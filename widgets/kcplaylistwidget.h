@@ -2,6 +2,7 @@
 #define KCPLAYLISTWIDGET_H
 
 #include "sdk/playlist/keplaylisttype.h"
+#include "sdk/playlist/kiplaylist.h"
 #include "widgets/kaskinable.h"
 
 #include <QItemSelection>
@@ -220,7 +221,7 @@ private:
     QCommonStyle *viewStyle;
     QPoint pressPos;
     QList<int> dragRows;
-    ulong dragPlaylist = ulong(-1);
+    ulong dragPlaylist = sdk::playlist::NoPlaylist;
     QMap<ulong, QList<QPair<int, int>>> savedSelections;
     // Rendered edge pictures for the current view size.
     QSize edgeSize;

@@ -224,7 +224,7 @@ void KcPlaylistWidget::startTrackDrag()
     // the user's files away. Re-ordering inside the view ignores the action.
     runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     dragRows.clear();
-    dragPlaylist = ulong(-1);
+    dragPlaylist = sdk::playlist::NoPlaylist;
 }
 
 bool KcPlaylistWidget::isOwnDrag(const QMimeData *mime) const

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTimeLine>
 
+using sdk::playlist::NoPlaylist;
+
 namespace
 {
 
@@ -153,7 +155,7 @@ ulong KcTabWidget::tabAt(const QPoint &point) const
     int first = 0;
     int count = 0;
     if (!visibleRange(&first, &count))
-        return NoTab;
+        return NoPlaylist;
     int x = 0;
     for (int i = first; i < first + count; ++i) {
         const QPixmap *picture = pixmap(i == indexOf(selectedId) ? SkinPixmapSelected : SkinPixmapCustom);
@@ -163,7 +165,7 @@ ulong KcTabWidget::tabAt(const QPoint &point) const
         if (separatorAfter(i))
             x += pixmap(SkinPixmapSeparator)->width();
     }
-    return NoTab;
+    return NoPlaylist;
 }
 
 void KcTabWidget::paintEvent(QPaintEvent *)
@@ -306,14 +308,14 @@ void KcTabWidget::mousePressEvent(QMouseEvent *event)
     WAbstractSkinWidget::mousePressEvent(event);
     pressedId = tabAt(event->position().toPoint());
     pressedButtons = event->buttons();
-    if (!isEditing() && (event->buttons() & Qt::LeftButton) && pressedId != NoTab)
+    if (!isEditing() && (event->buttons() & Qt::LeftButton) && pressedId != NoPlaylist)
         Q_EMIT tabSelected(pressedId);
 }
 
 void KcTabWidget::mouseMoveEvent(QMouseEvent *event)
 {
     WAbstractSkinWidget::mouseMoveEvent(event);
-    if (tabAt(event->position().toPoint()) != NoTab) {
+    if (tabAt(event->position().toPoint()) != NoPlaylist) {
         setCursor(Qt::PointingHandCursor);
         event->accept();
     } else {
@@ -327,9 +329,9 @@ void KcTabWidget::mouseReleaseEvent(QMouseEvent *event)
     WAbstractSkinWidget::mouseReleaseEvent(event);
     if (isEditing() || !(pressedButtons & Qt::RightButton) || (event->buttons() & Qt::RightButton))
         return;
-    activateAction->setEnabled(pressedId != NoTab && pressedId != selectedId);
-    renameAction->setEnabled(pressedId != NoTab);
-    removeAction->setEnabled(pressedId != NoTab);
+    activateAction->setEnabled(pressedId != NoPlaylist && pressedId != selectedId);
+    renameAction->setEnabled(pressedId != NoPlaylist);
+    removeAction->setEnabled(pressedId != NoPlaylist);
     contextMenu->popup(event->globalPosition().toPoint());
 }
 

@@ -1,6 +1,7 @@
 #ifndef KCTABWIDGET_H
 #define KCTABWIDGET_H
 
+#include "sdk/playlist/kiplaylist.h"
 #include "widgets/kcskinlayoutitem.h"
 #include "widgets/wabstractskinwidget.h"
 
@@ -27,9 +28,6 @@ class KcTabWidget : public KcSkinLayoutItem<WAbstractSkinWidget>
     Q_OBJECT
     Q_INTERFACES(KaSkinable)
 public:
-    // The id of no tab.
-    static constexpr ulong NoTab = ulong(-1);
-
     explicit KcTabWidget(QWidget *parent = nullptr);
     ~KcTabWidget() override;
 
@@ -37,7 +35,7 @@ public:
     void setMenuSkin(KcSkinElement *skinElement);
     QMenu *menu() const { return contextMenu; }
 
-    // The id of the visible tab at point, or NoTab.
+    // The id of the visible tab at point, or NoPlaylist.
     ulong tabAt(const QPoint &point) const;
     // The first visible tab and how many fit; false without tab pictures.
     bool visibleRange(int *first, int *count) const;
@@ -95,9 +93,9 @@ private:
     QTimeLine *slide;
     int slideDistance = 0;
     qreal slideProgress = 0;
-    ulong selectedId = NoTab;
-    ulong activeId = NoTab;
-    ulong pressedId = NoTab;
+    ulong selectedId = sdk::playlist::NoPlaylist;
+    ulong activeId = sdk::playlist::NoPlaylist;
+    ulong pressedId = sdk::playlist::NoPlaylist;
     QMap<ulong, QString> names;
     QList<ulong> ids;
     QMenu *contextMenu;

@@ -42,9 +42,10 @@ namespace playlist
 // and worker signals arrive queued. The manager stops a playlist's jobs
 // before it clears or removes it, and every job before it is destroyed.
 //
-// Database errors turn an operation's result into false (-1 for
+// Database errors turn an operation's result into false (NoPlaylist for
 // createPlaylist); what was changed in memory before the error stays.
-// Playlist ids are database ids; -1 (all bits set) means none.
+// Playlist ids are database ids; sdk::playlist::NoPlaylist (all bits set)
+// means none.
 class KcPlaylistManager : public QObject
 {
     Q_OBJECT
@@ -174,7 +175,7 @@ Q_SIGNALS:
     // A write of a playlist or its items failed: message says which
     // playlist and why, for the user, once per playlist until its
     // saveRecovered(). playlistId is the playlist's id when the write began
-    // (0 for one not stored yet, -1 for a write of no one playlist). Items
+    // (0 for one not stored yet, NoPlaylist for a write of no one playlist). Items
     // waiting for a save that failed for the disk are tried again until
     // they are stored.
     void saveFailed(ulong playlistId, QString message);
@@ -243,8 +244,8 @@ private:
     // listeners see the appended items on their own.
     void announceAppends();
 
-    ulong activePlaylistId = ulong(-1);
-    ulong selectedPlaylistId = ulong(-1);
+    ulong activePlaylistId = sdk::playlist::NoPlaylist;
+    ulong selectedPlaylistId = sdk::playlist::NoPlaylist;
     int m_currentIndex = -1;
     Item m_currentItem;
     QMap<ulong, QSharedPointer<sdk::playlist::KiPlaylist>> m_playlists;

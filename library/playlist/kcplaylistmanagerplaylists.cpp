@@ -18,12 +18,12 @@ ulong KcPlaylistManager::createPlaylist(QString name, int type, bool temporary)
     created->setType(type);
     created->setTemporary(temporary);
     if (!savePlaylist(created))
-        return none;
+        return NoPlaylist;
     const ulong id = created->id();
     m_playlists.insert(id, created);
     playlistItems.insert(id, {});
     totals.drop(id);
-    if (activePlaylistId == none) {
+    if (activePlaylistId == NoPlaylist) {
         activePlaylistId = id;
         m_currentIndex = -1;
     }
@@ -79,13 +79,13 @@ bool KcPlaylistManager::removePlaylist(ulong id)
     const bool last = neighbour == id;
     if (activePlaylistId == id) {
         // With no playlist left, "Default" below becomes the active one.
-        activePlaylistId = last ? none : neighbour;
+        activePlaylistId = last ? NoPlaylist : neighbour;
         m_currentIndex = -1;
         if (!last)
             Q_EMIT activePlaylistChanged(neighbour);
     }
     if (selectedPlaylistId == id) {
-        selectedPlaylistId = last ? none : neighbour;
+        selectedPlaylistId = last ? NoPlaylist : neighbour;
         if (!last)
             Q_EMIT selectedPlaylistChanged(neighbour);
     }
@@ -97,7 +97,7 @@ bool KcPlaylistManager::removePlaylist(ulong id)
     if (m_playlists.isEmpty()) {
         const ulong created =
             createPlaylist(QString::fromLatin1(FirstPlaylistName), PlaylistTypeAudio, false);
-        if (created != none && created == activePlaylistId)
+        if (created != NoPlaylist && created == activePlaylistId)
             Q_EMIT activePlaylistChanged(created);
     }
     Q_EMIT playlistRemoved(id);
@@ -138,7 +138,7 @@ ulong KcPlaylistManager::nextSelectedPlaylist()
 {
     const QList<ulong> ids = m_playlists.keys();
     if (ids.isEmpty())
-        return none;
+        return NoPlaylist;
     const qsizetype at = ids.indexOf(selectedPlaylistId);
     if (at < 0)
         return ids.first();
@@ -149,7 +149,7 @@ ulong KcPlaylistManager::previousSelectedPlaylist()
 {
     const QList<ulong> ids = m_playlists.keys();
     if (ids.isEmpty())
-        return none;
+        return NoPlaylist;
     const qsizetype at = ids.indexOf(selectedPlaylistId);
     if (at < 0)
         return ids.first();

@@ -21,7 +21,7 @@ KcPlaylistManager::Item KcPlaylistManager::step(KcPlayOrder::Direction direction
                                                 const QList<Item> &tried)
 {
     const auto found = playlistItems.constFind(activePlaylistId);
-    if (activePlaylistId == none || found == playlistItems.cend())
+    if (activePlaylistId == NoPlaylist || found == playlistItems.cend())
         return {};
     return playOrder.step(direction, activePlaylistId, *found, m_currentIndex, commit, tried);
 }

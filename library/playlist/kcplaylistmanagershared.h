@@ -1,8 +1,8 @@
 #ifndef KCPLAYLISTMANAGERSHARED_H
 #define KCPLAYLISTMANAGERSHARED_H
 
-// What the kcplaylistmanager*.cpp files share: the id of no playlist, the
-// name of the first playlist, an item's place in a list and the write
+// What the kcplaylistmanager*.cpp files share: the name of the first
+// playlist, an item's place in a list and the write
 // transaction of every change that is stored; not for other users.
 
 #include "library/playlist/kcplaylistmanager.h"
@@ -13,7 +13,8 @@
 namespace playlist
 {
 
-const ulong none = ulong(-1);
+using sdk::playlist::NoPlaylist;
+
 // The name of the playlist the player makes when there is none.
 const char *const FirstPlaylistName = QT_TRANSLATE_NOOP("playlist::KcPlaylistManager", "Default");
 

@@ -18,7 +18,7 @@ namespace playlist
 
 ulong KcPlaylistManager::sourceOf(const Playlist &playlist)
 {
-    return playlist ? ulong(playlist->id()) : ulong(-1);
+    return playlist ? ulong(playlist->id()) : NoPlaylist;
 }
 
 void KcPlaylistManager::saveFailedFor(const Playlist &playlist, kdb::KeDbCause cause)
@@ -110,7 +110,7 @@ int KcPlaylistManager::loadPlaylists()
     // The active and selected playlists are always ones that exist: a
     // temporary playlist that was one of them is gone now.
     if (!m_playlists.contains(activePlaylistId)) {
-        activePlaylistId = m_playlists.isEmpty() ? none : m_playlists.firstKey();
+        activePlaylistId = m_playlists.isEmpty() ? NoPlaylist : m_playlists.firstKey();
         m_currentIndex = -1;
     }
     if (!m_playlists.contains(selectedPlaylistId))

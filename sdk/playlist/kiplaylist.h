@@ -11,6 +11,11 @@
 namespace sdk::playlist
 {
 
+// The playlist id that names no playlist (all bits set): what the playlist
+// manager and the add-on facade answer for none, and what their callers pass
+// for none. Stored playlists have ids from 1 on.
+inline constexpr ulong NoPlaylist = ulong(-1);
+
 // A named, typed, ordered list of playlist items as it is stored.
 //
 // The order of the virtual operations is a contract with add-ons built
