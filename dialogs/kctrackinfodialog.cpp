@@ -128,9 +128,9 @@ void KcTrackInfoDialog::on_pushButtonSave_clicked()
         return;
     const Shown now = shown();
     applyEdits(now);
-    KcAudioLibrary *library = KcAudioLibrary::instance();
-    library->saveTags(track);
-    const bool stored = library->saveTrack(track) && KcPlaylistManager::instance()->savePlaylistItem(item);
+    // The tags are stored with the track; the audio file is never written.
+    const bool stored =
+        KcAudioLibrary::instance()->saveTrack(track) && KcPlaylistManager::instance()->savePlaylistItem(item);
     ui->labelSaveFailed->setVisible(!stored);
     if (!stored) {
         qCWarning(lcDialogs) << "KcTrackInfoDialog::on_pushButtonSave_clicked: the edits of" << item->file()

@@ -9,6 +9,7 @@
 #include "core/kcplayersettings.h"
 #include "core/keinterfacesettings.h"
 #include "core/kesettingspart.h"
+#include "gui/kcguilog.h"
 #include "gui/kchotkeymanager.h"
 #include "gui/trayframes.h"
 #include "host/kcpluginmanager.h"
@@ -241,14 +242,16 @@ KcAudioPlayerSkin *KcGuiEngine::loadSkin(const QString &name, bool startUp, QStr
     // At start-up a damaged skin never makes the player unstartable: the
     // Default skin is tried before giving up.
     const bool fallback = startUp && name != QLatin1String("Default");
-    qWarning().noquote() << QStringLiteral("KcGuiEngine::loadSkin: %1; refused%2")
-                                .arg(*refusal, fallback ? QStringLiteral(", using Default") : QString());
+    qCWarning(lcGui).noquote() << QStringLiteral("KcGuiEngine::loadSkin: %1; refused%2")
+                                      .arg(*refusal,
+                                           fallback ? QStringLiteral(", using Default") : QString());
     if (!fallback)
         return nullptr;
     QString defaultRefusal;
     loaded = bindable(QStringLiteral("Default"), &defaultRefusal);
     if (!loaded)
-        qWarning().noquote() << QStringLiteral("KcGuiEngine::loadSkin: %1; refused").arg(defaultRefusal);
+        qCWarning(lcGui).noquote()
+            << QStringLiteral("KcGuiEngine::loadSkin: %1; refused").arg(defaultRefusal);
     return loaded;
 }
 

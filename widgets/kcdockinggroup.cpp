@@ -1,9 +1,9 @@
 #include "widgets/kcdockinggroup.h"
 
 #include "widgets/kcbasewindow.h"
+#include "widgets/kcwidgetslog.h"
 #include "widgets/kcwindowsnap.h"
 
-#include <QDebug>
 #include <QMoveEvent>
 
 namespace
@@ -120,8 +120,8 @@ std::optional<QPoint> KcDockingGroup::dockedPlace(KcBaseWindow *window)
 {
     Member &member = of(window);
     if (!member.master) {
-        qDebug() << "KcDockingGroup::dockedPlace:" << window->objectName()
-                 << "is docked without a master and stays where it is";
+        qCDebug(lcWidgets) << "KcDockingGroup::dockedPlace:" << window->objectName()
+                           << "is docked without a master and stays where it is";
         return std::nullopt;
     }
     if (member.dockOffset.isNull())

@@ -42,6 +42,35 @@ class KcTrackWriter;
 // (creator), cache upkeep and the update tick (caches), starting and
 // stopping jobs (jobs), and what the jobs report (results).
 //
+// The chain of work an addition sets off; GUI thread on the left, job
+// threads (KcAudioLibraryWorker, each known by its handle) on the right,
+// --> a job started, <== a report queued to the GUI thread:
+//
+//   KcPlaylistManager::addFiles/addDirs
+//    KcPlaylistJobs::queueAddition     one reading per playlist at a time
+//    addFiles/addDirs  -------------->  addition: scans the folders,
+//                                        KcTrackReadAhead reads the files
+//                                        through the providers, and
+//                                        KcAdditionWriter stores the tracks
+//    onNewTracksAvailable  <==========  newTracksAvailable, file by file,
+//     KcPlaylistManager::                through KcHandOverTarget
+//      onNewAudioTracksAvailable       items appended and shown
+//    onAdditionFinished  <============  additionFinished
+//     saveStarted  ------------------>  save: what the addition could not
+//                                        store
+//    onSaveFinished  <================  saveFinished
+//     KcPlaylistManager::onTracksSaveFinished
+//      KcPlaylistSaves  ------------->  KcPlaylistManagerWorker: the items
+//     updateStarted  ---------------->  covers (fed a slice per turn)
+//    applyCovers  <===================  the pictures read, stored here
+//
+// A container's tracks (playlistTracksNeedToBeUpdate) get a tag job, whose
+// values come back to applyTrackValues. The playlist manager ties every
+// handle of the chain to the addition's KcJobId (KcPlaylistJobs::follow);
+// the end of the reading is told as KcPlaylistManager::additionEnded, and
+// the chain ends when its last job has finished (signalEndOfProcessing,
+// itemsSaveFinished, updateCoversFinished).
+//
 // Entities that are created and not yet stored are kept in six caches, one
 // per kind, so that repeated requests give one object; each timer tick (5 s)
 // starts dropping the entries that have been stored since, a slice per turn

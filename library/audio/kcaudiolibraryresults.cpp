@@ -6,6 +6,7 @@
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "library/kclibrarylog.h"
 
 #include <QThread>
 #include <QTimer>
@@ -166,12 +167,12 @@ void KcAudioLibrary::storeUpdated(const char *operation, const KdAudioTracks &tr
     };
     if (tracks.isEmpty() || save() || save())
         return;
-    qWarning().noquote() << QStringLiteral(
-                                "%1: %2 updated tracks were not stored after a second try, the first "
-                                "of them %3")
-                                .arg(QLatin1String(operation))
-                                .arg(tracks.size())
-                                .arg(tracks.first()->file());
+    qCWarning(lcLibrary).noquote()
+        << QStringLiteral("%1: %2 updated tracks were not stored after a second try, the first "
+                          "of them %3")
+               .arg(QLatin1String(operation))
+               .arg(tracks.size())
+               .arg(tracks.first()->file());
     failures->lost(tracks.size(), tracks.first()->file());
 }
 

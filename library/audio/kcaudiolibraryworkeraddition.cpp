@@ -12,10 +12,10 @@
 #include "library/audio/kcrefusalsummary.h"
 #include "library/audio/kctrackreadahead.h"
 #include "library/audio/kctrackrelations.h"
+#include "library/kclibrarylog.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -243,12 +243,12 @@ void KcAudioLibraryWorker::readFiles()
                 unread.add(path);
         }
         if (unread.count()) {
-            qWarning().noquote() << QStringLiteral(
-                                        "KcAudioLibraryWorker::readFiles: %1 of %2 files not added, "
-                                        "not a supported format or unreadable: %3")
-                                        .arg(unread.count())
-                                        .arg(files.size())
-                                        .arg(unread.names());
+            qCWarning(lcLibrary).noquote()
+                << QStringLiteral("KcAudioLibraryWorker::readFiles: %1 of %2 files not added, "
+                                  "not a supported format or unreadable: %3")
+                       .arg(unread.count())
+                       .arg(files.size())
+                       .arg(unread.names());
             if (unread.count() < files.size())
                 Q_EMIT filesSkipped(unread.count(), unread.firstName(), handle());
         }

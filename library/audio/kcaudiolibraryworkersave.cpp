@@ -6,9 +6,9 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiolibraryworkershared.h"
 #include "library/audio/kcsavefailures.h"
+#include "library/kclibrarylog.h"
 
 #include <QDeadlineTimer>
-#include <QDebug>
 #include <QMutexLocker>
 
 #include <optional>
@@ -84,12 +84,12 @@ void KcAudioLibraryWorker::saveJob()
     // A job that lost tracks is never announced as saved; the library ends
     // its chain without it.
     if (lost) {
-        qWarning().noquote() << QStringLiteral(
-                                    "KcAudioLibraryWorker::saveJob: %1 of %2 tracks were not stored "
-                                    "after a second try, the first of them %3")
-                                    .arg(lost)
-                                    .arg(total)
-                                    .arg(firstLost);
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("KcAudioLibraryWorker::saveJob: %1 of %2 tracks were not stored "
+                              "after a second try, the first of them %3")
+                   .arg(lost)
+                   .arg(total)
+                   .arg(firstLost);
         library->saveFailures()->lost(lost, firstLost);
         return;
     }
@@ -112,7 +112,7 @@ bool KcAudioLibraryWorker::saveSurely(const KdAudioTracks &part, bool *failing)
             return true;
         }
         if (failure->cause() == kdb::KeDbCause::Refused) {
-            failure->warn("KcAudioLibrary::saveTracks");
+            failure->warn("KcAudioLibrary::tryToSaveTracks");
             if (++refusals == 2)
                 return false;
             continue;

@@ -4,7 +4,8 @@
 // Small helpers shared by the kcaudiolibraryworker*.cpp files; not for other
 // users.
 
-#include <QDebug>
+#include "library/kclibrarylog.h"
+
 #include <QString>
 
 namespace library::audio::kcworker
@@ -23,7 +24,7 @@ void guarded(const char *operation, const QString &provider, const QString &file
     try {
         call();
     } catch (...) {
-        qWarning().noquote().nospace()
+        qCWarning(lcLibrary).noquote().nospace()
             << "KcAudioLibraryWorker::" << operation << ": the provider \"" << provider << "\" failed"
             << (file.isEmpty() ? QString() : QStringLiteral(" on ") + file);
     }

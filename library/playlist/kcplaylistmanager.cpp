@@ -3,6 +3,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 
 #include "library/audio/kcaudiolibrary.h"
+#include "library/kclibrarylog.h"
 #include "library/playlist/kcplaylistmanagershared.h"
 
 #include <QDeadlineTimer>
@@ -75,8 +76,8 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
 KcPlaylistManager::~KcPlaylistManager()
 {
     if (!stopAllJobs(QDeadlineTimer(KcPlaylistSaves::stopWaitMs)))
-        qWarning("KcPlaylistManager::~KcPlaylistManager: a save did not stop within %d ms",
-                 KcPlaylistSaves::stopWaitMs);
+        qCWarning(lcLibrary, "KcPlaylistManager::~KcPlaylistManager: a save did not stop within %d ms",
+                  KcPlaylistSaves::stopWaitMs);
     for (auto it = playlistItems.begin(); it != playlistItems.end(); ++it) {
         it->clear();
         Q_EMIT playlistDataChanged(it.key());

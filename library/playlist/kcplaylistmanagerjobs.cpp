@@ -4,12 +4,12 @@
 #include "library/playlist/kcplaylistmanager.h"
 
 #include "library/audio/kcaudiolibrary.h"
+#include "library/kclibrarylog.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistitem.h"
 #include "sdk/playlist/keplaylisttype.h"
 
-#include <QDebug>
 #include <QMetaMethod>
 
 #include <algorithm>
@@ -55,7 +55,8 @@ QStringList KcPlaylistManager::withPlaylistEntries(ulong playlistId, const QStri
         }
         const QList<KcPlaylistFile::Entry> entries = KcPlaylistFile::read(file);
         if (entries.isEmpty())
-            qWarning().noquote() << "KcPlaylistManager::withPlaylistEntries: no entry read from" << file;
+            qCWarning(lcLibrary).noquote()
+                << "KcPlaylistManager::withPlaylistEntries: no entry read from" << file;
         for (const KcPlaylistFile::Entry &entry : entries) {
             // A listed station counts as an added item, as a listed file
             // does: an Open plays the first one that arrives.
@@ -194,7 +195,7 @@ void KcPlaylistManager::onEndOfProcessing(Qt::HANDLE threadId)
 void KcPlaylistManager::finishJob(Qt::HANDLE handle)
 {
     if (!playlistJobs.knows(handle)) {
-        qWarning() << "KcPlaylistManager::finishJob: unknown job" << handle;
+        qCWarning(lcLibrary) << "KcPlaylistManager::finishJob: unknown job" << handle;
         return;
     }
     const ulong id = playlistJobs.playlistOf(handle);
