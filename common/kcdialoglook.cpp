@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -164,8 +165,35 @@ QRect kcdialoglook::group(const QRect &player, const QList<QRect> &others)
     return joined;
 }
 
+QWidget *kcdialoglook::ownerOnTop(const QWidget *dialog)
+{
+    const QWidget *parent = dialog ? dialog->parentWidget() : nullptr;
+    if (!parent)
+        return nullptr;
+    const auto onTop = [dialog](const QWidget *window) {
+        const Qt::WindowType type = window->windowType();
+        return window != dialog && window->isVisible() &&
+               window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+               !window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) && type != Qt::Popup &&
+               type != Qt::ToolTip;
+    };
+    QWidget *owner = parent->window();
+    if (onTop(owner))
+        return owner;
+    for (QObject *child : owner->children())
+        if (auto *held = qobject_cast<QWidget *>(child); held && held->isWindow() && onTop(held))
+            return held;
+    return nullptr;
+}
+
 void kcdialoglook::place(QWidget *dialog, const QRect &anchor)
 {
-    if (dialog)
-        new KcDialogPlacer(dialog, anchor);
+    if (!dialog)
+        return;
+    if (QWidget *owner = ownerOnTop(dialog); owner && owner->windowHandle()) {
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+        dialog->winId();
+        dialog->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    new KcDialogPlacer(dialog, anchor);
 }

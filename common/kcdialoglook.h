@@ -49,10 +49,20 @@ QRect centred(const QSize &size, const QRect &anchor, const QRect &screen);
 // gap of at most 1 px), like the equalizer and playlist docked under it.
 QRect group(const QRect &player, const QList<QRect> &others);
 
+// The window dialog belongs to that is kept on top, or null: its parent's
+// window when that is shown and kept on top, else the first shown window
+// kept on top that the parent's window holds (the hidden window under the
+// player's skinned windows speaks for them). Notices that bypass the
+// window manager, menus and tooltips do not count.
+QWidget *ownerOnTop(const QWidget *dialog);
+
 // Moves dialog so that it opens centred on anchor (a frame on the screen),
 // or on the primary screen's work area when anchor is empty; never off the
 // screen. The dialog stays centred, its frame included, while it settles
-// its size and the window manager frames it (KcDialogPlacer).
+// its size and the window manager frames it (KcDialogPlacer). A dialog
+// whose window is kept on top (ownerOnTop) opens above it: kept on top as
+// well and transient for it, so that the window manager keeps it above
+// that window also when the window is raised. Call before the dialog shows.
 void place(QWidget *dialog, const QRect &anchor);
 } // namespace kcdialoglook
 

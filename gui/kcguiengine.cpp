@@ -11,6 +11,7 @@
 #include "core/kesettingspart.h"
 #include "gui/kcguilog.h"
 #include "gui/kchotkeymanager.h"
+#include "gui/kcscreenwatch.h"
 #include "gui/trayframes.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
@@ -94,6 +95,9 @@ KcGuiEngine::KcGuiEngine(QObject *parent) : KcSettingsObject(parent), parentWind
         });
     }
     KcEqualizerManager::instance()->setNameInput(askName);
+    screenWatch = new KcScreenWatch(this);
+    connect(screenWatch, &KcScreenWatch::screensChanged, this,
+            [this] { keepWindowsInside(KcBaseWindow::screenAreas()); });
 }
 
 KcGuiEngine::~KcGuiEngine()

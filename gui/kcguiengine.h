@@ -26,6 +26,7 @@ class KcPlayerSettings;
 class KcPlayerWindow;
 class KcPlaylistWindow;
 class KcQuickInfoWindow;
+class KcScreenWatch;
 class KcSkinElement;
 class KcThrottle;
 class KcTrayControlWindow;
@@ -94,6 +95,14 @@ public:
     // The menus add-ons put their actions into; the engine owns them.
     QMenu *addonMiscMenu() const;
     QMenu *addonTrayMenu() const;
+
+    // Brings every skinned window back inside screens (the screens' work
+    // areas, the primary's first), shown or not: the player moves by one
+    // offset together with the shown windows docked or united to it, so
+    // that the group stays whole, by the rule that places the windows at
+    // the start; a free window moves alone. Run whenever the screens change
+    // while the player runs (KcScreenWatch).
+    void keepWindowsInside(const QList<QRect> &screens);
 
     // The sizes of the windows that open as one group on the first start.
     struct GroupSizes {
@@ -414,6 +423,7 @@ private:
     KcTrayControlWindow *trayControlWindow = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
     QTimer *trayClickTimer = nullptr;
+    KcScreenWatch *screenWatch = nullptr;
     QTemporaryFile *captureFile = nullptr;
     KcMenu *playerMenu = nullptr;
     KcMenu *trayMenu = nullptr;

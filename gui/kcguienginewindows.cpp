@@ -10,6 +10,7 @@
 #include "sdk/kivisualizationplugin.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/keskinproperty.h"
+#include "widgets/kcdockinggroup.h"
 #include "widgets/kcequalizerwindow.h"
 #include "widgets/kcmenu.h"
 #include "widgets/kcparentwindow.h"
@@ -388,6 +389,14 @@ void KcGuiEngine::slotBtnCloseClicked()
     default:
         break;
     }
+}
+
+void KcGuiEngine::keepWindowsInside(const QList<QRect> &screens)
+{
+    // The player first: the windows that follow it go with it.
+    for (int number = Gui::WindowPlayer; number <= Gui::WindowTrayControl; ++number)
+        if (KcBaseWindow *skinWindow = window(number))
+            skinWindow->dockingGroup()->keepInside(skinWindow, screens);
 }
 
 void KcGuiEngine::setStayOnTop(KcBaseWindow *skinWindow, bool onTop)

@@ -265,10 +265,22 @@ void KcDockingGroup::makeRoomToShow(KcBaseWindow *window)
         return;
     if (!master->isVisible() || !isMaster(master))
         return;
-    const QPoint shift = KcWindowSnap::shiftInside(groupAt(master, master->pos()) | window->geometry(),
-                                                   KcBaseWindow::screenAreas());
+    shiftGroupInside(master, groupAt(master, master->pos()) | window->geometry(),
+                     KcBaseWindow::screenAreas());
+}
+
+void KcDockingGroup::keepInside(KcBaseWindow *window, const QList<QRect> &screens)
+{
+    if (leader(window) != window)
+        return;
+    shiftGroupInside(window, groupAt(window, window->pos()), screens);
+}
+
+void KcDockingGroup::shiftGroupInside(KcBaseWindow *leader, const QRect &group, const QList<QRect> &screens)
+{
+    const QPoint shift = KcWindowSnap::shiftInside(group, screens);
     if (!shift.isNull())
-        master->move(master->pos() + shift);
+        leader->move(leader->pos() + shift);
 }
 
 void KcDockingGroup::restore(KcBaseWindow *master, const QList<std::pair<KcBaseWindow *, QRect>> &stood,

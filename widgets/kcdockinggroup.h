@@ -95,6 +95,13 @@ public:
     // Before a hidden docked or united window shows: its shown master's
     // group moves so that the group with the window lies inside the screens.
     void makeRoomToShow(KcBaseWindow *window);
+    // After the screens changed (one added or removed, a resolution or a
+    // work area changed): a window that leads its own moves (free, or a
+    // master) moves, with the shown windows that follow it, by one offset
+    // so that together they lie inside screens (the work areas), as the
+    // start and makeRoomToShow place them; docked and united windows keep
+    // their places by it. A window that follows another is left to it.
+    void keepInside(KcBaseWindow *window, const QList<QRect> &screens);
 
     // Restores master's group once the windows stand where the settings put
     // them (the start, a change of skin). stood lists the windows that may
@@ -146,6 +153,9 @@ private:
     QList<KcBaseWindow *> shownSnapWindows(const KcBaseWindow *window) const;
     // Docks window to leader: state docked, its offset taken.
     void dockTo(KcBaseWindow *window, KcBaseWindow *leader);
+    // Moves leader (and what follows it) by the shift that brings group,
+    // the frame of its group, inside screens.
+    static void shiftGroupInside(KcBaseWindow *leader, const QRect &group, const QList<QRect> &screens);
     // Frees the docked slaves of master that no longer touch it, directly or
     // through other docked slaves (the window between them was pulled
     // away). Hidden slaves keep their dock and still link the others.

@@ -2,6 +2,8 @@
 // manager's frame included: a message box that fits itself to its text only
 // as it is shown, a dialog with a title bar (alone and belonging to a
 // window), Qt's own file dialog and a title-less dialog; a dialog the user then moves stays where it was put.
+// A dialog of a player kept on top opens above it and stays above it when
+// the player is raised.
 #include "common/kcdialoglook.h"
 #include "tests/fixtures/windowmanager.h"
 
@@ -39,6 +41,17 @@ QRect framed(WId window)
 QString describe(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The managed windows from bottom to top, as openbox stacks them.
+QList<WId> stacking()
+{
+    QList<WId> windows;
+    const QString list = runTool(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    for (const QString &id : list.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        windows << id.trimmed().toULongLong(nullptr, 16);
+    return windows;
 }
 
 std::unique_ptr<QDialog> dialogOfKind(const QString &kind, QWidget *owner)
@@ -110,6 +123,43 @@ private Q_SLOTS:
                  qPrintable(describe(framed(dialog->winId())) + QStringLiteral(" not ") + describe(moved)));
         QTest::qWait(300);
         QCOMPARE(framed(dialog->winId()), moved);
+    }
+
+    // The dialog belongs to the hidden window that holds the player, as
+    // the player's dialogs do, or to the player itself.
+    void aboveAPlayerKeptOnTop_data()
+    {
+        QTest::addColumn<bool>("ofTheHiddenParent");
+        QTest::newRow("of the hidden parent") << true;
+        QTest::newRow("of the player") << false;
+    }
+    void aboveAPlayerKeptOnTop()
+    {
+        QFETCH(bool, ofTheHiddenParent);
+        QWidget parent(nullptr, Qt::FramelessWindowHint);
+        parent.resize(1, 1);
+        parent.show();
+        QWidget player(&parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        player.setGeometry(Group);
+        player.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&player, kctest::waitMs(20000)));
+        QDialog dialog(ofTheHiddenParent ? &parent : &player);
+        dialog.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
+        dialog.resize(400, 300);
+        kcdialoglook::place(&dialog, Group);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kctest::waitMs(20000)));
+        const auto above = [&] {
+            const QList<WId> windows = stacking();
+            const qsizetype at = windows.indexOf(dialog.winId());
+            return at >= 0 && windows.indexOf(player.winId()) >= 0 && at > windows.indexOf(player.winId());
+        };
+        QVERIFY2(QTest::qWaitFor(above, kctest::waitMs(5000)), "the dialog is under the player");
+        // A click on the player raises it; its dialog stays above it.
+        player.raise();
+        player.activateWindow();
+        QTest::qWait(kctest::waitMs(500));
+        QVERIFY2(above(), "the raised player covers its dialog");
     }
 };
 

@@ -1,7 +1,8 @@
 // The GUI engine over the shipped Default skin on two screens side by side
 // (tests/fixtures/twoscreens.json: 1280 x 1024, the primary, and 1920 x 1080
 // on its right): the docked group reaches the second screen and starts there
-// again, and its relations follow the places stored for it.
+// again, its relations follow the places stored for it, and a change of
+// the screens while the player runs brings the windows back inside them.
 
 #include "common/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 class TestKcGuiEngineScreens : public QObject
@@ -79,6 +81,15 @@ class TestKcGuiEngineScreens : public QObject
         send(QEvent::MouseMove, grip + QPoint(10, 10), Qt::LeftButton);
         send(QEvent::MouseMove, grip + offset, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, grip + offset, Qt::NoButton);
+    }
+
+    // The frames of the shown windows all lie inside area.
+    bool shownInside(const QRect &area) const
+    {
+        for (const KcBaseWindow *shown : {player(), equalizer(), playlist()})
+            if (shown->isVisible() && !area.contains(shown->geometry()))
+                return false;
+        return true;
     }
 
 private Q_SLOTS:
@@ -176,6 +187,87 @@ private Q_SLOTS:
         QVERIFY(playlist()->isVisible());
         QVERIFY(groupWhole());
         QCOMPARE(player()->pos(), QPoint(260, 130));
+    }
+
+    // The screens change while the player runs and leave windows outside
+    // them (the windows are put where a smaller screen leaves them, then
+    // the screen tells its change): the player's group comes back as one,
+    // by one offset, a free window alone.
+    void aScreenChangeBringsTheWindowsBack_data()
+    {
+        QTest::addColumn<int>("playlistState");
+        QTest::addColumn<QPoint>("playlistAt"); // a free playlist's place
+        QTest::addColumn<QPoint>("out");        // where the player is put
+        QTest::newRow("docked group past the bottom-right corner") << 2 << QPoint() << QPoint(1150, 900);
+        QTest::newRow("united playlist below the screen") << 3 << QPoint() << QPoint(300, 800);
+        QTest::newRow("free playlist off the second screen") << 1 << QPoint(2900, 950) << QPoint(200, 100);
+    }
+    void aScreenChangeBringsTheWindowsBack()
+    {
+        QFETCH(int, playlistState);
+        QFETCH(QPoint, playlistAt);
+        QFETCH(QPoint, out);
+        const QRect top(QPoint(200, 100), player()->size());
+        const QRect middle(top.bottomLeft() + QPoint(0, 1), equalizer()->size());
+        const bool free = playlistState == Gui::StateFree;
+        const QRect bottom(free ? playlistAt : middle.bottomLeft() + QPoint(0, 1), playlist()->size());
+        store({top, middle, bottom}, {2, 1, playlistState, free ? 0 : 1});
+        restart();
+        for (KcBaseWindow *skinWindow : {equalizer(), playlist()})
+            QVERIFY(skinWindow->isVisible());
+        QCOMPARE(playlist()->state(), Gui::WindowState(playlistState));
+        const auto arrangement = [this] {
+            return QList<QPoint>{equalizer()->pos() - player()->pos(), playlist()->pos() - player()->pos()};
+        };
+        const QList<QPoint> before = arrangement();
+        const auto inScreens = [this] {
+            const QRegion screens = QRegion(0, 0, 1280, 1024) + QRegion(1280, 0, 1920, 1080);
+            for (const KcBaseWindow *shown : {player(), equalizer(), playlist()})
+                if (!QRegion(shown->geometry()).subtracted(screens).isEmpty())
+                    return false;
+            return true;
+        };
+        player()->move(out);
+        if (free)
+            playlist()->move(playlistAt);
+        QVERIFY(!inScreens());
+
+        QScreen *primary = QGuiApplication::primaryScreen();
+        Q_EMIT primary->availableGeometryChanged(primary->availableGeometry());
+        QTRY_VERIFY_WITH_TIMEOUT(inScreens(), 10000);
+        if (free) {
+            QCOMPARE(player()->pos(), out);
+            QCOMPARE(equalizer()->pos() - player()->pos(), before.at(0));
+        } else {
+            QCOMPARE(arrangement(), before);
+            QCOMPARE(playlist()->state(), Gui::WindowState(playlistState));
+            QCOMPARE(playlist()->masterWindow(), player());
+        }
+        QCOMPARE(equalizer()->state(), Gui::StateDocked);
+        QCOMPARE(KcPlayerSettings::instance()->playerGeometry(), player()->geometry());
+    }
+
+    // The resolution drops from 1280 x 1024 to 1024 x 768 with the group in
+    // the bottom-right corner and the second screen gone: the group comes
+    // back whole into that corner of the smaller screen.
+    void aResolutionDropKeepsTheGroupWhole()
+    {
+        const auto frame = [this] {
+            return player()->geometry() | equalizer()->geometry() | playlist()->geometry();
+        };
+        const int height = player()->height() + equalizer()->height() + playlist()->height();
+        const int width = qMax(player()->width(), qMax(equalizer()->width(), playlist()->width()));
+        const QRect top(QPoint(1280 - width, 1024 - height), player()->size());
+        const QRect middle(top.bottomLeft() + QPoint(0, 1), equalizer()->size());
+        store({top, middle, QRect(middle.bottomLeft() + QPoint(0, 1), playlist()->size())}, {2, 1, 2, 1});
+        restart();
+        QVERIFY(groupWhole());
+        QCOMPARE(frame().bottomRight(), QPoint(1279, 1023));
+
+        const QRect small(0, 0, 1024, 768);
+        gui->keepWindowsInside({small});
+        QVERIFY(groupWhole());
+        QCOMPARE(frame().bottomRight(), small.bottomRight());
     }
 };
 

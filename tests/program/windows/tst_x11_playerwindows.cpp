@@ -6,7 +6,8 @@
 // were mapped anew; the docked group moves as one after a restart, keeps its
 // shape on the screen when dragged into a corner, and stacks anew for a skin
 // of other sizes; settings of an older version without the group's relations,
-// and a playlist docked again under the equalizer, keep the group whole.
+// and a playlist docked again under the equalizer, keep the group whole; a
+// work area that shrinks under the group brings it back whole.
 #include "common/kcxmlserializer.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
@@ -538,6 +539,51 @@ private Q_SLOTS:
             QCOMPARE(onScreen().value(0).topLeft(), first.value(0).topLeft());
             QCOMPARE(folder.quit(20000), 0);
         }
+    }
+
+    // The group in the bottom-right corner, then the work area shrinks from
+    // 1280 x 1024 to 1024 x 768 (a window reserves the screen's right and
+    // bottom edges, as a panel does): the group comes back whole into the
+    // corner of what is left, while the player runs.
+    void aSmallerWorkAreaBringsTheGroupBack()
+    {
+        QVERIFY(startShown(false));
+        parkPointer();
+        const QList<QRect> first = onScreen();
+        drag(first.value(0).topLeft() + QPoint(120, 6), QPoint(900, 900));
+        const auto inCorner = [&](const QPoint &corner) {
+            const QList<QRect> now = onScreen();
+            QRect group;
+            for (const QRect &rect : now)
+                group |= rect;
+            return shape(now) == shape(first) && group.bottomRight() == corner;
+        };
+        QVERIFY2(folder.waitFor([&] { return inCorner(QPoint(1279, 1023)); }, 10000),
+                 qPrintable(describe(onScreen())));
+
+        const std::unique_ptr<Helper> panel =
+            helper(QStringLiteral("xlogo"), {QStringLiteral("-name"), QStringLiteral("kcpanel"),
+                                             QStringLiteral("-geometry"), QStringLiteral("20x20+1250+5")});
+        QVERIFY(panel);
+        QString id;
+        QVERIFY(folder.waitFor(
+            [&] {
+                id = runTool(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--classname"), QStringLiteral("kcpanel")})
+                         .section(QLatin1Char('\n'), 0, 0)
+                         .trimmed();
+                return !id.isEmpty();
+            },
+            10000));
+        runTool(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STRUT"),
+                 QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT"),
+                 QStringLiteral("0,256,0,256")});
+        QVERIFY2(folder.waitFor([&] { return inCorner(QPoint(1023, 767)); }, 10000),
+                 qPrintable(describe(onScreen())));
+        QVERIFY2(dragGroup(QPoint(-100, -100)), "the group does not move as one after it came back");
+        QCOMPARE(folder.quit(20000), 0);
     }
 };
 
