@@ -1,6 +1,6 @@
 // Where a dialog opens: centred on what a user sees as the player (the
 // player window and the windows joined to it edge to edge), kept inside the
-// screen's work area; how it looks.
+// screen's work area; the window it opens above; how it looks.
 #include "common/kcdialoglook.h"
 
 #include <QAbstractItemView>
@@ -141,6 +141,40 @@ private Q_SLOTS:
         const QImage choice = radio->grab().toImage();
         const QRgb dot = choice.pixel(indicator(radio, QStyle::SE_RadioButtonIndicator).center());
         QVERIFY2(qBlue(dot) > qRed(dot) + 80, qPrintable(QColor(dot).name()));
+    }
+
+    // The window a dialog opens above: the parent's window kept on top, or
+    // an on-top window the parent's window holds; nothing else.
+    void ownerOnTop_data()
+    {
+        QTest::addColumn<bool>("parentOnTop");
+        QTest::addColumn<int>("heldFlags"); // of a window the parent holds; 0: none
+        QTest::addColumn<bool>("heldShown");
+        QTest::addColumn<int>("expected"); // 0 none, 1 the parent, 2 the held window
+        const int tool = Qt::Tool | Qt::FramelessWindowHint;
+        const int onTop = tool | Qt::WindowStaysOnTopHint;
+        QTest::newRow("nothing on top") << false << tool << true << 0;
+        QTest::newRow("the parent on top") << true << 0 << false << 1;
+        QTest::newRow("a held window on top") << false << onTop << true << 2;
+        QTest::newRow("a hidden one") << false << onTop << false << 0;
+        QTest::newRow("a notice past the window manager")
+            << false << int(onTop | Qt::X11BypassWindowManagerHint) << true << 0;
+    }
+    void ownerOnTop()
+    {
+        QFETCH(bool, parentOnTop);
+        QFETCH(int, heldFlags);
+        QFETCH(bool, heldShown);
+        QFETCH(int, expected);
+        QWidget parent(nullptr, parentOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget);
+        parent.resize(10, 10);
+        parent.show();
+        QWidget held(&parent, Qt::WindowFlags(heldFlags));
+        held.setVisible(heldFlags && heldShown);
+        QDialog dialog(&parent);
+        QWidget *owners[] = {nullptr, &parent, &held};
+        QCOMPARE(kcdialoglook::ownerOnTop(&dialog), owners[expected]);
+        QCOMPARE(kcdialoglook::ownerOnTop(nullptr), nullptr);
     }
 };
 
