@@ -95,8 +95,8 @@ KcGuiEngine::KcGuiEngine(QObject *parent) : KcSettingsObject(parent), parentWind
         });
     }
     KcEqualizerManager::instance()->setNameInput(askName);
-    screenWatch = new KcScreenWatch(this);
-    connect(screenWatch, &KcScreenWatch::screensChanged, this,
+    auto *screens = new KcScreenWatch(this);
+    connect(screens, &KcScreenWatch::screensChanged, this,
             [this] { keepWindowsInside(KcBaseWindow::screenAreas()); });
 }
 

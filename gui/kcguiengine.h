@@ -26,7 +26,6 @@ class KcPlayerSettings;
 class KcPlayerWindow;
 class KcPlaylistWindow;
 class KcQuickInfoWindow;
-class KcScreenWatch;
 class KcSkinElement;
 class KcThrottle;
 class KcTrayControlWindow;
@@ -64,8 +63,9 @@ class KiPlaylistItem;
 // (kcguienginehotkeys.cpp). Its pure helpers stand apart: the button
 // tooltips (buttontooltips.h), the shown texts (guitexts.h), the tray
 // icon's frames (trayframes.h), the player's hot keys (playerhotkeys.h),
-// the file dialogs' folder (kcdialogfolder.h) and the throttle of the
-// playlist totals (kcthrottle.h).
+// the file dialogs' folder (kcdialogfolder.h), the throttle of the
+// playlist totals (kcthrottle.h) and the watch of the screens
+// (kcscreenwatch.h).
 class KcGuiEngine : public KcSettingsObject
 {
     Q_OBJECT
@@ -423,7 +423,6 @@ private:
     KcTrayControlWindow *trayControlWindow = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
     QTimer *trayClickTimer = nullptr;
-    KcScreenWatch *screenWatch = nullptr;
     QTemporaryFile *captureFile = nullptr;
     KcMenu *playerMenu = nullptr;
     KcMenu *trayMenu = nullptr;
