@@ -77,7 +77,8 @@ KcPlaylistFile::Entry entryOf(const QString &location, const QString &title, con
         return localEntry(
             KcLocalFileName::fromUrl(QUrl(QStringLiteral("file://") + url.path(QUrl::FullyEncoded))), title);
     }
-    const QString path = QDir(folder).absoluteFilePath(relative);
+    // Cleaned by localEntry.
+    const QString path = relative.startsWith(u'/') ? relative : folder + u'/' + relative;
     // A file name may hold a colon ("Live: Song.mp3"); an address of a
     // kind not played never names a file that is there.
     if (!scheme.isEmpty() && (location.contains(QLatin1String("://")) || !KcLocalFileName::exists(path)))
