@@ -16,6 +16,7 @@ KcAdditionWatch::KcAdditionWatch(QObject *parent) : QObject(parent)
     connect(playlists, &KcPlaylistManager::additionQueued, this, &KcAdditionWatch::onQueued);
     connect(playlists, &KcPlaylistManager::additionEnded, this, &KcAdditionWatch::onEnded);
     connect(playlists, &KcPlaylistManager::playlistRemoved, this, &KcAdditionWatch::onRemoved);
+    connect(playlists, &KcPlaylistManager::playlistFileNotice, this, &KcAdditionWatch::onNotice);
 }
 
 void KcAdditionWatch::follow(ulong playlistId, const QStringList &files, const QStringList &folders,
@@ -96,6 +97,13 @@ void KcAdditionWatch::onRemoved(ulong playlistId)
     additions.removeIf([playlistId](const Addition &addition) { return addition.playlistId == playlistId; });
 }
 
+void KcAdditionWatch::onNotice(ulong playlistId)
+{
+    // Lists are read while the addition is queued.
+    if (recording && recording->playlistId == playlistId)
+        recording->told = true;
+}
+
 void KcAdditionWatch::succeed(const Addition &addition)
 {
     if (!addition.replacing)
@@ -128,6 +136,8 @@ QString KcAdditionWatch::failureText(const Addition &addition)
             names << QFileInfo(path).fileName();
         return tr("Nothing that can be played was found in %1").arg(names.join(QStringLiteral(", ")));
     }
+    if (addition.files.size() == 1 && addition.told)
+        return QString();
     if (addition.files.size() == 1)
         return tr("Cannot play %1: the file cannot be read, or it is damaged")
             .arg(QFileInfo(addition.files.constFirst()).fileName());

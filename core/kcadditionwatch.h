@@ -18,7 +18,8 @@
 // nothing is removed again and the playlist shown before it is shown again,
 // so that an addition of nothing that can be played leaves the playlists and
 // playback as they were. An addition that brings nothing is told in
-// failed().
+// failed(), with an empty message when it was one playlist file whose
+// failure the playlist manager told already (playlistFileNotice).
 //
 // A newer temporary playlist replaces an older one still waiting for its
 // first item at once: the later Open wins. An addition whose playlist is
@@ -57,10 +58,13 @@ private:
         ulong shownBefore = 0;
         QList<playlist::KcJobId> jobs;
         bool arrived = false;
+        // The playlist manager told of a playlist file of it.
+        bool told = false;
     };
     void onQueued(ulong playlistId, playlist::KcJobId job);
     void onEnded(ulong playlistId, playlist::KcJobId job, bool arrived);
     void onRemoved(ulong playlistId);
+    void onNotice(ulong playlistId);
     void succeed(const Addition &addition);
     void fail(const Addition &addition);
     static QString failureText(const Addition &addition);

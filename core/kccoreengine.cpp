@@ -57,6 +57,8 @@ void KcCoreEngine::init()
     additions = new KcAdditionWatch(this);
     connect(additions, &KcAdditionWatch::failed, this, &KcCoreEngine::onAdditionFailed);
     connect(playlists, &KcPlaylistManager::additionEnded, this, &KcCoreEngine::onAdditionEnded);
+    connect(playlists, &KcPlaylistManager::playlistFileNotice, this,
+            [this](ulong, const QString &message) { Q_EMIT signalError(message); });
     connect(library::audio::KcAudioLibrary::instance()->skippedFiles(),
             &library::audio::KcSkippedFiles::filesSkipped, this, &KcCoreEngine::onFilesSkipped);
     KcPluginManager *plugins = KcPluginManager::instance();

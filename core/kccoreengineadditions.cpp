@@ -205,7 +205,8 @@ void KcCoreEngine::onAdditionFailed(ulong playlistId, const QString &message)
 {
     if (startPlaylistId == playlistId)
         startPlaylistId = sdk::playlist::NoPlaylist;
-    Q_EMIT signalError(message);
+    if (!message.isEmpty())
+        Q_EMIT signalError(message);
 }
 
 void KcCoreEngine::onFilesSkipped(int count, const QString &first)

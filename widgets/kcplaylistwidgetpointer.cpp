@@ -225,6 +225,10 @@ void KcPlaylistWidget::startTrackDrag()
     runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     dragRows.clear();
     dragPlaylist = sdk::playlist::NoPlaylist;
+    // The drag took the button's release: the view would stay in the drag
+    // state its own move handling entered, and start a drag of its own at
+    // the next move of the pointer, which the next click would end.
+    setState(NoState);
 }
 
 bool KcPlaylistWidget::isOwnDrag(const QMimeData *mime) const

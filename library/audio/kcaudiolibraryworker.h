@@ -120,9 +120,11 @@ Q_SIGNALS:
                             Qt::HANDLE threadId);
     void progress(int totalFiles, int precessedFiles, QString comment, Qt::HANDLE threadId);
     void additionFinished(Qt::HANDLE threadId);
-    // Some files of an addition were read and count others were not (not
-    // audio, or damaged); first is the first of those, as it was given.
-    // Sent before additionFinished; not when nothing was read.
+    // Some files of an addition were read and count others named as audio
+    // (by a suffix a provider reads) were not (not audio, or damaged);
+    // first is the first of those, as it was given. Files of other names
+    // (pictures, cue sheets, lists) are no failures. Sent before
+    // additionFinished; not when nothing was read.
     void filesSkipped(int count, QString first, Qt::HANDLE threadId);
     void saveFinished(Qt::HANDLE threadId);
     // The save job's tracks wait for the disk; the job tries again after a

@@ -236,11 +236,21 @@ void KcAudioLibraryWorker::readFiles()
     // file's format.
     check();
     if (!withdrawn()) {
+        // Only a file named as audio that was not read failed, for the
+        // user: pictures, cue sheets, logs, lists and notes belong beside
+        // the music. The log names every file not read.
+        QSet<QString> audioSuffixes;
+        for (const Provider &provider : std::as_const(providers))
+            audioSuffixes.unite(QSet<QString>(provider.suffixes.cbegin(), provider.suffixes.cend()));
         KcRefusalSummary unread;
+        KcRefusalSummary failed;
         for (const QString &file : std::as_const(files)) {
             const QString path = QDir::toNativeSeparators(file);
-            if (!taken.contains(path) && !knownFiles.contains(path))
-                unread.add(path);
+            if (taken.contains(path) || knownFiles.contains(path))
+                continue;
+            unread.add(path);
+            if (audioSuffixes.contains(QFileInfo(path).suffix().toLower()))
+                failed.add(path);
         }
         if (unread.count()) {
             qCWarning(lcLibrary).noquote()
@@ -249,9 +259,9 @@ void KcAudioLibraryWorker::readFiles()
                        .arg(unread.count())
                        .arg(files.size())
                        .arg(unread.names());
-            if (unread.count() < files.size())
-                Q_EMIT filesSkipped(unread.count(), unread.firstName(), handle());
         }
+        if (failed.count() && unread.count() < files.size())
+            Q_EMIT filesSkipped(failed.count(), failed.firstName(), handle());
     }
     Q_EMIT progress(total, total, tr("Reading..."), handle());
     finishProviders();

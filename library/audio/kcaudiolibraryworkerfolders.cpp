@@ -3,6 +3,8 @@
 #include "library/audio/kcaudiolibraryworker.h"
 
 #include "library/audio/kcfoldernames.h"
+#include "library/audio/kcsystemfolders.h"
+#include "library/kclibrarylog.h"
 #include "sdk/kclocalfilename.h"
 
 #include <QDir>
@@ -49,6 +51,13 @@ void KcAudioLibraryWorker::searchFolders(const QStringList &list)
 
 void KcAudioLibraryWorker::searchFolder(const QString &base, const QString &canonical)
 {
+    // Known by what it is, whatever path or link led here: a link to / in a
+    // music folder leads through the whole system.
+    if (KcSystemFolders::contains(canonical)) {
+        qCDebug(lcLibrary).noquote() << "KcAudioLibraryWorker::searchFolder: a system folder is not searched:"
+                                     << base;
+        return;
+    }
     for (const KcFolderNames::Entry &entry : KcFolderNames::entries(canonical)) {
         check();
         if (entry.name.startsWith(u'.'))

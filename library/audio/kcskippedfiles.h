@@ -7,8 +7,8 @@
 namespace library::audio
 {
 
-// Tells of the files an addition passed over while it read others (not
-// audio, or damaged), beside the library's own signals, whose order callers
+// Tells of the files named as audio that an addition passed over while it
+// read others (not audio, or damaged), beside the library's own signals, whose order callers
 // of its meta-object rely on. Owned by the library; emitted on the GUI
 // thread, before the addition's additionFinished.
 class KcSkippedFiles : public QObject

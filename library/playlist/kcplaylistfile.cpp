@@ -1,9 +1,12 @@
 #include "library/playlist/kcplaylistfile.h"
 
+#include "sdk/kclocalfilename.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -11,32 +14,76 @@ namespace playlist
 {
 namespace
 {
-// The largest list read (on the caller's thread): tens of thousands of paths.
-constexpr qint64 MaxListSize = 8 * 1024 * 1024;
 
-QString decoded(const QByteArray &text)
+QString decoded(const QByteArray &text, const KcPlaylistFile::Decoder &decoder)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString result = utf8.decode(text);
-    if (utf8.hasError())
-        result = QString::fromLatin1(text);
+    if (utf8.hasError()) {
+        // Lists are read whole: their size is bounded far below int.
+        result = decoder ? decoder(text.constData(), int(text.size())) : QString::fromLatin1(text);
+    }
     if (result.startsWith(QChar(0xfeff)))
         result.remove(0, 1);
     return result;
 }
 
+// The scheme of an entry written as an address, else empty. One letter
+// before the colon is a drive, not a scheme.
+QString schemeOf(const QString &location)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const QRegularExpressionMatch match = scheme.match(location);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+// Paths in the folders of devices, processes and kernel objects, by their
+// text (no file is looked at): reading one may never end (/dev/zero).
+bool isSystemPath(const QString &path)
+{
+    for (const QLatin1String folder :
+         {QLatin1String("/dev"), QLatin1String("/proc"), QLatin1String("/sys")}) {
+        if (path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == u'/'))
+            return true;
+    }
+    return false;
+}
+
+KcPlaylistFile::Entry localEntry(const QString &path, const QString &title)
+{
+    const QString clean = QDir::cleanPath(path);
+    return {clean, title, false,
+            isSystemPath(clean) ? KcPlaylistFile::Refusal::SystemFile : KcPlaylistFile::Refusal::None};
+}
+
 // An entry for a location of a list in folder; location is not empty.
 KcPlaylistFile::Entry entryOf(const QString &location, const QString &title, const QString &folder)
 {
-    const QUrl url(location);
-    if (url.isLocalFile())
-        return {QDir::cleanPath(url.toLocalFile()), title, false};
-    // One letter before the colon is a drive, not a scheme.
-    if (url.isValid() && url.scheme().size() > 1 && location.contains(QStringLiteral("://")))
+    const KcPlaylistFile::Entry refused{location, title, false, KcPlaylistFile::Refusal::Address};
+    // "\\server\share\a.mp3" and "//server/share/a.mp3".
+    if (location.startsWith(QLatin1String("\\\\")) || location.startsWith(QLatin1String("//")))
+        return refused;
+    QString relative = location;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString scheme = schemeOf(location);
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return {location, title, true};
-    QString path = location;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return {QDir::cleanPath(QDir(folder).absoluteFilePath(path)), title, false};
+    if (scheme == QLatin1String("file")) {
+        const QUrl url(location);
+        const QString host = url.host();
+        if (!url.isValid() ||
+            (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive)))
+            return refused;
+        return localEntry(
+            KcLocalFileName::fromUrl(QUrl(QStringLiteral("file://") + url.path(QUrl::FullyEncoded))), title);
+    }
+    // Cleaned by localEntry.
+    const QString path = relative.startsWith(u'/') ? relative : folder + u'/' + relative;
+    // A file name may hold a colon ("Live: Song.mp3"); an address of a
+    // kind not played never names a file that is there.
+    if (!scheme.isEmpty() && (location.contains(QLatin1String("://")) || !KcLocalFileName::exists(path)))
+        return refused;
+    return localEntry(path, title);
 }
 
 QList<KcPlaylistFile::Entry> parseM3u(const QStringList &lines, const QString &folder)
@@ -98,19 +145,24 @@ bool KcPlaylistFile::isPlaylistFile(const QString &file)
            suffix == QLatin1String("pls");
 }
 
-QList<KcPlaylistFile::Entry> KcPlaylistFile::read(const QString &file)
+KcPlaylistFile::Contents KcPlaylistFile::read(const QString &file, const Decoder &decoder)
 {
-    QFile list(file);
-    if (!list.open(QIODevice::ReadOnly) || list.size() > MaxListSize)
-        return {};
+    // A pipe or a device would keep the read waiting, or never end it.
+    QFile list;
+    if (!KcLocalFileName::isFile(file) || !KcLocalFileName::openForReading(list, file))
+        return {{}, Failure::Unreadable};
+    if (list.size() > maxSize)
+        return {{}, Failure::TooLarge};
     const QFileInfo info(file);
-    return parse(list.readAll(), info.absolutePath(),
-                 info.suffix().compare(QLatin1String("pls"), Qt::CaseInsensitive) == 0);
+    return {parse(list.readAll(), info.absolutePath(),
+                  info.suffix().compare(QLatin1String("pls"), Qt::CaseInsensitive) == 0, decoder),
+            Failure::None};
 }
 
-QList<KcPlaylistFile::Entry> KcPlaylistFile::parse(const QByteArray &text, const QString &folder, bool pls)
+QList<KcPlaylistFile::Entry> KcPlaylistFile::parse(const QByteArray &text, const QString &folder, bool pls,
+                                                   const Decoder &decoder)
 {
-    const QStringList lines = decoded(text).split(QLatin1Char('\n'));
+    const QStringList lines = decoded(text, decoder).split(QLatin1Char('\n'));
     return pls ? parsePls(lines, folder) : parseM3u(lines, folder);
 }
 

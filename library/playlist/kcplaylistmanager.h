@@ -2,6 +2,7 @@
 #define KCPLAYLISTMANAGER_H
 
 #include "library/db/kcdatabase.h"
+#include "library/playlist/kcplaylistfilereader.h"
 #include "library/playlist/kcplaylistjobs.h"
 #include "library/playlist/kcplaylistsaves.h"
 #include "library/playlist/kcplaylisttotals.h"
@@ -181,6 +182,11 @@ Q_SIGNALS:
     void saveFailed(ulong playlistId, QString message);
     // A write of that playlist committed after its saveFailed.
     void saveRecovered(ulong playlistId);
+    // A playlist file added to playlistId was refused whole (too large), or
+    // entries of it (or of the lists it lists) were left out: message says
+    // which list, how many and why, for the user; once per list added,
+    // emitted inside the call that adds it.
+    void playlistFileNotice(ulong playlistId, QString message);
 
 public Q_SLOTS:
     ulong createPlaylist(QString name, int type, bool temporary);
@@ -230,9 +236,12 @@ private:
     ulong jobPlaylist(Qt::HANDLE handle) const { return playlistJobs.playlistOf(handle); }
     // A job of a playlist ended: with its last one the playlist's jobs stop.
     void finishJob(Qt::HANDLE handle);
-    // The files with each playlist file replaced by its local entries; its
-    // streams become stations of the playlist.
+    // The files with each playlist file replaced by its local entries and
+    // those of the lists it lists; its streams become stations of the
+    // playlist.
     QStringList withPlaylistEntries(ulong playlistId, const QStringList &files);
+    // Emits playlistFileNotice for what read of file left out, if anything.
+    void tellLeftOut(ulong playlistId, const QString &file, const KcPlaylistFileReader::Result &read);
     void stopThread(Qt::HANDLE handle);
     // Closes what the save workers and pending jobs would still do with items
     // being removed; called inside the removing write transaction.

@@ -77,10 +77,13 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
     if (!stored)
         return false;
     if (playlistId == activePlaylistId) {
+        const int old = m_currentIndex;
         for (int index : std::as_const(rows)) {
             if (m_currentIndex >= index)
                 --m_currentIndex;
         }
+        if (m_currentIndex != old)
+            Q_EMIT currentItemChanged(old, m_currentIndex);
     }
     Q_EMIT playlistDataChanged(playlistId);
     scheduleToolTips();
@@ -139,6 +142,14 @@ bool KcPlaylistManager::moveItems(ulong playlistId, QList<Item> moved, int toInd
     });
     const qsizetype at = qBound(qsizetype(0), qsizetype(toIndex), list.size());
     list = list.first(at) + moved + list.sliced(at);
+    // The current item keeps its place in the play order wherever it went.
+    if (playlistId == activePlaylistId && m_currentItem) {
+        const int old = m_currentIndex;
+        if (const qsizetype now = firstIndex(list, m_currentItem.data()); now >= 0 && now != old) {
+            m_currentIndex = int(now);
+            Q_EMIT currentItemChanged(old, m_currentIndex);
+        }
+    }
     Q_EMIT playlistDataChanged(playlistId);
     scheduleToolTips();
     // The stored list follows the whole run-time order, items still waiting

@@ -107,7 +107,10 @@ QVariant KcTrackModel::data(const QModelIndex &index, int role) const
     case KeTrackRole::SecondLine:
         return item->exists() ? formatTemplate(secondLine, item) : tr("[ not found ]");
     case KeTrackRole::Playing:
-        return m_manager->activePlaylist() == m_playlist && index.row() == m_manager->currentIndex();
+        // After the current item was removed its place stays for Next to go
+        // on from; the row now there is not what plays.
+        return m_manager->activePlaylist() == m_playlist && index.row() == m_manager->currentIndex() &&
+               item == m_manager->currentItem();
     case KeTrackRole::Exists:
         return track->exists();
     case KeTrackRole::Queue:

@@ -791,16 +791,22 @@ private Q_SLOTS:
         QCOMPARE(saveStarted.count(), 0);
     }
 
-    // An addition that reads some files and not others (not audio, or
-    // damaged) says how many it skipped and names the first; one that reads
-    // all, or none (its caller tells that), says nothing of the kind.
+    // An addition that reads some files and not others that claim to be
+    // audio (damaged) says how many it skipped and names the first; one that
+    // reads all, or none (its caller tells that), says nothing of the kind.
+    // What belongs beside the music (pictures, cue sheets, logs, lists,
+    // notes) is no failure.
     void mixedAdditionNamesTheFirstSkipped_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("skipped");
         QTest::addColumn<QString>("first");
-        QTest::newRow("mixed") << QStringList{"a.ape", "bad.ape", "cover.jpg"} << 2 << "bad.ape";
-        QTest::newRow("one not audio") << QStringList{"a.ape", "notes.txt"} << 1 << "notes.txt";
+        QTest::newRow("mixed") << QStringList{"a.ape", "bad.ape", "cover.jpg", "the-bad.ape"} << 2
+                               << "bad.ape";
+        QTest::newRow("album folder")
+            << QStringList{"01.ape",  "02.ape",    "cover.jpg", "back.png",  "album.cue",
+                           "rip.log", "album.m3u", "notes.txt", "album.nfo", "README"}
+            << 0 << "";
         QTest::newRow("all read") << QStringList{"a.ape", "b.ape"} << 0 << "";
         QTest::newRow("none read") << QStringList{"bad.ape", "notes.txt"} << 0 << "";
     }
@@ -847,6 +853,34 @@ private Q_SLOTS:
         QStringList read = ape.readFiles();
         read.sort();
         QCOMPARE(read, (QStringList{"linked.ape", "one.ape", "two.ape"}));
+    }
+
+    // Links into the system's pseudo file systems are not followed, links
+    // to music elsewhere are; the pseudo folders are known by what they are,
+    // not by the path that leads to them.
+    void linksIntoSystemFoldersAreNotFollowed()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        makeFiles(QStringLiteral("system/album"), {QStringLiteral("one.ape")});
+        makeFiles(QStringLiteral("other"), {QStringLiteral("two.ape")});
+        const QStringList targets{"/proc", "/sys", "/dev", "/proc/self", "/sys/kernel"};
+        for (qsizetype i = 0; i < targets.size(); ++i)
+            QVERIFY(QFile::link(targets[i], dir.filePath(QStringLiteral("system/album/link%1").arg(i))));
+        QVERIFY(
+            QFile::link(dir.filePath(QStringLiteral("other")), dir.filePath(QStringLiteral("system/other"))));
+        QSignalSpy progress(library, &KcAudioLibrary::progress);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        library->addDirs({dir.filePath(QStringLiteral("system"))}, true);
+        QVERIFY(added.wait(kJobWaitMs));
+        QStringList read = ape.readFiles();
+        read.sort();
+        QCOMPARE(read, (QStringList{"one.ape", "two.ape"}));
+        // No file of those folders was even offered.
+        for (const QList<QVariant> &call : std::as_const(progress)) {
+            if (call.at(2).toString() == QLatin1String("Reading..."))
+                QCOMPARE(call.at(0).toInt(), 2);
+        }
     }
 
     // A name whose bytes are not UTF-8 is read like the others, under a path

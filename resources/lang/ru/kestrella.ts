@@ -2345,6 +2345,42 @@ Are you sure you want to continue?</source>
         <source>The playlist &quot;%1&quot; could not be saved: %2</source>
         <translation>Список воспроизведения «%1» не удалось сохранить: %2</translation>
     </message>
+    <message>
+        <source>Cannot open %1: playlist files larger than %2 MiB are not read</source>
+        <translation>Невозможно открыть %1: списки воспроизведения больше %2 МиБ не читаются</translation>
+    </message>
+    <message>
+        <source>addresses other than local files and http(s) streams</source>
+        <translation>адреса, кроме локальных файлов и потоков http(s)</translation>
+    </message>
+    <message>
+        <source>device and system files</source>
+        <translation>файлы устройств и системные файлы</translation>
+    </message>
+    <message>
+        <source>lists opened already, or more than %1 lists deep</source>
+        <translation>уже открытые списки или списки глубже %1 уровней вложенности</translation>
+    </message>
+    <message>
+        <source>lists larger than %1 MiB</source>
+        <translation>списки больше %1 МиБ</translation>
+    </message>
+    <message>
+        <source>lists that cannot be read</source>
+        <translation>списки, которые не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>One entry of %1 was left out: %2</source>
+        <translation>Одна запись из %1 пропущена: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries of %1 were left out: %2</source>
+        <translation>
+            <numerusform>%n запись из %1 пропущена: %2</numerusform>
+            <numerusform>%n записи из %1 пропущены: %2</numerusform>
+            <numerusform>%n записей из %1 пропущено: %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>playlist::KcPlaylistManagerWorker</name>

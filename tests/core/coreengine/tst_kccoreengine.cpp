@@ -898,6 +898,13 @@ private Q_SLOTS:
                                    << "Cannot play 2 files: they cannot be read, or they are damaged";
         QTest::newRow("a folder") << QStringList{"folder"}
                                   << "Nothing that can be played was found in folder";
+        // A playlist file that gives nothing is told once, with the reason.
+        QTest::newRow("a list too large")
+            << QStringList{"huge.m3u"}
+            << "Cannot open huge.m3u: playlist files larger than 64 MiB are not read";
+        QTest::newRow("a list of addresses not played")
+            << QStringList{"shares.m3u"}
+            << "One entry of shares.m3u was left out: addresses other than local files and http(s) streams";
     }
     void openOfUnreadableFilesChangesNothing()
     {
@@ -917,9 +924,16 @@ private Q_SLOTS:
         QStringList paths;
         for (const QString &name : std::as_const(names))
             paths << (name == QLatin1String("folder") ? dir.filePath(name) : file(name));
+        if (names.contains(QStringLiteral("huge.m3u")))
+            QVERIFY(QFile::resize(file(QStringLiteral("huge.m3u")), 64 * 1024 * 1024 + 1));
+        QFile shares(dir.filePath(QStringLiteral("shares.m3u")));
+        if (names.contains(QStringLiteral("shares.m3u")))
+            QVERIFY(shares.open(QIODevice::WriteOnly) && shares.write("smb://server/share/a.mp3\n") > 0);
+        shares.close();
         core->openPaths(paths);
         // The player's clock sees the reading end.
-        QTRY_COMPARE((tick(), errors.size()), 1);
+        QTRY_VERIFY((tick(), errors.size() >= 1 && manager->playlists() == playlists));
+        QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.at(0).first().toString(), message);
         QCOMPARE(manager->playlists(), playlists);
         QCOMPARE(manager->selectedPlaylist(), other);

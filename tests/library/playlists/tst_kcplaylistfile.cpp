@@ -13,8 +13,9 @@ namespace QTest
 {
 template <> char *toString(const Entry &entry)
 {
-    return qstrdup(qPrintable(
-        QStringLiteral("{%1 | %2 | %3}").arg(entry.location, entry.title, entry.stream ? "stream" : "file")));
+    return qstrdup(qPrintable(QStringLiteral("{%1 | %2 | %3 | refused %4}")
+                                  .arg(entry.location, entry.title, entry.stream ? "stream" : "file")
+                                  .arg(int(entry.refused))));
 }
 } // namespace QTest
 
@@ -49,6 +50,61 @@ private Q_SLOTS:
                           "File1=a.mp3\nTitle1=A\nFile3=\nVersion=2\n")
             << true << QList<Entry>{{"/lists/a.mp3", "A", false}, {"http://radio.example/b", "B", true}};
         QTest::newRow("empty") << QByteArray() << true << QList<Entry>();
+        const auto address = KcPlaylistFile::Refusal::Address;
+        const auto system = KcPlaylistFile::Refusal::SystemFile;
+        QTest::newRow("what is not played")
+            << QByteArray("smb://nas/music/a.mp3\nRTSP://radio.example/live\njavascript:alert(1)\n"
+                          "data:audio/mpeg;base64,AAAA\nmailto:me@example.org\nfile://nas/music/a.mp3\n"
+                          "\\\\nas\\music\\a.mp3\n//nas/music/a.mp3\n/dev/zero\n../proc/self/environ\n"
+                          "/sys/kernel/notes\n/device/a.mp3\n")
+            << false
+            << QList<Entry>{{"smb://nas/music/a.mp3", "", false, address},
+                            {"RTSP://radio.example/live", "", false, address},
+                            {"javascript:alert(1)", "", false, address},
+                            {"data:audio/mpeg;base64,AAAA", "", false, address},
+                            {"mailto:me@example.org", "", false, address},
+                            {"file://nas/music/a.mp3", "", false, address},
+                            {"\\\\nas\\music\\a.mp3", "", false, address},
+                            {"//nas/music/a.mp3", "", false, address},
+                            {"/dev/zero", "", false, system},
+                            {"/proc/self/environ", "", false, system},
+                            {"/sys/kernel/notes", "", false, system},
+                            {"/device/a.mp3", "", false}};
+        QTest::newRow("what is played")
+            << QByteArray("HTTPS://radio.example/live\nfile://localhost/music/a.mp3\nC:\\Music\\b.mp3\n")
+            << false
+            << QList<Entry>{{"HTTPS://radio.example/live", "", true},
+                            {"/music/a.mp3", "", false},
+                            {"/lists/C:/Music/b.mp3", "", false}};
+    }
+
+    // Text that is UTF-8 is read as UTF-8 whatever the list claims; other
+    // text goes to the encoding vote.
+    void decoding_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("votes");
+        QTest::newRow("utf-8") << QByteArray("\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE.mp3\n")
+                               << QStringLiteral("/lists/Кино.mp3") << 0;
+        QTest::newRow("windows-1251")
+            << QByteArray("\xCA\xE8\xED\xEE.mp3\n") << QStringLiteral("/lists/Кино.mp3") << 1;
+    }
+    void decoding()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, location);
+        QFETCH(int, votes);
+        int asked = 0;
+        // A stand-in for the vote that knows this one word.
+        const KcPlaylistFile::Decoder vote = [&asked](const char *raw, int length) {
+            ++asked;
+            return QString::fromUtf8(
+                QByteArray(raw, length).replace("\xCA\xE8\xED\xEE", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE"));
+        };
+        QCOMPARE(KcPlaylistFile::parse(text, QStringLiteral("/lists"), false, vote),
+                 (QList<Entry>{{location, "", false}}));
+        QCOMPARE(asked, votes);
     }
     void parse()
     {
@@ -63,7 +119,8 @@ private Q_SLOTS:
         QVERIFY(KcPlaylistFile::isPlaylistFile(QStringLiteral("/a/list.m3u8")));
         QVERIFY(KcPlaylistFile::isPlaylistFile(QStringLiteral("/a/list.pls")));
         QVERIFY(!KcPlaylistFile::isPlaylistFile(QStringLiteral("/a/list.cue")));
-        QVERIFY(KcPlaylistFile::read(QStringLiteral("/no/such/list.m3u")).isEmpty());
+        QCOMPARE(KcPlaylistFile::read(QStringLiteral("/no/such/list.m3u")).failure,
+                 KcPlaylistFile::Failure::Unreadable);
     }
 };
 

@@ -220,6 +220,42 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 2 * remaining);
     }
 
+    // A drag moves the playing item: it stays the current one (what Next goes
+    // on from, what the view marks and what a restart resumes), wherever it
+    // went. A removed current item is marked on no row.
+    void theCurrentItemFollowsMovesAndRemovals()
+    {
+        storePlaylist(QStringLiteral("P"), {"a", "b", "c", "d", "e", "f", "g"});
+        m_manager->loadPlaylists();
+        const ulong p = m_manager->activePlaylist();
+        QVERIFY(m_manager->setSelectedPlaylist(p));
+        QVERIFY(m_manager->setCurrentIndex(5));
+        const auto playing = m_manager->currentItem();
+        QSignalSpy changed(m_manager.get(), &KcPlaylistManager::currentItemChanged);
+        KcTrackModel model(m_manager.get());
+        const auto playingRow = [&model] {
+            for (int row = 0; row < model.rowCount(); ++row)
+                if (model.data(model.index(row, 0), int(KeTrackRole::Playing)).toBool())
+                    return row;
+            return -1;
+        };
+
+        QVERIFY(m_manager->moveItems(p, {playing}, 0));
+        QCOMPARE(m_manager->currentIndex(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][1].toInt(), 0);
+        QVERIFY(m_manager->moveItems(p, {m_manager->item(p, 6)}, 0));
+        QCOMPARE(m_manager->currentIndex(), 1);
+        QVERIFY(m_manager->moveItems(p, {m_manager->item(p, 3)}, 99));
+        QCOMPARE(m_manager->currentIndex(), 1);
+        QCOMPARE(m_manager->item(p, 1), playing);
+        QCOMPARE(playingRow(), 1);
+
+        QVERIFY(m_manager->removeItem(p, 1));
+        QCOMPARE(playingRow(), -1);
+        QCOMPARE(changed.last()[1].toInt(), m_manager->currentIndex());
+    }
+
     // Writes the database refuses (here as if the disk were full) are logged
     // with the operation and SQLite's words, and the operation reports that
     // nothing was stored.

@@ -365,6 +365,46 @@ private Q_SLOTS:
         QCOMPARE(selectedRows(view), (QList<int>{first, first + 1}));
     }
 
+    // The drag takes the button's release for itself (as QDrag::exec does):
+    // the view never sees it, and the next click must still select.
+    void firstClickAfterADropSelects()
+    {
+        const quint32 id = load({abc(8)}).first();
+        DropView view;
+        show(view);
+        QSortFilterProxyModel *proxy = view.proxyModel();
+        const QPoint from = view.visualRect(proxy->index(5, 0)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, from);
+        QCOMPARE(selectedRows(view), QList<int>{5});
+        view.runDrag = [&](QDrag *drag, Qt::DropActions offered, Qt::DropAction proposed) {
+            const QPoint top = view.visualRect(proxy->index(0, 0)).center();
+            QDragMoveEvent move(top, offered, drag->mimeData(), Qt::LeftButton, {});
+            view.dragMoveEvent(&move);
+            QDropEvent drop(top, offered, drag->mimeData(), Qt::LeftButton, {});
+            drop.setDropAction(proposed);
+            view.dropEvent(&drop);
+        };
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+        // A step too short for a drag, then one that starts it.
+        for (const QPoint to :
+             {from + QPoint(0, 1), from - QPoint(0, 2 * view.visualRect(proxy->index(5, 0)).height())}) {
+            QMouseEvent move(QEvent::MouseMove, to, view.viewport()->mapToGlobal(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view.viewport(), &move);
+        }
+        QCOMPARE(storedTitles(id).first(), QStringLiteral("t05"));
+        QCOMPARE(selectedRows(view), QList<int>{0});
+
+        // The pointer goes to row 2 with no button held, and clicks.
+        const QPoint second = view.visualRect(proxy->index(2, 0)).center();
+        QTest::mouseMove(view.viewport(), second);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, second,
+                          QApplication::doubleClickInterval() + 50);
+        QCOMPARE(selectedRows(view), QList<int>{2});
+        view.slotRemoveSelected();
+        QCOMPARE(titles(proxy), (QStringList{"t05", "t00", "t02", "t03", "t04", "t06", "t07"}));
+    }
+
     void dragOutOffersCopyOfTheFilesInSelectionOrder()
     {
         load({{"a", "b", "c", "d"}});
