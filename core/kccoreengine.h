@@ -79,6 +79,11 @@ public:
     // Stops and joins the tick thread.
     ~KcCoreEngine() override;
 
+    // The state playback shows (KePlaybackState): the sound engine's, or
+    // paused while a stream that never played waits at its place (a resume
+    // at start); stopped without an engine. GUI thread.
+    int playbackState() const;
+
     // Connects to the playlist and plug-in managers; once, at start-up.
     void init();
     // Starts the tick, applies every setting, then takes the files and
@@ -187,6 +192,9 @@ private:
     void refuseMissingFile(const Item &item);
     void showStopped();
     void storePlaybackStatus(int state);
+    // A stream made ready to wait paused at its place (a resume at start):
+    // paused in the engine, or held there and shown paused.
+    void holdPaused(const Item &item);
 
     // Additions (kccoreengineadditions.cpp).
     // Adds files and folders to the playlist the action chooses, followed

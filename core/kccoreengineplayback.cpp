@@ -81,7 +81,8 @@ bool KcCoreEngine::playItem(const Item &item, bool skipping)
         return false;
     // What plays or opens now is stopped as the user's Stop would: the
     // display shows it stopped, and nothing moves on from it.
-    const bool busy = playback.is(Phase::Opening) || engine->state() != StateStopped;
+    const bool busy =
+        playback.is(Phase::Opening) || playback.is(Phase::Paused) || engine->state() != StateStopped;
     playback.stop();
     if (busy)
         engine->stop();
@@ -126,24 +127,52 @@ bool KcCoreEngine::slotPlay()
         return slotPlayTrack(item);
     const int state = engine->state();
     const bool atStart = engine->position(UnitSeconds) == 0;
-    if (state == StatePaused || (state == StateStopped && !atStart)) {
-        playback.resume();
+    if (state == StatePaused || (state == StateStopped && !atStart) || playback.is(Phase::Paused)) {
+        if (playback.resume())
+            countPlay(item);
         return engine->play();
     }
     if (state != StatePlaying && state != StateStopped)
         return false;
-    // A stream made ready: it counts as played once.
-    if (playback.ready())
-        countPlay(item);
     const OnReady how = std::exchange(onReady, OnReady::PlayFromStart);
     const bool resumed = how == OnReady::ResumePlaying || how == OnReady::ResumePaused;
+    const bool paused = how == OnReady::ResumePaused || how == OnReady::PauseAtStart;
+    // A stream made ready counts as played once, when it is heard: one held
+    // paused counts when it plays.
+    if (playback.ready(paused))
+        countPlay(item);
     seek(resumed ? KcPlayerSettings::instance()->currentTrackPosition() : 0);
-    if (how == OnReady::ResumePaused || how == OnReady::PauseAtStart) {
-        playback.pause();
-        engine->pause();
+    if (paused) {
+        holdPaused(item);
         return false;
     }
     return engine->play();
+}
+
+int KcCoreEngine::playbackState() const
+{
+    KaSoundEnginePlugin *engine = kccore::soundEngine();
+    if (!engine)
+        return StateStopped;
+    const int state = engine->state();
+    return state == StateStopped && playback.is(Phase::Paused) ? int(StatePaused) : state;
+}
+
+void KcCoreEngine::holdPaused(const Item &item)
+{
+    // A stream that never played cannot pause in the engine: it waits
+    // stopped at its place, and the display shows it as it is, paused
+    // there, with its time.
+    KaSoundEnginePlugin *engine = kccore::soundEngine();
+    if (engine->pause())
+        return;
+    Q_EMIT signalPlayNewTrack();
+    Q_EMIT signalPlaybackStateChanged(StatePaused);
+    storePlaybackStatus(StatePaused);
+    if (item->type() == TrackTypeStream)
+        return;
+    reportedPosition = std::max(0, engine->position(UnitSeconds) - item->start() / 1000);
+    Q_EMIT signalProgressChanged(reportedPosition);
 }
 
 void KcCoreEngine::slotPause()
@@ -154,7 +183,9 @@ void KcCoreEngine::slotPause()
     if (engine->isOpened()) {
         const int state = engine->state();
         if (state == StateStopped || state == StatePaused) {
-            playback.resume();
+            if (playback.resume())
+                if (const Item item = KcPlaylistManager::instance()->currentItem())
+                    countPlay(item);
             engine->play();
         } else if (state == StatePlaying) {
             playback.pause();
@@ -174,7 +205,7 @@ bool KcCoreEngine::slotPlayPause()
     if (!engine)
         return false;
     const int state = engine->state();
-    if (state == StatePaused)
+    if (state == StatePaused || playback.is(Phase::Paused))
         return slotPlay();
     if (state == StatePlaying)
         slotPause();
@@ -187,7 +218,8 @@ void KcCoreEngine::slotStop()
     if (playback.is(Phase::Awaiting))
         startPlaylistId = sdk::playlist::NoPlaylist;
     KaSoundEnginePlugin *engine = kccore::soundEngine();
-    const bool busy = engine && (playback.is(Phase::Opening) || engine->state() != StateStopped);
+    const bool busy = engine && (playback.is(Phase::Opening) || playback.is(Phase::Paused) ||
+                                 engine->state() != StateStopped);
     playback.stop();
     if (busy)
         engine->stop();

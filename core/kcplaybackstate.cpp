@@ -14,20 +14,25 @@ void KcPlaybackState::open(const Item &item, bool skipping)
     m_phase = Phase::Opening;
     m_item = item;
     m_counted.reset();
+    m_unheard = false;
 }
 
-bool KcPlaybackState::ready()
+bool KcPlaybackState::ready(bool paused)
 {
-    m_phase = Phase::Playing;
-    if (!m_item || m_counted == m_item)
+    m_phase = paused ? Phase::Paused : Phase::Playing;
+    if (!m_item)
         return false;
-    m_counted = m_item;
-    return true;
+    if (m_counted != m_item) {
+        m_counted = m_item;
+        m_unheard = true;
+    }
+    return !paused && std::exchange(m_unheard, false);
 }
 
-void KcPlaybackState::resume()
+bool KcPlaybackState::resume()
 {
     m_phase = Phase::Playing;
+    return std::exchange(m_unheard, false);
 }
 
 void KcPlaybackState::pause()
@@ -41,6 +46,7 @@ void KcPlaybackState::stop()
     m_phase = Phase::Stopped;
     m_item.reset();
     m_counted.reset();
+    m_unheard = false;
 }
 
 bool KcPlaybackState::end()

@@ -12,6 +12,7 @@
 // only decides what an event means in the phase it arrives in:
 //
 //   Stopped  -open->  Opening  -ready->  Playing  <-pause/resume->  Paused
+//   Opening  -ready paused->  Paused (a resume at start, not heard yet)
 //   Opening, Playing, Ending  -fail->  Failed
 //   Playing  -end->  Ending (the next item is opened from the event loop)
 //   Failed   -awaitAddition->  Awaiting (the next item an addition brings)
@@ -47,11 +48,15 @@ public:
     // The engine is asked to open item. skipping: a move on from a failure,
     // which keeps the pass.
     void open(const Item &item, bool skipping);
-    // The opened stream is ready: true the first time for the item, which
-    // is when it counts as played.
-    bool ready();
-    // Playback goes on after a pause (or a stop that kept the stream).
-    void resume();
+    // The opened stream is ready and plays, or with paused waits paused (a
+    // resume at start): true when the item is heard now for the first time
+    // since it was opened, which is when it counts as played. An item held
+    // paused counts at the resume() that first lets it be heard.
+    bool ready(bool paused = false);
+    // Playback goes on after a pause (or a stop that kept the stream): true
+    // when the item was held paused since it became ready and is heard now
+    // for the first time.
+    bool resume();
     void pause();
     // The player stops, or nothing follows. The pass is kept for the
     // message that may follow; the next open not skipping ends it.
@@ -72,6 +77,8 @@ private:
     Item m_item;
     // The item that became ready last: it is counted as played once.
     Item m_counted;
+    // It became ready paused and was not heard yet: its count is owed.
+    bool m_unheard = false;
     QList<Item> m_tried;
     int m_failures = 0;
     bool m_brokeOff = false;

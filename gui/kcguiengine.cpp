@@ -292,9 +292,7 @@ void KcGuiEngine::applySkinColorPart()
         else if (auto *widget = dynamic_cast<QWidget *>(skinable))
             widget->update();
     }
-    KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
-    const int state = engine ? engine->state() : 0;
-    setTrayIcon(trayframes::frameOfState(state));
+    setTrayIcon(trayframes::frameOfState(KcCoreEngine::instance()->playbackState()));
 }
 
 void KcGuiEngine::applyWindowsPart(bool firstApplication)

@@ -257,9 +257,8 @@ void KcGuiEngine::createTrayIcon()
     // The sound engine is chosen after the interface is built: a shown icon
     // then leaves the frame that says there is none.
     connect(KcPluginManager::instance(), &KcPluginManager::soundEngineChanged, this, [this] {
-        KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
         if (trayIcon->isVisible())
-            setTrayIcon(trayframes::frameOfState(engine ? engine->state() : 0));
+            setTrayIcon(trayframes::frameOfState(KcCoreEngine::instance()->playbackState()));
     });
 }
 

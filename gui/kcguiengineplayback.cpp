@@ -46,12 +46,6 @@ using playlist::KcPlaylistManager;
 
 namespace
 {
-// The active sound engine's state; stopped without an engine.
-int playbackState()
-{
-    KaSoundEnginePlugin *engine = KcPluginManager::instance()->soundEngine();
-    return engine ? engine->state() : int(StateStopped);
-}
 
 // After a transport button played: the tab bar shows the playing playlist.
 void selectActivePlaylist()
@@ -146,7 +140,7 @@ void KcGuiEngine::onRefreshTrackInfo()
             trayIcon->setToolTip(
                 playlist::formatTemplate(playlist::templateTags(QStringLiteral("{TL} - {AT} ({LH})")), item));
     }
-    const int state = playbackState();
+    const int state = KcCoreEngine::instance()->playbackState();
     Q_EMIT signalSetPlaybackStatus(0, state - 1);
     const bool enabled = state == StatePlaying || state == StatePaused;
     Q_EMIT signalSetCopyEnabled(enabled);

@@ -2,6 +2,7 @@
 // the source of track providers and the tag reader.
 #include "library/audio/kcaudiolibrary.h"
 
+#include "library/audio/kclivetracks.h"
 #include "library/audio/kctrackwriter.h"
 #include "library/kclibraryentity.h"
 
@@ -50,6 +51,8 @@ KcAudioLibrary::KcAudioLibrary(QObject *parent)
 
 void KcAudioLibrary::setDatabase(const QSharedPointer<kdb::KcDatabase> &database)
 {
+    if (database != db)
+        KcLiveTracks::instance().clear();
     db = database;
 }
 

@@ -111,7 +111,10 @@ class KcTrackWriter;
 // two rows; the save job reads them and writes the ids of those the
 // addition could not store inside its write transaction. The tag and cover
 // jobs read into copies made on the GUI thread and hand the copies back,
-// and the GUI thread takes the values read over and stores them.
+// and the GUI thread takes the values read over and stores them. The
+// stored tracks an addition reports reach the playlists as the live
+// objects of their ids (KcLiveTracks), which take what the reading says of
+// the file; the job's own objects stay with its save and cover jobs.
 class KcAudioLibrary : public QObject, public sdk::library::audio::KiAudioTrackCreator
 {
     Q_OBJECT

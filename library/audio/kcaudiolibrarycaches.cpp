@@ -6,6 +6,7 @@
 #include "common/kcheap.h"
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotrack.h"
+#include "library/audio/kclivetracks.h"
 #include "library/audio/kctrackwriter.h"
 
 #include <QMutexLocker>
@@ -151,6 +152,7 @@ void KcAudioLibrary::onUpdateTimerTimeout()
         }
     }
     cleanCaches();
+    KcLiveTracks::instance().dropExpired();
 }
 
 } // namespace library::audio

@@ -6,6 +6,7 @@
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotrackvalues.h"
+#include "library/audio/kclivetracks.h"
 #include "library/kclibrarylog.h"
 
 #include <QThread>
@@ -23,7 +24,16 @@ void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tr
     if (isStopped(threadId))
         return;
     pendingTracks[threadId].append(tracks);
-    Q_EMIT newTracksAvailable(tracks, threadId);
+    // The rows get the object the interface shows already for a track
+    // stored before: a second copy, read before what the user changed since,
+    // would show the old values and store them back. The job's own tracks
+    // stay with its save and cover jobs.
+    KdAudioTracks shown;
+    shown.reserve(tracks.size());
+    KcLiveTracks &live = KcLiveTracks::instance();
+    for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks))
+        shown.append(live.resolve(track));
+    Q_EMIT newTracksAvailable(shown, threadId);
     // An addition's new tracks come stored, and no cache holds them (its
     // readers make tracks of their own): nothing looks them up by their
     // hash text, which is made again should it be asked for.
@@ -70,6 +80,12 @@ void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
     if (!pendingTracks.contains(threadId)) {
         Q_EMIT signalEndOfProcessing(threadId);
         return;
+    }
+    // The tracks the addition could not store have their ids now: they are
+    // the live ones of them.
+    KcLiveTracks &live = KcLiveTracks::instance();
+    for (const QSharedPointer<KiAudioTrack> &track : std::as_const(pendingTracks[threadId])) {
+        live.insert(qSharedPointerDynamicCast<KcAudioTrack>(track));
     }
     auto *worker = new KcAudioLibraryWorker(KdAudioTracks(), KcAudioLibraryWorker::UpdateCovers);
     connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this,

@@ -1,5 +1,7 @@
 #include "library/audio/kcaudiotrack.h"
 
+#include "library/audio/kclivetracks.h"
+
 namespace library::audio
 {
 
@@ -10,7 +12,11 @@ static_assert(sizeof(KcAudioTrack) <= 144);
 
 KcAudioTrack::KcAudioTrack() = default;
 
-KcAudioTrack::~KcAudioTrack() = default;
+KcAudioTrack::~KcAudioTrack()
+{
+    if (m_flags.load(std::memory_order_relaxed) & Live)
+        KcLiveTracks::trackGone();
+}
 
 void KcAudioTrack::setStation(const QString &station)
 {

@@ -13,6 +13,7 @@
 #include <QSharedPointer>
 
 #include <atomic>
+#include <cstdint>
 
 namespace library::audio
 {
@@ -74,8 +75,18 @@ public:
     // Whether the job that last read the track's file set its album's cover
     // from the same read, so that no cover job needs to open the file again.
     // Not stored; any thread.
-    bool coverRead() const { return m_coverRead.load(std::memory_order_relaxed); }
-    void setCoverRead(bool read) { m_coverRead.store(read, std::memory_order_relaxed); }
+    bool coverRead() const { return m_flags.load(std::memory_order_relaxed) & CoverRead; }
+    void setCoverRead(bool read)
+    {
+        if (read)
+            m_flags.fetch_or(CoverRead, std::memory_order_relaxed);
+        else
+            m_flags.fetch_and(std::uint8_t(~CoverRead), std::memory_order_relaxed);
+    }
+
+    // Whether the track is the live one of its id (KcLiveTracks, which sets
+    // it): its end is told there, from whichever thread drops it last.
+    void setLive() { m_flags.fetch_or(Live, std::memory_order_relaxed); }
 
 private:
     friend struct kdb::KcTable<KcAudioTrack>;
@@ -83,7 +94,8 @@ private:
     void assignRelations(KcTrackRelations::Handle relations);
 
     // The smallest first: they follow the entity's last bytes.
-    std::atomic<bool> m_coverRead{false};
+    enum Flag : std::uint8_t { CoverRead = 1, Live = 2 };
+    std::atomic<std::uint8_t> m_flags{0};
     int m_trackNumber = 0;
     int m_bitRate = 0;
     int m_sampleRate = 0;

@@ -5,6 +5,7 @@
 #include "library/audio/kcaudiocomposertraits.h"
 #include "library/audio/kcaudiogenretraits.h"
 #include "library/audio/kcaudiotracktraits.h"
+#include "library/audio/kclivetracks.h"
 #include "library/db/kctextpack.h"
 #include "library/playlist/kcplaylistitemtraits.h"
 
@@ -84,13 +85,17 @@ QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::read(kdb::KcStatement &sele
         return item;
     if (select.isNull(trackIdColumn))
         throw kdb::KexDbException(kdb::KeDbError::ObjectNotPersistent);
-    const QSharedPointer<library::audio::KcAudioTrack> track = TrackTraits::create();
-    const TrackTraits::Relations relations = TrackTraits::read(select, *track);
-    // The album first: its artist may be the one the track names.
-    const QSharedPointer<library::audio::KcAudioAlbum> album = related(m_albums, relations.album);
-    track->setRelations(album, related(m_artists, relations.artist), related(m_composers, relations.composer),
-                        related(m_genres, relations.genre));
-    ItemTraits::setTrack(*item, track);
+    // A track some row shows already is that row's object, whose values are
+    // newer than the stored ones or the same; a track read becomes it.
+    ItemTraits::setTrack(*item, library::audio::KcLiveTracks::instance().take(select.id(trackIdColumn), [&] {
+        const QSharedPointer<library::audio::KcAudioTrack> track = TrackTraits::create();
+        const TrackTraits::Relations relations = TrackTraits::read(select, *track);
+        // The album first: its artist may be the one the track names.
+        const QSharedPointer<library::audio::KcAudioAlbum> album = related(m_albums, relations.album);
+        track->setRelations(album, related(m_artists, relations.artist),
+                            related(m_composers, relations.composer), related(m_genres, relations.genre));
+        return track;
+    }));
     return item;
 }
 

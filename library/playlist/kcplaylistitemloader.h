@@ -25,11 +25,14 @@ namespace playlist
 {
 
 // Reads playlist items with their tracks, one statement per item, in the
-// calling thread's current transaction of db. Every call gives new item and
-// track objects; the albums, artists, composers and genres of the tracks are
-// read once per loader and shared by the tracks it reads (an album's artist
-// too, when it is the first of that artist read), which keeps a large
-// playlist's memory in bounds.
+// calling thread's current transaction of db. Every call gives new item
+// objects; a track is the live one of its id (library::audio::KcLiveTracks)
+// when there is one, else it is read and becomes it, so that every row of a
+// stored track, in any playlist, holds one object. The albums, artists,
+// composers and genres of the tracks are read once per loader and shared by
+// the tracks it reads (an album's artist too, when it is the first of that
+// artist read), which keeps a large playlist's memory in bounds. GUI thread
+// (the live tracks are its).
 //
 // Errors (kdb::KexDbException): NotInTransaction, ObjectNotPersistent when
 // the item or its track has no row, Database for SQLite errors.

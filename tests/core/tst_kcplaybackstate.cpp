@@ -91,6 +91,34 @@ private Q_SLOTS:
         QCOMPARE(state.fail(), first);
         QVERIFY(!state.fail());
     }
+
+    // A stream made ready paused (a resume at start) is not heard: it
+    // counts at the first resume, or at a play from its start, once; a
+    // stop or a new open owes nothing.
+    void aStreamReadyPausedCountsWhenHeard_data()
+    {
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("resumed") << "resume";
+        QTest::newRow("made ready playing") << "ready";
+    }
+    void aStreamReadyPausedCountsWhenHeard()
+    {
+        QFETCH(QString, heard);
+        KcPlaybackState state;
+        state.open(item(), false);
+        QVERIFY(!state.ready(true));
+        QVERIFY(state.is(Phase::Paused));
+        QVERIFY(heard == QLatin1String("resume") ? state.resume() : state.ready());
+        QVERIFY(state.is(Phase::Playing));
+        state.pause();
+        QVERIFY(!state.resume());
+        QVERIFY(!state.ready());
+
+        state.open(item(), false);
+        QVERIFY(!state.ready(true));
+        state.stop();
+        QVERIFY(!state.resume());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKcPlaybackState)

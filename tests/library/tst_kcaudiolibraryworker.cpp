@@ -650,9 +650,10 @@ private Q_SLOTS:
     }
 
     // Tracks the interface shows are never written by a later addition of
-    // their files: its readers read into tracks of their own, which it
-    // reports, while the shown ones keep their values throughout (the
-    // thread checker sees no race on them).
+    // their files from its threads: its readers read into tracks of their
+    // own (the thread checker sees no race on the shown ones), and its
+    // reports reach this thread as the shown tracks, which take what the
+    // reading says of their files there.
     void reAddOfShownTracks()
     {
         FakeProvider ape({QStringLiteral("*.ape")});
@@ -678,21 +679,18 @@ private Q_SLOTS:
         reported.clear();
         ape.length = 2;
         library->addFiles(files);
-        int changed = 0;
         for (QDeadlineTimer end(kJobWaitMs); covers.count() < 2 && !end.hasExpired();) {
-            for (const QSharedPointer<KiAudioTrack> &track : std::as_const(shown)) {
-                changed += track->length() != 1;
+            for (const QSharedPointer<KiAudioTrack> &track : std::as_const(shown))
                 track->setPlaysCount(track->playsCount() + 1);
-            }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         QCOMPARE(covers.count(), 2);
-        QCOMPARE(changed, 0);
         QCOMPARE(reported.count(), files.size());
         for (const QList<QVariant> &call : std::as_const(reported)) {
             const QSharedPointer<KiAudioTrack> again = call.first().value<KdAudioTracks>().first();
             QCOMPARE(again->length(), 2);
-            QVERIFY(!shown.contains(again));
+            QVERIFY(shown.contains(again));
+            QVERIFY(again->playsCount() > 0);
         }
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"length\" = 2"), int(files.size()));
     }

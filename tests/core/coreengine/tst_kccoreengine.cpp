@@ -522,7 +522,7 @@ private Q_SLOTS:
         settings->setCurrentTrackPosition(42000);
         engine->calls.clear();
         core->applySettings(AllParts);
-        QTRY_COMPARE(engine->state(), status);
+        QTRY_COMPARE(core->playbackState(), status);
         QCOMPARE(calls({"open", "setPosition", "play", "pause"}),
                  QStringList({"open(" + dir.filePath("bad.ape") + ")", "open(" + dir.filePath("b.mp3") + ")",
                               "setPosition(10000,3)", status == StatePaused ? "pause()" : "play()"}));
@@ -1196,21 +1196,70 @@ private Q_SLOTS:
         settings->setPluginsData(QByteArray());
     }
 
-    // Resume at start: item 1 paused 42 s after its start.
-    void startupResumesPaused()
+    // Resume at start, three starts after a quit while paused 42 s into
+    // item 1 (which starts 10 s into its file): each start shows it paused
+    // at its place, with its time, and keeps what the next start resumes;
+    // nothing was heard, so no play is counted until Play.
+    void startupResumesPausedWithoutAPlay()
     {
         load({{file("a.mp3")}, {file("b.mp3"), 200, 10000}});
-        manager->setCurrentIndex(-1);
         settings->setStartupBehavior(3);
-        settings->setPlaybackStatus(3);
-        settings->setCurrentTrack(1);
+        settings->setActivePlaylist(int(stored->playlistId));
+        settings->setPlaybackStatus(StatePaused);
         settings->setCurrentTrackPosition(42000);
+        for (int start = 1; start <= 3; ++start) {
+            // A new run's playlists have no current row; the row stored
+            // is the one the last run left.
+            manager->setCurrentIndex(-1);
+            settings->setCurrentTrack(1);
+            engine->calls.clear();
+            QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+            QSignalSpy progress(core, &KcCoreEngine::signalProgressChanged);
+            QSignalSpy newTrack(core, &KcCoreEngine::signalPlayNewTrack);
+            core->applySettings(AllParts);
+            QTRY_COMPARE(core->playbackState(), int(StatePaused));
+            QCOMPARE(calls({"open", "setPosition", "play"}),
+                     QStringList({"open(" + dir.filePath("b.mp3") + ")", "setPosition(52000,3)"}));
+            QVERIFY(!states.isEmpty() && !progress.isEmpty());
+            QCOMPARE(states.last().first().toInt(), int(StatePaused));
+            QCOMPARE(progress.last().first().toInt(), 42);
+            QCOMPARE(newTrack.count(), 1);
+            for (int tick = 0; tick < 3; ++tick)
+                this->tick();
+            QCOMPARE(progress.last().first().toInt(), 42);
+            const Item item = manager->item(stored->playlistId, 1);
+            QCOMPARE(manager->currentItem(), item);
+            QCOMPARE(item->playsCount(), 0);
+            QVERIFY(!item->lastPlays().isValid());
+            QCOMPARE(settings->playbackStatus(), int(StatePaused));
+            QCOMPARE(settings->currentTrackPosition(), 42000);
+            // The quit: the process ends, and the next start reads the
+            // playlists again.
+            {
+                const QSignalBlocker quiet(&engine->connector);
+                core->slotStop();
+            }
+            QVERIFY(!engine->isOpened());
+            manager->loadPlaylists();
+            QVERIFY(manager->setActivePlaylist(stored->playlistId));
+        }
+
+        // Play goes on from the place, and counts the play once.
+        manager->setCurrentIndex(-1);
+        settings->setCurrentTrack(1);
+        core->applySettings(AllParts);
+        QTRY_COMPARE(core->playbackState(), int(StatePaused));
         engine->calls.clear();
-        core->start();
-        QTRY_COMPARE(engine->state(), int(StatePaused));
-        QCOMPARE(calls({"open", "setPosition", "play", "pause"}),
-                 QStringList({"open(" + dir.filePath("b.mp3") + ")", "setPosition(52000,3)", "pause()"}));
-        QCOMPARE(manager->item(stored->playlistId, 1)->playsCount(), 1);
+        QVERIFY(core->slotPlay());
+        QCOMPARE(engine->state(), int(StatePlaying));
+        QCOMPARE(calls({"setPosition", "play"}), QStringList({"play()"}));
+        const Item item = manager->item(stored->playlistId, 1);
+        QCOMPARE(item->playsCount(), 1);
+        QVERIFY(item->lastPlays().isValid());
+        core->slotPause();
+        QVERIFY(core->slotPlay());
+        QCOMPARE(item->playsCount(), 1);
+        core->slotStop();
         settings->setStartupBehavior(1);
     }
 

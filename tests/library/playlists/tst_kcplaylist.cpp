@@ -335,8 +335,8 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->contents(stored->id()), ids({a, b}));
     }
 
-    // One read pass shares an album among its tracks; a second pass reads
-    // its own objects.
+    // One read pass shares an album among its tracks; a second pass, while
+    // the first one's rows live, gives them the same tracks.
     void loaderSharesRelatedObjectsPerPass()
     {
         auto artist = QSharedPointer<library::audio::KcAudioArtist>::create();
@@ -382,8 +382,9 @@ private Q_SLOTS:
         transaction.commit();
         QCOMPARE(albumOf(first[0])->title(), QStringLiteral("Live"));
         QCOMPARE(albumOf(first[0]), albumOf(first[1]));
-        QVERIFY(albumOf(first[0]) != albumOf(second[0]));
         QVERIFY(first[0]->entity() != first[1]->entity());
+        QCOMPARE(second[0]->entity(), first[0]->entity());
+        QCOMPARE(second[1]->entity(), first[1]->entity());
         // The tracks' artist is their album's, read once.
         const auto artistOf = [](const ItemPointer &item) {
             return qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity())->artist();
@@ -391,7 +392,6 @@ private Q_SLOTS:
         QCOMPARE(artistOf(first[0])->name(), QStringLiteral("Band"));
         QCOMPARE(artistOf(first[0]), albumOf(first[0])->artist());
         QCOMPARE(artistOf(first[1]), albumOf(first[0])->artist());
-        QVERIFY(artistOf(first[0]) != artistOf(second[0]));
     }
 
     // A save worker appends and stores while the GUI thread edits the same

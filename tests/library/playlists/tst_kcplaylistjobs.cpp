@@ -389,6 +389,87 @@ private Q_SLOTS:
         QCOMPARE(titles(p), shown);
     }
 
+    // A file added again while its rows are shown: the new rows show the
+    // track the interface shows already, with what the user stored while
+    // the addition read (a rename), and what the file says now (a longer
+    // recording) reaches the rows shown before; a play through either row
+    // then stores both, across a restart.
+    void aFileAddedAgainIsTheTrackShown_data()
+    {
+        QTest::addColumn<bool>("renameDuring");
+        QTest::addColumn<int>("newLength");
+        QTest::newRow("renamed while read") << true << 120;
+        QTest::newRow("replaced by a longer file") << false << 300;
+    }
+    void aFileAddedAgainIsTheTrackShown()
+    {
+        QFETCH(bool, renameDuring);
+        QFETCH(int, newLength);
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        // a00000 first alone; with a00001 again, whose reading waits at
+        // the gate until the first file was read.
+        const QStringList files = FakeTagProvider::makeFiles(folder("again"), QStringLiteral("a"), 2);
+        QVERIFY(m_manager->addFiles(p, {files.first()}));
+        QVERIFY(waitIdle());
+        QCOMPARE(m_manager->itemCount(p), 1);
+        const QString title = renameDuring ? QStringLiteral("Renamed") : QStringLiteral("a 0");
+        {
+            const ItemPointer shown = m_manager->item(p, 0);
+            QCOMPARE(shown->length(), 120);
+            if (newLength != 120) {
+                QFile file(files.first());
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(QStringLiteral("title=a 0\nartist=Nina\nalbum=Album 0\nlength=%1\n")
+                               .arg(newLength)
+                               .toUtf8());
+            }
+            QSemaphore gate;
+            m_provider.gate = &gate;
+            m_provider.gatedFrom = 1;
+            const auto open = qScopeGuard([&] {
+                gate.release(10);
+                m_provider.gate = nullptr;
+            });
+            const int begun = m_provider.calls.loadRelaxed();
+            QVERIFY(m_manager->addFiles(p, files));
+            // Without the event loop: what the addition read of the first
+            // file waits, unseen, until the rename was stored.
+            QDeadlineTimer deadline(kctest::waitMs(10000));
+            while (m_provider.calls.loadRelaxed() < begun + 2 && !deadline.hasExpired())
+                QThread::msleep(5);
+            QCOMPARE(m_provider.calls.loadRelaxed(), begun + 2);
+            if (renameDuring) {
+                shown->setTitle(title);
+                QVERIFY(library::audio::KcAudioLibrary::instance()->saveTrack(
+                    qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(shown->entity())));
+            }
+            gate.release(10);
+            QVERIFY(waitIdle());
+            QCOMPARE(m_manager->itemCount(p), 3);
+            const ItemPointer added = m_manager->item(p, 1);
+            QCOMPARE(added->file(), shown->file());
+            for (const ItemPointer &row : {shown, added}) {
+                QCOMPARE(row->title(), title);
+                QCOMPARE(row->length(), newLength);
+            }
+            // The play: through the new row after a rename, through the old
+            // one after a new length.
+            const ItemPointer played = renameDuring ? added : shown;
+            played->setPlaysCount(played->playsCount() + 1);
+            QVERIFY(library::audio::KcAudioLibrary::instance()->saveTrack(
+                qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(played->entity())));
+            QCOMPARE((renameDuring ? shown : added)->playsCount(), 1);
+        }
+        restart();
+        for (int row : {0, 1}) {
+            const ItemPointer item = m_manager->item(p, row);
+            QCOMPARE(item->title(), title);
+            QCOMPARE(item->length(), newLength);
+            QCOMPARE(item->playsCount(), 1);
+        }
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcAudioTrack\""), 2);
+    }
+
     // The totals, asked while an addition appends items (as the window
     // asks), match a walk over the list after every edit.
     void totalsFollowTheList_data()

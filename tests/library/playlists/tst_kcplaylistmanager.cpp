@@ -12,6 +12,7 @@
 #include "library/playlist/kctrackmodel.h"
 #include "library/playlist/ketrackrole.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -67,6 +68,43 @@ class TestKcPlaylistManager : public QObject
         m_fixture->db->persist(stored);
         transaction.commit();
         return stored->id();
+    }
+    // Stores one track "Song" in two rows: the first item of playlist "A"
+    // and, with twoPlaylists, the only item of playlist "B", else the second
+    // item of "A". Answers the ids of the playlists holding the two rows.
+    QPair<ulong, ulong> storeOneTrackTwice(bool twoPlaylists)
+    {
+        kdb::KcTransaction transaction(m_fixture->db);
+        auto track = QSharedPointer<library::audio::KcAudioTrack>::create();
+        track->setTitle(QStringLiteral("Song"));
+        track->setFile(QStringLiteral("/music/song.mp3"));
+        track->setExists(true);
+        track->setLength(200);
+        m_fixture->db->persist(track);
+        QList<QSharedPointer<KcPlaylist>> lists;
+        for (const char *name : {"A", "B"}) {
+            if (!twoPlaylists && !lists.isEmpty())
+                break;
+            auto list = QSharedPointer<KcPlaylist>::create();
+            list->setName(QLatin1String(name));
+            list->setType(1);
+            lists.append(list);
+        }
+        for (int row = 0; row < 2; ++row) {
+            auto item = QSharedPointer<KcPlaylistItem>::create();
+            item->setEntity(track);
+            m_fixture->db->persist(item);
+            lists.value(row, lists.first())->addItem(item);
+        }
+        for (const QSharedPointer<KcPlaylist> &list : std::as_const(lists))
+            m_fixture->db->persist(list);
+        transaction.commit();
+        return {lists.first()->id(), lists.last()->id()};
+    }
+    static bool store(const ItemPointer &item)
+    {
+        return library::audio::KcAudioLibrary::instance()->saveTrack(
+            qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity()));
     }
     // A new manager over the same database, as after a restart.
     void restart()
@@ -359,6 +397,52 @@ private Q_SLOTS:
         first->setYear(1999);
         items[0]->setYear(2001);
         QCOMPARE(rows.count(), 2);
+    }
+
+    // One stored track shown in two rows is one object: what the user
+    // stores through one row (a rating, a rename) shows at once in the
+    // other, and a play through the other keeps it, across restarts.
+    void oneTrackInTwoRows_data()
+    {
+        QTest::addColumn<bool>("twoPlaylists");
+        QTest::newRow("in two playlists") << true;
+        QTest::newRow("twice in one playlist") << false;
+    }
+    void oneTrackInTwoRows()
+    {
+        QFETCH(bool, twoPlaylists);
+        const auto [first, second] = storeOneTrackTwice(twoPlaylists);
+        QCOMPARE(m_manager->loadPlaylists(), twoPlaylists ? 2 : 1);
+        for (int run = 1; run <= 2; ++run) {
+            {
+                // Each run rates and renames through one row and plays
+                // through the other, the other way round the second time.
+                ItemPointer rows[] = {m_manager->item(first, 0),
+                                      m_manager->item(second, twoPlaylists ? 0 : 1)};
+                const ItemPointer &edited = rows[run - 1];
+                const ItemPointer &played = rows[2 - run];
+                QVERIFY(edited && played);
+                edited->setRating(run + 3);
+                edited->setTitle(QStringLiteral("Song %1").arg(run));
+                QVERIFY(store(edited));
+                QCOMPARE(played->rating(), run + 3);
+                QCOMPARE(played->title(), QStringLiteral("Song %1").arg(run));
+                played->setPlaysCount(played->playsCount() + 1);
+                played->setLastPlays(QDateTime::currentDateTime());
+                QVERIFY(store(played));
+            }
+            restart();
+            QCOMPARE(m_manager->loadPlaylists(), twoPlaylists ? 2 : 1);
+            for (const ItemPointer &row :
+                 {m_manager->item(first, 0), m_manager->item(second, twoPlaylists ? 0 : 1)}) {
+                QVERIFY(row);
+                QCOMPARE(row->rating(), run + 3);
+                QCOMPARE(row->title(), QStringLiteral("Song %1").arg(run));
+                QCOMPARE(row->playsCount(), run);
+                QVERIFY(row->lastPlays().isValid());
+            }
+        }
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcAudioTrack\""), 1);
     }
 
     // Steps: "S:X" makes X current; "N:X"/"P:X" commit next/previous and
