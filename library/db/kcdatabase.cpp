@@ -4,7 +4,6 @@
 // connection back; the pool mutex is never held while waiting for it.
 #include "library/db/kcdatabase.h"
 
-#include <QFile>
 #include <QMutexLocker>
 
 namespace kdb
@@ -24,10 +23,9 @@ bool enableWal(KcConnection &connection)
 
 QSharedPointer<KcDatabase> KcDatabase::open(const QString &path)
 {
+    // The file keeps the modes its user gave it (SQLite gives its journal
+    // files the same).
     auto first = std::make_unique<KcConnection>(path, false);
-    // The owner's eyes only; SQLite gives its journal files the mode of the
-    // database file.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     bool wal = false;
     try {
         wal = enableWal(*first);

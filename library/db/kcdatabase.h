@@ -47,6 +47,13 @@ public:
 
     bool isWal() const noexcept { return m_wal; }
 
+    // Whether a statement on this database answered that the file is damaged
+    // (malformed, or not a database). From then on every write transaction
+    // is refused (KeDbError::Database with SQLite's corrupt code), so that
+    // nothing more goes into the file; the next start rebuilds it. Any thread.
+    bool isDamaged() const noexcept { return m_damaged.loadAcquire() != 0; }
+    void markDamaged() noexcept { m_damaged.storeRelease(1); }
+
     // Runs one statement text (schema statements) in the current transaction.
     void execute(const char *sql);
 
@@ -116,6 +123,7 @@ private:
     QList<KcConnection *> m_idle; // owned
     QMutex m_writerMutex;
     QAtomicInt m_unmapped; // Unmapped scopes alive
+    QAtomicInt m_damaged;
 };
 
 // Holds the object's fields lock, for a class whose setters take one (see

@@ -80,7 +80,7 @@ int KcPlaylistManager::loadPlaylists()
     totals.clear();
     int count = 0;
     const QMetaMethod itemSlot = itemChangedSlot();
-    kdb::inTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
+    const bool read = kdb::inTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
         kdb::KcQueryResult<KcPlaylist> result = database->query<KcPlaylist>();
         while (const QSharedPointer<KcPlaylist> loaded = result.next()) {
             if (loaded->temporary()) {
@@ -103,6 +103,12 @@ int KcPlaylistManager::loadPlaylists()
         }
         return true;
     });
+    if (!read && database && database->isDamaged()) {
+        m_playlists.clear();
+        playlistItems.clear();
+        totals.clear();
+        return -1;
+    }
     // Reading a large playlist mapped most of the database file and filled
     // the connection's page cache: neither is needed until the next write.
     if (database)
