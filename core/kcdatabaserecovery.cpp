@@ -75,31 +75,24 @@ bool KcDatabaseRecovery::open()
         return true;
     }
     // A new file has nothing to check.
-    if (existed)
+    if (existed) {
         m_check = std::async(std::launch::async, [path = m_path] {
-            return KcDatabaseSalvage::check(path) != KcDatabaseSalvage::Verdict::Damaged;
-        });
+                      return KcDatabaseSalvage::check(path) != KcDatabaseSalvage::Verdict::Damaged;
+                  }).share();
+        m_db->holdWritesUntil(m_check);
+    }
     return true;
 }
 
 QSharedPointer<KcDatabase> KcDatabaseRecovery::database()
 {
-    if (m_check.valid()) {
-        QElapsedTimer waited;
-        waited.start();
-        const bool sound = m_check.get();
-        m_waitedMs = waited.elapsed();
-        qCInfo(lcCore) << "KcDatabaseRecovery::database: the start waited" << m_waitedMs
-                       << "ms for the check of the database," << (sound ? "sound" : "damaged");
-        m_damaged = m_damaged || !sound;
-    }
     if (m_damaged)
         return rebuild();
     try {
         library::KcLibrarySchema::prepare(m_db);
     } catch (const kdb::KexDbException &error) {
-        if (error.isDamage())
-            return rebuild();
+        if (error.isDamage() || m_db->isDamaged())
+            return recover();
         refuse(tr("The database \"%1\" cannot be opened: %2")
                    .arg(native(m_path), QString::fromUtf8(error.what())));
         return {};
@@ -107,8 +100,28 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::database()
     return m_db;
 }
 
+bool KcDatabaseRecovery::soundAfterCheck()
+{
+    if (m_check.valid()) {
+        QElapsedTimer waited;
+        waited.start();
+        const bool sound = m_check.get();
+        KcLogger::info(
+            QStringLiteral("general"),
+            QStringLiteral("KcDatabaseRecovery::soundAfterCheck: the start waited %1 ms for the check "
+                           "of the database: %2")
+                .arg(waited.elapsed())
+                .arg(sound ? QStringLiteral("sound") : QStringLiteral("damaged")));
+        m_check = {};
+        m_damaged = m_damaged || !sound;
+    }
+    return !m_damaged;
+}
+
 QSharedPointer<KcDatabase> KcDatabaseRecovery::recover()
 {
+    // The check's own reading ends before the file is replaced.
+    soundAfterCheck();
     return rebuild();
 }
 

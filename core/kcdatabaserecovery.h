@@ -15,8 +15,10 @@ class KiModalBoxes;
 // and, when damaged, rebuilt from what can still be read. GUI thread.
 //
 // open() opens the file and starts SQLite's quick_check of it on a thread of
-// its own, so that the check runs while the rest of the player comes up;
-// database() waits for its verdict, before anything is written into the file.
+// its own, so that the check runs while the rest of the player comes up and
+// reads the file; every write transaction waits for its verdict
+// (KcDatabase::holdWritesUntil), so that nothing is written into a damaged
+// file, and soundAfterCheck() waits for it before the interface is built.
 // A damaged file (the check's verdict, an open that answers the file is
 // malformed or not a database, a folder in its place, or recover() after a
 // read answered "malformed") is copied aside byte for byte, a sound database
@@ -40,17 +42,18 @@ public:
     // Opens the file (a new one when it is missing) and starts its check.
     // False when the player cannot go on; the user and the log were told.
     bool open();
-    // The database, readied (its tables made when missing), once the
-    // check's verdict is in; a damaged file is rebuilt first. Null when the
-    // player cannot go on (the user was told).
+    // The database, readied (its tables made when missing); a file that
+    // open() found damaged is rebuilt first. Null when the player cannot go
+    // on (the user was told).
     QSharedPointer<kdb::KcDatabase> database();
-    // Rebuilds the database after a read answered that it is damaged.
-    // Everyone else must have let go of the database first (its connections
-    // must be closed before the file is replaced). Null as database().
+    // Waits for the check's verdict (at once when there is none to wait
+    // for): false when the file is damaged. The wait is logged.
+    bool soundAfterCheck();
+    // Rebuilds the database after the check or a read answered that it is
+    // damaged. Everyone else must have let go of the database first (its
+    // connections must be closed before the file is replaced). Null as
+    // database().
     QSharedPointer<kdb::KcDatabase> recover();
-
-    // How long database() waited for the check, in milliseconds.
-    qint64 waitedMs() const noexcept { return m_waitedMs; }
 
 private:
     QSharedPointer<kdb::KcDatabase> rebuild();
@@ -59,9 +62,8 @@ private:
     const QString m_path;
     KiModalBoxes *const m_boxes;
     QSharedPointer<kdb::KcDatabase> m_db;
-    std::future<bool> m_check; // true when the file is sound
+    std::shared_future<bool> m_check; // true when the file is sound
     bool m_damaged = false;
-    qint64 m_waitedMs = 0;
 };
 
 #endif // KCDATABASERECOVERY_H

@@ -86,8 +86,8 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
 {
     // The interface's own allocations never wait for the library's threads.
     KcHeap::useOwnArena();
-    // The file's check runs while the rest comes up; nothing is written
-    // into it before its verdict.
+    // The file's check runs while the rest comes up and the playlists are
+    // read; nothing is written into it before its verdict.
     KcDatabaseRecovery recovery(dataPath, upper.boxes);
     if (!recovery.open())
         return NoDatabase;
@@ -145,9 +145,9 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
                                                 QString::number(playlistId));
     });
     KcPlaylistManager::setDatabase(database);
-    if (playlists->loadPlaylists() < 0) {
-        // A page the check passed answered that it is damaged: the file is
-        // rebuilt once nobody holds it any more.
+    if (playlists->loadPlaylists() < 0 || !recovery.soundAfterCheck()) {
+        // The check or the reading found the file damaged: it is rebuilt
+        // once nobody holds it any more, and the playlists are read again.
         KcAudioLibrary::setDatabase({});
         KcPlaylistManager::setDatabase({});
         database.reset();

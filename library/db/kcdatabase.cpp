@@ -1,7 +1,8 @@
 // Locking: m_poolMutex guards only the list of idle connections and is held
 // for a list operation, never around SQL. m_writerMutex is taken by a write
 // transaction before it borrows a connection and released after it gave the
-// connection back; the pool mutex is never held while waiting for it.
+// connection back; the pool mutex is never held while waiting for it. A write
+// transaction waits for the check's verdict before it takes either.
 #include "library/db/kcdatabase.h"
 
 #include <QMutexLocker>
@@ -47,6 +48,12 @@ KcDatabase::KcDatabase(const QString &path, std::unique_ptr<KcConnection> first,
 KcDatabase::~KcDatabase()
 {
     qDeleteAll(m_idle);
+}
+
+void KcDatabase::awaitVerdict()
+{
+    if (m_verdict.valid() && !m_verdict.get())
+        markDamaged();
 }
 
 void KcDatabase::execute(const char *sql)

@@ -15,6 +15,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,10 @@ public:
     // nothing more goes into the file; the next start rebuilds it. Any thread.
     bool isDamaged() const noexcept { return m_damaged.loadAcquire() != 0; }
     void markDamaged() noexcept { m_damaged.storeRelease(1); }
+    // Holds every write transaction until the verdict of a check of the file
+    // is in (true: sound); a damaged verdict marks the database damaged.
+    // Reads go on meanwhile. Set once, before the database is shared.
+    void holdWritesUntil(const std::shared_future<bool> &verdict) { m_verdict = verdict; }
 
     // Runs one statement text (schema statements) in the current transaction.
     void execute(const char *sql);
@@ -114,6 +119,7 @@ private:
     std::unique_ptr<KcConnection> acquire();
     void release(std::unique_ptr<KcConnection> connection) noexcept;
     QMutex &writerMutex() noexcept { return m_writerMutex; }
+    void awaitVerdict();
     KcTransaction &transaction() const;
     KcTransaction &writeTransaction() const;
 
@@ -124,6 +130,7 @@ private:
     QMutex m_writerMutex;
     QAtomicInt m_unmapped; // Unmapped scopes alive
     QAtomicInt m_damaged;
+    std::shared_future<bool> m_verdict;
 };
 
 // Holds the object's fields lock, for a class whose setters take one (see

@@ -21,6 +21,8 @@ KcTransaction::KcTransaction(const QSharedPointer<KcDatabase> &db, Mode mode) : 
     Q_ASSERT(db);
     if (t_current)
         throw KexDbException(KeDbError::TransactionActive);
+    if (mode == Mode::Write)
+        m_db->awaitVerdict();
     if (mode == Mode::Write && m_db->isDamaged())
         throw KexDbException(KeDbError::Database, SQLITE_CORRUPT,
                              "the database file is damaged: nothing more is written into it");

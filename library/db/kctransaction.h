@@ -37,7 +37,8 @@ public:
 
     // Begins on db; throws KexDbException when a transaction is current on this
     // thread, when SQLite cannot begin, or for a write on a database that
-    // answered it is damaged (KcDatabase::isDamaged).
+    // answered it is damaged (KcDatabase::isDamaged). A write waits first for
+    // the verdict of a check of the file (KcDatabase::holdWritesUntil).
     explicit KcTransaction(const QSharedPointer<KcDatabase> &db, Mode mode = Mode::Write);
     ~KcTransaction();
     KcTransaction(const KcTransaction &) = delete;

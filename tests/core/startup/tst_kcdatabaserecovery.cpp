@@ -152,6 +152,20 @@ void verifyPlaylistOrder(const QSharedPointer<KcDatabase> &db)
              QString("0"));
 }
 
+// The database as the start-up goes on with it: rebuilt when the check finds
+// the file damaged.
+QSharedPointer<KcDatabase> start(KcDatabaseRecovery &recovery)
+{
+    if (!recovery.open())
+        return {};
+    QSharedPointer<KcDatabase> db = recovery.database();
+    if (db && !recovery.soundAfterCheck()) {
+        db.reset();
+        db = recovery.recover();
+    }
+    return db;
+}
+
 QStringList damagedCopies(const QString &dataPath)
 {
     QStringList copies = QDir(dataPath).entryList({"database.data.damaged-*"},
@@ -176,6 +190,10 @@ private Q_SLOTS:
     // Loading the playlists from a damaged file stops at the damage: no
     // playlist is made and nothing is written into the file.
     void loadStopsAtDamage();
+    // Damage that reading the playlists does not meet (an index): they are
+    // read while the check runs, but no write passes before its verdict,
+    // and none after a damaged one.
+    void writesWaitForTheVerdict();
     // A file or folder the user made read-only is refused and left as it is;
     // a writable one keeps its modes too.
     void keepsTheUsersModes_data();
@@ -215,8 +233,7 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
     boxes.answer = [](const QString &) { return QVariant(int(QMessageBox::Yes)); };
     {
         KcDatabaseRecovery recovery(dataPath, &boxes);
-        QVERIFY(recovery.open());
-        const QSharedPointer<KcDatabase> db = recovery.database();
+        const QSharedPointer<KcDatabase> db = start(recovery);
         QVERIFY(db);
         QCOMPARE(boxes.recorded.size(), 1);
         const QStringList copies = damagedCopies(dataPath);
@@ -248,8 +265,7 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
     // The next start: the rebuilt file is sound and used as it is.
     KcModalBoxRecorder again;
     KcDatabaseRecovery recovery(dataPath, &again);
-    QVERIFY(recovery.open());
-    const QSharedPointer<KcDatabase> db = recovery.database();
+    const QSharedPointer<KcDatabase> db = start(recovery);
     QVERIFY(db);
     QCOMPARE(again.recorded, QStringList());
     QCOMPARE(damagedCopies(dataPath).size(), 1);
@@ -272,6 +288,29 @@ void TestKcDatabaseRecovery::loadStopsAtDamage()
         QVERIFY(playlist::KcPlaylistManager::instance()->playlists().isEmpty());
         // Nothing more is written into it.
         QVERIFY_THROWS_EXCEPTION(kdb::KexDbException, KcTransaction{db});
+        playlist::KcPlaylistManager::setDatabase({});
+    }
+    QCOMPARE(contents(path), damaged);
+}
+
+void TestKcDatabaseRecovery::writesWaitForTheVerdict()
+{
+    QTemporaryDir dataDir;
+    const QString path = dataDir.path() + "/database.data";
+    makeLibrary(path);
+    damage(path, Damage::IndexPage);
+    const QByteArray damaged = contents(path);
+    {
+        KcModalBoxRecorder boxes;
+        KcDatabaseRecovery recovery(dataDir.path(), &boxes);
+        QVERIFY(recovery.open());
+        const QSharedPointer<KcDatabase> db = recovery.database();
+        QVERIFY(db);
+        playlist::KcPlaylistManager::setDatabase(db);
+        QCOMPARE(playlist::KcPlaylistManager::instance()->loadPlaylists(), 1);
+        QVERIFY_THROWS_EXCEPTION(kdb::KexDbException, KcTransaction{db});
+        QVERIFY(!recovery.soundAfterCheck());
+        QCOMPARE(boxes.recorded, QStringList());
         playlist::KcPlaylistManager::setDatabase({});
     }
     QCOMPARE(contents(path), damaged);
