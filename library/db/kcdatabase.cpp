@@ -5,6 +5,8 @@
 // transaction waits for the check's verdict before it takes either.
 #include "library/db/kcdatabase.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 namespace kdb
@@ -24,9 +26,12 @@ bool enableWal(KcConnection &connection)
 
 QSharedPointer<KcDatabase> KcDatabase::open(const QString &path)
 {
-    // The file keeps the modes its user gave it (SQLite gives its journal
-    // files the same).
+    // A new file is for the owner's eyes only; a file that exists keeps the
+    // modes its user gave it. SQLite gives its journal files the same.
+    const bool existed = QFileInfo::exists(path);
     auto first = std::make_unique<KcConnection>(path, false);
+    if (!existed)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     bool wal = false;
     try {
         wal = enableWal(*first);

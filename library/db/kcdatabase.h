@@ -39,7 +39,8 @@ namespace kdb
 class KcDatabase : public QEnableSharedFromThis<KcDatabase>
 {
 public:
-    // Opens (and creates when missing) the file at path; throws
+    // Opens (and creates when missing, readable by its owner only) the file
+    // at path; a file that exists keeps its modes. Throws
     // KexDbException with the path and SQLite's message when it cannot.
     static QSharedPointer<KcDatabase> open(const QString &path);
     ~KcDatabase();

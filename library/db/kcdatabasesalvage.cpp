@@ -362,7 +362,7 @@ QString KcDatabaseSalvage::keepAside(const QString &path)
     if (!QFile::copy(path, aside))
         return {};
     const QString wal = path + QStringLiteral("-wal");
-    if (QFileInfo::exists(wal) && !QFile::copy(wal, aside + QStringLiteral("-wal"))) {
+    if (QFileInfo(wal).size() > 0 && !QFile::copy(wal, aside + QStringLiteral("-wal"))) {
         QFile::remove(aside);
         return {};
     }

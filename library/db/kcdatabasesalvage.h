@@ -43,7 +43,7 @@ public:
     // the file cannot be opened at all (it is a folder, or not ours to read).
     static Verdict check(const QString &path);
 
-    // Copies the file at path, and its write-ahead log when there is one,
+    // Copies the file at path, and its write-ahead log when it holds any,
     // byte for byte beside it as "<path>.damaged-YYYYMMDD-HHMMSS" (with "-2",
     // "-3", ... when that name is taken: an earlier copy is never
     // overwritten). A folder in the file's place is moved aside under such a
