@@ -1,5 +1,7 @@
 #include "library/db/kcdatabasesalvage.h"
 
+#include "library/db/kcsalvagetablecopy.h"
+
 #include "library/kclibrarylog.h"
 
 #include <QDateTime>
@@ -23,16 +25,8 @@ namespace
 struct CloseDb {
     void operator()(sqlite3 *db) const noexcept { sqlite3_close(db); }
 };
-struct Finalize {
-    void operator()(sqlite3_stmt *statement) const noexcept { sqlite3_finalize(statement); }
-};
 using Db = std::unique_ptr<sqlite3, CloseDb>;
-using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
-
-int asCount(qint64 rows) noexcept
-{
-    return int(std::clamp<qint64>(rows, 0, 1 << 30));
-}
+using Statement = KcSqliteStatement;
 
 bool isDamage(int code) noexcept
 {
@@ -53,10 +47,7 @@ Db openFile(const QString &path, int flags)
 
 Statement prepare(sqlite3 *db, const QByteArray &sql)
 {
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
-        return {};
-    return Statement(raw);
+    return prepareSalvage(db, sql);
 }
 
 bool run(sqlite3 *db, const char *sql)
@@ -66,135 +57,13 @@ bool run(sqlite3 *db, const char *sql)
 
 QByteArray quoted(const QString &name)
 {
-    QByteArray text = name.toUtf8();
-    text.replace('"', "\"\"");
-    return '"' + text + '"';
+    return quotedName(name);
 }
 
 QString columnText(sqlite3_stmt *statement, int column)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
 }
-
-// The first rowid not below from that a seek of the table reaches; Error
-// when the seek meets a damaged page.
-enum class Probe { Row, Done, Error };
-
-class TableCopy
-{
-public:
-    TableCopy(sqlite3 *source, sqlite3 *target, const QString &table, const QStringList &columns)
-    {
-        QByteArray list = "rowid";
-        QByteArray marks = "?";
-        for (const QString &column : columns) {
-            list += ',' + quoted(column);
-            marks += ",?";
-        }
-        m_select =
-            prepare(source, "SELECT " + list + " FROM " + quoted(table) + " WHERE rowid>=? ORDER BY rowid");
-        m_probe =
-            prepare(source, "SELECT rowid FROM " + quoted(table) + " WHERE rowid>=? ORDER BY rowid LIMIT 1");
-        m_insert = prepare(target, "INSERT INTO " + quoted(table) + '(' + list + ")VALUES(" + marks + ')');
-        m_columns = int(columns.size()) + 1;
-    }
-
-    bool readable() const { return m_select && m_probe && m_insert; }
-
-    // Copies every row it can reach into counts; answers whether the table
-    // ended in damage (the rows after the last one read are lost).
-    bool copy(KcSalvagedTable &counts, qint64 *lastKept)
-    {
-        *lastKept = 0;
-        bool skipped = false;
-        qint64 from = std::numeric_limits<qint64>::min();
-        for (;;) {
-            bool readAny = false;
-            sqlite3_bind_int64(m_select.get(), 1, from);
-            int code;
-            while ((code = sqlite3_step(m_select.get())) == SQLITE_ROW) {
-                const qint64 rowid = sqlite3_column_int64(m_select.get(), 0);
-                // Rows out of order come from a damaged page too.
-                if ((readAny || skipped) && rowid <= *lastKept) {
-                    code = SQLITE_CORRUPT;
-                    break;
-                }
-                if (skipped)
-                    counts.lost += asCount(rowid - *lastKept - 1);
-                skipped = false;
-                *lastKept = rowid;
-                readAny = true;
-                for (int column = 0; column < m_columns; ++column)
-                    sqlite3_bind_value(m_insert.get(), column + 1,
-                                       sqlite3_column_value(m_select.get(), column));
-                const int inserted = sqlite3_step(m_insert.get());
-                sqlite3_reset(m_insert.get());
-                // A row whose values the table refuses is as good as lost.
-                ++(inserted == SQLITE_DONE ? counts.kept : counts.lost);
-            }
-            sqlite3_reset(m_select.get());
-            if (code == SQLITE_DONE)
-                return false;
-            // The row after the last one read cannot be read (or, when
-            // nothing was read in this round, the first row from on).
-            skipped = true;
-            const qint64 base = readAny ? *lastKept : from;
-            const std::optional<qint64> next = nextReadable(base);
-            if (!next || *next <= base)
-                return true;
-            from = *next;
-        }
-    }
-
-private:
-    Probe probe(qint64 from, qint64 *rowid)
-    {
-        sqlite3_bind_int64(m_probe.get(), 1, from);
-        const int code = sqlite3_step(m_probe.get());
-        if (code == SQLITE_ROW)
-            *rowid = sqlite3_column_int64(m_probe.get(), 0);
-        sqlite3_reset(m_probe.get());
-        return code == SQLITE_ROW ? Probe::Row : code == SQLITE_DONE ? Probe::Done : Probe::Error;
-    }
-
-    // The first row after base that a seek reaches past the damaged pages:
-    // gallops forward, then narrows down to the smallest start that works,
-    // so that no readable row beyond the damage is skipped.
-    std::optional<qint64> nextReadable(qint64 base)
-    {
-        constexpr qint64 top = std::numeric_limits<qint64>::max();
-        qint64 lo = base;
-        qint64 step = 1;
-        qint64 hi = 0;
-        qint64 found = 0;
-        for (;;) {
-            hi = lo > top - step ? top : lo + step;
-            const Probe answer = probe(hi, &found);
-            if (answer == Probe::Row)
-                break;
-            if (answer == Probe::Done || hi == top)
-                return std::nullopt;
-            lo = hi;
-            step = step > top / 2 ? top : step * 2;
-        }
-        while (hi - lo > 1) {
-            const qint64 middle = lo + (hi - lo) / 2;
-            qint64 rowid = 0;
-            if (probe(middle, &rowid) == Probe::Row) {
-                hi = middle;
-                found = rowid;
-            } else {
-                lo = middle;
-            }
-        }
-        return found;
-    }
-
-    Statement m_select;
-    Statement m_probe;
-    Statement m_insert;
-    int m_columns = 0;
-};
 
 QStringList tablesOf(sqlite3 *db)
 {
@@ -294,7 +163,7 @@ void keepCounters(sqlite3 *source, sqlite3 *target, KcSalvageReport &report,
         // lost too.
         const auto last = damagedTail.constFind(table);
         if (last != damagedTail.constEnd() && seq > *last)
-            counts->lost += asCount(seq - *last);
+            counts->lost += int(std::clamp<qint64>(seq - *last, 0, 1 << 30));
         for (sqlite3_stmt *statement : {raise.get(), add.get()}) {
             const QByteArray name = table.toUtf8();
             sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
@@ -397,7 +266,7 @@ bool KcDatabaseSalvage::rebuild(const QString &source, const QString &target,
         run(from.get(), "PRAGMA writable_schema=ON");
         for (const QString &table : tablesOf(into.get())) {
             report->tables.append({table, 0, 0});
-            TableCopy copy(from.get(), into.get(), table, columnsOf(into.get(), table));
+            KcSalvageTableCopy copy(from.get(), into.get(), table, columnsOf(into.get(), table));
             if (!copy.readable()) {
                 damagedTail.insert(table, 0);
                 continue;
