@@ -131,12 +131,10 @@ bool setIconicThumbnail(HWND, HBITMAP)
 
 bool makePrivateFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(parent))
         return false;
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {
-    };
-    if (::stat(name.constData(), &status) != 0)
-        return false;
-    return (status.st_mode & 077) == 0 || ::chmod(name.constData(), 0700) == 0;
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || QFileInfo(path).isDir();
 }

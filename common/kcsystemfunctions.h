@@ -56,8 +56,8 @@ QRect rectFromMargins(const QMargins &margins);
 bool isSafeRelativePath(const QString &path);
 
 // Makes the folder path (and missing parents) for the user's own data,
-// readable by its owner only (0700); a folder found wider is tightened.
-// False when it cannot be made or is not ours to tighten.
+// readable by its owner only (0700). A folder that exists keeps the modes
+// its user gave it. False when it cannot be made.
 bool makePrivateFolder(const QString &path);
 
 // Iconic thumbnails of the task bar do not exist here: both answer false and

@@ -6,6 +6,7 @@
 #include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
 #include "core/kccorelog.h"
+#include "core/kcdatabaserecovery.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcfailurenotices.h"
 #include "core/kcplayersettings.h"
@@ -22,7 +23,6 @@
 #include "host/kctextdecoder.h"
 #include "host/kcvisualizationenginepluginloader.h"
 #include "library/audio/kcaudiolibrary.h"
-#include "library/kclibraryschema.h"
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "platform/log/kclogger.h"
@@ -43,24 +43,6 @@ namespace
 // (a 50 MB picture being parsed), and waiting for it would hold the quit for
 // seconds.
 constexpr int libraryJobStopMs = 300;
-
-// Opens "database.data" in the data folder, creating it and its tables when
-// they are missing. Null when it cannot; the user and the log are told.
-QSharedPointer<kdb::KcDatabase> openDatabase(const QString &dataPath, KiModalBoxes *boxes)
-{
-    const QString path = QDir(dataPath).filePath(QStringLiteral("database.data"));
-    try {
-        QSharedPointer<kdb::KcDatabase> database = kdb::KcDatabase::open(path);
-        library::KcLibrarySchema::prepare(database);
-        return database;
-    } catch (const kdb::KexDbException &error) {
-        const QString text = KcStartupSequence::tr("The database \"%1\" cannot be opened: %2")
-                                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
-        KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcStartupSequence: ") + text);
-        boxes->critical(KcStartupSequence::tr("Fatal error"), text);
-        return {};
-    }
-}
 
 void registerLoaders(KcPluginManager *plugins, KiGuiEngine *gui)
 {
@@ -104,8 +86,10 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
 {
     // The interface's own allocations never wait for the library's threads.
     KcHeap::useOwnArena();
-    const QSharedPointer<kdb::KcDatabase> database = openDatabase(dataPath, upper.boxes);
-    if (!database)
+    // The file's check runs while the rest comes up and the playlists are
+    // read; nothing is written into it before its verdict.
+    KcDatabaseRecovery recovery(dataPath, upper.boxes);
+    if (!recovery.open())
         return NoDatabase;
 
     core::KcHashFilesStorage::instance()->setRoot(QDir(dataPath).filePath(QStringLiteral("files")));
@@ -139,6 +123,9 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
 
     KcVisualizationManager::instance()->init();
 
+    QSharedPointer<kdb::KcDatabase> database = recovery.database();
+    if (!database)
+        return NoDatabase;
     KcAudioLibrary::setDatabase(database);
 
     // Lives as long as the process, like the library that uses it.
@@ -158,7 +145,20 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
                                                 QString::number(playlistId));
     });
     KcPlaylistManager::setDatabase(database);
-    playlists->loadPlaylists();
+    if (playlists->loadPlaylists() < 0 || !recovery.soundAfterCheck()) {
+        // The check or the reading found the file damaged: it is rebuilt
+        // once nobody holds it any more, and the playlists are read again.
+        KcAudioLibrary::setDatabase({});
+        KcPlaylistManager::setDatabase({});
+        database.reset();
+        database = recovery.recover();
+        if (!database)
+            return NoDatabase;
+        KcAudioLibrary::setDatabase(database);
+        KcPlaylistManager::setDatabase(database);
+        if (playlists->loadPlaylists() < 0)
+            return NoDatabase;
+    }
 
     return upper.gui->createGui() ? 0 : NoInterface;
 }

@@ -34,6 +34,11 @@ const char *const ownIndexes[] = {
     "CREATE INDEX IF NOT EXISTS \"kc_fk_playlist_items_value\" ON \"KcPlaylist_items\" (\"value\")",
 };
 
+const char ownIndexProbe[] = "SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
+                             "('kc_lookup_track_hash','kc_lookup_album_hash','kc_lookup_bitmap_hash',"
+                             "'kc_lookup_artist_name','kc_lookup_composer_name','kc_lookup_genre_name',"
+                             "'kc_fk_playlist_items_value')";
+
 const char tableProbe[] =
     "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN (?,?,?,?,?,?,?,?,?)";
 
@@ -70,6 +75,18 @@ int tableCount(kdb::KcConnection &connection)
     return probe.integer(0);
 }
 
+// Whether the file holds every table and every index of our own already.
+bool isComplete(const QSharedPointer<kdb::KcDatabase> &db)
+{
+    kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+    if (tableCount(transaction.connection()) != int(std::size(tables)))
+        return false;
+    kdb::KcStatement &probe = transaction.connection().statement(ownIndexProbe);
+    kdb::KcStatement::Scope scope(probe);
+    probe.step();
+    return probe.integer(0) == int(std::size(ownIndexes));
+}
+
 } // namespace
 
 const kdb::KcSchemaCatalog &KcLibrarySchema::catalog()
@@ -80,6 +97,10 @@ const kdb::KcSchemaCatalog &KcLibrarySchema::catalog()
 
 void KcLibrarySchema::prepare(const QSharedPointer<kdb::KcDatabase> &db)
 {
+    // A complete file is only read: a write would wait for the verdict of
+    // its check.
+    if (isComplete(db))
+        return;
     kdb::KcTransaction transaction(db);
     if (tableCount(transaction.connection()) == 0)
         catalog().createSchema(*db);

@@ -26,7 +26,8 @@ public:
     // empty by a crash during the first start); a file with tables is never
     // changed, except that our own indexes are added when missing (on the
     // searched "hash" and "name" columns, and on the contents rows' item id
-    // that deleting an item looks up). Throws kdb::KexDbException.
+    // that deleting an item looks up). A file that has them all is only read.
+    // Throws kdb::KexDbException.
     static void prepare(const QSharedPointer<kdb::KcDatabase> &db);
 };
 

@@ -5,7 +5,10 @@
 // database holds one playlist of 100,000 tracks. Prints the time of an
 // empty database first, then each 100,000-track run and their median; then
 // the same with the shipped Default skin (startup_gui_100k_s) and the
-// player's resident memory after such a start (rss_mb).
+// player's resident memory after such a start (rss_mb). Then what the check
+// of the database costs: SQLite's quick_check of the 100,000-track file
+// alone (quick_check_100k_s), and how long the starts waited for its verdict
+// (startup_check_wait_ms, the median of the player's own log lines).
 #include "common/kcxmlserializer.h"
 #include "library/audio/kcaudioalbum.h"
 #include "library/audio/kcaudioalbumtraits.h"
@@ -13,6 +16,7 @@
 #include "library/audio/kcaudioartisttraits.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotracktraits.h"
+#include "library/db/kcdatabasesalvage.h"
 #include "library/kclibraryschema.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistitem.h"
@@ -24,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -120,6 +125,8 @@ double residentMegabytes(qint64 pid)
 // log line (its windows are shown by then); -1 when it does not come within
 // a minute. With rss, the player's resident memory once it has settled for
 // two seconds after that.
+QList<int> checkWaits;
+
 double timeStartup(const QString &root, double *rss = nullptr)
 {
     const QString log = root + QStringLiteral("/home/.Kestrella/application.log");
@@ -144,8 +151,14 @@ double timeStartup(const QString &root, double *rss = nullptr)
     double seconds = -1;
     while (timer.elapsed() < 60000 && player.state() != QProcess::NotRunning) {
         QFile file(log);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("Interface built")) {
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (text.contains("Interface built")) {
             seconds = timer.nsecsElapsed() / 1e9;
+            const QRegularExpressionMatch waited =
+                QRegularExpression(QStringLiteral("waited (\\d+) ms for the check"))
+                    .match(QString::fromUtf8(text));
+            if (waited.hasMatch())
+                checkWaits << waited.captured(1).toInt();
             break;
         }
         QThread::msleep(2);
@@ -198,5 +211,18 @@ int main(int argc, char *argv[])
     std::sort(runs.begin(), runs.end());
     std::printf("startup_gui_100k_s: %.3f\n", runs.at(Runs / 2));
     std::printf("rss_mb: %.1f\n", rss);
+
+    QList<double> checks;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        kdb::KcDatabaseSalvage::check(root.filePath(QStringLiteral("home/.Kestrella/database.data")));
+        checks << timer.nsecsElapsed() / 1e9;
+    }
+    std::sort(checks.begin(), checks.end());
+    std::printf("quick_check_100k_s: %.3f\n", checks.at(Runs / 2));
+    std::sort(checkWaits.begin(), checkWaits.end());
+    std::printf("startup_check_wait_ms: %d\n",
+                checkWaits.isEmpty() ? -1 : checkWaits.at(checkWaits.size() / 2));
     return 0;
 }

@@ -1,10 +1,12 @@
 // Locking: m_poolMutex guards only the list of idle connections and is held
 // for a list operation, never around SQL. m_writerMutex is taken by a write
 // transaction before it borrows a connection and released after it gave the
-// connection back; the pool mutex is never held while waiting for it.
+// connection back; the pool mutex is never held while waiting for it. A write
+// transaction waits for the check's verdict before it takes either.
 #include "library/db/kcdatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 namespace kdb
@@ -24,10 +26,12 @@ bool enableWal(KcConnection &connection)
 
 QSharedPointer<KcDatabase> KcDatabase::open(const QString &path)
 {
+    // A new file is for the owner's eyes only; a file that exists keeps the
+    // modes its user gave it. SQLite gives its journal files the same.
+    const bool existed = QFileInfo::exists(path);
     auto first = std::make_unique<KcConnection>(path, false);
-    // The owner's eyes only; SQLite gives its journal files the mode of the
-    // database file.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (!existed)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     bool wal = false;
     try {
         wal = enableWal(*first);
@@ -49,6 +53,12 @@ KcDatabase::KcDatabase(const QString &path, std::unique_ptr<KcConnection> first,
 KcDatabase::~KcDatabase()
 {
     qDeleteAll(m_idle);
+}
+
+void KcDatabase::awaitVerdict()
+{
+    if (m_verdict.valid() && !m_verdict.get())
+        markDamaged();
 }
 
 void KcDatabase::execute(const char *sql)

@@ -15,6 +15,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -38,7 +39,8 @@ namespace kdb
 class KcDatabase : public QEnableSharedFromThis<KcDatabase>
 {
 public:
-    // Opens (and creates when missing) the file at path; throws
+    // Opens (and creates when missing, readable by its owner only) the file
+    // at path; a file that exists keeps its modes. Throws
     // KexDbException with the path and SQLite's message when it cannot.
     static QSharedPointer<KcDatabase> open(const QString &path);
     ~KcDatabase();
@@ -46,6 +48,17 @@ public:
     KcDatabase &operator=(const KcDatabase &) = delete;
 
     bool isWal() const noexcept { return m_wal; }
+
+    // Whether a statement on this database answered that the file is damaged
+    // (malformed, or not a database). From then on every write transaction
+    // is refused (KeDbError::Database with SQLite's corrupt code), so that
+    // nothing more goes into the file; the next start rebuilds it. Any thread.
+    bool isDamaged() const noexcept { return m_damaged.loadAcquire() != 0; }
+    void markDamaged() noexcept { m_damaged.storeRelease(1); }
+    // Holds every write transaction until the verdict of a check of the file
+    // is in (true: sound); a damaged verdict marks the database damaged.
+    // Reads go on meanwhile. Set once, before the database is shared.
+    void holdWritesUntil(const std::shared_future<bool> &verdict) { m_verdict = verdict; }
 
     // Runs one statement text (schema statements) in the current transaction.
     void execute(const char *sql);
@@ -107,6 +120,7 @@ private:
     std::unique_ptr<KcConnection> acquire();
     void release(std::unique_ptr<KcConnection> connection) noexcept;
     QMutex &writerMutex() noexcept { return m_writerMutex; }
+    void awaitVerdict();
     KcTransaction &transaction() const;
     KcTransaction &writeTransaction() const;
 
@@ -116,6 +130,8 @@ private:
     QList<KcConnection *> m_idle; // owned
     QMutex m_writerMutex;
     QAtomicInt m_unmapped; // Unmapped scopes alive
+    QAtomicInt m_damaged;
+    std::shared_future<bool> m_verdict;
 };
 
 // Holds the object's fields lock, for a class whose setters take one (see

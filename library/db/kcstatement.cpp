@@ -1,6 +1,8 @@
 #include "library/db/kcstatement.h"
 
+#include "library/db/kcdatabase.h"
 #include "library/db/kctextpack.h"
+#include "library/db/kctransaction.h"
 #include "library/db/kexdbexception.h"
 #include "sdk/kclocalfilename.h"
 
@@ -16,6 +18,9 @@ const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz");
 
 [[noreturn]] void throwError(sqlite3 *db, int code)
 {
+    if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+        if (KcTransaction *transaction = KcTransaction::current())
+            transaction->database().markDamaged();
     throw KexDbException(KeDbError::Database, code, QByteArray(sqlite3_errmsg(db)));
 }
 

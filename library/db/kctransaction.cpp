@@ -4,6 +4,8 @@
 #include "library/db/kcdatabase.h"
 #include "library/db/kexdbexception.h"
 
+#include <sqlite3.h>
+
 namespace kdb
 {
 
@@ -19,6 +21,11 @@ KcTransaction::KcTransaction(const QSharedPointer<KcDatabase> &db, Mode mode) : 
     Q_ASSERT(db);
     if (t_current)
         throw KexDbException(KeDbError::TransactionActive);
+    if (mode == Mode::Write)
+        m_db->awaitVerdict();
+    if (mode == Mode::Write && m_db->isDamaged())
+        throw KexDbException(KeDbError::Database, SQLITE_CORRUPT,
+                             "the database file is damaged: nothing more is written into it");
     if (mode == Mode::Write) {
         m_db->writerMutex().lock();
         m_locked = true;

@@ -36,7 +36,9 @@ public:
     enum class Mode { Write, Read };
 
     // Begins on db; throws KexDbException when a transaction is current on this
-    // thread or when SQLite cannot begin.
+    // thread, when SQLite cannot begin, or for a write on a database that
+    // answered it is damaged (KcDatabase::isDamaged). A write waits first for
+    // the verdict of a check of the file (KcDatabase::holdWritesUntil).
     explicit KcTransaction(const QSharedPointer<KcDatabase> &db, Mode mode = Mode::Write);
     ~KcTransaction();
     KcTransaction(const KcTransaction &) = delete;

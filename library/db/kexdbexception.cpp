@@ -39,6 +39,12 @@ KexDbException::KexDbException(KeDbError error, int sqliteCode, const QByteArray
 {
 }
 
+bool KexDbException::isDamage() const noexcept
+{
+    return m_error == KeDbError::Database &&
+           ((m_sqliteCode & 0xff) == SQLITE_CORRUPT || (m_sqliteCode & 0xff) == SQLITE_NOTADB);
+}
+
 KeDbCause KexDbException::cause() const noexcept
 {
     if (m_error != KeDbError::Database)

@@ -45,6 +45,9 @@ public:
     // SQLite's extended result code for KeDbError::Database, 0 otherwise.
     int sqliteCode() const noexcept { return m_sqliteCode; }
     KeDbCause cause() const noexcept;
+    // Whether SQLite answered that the file is damaged: malformed, or not a
+    // database.
+    bool isDamage() const noexcept;
     const char *what() const noexcept override;
     // Logs the failure as one warning line, "<where>: <what> (SQLite <code>)",
     // where names the class and the operation ("KcAudioLibrary::saveTrack").

@@ -137,7 +137,10 @@ public:
     void updateToolTips();
 
     // Reads every playlist and its items, dropping the temporary ones;
-    // answers the count, or 1 when "Default" had to be created.
+    // answers the count, or 1 when "Default" had to be created. -1 when the
+    // database answered that its file is damaged: then no playlist is kept
+    // or made and nothing is written (the caller rebuilds the file and
+    // loads again).
     int loadPlaylists();
     bool persistPlaylist(QSharedPointer<sdk::playlist::KiPlaylist> playlist);
     bool persistItem(QSharedPointer<sdk::playlist::KiPlaylistItem> item);

@@ -72,6 +72,29 @@ bool KcPlaylistManager::savePlaylistItem(Item entry, QSharedPointer<sdk::playlis
     });
 }
 
+namespace
+{
+
+// Runs step in one read transaction on db; false without a database or on a
+// database error, which is logged under the operation's name.
+template <class Step>
+bool readInTransaction(const QSharedPointer<kdb::KcDatabase> &db, const char *operation, Step step)
+{
+    if (!db)
+        return false;
+    try {
+        kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+        step();
+        transaction.commit();
+        return true;
+    } catch (const kdb::KexDbException &error) {
+        error.warn(operation);
+        return false;
+    }
+}
+
+} // namespace
+
 int KcPlaylistManager::loadPlaylists()
 {
     announceAppends();
@@ -80,15 +103,14 @@ int KcPlaylistManager::loadPlaylists()
     totals.clear();
     int count = 0;
     const QMetaMethod itemSlot = itemChangedSlot();
-    kdb::inTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
+    QList<QSharedPointer<KcPlaylist>> temporaries;
+    // Read first and written apart: a write waits for the verdict of the
+    // file's check (KcDatabase::holdWritesUntil), a reading need not.
+    const bool read = readInTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
         kdb::KcQueryResult<KcPlaylist> result = database->query<KcPlaylist>();
         while (const QSharedPointer<KcPlaylist> loaded = result.next()) {
             if (loaded->temporary()) {
-                QList<quint32> ids;
-                for (uint id : loaded->itemIds())
-                    ids.append(id);
-                KcPlaylistStorage::eraseItems(*database, ids);
-                database->erase<KcPlaylist>(loaded->id());
+                temporaries.append(loaded);
                 continue;
             }
             QList<Item> list = loaded->items();
@@ -101,8 +123,25 @@ int KcPlaylistManager::loadPlaylists()
             playlistItems.insert(loaded->id(), std::move(list));
             ++count;
         }
-        return true;
     });
+    // The temporary playlists of the last run go, with their items.
+    if (read && !temporaries.isEmpty())
+        kdb::inTransaction(database, "KcPlaylistManager::loadPlaylists", [&] {
+            for (const QSharedPointer<KcPlaylist> &temporary : std::as_const(temporaries)) {
+                QList<quint32> ids;
+                for (uint id : temporary->itemIds())
+                    ids.append(id);
+                KcPlaylistStorage::eraseItems(*database, ids);
+                database->erase<KcPlaylist>(temporary->id());
+            }
+            return true;
+        });
+    if (database && database->isDamaged()) {
+        m_playlists.clear();
+        playlistItems.clear();
+        totals.clear();
+        return -1;
+    }
     // Reading a large playlist mapped most of the database file and filled
     // the connection's page cache: neither is needed until the next write.
     if (database)

@@ -408,6 +408,57 @@
     </message>
 </context>
 <context>
+    <name>KcDatabaseRecovery</name>
+    <message>
+        <source>Fatal error</source>
+        <translation>Критическая ошибка</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; cannot be written: the file or its folder is read-only. Kestrella does not change the permissions of your files; make them writable and start it again.</source>
+        <translation>Невозможно записать базу данных «%1»: файл или его папка доступны только для чтения. Kestrella не меняет права доступа к вашим файлам; разрешите запись и запустите программу снова.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; cannot be opened: %2</source>
+        <translation>Не удаётся открыть базу данных «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is damaged, and no copy of it could be kept beside it: Kestrella leaves it as it is.</source>
+        <translation>База данных «%1» повреждена, и сохранить её копию рядом с ней не удалось: Kestrella оставляет её без изменений.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is damaged and could not be rebuilt.</source>
+        <translation>База данных «%1» повреждена, и восстановить её не удалось.</translation>
+    </message>
+    <message>
+        <source>Damaged database</source>
+        <translation>Повреждённая база данных</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is damaged and nothing in it can be read.
+
+Start with an empty library? The damaged file is kept as &quot;%2&quot;.</source>
+        <translation>База данных «%1» повреждена, и прочитать из неё ничего не удаётся.
+
+Начать с пустой фонотекой? Повреждённый файл сохранён как «%2».</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is damaged and could not be replaced by the rebuilt one.</source>
+        <translation>База данных «%1» повреждена, и заменить её восстановленной не удалось.</translation>
+    </message>
+    <message>
+        <source>Kestrella starts with an empty library. The damaged file is kept as &quot;%1&quot;.</source>
+        <translation>Kestrella начинает работу с пустой фонотекой. Повреждённый файл сохранён как «%1».</translation>
+    </message>
+    <message>
+        <source>The database of the library and the playlists was damaged. Kestrella rebuilt it from what could still be read: %1 records were kept and about %2 were lost.
+
+The damaged file is kept as &quot;%3&quot;.</source>
+        <translation>База данных фонотеки и плейлистов была повреждена. Kestrella восстановила её из того, что ещё удалось прочитать: сохранено записей — %1, потеряно примерно %2.
+
+Повреждённый файл сохранён как «%3».</translation>
+    </message>
+</context>
+<context>
     <name>KcDirModelConcurentHelper</name>
     <message>
         <source>Remote Drive</source>
@@ -1755,10 +1806,6 @@ Are you sure you want to continue?</source>
 </context>
 <context>
     <name>KcStartupSequence</name>
-    <message>
-        <source>The database &quot;%1&quot; cannot be opened: %2</source>
-        <translation>Не удаётся открыть базу данных «%1»: %2</translation>
-    </message>
     <message>
         <source>Fatal error</source>
         <translation>Критическая ошибка</translation>

@@ -1,0 +1,364 @@
+// The library's database at start-up when its file is damaged or read-only:
+// real files built by the test and then damaged (a page of random bytes in a
+// table or an index, a zeroed header, a cut-off end).
+#include "common/kcmodalboxrecorder.h"
+#include "common/kcsystemfunctions.h"
+#include "core/kcdatabaserecovery.h"
+#include "library/audio/kcaudioalbumtraits.h"
+#include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiotracktraits.h"
+#include "library/kclibraryschema.h"
+#include "library/playlist/kcplaylist.h"
+#include "library/playlist/kcplaylistitemtraits.h"
+#include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/kcplaylisttraits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace library::audio;
+using kdb::KcDatabase;
+using kdb::KcTransaction;
+
+namespace
+{
+
+const int Tracks = 3000;
+
+enum class Damage { TrackPage, ItemPage, ContentsPage, IndexPage, ZeroedHeader, Truncated, Folder };
+
+// One playlist of every track in order, each track with an artist and album
+// shared by ten.
+void makeLibrary(const QString &path)
+{
+    const QSharedPointer<KcDatabase> db = KcDatabase::open(path);
+    library::KcLibrarySchema::prepare(db);
+    KcTransaction transaction(db);
+    QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items;
+    QSharedPointer<KcAudioAlbum> album;
+    for (int i = 0; i < Tracks; ++i) {
+        if (i % 10 == 0) {
+            auto artist = QSharedPointer<KcAudioArtist>::create();
+            artist->setName(QStringLiteral("Artist %1").arg(i));
+            db->persist(artist);
+            album = QSharedPointer<KcAudioAlbum>::create();
+            album->setArtist(artist);
+            album->setTitle(QStringLiteral("Album %1").arg(i));
+            db->persist(album);
+        }
+        auto track = QSharedPointer<KcAudioTrack>::create();
+        track->setFile(QStringLiteral("/music/album %1/song %2.mp3").arg(i / 10).arg(i));
+        track->setTitle(QStringLiteral("Song %1").arg(i));
+        track->setAlbum(album);
+        track->setArtist(album->artist());
+        db->persist(track);
+        auto item = QSharedPointer<playlist::KcPlaylistItem>::create();
+        item->setEntity(track);
+        db->persist(item);
+        items << item;
+    }
+    auto list = QSharedPointer<playlist::KcPlaylist>::create();
+    list->setName(QStringLiteral("Everything"));
+    list->setType(1);
+    list->setItems(items);
+    db->persist(list);
+    transaction.commit();
+}
+
+QString single(const QSharedPointer<KcDatabase> &db, const QByteArray &sql, const QString &parameter = {})
+{
+    KcTransaction transaction(db, KcTransaction::Mode::Read);
+    const auto statement = transaction.connection().prepare(sql);
+    if (!parameter.isNull())
+        statement->bindText(parameter);
+    const QString value = statement->step() ? statement->text(0) : QStringLiteral("<no row>");
+    transaction.commit();
+    return value;
+}
+
+int count(const QSharedPointer<KcDatabase> &db, const char *table)
+{
+    return single(db, QByteArray("SELECT count(*) FROM \"") + table + '"').toInt();
+}
+
+// A leaf page in the middle of the table or index called name.
+qint64 middlePage(const QString &path, const QString &name)
+{
+    const QSharedPointer<KcDatabase> db = KcDatabase::open(path);
+    return single(db,
+                  "SELECT pageno FROM dbstat WHERE name=?1 AND pagetype='leaf' ORDER BY pageno "
+                  "LIMIT 1 OFFSET (SELECT count(*)/2 FROM dbstat WHERE name=?1 AND pagetype='leaf')",
+                  name)
+        .toLongLong();
+}
+
+void damage(const QString &path, Damage how)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 pageSize = 4096;
+    auto overwritePage = [&](const char *table) {
+        const qint64 page = middlePage(path, QString::fromLatin1(table));
+        QVERIFY(page > 1);
+        QByteArray bytes(pageSize, 0);
+        QRandomGenerator random{quint32(page)};
+        for (char &byte : bytes)
+            byte = char(random.bounded(256));
+        file.seek((page - 1) * pageSize);
+        file.write(bytes);
+    };
+    switch (how) {
+    case Damage::TrackPage:
+        return overwritePage("KcAudioTrack");
+    case Damage::ItemPage:
+        return overwritePage("KcPlaylistItem");
+    case Damage::ContentsPage:
+        return overwritePage("KcPlaylist_items");
+    case Damage::IndexPage:
+        return overwritePage("kc_lookup_track_hash");
+    case Damage::ZeroedHeader:
+        file.write(QByteArray(100, 0));
+        return;
+    case Damage::Truncated:
+        QVERIFY(file.resize(file.size() * 6 / 10));
+        return;
+    case Damage::Folder:
+        QVERIFY(file.remove());
+        QVERIFY(QDir().mkpath(path + "/inside"));
+        return;
+    }
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The contents rows of every playlist in order name existing items, each
+// holding an existing track, and come in the order they were built in.
+void verifyPlaylistOrder(const QSharedPointer<KcDatabase> &db)
+{
+    QCOMPARE(single(db, "SELECT count(*) FROM pragma_foreign_key_check"), QString("0"));
+    QCOMPARE(single(db, "SELECT count(*) FROM \"KcPlaylist_items\" a JOIN \"KcPlaylist_items\" b ON "
+                        "a.object_id=b.object_id AND a.\"index\"<b.\"index\" AND a.value>b.value"),
+             QString("0"));
+    QCOMPARE(single(db, "SELECT count(*) FROM \"KcPlaylistItem\" WHERE \"audioTrack\" IS NULL"),
+             QString("0"));
+}
+
+// The database as the start-up goes on with it: rebuilt when the check finds
+// the file damaged.
+QSharedPointer<KcDatabase> start(KcDatabaseRecovery &recovery)
+{
+    if (!recovery.open())
+        return {};
+    QSharedPointer<KcDatabase> db = recovery.database();
+    if (db && !recovery.soundAfterCheck()) {
+        db.reset();
+        db = recovery.recover();
+    }
+    return db;
+}
+
+QStringList damagedCopies(const QString &dataPath)
+{
+    QStringList copies = QDir(dataPath).entryList({"database.data.damaged-*"},
+                                                  QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    // Its write-ahead log goes with it.
+    copies.removeIf([](const QString &name) { return name.endsWith("-wal"); });
+    return copies;
+}
+
+} // namespace
+
+class TestKcDatabaseRecovery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The damaged file is kept byte for byte, the user told once, the player
+    // goes on with a sound file holding what could be read, and at the next
+    // start that file is used as it is, with what was written into it.
+    void rebuildsWhatCanBeRead_data();
+    void rebuildsWhatCanBeRead();
+    // Loading the playlists from a damaged file stops at the damage: no
+    // playlist is made and nothing is written into the file.
+    void loadStopsAtDamage();
+    // Damage that reading the playlists does not meet (an index): they are
+    // read while the check runs, but no write passes before its verdict,
+    // and none after a damaged one.
+    void writesWaitForTheVerdict();
+    // A file or folder the user made read-only is refused and left as it is;
+    // a writable one keeps its modes too.
+    void keepsTheUsersModes_data();
+    void keepsTheUsersModes();
+};
+
+void TestKcDatabaseRecovery::rebuildsWhatCanBeRead_data()
+{
+    // The rows of tracks, items and playlist contents kept, in percent of
+    // all of them; a page holds about 40 tracks or 300 items.
+    QTest::addColumn<Damage>("how");
+    QTest::addColumn<int>("minimumPercent");
+    QTest::newRow("page of tracks") << Damage::TrackPage << 90;
+    QTest::newRow("page of items") << Damage::ItemPage << 90;
+    QTest::newRow("page of contents") << Damage::ContentsPage << 90;
+    QTest::newRow("page of an index") << Damage::IndexPage << 100;
+    QTest::newRow("zeroed header") << Damage::ZeroedHeader << 0;
+    QTest::newRow("truncated") << Damage::Truncated << 1;
+    QTest::newRow("folder in its place") << Damage::Folder << 0;
+}
+
+void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
+{
+    QFETCH(Damage, how);
+    QFETCH(int, minimumPercent);
+    QTemporaryDir dataDir;
+    const QString dataPath = dataDir.path();
+    const QString path = dataPath + "/database.data";
+    makeLibrary(path);
+    damage(path, how);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray damaged = contents(path);
+    const bool nothing = how == Damage::ZeroedHeader || how == Damage::Folder;
+
+    KcModalBoxRecorder boxes;
+    boxes.answer = [](const QString &) { return QVariant(int(QMessageBox::Yes)); };
+    {
+        KcDatabaseRecovery recovery(dataPath, &boxes);
+        const QSharedPointer<KcDatabase> db = start(recovery);
+        QVERIFY(db);
+        QCOMPARE(boxes.recorded.size(), 1);
+        const QStringList copies = damagedCopies(dataPath);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(boxes.recorded.first().contains(copies.first()), qPrintable(boxes.recorded.first()));
+        QVERIFY(boxes.recorded.first().contains(nothing ? "nothing in it can be read" : "records were kept"));
+        if (how == Damage::Folder)
+            QVERIFY(QFileInfo::exists(dataPath + "/" + copies.first() + "/inside"));
+        else
+            QCOMPARE(contents(dataPath + "/" + copies.first()), damaged);
+
+        QCOMPARE(single(db, "PRAGMA integrity_check"), QString("ok"));
+        const int kept =
+            count(db, "KcAudioTrack") + count(db, "KcPlaylistItem") + count(db, "KcPlaylist_items");
+        QVERIFY2(kept * 100 >= minimumPercent * 3 * Tracks, qPrintable(QString::number(kept)));
+        if (nothing)
+            QCOMPARE(kept, 0);
+        verifyPlaylistOrder(db);
+
+        KcTransaction transaction(db);
+        auto added = QSharedPointer<playlist::KcPlaylist>::create();
+        added->setName(QStringLiteral("After"));
+        added->setType(1);
+        db->persist(added);
+        transaction.commit();
+    }
+    const int tracks = count(KcDatabase::open(path), "KcAudioTrack");
+
+    // The next start: the rebuilt file is sound and used as it is.
+    KcModalBoxRecorder again;
+    KcDatabaseRecovery recovery(dataPath, &again);
+    const QSharedPointer<KcDatabase> db = start(recovery);
+    QVERIFY(db);
+    QCOMPARE(again.recorded, QStringList());
+    QCOMPARE(damagedCopies(dataPath).size(), 1);
+    QCOMPARE(count(db, "KcAudioTrack"), tracks);
+    QCOMPARE(single(db, "SELECT count(*) FROM \"KcPlaylist\" WHERE name='After'"), QString("1"));
+    QCOMPARE(single(db, "PRAGMA integrity_check"), QString("ok"));
+}
+
+void TestKcDatabaseRecovery::loadStopsAtDamage()
+{
+    QTemporaryDir dataDir;
+    const QString path = dataDir.path() + "/database.data";
+    makeLibrary(path);
+    damage(path, Damage::ItemPage);
+    const QByteArray damaged = contents(path);
+    {
+        const QSharedPointer<KcDatabase> db = KcDatabase::open(path);
+        playlist::KcPlaylistManager::setDatabase(db);
+        QCOMPARE(playlist::KcPlaylistManager::instance()->loadPlaylists(), -1);
+        QVERIFY(playlist::KcPlaylistManager::instance()->playlists().isEmpty());
+        // Nothing more is written into it.
+        QVERIFY_THROWS_EXCEPTION(kdb::KexDbException, KcTransaction{db});
+        playlist::KcPlaylistManager::setDatabase({});
+    }
+    QCOMPARE(contents(path), damaged);
+}
+
+void TestKcDatabaseRecovery::writesWaitForTheVerdict()
+{
+    QTemporaryDir dataDir;
+    const QString path = dataDir.path() + "/database.data";
+    makeLibrary(path);
+    damage(path, Damage::IndexPage);
+    const QByteArray damaged = contents(path);
+    {
+        KcModalBoxRecorder boxes;
+        KcDatabaseRecovery recovery(dataDir.path(), &boxes);
+        QVERIFY(recovery.open());
+        const QSharedPointer<KcDatabase> db = recovery.database();
+        QVERIFY(db);
+        playlist::KcPlaylistManager::setDatabase(db);
+        QCOMPARE(playlist::KcPlaylistManager::instance()->loadPlaylists(), 1);
+        QVERIFY_THROWS_EXCEPTION(kdb::KexDbException, KcTransaction{db});
+        QVERIFY(!recovery.soundAfterCheck());
+        QCOMPARE(boxes.recorded, QStringList());
+        playlist::KcPlaylistManager::setDatabase({});
+    }
+    QCOMPARE(contents(path), damaged);
+}
+
+void TestKcDatabaseRecovery::keepsTheUsersModes_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("read-only file") << 0755 << 0444 << false;
+    QTest::newRow("read-only folder") << 0555 << 0644 << false;
+    QTest::newRow("shared folder and file") << 0755 << 0664 << true;
+}
+
+void TestKcDatabaseRecovery::keepsTheUsersModes()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QFETCH(bool, opens);
+    QTemporaryDir dataDir;
+    const QString dataPath = dataDir.path() + "/data";
+    const QString path = dataPath + "/database.data";
+    QVERIFY(QDir().mkpath(dataPath));
+    KcDatabase::open(path);
+    const auto mode = [](const QString &name) {
+        struct stat status {
+        };
+        ::stat(QFile::encodeName(name).constData(), &status);
+        return int(status.st_mode & 07777);
+    };
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dataPath).constData(), mode_t(folderMode)), 0);
+
+    KcModalBoxRecorder boxes;
+    {
+        KcDatabaseRecovery recovery(dataPath, &boxes);
+        QCOMPARE(recovery.open() && recovery.database(), opens);
+        QCOMPARE(boxes.recorded.size(), opens ? 0 : 1);
+        if (!opens)
+            QVERIFY(boxes.recorded.first().contains("read-only"));
+    }
+    // The data folder as the program makes it at start.
+    QVERIFY(makePrivateFolder(dataPath) || !opens);
+    QCOMPARE(mode(path), fileMode);
+    QCOMPARE(mode(dataPath), folderMode);
+    ::chmod(QFile::encodeName(dataPath).constData(), 0755);
+}
+
+QTEST_MAIN(TestKcDatabaseRecovery)
+#include "tst_kcdatabaserecovery.moc"
