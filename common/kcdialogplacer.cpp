@@ -32,6 +32,7 @@ bool KcDialogPlacer::eventFilter(QObject *watched, QEvent *event)
         dialog->removeEventFilter(this);
         centre();
         knownFrame = dialog->frameGeometry();
+        knownClient = dialog->geometry().topLeft();
         QTimer::singleShot(settleMs, this, &KcDialogPlacer::settle);
     }
     return false;
@@ -40,9 +41,20 @@ bool KcDialogPlacer::eventFilter(QObject *watched, QEvent *event)
 void KcDialogPlacer::settle()
 {
     const QRect frame = dialog->frameGeometry();
-    if (dialog->isVisible() && frame.topLeft() == knownFrame.topLeft() && frame.size() != knownFrame.size())
+    // A frame that the window manager changed keeps its own corner or the
+    // window's; a move by the user changes both.
+    const bool ownPlace =
+        frame.topLeft() == knownFrame.topLeft() || dialog->geometry().topLeft() == knownClient;
+    if (!dialog->isVisible() || !ownPlace || ++settles > maxSettles) {
+        deleteLater();
+        return;
+    }
+    if (frame.size() != knownFrame.size()) {
         centre();
-    deleteLater();
+        knownFrame = dialog->frameGeometry();
+        knownClient = dialog->geometry().topLeft();
+    }
+    QTimer::singleShot(settleMs, this, &KcDialogPlacer::settle);
 }
 
 void KcDialogPlacer::centre(QSize size)

@@ -13,10 +13,12 @@ class QWidget;
 // is shown (a message box fits itself to its text only then) and the window
 // manager's frame around it, known only once the dialog is mapped, and
 // which the window manager may still change a moment later (decorations
-// chosen again for a dialog). The placer centres the dialog again on each,
-// once more after settleMs should the frame then stand where it was put but
-// be of another size, and then leaves it where the user puts it. It is the
-// dialog's child and goes with it. GUI thread only.
+// chosen again for a dialog, later still on a busy machine). The placer
+// centres the dialog again on each: it looks at the frame every settleMs
+// for maxSettles times, centring it again when it changed size while the
+// dialog stayed where it was put, and then leaves it where the user puts
+// it; a move by the user ends the watch at once. It is the dialog's child
+// and goes with it. GUI thread only.
 class KcDialogPlacer : public QObject
 {
 public:
@@ -32,15 +34,19 @@ private:
     // Centres the dialog's frame; size is the dialog's own size while it is
     // not shown yet, an invalid one for its size to come.
     void centre(QSize size = QSize());
-    // Centres again a frame that changed size but not place since it was first known.
+    // Centres again a frame that changed size but not place since it was
+    // last centred; looks again later until maxSettles looks were made.
     void settle();
 
     static constexpr int settleMs = 250;
+    static constexpr int maxSettles = 12;
 
     QWidget *dialog;
     QRect anchor;
     bool painted = false;
-    QRect knownFrame; // the frame as centred once known
+    QRect knownFrame;   // the frame as last centred
+    QPoint knownClient; // the dialog's own corner then
+    int settles = 0;
 };
 
 #endif // KCDIALOGPLACER_H
