@@ -37,6 +37,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace library::audio;
@@ -145,13 +146,14 @@ public:
     std::function<void(const QSharedPointer<KiAudioTrack> &)> info;
     QAtomicInt finished;
     QSet<const KiAudioTrack *> seen;
-    // Calls made on a thread not at the background class.
+    // Calls made on a thread not at the background class, or weighing as
+    // much as a thread at the normal class.
     QAtomicInt foreground;
 
 private:
     void noteClass()
     {
-        if (sched_getscheduler(0) != SCHED_BATCH)
+        if (sched_getscheduler(0) != SCHED_BATCH || ::getpriority(PRIO_PROCESS, id_t(::gettid())) <= 0)
             foreground.ref();
     }
     void record(const QString &file)
@@ -196,6 +198,32 @@ public:
 
     int lengthValue = 0;
     std::atomic<int> opened{0};
+
+private:
+    QString name;
+};
+
+// A tag reader whose file never answers until the test lets it go.
+class StuckTagReader final : public KiAudioTagReader
+{
+public:
+    const QString &fileName() const override { return name; }
+    void setFileName(const QString &file) override
+    {
+        name = file;
+        entered.release();
+        gate.acquire();
+    }
+    QString textTag1() override { return QString(); }
+    QString textTag2() override { return QString(); }
+    int length() override { return 0; }
+    int bitRate() override { return 0; }
+    int sampleRate() override { return 0; }
+    int channels() override { return 0; }
+    void close() override {}
+
+    QSemaphore entered;
+    QSemaphore gate;
 
 private:
     QString name;
@@ -921,11 +949,13 @@ private Q_SLOTS:
     }
 
     // Every thread of a job (its own, the readers of an addition) runs at the
-    // background class, which gets its share of a busy processor, never at
-    // SCHED_IDLE, where a busy machine leaves it standing.
+    // background class and weighs less than the GUI thread, but gets its share
+    // of a busy processor, never at SCHED_IDLE, where a busy machine leaves it
+    // standing. The thread that started the job keeps its class and weight.
     void jobThreadsRunInTheBackground()
     {
         const int ownClass = sched_getscheduler(0);
+        const int ownNice = ::getpriority(PRIO_PROCESS, id_t(::gettid()));
         FakeProvider mp3({QStringLiteral("*.mp3")});
         use({&mp3});
         const QStringList files =
