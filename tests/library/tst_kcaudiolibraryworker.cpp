@@ -970,6 +970,7 @@ private Q_SLOTS:
         QVERIFY(!mp3.seen.isEmpty());
         QCOMPARE(mp3.foreground.loadAcquire(), 0);
         QCOMPARE(sched_getscheduler(0), ownClass);
+        QCOMPARE(::getpriority(PRIO_PROCESS, id_t(::gettid())), ownNice);
     }
 
     // A tag job lets go of the tag reader it was reading through once the
@@ -995,6 +996,38 @@ private Q_SLOTS:
         QVERIFY(finished.wait(kJobWaitMs));
         QCOMPARE(old.opened.load(), 1);
         QCOMPARE(library->tagReader(), &reader);
+    }
+
+    // A read through the tag reader that never returns (a file on a mount
+    // that stopped answering) holds nothing the GUI thread waits for: the
+    // reader is swapped while the read still waits. A watchdog lets the
+    // read go after a while, so that a swap that waits fails, not hangs.
+    void swappingTheReaderDoesNotWaitForARead()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        StuckTagReader stuck;
+        library->setTagReader(&stuck);
+        KdAudioTracks tracks{library->createTrack(makeFiles(QStringLiteral("stuck"), {"a.ape"}).first(), 0)};
+        QSignalSpy finished(library, &KcAudioLibrary::updateTagsFinished);
+        library->updateTracksTags(tracks);
+        QVERIFY(stuck.entered.tryAcquire(1, kJobWaitMs));
+        QSemaphore swapped;
+        std::atomic<bool> watchdogFired{false};
+        std::thread watchdog([&] {
+            if (!swapped.tryAcquire(1, kctest::waitMs(10000)))
+                watchdogFired = true;
+            stuck.gate.release();
+        });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        library->setTagReader(&reader);
+        const qint64 took = elapsed.elapsed();
+        swapped.release();
+        watchdog.join();
+        QVERIFY2(!watchdogFired, qPrintable(QStringLiteral("the swap waited %1 ms for the read").arg(took)));
+        QCOMPARE(library->tagReader(), &reader);
+        QVERIFY(finished.wait(kJobWaitMs));
     }
 
     void merge_data()
