@@ -5,7 +5,10 @@
 #include <QtGlobal>
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace
@@ -18,12 +21,19 @@ void setPolicy(pthread_t thread, int policy, const char *caller)
 }
 } // namespace
 
-void KcBackgroundPriority::enter(const char *caller)
+KcBackgroundPriority::Thread KcBackgroundPriority::enter(const char *caller)
 {
-    setPolicy(pthread_self(), SCHED_BATCH, caller);
+    const Thread thread{pthread_self(), ::gettid()};
+    setPolicy(thread.handle, SCHED_BATCH, caller);
+    // On Linux the nice value belongs to the thread named by its id.
+    if (::setpriority(PRIO_PROCESS, id_t(thread.id), Nice) != 0)
+        qCWarning(lcCommon, "%s: cannot lower the thread's weight: %s", caller, std::strerror(errno));
+    return thread;
 }
 
-void KcBackgroundPriority::leave(pthread_t thread, const char *caller)
+void KcBackgroundPriority::leave(const Thread &thread, const char *caller)
 {
-    setPolicy(thread, SCHED_OTHER, caller);
+    setPolicy(thread.handle, SCHED_OTHER, caller);
+    if (::setpriority(PRIO_PROCESS, id_t(thread.id), 0) != 0 && errno != EACCES && errno != EPERM)
+        qCWarning(lcCommon, "%s: cannot restore the thread's weight: %s", caller, std::strerror(errno));
 }

@@ -2,25 +2,38 @@
 #define KCBACKGROUNDPRIORITY_H
 
 #include <pthread.h>
+#include <sys/types.h>
 
 // The scheduling class of background work: the library's and the
-// playlists' worker threads and the threads they start. On Linux that is
-// SCHED_BATCH: such a thread still gets its fair share of a busy processor,
-// unlike SCHED_IDLE (which waits while anything else wants the core), but
-// never preempts an interactive thread when it wakes, so the GUI and sound
-// threads, at the normal class, answer first. Threads a background thread
-// starts inherit its class.
+// playlists' worker threads, the threads they start and the file-system
+// pool. On Linux that is SCHED_BATCH at a positive nice value, per thread:
+// such a thread still gets its share of a busy processor, unlike SCHED_IDLE
+// (which waits while anything else wants the core), but never preempts an
+// interactive thread when it wakes and weighs about a tenth of a thread at
+// the normal class, so the GUI and sound threads, which keep the normal
+// class, answer first also when the player's own session is busy. Threads a
+// background thread starts inherit its class and nice value.
 //
 // Any thread. A failure is logged (naming the caller) and leaves the thread
 // as it was.
 class KcBackgroundPriority
 {
 public:
+    static constexpr int Nice = 10;
+
+    // A thread put at the background class.
+    struct Thread {
+        pthread_t handle;
+        pid_t id;
+    };
+
     // Puts the calling thread at the background class.
-    static void enter(const char *caller);
+    static Thread enter(const char *caller);
     // Puts thread back at the normal class, so that whoever waits for it to
-    // stop waits no longer than for a thread of its own.
-    static void leave(pthread_t thread, const char *caller);
+    // stop waits no longer than for a thread of its own. Lowering the nice
+    // value again needs the right to (RLIMIT_NICE or CAP_SYS_NICE); without
+    // it the thread keeps its weight, silently.
+    static void leave(const Thread &thread, const char *caller);
 };
 
 #endif // KCBACKGROUNDPRIORITY_H

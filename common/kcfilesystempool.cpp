@@ -1,5 +1,7 @@
 #include "common/kcfilesystempool.h"
 
+#include "common/kcbackgroundpriority.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -78,6 +80,7 @@ KcFileSystemPool::Clock::time_point KcFileSystemPool::nextStall() const
 
 void KcFileSystemPool::work()
 {
+    KcBackgroundPriority::enter("KcFileSystemPool::work");
     std::unique_lock lock(mutex);
     --waiting;
     auto idleSince = Clock::now();

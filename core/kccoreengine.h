@@ -1,6 +1,7 @@
 #ifndef KCCOREENGINE_H
 #define KCCOREENGINE_H
 
+#include "core/kcpathcheck.h"
 #include "core/kcplaybackstate.h"
 #include "core/kcsettingsobject.h"
 #include "sdk/ketagname.h"
@@ -103,7 +104,11 @@ public:
     void processCommandLine();
     // Opens files and folders as the command line does (the open action's
     // playlist, played when the settings say so); relative paths resolve
-    // against the launch folder, what is neither a file nor a folder is skipped.
+    // against the launch folder. The paths are looked at off the GUI thread
+    // (KcPathCheck), so the files and folders are added a moment later; what
+    // names nothing, and what did not answer in time (a dead mount), is
+    // named in signalError(). An http or https address is added as a
+    // station to the selected playlist, at once.
     void openPaths(const QStringList &paths);
     // Keeps the item's "exists" flag in step with the file system; true when
     // it can be played (streams always).
@@ -204,6 +209,8 @@ private:
     // The files whose format the engine or a track provider takes; the
     // others are named in signalError().
     QStringList playableFiles(const QStringList &files);
+    // The second half of openPaths, once the paths were looked at.
+    void openSortedPaths(const KcPathCheck::Result &paths);
 
     // Tick, spectrum and stream titles (kccoreenginetick.cpp).
     // The station that told something of itself (title, artist, bit rate,

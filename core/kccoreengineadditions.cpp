@@ -6,6 +6,7 @@
 #include "core/kccoreengineshared.h"
 #include "core/kccorelog.h"
 #include "core/kckestrellaapplication.h"
+#include "core/kcpathcheck.h"
 #include "core/kcplayersettings.h"
 #include "core/keinterfacesettings.h"
 #include "library/playlist/kcplaylistfile.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 using playlist::KcPlaylistManager;
 
@@ -93,27 +95,55 @@ void KcCoreEngine::processCommandLine()
 void KcCoreEngine::openPaths(const QStringList &paths)
 {
     const QDir base(launchDirectory.isEmpty() ? QDir::currentPath() : launchDirectory);
-    QStringList folders;
-    QStringList files;
-    QStringList missing;
+    QStringList local;
+    QStringList stations;
     for (const QString &path : paths) {
-        const QString absolute = QDir::cleanPath(base.absoluteFilePath(path));
-        if (KcLocalFileName::isDir(absolute))
-            folders << absolute;
-        else if (KcLocalFileName::isFile(absolute))
-            files << absolute;
+        const QUrl url(path);
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            stations << path;
         else
-            missing << QDir::toNativeSeparators(absolute);
+            local << QDir::cleanPath(base.absoluteFilePath(path));
     }
-    if (!missing.isEmpty())
-        Q_EMIT signalError(tr("Cannot open %1: no such file or folder", nullptr, int(missing.size()))
-                               .arg(missing.join(QStringLiteral(", "))));
-    files = playableFiles(files);
-    if (folders.isEmpty() && files.isEmpty())
+    // An address is a station, added where Add station adds it.
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    for (const QString &address : std::as_const(stations)) {
+        if (playlists->addStation(playlists->selectedPlaylist(), QUrl(address).host(), address))
+            qCDebug(lcCore).noquote() << "KcCoreEngine::openPaths: station added:" << address;
+        else
+            Q_EMIT signalError(tr("Cannot open %1: the station cannot be added").arg(address));
+    }
+    // The file system is looked at off this thread: a path on a mount that
+    // does not answer must not hold the windows.
+    KcPathCheck::sort(local, this, [this](const KcPathCheck::Result &result) { openSortedPaths(result); });
+}
+
+void KcCoreEngine::openSortedPaths(const KcPathCheck::Result &paths)
+{
+    const auto named = [](const QStringList &list) {
+        QStringList native;
+        for (const QString &path : list)
+            native << QDir::toNativeSeparators(path);
+        return native.join(QStringLiteral(", "));
+    };
+    if (!paths.missing.isEmpty()) {
+        qCWarning(lcCore).noquote() << "KcCoreEngine::openPaths: no such file or folder:"
+                                    << named(paths.missing);
+        Q_EMIT signalError(tr("Cannot open %1: no such file or folder", nullptr, int(paths.missing.size()))
+                               .arg(named(paths.missing)));
+    }
+    if (!paths.silent.isEmpty()) {
+        qCWarning(lcCore).noquote() << "KcCoreEngine::openPaths: did not answer:" << named(paths.silent);
+        Q_EMIT signalError(
+            tr("Cannot open %1: its disk or network share does not answer", nullptr, int(paths.silent.size()))
+                .arg(named(paths.silent)));
+    }
+    const QStringList files = playableFiles(paths.files);
+    if (paths.folders.isEmpty() && files.isEmpty())
         return;
     // One target for both lists: a second temporary playlist would replace
     // the first.
-    addToTarget(ActionOpen, files, folders, false, true);
+    addToTarget(ActionOpen, files, paths.folders, false, true);
 }
 
 void KcCoreEngine::addToTarget(KeAddConcreateAction action, const QStringList &files,

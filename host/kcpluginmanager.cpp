@@ -1,10 +1,10 @@
 // Locking protocol (details in kcpluginmanager.h): `tableLock` guards only
 // the loaded-plug-ins table and is never held while a signal is emitted or a
-// plug-in or loader is called; `useLock` is held for reading by library jobs,
-// and the GUI thread only takes and drops it for writing (a barrier) after a
-// track provider or detector left the table and before its library goes,
-// having first raised the stop request of every holder (`usersLock` guards
-// their list and is held for nothing else).
+// plug-in or loader is called; `usersLock` guards the list of library jobs
+// that hold the plug-ins, the count of removals and the retired loaders, and
+// is held for nothing else. No thread waits for a job while the program
+// runs: a track provider, detector or sound engine that leaves the table
+// while jobs hold the plug-ins keeps its library until they let go.
 #include "host/kcpluginmanager.h"
 
 #include "host/kaqtpluginloader.h"
@@ -26,6 +26,7 @@
 #include <QPluginLoader>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,7 @@ KcPluginManager::~KcPluginManager()
     qDeleteAll(prototypes);
     prototypes.clear();
     unloadAll();
+    releaseRetired();
     qDeleteAll(records);
     records.clear();
     self = nullptr;
@@ -180,10 +182,13 @@ KiPlugin *KcPluginManager::loadPlugin(const QUuid &ownerId, const QString &path)
         if (!library.isEmpty() && loaded.loader->fileName() == library)
             return nullptr;
     }
-    KiPluginLoader *loader = createLoader(ownerId);
-    if (!loader)
-        return nullptr;
-    loader->loadFile(path);
+    KiPluginLoader *loader = takeRetired(path);
+    if (!loader) {
+        loader = createLoader(ownerId);
+        if (!loader)
+            return nullptr;
+        loader->loadFile(path);
+    }
     KiPlugin *plugin = loader->instance();
     if (!plugin) {
         delete loader;
@@ -234,10 +239,13 @@ KiPlugin *KcPluginManager::loadPlugin(KcPluginEntry *entry)
 {
     if (KiPluginLoader *loader = loaderOf(entry->id))
         return loader->instance();
-    KiPluginLoader *loader = createLoader(entry->ownerId);
-    if (!loader)
-        return nullptr;
-    loader->loadFile(entry->filePath);
+    KiPluginLoader *loader = takeRetired(entry->filePath);
+    if (!loader) {
+        loader = createLoader(entry->ownerId);
+        if (!loader)
+            return nullptr;
+        loader->loadFile(entry->filePath);
+    }
     KiPlugin *plugin = loader->instance();
     if (!plugin || loaderOf(plugin->uuid())) {
         qCWarning(lcHost).noquote() << "KcPluginManager::loadPlugin: Plugin loading failed!"
@@ -337,6 +345,8 @@ bool KcPluginManager::releaseLoader(KiPluginLoader *loader)
         if (plugin)
             storeSettings(currentSettings(plugin, false));
     }
+    if (retire(loader))
+        return true;
     const bool result = loader->unload();
     delete loader;
     return result;
@@ -579,31 +589,99 @@ void KcPluginManager::setTextDecoder(encoding::KcTextDecoder *decoder)
 
 void KcPluginManager::beginPluginUse(QAtomicInt *stop)
 {
-    if (stop) {
-        QMutexLocker locker(&usersLock);
-        users.append(stop);
-    }
-    useLock.lockForRead();
+    QMutexLocker locker(&usersLock);
+    users.append({stop, removals});
 }
 
 void KcPluginManager::endPluginUse(QAtomicInt *stop)
 {
-    useLock.unlock();
-    if (stop) {
+    bool releaseDue = false;
+    {
         QMutexLocker locker(&usersLock);
-        users.removeOne(stop);
+        // The holder's newest entry: of several null holders the older
+        // stay, so a retired library waits longer rather than goes early.
+        for (qsizetype i = users.size() - 1; i >= 0; --i) {
+            if (users.at(i).stop == stop) {
+                users.removeAt(i);
+                break;
+            }
+        }
+        releaseDue = !retired.isEmpty();
+        if (users.isEmpty())
+            usersGone.wakeAll();
+    }
+    if (releaseDue)
+        QMetaObject::invokeMethod(this, &KcPluginManager::releaseRetired, Qt::QueuedConnection);
+}
+
+void KcPluginManager::askUsersToStop()
+{
+    QMutexLocker locker(&usersLock);
+    for (const User &user : std::as_const(users)) {
+        if (user.stop)
+            user.stop->ref();
     }
 }
 
-void KcPluginManager::waitForPluginUsers()
+bool KcPluginManager::retire(KiPluginLoader *loader)
 {
+    const int type = loader->type();
+    if (type != PluginTypeTrackProvider && type != PluginTypeEncodingDetector &&
+        type != PluginTypeSoundEngine)
+        return false;
+    QMutexLocker locker(&usersLock);
+    if (state == Destroying) {
+        // The jobs were stopped before the quit came here.
+        while (!users.isEmpty())
+            usersGone.wait(&usersLock);
+        return false;
+    }
+    if (users.isEmpty())
+        return false;
+    retired.append({loader, ++removals});
+    return true;
+}
+
+KiPluginLoader *KcPluginManager::takeRetired(const QString &path)
+{
+    // The library still holds the plug-in object a new loader would get;
+    // that loader's unloading would release the object under the new one.
+    const QString library = QFileInfo(path).canonicalFilePath();
+    if (library.isEmpty())
+        return nullptr;
+    QMutexLocker locker(&usersLock);
+    for (auto it = retired.begin(); it != retired.end(); ++it) {
+        if (QFileInfo(it->loader->fileName()).canonicalFilePath() == library) {
+            KiPluginLoader *loader = it->loader;
+            retired.erase(it);
+            return loader;
+        }
+    }
+    return nullptr;
+}
+
+void KcPluginManager::releaseRetired()
+{
+    QList<KiPluginLoader *> ready;
     {
         QMutexLocker locker(&usersLock);
-        for (QAtomicInt *stop : std::as_const(users))
-            stop->ref();
+        quint64 oldest = std::numeric_limits<quint64>::max();
+        for (const User &user : std::as_const(users))
+            oldest = std::min(oldest, user.since);
+        // Ready once no job that began before its removal holds the plug-ins.
+        for (auto it = retired.begin(); it != retired.end();) {
+            if (oldest >= it->removal) {
+                ready << it->loader;
+                it = retired.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
-    useLock.lockForWrite();
-    useLock.unlock();
+    for (KiPluginLoader *loader : std::as_const(ready)) {
+        loader->unload();
+        delete loader;
+    }
 }
 
 void KcPluginManager::setAddonMenus(QMenu *misc, QMenu *tray)
@@ -765,6 +843,6 @@ KiPluginLoader *KcPluginManager::takeLoaded(const QUuid &id)
     if (detector && textDecoder)
         textDecoder->removeDetector(detector);
     if (row.type == PluginTypeTrackProvider || row.type == PluginTypeEncodingDetector)
-        waitForPluginUsers();
+        askUsersToStop();
     return row.loader;
 }

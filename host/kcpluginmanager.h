@@ -16,6 +16,7 @@
 #include <QReadWriteLock>
 #include <QStringList>
 #include <QUuid>
+#include <QWaitCondition>
 
 class KaSoundEnginePlugin;
 class KiPlugin;
@@ -46,14 +47,17 @@ class KcTextDecoder;
 //   take it for reading, the GUI thread takes it for writing whenever it
 //   changes the table. No signal is emitted and no plug-in is called while
 //   it is held.
-// - A library job calls beginPluginUse() before it asks for plug-ins and
-//   endPluginUse() when it ends; `useLock` is held for reading in between.
-//   Unloading a track provider or an encoding detector first raises the
-//   stop request each holder passed in (under `usersLock`, which guards only
-//   that list), then takes `useLock` for writing, so it waits until the
-//   jobs, asked to wind up, have let go; a job must not wait for the GUI
-//   thread while it holds the plug-ins, and must heed its stop request
-//   within one step.
+// - A library job calls beginPluginUse() before it asks for plug-ins (or
+//   the sound engine's tag reader) and endPluginUse() when it ends; the
+//   list of holders is under `usersLock`, which guards nothing else but the
+//   retired loaders and is never held across a call out. Unloading a track
+//   provider or an encoding detector raises the stop request each holder
+//   passed in. The GUI thread never waits for a holder, which may be stuck
+//   in a file read: a track provider, detector or sound engine that leaves
+//   the table while jobs hold the plug-ins is retired, its settings stored
+//   at once, and its library unloaded (on the GUI thread, queued) once every
+//   job that began before it left has let go. Only the destructor waits,
+//   after the jobs were stopped.
 // - Encoding detectors are added to and taken out of the text decoder given
 //   to setTextDecoder() as they load and unload.
 class KcPluginManager : public QObject
@@ -181,7 +185,16 @@ private:
     // Only the outermost pair of a nested batch announces.
     void beginChange();
     void endChange();
-    void waitForPluginUsers();
+    // Raises the stop request of every holder of the plug-ins.
+    void askUsersToStop();
+    // Keeps loader until the holders of the plug-ins let go, when it is of
+    // a kind they use and any hold them; false when it may go now.
+    bool retire(KiPluginLoader *loader);
+    // Unloads the retired loaders no holder may still use.
+    void releaseRetired();
+    // The retired loader of the library at path, taken back for a new
+    // load; null when none waits.
+    KiPluginLoader *takeRetired(const QString &path);
     KiPluginLoader *loaderOf(const QUuid &id) const;
     KcPluginEntry *record(const QUuid &id) const;
     KcPluginSettings *settingsEntry(const QUuid &id);
@@ -210,9 +223,21 @@ private:
     QPointer<QMenu> trayMenu;
     encoding::KcTextDecoder *textDecoder = nullptr;
     mutable QReadWriteLock tableLock;
-    QReadWriteLock useLock{QReadWriteLock::Recursive};
+    // A holder of the plug-ins, with the count of removals when it began.
+    struct User {
+        QAtomicInt *stop;
+        quint64 since;
+    };
+    // A loader out of the table whose library waits for older holders.
+    struct Retired {
+        KiPluginLoader *loader;
+        quint64 removal;
+    };
     QMutex usersLock;
-    QList<QAtomicInt *> users;
+    QWaitCondition usersGone;
+    QList<User> users;
+    quint64 removals = 0;
+    QList<Retired> retired;
 };
 
 #endif // KCPLUGINMANAGER_H

@@ -6,6 +6,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QUrl>
+
+#include <utility>
 
 namespace
 {
@@ -16,7 +19,10 @@ bool KcSecondStart::handOver(KcSingleApplication &app, const QStringList &argume
 {
     QStringList paths;
     for (const QString &argument : arguments) {
-        if (KcLocalFileName::exists(argument))
+        const QString scheme = QUrl(argument).scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            paths << argument;
+        else
             paths << QDir::cleanPath(QDir::current().absoluteFilePath(argument));
     }
     const QDeadlineTimer deadline(5000);
@@ -26,14 +32,30 @@ bool KcSecondStart::handOver(KcSingleApplication &app, const QStringList &argume
            app.sendMessage(openMessage(paths), int(qMax<qint64>(deadline.remainingTime(), 1)));
 }
 
-void KcSecondStart::listen(KcSingleApplication &app)
+KcSecondStart::KcSecondStart(KcSingleApplication &app)
 {
-    QObject::connect(&app, &KcSingleApplication::messageReceived, KcCoreEngine::instance(),
-                     [](const QString &message) {
-                         const QStringList paths = openedPaths(message);
-                         if (!paths.isEmpty())
-                             KcCoreEngine::instance()->openPaths(paths);
-                     });
+    QObject::connect(&app, &KcSingleApplication::messageReceived, &app, [this](const QString &message) {
+        const QStringList paths = openedPaths(message);
+        if (!paths.isEmpty())
+            take(paths);
+    });
+}
+
+void KcSecondStart::take(const QStringList &paths)
+{
+    // A message can arrive while a start-up box runs its own event loop,
+    // before the core engine has started.
+    if (engineReady)
+        KcCoreEngine::instance()->openPaths(paths);
+    else
+        held << paths;
+}
+
+void KcSecondStart::ready()
+{
+    engineReady = true;
+    if (!held.isEmpty())
+        KcCoreEngine::instance()->openPaths(std::exchange(held, {}));
 }
 
 QString KcSecondStart::openMessage(const QStringList &paths)

@@ -6,24 +6,35 @@
 class KcSingleApplication;
 
 // What a second start of the player does: it asks the running player to come
-// to the front ("activate") and then, in a second message, to open the
-// absolute paths of its file and folder arguments, as the running player does
-// with its own command line. GUI thread only.
+// to the front ("activate") and then, in a second message, to open its
+// arguments, as the running player does with its own command line. GUI
+// thread only.
 class KcSecondStart
 {
 public:
     // From the new process: both messages within 5000 ms in all; false when
     // the running player did not answer. Arguments resolve against the
-    // current folder; those naming nothing are dropped.
+    // current folder without being looked at (the running player looks, and
+    // tells what names nothing); http and https addresses go as they are.
     static bool handOver(KcSingleApplication &app, const QStringList &arguments);
-    // In the running player: opens the paths of every message that carries
-    // some, through the core engine.
-    static void listen(KcSingleApplication &app);
+
+    // In the running player, from before the start-up on: the paths of every
+    // message that carries some are held until ready(), then opened through
+    // the core engine as they come.
+    explicit KcSecondStart(KcSingleApplication &app);
+    // The core engine has started: held paths are opened now.
+    void ready();
 
     // The message that carries paths, and the paths of a message (empty for
     // any other message).
     static QString openMessage(const QStringList &paths);
     static QStringList openedPaths(const QString &message);
+
+private:
+    void take(const QStringList &paths);
+
+    bool engineReady = false;
+    QStringList held;
 };
 
 #endif // KCSECONDSTART_H

@@ -107,6 +107,9 @@ int main(int argc, char *argv[])
         KcModalBoxRecorder::install(modalBoxLog);
     // From here on SIGTERM, SIGINT and SIGHUP quit through aboutToQuit().
     app.quitOnTerminationSignals();
+    // What later starts hand over is taken from now on, and opened once the
+    // core engine runs.
+    KcSecondStart secondStart(app);
     KcLogger::info(GeneralLog, QStringLiteral("Running with arguments: ") +
                                    QCoreApplication::arguments().join(QLatin1Char(' ')));
 
@@ -144,7 +147,7 @@ int main(int argc, char *argv[])
         return failure;
     KcLogger::info(GeneralLog, QStringLiteral("Interface built"));
     startup.startPlayback(firstRun, launchDirectory);
-    KcSecondStart::listen(app);
+    secondStart.ready();
 
     return app.exec();
 }

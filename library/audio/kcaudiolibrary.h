@@ -92,9 +92,12 @@ class KcTrackWriter;
 //   while it is held.
 // - Saves run on the calling thread in a write transaction; the database's
 //   writer mutex orders them and the ids they assign.
-// - `tagReaderMutex` guards the tag reader: a job holds it from choosing the
-//   reader to closing it, and setTagReader takes it, so a replaced reader
-//   is never used again once setTagReader returned.
+// - `tagReaderMutex` guards only the tag reader's pointer: a job takes the
+//   reader under it and reads the file without it (the reader answers
+//   several threads at once), so swapping the reader never waits for a
+//   read. A replaced reader is not taken again; a job still reading through
+//   it keeps its engine's library loaded, because jobs hold the plug-ins
+//   (the provider acquire/release pair) while they read.
 // - `workers`, `pendingTracks` and the job slots belong to the GUI thread.
 // - The text decoder and the provider source are set once at start-up,
 //   before the first job.
@@ -137,8 +140,9 @@ public:
     // string for none); any thread.
     QString decode(const char *text, int length) const;
     // How jobs reach the loaded track providers (kind 32): acquire answers
-    // them and keeps them loaded until the matching release. Without a
-    // source, jobs find no provider.
+    // them and keeps them, the detectors and the sound engine (whose tag
+    // reader jobs use) loaded until the matching release. Without a source,
+    // jobs find no provider.
     void setTrackProviders(const ProviderAcquire &acquire, const ProviderRelease &release);
 
     // Creates and stores a radio-station track; null when it cannot be stored.
@@ -192,8 +196,10 @@ public:
 
     // The sound engine's tag reader, which jobs ask for technical values;
     // set by the core engine on every engine change, not owned, may be null.
-    // Returns once no job uses the previous reader any more: from then on
-    // the previous engine may be unloaded.
+    // Returns at once, also while a job still reads a file through the
+    // previous reader; jobs take the new one from their next file on. The
+    // previous engine stays loaded until such jobs end, since they hold the
+    // plug-ins (setTrackProviders).
     void setTagReader(sdk::library::audio::KiAudioTagReader *reader);
     sdk::library::audio::KiAudioTagReader *tagReader() const;
 

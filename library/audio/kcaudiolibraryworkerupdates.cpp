@@ -138,8 +138,11 @@ void KcAudioLibraryWorker::completeFromReader(const QSharedPointer<KiAudioTrack>
 {
     if (isComplete(track))
         return;
-    QMutexLocker locker(&library->tagReaderMutex);
-    KiAudioTagReader *tagReader = library->reader;
+    // Taken under the lock, read without it: the read may wait on a file
+    // for long, and the GUI thread swaps the reader under the same lock.
+    // The engine that owns the reader keeps its library while this job
+    // holds the plug-ins (KcPluginManager::beginPluginUse).
+    KiAudioTagReader *tagReader = library->tagReader();
     if (!tagReader)
         return;
     tagReader->setFileName(track->file());

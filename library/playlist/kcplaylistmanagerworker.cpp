@@ -47,9 +47,8 @@ void KcPlaylistManagerWorker::run()
 {
     {
         const std::lock_guard locker(m_mutex);
-        m_thread = pthread_self();
         if (interruption.loadRelaxed() == 0)
-            KcBackgroundPriority::enter("KcPlaylistManagerWorker::run");
+            m_thread = KcBackgroundPriority::enter("KcPlaylistManagerWorker::run");
     }
     if (save()) {
         saved.storeRelease(1);

@@ -1,6 +1,7 @@
 #ifndef KCPLAYLISTMANAGERWORKER_H
 #define KCPLAYLISTMANAGERWORKER_H
 
+#include "common/kcbackgroundpriority.h"
 #include "library/db/kcdatabase.h"
 #include "sdk/playlist/kiplaylist.h"
 
@@ -108,7 +109,7 @@ private:
 
     QAtomicInt interruption;
     // The thread's id while run() has not returned; guarded by m_mutex.
-    std::optional<pthread_t> m_thread;
+    std::optional<KcBackgroundPriority::Thread> m_thread; // while at the background class
     std::condition_variable m_wake;
     std::optional<kdb::KeDbCause> m_failing; // worker thread only
     bool m_refusalReported = false;          // worker thread only

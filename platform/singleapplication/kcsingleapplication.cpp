@@ -1,10 +1,11 @@
 #include "platform/singleapplication/kcsingleapplication.h"
 
+#include "platform/singleapplication/kcmessagelistener.h"
+
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -19,10 +20,6 @@ Q_LOGGING_CATEGORY(lcSingleApplication, "kestrella.singleapplication")
 
 namespace
 {
-// A message travels as a 32-bit big-endian length and its UTF-8 bytes; the
-// receiver answers one acknowledgement byte.
-constexpr char Ack = 0x06;
-constexpr quint32 MaxMessageBytes = 1 << 20;
 // Longest socket path that fits struct sockaddr_un with room to spare.
 constexpr int MaxSocketPath = 100;
 
@@ -78,21 +75,28 @@ KcSingleApplication::~KcSingleApplication()
 {
     // The socket goes before the lock: closing the server removes its socket
     // file, which by then could belong to the next instance that took the
-    // released lock.
-    delete server;
+    // released lock. The listener only talks to local sockets: its thread
+    // ends at once.
+    if (listenerThread) {
+        listenerThread->quit();
+        listenerThread->wait();
+    }
 }
 
 void KcSingleApplication::startServer()
 {
-    QLocalServer::removeServer(socketName);
-    server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(socketName)) {
-        qCWarning(lcSingleApplication).noquote() << "KcSingleApplication::startServer: cannot listen on"
-                                                 << socketName << ":" << server->errorString();
-        return;
-    }
-    connect(server, &QLocalServer::newConnection, this, &KcSingleApplication::onNewConnection);
+    listenerThread = new QThread(this);
+    listenerThread->setObjectName(QStringLiteral("KcMessageListener"));
+    auto *listener = new KcMessageListener(socketName);
+    listener->moveToThread(listenerThread);
+    connect(listenerThread, &QThread::started, listener, &KcMessageListener::listen);
+    connect(listenerThread, &QThread::finished, listener, &QObject::deleteLater);
+    connect(listener, &KcMessageListener::messageReceived, this, [this](const QString &message) {
+        Q_EMIT messageReceived(message);
+        if (activateOnMessage)
+            activateWindow();
+    });
+    listenerThread->start();
 }
 
 bool KcSingleApplication::isRunning() const
@@ -127,36 +131,7 @@ bool KcSingleApplication::sendMessage(const QString &message, int timeout)
             return false;
     }
     char ack = 0;
-    return socket.getChar(&ack) && ack == Ack;
-}
-
-void KcSingleApplication::onNewConnection()
-{
-    while (QLocalSocket *socket = server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() < 4)
-                return;
-            quint32 size = 0;
-            QDataStream(socket->peek(4)) >> size;
-            if (size > MaxMessageBytes) {
-                socket->abort();
-                return;
-            }
-            if (socket->bytesAvailable() < qint64(4 + size))
-                return;
-            socket->skip(4);
-            const QString message = QString::fromUtf8(socket->read(size));
-            socket->putChar(Ack);
-            socket->flush();
-            qCDebug(lcSingleApplication).noquote() << "KcSingleApplication: message received:" << message;
-            Q_EMIT messageReceived(message);
-            if (activateOnMessage)
-                activateWindow();
-        });
-        if (socket->bytesAvailable() > 0)
-            Q_EMIT socket->readyRead();
-    }
+    return socket.getChar(&ack) && ack == KcMessageListener::Ack;
 }
 
 void KcSingleApplication::setActivationWindow(QWidget *w, bool activate)

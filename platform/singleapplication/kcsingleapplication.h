@@ -13,6 +13,10 @@
 // left by a crashed instance (kill -9) is recognised by its process id and
 // taken over; the stale socket is removed before listening.
 //
+// Messages are read and acknowledged on a thread of their own
+// (KcMessageListener), so a second start is answered while the GUI thread
+// is busy; messageReceived reaches the GUI thread queued, in order.
+//
 // Failures: when the lock cannot be taken for another reason than a running
 // instance (for example an unwritable folder, or a private folder that
 // belongs to someone else), the application runs as the primary instance
@@ -24,7 +28,7 @@
 
 #include <memory>
 
-class QLocalServer;
+class QThread;
 class QLockFile;
 class QWidget;
 
@@ -47,7 +51,8 @@ public:
     void setActivationWindow(QWidget *window, bool activateOnMessage = true);
 
 Q_SIGNALS:
-    // A message from another instance of this id.
+    // A message from another instance of this id; emitted on the GUI thread,
+    // once its event loop runs.
     void messageReceived(const QString &message);
 
 public Q_SLOTS:
@@ -56,16 +61,13 @@ public Q_SLOTS:
     // refuse the focus.
     void activateWindow();
 
-private Q_SLOTS:
-    void onNewConnection();
-
 private:
     void startServer();
 
     QString socketName;
     std::unique_ptr<QLockFile> lock;
     bool otherRunning = false;
-    QLocalServer *server = nullptr;
+    QThread *listenerThread = nullptr; // runs the KcMessageListener
     QPointer<QWidget> window;
     bool activateOnMessage = false;
 };

@@ -37,6 +37,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace library::audio;
@@ -145,13 +146,14 @@ public:
     std::function<void(const QSharedPointer<KiAudioTrack> &)> info;
     QAtomicInt finished;
     QSet<const KiAudioTrack *> seen;
-    // Calls made on a thread not at the background class.
+    // Calls made on a thread not at the background class, or weighing as
+    // much as a thread at the normal class.
     QAtomicInt foreground;
 
 private:
     void noteClass()
     {
-        if (sched_getscheduler(0) != SCHED_BATCH)
+        if (sched_getscheduler(0) != SCHED_BATCH || ::getpriority(PRIO_PROCESS, id_t(::gettid())) <= 0)
             foreground.ref();
     }
     void record(const QString &file)
@@ -196,6 +198,32 @@ public:
 
     int lengthValue = 0;
     std::atomic<int> opened{0};
+
+private:
+    QString name;
+};
+
+// A tag reader whose file never answers until the test lets it go.
+class StuckTagReader final : public KiAudioTagReader
+{
+public:
+    const QString &fileName() const override { return name; }
+    void setFileName(const QString &file) override
+    {
+        name = file;
+        entered.release();
+        gate.acquire();
+    }
+    QString textTag1() override { return QString(); }
+    QString textTag2() override { return QString(); }
+    int length() override { return 0; }
+    int bitRate() override { return 0; }
+    int sampleRate() override { return 0; }
+    int channels() override { return 0; }
+    void close() override {}
+
+    QSemaphore entered;
+    QSemaphore gate;
 
 private:
     QString name;
@@ -953,11 +981,13 @@ private Q_SLOTS:
     }
 
     // Every thread of a job (its own, the readers of an addition) runs at the
-    // background class, which gets its share of a busy processor, never at
-    // SCHED_IDLE, where a busy machine leaves it standing.
+    // background class and weighs less than the GUI thread, but gets its share
+    // of a busy processor, never at SCHED_IDLE, where a busy machine leaves it
+    // standing. The thread that started the job keeps its class and weight.
     void jobThreadsRunInTheBackground()
     {
         const int ownClass = sched_getscheduler(0);
+        const int ownNice = ::getpriority(PRIO_PROCESS, id_t(::gettid()));
         FakeProvider mp3({QStringLiteral("*.mp3")});
         use({&mp3});
         const QStringList files =
@@ -972,6 +1002,7 @@ private Q_SLOTS:
         QVERIFY(!mp3.seen.isEmpty());
         QCOMPARE(mp3.foreground.loadAcquire(), 0);
         QCOMPARE(sched_getscheduler(0), ownClass);
+        QCOMPARE(::getpriority(PRIO_PROCESS, id_t(::gettid())), ownNice);
     }
 
     // A tag job lets go of the tag reader it was reading through once the
@@ -997,6 +1028,38 @@ private Q_SLOTS:
         QVERIFY(finished.wait(kJobWaitMs));
         QCOMPARE(old.opened.load(), 1);
         QCOMPARE(library->tagReader(), &reader);
+    }
+
+    // A read through the tag reader that never returns (a file on a mount
+    // that stopped answering) holds nothing the GUI thread waits for: the
+    // reader is swapped while the read still waits. A watchdog lets the
+    // read go after a while, so that a swap that waits fails, not hangs.
+    void swappingTheReaderDoesNotWaitForARead()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        StuckTagReader stuck;
+        library->setTagReader(&stuck);
+        KdAudioTracks tracks{library->createTrack(makeFiles(QStringLiteral("stuck"), {"a.ape"}).first(), 0)};
+        QSignalSpy finished(library, &KcAudioLibrary::updateTagsFinished);
+        library->updateTracksTags(tracks);
+        QVERIFY(stuck.entered.tryAcquire(1, kJobWaitMs));
+        QSemaphore swapped;
+        std::atomic<bool> watchdogFired{false};
+        std::thread watchdog([&] {
+            if (!swapped.tryAcquire(1, kctest::waitMs(10000)))
+                watchdogFired = true;
+            stuck.gate.release();
+        });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        library->setTagReader(&reader);
+        const qint64 took = elapsed.elapsed();
+        swapped.release();
+        watchdog.join();
+        QVERIFY2(!watchdogFired, qPrintable(QStringLiteral("the swap waited %1 ms for the read").arg(took)));
+        QCOMPARE(library->tagReader(), &reader);
+        QVERIFY(finished.wait(kJobWaitMs));
     }
 
     void merge_data()

@@ -406,6 +406,18 @@
             <numerusform>Пропущено %n файлов, не звук или повреждённые, первый %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Cannot open %1: the station cannot be added</source>
+        <translation>Не удалось открыть %1: станцию нельзя добавить</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cannot open %1: its disk or network share does not answer</source>
+        <translation>
+            <numerusform>Не удалось открыть %1: диск или сетевой ресурс не отвечает</numerusform>
+            <numerusform>Не удалось открыть %1: диски или сетевые ресурсы не отвечают</numerusform>
+            <numerusform>Не удалось открыть %1: диски или сетевые ресурсы не отвечают</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>KcDatabaseRecovery</name>

@@ -3,8 +3,10 @@
 // titles, statistics and the settings it applies.
 #include "storedplaylist.h"
 
+#include "common/kcfilesystempool.h"
 #include "core/kccoreengine.h"
 #include "core/kcfailurenotices.h"
+#include "core/kcpathcheck.h"
 #include "core/kcplayersettings.h"
 #include "host/kclanguagemanager.h"
 #include "host/kcpluginmanager.h"
@@ -14,16 +16,20 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/keplaybackmode.h"
 #include "sdk/library/audio/kiaudiotrack.h"
+#include "sdk/library/ketracktype.h"
 #include "sdk/playlist/kiplaylist.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/fakesoundengine.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kctesttime.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <map>
 #include <memory>
@@ -82,6 +88,20 @@ class TestKcCoreEngine : public QObject
     }
 
     void tick() { QMetaObject::invokeMethod(core, "slotTimeout", Qt::DirectConnection, Q_ARG(ulong, 1)); }
+
+    // Opens paths as the command line does, and waits until the file
+    // system has answered (off this thread) and the answer was taken; no
+    // other queued call is delivered meanwhile.
+    void openPaths(const QStringList &paths)
+    {
+        core->openPaths(paths);
+        QDeadlineTimer deadline(kctest::waitMs(10000));
+        while (KcFileSystemPool::instance().pendingJobs() > 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+        QCOMPARE(KcFileSystemPool::instance().pendingJobs(), 0);
+        for (KcPathCheck *check : core->findChildren<KcPathCheck *>())
+            QCoreApplication::sendPostedEvents(check, QEvent::MetaCall);
+    }
 
     void playFirst()
     {
@@ -746,7 +766,7 @@ private Q_SLOTS:
         manager->createAudioPlaylist(QStringLiteral("Other"));
         manager->setSelectedPlaylist(shown);
         QSignalSpy errors(core, &KcCoreEngine::signalError);
-        core->openPaths({dir.filePath("folder")});
+        openPaths({dir.filePath("folder")});
         const ulong earlier = manager->playlists().lastKey();
         ulong later = ulong(-1);
         if (scenario == QLatin1String("closed")) {
@@ -755,7 +775,7 @@ private Q_SLOTS:
             // The user looks at the earlier one while it reads.
             if (scenario == QLatin1String("later nothing"))
                 manager->setSelectedPlaylist(earlier);
-            core->openPaths({file("b.mp3")});
+            openPaths({file("b.mp3")});
             later = manager->playlists().lastKey();
             if (scenario == QLatin1String("earlier first"))
                 Q_EMIT manager->playlistItemAdded(earlier, arrived);
@@ -872,7 +892,7 @@ private Q_SLOTS:
         Q_EMIT manager->playlistItemAdded(manager->playlists().lastKey(), arrived);
         core->slotAddFiles({file("c.mp3")}, false, KcCoreEngine::ActionOpen);
         Q_EMIT manager->playlistItemAdded(manager->playlists().lastKey(), arrived);
-        core->openPaths({dir.filePath("folder"), file("d.mp3")});
+        openPaths({dir.filePath("folder"), file("d.mp3")});
         Q_EMIT manager->playlistItemAdded(manager->playlists().lastKey(), arrived);
         const QMap<ulong, QString> playlists = manager->playlists();
         QCOMPARE(playlists.values(), QStringList({"Tracks", "Temp"}));
@@ -930,7 +950,7 @@ private Q_SLOTS:
         if (names.contains(QStringLiteral("shares.m3u")))
             QVERIFY(shares.open(QIODevice::WriteOnly) && shares.write("smb://server/share/a.mp3\n") > 0);
         shares.close();
-        core->openPaths(paths);
+        openPaths(paths);
         // The player's clock sees the reading end.
         QTRY_VERIFY((tick(), errors.size() >= 1 && manager->playlists() == playlists));
         QCOMPARE(errors.size(), 1);
@@ -953,7 +973,7 @@ private Q_SLOTS:
         const auto playlists = manager->playlists();
         QSignalSpy errors(core, &KcCoreEngine::signalError);
         core->slotAddFiles({file("notes.txt"), file("cover.jpg")}, true, KcCoreEngine::ActionOpen);
-        core->openPaths({file("three.tta")});
+        openPaths({file("three.tta")});
         QCOMPARE(errors.size(), 2);
         QCOMPARE(errors.at(0).first().toString(),
                  QStringLiteral("Cannot play 2 files, the first notes.txt: the player does not support their "
@@ -994,12 +1014,26 @@ private Q_SLOTS:
         load({{file("a.mp3")}});
         playFirst();
         QSignalSpy errors(core, &KcCoreEngine::signalError);
-        core->openPaths({dir.filePath("gone.mp3"), dir.filePath("gone")});
+        openPaths({dir.filePath("gone.mp3"), dir.filePath("gone")});
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.at(0).first().toString(), QStringLiteral("Cannot open %1, %2: no such file or folder")
                                                       .arg(dir.filePath("gone.mp3"), dir.filePath("gone")));
         QCOMPARE(calls({"stop", "open"}), QStringList());
         QCOMPARE(engine->state(), int(StatePlaying));
+    }
+
+    // An address handed over (a second start) or on the command line is a
+    // station of the selected playlist, as Add station makes it.
+    void anAddressIsOpenedAsAStation()
+    {
+        load({{file("a.mp3")}});
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        openPaths({QStringLiteral("http://radio.example/stream")});
+        QCOMPARE(errors.size(), 0);
+        QCOMPARE(manager->itemCount(stored->playlistId), 2);
+        const Item station = manager->item(stored->playlistId, 1);
+        QCOMPARE(station->file(), QStringLiteral("http://radio.example/stream"));
+        QCOMPARE(int(station->type()), int(TrackTypeStream));
     }
 
     void theSameStreamTitleIsTakenOnce()

@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void unloadingTheActiveEngine();
     void detectorsFollowTheTextDecoder();
     void unloadStopsRunningLibraryJobs();
+    void unloadDoesNotWaitForAStuckJob_data();
+    void unloadDoesNotWaitForAStuckJob();
     void addonActionsLeaveTheMenus();
     void aLinkToALoadedAddonLeavesItAlone();
 
@@ -338,7 +341,6 @@ void TestKcPluginManager::unloadStopsRunningLibraryJobs()
 {
     manager->loadPlugins(110);
     std::atomic<bool> started = false;
-    std::atomic<bool> providerGone = false;
     bool goneDuringJob = true;
     bool asked = false;
     // A job that would run for a minute unless asked to wind up.
@@ -351,17 +353,63 @@ void TestKcPluginManager::unloadStopsRunningLibraryJobs()
         while (!stop.loadAcquire() && !deadline.hasExpired())
             QThread::msleep(1);
         asked = stop.loadAcquire() != 0;
-        goneDuringJob = providerGone || providers.size() != 1 || providers.first()->name().isEmpty();
+        // Still loaded: its library waits for this job.
+        goneDuringJob = providers.size() != 1 || providers.first()->name().isEmpty();
         manager->endPluginUse(&stop);
     });
     while (!started)
         QThread::msleep(1);
     QVERIFY(manager->unloadPlugin(providerId));
-    providerGone = true;
     job.join();
     QVERIFY(asked);
     QVERIFY(!goneDuringJob);
     QVERIFY(manager->plugins(PluginTypeTrackProvider).isEmpty());
+}
+
+void TestKcPluginManager::unloadDoesNotWaitForAStuckJob_data()
+{
+    QTest::addColumn<QUuid>("id");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("track provider") << providerId << int(PluginTypeTrackProvider);
+    QTest::newRow("encoding detector") << detectorId << int(PluginTypeEncodingDetector);
+    QTest::newRow("sound engine") << engineId << int(PluginTypeSoundEngine);
+}
+
+// A job stuck in a file read (it cannot heed its stop request) holds
+// neither the unloading nor the GUI thread: the plug-in leaves the table at
+// once, and stays usable until the job lets go. A watchdog
+// lets the job go after a while, so that an unloading that waits fails,
+// not hangs.
+void TestKcPluginManager::unloadDoesNotWaitForAStuckJob()
+{
+    QFETCH(QUuid, id);
+    QFETCH(int, kind);
+    manager->loadPlugins(110);
+    QSemaphore holding;
+    QSemaphore letGo;
+    std::atomic<bool> jobEnded = false;
+    QString nameAfterUnload;
+    std::thread job([&] {
+        QAtomicInt stop;
+        manager->beginPluginUse(&stop);
+        const QList<KiPlugin *> held = manager->plugins(kind);
+        holding.release();
+        letGo.tryAcquire(1, kctest::waitMs(10000));
+        nameAfterUnload = held.isEmpty() ? QString() : held.first()->name();
+        manager->endPluginUse(&stop);
+        jobEnded = true;
+    });
+    holding.acquire();
+    QVERIFY(manager->unloadPlugin(id));
+    const bool waited = jobEnded;
+    QVERIFY(!manager->isLoaded(id));
+    letGo.release();
+    job.join();
+    QVERIFY2(!waited, "the unloading waited for the job");
+    QVERIFY(!nameAfterUnload.isEmpty());
+    // Loaded again once the job let go of the one before.
+    QVERIFY(manager->enablePlugin(id));
+    QVERIFY(manager->isLoaded(id));
 }
 
 void TestKcPluginManager::addonActionsLeaveTheMenus()

@@ -45,11 +45,20 @@ class TestX11Desktop : public QObject
         return windows.value(0);
     }
 
+    // Starts the player and waits until its three windows are shown; when
+    // they are not, says what was shown and what the player logged.
     bool startWithSkin(const QStringList &arguments = {})
     {
         folder.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
-        return folder.start(arguments) &&
-               folder.waitFor([this] { return shownWindows().size() == 3; }, 60000);
+        if (!folder.start(arguments)) {
+            qWarning() << "the player did not start:" << folder.player()->errorString();
+            return false;
+        }
+        if (folder.waitFor([this] { return shownWindows().size() == 3; }, 60000))
+            return true;
+        qWarning() << "shown windows:" << shownWindows() << "boxes:" << folder.boxes();
+        qWarning().noquote() << "log:" << folder.logText();
+        return false;
     }
 
     // The screen's pixels in rect.

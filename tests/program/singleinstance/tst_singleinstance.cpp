@@ -2,11 +2,16 @@
 // over "activate" and leaves at once, a crashed instance does not block the
 // next start, and SIGTERM ends the player through its normal quit path.
 // Without XDG_RUNTIME_DIR the lock lives in a private folder of the user's.
+// A path on a mount that never answers holds neither the player nor its quit,
+// and what a second start cannot open is told as at the first start.
+#include "tests/fixtures/kcdeadmount.h"
 #include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/playerrunner.h"
+#include "tests/fixtures/programfolder.h"
 
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QLockFile>
 
 #include <signal.h>
@@ -18,6 +23,7 @@ const QByteArray Starting("Starting Kestrella");
 const QByteArray Running("Running with arguments: ");
 const QByteArray Activated("message received: activate");
 const QByteArray Quitting("CQuitProcessor::onAboutToQuit");
+const QByteArray InterfaceBuilt("Interface built");
 
 // The debug lines these tests wait for are off in a release build unless
 // asked for.
@@ -40,6 +46,8 @@ private Q_SLOTS:
     void sigtermQuitsCleanly();
     void withoutRuntimeFolderAPrivateOneIsUsed();
     void anInstanceThatDoesNotAnswerIsReported();
+    void aPathOnADeadMountHoldsNothing();
+    void whatASecondStartCannotOpenIsTold();
 };
 
 namespace
@@ -160,6 +168,99 @@ void TestSingleInstance::anInstanceThatDoesNotAnswerIsReported()
     const QByteArray said("holds the instance lock but did not answer");
     QVERIFY2(runner.output(player).contains(said), runner.output(player).constData());
     QVERIFY(runner.logText().contains(said));
+}
+
+namespace
+{
+// Starts the player of folder a second time, from its "music" folder, and
+// waits until it has handed its arguments over and ended.
+bool handOver(ProgramFolder &folder, const QStringList &arguments, QByteArray &printed)
+{
+    QProcess second;
+    second.setProcessEnvironment(folder.player()->processEnvironment());
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.setWorkingDirectory(folder.path(QStringLiteral("music")));
+    second.start(folder.path(QStringLiteral("program/kestrella")), arguments);
+    const bool ended = second.waitForFinished(kctest::waitMs(60000));
+    printed = second.readAll();
+    return ended && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+}
+} // namespace
+
+void TestSingleInstance::aPathOnADeadMountHoldsNothing()
+{
+    KcDeadMount mount;
+    if (!mount.isValid())
+        QSKIP(qPrintable(QStringLiteral("no dead mount here: ") + mount.error()));
+    ProgramFolder folder;
+    QVERIFY(folder.make({}));
+    folder.launcher = mount.enter();
+    QVERIFY(folder.start({mount.path() + QStringLiteral("/song.mp3")}));
+    QVERIFY2(folder.waitFor([&] { return folder.logText().contains(InterfaceBuilt); }, 60000),
+             folder.logText().constData());
+
+    // The player answers a second start while its path hangs in the kernel.
+    QByteArray printed;
+    QVERIFY2(handOver(folder, {}, printed), printed.constData());
+    QVERIFY2(!printed.contains("did not answer"), printed.constData());
+    // The dead path is given up after a bounded wait, and told.
+    QVERIFY2(
+        folder.waitFor(
+            [&] { return folder.logText().contains("did not answer: " + QFile::encodeName(mount.path())); },
+            60000),
+        folder.logText().constData());
+    // And the player still takes what a second start hands over.
+    const QString missing = folder.path(QStringLiteral("music/nosuch.mp3"));
+    QVERIFY2(handOver(folder, {QStringLiteral("nosuch.mp3")}, printed), printed.constData());
+    QVERIFY2(folder.waitFor(
+                 [&] {
+                     return folder.logText().contains("no such file or folder: " +
+                                                      QFile::encodeName(missing));
+                 },
+                 60000),
+             folder.logText().constData());
+
+    // SIGTERM ends it within 5 s, with the stat still waiting on the mount.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ::kill(pid_t(folder.player()->processId()), SIGTERM);
+    QVERIFY2(folder.player()->waitForFinished(kctest::waitMs(5000)), folder.player()->readAll().constData());
+    QCOMPARE(folder.player()->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(folder.player()->exitCode(), 0);
+    qInfo("ended %lld ms after SIGTERM", elapsed.elapsed());
+}
+
+// A file that names nothing and an address, handed to a running player: the
+// missing file is named as at the first start, the address becomes a
+// station of the selected playlist.
+void TestSingleInstance::whatASecondStartCannotOpenIsTold()
+{
+    ProgramFolder folder;
+    QVERIFY(folder.make({}));
+    QVERIFY(folder.start());
+    QVERIFY(folder.waitFor([&] { return folder.logText().contains(InterfaceBuilt); }, 60000));
+    QByteArray printed;
+    QVERIFY2(handOver(folder, {QStringLiteral("nosuch.mp3"), QStringLiteral("http://radio.invalid/stream")},
+                      printed),
+             printed.constData());
+    const QString missing = folder.path(QStringLiteral("music/nosuch.mp3"));
+    QVERIFY2(folder.waitFor(
+                 [&] {
+                     return folder.logText().contains("no such file or folder: " +
+                                                      QFile::encodeName(missing));
+                 },
+                 60000),
+             folder.logText().constData());
+    QByteArray output;
+    QVERIFY2(folder.waitFor(
+                 [&] {
+                     folder.player()->waitForReadyRead(100);
+                     output += folder.player()->readAll();
+                     return output.contains("station added: http://radio.invalid/stream");
+                 },
+                 60000),
+             output.constData());
+    QCOMPARE(folder.quit(60000), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -1,0 +1,84 @@
+#include "core/kcpathcheck.h"
+
+#include "common/kcfilesystempool.h"
+#include "core/kccorelog.h"
+#include "sdk/kclocalfilename.h"
+
+#include <QTimer>
+
+#include <mutex>
+
+struct KcPathCheck::Mailbox {
+    std::mutex mutex;
+    KcPathCheck *check = nullptr; // null once the check is gone
+};
+
+void KcPathCheck::sort(const QStringList &absolutePaths, QObject *receiver, Done answer)
+{
+    auto *check = new KcPathCheck(absolutePaths, receiver, std::move(answer));
+    if (absolutePaths.isEmpty()) {
+        check->finish();
+        return;
+    }
+    for (int index = 0; index < absolutePaths.size(); ++index) {
+        const QString path = absolutePaths.at(index);
+        KcFileSystemPool::instance().start(path, [mailbox = check->mailbox, path, index] {
+            const Kind kind = KcLocalFileName::isDir(path)    ? Kind::Folder
+                              : KcLocalFileName::isFile(path) ? Kind::File
+                                                              : Kind::Missing;
+            const std::lock_guard locker(mailbox->mutex);
+            if (KcPathCheck *target = mailbox->check)
+                QMetaObject::invokeMethod(
+                    target, [target, index, kind] { target->answered(index, kind); }, Qt::QueuedConnection);
+        });
+    }
+    QTimer::singleShot(AnswerTime, check, [check] {
+        if (!check->finished)
+            qCWarning(lcCore).noquote() << "KcPathCheck: no answer within" << AnswerTime.count() << "ms";
+        check->finish();
+    });
+}
+
+KcPathCheck::KcPathCheck(const QStringList &absolutePaths, QObject *receiver, Done answer)
+    : QObject(receiver), paths(absolutePaths), open(int(absolutePaths.size())), done(std::move(answer)),
+      mailbox(std::make_shared<Mailbox>())
+{
+    kinds.resize(size_t(paths.size()));
+    mailbox->check = this;
+}
+
+KcPathCheck::~KcPathCheck()
+{
+    const std::lock_guard locker(mailbox->mutex);
+    mailbox->check = nullptr;
+}
+
+void KcPathCheck::answered(int index, Kind kind)
+{
+    if (finished)
+        return;
+    kinds[size_t(index)] = kind;
+    if (--open == 0)
+        finish();
+}
+
+void KcPathCheck::finish()
+{
+    if (finished)
+        return;
+    finished = true;
+    Result result;
+    for (int index = 0; index < paths.size(); ++index) {
+        const std::optional<Kind> kind = kinds[size_t(index)];
+        if (!kind)
+            result.silent << paths.at(index);
+        else if (*kind == Kind::Folder)
+            result.folders << paths.at(index);
+        else if (*kind == Kind::File)
+            result.files << paths.at(index);
+        else
+            result.missing << paths.at(index);
+    }
+    deleteLater();
+    done(result);
+}

@@ -1,0 +1,61 @@
+#ifndef KCPATHCHECK_H
+#define KCPATHCHECK_H
+
+#include <QObject>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Sorts paths named by the user (the command line, a second start) into
+// folders, files and paths that name nothing, without touching the file
+// system on the calling thread: each path is looked at by a job of the
+// file-system pool (KcFileSystemPool). A path that has not answered after
+// AnswerTime (a network share or a mount that stopped answering) is given up
+// as silent; its job stays behind in the pool, which a quit never waits for.
+//
+// A check is a child of its receiver, on the GUI thread, and deletes itself
+// once answered. Locking: the jobs share a mailbox with the check; its mutex
+// guards only the pointer to the check, which the check clears when it goes,
+// and is held by a job just to post its answer to the check.
+class KcPathCheck : public QObject
+{
+    Q_OBJECT
+public:
+    struct Result {
+        QStringList folders;
+        QStringList files;
+        QStringList missing;
+        QStringList silent; // did not answer within AnswerTime
+    };
+    using Done = std::function<void(const Result &)>;
+
+    static constexpr std::chrono::milliseconds AnswerTime{5000};
+
+    // Looks at every absolute path and calls answer once, on this thread,
+    // with the paths sorted in their order: when all answered, else after
+    // AnswerTime. Nothing is called when receiver goes first.
+    static void sort(const QStringList &absolutePaths, QObject *receiver, Done answer);
+
+    ~KcPathCheck() override;
+
+private:
+    enum class Kind { Folder, File, Missing };
+    struct Mailbox;
+
+    KcPathCheck(const QStringList &absolutePaths, QObject *receiver, Done answer);
+    void answered(int index, Kind kind);
+    void finish();
+
+    QStringList paths;
+    std::vector<std::optional<Kind>> kinds; // empty while a path has not answered
+    int open = 0;
+    bool finished = false;
+    Done done;
+    std::shared_ptr<Mailbox> mailbox;
+};
+
+#endif // KCPATHCHECK_H
