@@ -131,10 +131,15 @@ bool setIconicThumbnail(HWND, HBITMAP)
 
 bool makePrivateFolder(const QString &path)
 {
-    if (QFileInfo(path).isDir())
-        return true;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {
+    };
+    // Others lose their access; the owner's own bits stay as the user set
+    // them (a folder made read-only stays read-only).
+    if (::stat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        return (status.st_mode & 077) == 0 || ::chmod(name.constData(), status.st_mode & 07700) == 0;
     const QString parent = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(parent))
         return false;
-    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || QFileInfo(path).isDir();
+    return ::mkdir(name.constData(), 0700) == 0 || QFileInfo(path).isDir();
 }

@@ -56,8 +56,9 @@ QRect rectFromMargins(const QMargins &margins);
 bool isSafeRelativePath(const QString &path);
 
 // Makes the folder path (and missing parents) for the user's own data,
-// readable by its owner only (0700). A folder that exists keeps the modes
-// its user gave it. False when it cannot be made.
+// readable by its owner only (0700). A folder that exists is closed to
+// others and keeps the owner's modes its user gave it (read-only stays
+// read-only). False when it cannot be made.
 bool makePrivateFolder(const QString &path);
 
 // Iconic thumbnails of the task bar do not exist here: both answer false and

@@ -194,8 +194,9 @@ private Q_SLOTS:
     // read while the check runs, but no write passes before its verdict,
     // and none after a damaged one.
     void writesWaitForTheVerdict();
-    // A file or folder the user made read-only is refused and left as it is;
-    // a writable one keeps its modes too.
+    // A file or folder the user made read-only is refused and left as the
+    // user made it (the data folder only closed to others); a writable
+    // file keeps its modes too.
     void keepsTheUsersModes_data();
     void keepsTheUsersModes();
 };
@@ -356,7 +357,7 @@ void TestKcDatabaseRecovery::keepsTheUsersModes()
     // The data folder as the program makes it at start.
     QVERIFY(makePrivateFolder(dataPath) || !opens);
     QCOMPARE(mode(path), fileMode);
-    QCOMPARE(mode(dataPath), folderMode);
+    QCOMPARE(mode(dataPath), folderMode & 0700);
     ::chmod(QFile::encodeName(dataPath).constData(), 0755);
 }
 

@@ -11,6 +11,7 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTest>
 #include <QThread>
@@ -281,15 +282,22 @@ private Q_SLOTS:
         QCOMPARE(folder.boxes(), QStringList(QStringLiteral("Error!\tAny skin not found!")));
     }
 
-    void anUnopenableDatabaseEndsTheProgram()
+    // Nothing of a database can be read (a folder stands in its place): the
+    // box names it and asks whether to start with an empty library; the
+    // recorded answer, No, ends the program and leaves the place as it was.
+    void anUnreadableDatabaseAsksAndNoEndsTheProgram()
     {
         QVERIFY(folder.make({kctree::testPlugins("/fake_soundengine.so")}, true));
-        QVERIFY(QDir().mkpath(dataPath() + QStringLiteral("/database.data")));
+        const QString database = dataPath() + QStringLiteral("/database.data");
+        QVERIFY(QDir().mkpath(database));
         QVERIFY(folder.start());
         QVERIFY(folder.player()->waitForFinished(kctest::waitMs(20000)));
         QCOMPARE(folder.player()->exitCode(), 3);
-        QCOMPARE(folder.boxes().size(), 1);
-        QVERIFY(folder.boxes().first().contains(dataPath() + QStringLiteral("/database.data")));
+        const QString box = folder.boxes().join(QLatin1Char('\n'));
+        QVERIFY2(box.startsWith(QStringLiteral("Damaged database\t")) && box.contains(database) &&
+                     box.contains(QStringLiteral("Start with an empty library?")),
+                 qPrintable(box));
+        QVERIFY(QFileInfo(database).isDir());
     }
 };
 
