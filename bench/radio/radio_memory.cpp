@@ -47,10 +47,11 @@ double residentMb()
 bool writeTone(const QString &file, int frequency, int seconds)
 {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=%2").arg(frequency).arg(seconds),
-                  "-ac", "2", "-c:a", "mp2", "-b:a", "128k", "-f", "mp2", file});
+    ffmpeg.start(
+        QStringLiteral("ffmpeg"),
+        {"-v", "error", "-y", "-f", "lavfi", "-i",
+         QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=%2").arg(frequency).arg(seconds), "-ac",
+         "2", "-c:a", "mp2", "-b:a", "128k", "-f", "mp2", file});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
 }
 
@@ -74,7 +75,8 @@ int main(int argc, char **argv)
     registerSoundEngineMetaTypes();
     const QStringList args = app.arguments();
     const bool files = args.contains(QStringLiteral("--files"));
-    const int seconds = args.size() > 1 && args[1] != QLatin1String("--files") ? std::max(35, args[1].toInt()) : 600;
+    const int seconds =
+        args.size() > 1 && args[1] != QLatin1String("--files") ? std::max(35, args[1].toInt()) : 600;
 
     QPluginLoader loader(kctree::bin("/plugins/bassengine.so"));
     auto *engine = dynamic_cast<KaSoundEnginePlugin *>(loader.instance());
@@ -127,7 +129,8 @@ int main(int argc, char **argv)
     });
     const auto openNext = [&] {
         opening = true;
-        engine->open(files ? playlist.at(opened % playlist.size()) : QString::fromLatin1(server->url("/stream")));
+        engine->open(files ? playlist.at(opened % playlist.size())
+                           : QString::fromLatin1(server->url("/stream")));
         ++opened;
     };
 
