@@ -6,10 +6,13 @@
 // one ends), for the same figures. Headless: uses the silent device unless
 // KC_AUDIO_DEVICE says otherwise. Needs ffmpeg for the MP2 tones.
 //
-// Lines: rss_minute_N_mb for every minute, rss_after_warmup_mb (30 s),
-// rss_end_mb, rss_growth_mb (end minus warm-up) and, for runs of more than
-// ten minutes, rss_spread_after_10min_mb (largest minus smallest sample from
-// minute 10 on, the end included).
+// Lines: rss_minute_N_mb and anon_minute_N_mb for every minute (resident
+// memory, and its anonymous part: the heap and the rings, without the pages
+// of mapped libraries, which the kernel drops and reads again as it likes),
+// rss_after_warmup_mb (30 s), rss_end_mb, rss_growth_mb (end minus warm-up)
+// and, for runs of more than ten minutes, rss_spread_after_10min_mb and
+// anon_spread_after_10min_mb (largest minus smallest sample from minute 10
+// on, the end included).
 
 #include "tests/platform/net/icytestserver.h"
 
@@ -31,16 +34,36 @@
 namespace
 {
 
-double residentMb()
+// A line of /proc/self/status in MB: "VmRSS:" or "RssAnon:".
+double statusMb(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
+}
+
+double residentMb()
+{
+    return statusMb("VmRSS:");
+}
+
+double anonymousMb()
+{
+    return statusMb("RssAnon:");
+}
+
+// Largest minus smallest sample from minute 10 on, and end.
+double spreadAfterTenMinutes(const QList<double> &minutes, double end)
+{
+    QList<double> late = minutes.mid(9);
+    late << end;
+    const auto [low, high] = std::minmax_element(late.begin(), late.end());
+    return *high - *low;
 }
 
 // An MP2 tone of seconds at frequency, written to file.
@@ -136,6 +159,7 @@ int main(int argc, char **argv)
 
     double warm = 0;
     QList<double> minutes;
+    QList<double> anonymous;
     QElapsedTimer clock;
     clock.start();
     QTimer tick;
@@ -148,7 +172,9 @@ int main(int argc, char **argv)
             warm = residentMb();
         if (clock.elapsed() >= qint64(minutes.size() + 1) * 60000) {
             minutes << residentMb();
+            anonymous << anonymousMb();
             std::printf("rss_minute_%lld_mb: %.1f\n", qlonglong(minutes.size()), minutes.last());
+            std::printf("anon_minute_%lld_mb: %.2f\n", qlonglong(anonymous.size()), anonymous.last());
             std::fflush(stdout);
         }
         if (clock.elapsed() >= qint64(seconds) * 1000)
@@ -159,6 +185,7 @@ int main(int argc, char **argv)
     app.exec();
 
     const double end = residentMb();
+    const double anonymousEnd = anonymousMb();
     const bool playing = engine->state() == StatePlaying;
     engine->stop();
     engine->release();
@@ -170,11 +197,10 @@ int main(int argc, char **argv)
     std::printf("rss_after_warmup_mb: %.1f\n", warm);
     std::printf("rss_end_mb: %.1f\n", end);
     std::printf("rss_growth_mb: %.2f\n", end - warm);
+    std::printf("anon_end_mb: %.2f\n", anonymousEnd);
     if (minutes.size() > 10) {
-        QList<double> late = minutes.mid(9);
-        late << end;
-        const auto [low, high] = std::minmax_element(late.begin(), late.end());
-        std::printf("rss_spread_after_10min_mb: %.2f\n", *high - *low);
+        std::printf("rss_spread_after_10min_mb: %.2f\n", spreadAfterTenMinutes(minutes, end));
+        std::printf("anon_spread_after_10min_mb: %.2f\n", spreadAfterTenMinutes(anonymous, anonymousEnd));
     }
     return 0;
 }
