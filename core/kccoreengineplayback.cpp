@@ -218,8 +218,11 @@ void KcCoreEngine::slotStop()
     if (playback.is(Phase::Awaiting))
         startPlaylistId = sdk::playlist::NoPlaylist;
     KaSoundEnginePlugin *engine = kccore::soundEngine();
+    // A stream that still shows as playing is stopped too, also one that
+    // ended without a word (its engine holds it, stopped), and one held
+    // paused: the display learns that nothing plays from the engine's stop.
     const bool busy = engine && (playback.is(Phase::Opening) || playback.is(Phase::Paused) ||
-                                 engine->state() != StateStopped);
+                                 engine->isOpened() || engine->state() != StateStopped);
     playback.stop();
     if (busy)
         engine->stop();

@@ -8,8 +8,7 @@ void KcPlaybackState::open(const Item &item, bool skipping)
         m_tried.clear();
         m_failures = 0;
     }
-    if (!m_tried.contains(item))
-        m_tried.append(item);
+    m_tried.insert(item);
     m_brokeOff = false;
     m_phase = Phase::Opening;
     m_item = item;

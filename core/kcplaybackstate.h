@@ -3,7 +3,7 @@
 
 #include "sdk/playlist/kiplaylistitem.h"
 
-#include <QList>
+#include <QSet>
 #include <QSharedPointer>
 
 // The phase the player's playback is in, the item it concerns and the pass
@@ -37,8 +37,8 @@ public:
     bool is(Phase phase) const { return m_phase == phase; }
     // The item being opened, played, ended or failed; null when stopped.
     const Item &item() const { return m_item; }
-    // The items the pass opened, in order.
-    const QList<Item> &tried() const { return m_tried; }
+    // The items the pass opened.
+    const QSet<Item> &tried() const { return m_tried; }
     // How many of them failed without becoming ready.
     int failures() const { return m_failures; }
     // Whether the last failure came after the item became ready (a station
@@ -79,7 +79,7 @@ private:
     Item m_counted;
     // It became ready paused and was not heard yet: its count is owed.
     bool m_unheard = false;
-    QList<Item> m_tried;
+    QSet<Item> m_tried;
     int m_failures = 0;
     bool m_brokeOff = false;
 };

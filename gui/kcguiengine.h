@@ -342,6 +342,11 @@ private:
     static QList<ElementBinding> controlBindings();
     static QList<ElementBinding> displayBindings();
 
+    // Play with nothing current (kcguiengineplaylist.cpp): the shown
+    // playlist's selected or first item starts, or the display says why
+    // nothing can.
+    void playShownPlaylist();
+
     // Menus and tray icon (kcguienginemenus.cpp).
     void createMenus();
     void setMenuSkin(KcSkinElement *element);

@@ -298,6 +298,12 @@ void KcGuiEngine::onButtonPlayPreviousTrack()
 
 void KcGuiEngine::onButtonPlayTrack()
 {
+    // Nothing current (a new start, a cleared playlist): the shown
+    // playlist's selected or first item.
+    if (!KcPlaylistManager::instance()->currentItem()) {
+        playShownPlaylist();
+        return;
+    }
     if (KcCoreEngine::instance()->slotPlay())
         selectActivePlaylist();
 }

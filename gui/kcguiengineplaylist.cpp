@@ -170,6 +170,21 @@ void KcGuiEngine::onRemoveCurrentTrackFromFileSystem()
     deletion.deleteFiles();
 }
 
+void KcGuiEngine::playShownPlaylist()
+{
+    KcPlaylistManager *manager = KcPlaylistManager::instance();
+    const ulong shown = manager->selectedPlaylist();
+    const auto *view = dynamic_cast<KcPlaylistWidget *>(skinWidget(SkinIdPlaylistMain));
+    const auto item = view ? view->itemToPlay() : manager->item(shown, 0);
+    if (!item) {
+        Q_EMIT signalShowCrepLineInfo(tr("There is nothing to play in this playlist"));
+        return;
+    }
+    if (shown != manager->activePlaylist())
+        manager->setActivePlaylist(shown);
+    KcCoreEngine::instance()->slotPlayTrack(item);
+}
+
 void KcGuiEngine::onAddToQuickFilter()
 {
     const QLineEdit *field = searchField(this);

@@ -240,6 +240,15 @@ QSharedPointer<sdk::playlist::KiPlaylistItem> KcPlaylistWidget::itemAt(const QMo
     return manager()->item(manager()->selectedPlaylist(), playlistRow(index));
 }
 
+QSharedPointer<sdk::playlist::KiPlaylistItem> KcPlaylistWidget::itemToPlay() const
+{
+    if (!isTrackList())
+        return {};
+    const QList<QPair<int, int>> runs = selectedRuns();
+    const QModelIndex index = proxy->index(runs.isEmpty() ? 0 : runs.first().first, 0);
+    return index.isValid() ? itemAt(index) : nullptr;
+}
+
 void KcPlaylistWidget::repaintRow(int row)
 {
     if (row < 0)

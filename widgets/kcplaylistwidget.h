@@ -90,6 +90,10 @@ public:
     QMenu *trackMenu() const { return contextMenu; }
     QMenu *folderMenu() const { return fileSystemMenu; }
     int shownType() const { return playlistType; }
+    // What Play starts when nothing is current: the topmost selected row of
+    // the shown track list, else its topmost row; null when it shows no
+    // track (empty, or a folder listing).
+    QSharedPointer<sdk::playlist::KiPlaylistItem> itemToPlay() const;
 
     // Opens a folder in the desktop's file manager; false when no program
     // to open it was found. Replaced by tests.

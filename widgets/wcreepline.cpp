@@ -186,10 +186,11 @@ void WCreepLine::setText(const QString &text)
         startMove();
         return;
     }
-    // The change waits for the end of the message or of the pause.
+    // The change waits for the end of the message or of the pause, which
+    // keep their time: a station that changes its title every second would
+    // otherwise hold the first title's pause, or a message, for good.
     savedText = text;
     textPending = true;
-    timer->start();
 }
 
 void WCreepLine::showQuickInfo(const QString &message)

@@ -29,9 +29,8 @@ class QTimer;
 // values in brackets is shortened instead, for 5 s: its values stay whole
 // and the words before them give way to an ellipsis. While a message shows
 // it is also the line's tooltip. A text set during a message or the entry
-// pause is kept and shown when it ends. Holding the mouse stops the line,
-// dragging moves the text sideways, releasing over it emits the click
-// signals.
+// pause is kept and shown when it ends; it does not make either last longer. Holding the mouse stops the
+// line, dragging moves the text sideways, releasing over it emits the click signals.
 //
 // It is in one State at a time: moving, showing a message, or pausing after
 // the entry. The one timer (child "creepTimer") fires once per start: the

@@ -128,7 +128,7 @@ public:
     // ahead without changing the history, the queue or the shuffle draw.
     // The next item passes over those among tried (KcPlayOrder::step).
     QSharedPointer<sdk::playlist::KiPlaylistItem>
-    nextItem(bool commit, const QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &tried = {});
+    nextItem(bool commit, const QSet<QSharedPointer<sdk::playlist::KiPlaylistItem>> &tried = {});
     QSharedPointer<sdk::playlist::KiPlaylistItem> previousItem(bool commit);
     // Sets the play mode (a value outside the enumeration acts as
     // sequential) and empties every playlist's history.
@@ -249,7 +249,7 @@ private:
     // Closes what the save workers and pending jobs would still do with items
     // being removed; called inside the removing write transaction.
     void discardPending(ulong playlistId, const QList<Item> &removed);
-    Item step(KcPlayOrder::Direction direction, bool commit, const QList<Item> &tried = {});
+    Item step(KcPlayOrder::Direction direction, bool commit, const QSet<Item> &tried = {});
     static QString toolTipText(const Item &item);
     // Emits playlistDataChanged for the playlists grown since the last
     // announcement; called before any other change of a list, so that

@@ -76,6 +76,7 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
     });
     if (!stored)
         return false;
+    KcPlayOrder::closeQueue(list);
     if (playlistId == activePlaylistId) {
         const int old = m_currentIndex;
         for (int index : std::as_const(rows)) {

@@ -7,7 +7,7 @@
 namespace playlist
 {
 
-KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit, const QList<Item> &tried)
+KcPlaylistManager::Item KcPlaylistManager::nextItem(bool commit, const QSet<Item> &tried)
 {
     return step(KcPlayOrder::Direction::Next, commit, tried);
 }
@@ -18,7 +18,7 @@ KcPlaylistManager::Item KcPlaylistManager::previousItem(bool commit)
 }
 
 KcPlaylistManager::Item KcPlaylistManager::step(KcPlayOrder::Direction direction, bool commit,
-                                                const QList<Item> &tried)
+                                                const QSet<Item> &tried)
 {
     const auto found = playlistItems.constFind(activePlaylistId);
     if (activePlaylistId == NoPlaylist || found == playlistItems.cend())

@@ -14,7 +14,7 @@ KcPlayOrder::KcPlayOrder(QObject *historyParent)
 }
 
 KcPlayOrder::Item KcPlayOrder::step(Direction direction, ulong id, const QList<Item> &items, int current,
-                                    bool commit, const QList<Item> &tried)
+                                    bool commit, const QSet<Item> &tried)
 {
     const bool forward = direction == Direction::Next;
     if (forward) {
@@ -53,7 +53,7 @@ KcPlayOrder::Item KcPlayOrder::takeQueued(const QList<Item> &items, bool commit)
 }
 
 KcPlayOrder::Item KcPlayOrder::pick(Direction direction, ulong id, const QList<Item> &items, int current,
-                                    bool commit, const QList<Item> &tried)
+                                    bool commit, const QSet<Item> &tried)
 {
     const bool forward = direction == Direction::Next;
     int position;
@@ -100,7 +100,7 @@ KcPlayOrder::Item KcPlayOrder::pick(Direction direction, ulong id, const QList<I
     return picked;
 }
 
-KcPlayOrder::Item KcPlayOrder::draw(const QList<Item> &items, const QList<Item> &tried)
+KcPlayOrder::Item KcPlayOrder::draw(const QList<Item> &items, const QSet<Item> &tried)
 {
     const auto drawable = [&tried](const Item &entry) { return entry->enabled() && !tried.contains(entry); };
     const auto count = std::count_if(items.cbegin(), items.cend(), drawable);
@@ -135,6 +135,21 @@ bool KcPlayOrder::enqueue(const QList<Item> &items, int index)
             ++number;
     items[index]->setQueue(number);
     return true;
+}
+
+void KcPlayOrder::closeQueue(const QList<Item> &items)
+{
+    QList<Item> queued;
+    for (const Item &entry : items) {
+        if (entry->queue() > 0)
+            queued.append(entry);
+    }
+    std::stable_sort(queued.begin(), queued.end(),
+                     [](const Item &a, const Item &b) { return a->queue() < b->queue(); });
+    for (qsizetype place = 0; place < queued.size(); ++place) {
+        if (queued[place]->queue() != place + 1)
+            queued[place]->setQueue(int(place + 1));
+    }
 }
 
 int KcPlayOrder::enabledCount(const QList<Item> &items, int current, int *position)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSharedPointer>
 
 namespace playlist
@@ -37,14 +38,20 @@ public:
     // that fail tries each once): the queue gives the turn to the next
     // queued item when committing, the history walks on, the play mode
     // steps on or draws among the others; null once every one is tried.
+    // Each step costs time linear in the playlist's length, however many
+    // items are tried.
     Item step(Direction direction, ulong id, const QList<Item> &items, int current, bool commit,
-              const QList<Item> &tried = {});
+              const QSet<Item> &tried = {});
     // A mode outside the enumeration acts as sequential; the histories of
     // the playlists ids are emptied.
     void setMode(KePlaybackMode mode, const QList<ulong> &ids);
     // Gives the item at index the next queue number; false for none there.
     // An item already queued keeps its number.
     static bool enqueue(const QList<Item> &items, int index);
+    // Numbers the queued items among items 1, 2, ... in their queue order:
+    // the queue closes up when an item leaves it (removed from its
+    // playlist), so that the next queued item's turn is the next one.
+    static void closeQueue(const QList<Item> &items);
 
 private:
     // The queued item whose turn it is (queue number 1); a commit moves
@@ -52,9 +59,9 @@ private:
     static Item takeQueued(const QList<Item> &items, bool commit);
     // By the play mode over the enabled items not among tried.
     Item pick(Direction direction, ulong id, const QList<Item> &items, int current, bool commit,
-              const QList<Item> &tried);
+              const QSet<Item> &tried);
     // A shuffle draw among the enabled items not among tried; null for none.
-    Item draw(const QList<Item> &items, const QList<Item> &tried);
+    Item draw(const QList<Item> &items, const QSet<Item> &tried);
     // The enabled items' count and the current position among them (-1 for
     // none; a disabled current item stands before the next enabled one).
     static int enabledCount(const QList<Item> &items, int current, int *position);

@@ -193,6 +193,7 @@ bool KcBassSoundEngine::open(const QString &location)
         BASS_StreamFree(m_stream);
     m_stream = 0;
     m_swapDsp = 0;
+    m_closedAfterPlaying.invalidate();
     m_equalizer.forgetHandles();
     ++m_generation;
     // A station still connecting or being probed is no longer wanted.
@@ -314,6 +315,7 @@ bool KcBassSoundEngine::stop()
     const bool stopped = BASS_ChannelStop(m_stream);
     m_stream = 0;
     m_swapDsp = 0;
+    m_closedAfterPlaying.invalidate();
     return stopped;
 }
 
@@ -591,18 +593,33 @@ void KcBassSoundEngine::poll()
 bool KcBassSoundEngine::endFailedStation()
 {
     // A station that stopped sending (or broke off) plays what it holds; it
-    // has failed once it stalls, or when it never started. One that ended
-    // its stream while playing plays out to its end.
-    const KcUrlFailure failure = kcUrlStreamFailure(m_stream);
+    // has failed once it stalls, or when it never started.
+    KcUrlFailure failure = kcUrlStreamFailure(m_stream);
     bool failed = failure == KcUrlFailure::Closed && newTrackPending;
     if (failure == KcUrlFailure::Stalled || failure == KcUrlFailure::NotAudio) {
         const int current = state();
         failed = current == StateStalled || current == StateStopped;
     }
+    // One that closed its stream after it played plays out what it holds,
+    // for the data-wait time at most (a pause does not count), and has then
+    // failed as well. The library frees a stream that played out, which
+    // then tells no failure any more: a played station whose stream is gone
+    // closed it, whether or not a tick saw the close before.
+    const bool played = !newTrackPending;
+    if (played && failure == KcUrlFailure::Closed && !m_closedAfterPlaying.isValid())
+        m_closedAfterPlaying.start();
+    const bool playedOut = played && BASS_ChannelGetPosition(m_stream, BASS_POS_BYTE) == QWORD(-1);
+    const bool waitedOut = m_closedAfterPlaying.isValid() && state() != StatePaused &&
+                           m_closedAfterPlaying.elapsed() >= m_settings->netReadTimeout;
+    const bool closedAfterPlaying = playedOut || waitedOut;
+    if (closedAfterPlaying) {
+        failure = KcUrlFailure::Closed;
+        failed = true;
+    }
     if (!failed)
         return false;
     stop();
-    KcBassStationFailure::report(m_location, failure, 0, connector);
+    KcBassStationFailure::report(m_location, failure, 0, connector, closedAfterPlaying);
     return true;
 }
 

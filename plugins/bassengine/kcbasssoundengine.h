@@ -9,6 +9,7 @@
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/kcpluginidentity.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -121,8 +122,9 @@ private:
     bool isCurrent(QObject *streamThread) const;
     // Asks every stream thread still running to give up before it connects.
     void interruptStreamThreads();
-    // Stops and reports a station whose download stopped, or ended before it
-    // could play; false when it goes on.
+    // Stops and reports a station whose download stopped, ended before it
+    // could play, or ended after it played and has played out (or waited
+    // the data-wait time); false when it goes on.
     bool endFailedStation();
 
     KcPluginInfo m_info;
@@ -152,6 +154,9 @@ private:
     KcUrlFailure m_failure = KcUrlFailure::None;
     int m_httpStatus = 0;
     bool tagsPending = false;
+    // Since when the station of the current stream is known to have closed
+    // its stream after it played; invalid otherwise.
+    QElapsedTimer m_closedAfterPlaying;
     quint64 m_generation = 0;
     QList<QPointer<KcCreateStreamThread>> m_streamThreads;
 };

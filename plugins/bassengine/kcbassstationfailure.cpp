@@ -51,17 +51,19 @@ QString KcBassStationFailure::message(KcUrlFailure failure, int httpStatus)
     return withStatus(tr(wordingOf(failure).message), failure, httpStatus);
 }
 
-QString KcBassStationFailure::reason(KcUrlFailure failure, int httpStatus)
+QString KcBassStationFailure::reason(KcUrlFailure failure, int httpStatus, bool played)
 {
+    if (played && failure == KcUrlFailure::Closed)
+        return QStringLiteral("closed by the station after it played");
     return withStatus(QString::fromLatin1(wordingOf(failure).reason), failure, httpStatus);
 }
 
 void KcBassStationFailure::report(const QString &location, KcUrlFailure failure, int httpStatus,
-                                  KcSoundEngineConnector &connector)
+                                  KcSoundEngineConnector &connector, bool played)
 {
     if (failure == KcUrlFailure::Aborted)
         return;
     qCWarning(lcBassEngine).noquote() << QStringLiteral("KcBassSoundEngine::poll: station %1 failed: %2")
-                                             .arg(location, reason(failure, httpStatus));
+                                             .arg(location, reason(failure, httpStatus, played));
     Q_EMIT connector.error(message(failure, httpStatus));
 }

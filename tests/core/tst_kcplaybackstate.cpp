@@ -71,7 +71,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(int(state.phase()), phase);
-        QCOMPARE(state.tried(), opened);
+        QCOMPARE(state.tried(), QSet<Item>(opened.cbegin(), opened.cend()));
         QCOMPARE(state.failures(), failures);
         QCOMPARE(state.brokeOff(), brokeOff);
     }

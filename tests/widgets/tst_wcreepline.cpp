@@ -6,6 +6,7 @@
 
 #include "skins/kccoloredfont.h"
 #include "skins/keskinproperty.h"
+#include "tests/fixtures/kctesttime.h"
 #include "widgets/wcreepline.h"
 
 #include <QMouseEvent>
@@ -230,6 +231,43 @@ private Q_SLOTS:
         fireTimer(line.get(), WCreepLine::SleepTime);
         ticks(line.get(), 3);
         QCOMPARE(line->textPosition().x(), WCreepLine::Margin - 3);
+    }
+
+    // A station that changes its title every second: the titles that come
+    // during the entry pause or a message wait, but do not make either last
+    // longer; the last of them shows when it ends.
+    void textsComingFastDoNotHoldAPauseOrAMessage_data()
+    {
+        QTest::addColumn<bool>("message");
+        QTest::newRow("entry pause") << false;
+        QTest::newRow("message") << true;
+    }
+    void textsComingFastDoNotHoldAPauseOrAMessage()
+    {
+        QFETCH(bool, message);
+        auto *timer = line->findChild<QTimer *>(QStringLiteral("creepTimer"));
+        QVERIFY(timer);
+        // Its remaining time to the millisecond.
+        timer->setTimerType(Qt::PreciseTimer);
+        line->setText(QStringLiteral("Song 1"));
+        ticks(line.get(), 40);
+        QCOMPARE(line->state(), WCreepLine::State::EntryPause);
+        if (message)
+            line->showQuickInfo(QStringLiteral("The disk is full."));
+        QVERIFY(timer->isActive());
+        const int interval = timer->interval();
+        for (int title = 2; title <= 4; ++title) {
+            QTest::qWait(100);
+            const int left = timer->remainingTime();
+            QVERIFY2(left < interval, qPrintable(QString::number(left)));
+            line->setText(QStringLiteral("Song %1").arg(title));
+            QVERIFY(timer->isActive());
+            QVERIFY2(timer->remainingTime() <= left, qPrintable(QString::number(timer->remainingTime())));
+        }
+        QVERIFY(line->text() != QStringLiteral("Song 4"));
+        QVERIFY(QTest::qWaitFor([&] { return !timer->isActive(); }, kctest::waitMs(interval + 5000)));
+        QCOMPARE(line->state(), WCreepLine::State::Moving);
+        QCOMPARE(line->text(), QStringLiteral("Song 4"));
     }
 
     void resumeDuringThePauseKeepsTheText()

@@ -196,6 +196,9 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegStreamDecoder::open(std::shared_ptr<KcB
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     format->probesize = kSourceProbeSize;
     format->max_analyze_duration = kSourceAnalyzeMicroseconds;
+    // A station cannot seek: it keeps no index of its packets' times, which
+    // would otherwise grow by some 0.9 kB a second up to FFmpeg's 1 MiB.
+    format->max_index_size = 0;
     // A stop ends the probe through the source (its reads fail); the clock
     // ends one that reads forever.
     decoder->m_probing = true;

@@ -1143,6 +1143,10 @@ Are you sure you want to continue?</source>
 
 Вы действительно хотите продолжить?</translation>
     </message>
+    <message>
+        <source>There is nothing to play in this playlist</source>
+        <translation>В этом плейлисте нечего воспроизводить</translation>
+    </message>
 </context>
 <context>
     <name>KcHotkeyModel</name>

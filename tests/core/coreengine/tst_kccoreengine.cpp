@@ -25,11 +25,14 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -518,6 +521,41 @@ private Q_SLOTS:
                      QStringList({"open(" + bad->file() + ")", "open(" + good->file() + ")"}));
             QCOMPARE(errors.size(), 1);
         }
+    }
+
+    // A Shuffle pass over a long playlist of which nothing plays tries each
+    // item once, and each of its steps takes time linear in the playlist:
+    // 3,000 items within a second, the event loop between them included.
+    void longShufflePassIsLinearPerStep()
+    {
+        const int count = 3000;
+        QList<StoredPlaylist::Track> tracks;
+        for (int i = 0; i < count; ++i)
+            tracks.append({file(QStringLiteral("bad%1.ape").arg(i))});
+        load(tracks);
+        manager->setPlaybackMode(KePlaybackMode::Shuffle);
+        engine->openSucceeds = false;
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        // Run as the player runs: an event loop, not a test's wait, which
+        // sleeps between its rounds.
+        QEventLoop loop;
+        connect(core, &KcCoreEngine::signalError, &loop, [&] {
+            if (errors.size() > count)
+                loop.quit();
+        });
+        QTimer::singleShot(kctest::waitMs(100000), &loop, &QEventLoop::quit);
+        QElapsedTimer pass;
+        pass.start();
+        core->slotPlayTrack(manager->item(stored->playlistId, 0));
+        loop.exec();
+        const qint64 took = pass.elapsed();
+        QCOMPARE(errors.size(), count + 1);
+        const QStringList opened = calls({"open"});
+        QCOMPARE(opened.size(), count);
+        QCOMPARE(QSet<QString>(opened.cbegin(), opened.cend()).size(), count);
+        QCOMPARE(errors.last().first().toString(),
+                 QStringLiteral("None of the 3000 tracks tried could be played"));
+        QVERIFY2(took < kctest::waitMs(1000), qPrintable(QStringLiteral("%1 ms").arg(took)));
     }
 
     // A start-up resume belongs to its item: when that item cannot be

@@ -10,6 +10,7 @@
 #include "gui/kcguiengine.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/kasoundengineplugin.h"
+#include "sdk/playlist/kiplaylistitem.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
 #include "tests/fixtures/fakesoundengine.h"
@@ -22,6 +23,7 @@
 #include "widgets/wlineedit.h"
 #include "widgets/wstarrating.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -125,6 +127,55 @@ private Q_SLOTS:
         QVERIFY(!playlist::KcPlaylistManager::instance()->currentItem());
         reportState(StateStopped);
         QCOMPARE(title->text(), QString());
+    }
+
+    // Play with nothing current, as after a restart that resumes nothing:
+    // the shown playlist's selected item plays (the topmost of several),
+    // else its first; an empty playlist says why nothing plays.
+    void playWithNothingCurrent_data()
+    {
+        QTest::addColumn<int>("tracks");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("played"); // empty: nothing, and the message
+        QTest::newRow("nothing selected") << 3 << QList<int>() << "t0.mp3";
+        QTest::newRow("one selected") << 3 << QList<int>{2} << "t2.mp3";
+        QTest::newRow("two selected") << 3 << QList<int>{2, 1} << "t1.mp3";
+        QTest::newRow("empty playlist") << 0 << QList<int>() << "";
+    }
+    void playWithNothingCurrent()
+    {
+        QFETCH(int, tracks);
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, played);
+        QList<StoredPlaylist::Track> stored;
+        for (int track = 0; track < tracks; ++track)
+            stored.append({fixture->file(QStringLiteral("t%1.mp3").arg(track))});
+        fixture->load(stored);
+        playlist::KcPlaylistManager *manager = playlist::KcPlaylistManager::instance();
+        manager->setCurrentIndex(-1);
+        auto *view = dynamic_cast<QAbstractItemView *>(widgetOf(gui->skinWidget(16001)));
+        QVERIFY(view);
+        QTRY_COMPARE(view->model()->rowCount(), tracks);
+        for (int row : std::as_const(selected))
+            view->selectionModel()->select(view->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        fixture->sound->calls.clear();
+        QSignalSpy shown(gui, &KcGuiEngine::signalShowCrepLineInfo);
+        QVERIFY(QMetaObject::invokeMethod(gui, "onButtonPlayTrack"));
+        if (played.isEmpty()) {
+            QCOMPARE(calls("open("), 0);
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().first().toString(),
+                     QStringLiteral("There is nothing to play in this playlist"));
+            return;
+        }
+        // Opened: the fake engine is not wired to the core engine here, so
+        // it goes no further.
+        QCOMPARE(calls("open("), 1);
+        QVERIFY(fixture->sound->calls.last().endsWith(played + ")"));
+        QVERIFY(manager->currentItem());
+        QCOMPARE(QFileInfo(manager->currentItem()->file()).fileName(), played);
+        KcCoreEngine::instance()->slotStop();
     }
 
     // The newest text comes first under the separator; five are kept.

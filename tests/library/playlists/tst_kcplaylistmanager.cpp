@@ -11,6 +11,7 @@
 #include "library/playlist/kcplaylisttraits.h"
 #include "library/playlist/kctrackmodel.h"
 #include "library/playlist/ketrackrole.h"
+#include "tests/fixtures/kctesttime.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -448,7 +449,9 @@ private Q_SLOTS:
     // Steps: "S:X" makes X current; "N:X"/"P:X" commit next/previous and
     // make the answer current ("-" for none); "n:X"/"p:X" look ahead;
     // "Q:X2" checks a queue number; "M:2" sets the play mode; "T:X" counts X
-    // as tried by a pass over failing items, which next steps over.
+    // as tried by a pass over failing items, which next steps over; "R:X"
+    // removes X from the playlist and "t:X" checks that the next button's
+    // tooltip names X.
     void playOrder_data()
     {
         QTest::addColumn<QStringList>("titles");
@@ -471,6 +474,10 @@ private Q_SLOTS:
         QTest::newRow("a pass draws what it has not tried") << abc << 3 << "S:A T:A T:B N:C T:C N:-";
         QTest::newRow("a pass gives a tried item's queue turn on")
             << abc << 1 << "S:A E:B E:C T:A T:B N:C Q:B0 Q:C0";
+        QTest::newRow("removing the queue's head closes the queue")
+            << QStringList{"A", "B", "C", "D"} << 1 << "S:A E:C E:D R:C Q:D1 t:D n:D N:D Q:D0";
+        QTest::newRow("removing inside the queue closes it")
+            << QStringList{"A", "B", "C", "D"} << 1 << "S:A E:B E:C E:D R:C Q:B1 Q:D2 N:B N:D";
         QTest::newRow("a pass walks the history past what it tried")
             << QStringList{"A", "B", "C", "D"} << 1 << "S:A S:B S:C P:B P:A T:A T:B N:C";
     }
@@ -482,7 +489,7 @@ private Q_SLOTS:
         storePlaylist(QStringLiteral("P"), titles);
         m_manager->loadPlaylists();
         m_manager->setPlaybackMode(KePlaybackMode(mode));
-        QList<ItemPointer> tried;
+        QSet<ItemPointer> tried;
         for (const QString &step : steps.split(QLatin1Char(' '))) {
             const QString what = step.mid(2);
             switch (step[0].toLatin1()) {
@@ -502,6 +509,18 @@ private Q_SLOTS:
             case 'T':
                 tried << byTitle(what);
                 break;
+            case 'R': {
+                const ulong active = m_manager->activePlaylist();
+                QVERIFY(m_manager->removeItem(active, m_manager->indexOf(active, byTitle(what))));
+                break;
+            }
+            case 't': {
+                QSignalSpy tip(m_manager.get(), &playlist::KcPlaylistManager::signalNextToolTipChanged);
+                QVERIFY(tip.wait(kctest::waitMs(5000)) || !tip.isEmpty());
+                QVERIFY2(tip.last().first().toString().contains("\"" + what),
+                         qPrintable(tip.last().first().toString()));
+                break;
+            }
             case 'Q':
                 QCOMPARE(byTitle(what.left(1))->queue(), what.mid(1).toInt());
                 break;

@@ -101,7 +101,8 @@ private Q_SLOTS:
     void playsAStation();
     void stallAndRecovery();
     void pausedStationReportsNoBuffering();
-    void serverEndingTheStreamEndsTheTrack();
+    void stationClosingItsStreamIsTold_data();
+    void stationClosingItsStreamIsTold();
     void failingStationSaysWhy_data();
     void failingStationSaysWhy();
     void stopEndsEveryStage_data();
@@ -301,21 +302,54 @@ void TestBassRadio::pausedStationReportsNoBuffering()
     QCOMPARE(count("buffering"), reports);
 }
 
-void TestBassRadio::serverEndingTheStreamEndsTheTrack()
+// A station that closes its stream after it played (it ended, or its server
+// went away) plays out what it holds, for the data-wait time at most, and is
+// then told once, as a failure: stopped, one message, one log line. With a
+// download ring of 30 s the station's 150000 bytes (about 9 s of sound) are
+// all held when it closes; a data wait of 1 s tells it long before they
+// could play out.
+void TestBassRadio::stationClosingItsStreamIsTold_data()
 {
+    QTest::addColumn<int>("netBuffer");
+    QTest::addColumn<int>("dataWait");
+    QTest::newRow("plays out what it holds") << 2000 << 60000;
+    QTest::newRow("for the data wait at most") << 30000 << 1000;
+}
+
+void TestBassRadio::stationClosingItsStreamIsTold()
+{
+    QFETCH(int, netBuffer);
+    QFETCH(int, dataWait);
+    QVERIFY(m_engine->restoreSettings(settingsBlob(netBuffer, 5000, 10, dataWait)));
     IcyTestServer server(m_payload);
     server.burstBytes = 64000;
     server.bytesPerSecond = 48000;
     server.stopAfterBytes = 150000;
-    QVERIFY(m_engine->open(server.url("/stream")));
+    const QByteArray url = server.url("/stream");
+    QSignalSpy shown(&m_engine->connector, &KcSoundEngineConnector::error);
+    QVERIFY(m_engine->open(url));
     QVERIFY(drive(kctest::waitMs(3000), [this] { return m_engine->state() == StatePlaying; }));
-    QTRY_COMPARE(server.connectionsOpen(), 0);
-    // What was buffered plays out, then the library frees the stream and
-    // the buffering reports end with it.
-    QVERIFY(drive(kctest::waitMs(10000), [this] { return m_engine->position(UnitSeconds) == -1; }));
+    QVERIFY(drive(kctest::waitMs(10000), [&] { return server.connectionsOpen() == 0; }));
+    const qint64 closedAt = m_clock.elapsed();
+    QVERIFY(drive(kctest::waitMs(15000), [this] { return count("error") > 0; }));
+    const qint64 toldAfter = m_clock.elapsed() - closedAt;
+    if (dataWait < 5000)
+        QVERIFY2(toldAfter < dataWait + kctest::waitMs(4000), qPrintable(QString::number(toldAfter)));
+    const auto error =
+        std::find_if(m_events.begin(), m_events.end(), [](const Event &e) { return e.name == "error"; });
+    QCOMPARE((error - 1)->name, QStringLiteral("state"));
+    QCOMPARE((error - 1)->value, int(StateStopped));
+    QCOMPARE(m_engine->state(), int(StateStopped));
+    QVERIFY(!m_engine->isOpened());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().first().toString(), QStringLiteral("The station closed the stream"));
+    QCOMPARE(takeWarnings(), QStringList("KcBassSoundEngine::poll: station " + QString::fromLatin1(url) +
+                                         " failed: closed by the station after it played"));
+    // Nothing more is reported of it: no buffering, no second message.
     const int reports = count("buffering");
-    QVERIFY(drive(300));
+    QVERIFY(drive(500));
     QCOMPARE(count("buffering"), reports);
+    QCOMPARE(count("error"), 1);
 }
 
 void TestBassRadio::lateStationNeverReplacesTheCurrent()
