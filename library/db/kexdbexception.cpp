@@ -65,6 +65,9 @@ KeDbCause KexDbException::cause() const noexcept
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return KeDbCause::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return KeDbCause::Damaged;
     default:
         return KeDbCause::Io;
     }
@@ -81,6 +84,10 @@ QString describe(KeDbCause cause)
         return QCoreApplication::translate("kdb::KexDbException", "the database cannot be written");
     case KeDbCause::Busy:
         return QCoreApplication::translate("kdb::KexDbException", "another program holds the database");
+    case KeDbCause::Damaged:
+        return QCoreApplication::translate("kdb::KexDbException",
+                                           "the database file is damaged (the next start rebuilds it "
+                                           "from what can still be read)");
     case KeDbCause::Io:
         return QCoreApplication::translate("kdb::KexDbException", "the disk reported an error");
     }

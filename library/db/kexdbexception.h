@@ -26,6 +26,7 @@ enum class KeDbCause {
     DiskFull, // no room left on the disk or within the database's page limit
     ReadOnly, // the file or its folder cannot be written
     Busy,     // another process holds the file
+    Damaged,  // the file is damaged: nothing more is written into it
     Io        // any other failure of the disk or the file
 };
 

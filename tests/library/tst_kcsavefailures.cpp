@@ -20,10 +20,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("sqliteCode");
         QTest::addColumn<QString>("reason");
         // SQLite's extended codes: SQLITE_FULL 13, SQLITE_BUSY 5,
-        // SQLITE_IOERR_WRITE 778, SQLITE_CONSTRAINT_FOREIGNKEY 787.
+        // SQLITE_IOERR_WRITE 778, SQLITE_CONSTRAINT_FOREIGNKEY 787,
+        // SQLITE_CORRUPT 11.
         QTest::newRow("full") << int(KeDbError::Database) << 13 << "the disk is full";
         QTest::newRow("busy") << int(KeDbError::Database) << 5 << "another program holds the database";
         QTest::newRow("io") << int(KeDbError::Database) << 778 << "the disk reported an error";
+        QTest::newRow("damaged") << int(KeDbError::Database) << 11
+                                 << "the database file is damaged (the next start rebuilds it from what can "
+                                    "still be read)";
         QTest::newRow("constraint") << int(KeDbError::Database) << 787 << "the database refused the change";
         QTest::newRow("null") << int(KeDbError::NullPointer) << 0 << "the database refused the change";
     }

@@ -2304,6 +2304,10 @@ Are you sure you want to continue?</source>
         <translation>база данных занята другой программой</translation>
     </message>
     <message>
+        <source>the database file is damaged (the next start rebuilds it from what can still be read)</source>
+        <translation>файл базы данных повреждён (при следующем запуске он будет восстановлен из того, что ещё можно прочитать)</translation>
+    </message>
+    <message>
         <source>the disk reported an error</source>
         <translation>диск сообщил об ошибке</translation>
     </message>
