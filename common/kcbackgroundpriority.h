@@ -9,9 +9,10 @@
 // pool. On Linux that is SCHED_BATCH at a positive nice value, per thread:
 // such a thread still gets its share of a busy processor, unlike SCHED_IDLE
 // (which waits while anything else wants the core), but never preempts an
-// interactive thread when it wakes and weighs about a tenth of a thread at
-// the normal class, so the GUI and sound threads, which keep the normal
-// class, answer first also when the player's own session is busy. Threads a
+// interactive thread when it wakes and weighs about a third of a thread at
+// the normal class (nice 5), so the GUI and sound threads, which keep the
+// normal class, answer first also when the player's own session is busy,
+// while an addition on a busy machine still moves at a useful pace. Threads a
 // background thread starts inherit its class and nice value.
 //
 // Any thread. A failure is logged (naming the caller) and leaves the thread
@@ -19,7 +20,7 @@
 class KcBackgroundPriority
 {
 public:
-    static constexpr int Nice = 10;
+    static constexpr int Nice = 5;
 
     // A thread put at the background class.
     struct Thread {
