@@ -10,6 +10,7 @@
 //   peak_rss_mb        the highest resident memory of the process
 //   items              items in the playlist at the end (100000 when every
 //                      entry was added)
+#include "bench/playlists/processfigures.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/kclibraryschema.h"
 #include "library/playlist/kcplaylistmanager.h"
@@ -32,24 +33,6 @@ namespace
 {
 
 const int entries = 100000;
-
-double processCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-long peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // The list of files, each with a title line as players write them, by
 // their paths relative to the list.
@@ -119,7 +102,7 @@ int main(int argc, char **argv)
     std::printf("read_list_ms: %.0f\n", readMs);
     std::printf("added_100k_cpu_s: %.2f\n", addCpuSeconds);
     std::printf("added_100k_s: %.2f\n", addSeconds);
-    std::printf("peak_rss_mb: %.0f\n", peakResidentKb() / 1024.0);
+    std::printf("peak_rss_mb: %.0f\n", statusKb("VmHWM") / 1024.0);
     std::printf("items: %d\n", items);
     delete manager;
     KcAudioLibrary::instance()->stopAllThreads();

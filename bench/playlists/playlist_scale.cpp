@@ -14,6 +14,7 @@
 // and once more on a copy of the database whose playlist is temporary:
 //   restart_after_temp_100k_s  loading the playlists as at the next start,
 //                   which erases the temporary playlist and its items
+#include "bench/playlists/processfigures.h"
 #include "library/audio/kcaudioalbumtraits.h"
 #include "library/audio/kcaudioartisttraits.h"
 #include "library/audio/kcaudiocomposertraits.h"
@@ -113,33 +114,6 @@ void build(const QString &path)
     transaction.commit();
 }
 
-// CPU time of the calling thread, and of the whole process: the work's own
-// cost on a busy machine.
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-double processCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 int measure(const QString &path, const QString &folder)
 {
     const QSharedPointer<kdb::KcDatabase> db = kdb::KcDatabase::open(path);
@@ -157,7 +131,7 @@ int measure(const QString &path, const QString &folder)
     manager->loadPlaylists();
     const double loadSeconds = timer.nsecsElapsed() / 1e9;
     const double loadCpuSeconds = threadCpuSeconds() - cpuBefore;
-    const double rssMb = residentKb() / 1024.0;
+    const double rssMb = statusKb("VmRSS") / 1024.0;
     const ulong id = manager->activePlaylist();
     if (manager->itemCount(id) != tracks) {
         std::fprintf(stderr, "loaded %d items\n", manager->itemCount(id));
