@@ -185,6 +185,14 @@ bool handOver(ProgramFolder &folder, const QStringList &arguments, QByteArray &p
     printed = second.readAll();
     return ended && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
 }
+
+// Waits until the player of folder has logged that path (below folder) is
+// no file or folder, as it tells the user.
+bool toldMissing(ProgramFolder &folder, const QString &path)
+{
+    const QByteArray line = "no such file or folder: " + QFile::encodeName(folder.path(path));
+    return folder.waitFor([&] { return folder.logText().contains(line); }, 60000);
+}
 } // namespace
 
 void TestSingleInstance::aPathOnADeadMountHoldsNothing()
@@ -210,15 +218,8 @@ void TestSingleInstance::aPathOnADeadMountHoldsNothing()
             60000),
         folder.logText().constData());
     // And the player still takes what a second start hands over.
-    const QString missing = folder.path(QStringLiteral("music/nosuch.mp3"));
     QVERIFY2(handOver(folder, {QStringLiteral("nosuch.mp3")}, printed), printed.constData());
-    QVERIFY2(folder.waitFor(
-                 [&] {
-                     return folder.logText().contains("no such file or folder: " +
-                                                      QFile::encodeName(missing));
-                 },
-                 60000),
-             folder.logText().constData());
+    QVERIFY2(toldMissing(folder, QStringLiteral("music/nosuch.mp3")), folder.logText().constData());
 
     // SIGTERM ends it within 5 s, with the stat still waiting on the mount.
     QElapsedTimer elapsed;
@@ -243,14 +244,7 @@ void TestSingleInstance::whatASecondStartCannotOpenIsTold()
     QVERIFY2(handOver(folder, {QStringLiteral("nosuch.mp3"), QStringLiteral("http://radio.invalid/stream")},
                       printed),
              printed.constData());
-    const QString missing = folder.path(QStringLiteral("music/nosuch.mp3"));
-    QVERIFY2(folder.waitFor(
-                 [&] {
-                     return folder.logText().contains("no such file or folder: " +
-                                                      QFile::encodeName(missing));
-                 },
-                 60000),
-             folder.logText().constData());
+    QVERIFY2(toldMissing(folder, QStringLiteral("music/nosuch.mp3")), folder.logText().constData());
     QByteArray output;
     QVERIFY2(folder.waitFor(
                  [&] {
