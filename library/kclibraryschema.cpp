@@ -34,10 +34,8 @@ const char *const ownIndexes[] = {
     "CREATE INDEX IF NOT EXISTS \"kc_fk_playlist_items_value\" ON \"KcPlaylist_items\" (\"value\")",
 };
 
-const char ownIndexProbe[] = "SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
-                             "('kc_lookup_track_hash','kc_lookup_album_hash','kc_lookup_bitmap_hash',"
-                             "'kc_lookup_artist_name','kc_lookup_composer_name','kc_lookup_genre_name',"
-                             "'kc_fk_playlist_items_value')";
+const char ownIndexProbe[] =
+    "SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN (?,?,?,?,?,?,?)";
 
 const char tableProbe[] =
     "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN (?,?,?,?,?,?,?,?,?)";
@@ -83,6 +81,9 @@ bool isComplete(const QSharedPointer<kdb::KcDatabase> &db)
         return false;
     kdb::KcStatement &probe = transaction.connection().statement(ownIndexProbe);
     kdb::KcStatement::Scope scope(probe);
+    // Each index by the name its statement gives it, the first quoted one.
+    for (const char *sql : ownIndexes)
+        probe.bindText(QString::fromLatin1(sql).section(QLatin1Char('"'), 1, 1));
     probe.step();
     return probe.integer(0) == int(std::size(ownIndexes));
 }
