@@ -94,11 +94,22 @@ qint64 leastElementBytes(int typeId)
 // Types whose readers in Qt trust a count the stream claims, with no bound
 // by the bytes left: a pen's dash pattern and a brush's gradient stops are
 // reserved for as many as claimed (gigabytes), a region's rectangles are
-// read one by one for as many. The player stores none of them, so a stored
-// value of one of these types is refused.
+// read one by one for as many. A palette is read as brushes, and a text
+// format's properties as variants Qt reads without the checks here. The
+// player stores none of them, so a stored value of one of these types is
+// refused.
 bool readerTrustsClaimedCount(int typeId)
 {
-    return typeId == QMetaType::QPen || typeId == QMetaType::QBrush || typeId == QMetaType::QRegion;
+    switch (typeId) {
+    case QMetaType::QPen:
+    case QMetaType::QBrush:
+    case QMetaType::QPalette:
+    case QMetaType::QRegion:
+    case QMetaType::QTextFormat:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Whether Qt knows the type of this number, asked without Qt's warning for
@@ -176,6 +187,9 @@ bool variantNestingFits(QDataStream &stream, int depth)
     }
     case QMetaType::QVariantPair:
         return variantNestingFits(stream, depth + 1) && variantNestingFits(stream, depth + 1);
+    case QMetaType::QVariant:
+        // A variant holding a variant: Qt reads the inner one as a value.
+        return variantNestingFits(stream, depth + 1);
     default: {
         if (readerTrustsClaimedCount(int(typeId)))
             return false;

@@ -32,14 +32,19 @@ QByteArray encipher(const QByteArray &compressed)
 }
 
 // A Qt 4.8 stream of a variant list holding a list holding a list ... levels
-// deep, around an int, as a Base64 value element.
-QByteArray nestedListsElement(int levels)
+// deep, around an int, as a Base64 value element; or of a variant holding a
+// variant holding a variant ..., which Qt reads as values, not containers.
+QByteArray nestedListsElement(int levels, bool variants = false)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_8);
-    for (int i = 0; i < levels; ++i)
-        stream << quint32(QMetaType::QVariantList) << quint8(0) << quint32(1);
+    for (int i = 0; i < levels; ++i) {
+        if (variants)
+            stream << quint32(QMetaType::QVariant) << quint8(0);
+        else
+            stream << quint32(QMetaType::QVariantList) << quint8(0) << quint32(1);
+    }
     stream << quint32(QMetaType::Int) << quint8(0) << qint32(5);
     return "<K type=\"QVariantList\">" + bytes.toBase64() + "</K>";
 }
@@ -184,6 +189,7 @@ void TestKcXmlSerializer::storedTextIsDecodedByType_data()
     // Read as it stands, this would overflow the stack (a crafted skin or
     // settings file).
     QTest::newRow("lists nested 100000 deep") << nestedListsElement(100000) << QVariant();
+    QTest::newRow("variants nested 100000 deep") << nestedListsElement(100000, true) << QVariant();
     // Qt reserves room for the count an array-like value claims before it
     // reads the elements: 64 to 96 GB here.
     QTest::newRow("string list claiming 4 billion strings")

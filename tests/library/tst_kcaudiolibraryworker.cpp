@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -1134,7 +1135,8 @@ private Q_SLOTS:
         };
         use({&ape});
         const QStringList files = makeFiles(QStringLiteral("hung"), {QStringLiteral("a.ape")});
-        const auto job = static_cast<QThread *>(library->addFiles(files));
+        // The library deletes a job's thread once it ended.
+        const QPointer<QThread> job = static_cast<QThread *>(library->addFiles(files));
         QVERIFY(entered.tryAcquire(1, kJobWaitMs));
         // Should the stop wait for the read after all, the read ends later.
         std::thread answer([&gate] {
@@ -1150,7 +1152,7 @@ private Q_SLOTS:
         QVERIFY(library->stopThread(job));
         QCOMPARE_LT(stopping.elapsed(), 100);
         QVERIFY(!job->isFinished());
-        QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), kJobWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!job || job->isFinished(), kJobWaitMs);
         QCOMPARE(ape.finished.loadRelaxed(), 1);
     }
 
@@ -1488,11 +1490,11 @@ private Q_SLOTS:
     {
         FakeProvider ape({QStringLiteral("*.ape")});
         const QStringList files = slowFiles(ape, QStringLiteral("exit"), 200);
-        const auto job = static_cast<QThread *>(library->addFiles(files));
+        const QPointer<QThread> job = static_cast<QThread *>(library->addFiles(files));
         QTimer::singleShot(50, qApp, &QCoreApplication::quit);
         qApp->exec();
         QVERIFY(ape.readFiles().size() < files.size());
-        QVERIFY(job->isFinished());
+        QVERIFY(!job || job->isFinished());
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -471,7 +472,10 @@ private Q_SLOTS:
             QVERIFY2(phase == QLatin1String("saving") && *saveEnded, "the job to stop is unknown");
         } else {
             // A stop does not wait for the job: it ends at its next step.
-            QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), kctest::waitMs(30000));
+            // The library deletes the thread of a job that ended; the one it
+            // just stopped is still there.
+            const QPointer<QThread> stopped = job;
+            QTRY_VERIFY_WITH_TIMEOUT(!stopped || stopped->isFinished(), kctest::waitMs(30000));
         }
         checkDatabase();
     }
