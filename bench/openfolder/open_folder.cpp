@@ -14,13 +14,15 @@
 // voluntary_switches_<n> (summed over the player's threads, each as last
 // seen: a thread that ended between two looks lacks at most its last 100 ms),
 // voluntary_switches_run_<n> (the player's whole run, start to exit, as the
-// kernel counts it at the end), files_per_s_<n> and rss_after_<n>_mb,
+// kernel counts it at the end), files_per_s_<n>, rss_after_<n>_mb and
+// anon_after_<n>_mb (the resident memory not backed by files: the heap and
+// the stacks, without the program's and libraries' pages, which come and go),
 // then, for the player started again on the same folder with the data
 // folder kept (each file found stored, added a second time),
 // open_again_<n>_s, open_again_<n>_cpu_s and rss_after_again_<n>_mb,
 // then the cost per file at the largest size against the smallest
 // (per_file_ratio), and last the largest size's figures under the names
-// open_folder_100k_s, rss_after_mb and files_per_s.
+// open_folder_100k_s, rss_after_mb, anon_after_mb and files_per_s.
 #include "bench/openfolder/syntheticlibrary.h"
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/kcbuildtree.h"
@@ -102,14 +104,16 @@ long long childSwitches()
     return usage.ru_nvcsw;
 }
 
-double residentMb(qint64 pid)
+// A memory figure of process pid in MB: field is a line of its status
+// ("VmRSS:", "RssAnon:").
+double statusMb(qint64 pid, const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
 }
 
@@ -119,6 +123,7 @@ struct Result {
     long long switches = -1;    // its voluntary context switches until then
     long long runSwitches = -1; // those of its whole run
     double rssMb = -1;
+    double anonMb = -1; // the part of rssMb not backed by files
 };
 
 // Opens library in the player; again (the HOME of the last run kept, its
@@ -195,7 +200,8 @@ Result openFolder(const QString &root, const QString &library, int files, bool a
         last = now;
     }
     QThread::msleep(11000);
-    result.rssMb = residentMb(player.processId());
+    result.rssMb = statusMb(player.processId(), "VmRSS:");
+    result.anonMb = statusMb(player.processId(), "RssAnon:");
     ::kill(pid_t(player.processId()), SIGTERM);
     if (!player.waitForFinished(60000)) {
         player.kill();
@@ -237,6 +243,7 @@ int main(int argc, char *argv[])
         std::printf("voluntary_switches_run_%s: %lld\n", qPrintable(name), result.runSwitches);
         std::printf("files_per_s_%s: %.0f\n", qPrintable(name), files / result.seconds);
         std::printf("rss_after_%s_mb: %.0f\n", qPrintable(name), result.rssMb);
+        std::printf("anon_after_%s_mb: %.1f\n", qPrintable(name), result.anonMb);
         std::printf("open_again_%s_s: %.2f\n", qPrintable(name), again.seconds);
         std::printf("open_again_%s_cpu_s: %.2f\n", qPrintable(name), again.cpuSeconds);
         std::printf("rss_after_again_%s_mb: %.0f\n", qPrintable(name), again.rssMb);
@@ -251,6 +258,7 @@ int main(int argc, char *argv[])
     std::printf("per_file_ratio: %.2f\n", last / first);
     std::printf("open_folder_100k_s: %.2f\n", results.last().seconds);
     std::printf("rss_after_mb: %.0f\n", results.last().rssMb);
+    std::printf("anon_after_mb: %.1f\n", results.last().anonMb);
     std::printf("files_per_s: %.0f\n", sizes.last() / results.last().seconds);
     return 0;
 }

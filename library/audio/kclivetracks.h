@@ -4,11 +4,12 @@
 #include "library/audio/kcaudiotrack.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 
-#include <QList>
 #include <QSharedPointer>
 #include <QWeakPointer>
 
 #include <atomic>
+#include <unordered_map>
+#include <vector>
 
 namespace library::audio
 {
@@ -17,15 +18,16 @@ namespace library::audio
 // shows or plays a stored track (playlist items loaded or added) holds the
 // object found here, so that what the user stores through one row (a
 // rating, a rename, a play) is what every other row of the track shows and
-// stores. A slot holds the id and a weak reference (20 bytes): a track
-// lives as long as a row holds it. Tracks not stored yet (id 0) have no
-// slot.
+// stores. A track is held by a weak reference (16 bytes): it lives as long
+// as a row holds it. Tracks not stored yet (id 0) have none.
 //
-// The slots are an open table probed from the id's home slot on, by the
-// ids alone; only the slot of the id asked for is promoted, after a check
-// that its track is there, so that a track going away is never read. The slot of a track that went stays its
-// id's until the id is filed again or the table is made again, without
-// them: when empty slots run short, or at dropExpired() after a track went.
+// Stored ids are made one after the other, so the references are kept by
+// pages of 64 consecutive ids: a bit per id, set for the ids filed, and
+// the references of those ids in id order, with no room for the others. A
+// library of a hundred thousand tracks takes 1.7 MB; an id alone in its
+// page, about 70 bytes. The reference of a track that went stays its id's
+// until the id is filed again or dropExpired() comes after it went; it is
+// only ever promoted, so a track going away is never read.
 //
 // GUI thread only (the thread that loads playlists and takes over what the
 // library's jobs report); trackGone() any thread.
@@ -44,17 +46,14 @@ public:
             take(track->id(), [&track] { return track; });
     }
     // The live track of id, else what make() answers, which becomes the
-    // live one when it is stored under id. make must not use the live tracks.
+    // live one when it is stored under id.
     template <class Make> QSharedPointer<KcAudioTrack> take(quint32 id, Make make)
     {
-        if (id == 0)
-            return make();
-        const qsizetype index = probe(id);
-        if (QSharedPointer<KcAudioTrack> live = promote(index))
+        if (QSharedPointer<KcAudioTrack> live = find(id))
             return live;
         QSharedPointer<KcAudioTrack> track = make();
-        if (track && track->id() == id)
-            file(index, track);
+        if (id != 0 && track && track->id() == id)
+            file(track);
         return track;
     }
     // The object to show for a stored track a job read: the live one of its
@@ -63,40 +62,34 @@ public:
     // live one. A track not stored, or not the library's, comes back as it is.
     QSharedPointer<sdk::library::audio::KiAudioTrack>
     resolve(const QSharedPointer<sdk::library::audio::KiAudioTrack> &track);
-    // Empties the slots of tracks that went, when one went since the last
-    // time (the library's tick calls it): a weak reference keeps the memory
-    // of a track made with its count.
+    // Lets go of the references of tracks that went, when one went since the
+    // last time (the library's tick calls it): a weak reference keeps the
+    // memory of a track made with its count.
     void dropExpired();
     // A live track went; any thread (its destructor).
     static void trackGone() noexcept { s_gone.fetch_add(1, std::memory_order_relaxed); }
-    // Forgets every slot (another database's ids mean other tracks).
+    // Forgets every track (another database's ids mean other tracks).
     void clear();
 
 private:
     KcLiveTracks() = default;
 
-    qsizetype home(quint32 id) const;
-    // The slot of id, or the empty one its probe ends at; makes the table
-    // again first when it is nearly full.
-    qsizetype probe(quint32 id);
-    // Files a track stored under id in the slot probe(id) answered.
-    void file(qsizetype index, const QSharedPointer<KcAudioTrack> &track);
-    // The track of a slot while it lives, else null.
-    QSharedPointer<KcAudioTrack> promote(qsizetype index) const;
-    // Makes the table again with the live slots only.
-    void rebuild();
-
-    static std::atomic<unsigned> s_gone;
-    // The id of each slot, 0 for an empty one, and its track, as the
+    // The ids id / 64 * 64 to id / 64 * 64 + 63. A track is held as the
     // QObject it is: a failed promotion then converts no pointer to an
     // object that went.
-    QList<quint32> m_ids;
-    QList<QWeakPointer<QObject>> m_slots;
-    int m_bits = 0;
-    // Slots not empty: live and gone.
-    qsizetype m_used = 0;
-    // s_gone when the table was last made.
-    unsigned m_goneAtRebuild = 0;
+    struct Page {
+        quint64 filed = 0;
+        std::vector<QWeakPointer<QObject>> tracks;
+    };
+
+    // Files a track stored under its id, in place of one that went.
+    void file(const QSharedPointer<KcAudioTrack> &track);
+
+    static std::atomic<unsigned> s_gone;
+    // Pages by id / 64; none without a track.
+    std::unordered_map<quint32, Page> m_pages;
+    // s_gone when dropExpired() last let go of references.
+    unsigned m_goneAtDrop = 0;
 };
 
 } // namespace library::audio

@@ -31,20 +31,24 @@ private Q_SLOTS:
     // Many tracks, most of them let go along the way (the slots they leave
     // are passed over, taken over and dropped): every one still held is
     // found under its own id, none that went, and the first of an id stays
-    // the one.
+    // the one. The n-th id filed is n * stride modulo a prime, times step.
     void heldTracksAreFoundAndGoneOnesNot_data()
     {
         QTest::addColumn<quint32>("step");
-        QTest::newRow("ids one after the other") << 1u;
-        QTest::newRow("ids 4096 apart") << 4096u;
+        QTest::addColumn<quint32>("stride");
+        QTest::newRow("ids one after the other") << 1u << 1u;
+        QTest::newRow("ids 4096 apart") << 4096u << 1u;
+        QTest::newRow("ids in no order") << 1u << 7919u;
     }
     void heldTracksAreFoundAndGoneOnesNot()
     {
         QFETCH(quint32, step);
+        QFETCH(quint32, stride);
+        const auto idOf = [&](quint32 n) { return n * stride % 30011 * step; };
         KcLiveTracks &live = KcLiveTracks::instance();
         QHash<quint32, QSharedPointer<KcAudioTrack>> held;
         for (quint32 n = 1; n <= 30000; ++n) {
-            const quint32 id = n * step;
+            const quint32 id = idOf(n);
             const QSharedPointer<KcAudioTrack> track = stored(id);
             live.insert(track);
             live.insert(stored(id)); // a second object of the id is not taken
@@ -54,11 +58,11 @@ private Q_SLOTS:
                 live.dropExpired();
         }
         for (quint32 n = 1; n <= 30000; ++n) {
-            const quint32 id = n * step;
+            const quint32 id = idOf(n);
             QCOMPARE(live.find(id), held.value(id));
         }
         QVERIFY(!live.find(0));
-        QVERIFY(!live.find(30001 * step));
+        QVERIFY(!live.find(30011 * step));
     }
 
     // A job's copy of a track shown resolves to the shown one, which takes
