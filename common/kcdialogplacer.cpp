@@ -1,6 +1,7 @@
 #include "common/kcdialogplacer.h"
 
 #include "common/kcdialoglook.h"
+#include "platform/x11/kcx11frameextents.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -25,53 +26,77 @@ bool KcDialogPlacer::eventFilter(QObject *watched, QEvent *event)
     else if (event->type() == QEvent::Resize && !painted)
         centre(static_cast<QResizeEvent *>(event)->size());
     // Mapped, the dialog learns its frame: the frame goes on the centre.
-    // While the window manager takes the window over, Qt may report a frame
-    // that does not hold the window: that is no frame yet.
-    const QRect frame = dialog->frameGeometry();
+    // While the window manager takes the window over, a frame that does not
+    // hold the window is no frame yet.
+    const QRect frame = this->frame();
     if (dialog->isVisible() && frame != dialog->geometry() && frame.contains(dialog->geometry())) {
         dialog->removeEventFilter(this);
         centre();
-        knownFrame = dialog->frameGeometry();
-        knownClient = dialog->geometry().topLeft();
+        remember();
         QTimer::singleShot(settleMs, this, &KcDialogPlacer::settle);
     }
     return false;
 }
 
+QRect KcDialogPlacer::frame() const
+{
+    if (const std::optional<QMargins> extents = kcX11FrameExtents(dialog->internalWinId()))
+        return dialog->geometry().marginsAdded(*extents);
+    return dialog->frameGeometry();
+}
+
+void KcDialogPlacer::remember()
+{
+    knownFrame = frame();
+    knownClient = dialog->geometry().topLeft();
+}
+
 void KcDialogPlacer::settle()
 {
-    const QRect frame = dialog->frameGeometry();
+    const QRect frame = this->frame();
     // A frame that the window manager changed keeps its own corner or the
     // window's; a move by the user changes both.
+    const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
     const bool ownPlace =
-        frame.topLeft() == knownFrame.topLeft() || dialog->geometry().topLeft() == knownClient;
+        near(frame.topLeft(), knownFrame.topLeft()) || near(dialog->geometry().topLeft(), knownClient);
     if (!dialog->isVisible() || !ownPlace || ++settles > maxSettles) {
         deleteLater();
         return;
     }
     if (frame.size() != knownFrame.size()) {
         centre();
-        knownFrame = dialog->frameGeometry();
-        knownClient = dialog->geometry().topLeft();
+    } else if (const QPoint off = place(frame.size()).topLeft() - frame.topLeft();
+               off.manhattanLength() > 1) {
+        // Qt moves a window by the frame it worked out, which may not be
+        // the frame the window manager drew: the move goes by what is
+        // still missing.
+        dialog->move(dialog->pos() + off);
     }
+    remember();
     QTimer::singleShot(settleMs, this, &KcDialogPlacer::settle);
 }
 
-void KcDialogPlacer::centre(QSize size)
+QRect KcDialogPlacer::place(QSize size) const
 {
     QScreen *screen = anchor.isEmpty() ? nullptr : QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return {};
     const QRect area = screen->availableGeometry();
+    return kcdialoglook::centred(size, anchor.isEmpty() ? area : anchor, area);
+}
+
+void KcDialogPlacer::centre(QSize size)
+{
     if (dialog->isVisible()) {
-        size = dialog->frameGeometry().size();
+        size = frame().size();
     } else if (!size.isValid()) {
         // A window never resized takes its size hint as it is shown.
         dialog->ensurePolished();
         size = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : dialog->sizeHint();
         size = size.expandedTo(dialog->minimumSizeHint());
     }
-    dialog->move(kcdialoglook::centred(size, anchor.isEmpty() ? area : anchor, area).topLeft());
+    if (const QRect centred = place(size); centred.isValid())
+        dialog->move(centred.topLeft());
 }

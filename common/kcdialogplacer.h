@@ -15,10 +15,13 @@ class QWidget;
 // which the window manager may still change a moment later (decorations
 // chosen again for a dialog, later still on a busy machine). The placer
 // centres the dialog again on each: it looks at the frame every settleMs
-// for maxSettles times, centring it again when it changed size while the
-// dialog stayed where it was put, and then leaves it where the user puts
-// it; a move by the user ends the watch at once. It is the dialog's child
-// and goes with it. GUI thread only.
+// for maxSettles times, centring it again when it changed size or is not
+// where it was put while the dialog stayed at its own place, and then
+// leaves it where the user puts it; a move by the user ends the watch at
+// once. The frame is the one the window manager announces where it does
+// (on X11): Qt may keep one it looked at while the window manager was still
+// framing the dialog. It is the dialog's child and goes with it. GUI thread
+// only.
 class KcDialogPlacer : public QObject
 {
 public:
@@ -31,11 +34,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The dialog's frame: as the window manager announces it, else as Qt
+    // has it.
+    QRect frame() const;
+    // The place of a frame of this size: centred on the anchor, inside the
+    // screen; an invalid one without a screen.
+    QRect place(QSize size) const;
+    // Notes the frame and the dialog's own corner as they are now.
+    void remember();
     // Centres the dialog's frame; size is the dialog's own size while it is
     // not shown yet, an invalid one for its size to come.
     void centre(QSize size = QSize());
-    // Centres again a frame that changed size but not place since it was
-    // last centred; looks again later until maxSettles looks were made.
+    // Centres again a frame that changed size, or that is not where it was
+    // put, while the dialog stayed at its own place; looks again later until
+    // maxSettles looks were made.
     void settle();
 
     static constexpr int settleMs = 250;
