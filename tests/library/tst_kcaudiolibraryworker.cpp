@@ -10,6 +10,7 @@
 #include "library/kclibraryschema.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
+#include "tests/fixtures/blanktagreader.h"
 #include "tests/fixtures/fakepluginbase.h"
 #include "tests/fixtures/kcfulldisk.h"
 #include "tests/fixtures/kctesttime.h"
@@ -180,54 +181,33 @@ public:
 };
 
 // A tag reader that knows only a length, the same for every file.
-class LengthTagReader final : public KiAudioTagReader
+class LengthTagReader final : public BlankTagReader
 {
 public:
-    const QString &fileName() const override { return name; }
     void setFileName(const QString &file) override
     {
-        name = file;
+        BlankTagReader::setFileName(file);
         ++opened;
     }
-    QString textTag1() override { return QString(); }
-    QString textTag2() override { return QString(); }
     int length() override { return lengthValue; }
-    int bitRate() override { return 0; }
-    int sampleRate() override { return 0; }
-    int channels() override { return 0; }
-    void close() override {}
 
     int lengthValue = 0;
     std::atomic<int> opened{0};
-
-private:
-    QString name;
 };
 
 // A tag reader whose file never answers until the test lets it go.
-class StuckTagReader final : public KiAudioTagReader
+class StuckTagReader final : public BlankTagReader
 {
 public:
-    const QString &fileName() const override { return name; }
     void setFileName(const QString &file) override
     {
-        name = file;
+        BlankTagReader::setFileName(file);
         entered.release();
         gate.acquire();
     }
-    QString textTag1() override { return QString(); }
-    QString textTag2() override { return QString(); }
-    int length() override { return 0; }
-    int bitRate() override { return 0; }
-    int sampleRate() override { return 0; }
-    int channels() override { return 0; }
-    void close() override {}
 
     QSemaphore entered;
     QSemaphore gate;
-
-private:
-    QString name;
 };
 
 // Counts the queued calls that this thread's event loop delivers, while
