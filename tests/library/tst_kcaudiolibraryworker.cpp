@@ -136,6 +136,12 @@ public:
         QMutexLocker locker(&mutex);
         return read;
     }
+    // The tracks whose tags or cover a job read through this provider.
+    QSet<const KiAudioTrack *> seenTracks()
+    {
+        QMutexLocker locker(&mutex);
+        return seen;
+    }
 
     const QStringList patterns;
     const bool container;
@@ -147,7 +153,6 @@ public:
     std::function<void()> reading;
     std::function<void(const QSharedPointer<KiAudioTrack> &)> info;
     QAtomicInt finished;
-    QSet<const KiAudioTrack *> seen;
     // Calls made on a thread not at the background class, or weighing as
     // much as a thread at the normal class.
     QAtomicInt foreground;
@@ -168,6 +173,7 @@ private:
     std::atomic<KiAudioTrackCreator *> creator{nullptr};
     QMutex mutex;
     QStringList read;
+    QSet<const KiAudioTrack *> seen;
 };
 
 // A provider that sets a file's cover while it makes the file's tracks, as
@@ -559,7 +565,7 @@ private Q_SLOTS:
         const QSharedPointer<KiAudioTrack> track = reported.first().first().value<KdAudioTracks>().first();
         QVERIFY(track->id() != 0);
         QVERIFY(track->album()->cover());
-        QVERIFY(!ape.seen.contains(track.data()));
+        QVERIFY(!ape.seenTracks().contains(track.data()));
         QCOMPARE(track->thread(), library->thread());
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\""), 25);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioAlbum\" WHERE \"cover\" IS NOT NULL"), 1);
@@ -754,9 +760,9 @@ private Q_SLOTS:
         library->addDirs({dir.filePath(folder)}, true);
         QVERIFY(covers.wait(kJobWaitMs));
         QCOMPARE(reported.count(), files);
-        QCOMPARE(ape.seen.size(), qsizetype(files));
+        QCOMPARE(ape.seenTracks().size(), qsizetype(files));
         for (const QList<QVariant> &call : std::as_const(reported))
-            QVERIFY(!ape.seen.contains(call.first().value<KdAudioTracks>().first().data()));
+            QVERIFY(!ape.seenTracks().contains(call.first().value<KdAudioTracks>().first().data()));
     }
 
     // A cover job stopped before its copies were all made still ends its
@@ -781,7 +787,7 @@ private Q_SLOTS:
         disconnect(stop);
         QCoreApplication::processEvents();
         QCOMPARE(covers.count(), 0);
-        QVERIFY(ape.seen.isEmpty());
+        QVERIFY(ape.seenTracks().isEmpty());
     }
 
     void folderWithoutAudio()
@@ -952,13 +958,16 @@ private Q_SLOTS:
         const Qt::HANDLE handle = library->updateTrackTags(track);
         QVERIFY(finished.wait(kJobWaitMs));
         QCOMPARE(handles(finished), QList<Qt::HANDLE>{handle});
-        QVERIFY(!ape.seen.contains(track.data()));
+        QVERIFY(!ape.seenTracks().contains(track.data()));
         QCOMPARE(track->title(), stored ? QStringLiteral("Edited") : QStringLiteral("Read"));
         QCOMPARE(track->fileSize(), fileSize);
         QCOMPARE(track->length(), length);
         QCOMPARE(track->bitRate(), bitRate);
         QCOMPARE(track->rating(), 4);
         QVERIFY(track->id() != 0);
+        // The save after the update may start a cover job that reads
+        // through ape: it ends before ape goes.
+        library->stopAllThreads();
     }
 
     // Every thread of a job (its own, the readers of an addition) runs at the
@@ -979,8 +988,11 @@ private Q_SLOTS:
         QSignalSpy updated(library, &KcAudioLibrary::updateTagsFinished);
         library->updateTrackTags(library->createTrack(files.first(), 0));
         QVERIFY(updated.wait(kJobWaitMs));
+        // The save after the update starts a cover job that reads through
+        // mp3 too: it ends here, before what the provider saw is counted.
+        library->stopAllThreads();
         QCOMPARE(mp3.readFiles().size(), files.size());
-        QVERIFY(!mp3.seen.isEmpty());
+        QVERIFY(!mp3.seenTracks().isEmpty());
         QCOMPARE(mp3.foreground.loadAcquire(), 0);
         QCOMPARE(sched_getscheduler(0), ownClass);
         QCOMPARE(::getpriority(PRIO_PROCESS, id_t(::gettid())), ownNice);
