@@ -11,19 +11,19 @@ QByteArray quoted(const QByteArray &name)
     return '"' + name + '"';
 }
 
-// "T"."a","T"."b",... for every column.
-QByteArray selectList(const QByteArray &table, const QList<KcColumnName> &columns)
+} // namespace
+
+QByteArray KcTableSql::selectList(const char *table, const QList<KcColumnName> &columns)
 {
+    const QByteArray name = quoted(table);
     QByteArray list;
     for (const KcColumnName &column : columns) {
         if (!list.isEmpty())
             list += ',';
-        list += table + '.' + quoted(column.name);
+        list += name + '.' + quoted(column.name);
     }
     return list;
 }
-
-} // namespace
 
 KcTableSql::KcTableSql(const char *table, const QList<KcColumnName> &columns)
 {
@@ -50,7 +50,7 @@ KcTableSql::KcTableSql(const char *table, const QList<KcColumnName> &columns)
             joins += "LEFT JOIN " + quoted(column.joinedTable) + " AS " + quoted(column.name) + " ON " +
                      quoted(column.name) + ".\"id\" = " + name + '.' + quoted(column.name) + ' ';
     }
-    const QByteArray selected = "SELECT " + selectList(name, columns) + " FROM " + name + ' ';
+    const QByteArray selected = "SELECT " + selectList(table, columns) + " FROM " + name + ' ';
     insert = "INSERT INTO " + name + " (" + names + ") VALUES (" + marks + ')';
     select = selected + "WHERE " + name + ".\"id\"=?";
     update = "UPDATE " + name + " SET " + assignments + " WHERE \"id\"=?";

@@ -12,6 +12,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace kdb
 {
@@ -29,6 +30,9 @@ struct KcColumnName {
 // deferred foreign key named after the column.
 struct KcTableSql {
     KcTableSql(const char *table, const QList<KcColumnName> &columns);
+
+    // "T"."a","T"."b",... for every column of the table known as T.
+    static QByteArray selectList(const char *table, const QList<KcColumnName> &columns);
 
     QByteArray insert;
     QByteArray select;
@@ -118,6 +122,17 @@ template <class C, class O, class R> struct KcRelationColumn {
     }
 };
 
+// The place of the KcKeyColumn in a tuple of columns; -1 when it has none.
+template <class Columns, std::size_t... I> constexpr int keyPlace(std::index_sequence<I...>)
+{
+    using Tuple = std::remove_cvref_t<Columns>;
+    int place = -1;
+    ((place =
+          std::is_same_v<std::remove_cvref_t<std::tuple_element_t<I, Tuple>>, KcKeyColumn> ? int(I) : place),
+     ...);
+    return place;
+}
+
 // The mapping of a class described by KcTable<T>, which is befriended by the
 // class and provides:
 //   static constexpr const char name[];    the table
@@ -155,6 +170,15 @@ public:
     static inline const char *const createSql = sql().create.constData();
     static inline const char *const dropSql = sql().drop.constData();
     static constexpr int columnCount = int(std::tuple_size_v<decltype(Table::columns)>);
+    // The place of the id among the columns: where a row that selects the
+    // columns in their order (selectList) holds it.
+    static constexpr int keyColumn =
+        keyPlace<decltype(Table::columns)>(std::make_index_sequence<columnCount>());
+    static_assert(keyColumn >= 0, "a table has an id column");
+
+    // The columns in their order, of the table known as alias in a
+    // statement (a join); read such a row with read().
+    static QByteArray selectList(const char *alias) { return KcTableSql::selectList(alias, columnNames()); }
 
     static quint32 &id(Object &object) { return object.*Table::key; }
     static QSharedPointer<Object> create() { return QSharedPointer<Object>::create(); }

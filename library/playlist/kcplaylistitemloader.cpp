@@ -18,30 +18,34 @@ namespace
 using TrackTraits = kdb::KcObjectTraits<library::audio::KcAudioTrack>;
 using ItemTraits = kdb::KcObjectTraits<KcPlaylistItem>;
 
-// The track's columns first, in the order the track mapping reads them, then
-// the item's; a missing track row leaves the track columns NULL.
-#define KC_ITEM_WITH_TRACK_COLUMNS                                                                           \
-    "SELECT \"t\".\"hash\",\"t\".\"type\",\"t\".\"title\",\"t\".\"originalTitle\",\"t\".\"file\","           \
-    "\"t\".\"exists\",\"t\".\"year\",\"t\".\"length\",\"t\".\"start\",\"t\".\"rating\",\"t\".\"fileSize\","  \
-    "\"t\".\"fileExtension\",\"t\".\"playsCount\",\"t\".\"lastPlays\",\"t\".\"id\",\"t\".\"station\","       \
-    "\"t\".\"album\",\"t\".\"artist\",\"t\".\"composer\",\"t\".\"genre\",\"t\".\"comment\","                 \
-    "\"t\".\"trackNumber\",\"t\".\"bitRate\",\"t\".\"sampleRate\",\"t\".\"channels\",\"t\".\"diskNumber\","  \
-    "\"t\".\"lyrics\",\"KcPlaylistItem\".\"enabled\",\"KcPlaylistItem\".\"queue\",\"KcPlaylistItem\"."       \
-    "\"id\","                                                                                                \
-    "\"KcPlaylistItem\".\"audioTrack\" "
-#define KC_TRACK_JOIN "LEFT JOIN \"KcAudioTrack\" AS \"t\" ON \"t\".\"id\"=\"KcPlaylistItem\".\"audioTrack\" "
+// The statements of an item with its track, built once from the columns of
+// the two tables: the track's first, in the order the track mapping reads
+// them, then the item's. A missing track row leaves the track columns NULL.
+// Each text keeps its address, which keys the connection's prepared
+// statement.
+struct Statements {
+    QByteArray item;
+    QByteArray contents;
+};
 
-const char selectItemWithTrack[] =
-    KC_ITEM_WITH_TRACK_COLUMNS "FROM \"KcPlaylistItem\" " KC_TRACK_JOIN "WHERE \"KcPlaylistItem\".\"id\"=?";
-const char selectContentsWithTracks[] = KC_ITEM_WITH_TRACK_COLUMNS
-    "FROM \"KcPlaylist_items\" AS \"c\" JOIN \"KcPlaylistItem\" ON "
-    "\"KcPlaylistItem\".\"id\"=\"c\".\"value\" " KC_TRACK_JOIN "WHERE \"c\".\"object_id\"=?";
+const Statements &statements()
+{
+    static const Statements texts = [] {
+        const QByteArray columns = "SELECT " + TrackTraits::selectList("t") + ',' +
+                                   ItemTraits::selectList(ItemTraits::Table::name) + ' ';
+        const QByteArray join =
+            "LEFT JOIN \"KcAudioTrack\" AS \"t\" ON \"t\".\"id\"=\"KcPlaylistItem\".\"audioTrack\" ";
+        return Statements{columns + "FROM \"KcPlaylistItem\" " + join + "WHERE \"KcPlaylistItem\".\"id\"=?",
+                          columns +
+                              "FROM \"KcPlaylist_items\" AS \"c\" JOIN \"KcPlaylistItem\" ON "
+                              "\"KcPlaylistItem\".\"id\"=\"c\".\"value\" " +
+                              join + "WHERE \"c\".\"object_id\"=?"};
+    }();
+    return texts;
+}
 
-#undef KC_TRACK_JOIN
-#undef KC_ITEM_WITH_TRACK_COLUMNS
-
-const int trackIdColumn = 14;
-const int firstItemColumn = 27;
+constexpr int trackIdColumn = TrackTraits::keyColumn;
+constexpr int firstItemColumn = TrackTraits::columnCount;
 
 } // namespace
 
@@ -57,7 +61,7 @@ kdb::KcConnection &KcPlaylistItemLoader::connection() const
 
 QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::load(quint32 id)
 {
-    kdb::KcStatement &select = connection().statement(selectItemWithTrack);
+    kdb::KcStatement &select = connection().statement(statements().item.constData());
     kdb::KcStatement::Scope scope(select);
     select.bindId(id);
     if (!select.step())
@@ -68,7 +72,7 @@ QSharedPointer<KcPlaylistItem> KcPlaylistItemLoader::load(quint32 id)
 void KcPlaylistItemLoader::loadContents(quint32 playlistId,
                                         const std::function<void(QSharedPointer<KcPlaylistItem>)> &take)
 {
-    kdb::KcStatement &select = connection().statement(selectContentsWithTracks);
+    kdb::KcStatement &select = connection().statement(statements().contents.constData());
     kdb::KcStatement::Scope scope(select);
     select.bindId(playlistId);
     // The playlist's texts are kept together, for as long as it is.
