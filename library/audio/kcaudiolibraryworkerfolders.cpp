@@ -53,7 +53,7 @@ void KcAudioLibraryWorker::searchFolder(const QString &base, const QString &cano
 {
     // Known by what it is, whatever path or link led here: a link to / in a
     // music folder leads through the whole system.
-    if (KcSystemFolders::contains(canonical)) {
+    if (KcSystemFolders::containsFolder(canonical)) {
         qCDebug(lcLibrary).noquote() << "KcAudioLibraryWorker::searchFolder: a system folder is not searched:"
                                      << base;
         return;

@@ -21,6 +21,12 @@ constexpr std::array<unsigned long, 15> pseudoTypes{
     DEBUGFS_MAGIC,    TRACEFS_MAGIC, SECURITYFS_MAGIC,   BPF_FS_MAGIC,       PSTOREFS_MAGIC,
     SELINUX_MAGIC,    SMACK_MAGIC,   BINFMTFS_MAGIC,     EFIVARFS_MAGIC,     0x19800202 /* mqueue */};
 
+// Whether path is folder or lies below it.
+bool inTree(const QString &path, QLatin1String folder)
+{
+    return path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == u'/');
+}
+
 // Whether info is of the file system mounted on mountPoint; false when
 // nothing is mounted there (the folder is then one of the root's).
 bool mountedOn(const struct stat &info, const char *mountPoint, const struct stat &root)
@@ -31,9 +37,24 @@ bool mountedOn(const struct stat &info, const char *mountPoint, const struct sta
 
 } // namespace
 
-bool KcSystemFolders::contains(const QString &folder)
+bool KcSystemFolders::contains(const QString &path)
 {
-    if (folder == QLatin1String("/dev") || folder.startsWith(QLatin1String("/dev/")))
+    for (const QLatin1String folder :
+         {QLatin1String("/dev"), QLatin1String("/proc"), QLatin1String("/sys")}) {
+        if (inTree(path, folder))
+            return true;
+    }
+    if (!inTree(path, QLatin1String("/run")))
+        return false;
+    struct stat info;
+    struct stat run;
+    return ::stat(KcLocalFileName::encode(path).constData(), &info) != 0 || ::stat("/run", &run) != 0 ||
+           info.st_dev == run.st_dev;
+}
+
+bool KcSystemFolders::containsFolder(const QString &folder)
+{
+    if (contains(folder))
         return true;
     const QByteArray name = KcLocalFileName::encode(folder);
     struct statfs system;

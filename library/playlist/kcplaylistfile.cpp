@@ -1,5 +1,6 @@
 #include "library/playlist/kcplaylistfile.h"
 
+#include "library/audio/kcsystemfolders.h"
 #include "sdk/kclocalfilename.h"
 
 #include <QDir>
@@ -37,23 +38,12 @@ QString schemeOf(const QString &location)
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
-// Paths in the folders of devices, processes and kernel objects, by their
-// text (no file is looked at): reading one may never end (/dev/zero).
-bool isSystemPath(const QString &path)
-{
-    for (const QLatin1String folder :
-         {QLatin1String("/dev"), QLatin1String("/proc"), QLatin1String("/sys")}) {
-        if (path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == u'/'))
-            return true;
-    }
-    return false;
-}
-
 KcPlaylistFile::Entry localEntry(const QString &path, const QString &title)
 {
     const QString clean = QDir::cleanPath(path);
     return {clean, title, false,
-            isSystemPath(clean) ? KcPlaylistFile::Refusal::SystemFile : KcPlaylistFile::Refusal::None};
+            library::audio::KcSystemFolders::contains(clean) ? KcPlaylistFile::Refusal::SystemFile
+                                                             : KcPlaylistFile::Refusal::None};
 }
 
 // An entry for a location of a list in folder; location is not empty.

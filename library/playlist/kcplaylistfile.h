@@ -31,8 +31,8 @@ public:
         // An address of another kind than http(s), a file of another host
         // ("file://host/...") or a network path ("\\server\share").
         Address,
-        // A path in the system's device and process folders (/dev, /proc,
-        // /sys, /run): no audio lives there.
+        // A path in the system's folders (/dev, /proc, /sys, /run; see
+        // KcSystemFolders): no audio lives there.
         SystemFile,
     };
 

@@ -1,5 +1,5 @@
-// The folders a folder search stays out of, known by their file system
-// whatever path leads to them.
+// The system's folders, which a folder search stays out of and a playlist
+// file's entries may not name.
 #include "library/audio/kcsystemfolders.h"
 
 #include <QCoreApplication>
@@ -28,12 +28,17 @@ private Q_SLOTS:
         QTest::newRow("devices") << "/dev" << true;
         QTest::newRow("shared memory") << "/dev/shm" << true;
         QTest::newRow("missing") << "/no/such/folder" << false;
+        QTest::newRow("run-time state") << "/run" << true;
+        QTest::newRow("below run, not there") << "/run/kestrella-none/a.mp3" << true;
+        QTest::newRow("names that begin alike") << "/devices" << false;
+        QTest::newRow("names that begin alike below") << "/running/a.mp3" << false;
     }
     void contains()
     {
         QFETCH(QString, folder);
         QFETCH(bool, system);
         QCOMPARE(KcSystemFolders::contains(folder), system);
+        QCOMPARE(KcSystemFolders::containsFolder(folder), system);
     }
 };
 

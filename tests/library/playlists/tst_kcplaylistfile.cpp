@@ -70,6 +70,9 @@ private Q_SLOTS:
                             {"/proc/self/environ", "", false, system},
                             {"/sys/kernel/notes", "", false, system},
                             {"/device/a.mp3", "", false}};
+        QTest::newRow("run-time state")
+            << QByteArray("/run/kestrella-none/a.mp3\n/running/a.mp3\n") << false
+            << QList<Entry>{{"/run/kestrella-none/a.mp3", "", false, system}, {"/running/a.mp3", "", false}};
         QTest::newRow("what is played")
             << QByteArray("HTTPS://radio.example/live\nfile://localhost/music/a.mp3\nC:\\Music\\b.mp3\n")
             << false
