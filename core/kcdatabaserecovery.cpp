@@ -74,7 +74,12 @@ bool KcDatabaseRecovery::open()
         m_damaged = true;
         return true;
     }
-    // A new file has nothing to check.
+    // A new file has nothing to check. The check runs on a thread of its
+    // own, not on the file-system pool: the start and every write wait for
+    // its verdict, so it keeps the normal scheduling class (the pool's
+    // threads run at the background class), and the recovery joins it
+    // (through the future) before it goes, where the pool's threads are
+    // never joined.
     if (existed) {
         m_check = std::async(std::launch::async, [path = m_path] {
                       return KcDatabaseSalvage::check(path) != KcDatabaseSalvage::Verdict::Damaged;

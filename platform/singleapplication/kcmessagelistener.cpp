@@ -1,37 +1,39 @@
 #include "platform/singleapplication/kcmessagelistener.h"
 
+#include "platform/singleapplication/kcsingleapplicationlog.h"
+
 #include <QDataStream>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcSingleApplication)
 
 namespace
 {
 constexpr quint32 MaxMessageBytes = 1 << 20;
 } // namespace
 
-KcMessageListener::KcMessageListener(const QString &name) : socketName(name) {}
-
-void KcMessageListener::listen()
+KcMessageListener::KcMessageListener(const QString &name, QObject *parent) : QThread(parent), socketName(name)
 {
-    QLocalServer::removeServer(socketName);
-    server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(socketName)) {
-        qCWarning(lcSingleApplication).noquote()
-            << "KcMessageListener::listen: cannot listen on" << socketName << ":" << server->errorString();
-        return;
-    }
-    connect(server, &QLocalServer::newConnection, this, &KcMessageListener::onNewConnection);
 }
 
-void KcMessageListener::onNewConnection()
+void KcMessageListener::run()
 {
-    while (QLocalSocket *socket = server->nextPendingConnection()) {
+    QLocalServer::removeServer(socketName);
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server.listen(socketName)) {
+        qCWarning(lcSingleApplication).noquote()
+            << "KcMessageListener::run: cannot listen on" << socketName << ":" << server.errorString();
+        return;
+    }
+    connect(&server, &QLocalServer::newConnection, &server, [this, &server] { accept(server); });
+    exec();
+}
+
+void KcMessageListener::accept(QLocalServer &server)
+{
+    while (QLocalSocket *socket = server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
             if (socket->bytesAvailable() < 4)
                 return;
             quint32 size = 0;

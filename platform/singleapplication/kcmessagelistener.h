@@ -1,38 +1,41 @@
 #ifndef KCMESSAGELISTENER_H
 #define KCMESSAGELISTENER_H
 
-#include <QObject>
 #include <QString>
+#include <QThread>
 
 class QLocalServer;
 
-// The message server of the running instance, on a thread of its own
-// (KcSingleApplication starts and joins it): a message is acknowledged as
-// soon as it is read, however long the GUI thread is busy (building the
-// interface, a start-up box), and handed on by messageReceived, which its
-// receivers on the GUI thread get queued, in order.
+// The message server of the running instance, a thread of its own that
+// KcSingleApplication starts and ends (quit(), then wait()): a message is
+// acknowledged as soon as it is read, however long the GUI thread is busy
+// (building the interface, a start-up box), and handed on by
+// messageReceived, which its receivers on the GUI thread get queued, in
+// order. The server and its sockets live on the thread, inside run().
 // A message travels as a 32-bit big-endian length and its UTF-8 bytes; the
 // receiver answers one acknowledgement byte.
-class KcMessageListener : public QObject
+class KcMessageListener : public QThread
 {
     Q_OBJECT
 public:
     static constexpr char Ack = 0x06;
 
-    explicit KcMessageListener(const QString &name);
-
-    // On the listener's thread: removes a stale socket and listens; a
-    // failure is logged and leaves the instance without messages.
-    void listen();
+    KcMessageListener(const QString &name, QObject *parent);
 
 Q_SIGNALS:
+    // Emitted on the listener's thread.
     void messageReceived(const QString &message);
 
-private:
-    void onNewConnection();
+protected:
+    // Removes a stale socket, listens and answers until quit(); a failure
+    // to listen is logged and ends the thread, leaving the instance without
+    // messages.
+    void run() override;
 
-    QString socketName;
-    QLocalServer *server = nullptr;
+private:
+    void accept(QLocalServer &server);
+
+    const QString socketName;
 };
 
 #endif // KCMESSAGELISTENER_H

@@ -1,6 +1,7 @@
 #include "platform/singleapplication/kcsingleapplication.h"
 
 #include "platform/singleapplication/kcmessagelistener.h"
+#include "platform/singleapplication/kcsingleapplicationlog.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -8,15 +9,12 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QLoggingCategory>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcSingleApplication, "kestrella.singleapplication")
 
 namespace
 {
@@ -77,26 +75,22 @@ KcSingleApplication::~KcSingleApplication()
     // file, which by then could belong to the next instance that took the
     // released lock. The listener only talks to local sockets: its thread
     // ends at once.
-    if (listenerThread) {
-        listenerThread->quit();
-        listenerThread->wait();
+    if (listener) {
+        listener->quit();
+        listener->wait();
     }
 }
 
 void KcSingleApplication::startServer()
 {
-    listenerThread = new QThread(this);
-    listenerThread->setObjectName(QStringLiteral("KcMessageListener"));
-    auto *listener = new KcMessageListener(socketName);
-    listener->moveToThread(listenerThread);
-    connect(listenerThread, &QThread::started, listener, &KcMessageListener::listen);
-    connect(listenerThread, &QThread::finished, listener, &QObject::deleteLater);
+    listener = new KcMessageListener(socketName, this);
+    listener->setObjectName(QStringLiteral("KcMessageListener"));
     connect(listener, &KcMessageListener::messageReceived, this, [this](const QString &message) {
         Q_EMIT messageReceived(message);
         if (activateOnMessage)
             activateWindow();
     });
-    listenerThread->start();
+    listener->start();
 }
 
 bool KcSingleApplication::isRunning() const

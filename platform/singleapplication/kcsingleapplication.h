@@ -28,7 +28,7 @@
 
 #include <memory>
 
-class QThread;
+class KcMessageListener;
 class QLockFile;
 class QWidget;
 
@@ -67,7 +67,7 @@ private:
     QString socketName;
     std::unique_ptr<QLockFile> lock;
     bool otherRunning = false;
-    QThread *listenerThread = nullptr; // runs the KcMessageListener
+    KcMessageListener *listener = nullptr; // the message server's thread
     QPointer<QWidget> window;
     bool activateOnMessage = false;
 };

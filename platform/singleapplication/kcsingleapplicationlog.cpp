@@ -1,0 +1,3 @@
+#include "platform/singleapplication/kcsingleapplicationlog.h"
+
+Q_LOGGING_CATEGORY(lcSingleApplication, "kestrella.singleapplication")
