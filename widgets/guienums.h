@@ -1,9 +1,15 @@
 #ifndef GUIENUMS_H
 #define GUIENUMS_H
 
+// The named values the skinned windows and the GUI engine pass each other:
+// which window, the state a window is in or went through, and the way the
+// creeping line travels. Declared once here for every user, who names them
+// by these enums and never by their numbers; registered with the
+// meta-object system (Q_ENUM_NS), so that they travel in queued signals and
+// show by name in the log.
+
 #include <QObject>
 
-// Identities carried by the skinned windows' signals.
 namespace Gui
 {
 Q_NAMESPACE

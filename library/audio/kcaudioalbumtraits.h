@@ -1,6 +1,11 @@
 #ifndef KCAUDIOALBUMTRAITS_H
 #define KCAUDIOALBUMTRAITS_H
 
+// The album's row in table "KcAudioAlbum": hash (the creator finds albums by
+// it), title, artist and cover (the ids of their rows, NULL for none), id.
+// The cover is bound through the album's accessor, which takes its lock;
+// loading an album (KcDatabase::load) loads its artist and cover.
+
 #include "library/audio/kcaudioalbum.h"
 #include "library/audio/kcaudioartisttraits.h"
 #include "library/audio/kcaudiobitmaptraits.h"

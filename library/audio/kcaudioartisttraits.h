@@ -1,6 +1,9 @@
 #ifndef KCAUDIOARTISTTRAITS_H
 #define KCAUDIOARTISTTRAITS_H
 
+// The artist's row in table "KcAudioArtist": a person's columns (name, by which
+// the creator finds artists, photo, id; KcAudioPersonTable).
+
 #include "library/audio/kcaudioartist.h"
 #include "library/audio/kcaudiopersontable.h"
 

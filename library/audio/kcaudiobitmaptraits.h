@@ -1,6 +1,10 @@
 #ifndef KCAUDIOBITMAPTRAITS_H
 #define KCAUDIOBITMAPTRAITS_H
 
+// The picture's row in table "KcAudioBitmap": hash (the creator finds
+// pictures by it), the hash of its small copy, its type, id. The picture's
+// bytes are files of their own, named by the hashes.
+
 #include "library/audio/kcaudiobitmap.h"
 #include "library/db/kctabletraits.h"
 

@@ -1,6 +1,9 @@
 #ifndef KCAUDIOCOMPOSERTRAITS_H
 #define KCAUDIOCOMPOSERTRAITS_H
 
+// The composer's row in table "KcAudioComposer": a person's columns (name, by which
+// the creator finds composers, photo, id; KcAudioPersonTable).
+
 #include "library/audio/kcaudiocomposer.h"
 #include "library/audio/kcaudiopersontable.h"
 

@@ -1,6 +1,9 @@
 #ifndef KCAUDIOGENRETRAITS_H
 #define KCAUDIOGENRETRAITS_H
 
+// The genre's row in table "KcAudioGenre": name (the creator finds genres by
+// it), id.
+
 #include "library/audio/kcaudiogenre.h"
 #include "library/db/kctabletraits.h"
 

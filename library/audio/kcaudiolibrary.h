@@ -46,15 +46,25 @@ class KcTrackWriter;
 // threads (KcAudioLibraryWorker, each known by its handle) on the right,
 // --> a job started, <== a report queued to the GUI thread:
 //
+//   core's KcAdditionWatch::follow     follows an Open or an addition of
+//                                      the core engine to its first item
 //   KcPlaylistManager::addFiles/addDirs
+//    withPlaylistEntries               playlist files become their entries
+//                                      (KcPlaylistFileReader); listed
+//                                      stations are added at once
 //    KcPlaylistJobs::queueAddition     one reading per playlist at a time
 //    addFiles/addDirs  -------------->  addition: scans the folders,
 //                                        KcTrackReadAhead reads the files
 //                                        through the providers, and
 //                                        KcAdditionWriter stores the tracks
 //    onNewTracksAvailable  <==========  newTracksAvailable, file by file,
-//     KcPlaylistManager::                through KcHandOverTarget
+//                                        through KcHandOverTarget
+//     KcLiveTracks::resolve            a stored track becomes the object
+//                                      the interface shows already
+//     KcPlaylistManager::
 //      onNewAudioTracksAvailable       items appended and shown
+//       KcAdditionWatch::itemAdded     the first item makes a new temporary
+//                                      playlist the active one
 //    onAdditionFinished  <============  additionFinished
 //     saveStarted  ------------------>  save: what the addition could not
 //                                        store
@@ -67,8 +77,9 @@ class KcTrackWriter;
 // A container's tracks (playlistTracksNeedToBeUpdate) get a tag job, whose
 // values come back to applyTrackValues. The playlist manager ties every
 // handle of the chain to the addition's KcJobId (KcPlaylistJobs::follow);
-// the end of the reading is told as KcPlaylistManager::additionEnded, and
-// the chain ends when its last job has finished (signalEndOfProcessing,
+// the end of the reading is told as KcPlaylistManager::additionEnded (by
+// which KcAdditionWatch learns that an addition brought nothing), and the
+// chain ends when its last job has finished (signalEndOfProcessing,
 // itemsSaveFinished, updateCoversFinished).
 //
 // Entities that are created and not yet stored are kept in six caches, one

@@ -1,6 +1,15 @@
 #ifndef KCAUDIOTRACKTRAITS_H
 #define KCAUDIOTRACKTRAITS_H
 
+// The track's row in table "KcAudioTrack", described once by the column
+// tuple below: it gives the table's definition and every statement that
+// reads or writes a track, the playlist loader's join of items and tracks
+// included (which finds the id and the item's first column by their place
+// in the tuple). Rare values live in the track's notes (NoteColumn); a
+// station's row keeps nothing of what it tells while it plays
+// (UntoldColumn); the four relations are read as ids and loaded together
+// (loadRelations). The creator finds tracks by their hash.
+
 #include "library/audio/kcaudioalbumtraits.h"
 #include "library/audio/kcaudioartisttraits.h"
 #include "library/audio/kcaudiocomposertraits.h"
