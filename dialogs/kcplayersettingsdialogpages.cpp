@@ -232,6 +232,9 @@ void KcPlayerSettingsDialog::showPlugin(const QModelIndex &index, QLabel *icon, 
     icon->setPixmap(image.isNull() ? image
                                    : image.scaled(icon->width(), icon->maximumHeight(), Qt::KeepAspectRatio,
                                                   Qt::SmoothTransformation));
+    // What a plug-in says of itself is shown as written.
+    for (QLabel *label : {name, version, description})
+        label->setTextFormat(Qt::PlainText);
     name->setText(index.data(KcPluginModel::NameRole).toString());
     version->setText(tr("Version: ") + index.data(KcPluginModel::VersionRole).toString());
     description->setText(descriptionText);

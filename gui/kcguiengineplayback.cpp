@@ -4,6 +4,7 @@
 // effects).
 #include "gui/kcguiengine.h"
 
+#include "common/kcplaintext.h"
 #include "common/kimodalboxes.h"
 #include "core/kccoreengine.h"
 #include "core/kcequalizermanager.h"
@@ -137,8 +138,8 @@ void KcGuiEngine::onRefreshTrackInfo()
         const auto cover = album ? album->cover() : nullptr;
         Q_EMIT signalSetCoverInfo(cover ? cover->smallPixmap() : QPixmap());
         if (trayIcon)
-            trayIcon->setToolTip(
-                playlist::formatTemplate(playlist::templateTags(QStringLiteral("{TL} - {AT} ({LH})")), item));
+            trayIcon->setToolTip(kcplaintext::toolTip(playlist::formatTemplate(
+                playlist::templateTags(QStringLiteral("{TL} - {AT} ({LH})")), item)));
     }
     const int state = KcCoreEngine::instance()->playbackState();
     Q_EMIT signalSetPlaybackStatus(0, state - 1);

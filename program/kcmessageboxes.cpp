@@ -51,11 +51,21 @@ int run(QDialog &dialog)
     return dialog.exec();
 }
 
+// Every box reads its text as written: the boxes quote file names, titles
+// and skin names, which Qt would read as markup, opening any file an <img>
+// in them names.
+void showPlainly(QMessageBox &box, const QString &text)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+}
+
 QMessageBox::StandardButton box(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                 const QString &text, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
-    QMessageBox message(icon, title, text, buttons, parent);
+    QMessageBox message(icon, title, QString(), buttons, parent);
+    showPlainly(message, text);
     message.setDefaultButton(defaultButton);
     // As Qt's own boxes answer: Cancel when the box went without a button.
     if (run(message) == -1)
@@ -156,7 +166,8 @@ void KcMessageBoxes::notice(QWidget *parent, const QString &title, const QString
         return;
     }
     noticeTexts = QStringList{text};
-    openNotice = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    openNotice = new QMessageBox(QMessageBox::Warning, title, QString(), QMessageBox::Ok, parent);
+    showPlainly(*openNotice, text);
     openNotice->setAttribute(Qt::WA_DeleteOnClose);
     openNotice->setWindowModality(Qt::NonModal);
     kcdialoglook::apply(openNotice);

@@ -1,11 +1,14 @@
 #ifndef KCEDITABLEWIDGET_H
 #define KCEDITABLEWIDGET_H
 
+#include "common/kcplaintext.h"
 #include "widgets/kaskinable.h"
 #include "widgets/kceditingdrag.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 // What every skinned widget with an editing-mode drag shares: Base (a
 // toolkit widget class, or KcSkinLayoutItem over one) with the skin
@@ -17,7 +20,11 @@
 // window below: in an editing mode the drag takes it, otherwise Base
 // handles it. An arrow key in an editing mode moves the widget by a pixel;
 // any other key goes to Base. A widget that lets mouse events through
-// overrides the handlers and runs the steps itself. GUI thread only.
+// overrides the handlers and runs the steps itself.
+//
+// Its tooltip shows as written, never as markup: the skinned widgets'
+// tooltips quote titles, tags, file names and skin texts, in which Qt
+// would open and read any file an <img> names. GUI thread only.
 template <typename Widget, typename Base> class KcEditableWidget : public Base, public KaSkinable
 {
 public:
@@ -29,6 +36,15 @@ public:
     using KaSkinable::setProperty;
 
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || Base::toolTip().isEmpty())
+            return Base::event(event);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           kcplaintext::toolTip(Base::toolTip()), this, QRect(), Base::toolTipDuration());
+        return true;
+    }
+
     // The steps of the drag; each emits its signal and answers true when it
     // acted (see KcEditingDrag).
     bool editingPress(const QMouseEvent *event)

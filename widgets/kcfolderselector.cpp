@@ -1,5 +1,6 @@
 #include "widgets/kcfolderselector.h"
 
+#include "common/kcplaintext.h"
 #include "widgets/kcdirmodelconcurenthelper.h"
 #include "widgets/kcfoldertreedelegate.h"
 #include "widgets/kcmultiselectabledirmodel.h"
@@ -109,7 +110,7 @@ void KcFolderSelector::accept()
                                       "another path")
                                        .arg(lineEditPath->text())
                                  : tr("Tick the folders to add, or type the path of one");
-        QToolTip::showText(btnOk->mapToGlobal(QPoint(0, btnOk->height())), hint, btnOk);
+        QToolTip::showText(btnOk->mapToGlobal(QPoint(0, btnOk->height())), kcplaintext::toolTip(hint), btnOk);
         return;
     }
     QDialog::accept();

@@ -13,6 +13,7 @@ KcInputDialog::KcInputDialog(QWidget *parent)
     setObjectName(QStringLiteral("KcInputDialog"));
     setWindowTitle(tr("Form"));
     label->setObjectName(QStringLiteral("label"));
+    label->setTextFormat(Qt::PlainText);
     lineEdit->setObjectName(QStringLiteral("lineEdit"));
 
     auto *outer = new QVBoxLayout(this);

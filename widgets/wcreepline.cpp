@@ -1,5 +1,6 @@
 #include "widgets/wcreepline.h"
 
+#include "common/kcplaintext.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
 #include "widgets/kcopaquepicture.h"
@@ -144,7 +145,7 @@ void WCreepLine::restart()
 void WCreepLine::endMessage()
 {
     messageTicks = -1;
-    if (QToolTip::isVisible() && QToolTip::text() == toolTip())
+    if (QToolTip::isVisible() && QToolTip::text() == kcplaintext::toolTip(toolTip()))
         QToolTip::hideText();
     setToolTip(QString());
 }

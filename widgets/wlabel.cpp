@@ -8,6 +8,9 @@
 WLabel::WLabel(QWidget *parent) : KcEditableWidget(parent)
 {
     fixedSize = true;
+    // Titles, tags and skin texts read as written: as rich text Qt would
+    // open and read a file an <img> names.
+    QLabel::setTextFormat(Qt::PlainText);
     QLabel::setAlignment(Qt::AlignCenter);
 }
 
@@ -59,7 +62,7 @@ void WLabel::paintEvent(QPaintEvent *event)
     if (sheet != styleSheet())
         setStyleSheet(sheet);
     const QFontMetrics metrics(font());
-    if (textFormat() == Qt::RichText || metrics.horizontalAdvance(text()) <= width()) {
+    if (metrics.horizontalAdvance(text()) <= width()) {
         QLabel::paintEvent(event);
     } else {
         // A text wider than the label ends in an ellipsis instead of being

@@ -9,8 +9,9 @@
 
 // A transparent skinned text label: size and place from "Geometry", font and
 // colour from "Font" (12 px without a size), text alignment "AlignmentText"
-// centred vertically. A plain text wider than the label is elided at the
-// right with "…", never wrapped. The colour is set through a style sheet, and only when it
+// centred vertically. Its text is plain text, never markup (titles and
+// tags land here); one wider than the label is elided at the right with
+// "…", never wrapped. The colour is set through a style sheet, and only when it
 // changed, since setting one re-polishes the label.
 //
 // Its layout-item facet follows the parent's width instead of the rectangle

@@ -2,7 +2,9 @@
 // program folder of its own beside a copy of the program (a minimal skin,
 // chosen plug-ins) and a temporary HOME: a music folder with devices, a pipe
 // and a sparse giant beside good files; a plug-in folder with a truncated
-// plug-in and a library that is no add-on; the data folder's permissions.
+// plug-in and a library that is no add-on; the data folder's permissions; a
+// station on 127.0.0.1 whose title is markup naming an endless device.
+#include "icytestserver.h"
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
@@ -11,6 +13,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -24,6 +28,40 @@ mode_t modeOf(const QString &path)
     struct stat status {
     };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The anonymous resident memory of process pid in KiB (the heap; the pages
+// of mapped libraries come and go as the kernel likes); -1 when unknown.
+qint64 anonymousKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+qint64 fileSize(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+// Twenty seconds of an MP2 tone, as stations send it; empty without ffmpeg.
+QByteArray tone()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tone.mp2"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=20",
+                  "-ac", "2", "-c:a", "mp2", "-b:a", "128k", "-f", "mp2", file});
+    QFile mp2(file);
+    if (!ffmpeg.waitForFinished(kctest::waitMs(60000)) || ffmpeg.exitCode() != 0 ||
+        !mp2.open(QIODevice::ReadOnly))
+        return {};
+    return mp2.readAll();
 }
 
 } // namespace
@@ -139,6 +177,38 @@ private Q_SLOTS:
         // The player's own plug-ins are no add-ons, and not taken for broken ones.
         QVERIFY(!log.contains("bassengine.so"));
         QVERIFY(!log.contains("tagprovider.so"));
+    }
+
+    // A station whose StreamTitle is "<img src=/dev/zero>", with the
+    // shipped skin's display showing the title: read as markup, the player
+    // read the device on its GUI thread until its memory ran out (gigabytes
+    // within seconds). Its memory stays where it was while it plays several
+    // seconds of the station, the title coming again in every block.
+    void stationTitleWithMarkup()
+    {
+        const QByteArray payload = tone();
+        QVERIFY2(!payload.isEmpty(), "ffmpeg makes the station's tone");
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so"), kctree::bin("/plugins/tagprovider.so")}));
+        QVERIFY(folder.useShippedSkin());
+        IcyTestServer station(payload);
+        station.bytesPerSecond = 16000;
+        station.burstBytes = 64000;
+        station.setTitle("<img src=/dev/zero>");
+        QVERIFY(folder.start({QString::fromLatin1(station.url("/stream"))}));
+        const qint64 pid = folder.player()->processId();
+        const QString tap = path("tap.wav");
+        // One second of the silent device's 44.1 kHz stereo 16-bit sound.
+        constexpr qint64 Second = 44100 * 4;
+        QVERIFY2(waitFor([&] { return fileSize(tap) > Second; }, 30000), logText().constData());
+        const qint64 before = anonymousKb(pid);
+        const qint64 played = fileSize(tap);
+        QVERIFY(before > 0);
+        QVERIFY2(waitFor([&] { return fileSize(tap) > played + 5 * Second; }, 30000), logText().constData());
+        const qint64 after = anonymousKb(pid);
+        QCOMPARE(folder.quit(20000), 0);
+        // The title alone, read whole, would be far above this.
+        QVERIFY2(after - before < 64 * 1024,
+                 qPrintable(QStringLiteral("%1 KiB -> %2 KiB").arg(before).arg(after)));
     }
 
     // After a first start the data folder and every file in it are the

@@ -2,6 +2,7 @@
 // and how its sound controls store what the user changes.
 #include "guienginefixture.h"
 
+#include "common/kcplaintext.h"
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
 #include "gui/kcguiengine.h"
@@ -124,8 +125,8 @@ private Q_SLOTS:
         QCOMPARE(artistInfo.value(0).at(0).toString(), QStringLiteral("Artist"));
         QCOMPARE(albumInfo.value(0).at(0).toString(), QStringLiteral("Album"));
         QVERIFY(cover.value(0).at(0).value<QPixmap>().isNull());
-        QCOMPARE(trayIcon()->toolTip(),
-                 playlist::formatTemplate(playlist::templateTags("{TL} - {AT} ({LH})"), item));
+        QCOMPARE(trayIcon()->toolTip(), kcplaintext::toolTip(playlist::formatTemplate(
+                                            playlist::templateTags("{TL} - {AT} ({LH})"), item)));
         // Nothing plays: the stopped picture, the buttons disabled.
         QCOMPARE(status.value(0), QVariantList({0, 0}));
         QCOMPARE(copyEnabled.value(0).at(0).toBool(), false);

@@ -86,6 +86,12 @@ void IcyTestServer::redirectElsewhere(const QByteArray &url)
     m_elsewhere = url;
 }
 
+void IcyTestServer::setTitle(const QByteArray &title)
+{
+    QMutexLocker lock(&m_mutex);
+    m_title = title;
+}
+
 QByteArray IcyTestServer::lastRequest() const
 {
     QMutexLocker lock(&m_mutex);
@@ -219,8 +225,13 @@ QByteArray IcyTestServer::nextBlock(QTcpSocket *socket, qint64 audioBytes)
             const int period = titlePeriodMs.load();
             const qint64 number = period > 0 ? c.clock.elapsed() / period : 0;
             const QByteArray artist = c.mode == "/latin1" ? "Pingus Caf\xE9 Orchestra" : "Artist";
-            QByteArray text =
-                "StreamTitle='" + artist + " - Song " + QByteArray::number(number) + "';StreamUrl='';";
+            QByteArray title = artist + " - Song " + QByteArray::number(number);
+            if (c.mode != "/latin1") {
+                QMutexLocker lock(&m_mutex);
+                if (!m_title.isEmpty())
+                    title = m_title;
+            }
+            QByteArray text = "StreamTitle='" + title + "';StreamUrl='';";
             const int blocks = int((text.size() + 15) / 16);
             text.append(QByteArray(blocks * 16 - text.size(), '\0'));
             out += char(blocks) + text;

@@ -50,6 +50,9 @@ public:
     QByteArray url(const QByteArray &path) const;
     QByteArray lastRequest() const;
     void redirectElsewhere(const QByteArray &url);
+    // The StreamTitle every block of /stream and /http carries from now on,
+    // in place of the numbered "Artist - Song N"; empty: the numbered one.
+    void setTitle(const QByteArray &title);
     int connectionsOpen() const { return m_open.load(); }
     int connectionsTotal() const { return m_total.load(); }
 
@@ -77,6 +80,7 @@ private:
     mutable QMutex m_mutex;
     QByteArray m_lastRequest;
     QByteArray m_elsewhere;
+    QByteArray m_title;
     QSslConfiguration m_tls;
     std::atomic<int> m_open{0};
     std::atomic<int> m_total{0};
