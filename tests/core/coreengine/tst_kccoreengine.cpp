@@ -500,6 +500,35 @@ private Q_SLOTS:
         QCOMPARE(errors.last().first().toString(), broke);
     }
 
+    // An output device that goes away stops the player where it is, told
+    // once as the engine tells it, never moving on to the next item (which
+    // could not be heard either); Play starts the same item again.
+    void lostOutputStopsOnTheItem()
+    {
+        load({{file("one.mp3")}, {file("two.mp3")}});
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        playFirst();
+        const QString lost = QStringLiteral("The sound device \"Default\" went away");
+        Q_EMIT engine->connector.outputLost(lost);
+        QCOMPARE(engine->state(), int(StateStopped));
+        QCOMPARE(states.last().first().toInt(), int(StateStopped));
+        for (int round = 0; round < 5; ++round) {
+            tick();
+            QTest::qWait(10);
+        }
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().first().toString(), lost);
+        QCOMPARE(calls({"open"}), QStringList());
+        QCOMPARE(manager->currentIndex(), 0);
+        QCOMPARE(core->playbackState(), int(StateStopped));
+
+        QVERIFY(core->slotPlay());
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QCOMPARE(calls({"open"}), QStringList({"open(" + dir.filePath("one.mp3") + ")"}));
+        QCOMPARE(errors.size(), 1);
+    }
+
     // With Shuffle, a pass draws only what it has not tried: of a bad and a
     // good file, the good one plays once the bad one failed, every time.
     void shufflePassTriesEachItemOnce()
