@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <memory>
+
 namespace library::audio
 {
 
@@ -162,7 +164,30 @@ private:
     // The files below the folder at base (ending in a slash) whose path with
     // links resolved is canonical.
     void searchFolder(const QString &base, const QString &canonical);
+    // What an addition keeps across its providers' passes over the files.
+    struct Reading;
+    // Reads the files through each provider in turn, stores their tracks
+    // and reports them in the files' order, then what was not read.
     void readFiles();
+    // One provider's pass over the files.
+    void readWith(const Provider &provider, bool last, Reading &reading);
+    // The readers ahead of a provider of single files over the files at
+    // reads; none when there are none.
+    std::unique_ptr<KcTrackReadAhead> startReadAhead(const Provider &provider,
+                                                     const QList<qsizetype> &reads) const;
+    // The tracks the provider made of the file at path (readAhead when it
+    // reads ahead) that the addition keeps.
+    sdk::library::audio::KdAudioTracks tracksOf(const Provider &provider, const QString &path, bool ahead,
+                                                sdk::library::audio::KdAudioTracks readAhead,
+                                                Reading &reading);
+    // Holds a file's tracks for the last provider, or reports them (after
+    // those held) when it is the last.
+    void passOn(qsizetype index, const QString &path, sdk::library::audio::KdAudioTracks current, bool last,
+                Reading &reading);
+    // Readies tracks made on the job's threads for the library's thread.
+    void prepareTracks(const sdk::library::audio::KdAudioTracks &made);
+    // Logs the files not read, and reports those named as audio.
+    void reportUnread(const Reading &reading);
     // The indexes of the files a provider of single files reads in one pass
     // of readFiles, in order.
     QList<qsizetype> filesToRead(const Provider &provider, const QSet<QString> &known) const;

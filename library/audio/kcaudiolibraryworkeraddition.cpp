@@ -80,194 +80,238 @@ void KcAudioLibraryWorker::addJob()
     }
 }
 
-void KcAudioLibraryWorker::readFiles()
-{
-    const int total = int(files.size());
-    const kdb::KcDatabase::Unmapped unmapped(library->db);
-    // Providers that read here (of containers) make tracks of this thread's
-    // own, as the readers ahead do (KcAudioLibrary::createTrack).
-    KcLookupMemo::here();
+// What an addition keeps from one provider's pass over the files to the
+// next, and hands to its last steps.
+struct KcAudioLibraryWorker::Reading {
+    explicit Reading(KcAudioLibraryWorker *worker);
+
+    const int total;
     // The tracks are stored while the reading goes on, and reported once
-    // stored. A failing disk fails every batch: the first failure is logged,
-    // and the save job that follows tries the batches again and tells what
-    // it could not store.
+    // stored. A failing disk fails every batch: the first failure is
+    // logged, and the save job that follows tries the batches again and
+    // tells what it could not store.
     bool warned = false;
-    KcAdditionWriter writer(
-        [target = library, &warned](const KdAudioTracks &made) {
-            const std::optional<kdb::KexDbException> failure =
-                target->tryToSaveTracks(made, KcAudioLibrary::Written::FileValues);
-            if (failure && !std::exchange(warned, true))
-                failure->warn("KcAudioLibraryWorker::readFiles");
-            target->noteSave(!failure, failure);
-            return !failure;
-        },
-        [this](QList<KcAdditionWriter::Report> some) { report(std::move(some)); }, additionBatchSize);
+    KcAdditionWriter writer;
+    // Tracks of container providers, for the playlists that show them.
     KdAudioTracks containerTracks;
+    // The files that tracks made so far name.
     QSet<QString> knownFiles;
+    // The files passed on, held or reported.
     QSet<QString> processed;
+    // The files of the list that made tracks.
     QSet<QString> taken;
     // Tracks of the providers before the last one, by their file's place in
     // the list: they are reported when the last provider passes that place,
     // so that the tracks arrive in the order the files were given.
     std::map<qsizetype, KdAudioTracks> held;
-    const auto prepare = [this](const KdAudioTracks &made) {
-        for (const QSharedPointer<KiAudioTrack> &track : made) {
-            check();
-            // The library's createTrack has looked at the file already.
-            const int type = track->type();
-            if (type == TrackTypeStream || ((type == TrackTypeFile || type == TrackTypeFileOther) &&
-                                            !track->exists() && KcLocalFileName::exists(track->file())))
-                track->setExists(true);
-            if (track->thread() == QThread::currentThread())
-                track->moveToThread(library->thread());
-            // A reader gave it relations of its own (see below).
-            if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track))
-                own->shareRelations();
-        }
-    };
+};
+
+KcAudioLibraryWorker::Reading::Reading(KcAudioLibraryWorker *worker)
+    : total(int(worker->files.size())),
+      writer(
+          [target = worker->library, this](const KdAudioTracks &made) {
+              const std::optional<kdb::KexDbException> failure =
+                  target->tryToSaveTracks(made, KcAudioLibrary::Written::FileValues);
+              if (failure && !std::exchange(warned, true))
+                  failure->warn("KcAudioLibraryWorker::readFiles");
+              target->noteSave(!failure, failure);
+              return !failure;
+          },
+          [worker](QList<KcAdditionWriter::Report> some) { worker->report(std::move(some)); },
+          additionBatchSize)
+{
+}
+
+void KcAudioLibraryWorker::readFiles()
+{
+    const kdb::KcDatabase::Unmapped unmapped(library->db);
+    // Providers that read here (of containers) make tracks of this thread's
+    // own, as the readers ahead do (KcAudioLibrary::createTrack).
+    KcLookupMemo::here();
+    Reading reading(this);
     for (qsizetype p = 0; p < providers.size() && !withdrawn(); ++p) {
         check();
-        const Provider &provider = providers.at(p);
-        if (!provider.plugin)
-            continue;
-        const bool last = p == providers.size() - 1;
-        // A provider of single files reads them ahead on a few threads.
-        const QList<qsizetype> reads =
-            provider.container ? QList<qsizetype>() : filesToRead(provider, knownFiles);
-        std::unique_ptr<KcTrackReadAhead> ahead;
-        if (!reads.isEmpty()) {
-            QStringList paths;
-            paths.reserve(reads.size());
-            for (qsizetype index : reads)
-                paths.append(QDir::toNativeSeparators(files.at(index)));
-            // A reader takes no lock for the relations of the tracks it
-            // makes (this thread shares them), and looks the tracks of a run
-            // of files up at once.
-            ahead = std::make_unique<KcTrackReadAhead>(
-                paths,
-                [plugin = provider.plugin, name = provider.name, target = library](const QString &path) {
-                    const KcTrackRelations::Unshared unshared;
-                    KdAudioTracks made;
-                    guarded("createTracks", name, path, [&] { made = plugin->createTracks(path); });
-                    target->takeStored(&made);
-                    return made;
-                },
-                library->thread(), readAheadThreads(), readAheadFiles,
-                [target = library](const QStringList &run) { target->lookUpTracks(run); });
-        }
-        // A stop from now on wakes the wait for the read-ahead; it is let
-        // go of before the read-ahead joins its readers.
-        const auto shareReadAhead = [this](KcTrackReadAhead *shared) {
-            QMutexLocker locker(&readAheadMutex);
-            currentReadAhead = shared;
-        };
-        shareReadAhead(ahead.get());
-        const auto unshare = qScopeGuard([&] { shareReadAhead(nullptr); });
-        qsizetype nextRead = 0;
-        for (qsizetype index = 0; index < files.size(); ++index) {
-            const QString path = QDir::toNativeSeparators(files.at(index));
-            check();
-            if (withdrawn())
-                break;
-            KdAudioTracks current;
-            KdAudioTracks readAhead;
-            if (nextRead < reads.size() && reads.at(nextRead) == index) {
-                readAhead = ahead->take();
-                ++nextRead;
-            }
-            const QString suffix = QFileInfo(path).suffix().toLower();
-            for (const QString &pattern : provider.suffixes) {
-                check();
-                if (pattern != suffix)
-                    continue;
-                if (!provider.container && knownFiles.contains(path))
-                    continue;
-                KdAudioTracks made;
-                if (ahead) {
-                    made = std::move(readAhead);
-                } else {
-                    guarded("createTracks", provider.name, path,
-                            [&] { made = provider.plugin->createTracks(path); });
-                    library->takeStored(&made);
-                }
-                for (const QSharedPointer<KiAudioTrack> &track : std::as_const(made)) {
-                    if (!track)
-                        continue;
-                    if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track))
-                        own->setCoverRead(provider.coversWithTracks);
-                    if (provider.container ? KcLocalFileName::exists(track->file()) : track->length() != 0) {
-                        current.append(track);
-                        knownFiles.insert(track->file());
-                    }
-                }
-                if (provider.container)
-                    containerTracks.append(current);
-                break;
-            }
-            if (!current.isEmpty())
-                taken.insert(path);
-            if (!last) {
-                if (!processed.contains(path) && !current.isEmpty()) {
-                    processed.insert(path);
-                    prepare(current);
-                    held[index] = std::move(current);
-                }
-                continue;
-            }
-            processed.insert(path);
-            prepare(current);
-            if (const auto earlier = held.find(index); earlier != held.end()) {
-                current = earlier->second + current;
-                held.erase(earlier);
-            }
-            writer.add({std::move(current), total, int(processed.size())});
-        }
+        if (providers.at(p).plugin)
+            readWith(providers.at(p), p == providers.size() - 1, reading);
     }
     // The last provider stopped early or was none: what is held goes out
     // still, in its order.
-    for (auto &entry : held)
-        writer.add({std::move(entry.second), total, int(processed.size())});
+    for (auto &entry : reading.held)
+        reading.writer.add({std::move(entry.second), reading.total, int(reading.processed.size())});
     {
-        QSet<const void *> stored = writer.finish();
+        QSet<const void *> stored = reading.writer.finish();
         QMutexLocker locker(&storedMutex);
         storedTracks = std::move(stored);
     }
     // A reader stopped half-way answers nothing: that is no verdict on the
     // file's format.
     check();
-    if (!withdrawn()) {
-        // Only a file named as audio that was not read failed, for the
-        // user: pictures, cue sheets, logs, lists and notes belong beside
-        // the music. The log names every file not read.
-        QSet<QString> audioSuffixes;
-        for (const Provider &provider : std::as_const(providers))
-            audioSuffixes.unite(QSet<QString>(provider.suffixes.cbegin(), provider.suffixes.cend()));
-        KcRefusalSummary unread;
-        KcRefusalSummary failed;
-        for (const QString &file : std::as_const(files)) {
-            const QString path = QDir::toNativeSeparators(file);
-            if (taken.contains(path) || knownFiles.contains(path))
-                continue;
-            unread.add(path);
-            if (audioSuffixes.contains(QFileInfo(path).suffix().toLower()))
-                failed.add(path);
-        }
-        if (unread.count()) {
-            qCWarning(lcLibrary).noquote()
-                << QStringLiteral("KcAudioLibraryWorker::readFiles: %1 of %2 files not added, "
-                                  "not a supported format or unreadable: %3")
-                       .arg(unread.count())
-                       .arg(files.size())
-                       .arg(unread.names());
-        }
-        if (failed.count() && unread.count() < files.size())
-            Q_EMIT filesSkipped(failed.count(), failed.firstName(), handle());
-    }
-    Q_EMIT progress(total, total, tr("Reading..."), handle());
+    if (!withdrawn())
+        reportUnread(reading);
+    Q_EMIT progress(reading.total, reading.total, tr("Reading..."), handle());
     finishProviders();
     Q_EMIT additionFinished(handle());
-    if (!containerTracks.isEmpty())
-        Q_EMIT playlistTracksNeedToBeUpdate(containerTracks, handle());
+    if (!reading.containerTracks.isEmpty())
+        Q_EMIT playlistTracksNeedToBeUpdate(reading.containerTracks, handle());
+}
+
+void KcAudioLibraryWorker::readWith(const Provider &provider, bool last, Reading &reading)
+{
+    // A provider of single files reads them ahead on a few threads.
+    const QList<qsizetype> reads =
+        provider.container ? QList<qsizetype>() : filesToRead(provider, reading.knownFiles);
+    const std::unique_ptr<KcTrackReadAhead> ahead = startReadAhead(provider, reads);
+    // A stop from now on wakes the wait for the read-ahead; it is let go of
+    // before the read-ahead joins its readers.
+    const auto shareReadAhead = [this](KcTrackReadAhead *shared) {
+        QMutexLocker locker(&readAheadMutex);
+        currentReadAhead = shared;
+    };
+    shareReadAhead(ahead.get());
+    const auto unshare = qScopeGuard([&] { shareReadAhead(nullptr); });
+    qsizetype nextRead = 0;
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const QString path = QDir::toNativeSeparators(files.at(index));
+        check();
+        if (withdrawn())
+            break;
+        KdAudioTracks readAhead;
+        if (nextRead < reads.size() && reads.at(nextRead) == index) {
+            readAhead = ahead->take();
+            ++nextRead;
+        }
+        KdAudioTracks current = tracksOf(provider, path, ahead != nullptr, std::move(readAhead), reading);
+        passOn(index, path, std::move(current), last, reading);
+    }
+}
+
+std::unique_ptr<KcTrackReadAhead> KcAudioLibraryWorker::startReadAhead(const Provider &provider,
+                                                                       const QList<qsizetype> &reads) const
+{
+    if (reads.isEmpty())
+        return nullptr;
+    QStringList paths;
+    paths.reserve(reads.size());
+    for (qsizetype index : reads)
+        paths.append(QDir::toNativeSeparators(files.at(index)));
+    // A reader takes no lock for the relations of the tracks it makes (the
+    // job's thread shares them, see prepareTracks), and looks the tracks of
+    // a run of files up at once.
+    return std::make_unique<KcTrackReadAhead>(
+        paths,
+        [plugin = provider.plugin, name = provider.name, target = library](const QString &path) {
+            const KcTrackRelations::Unshared unshared;
+            KdAudioTracks made;
+            guarded("createTracks", name, path, [&] { made = plugin->createTracks(path); });
+            target->takeStored(&made);
+            return made;
+        },
+        library->thread(), readAheadThreads(), readAheadFiles,
+        [target = library](const QStringList &run) { target->lookUpTracks(run); });
+}
+
+KdAudioTracks KcAudioLibraryWorker::tracksOf(const Provider &provider, const QString &path, bool ahead,
+                                             KdAudioTracks readAhead, Reading &reading)
+{
+    KdAudioTracks current;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const QString &pattern : provider.suffixes) {
+        check();
+        if (pattern != suffix)
+            continue;
+        if (!provider.container && reading.knownFiles.contains(path))
+            continue;
+        KdAudioTracks made;
+        if (ahead) {
+            made = std::move(readAhead);
+        } else {
+            guarded("createTracks", provider.name, path, [&] { made = provider.plugin->createTracks(path); });
+            library->takeStored(&made);
+        }
+        for (const QSharedPointer<KiAudioTrack> &track : std::as_const(made)) {
+            if (!track)
+                continue;
+            if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track))
+                own->setCoverRead(provider.coversWithTracks);
+            if (provider.container ? KcLocalFileName::exists(track->file()) : track->length() != 0) {
+                current.append(track);
+                reading.knownFiles.insert(track->file());
+            }
+        }
+        if (provider.container)
+            reading.containerTracks.append(current);
+        break;
+    }
+    if (!current.isEmpty())
+        reading.taken.insert(path);
+    return current;
+}
+
+void KcAudioLibraryWorker::passOn(qsizetype index, const QString &path, KdAudioTracks current, bool last,
+                                  Reading &reading)
+{
+    if (!last) {
+        if (!reading.processed.contains(path) && !current.isEmpty()) {
+            reading.processed.insert(path);
+            prepareTracks(current);
+            reading.held[index] = std::move(current);
+        }
+        return;
+    }
+    reading.processed.insert(path);
+    prepareTracks(current);
+    if (const auto earlier = reading.held.find(index); earlier != reading.held.end()) {
+        current = earlier->second + current;
+        reading.held.erase(earlier);
+    }
+    reading.writer.add({std::move(current), reading.total, int(reading.processed.size())});
+}
+
+void KcAudioLibraryWorker::prepareTracks(const KdAudioTracks &made)
+{
+    for (const QSharedPointer<KiAudioTrack> &track : made) {
+        check();
+        // The library's createTrack has looked at the file already.
+        const int type = track->type();
+        if (type == TrackTypeStream || ((type == TrackTypeFile || type == TrackTypeFileOther) &&
+                                        !track->exists() && KcLocalFileName::exists(track->file())))
+            track->setExists(true);
+        if (track->thread() == QThread::currentThread())
+            track->moveToThread(library->thread());
+        // A reader gave it relations of its own (see startReadAhead).
+        if (const auto own = qSharedPointerDynamicCast<KcAudioTrack>(track))
+            own->shareRelations();
+    }
+}
+
+void KcAudioLibraryWorker::reportUnread(const Reading &reading)
+{
+    // Only a file named as audio that was not read failed, for the user:
+    // pictures, cue sheets, logs, lists and notes belong beside the music.
+    // The log names every file not read.
+    QSet<QString> audioSuffixes;
+    for (const Provider &provider : std::as_const(providers))
+        audioSuffixes.unite(QSet<QString>(provider.suffixes.cbegin(), provider.suffixes.cend()));
+    KcRefusalSummary unread;
+    KcRefusalSummary failed;
+    for (const QString &file : std::as_const(files)) {
+        const QString path = QDir::toNativeSeparators(file);
+        if (reading.taken.contains(path) || reading.knownFiles.contains(path))
+            continue;
+        unread.add(path);
+        if (audioSuffixes.contains(QFileInfo(path).suffix().toLower()))
+            failed.add(path);
+    }
+    if (unread.count()) {
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral("KcAudioLibraryWorker::readFiles: %1 of %2 files not added, "
+                              "not a supported format or unreadable: %3")
+                   .arg(unread.count())
+                   .arg(files.size())
+                   .arg(unread.names());
+    }
+    if (failed.count() && unread.count() < files.size())
+        Q_EMIT filesSkipped(failed.count(), failed.firstName(), handle());
 }
 
 QList<qsizetype> KcAudioLibraryWorker::filesToRead(const Provider &provider, const QSet<QString> &known) const
