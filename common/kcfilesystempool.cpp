@@ -1,10 +1,13 @@
 #include "common/kcfilesystempool.h"
 
 #include "common/kcbackgroundpriority.h"
+#include "common/kcmounttable.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <thread>
 
 KcFileSystemPool &KcFileSystemPool::instance()
@@ -17,10 +20,38 @@ KcFileSystemPool &KcFileSystemPool::instance()
 
 void KcFileSystemPool::start(const QString &key, Job job)
 {
+    QString mount = KcMountTable::mountInProcess(key);
     std::lock_guard lock(mutex);
-    queue.push_back({key, std::move(job)});
+    queue.push_back({key, std::move(mount), std::move(job)});
     spawnIfNeeded(Clock::now());
     wake.notify_all();
+}
+
+bool KcFileSystemPool::runWithin(const QString &key, Job job, std::chrono::milliseconds within)
+{
+    QString mount = KcMountTable::mountInProcess(key);
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> answer = ended->get_future();
+    {
+        std::lock_guard lock(mutex);
+        const auto now = Clock::now();
+        if (mountStalled(mount, now))
+            return false;
+        queue.push_back({key, std::move(mount), [job = std::move(job), ended] {
+                             job();
+                             ended->set_value();
+                         }});
+        spawnIfNeeded(now);
+        wake.notify_all();
+    }
+    return answer.wait_for(within) == std::future_status::ready;
+}
+
+bool KcFileSystemPool::mountStalled(const QString &mount, Clock::time_point now) const
+{
+    return std::any_of(running.begin(), running.end(), [&](const Running &job) {
+        return job.mount == mount && now - job.since >= StallTime;
+    });
 }
 
 void KcFileSystemPool::spawnIfNeeded(Clock::time_point now)
@@ -29,7 +60,7 @@ void KcFileSystemPool::spawnIfNeeded(Clock::time_point now)
     // a job waits for others to stall: it wakes when they do.
     QStringList keys;
     for (const Queued &queued : queue) {
-        if (!keyRunning(queued.key) && !keys.contains(queued.key))
+        if (mayStart(queued, now) && !keys.contains(queued.key))
             keys.append(queued.key);
     }
     const int wanted = keys.isEmpty() ? 0 : std::max(1, std::min(int(keys.size()), free(now)));
@@ -59,12 +90,26 @@ bool KcFileSystemPool::keyRunning(const QString &key) const
     return std::any_of(running.begin(), running.end(), [&key](const Running &job) { return job.key == key; });
 }
 
+bool KcFileSystemPool::mayStart(const Queued &queued, Clock::time_point now) const
+{
+    if (keyRunning(queued.key))
+        return false;
+    if (mountStalled(queued.mount, now))
+        return false;
+    const bool mountBusy = std::any_of(running.begin(), running.end(),
+                                       [&](const Running &job) { return job.mount == queued.mount; });
+    if (!mountBusy)
+        return true;
+    const auto last = answered.find(queued.mount);
+    return last != answered.end() && now - last->second < StallTime;
+}
+
 std::deque<KcFileSystemPool::Queued>::iterator KcFileSystemPool::nextJob(Clock::time_point now)
 {
     if (free(now) <= 0)
         return queue.end();
     return std::find_if(queue.begin(), queue.end(),
-                        [this](const Queued &queued) { return !keyRunning(queued.key); });
+                        [this, now](const Queued &queued) { return mayStart(queued, now); });
 }
 
 KcFileSystemPool::Clock::time_point KcFileSystemPool::nextStall() const
@@ -89,16 +134,19 @@ void KcFileSystemPool::work()
         const auto next = nextJob(now);
         if (next != queue.end()) {
             Job job = std::move(next->job);
-            const auto mine = running.insert(running.end(), {next->key, now});
+            const auto mine = running.insert(running.end(), {next->key, next->mount, now});
             queue.erase(next);
             spawnIfNeeded(now);
             lock.unlock();
             job();
             job = nullptr;
             lock.lock();
+            const auto ended = Clock::now();
+            std::erase_if(answered, [ended](const auto &last) { return ended - last.second >= StallTime; });
+            answered[mine->mount] = ended;
+            idleSince = ended;
             running.erase(mine);
             wake.notify_all();
-            idleSince = Clock::now();
             continue;
         }
         if (queue.empty() && now - idleSince >= IdleTime) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <map>
 #include <mutex>
 
 // Runs blocking file-system work (listing folders, looking at files and
@@ -23,6 +24,12 @@
 // - at most MaxRunning jobs run at once, but one that has run longer than
 //   StallTime no longer counts, so that stalled paths do not starve the
 //   rest; the threads, stalled ones included, are at most MaxThreads;
+// - a dead mount holds only the paths on it, and one thread: each job
+//   belongs to the mount its key lies on (KcMountTable, which touches no
+//   path). While a job of a mount has stalled, no other job of that mount
+//   starts; and a mount that has not answered within the last StallTime
+//   (a job of it ended) runs one job at a time, so that the first path
+//   tried on a share that went away is the only one stuck on it;
 // - the threads are detached and the pool is never destroyed: a quit never
 //   waits for them, and the process ends with a stalled one still in the
 //   kernel. A job must own whatever it uses (shared pointers, copies), and
@@ -40,6 +47,9 @@ public:
     static constexpr int MaxThreads = 16;
     static constexpr std::chrono::milliseconds StallTime{2000};
     static constexpr std::chrono::seconds IdleTime{30};
+    // How long a caller waits for a path before it tells the user that the
+    // path's disk or network share does not answer.
+    static constexpr std::chrono::milliseconds AnswerTime{5000};
 
     // The process's pool.
     static KcFileSystemPool &instance();
@@ -47,6 +57,13 @@ public:
     // Runs job on a thread of the pool once no job of the same key runs,
     // after the jobs of that key asked for before it.
     void start(const QString &key, Job job);
+    // Runs job as start() does and waits for it on the calling thread (a
+    // worker's, never the GUI thread), for `within` at most. False when it
+    // did not end in time, left to end whenever its path answers, or when a
+    // job of its mount has stalled already: then it is not even queued, so
+    // that a dead mount is waited for once, not once per path. The job must
+    // own what it uses, as any job.
+    bool runWithin(const QString &key, Job job, std::chrono::milliseconds within);
     // Jobs queued or running, stalled ones included.
     int pendingJobs() const;
 
@@ -54,18 +71,25 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Queued {
         QString key;
+        QString mount;
         Job job;
     };
     struct Running {
         QString key;
+        QString mount;
         Clock::time_point since;
     };
 
     KcFileSystemPool() = default;
+    // Whether a job of mount has run StallTime or longer; under the mutex.
+    bool mountStalled(const QString &mount, Clock::time_point now) const;
     void work();
     // How many more jobs may run now.
     int free(Clock::time_point now) const;
     bool keyRunning(const QString &key) const;
+    // Whether a queued job's key and mount let it start now, however many
+    // run.
+    bool mayStart(const Queued &queued, Clock::time_point now) const;
     // The first queued job that may start now; queue.end() when none.
     std::deque<Queued>::iterator nextJob(Clock::time_point now);
     // Starts a thread when the queue needs one more waiting.
@@ -77,6 +101,8 @@ private:
     std::condition_variable wake;
     std::deque<Queued> queue;
     std::list<Running> running;
+    // When a job of each mount last ended; entries older than StallTime go.
+    std::map<QString, Clock::time_point> answered;
     int threads = 0;
     int waiting = 0;
 };

@@ -57,6 +57,9 @@ class KiAudioTrack;
 // more than one, not counting stations that played. A start-up resume
 // belongs to its item: when that fails, the next starts at its start,
 // paused or playing as the resume would have been.
+// An output device that goes away (a sound server ended) is named in
+// signalError() as the engine tells it, once, and the player stops with its
+// item kept current; Play opens the device again.
 // Files of formats nothing plays are refused before any playlist changes,
 // and said so. A station's track takes what the station tells while it
 // plays (title, artist, bit rate, format), so that the display shows the
@@ -171,11 +174,15 @@ private Q_SLOTS:
     void onPlaylistItemAdded(ulong playlistId, QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void onSpectrumViewerDestroyed(QObject *viewer);
     void onEngineError(QString text);
+    void onOutputLost(QString text);
     void onAdditionEnded(ulong playlistId);
     void onAdditionFailed(ulong playlistId, const QString &message);
     // An addition read some of its files and skipped count others (not
     // audio, damaged): the display names how many and the first.
     void onFilesSkipped(int count, const QString &first);
+    // An addition passed over count files that did not answer in time (a
+    // disk or network share that stopped answering), the first named.
+    void onFilesUnanswered(int count, const QString &first);
     void onPlaylistRemoved(ulong id);
 
 private:

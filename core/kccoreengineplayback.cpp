@@ -314,6 +314,14 @@ void KcCoreEngine::onEngineError(QString text)
         this, [this, failed] { skipFailed(failed); }, Qt::QueuedConnection);
 }
 
+void KcCoreEngine::onOutputLost(QString text)
+{
+    // Nothing is heard from here on, whatever the item: the player stops,
+    // keeping it current, and its next Play opens the device again.
+    Q_EMIT signalError(text);
+    slotStop();
+}
+
 void KcCoreEngine::skipFailed(const Item &failed)
 {
     // Something else was started meanwhile, or the user stopped.

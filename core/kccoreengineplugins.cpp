@@ -36,6 +36,8 @@ void KcCoreEngine::onSoundEngineChanged(QUuid)
             Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::error, this, &KcCoreEngine::onEngineError,
             Qt::UniqueConnection);
+    connect(connector, &KcSoundEngineConnector::outputLost, this, &KcCoreEngine::onOutputLost,
+            Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::streamInfoReceived, this, &KcCoreEngine::onStreamInfoReceived,
             Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::readyToPlay, this, &KcCoreEngine::slotPlay,

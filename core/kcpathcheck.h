@@ -1,6 +1,8 @@
 #ifndef KCPATHCHECK_H
 #define KCPATHCHECK_H
 
+#include "common/kcfilesystempool.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -33,7 +35,7 @@ public:
     };
     using Done = std::function<void(const Result &)>;
 
-    static constexpr std::chrono::milliseconds AnswerTime{5000};
+    static constexpr std::chrono::milliseconds AnswerTime = KcFileSystemPool::AnswerTime;
 
     // Looks at every absolute path and calls answer once, on this thread,
     // with the paths sorted in their order: when all answered, else after

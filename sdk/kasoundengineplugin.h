@@ -140,6 +140,11 @@ Q_SIGNALS:
     // file complete with what was written. May come from an audio-library
     // thread, or from within stopCapture() itself.
     void captureFailed(QString reason);
+    // The output device went away (unplugged, or its sound server ended),
+    // told once per loss, or did not open again at play(); text says so to
+    // the user. What plays goes on into nothing until the player stops it;
+    // the next play() opens the device again.
+    void outputLost(QString text);
 };
 
 // Registers "QMap<KeTagName,QString>" and "Qt::HANDLE" with Qt's meta-type

@@ -96,6 +96,19 @@ BOOL kcMoveOutput(DWORD device)
     return KcAudioSystem::instance().moveOutput(device) ? 1 : 0;
 }
 
+BOOL kcOutputLost()
+{
+    KcAudioSystem &system = KcAudioSystem::instance();
+    if (!system.isInitialised())
+        return KcAudioError::fail(BASS_ERROR_INIT, 0);
+    return KcAudioError::ok(system.outputLost() ? 1 : 0);
+}
+
+BOOL kcReopenOutput()
+{
+    return KcAudioSystem::instance().reopenOutput() ? 1 : 0;
+}
+
 BOOL BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO *info)
 {
     if (!info)

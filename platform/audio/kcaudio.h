@@ -139,6 +139,16 @@ BOOL BASS_SetDevice(DWORD device);
 // BASS_ERROR_DEVICE for a number outside the table, BASS_ERROR_DRIVER when
 // the device cannot be opened (the old output goes on).
 BOOL kcMoveOutput(DWORD device);
+// Ours: TRUE when the initialised output device went away (unplugged, or
+// its sound server ended). The streams play on into nothing, their
+// positions advancing, until kcReopenOutput. FALSE without BASS_Init.
+BOOL kcOutputLost();
+// Ours: opens the device of a lost output again, connecting anew to its
+// sound server; the streams keep their state and go on from where they are.
+// An output not lost is a success that changes nothing. Errors:
+// BASS_ERROR_INIT without BASS_Init, BASS_ERROR_DRIVER when the device
+// cannot be opened (the output stays lost; a later call tries again).
+BOOL kcReopenOutput();
 BOOL BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO *info);
 DWORD BASS_GetVersion();
 int BASS_ErrorGetCode();

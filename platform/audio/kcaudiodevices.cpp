@@ -65,3 +65,9 @@ std::unique_ptr<KcAudioOutput> KcAudioDevices::open(int device, int bufferMs)
     return KcSdlOutput::open(device == 1 ? std::string() : devices[std::size_t(device)].name, queueFrames,
                              refillFrames);
 }
+
+void KcAudioDevices::restartDriver(int device)
+{
+    if (device >= 1 && device < int(list().size()))
+        KcSdlOutput::restartAudio();
+}

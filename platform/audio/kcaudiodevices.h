@@ -26,6 +26,10 @@ public:
     // bufferMs (BASS_CONFIG_DEV_BUFFER) is what a sound card keeps queued at
     // least; the silent device needs no such reserve.
     static std::unique_ptr<KcAudioOutput> open(int device, int bufferMs);
+    // Connects anew to the sound server of the device's driver (after it
+    // ended and came back); every output of that driver open now counts as
+    // lost. Not while a mixer writes to one.
+    static void restartDriver(int device);
 
 private:
     static bool headless();

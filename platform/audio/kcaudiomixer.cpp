@@ -50,6 +50,11 @@ std::int64_t KcAudioMixer::consumedFrames() const
     return m_startFrame + m_output->consumedFrames();
 }
 
+bool KcAudioMixer::outputLost() const noexcept
+{
+    return m_output->lost();
+}
+
 void KcAudioMixer::run()
 {
     using Clock = std::chrono::steady_clock;

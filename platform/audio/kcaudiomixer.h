@@ -42,6 +42,8 @@ public:
     std::int64_t stop();
     // Any thread: a stream started playing; mix it now.
     void wake() noexcept { m_wake.post(); }
+    // Any thread: the output device went away (KcAudioOutput::lost).
+    bool outputLost() const noexcept;
 
 private:
     void run();

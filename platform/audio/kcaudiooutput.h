@@ -30,6 +30,10 @@ public:
     virtual void waitForRefill(KcWakeSignal &wake, std::chrono::steady_clock::time_point deadline) = 0;
     // The mixer had nothing to play and starts writing again.
     virtual void resume() noexcept {}
+    // Any thread: the device went away (unplugged, or its sound server
+    // ended). What is written is no longer heard, and the device does not
+    // come back: a new output must be opened.
+    virtual bool lost() const noexcept { return false; }
 };
 
 #endif // KCAUDIOOUTPUT_H

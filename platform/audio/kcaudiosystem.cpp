@@ -103,6 +103,41 @@ bool KcAudioSystem::moveOutput(DWORD device)
     return KcAudioError::ok(true);
 }
 
+bool KcAudioSystem::outputLost() const
+{
+    std::lock_guard lock(m_lock);
+    return m_mixer && m_mixer->outputLost();
+}
+
+bool KcAudioSystem::reopenOutput()
+{
+    std::shared_ptr<KcAudioMixer> old;
+    int device = -1;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_mixer)
+            return KcAudioError::fail(BASS_ERROR_INIT, false);
+        if (!m_mixer->outputLost())
+            return KcAudioError::ok(true);
+        old = m_mixer;
+        device = m_device;
+    }
+    // The lost output plays nothing: its mixer stops before the driver
+    // starts again and closes it under it.
+    const std::int64_t resumeFrame = old->stop();
+    KcAudioDevices::restartDriver(device);
+    std::unique_ptr<KcAudioOutput> output = KcAudioDevices::open(device, m_config.deviceBufferMs());
+    if (!output)
+        return KcAudioError::fail(BASS_ERROR_DRIVER, false);
+    auto mixer = std::make_shared<KcAudioMixer>(*this, std::move(output), resumeFrame);
+    {
+        std::lock_guard lock(m_lock);
+        if (m_mixer == old)
+            m_mixer = mixer;
+    }
+    return KcAudioError::ok(true);
+}
+
 bool KcAudioSystem::deviceInfo(DWORD device, BASS_DEVICEINFO &info) const
 {
     const auto &devices = KcAudioDevices::list();

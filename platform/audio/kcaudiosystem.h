@@ -34,6 +34,13 @@ public:
     // Moves the mix to another output device; the streams go on from where
     // they are. The old output stays when the new one cannot be opened.
     bool moveOutput(DWORD device);
+    // The output device went away (KcAudioOutput::lost); false without a
+    // device.
+    bool outputLost() const;
+    // Opens a lost output's device again, its driver started anew; the
+    // streams go on from where they are. A device not lost is left as it
+    // is. When it cannot be opened, the lost output stays.
+    bool reopenOutput();
     bool deviceInfo(DWORD device, BASS_DEVICEINFO &info) const;
 
     // A handle never answered before.

@@ -6,15 +6,35 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace
 {
+std::mutex startLock;
+bool started = false;            // under startLock
+std::atomic<int> audioStarts{0}; // counts the starts of SDL's audio
+
 bool startSdlAudio()
 {
-    static const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    std::lock_guard lock(startLock);
+    if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        started = true;
+        ++audioStarts;
+    }
     return started;
 }
 } // namespace
+
+void KcSdlOutput::restartAudio()
+{
+    {
+        std::lock_guard lock(startLock);
+        if (started)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        started = false;
+    }
+    startSdlAudio();
+}
 
 const std::vector<std::string> &KcSdlOutput::deviceNames()
 {
@@ -50,6 +70,7 @@ std::unique_ptr<KcSdlOutput> KcSdlOutput::open(const std::string &name, int queu
     wanted.callback = &KcSdlOutput::callback;
     wanted.userdata = output.get();
     SDL_AudioSpec obtained{};
+    output->m_audioStart = audioStarts;
     output->m_device = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &wanted, &obtained, 0);
     if (output->m_device == 0)
         return nullptr;
@@ -59,8 +80,14 @@ std::unique_ptr<KcSdlOutput> KcSdlOutput::open(const std::string &name, int queu
 
 KcSdlOutput::~KcSdlOutput()
 {
-    if (m_device != 0)
+    if (m_device != 0 && m_audioStart == audioStarts)
         SDL_CloseAudioDevice(m_device);
+}
+
+bool KcSdlOutput::lost() const noexcept
+{
+    // Never paused once open: only a device SDL has disabled answers stopped.
+    return m_audioStart != audioStarts || SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
 }
 
 void KcSdlOutput::callback(void *self, unsigned char *stream, int length) noexcept

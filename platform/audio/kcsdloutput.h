@@ -16,6 +16,11 @@
 // sleeps on it. It never locks, allocates, logs or calls anything else. The
 // mixer thread is the only writer. open() fails (null) when SDL's audio
 // cannot start or the device does not open.
+//
+// A device whose sound server ends stays open in SDL, which goes on calling
+// the callback at real-time pace into nothing; lost() tells it from SDL's
+// device status. SDL's drivers keep one connection to the server for all
+// devices, so a device can only be opened again after restartAudio().
 class KcSdlOutput : public KcAudioOutput
 {
 public:
@@ -27,6 +32,10 @@ public:
     static const std::vector<std::string> &deviceNames();
     // name empty: the system's default output.
     static std::unique_ptr<KcSdlOutput> open(const std::string &name, int queueFrames, int refillFrames);
+    // Ends SDL's audio, if started, and starts it again, connecting anew to
+    // the sound server. Every output open before counts as lost from then
+    // on. Not while a mixer writes to an SDL output.
+    static void restartAudio();
 
     ~KcSdlOutput() override;
 
@@ -34,6 +43,7 @@ public:
     int writableFrames() noexcept override;
     void write(const float *frames, int count) override;
     void waitForRefill(KcWakeSignal &wake, std::chrono::steady_clock::time_point deadline) override;
+    bool lost() const noexcept override;
 
 private:
     KcSdlOutput(int queueFrames, int refillFrames);
@@ -44,6 +54,9 @@ private:
     const int m_refillFrames;
     KcSpscRing m_ring;
     std::uint32_t m_device = 0;
+    // The start of SDL's audio the device was opened in; a device of an
+    // earlier start was closed by SDL and its number may be another's now.
+    int m_audioStart = 0;
     std::atomic<std::int64_t> m_consumed{0};
     std::atomic<std::int64_t> m_underruns{0};
     // The mixer's signal while it waits for a refill, else null.

@@ -167,6 +167,7 @@ bool KcBassSoundEngine::setDevice(int number)
         logBassError();
         return false;
     }
+    m_outputLostTold = false;
     return true;
 }
 
@@ -274,6 +275,14 @@ bool KcBassSoundEngine::play()
 {
     if (!m_stream)
         return false;
+    if (kcOutputLost()) {
+        if (!kcReopenOutput()) {
+            logBassError();
+            Q_EMIT connector.outputLost(tr("The sound device \"%1\" cannot be opened").arg(deviceName()));
+            return false;
+        }
+        m_outputLostTold = false;
+    }
     // The volume is set before the stream plays: a fade-in runs from the
     // first sample played, however late this thread gets to it.
     const float target = m_muted ? 0.0f : m_volume;
@@ -567,6 +576,8 @@ sdk::library::audio::KiAudioTagReader *KcBassSoundEngine::tagReader()
 
 void KcBassSoundEngine::poll()
 {
+    if (tellOutputLost())
+        return;
     if (errorCode != 0) {
         const int code = std::exchange(errorCode, 0);
         stop();
@@ -588,6 +599,18 @@ void KcBassSoundEngine::poll()
     }
     if (std::exchange(tagsPending, false) && m_stream)
         KcBassStreamTags::announceStream(m_stream, static_cast<KaSoundEnginePlugin *>(this));
+}
+
+bool KcBassSoundEngine::tellOutputLost()
+{
+    if (m_outputLostTold || !bassInitialised || !kcOutputLost())
+        return false;
+    m_outputLostTold = true;
+    const QString name = deviceName();
+    qCWarning(lcBassEngine).noquote()
+        << QStringLiteral("KcBassSoundEngine::poll: the output device \"%1\" went away").arg(name);
+    Q_EMIT connector.outputLost(tr("The sound device \"%1\" went away").arg(name));
+    return true;
 }
 
 bool KcBassSoundEngine::endFailedStation()

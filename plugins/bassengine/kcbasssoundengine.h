@@ -24,6 +24,10 @@ class KcCreateStreamThread;
 // before it could play), is stopped by poll(), which emits error() with the
 // reason and logs one warning line naming it (KcBassStationFailure).
 //
+// An output device that goes away is told by poll() once, in the
+// connector's outputLost() with one warning line; play() opens it again,
+// and tells the loss again when it does not open.
+//
 // Threads: every operation and both slots run on the GUI thread. Stream
 // threads report through queued signals; each open() and stop() starts a new
 // generation, and a stream or error of an older generation is freed or
@@ -126,6 +130,9 @@ private:
     // could play, or ended after it played and has played out (or waited
     // the data-wait time); false when it goes on.
     bool endFailedStation();
+    // Tells the player that the output device went away; false when it
+    // has not, or was told already.
+    bool tellOutputLost();
 
     KcPluginInfo m_info;
     KcBassSettings *m_settings; // owned
@@ -158,6 +165,8 @@ private:
     // its stream after it played; invalid otherwise.
     QElapsedTimer m_closedAfterPlaying;
     quint64 m_generation = 0;
+    // The loss of the current output device was told.
+    bool m_outputLostTold = false;
     QList<QPointer<KcCreateStreamThread>> m_streamThreads;
 };
 

@@ -1,13 +1,22 @@
-// The file-system pool: jobs of one key one at a time, and jobs that stall
-// in the kernel holding no others.
+// The file-system pool: jobs of one key one at a time, jobs that stall in
+// the kernel holding no others, and a mount that does not answer holding
+// only its own paths (a real one: a FUSE mount nobody answers, seen by this
+// test run again in the mount's namespace).
 #include "common/kcfilesystempool.h"
+#include "common/kcmounttable.h"
+#include "tests/fixtures/kcdeadmount.h"
 #include "tests/fixtures/kctesttime.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <future>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -41,6 +50,30 @@ bool waitUntilIdle()
     return true;
 }
 
+// Mount points of this process other than the one local paths lie on:
+// jobs keyed below them stand for paths on other mounts.
+QStringList otherMounts(int count)
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    const QString local = KcMountTable::mountInProcess(QStringLiteral("/home"));
+    QSet<QString> seen{local};
+    QStringList points;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5 || fields[4].contains('\\'))
+            continue;
+        const QString point = QString::fromUtf8(fields[4]);
+        if (!seen.contains(point) && KcMountTable::mountInProcess(point + "/x") == point &&
+            points.size() < count) {
+            seen << point;
+            points << point;
+        }
+    }
+    return points;
+}
+
 } // namespace
 
 class TestKcFileSystemPool : public QObject
@@ -62,8 +95,10 @@ private Q_SLOTS:
             gate->release();
             QVERIFY(waitUntilIdle());
         });
+        const QStringList mounts = otherMounts(1);
+        QCOMPARE(mounts.size(), 1);
         for (int job = 0; job < 5; ++job) {
-            pool.start(QStringLiteral("/mnt/share"), [&, gate, job] {
+            pool.start(mounts[0] + QStringLiteral("/share"), [&, gate, job] {
                 most = std::max(most.load(), ++inside);
                 if (job == 0)
                     gate->wait();
@@ -74,7 +109,7 @@ private Q_SLOTS:
                 --inside;
             });
         }
-        // Another path is not held by it.
+        // A path on another mount is not held by it.
         std::promise<void> other;
         pool.start(QStringLiteral("/home"), [&other] { other.set_value(); });
         QCOMPARE(other.get_future().wait_for(std::chrono::milliseconds(kctest::waitMs(5000))),
@@ -86,8 +121,9 @@ private Q_SLOTS:
         QCOMPARE(most.load(), 1);
     }
 
-    // Jobs that have stalled no longer count against the number that runs
-    // at once: others start once they have run StallTime.
+    // Jobs that have stalled (on as many mounts) no longer count against
+    // the number that runs at once: others start once they have run
+    // StallTime.
     void stalledJobsHoldNoOthers()
     {
         KcFileSystemPool &pool = KcFileSystemPool::instance();
@@ -97,8 +133,10 @@ private Q_SLOTS:
             QVERIFY(waitUntilIdle());
         });
         std::atomic<int> started{0};
+        const QStringList mounts = otherMounts(KcFileSystemPool::MaxRunning);
+        QCOMPARE(mounts.size(), KcFileSystemPool::MaxRunning);
         for (int job = 0; job < KcFileSystemPool::MaxRunning; ++job) {
-            pool.start(QStringLiteral("/mnt/dead/%1").arg(job), [gate, &started] {
+            pool.start(mounts[job] + QStringLiteral("/dead"), [gate, &started] {
                 ++started;
                 gate->wait();
             });
@@ -113,6 +151,84 @@ private Q_SLOTS:
         // It waited for them to stall, a little early on a busy machine.
         QVERIFY2(waited.elapsed() >= KcFileSystemPool::StallTime.count() / 2,
                  qPrintable(QString::number(waited.elapsed())));
+    }
+
+    // Paths on a mount that does not answer: the first one tried holds a
+    // thread; the others wait for it without one, even once it has
+    // stalled, while paths on other mounts go on.
+    void aStuckMountTakesOneThread()
+    {
+        KcFileSystemPool &pool = KcFileSystemPool::instance();
+        auto gate = std::make_shared<Gate>();
+        const auto release = qScopeGuard([&] {
+            gate->release();
+            QVERIFY(waitUntilIdle());
+        });
+        // A mount no other test has used: one that answered a moment ago
+        // runs several jobs at once.
+        const QStringList mounts = otherMounts(KcFileSystemPool::MaxRunning + 1);
+        QCOMPARE(mounts.size(), KcFileSystemPool::MaxRunning + 1);
+        std::atomic<int> started{0};
+        constexpr int Paths = KcFileSystemPool::MaxThreads + 4;
+        for (int job = 0; job < Paths; ++job) {
+            pool.start(mounts.last() + QStringLiteral("/share/%1").arg(job), [gate, &started] {
+                ++started;
+                gate->wait();
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(started.load(), 1, kctest::waitMs(5000));
+        // Local paths after the first has stalled, then again.
+        QTest::qWait(int(KcFileSystemPool::StallTime.count()) * 3 / 2);
+        for (int round = 0; round < 2; ++round) {
+            std::promise<void> local;
+            pool.start(QStringLiteral("/home/%1").arg(round), [&local] { local.set_value(); });
+            QCOMPARE(local.get_future().wait_for(std::chrono::milliseconds(kctest::waitMs(5000))),
+                     std::future_status::ready);
+        }
+        QCOMPARE(started.load(), 1);
+        QCOMPARE(pool.pendingJobs(), Paths);
+        // Once it answers, the rest run.
+        gate->release();
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(started.load(), Paths);
+    }
+
+    // The same on a real mount nobody answers: 20 files looked at on it,
+    // then a local file, which is looked at.
+    void aDeadMountHoldsOnlyItsPaths()
+    {
+        const QString dead = KcDeadMount::insidePath();
+        if (dead.isEmpty()) {
+            KcDeadMount mount;
+            if (!mount.isValid())
+                QSKIP(qPrintable(QStringLiteral("no dead mount here: ") + mount.error()));
+            QByteArray output;
+            QVERIFY2(mount.runInside(QTest::currentTestFunction(), kctest::waitMs(60000), &output),
+                     output.constData());
+            return;
+        }
+        KcFileSystemPool &pool = KcFileSystemPool::instance();
+        QCOMPARE(KcMountTable::mountInProcess(dead + QStringLiteral("/a.mp3")), dead);
+        for (int job = 0; job < 20; ++job) {
+            const QByteArray path = QFile::encodeName(dead + QStringLiteral("/%1.mp3").arg(job));
+            // Stays in the kernel until the process ends.
+            pool.start(QFile::decodeName(path), [path] {
+                struct stat status;
+                ::stat(path.constData(), &status);
+            });
+        }
+        QTemporaryFile local;
+        QVERIFY(local.open());
+        const QByteArray path = QFile::encodeName(local.fileName());
+        auto looked = std::make_shared<std::promise<bool>>();
+        pool.start(local.fileName(), [path, looked] {
+            struct stat status;
+            looked->set_value(::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode));
+        });
+        auto answer = looked->get_future();
+        QCOMPARE(answer.wait_for(std::chrono::milliseconds(kctest::waitMs(20000))),
+                 std::future_status::ready);
+        QVERIFY(answer.get());
     }
 };
 

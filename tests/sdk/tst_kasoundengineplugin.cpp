@@ -49,7 +49,7 @@ void TestSoundEngineInterface::connectorSignalsInOrder()
     const QList<QByteArray> expected{
         "stateChanged(int)", "playNewTrack()",         "streamInfoReceived(QMap<KeTagName,QString>)",
         "connecting()",      "bufferingProgress(int)", "readyToPlay()",
-        "error(QString)",    "captureFailed(QString)"};
+        "error(QString)",    "captureFailed(QString)", "outputLost(QString)"};
     QCOMPARE(mo.methodCount() - mo.methodOffset(), int(expected.size()));
     for (int i = 0; i < expected.size(); ++i) {
         const QMetaMethod method = mo.method(mo.methodOffset() + i);

@@ -313,6 +313,14 @@
         <translation>Неподдерживаемый формат файла</translation>
     </message>
     <message>
+        <source>The sound device &quot;%1&quot; went away</source>
+        <translation>Звуковое устройство «%1» пропало</translation>
+    </message>
+    <message>
+        <source>The sound device &quot;%1&quot; cannot be opened</source>
+        <translation>Не удаётся открыть звуковое устройство «%1»</translation>
+    </message>
+    <message>
         <source>The file cannot be opened</source>
         <translation>Файл не открывается</translation>
     </message>
@@ -404,6 +412,18 @@
             <numerusform>Пропущен %n файл, не звук или повреждённый, первый %1</numerusform>
             <numerusform>Пропущено %n файла, не звук или повреждённые, первый %1</numerusform>
             <numerusform>Пропущено %n файлов, не звук или повреждённые, первый %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Skipped %1: its disk or network share does not answer</source>
+        <translation>Пропущен %1: его диск или сетевой ресурс не отвечает</translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped %n files whose disk or network share does not answer, the first %1</source>
+        <translation>
+            <numerusform>Пропущен %n файл, чей диск или сетевой ресурс не отвечает, первый %1</numerusform>
+            <numerusform>Пропущено %n файла, чей диск или сетевой ресурс не отвечает, первый %1</numerusform>
+            <numerusform>Пропущено %n файлов, чей диск или сетевой ресурс не отвечает, первый %1</numerusform>
         </translation>
     </message>
     <message>

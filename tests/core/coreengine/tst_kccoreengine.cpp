@@ -500,6 +500,35 @@ private Q_SLOTS:
         QCOMPARE(errors.last().first().toString(), broke);
     }
 
+    // An output device that goes away stops the player where it is, told
+    // once as the engine tells it, never moving on to the next item (which
+    // could not be heard either); Play starts the same item again.
+    void lostOutputStopsOnTheItem()
+    {
+        load({{file("one.mp3")}, {file("two.mp3")}});
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        QSignalSpy states(core, &KcCoreEngine::signalPlaybackStateChanged);
+        playFirst();
+        const QString lost = QStringLiteral("The sound device \"Default\" went away");
+        Q_EMIT engine->connector.outputLost(lost);
+        QCOMPARE(engine->state(), int(StateStopped));
+        QCOMPARE(states.last().first().toInt(), int(StateStopped));
+        for (int round = 0; round < 5; ++round) {
+            tick();
+            QTest::qWait(10);
+        }
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().first().toString(), lost);
+        QCOMPARE(calls({"open"}), QStringList());
+        QCOMPARE(manager->currentIndex(), 0);
+        QCOMPARE(core->playbackState(), int(StateStopped));
+
+        QVERIFY(core->slotPlay());
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QCOMPARE(calls({"open"}), QStringList({"open(" + dir.filePath("one.mp3") + ")"}));
+        QCOMPARE(errors.size(), 1);
+    }
+
     // With Shuffle, a pass draws only what it has not tried: of a bad and a
     // good file, the good one plays once the bad one failed, every time.
     void shufflePassTriesEachItemOnce()
@@ -1024,23 +1053,36 @@ private Q_SLOTS:
         QCOMPARE(engine->state(), int(StatePlaying));
     }
 
-    // Files an addition skipped while it read others reach the display:
-    // how many, and the first by name.
+    // Files an addition skipped while it read others, and those that did
+    // not answer, reach the display: how many, and the first.
     void skippedFilesAreCountedAndTheFirstNamed_data()
     {
+        QTest::addColumn<bool>("unanswered");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("message");
-        QTest::newRow("one") << 1 << "Skipped cover.jpg: it is not audio, or it is damaged";
-        QTest::newRow("three") << 3
+        QTest::newRow("one") << false << 1 << "Skipped cover.jpg: it is not audio, or it is damaged";
+        QTest::newRow("three") << false << 3
                                << "Skipped 3 files that are not audio or are damaged, the first cover.jpg";
+        // The share is named: the whole path.
+        QTest::newRow("one unanswered")
+            << true << 1
+            << "Skipped " + dir.filePath("cover.jpg") + ": its disk or network share does not answer";
+        QTest::newRow("three unanswered")
+            << true << 3
+            << "Skipped 3 files whose disk or network share does not answer, the first " +
+                   dir.filePath("cover.jpg");
     }
     void skippedFilesAreCountedAndTheFirstNamed()
     {
+        QFETCH(bool, unanswered);
         QFETCH(int, count);
         QFETCH(QString, message);
         QSignalSpy errors(core, &KcCoreEngine::signalError);
-        Q_EMIT library::audio::KcAudioLibrary::instance()->skippedFiles()->filesSkipped(
-            count, dir.filePath("cover.jpg"), nullptr);
+        auto *skipped = library::audio::KcAudioLibrary::instance()->skippedFiles();
+        if (unanswered)
+            Q_EMIT skipped->filesUnanswered(count, dir.filePath("cover.jpg"), nullptr);
+        else
+            Q_EMIT skipped->filesSkipped(count, dir.filePath("cover.jpg"), nullptr);
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().first().toString(), message);
     }
