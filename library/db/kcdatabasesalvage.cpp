@@ -415,9 +415,21 @@ QString KcDatabaseSalvage::keepAside(const QString &path, const QString &reuse)
     if (aside.isEmpty() || QFileInfo(path).isDir()) {
         const QString stem = path + QStringLiteral(".damaged-") +
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        aside = stem;
-        for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-wal")); ++n)
-            aside = stem + QLatin1Char('-') + QString::number(n);
+        // Numbered after every copy of that second, even one removed since,
+        // so that the names keep the order of the copies.
+        int last = 0;
+        for (const QString &copy : copiesOf(path)) {
+            if (copy == stem)
+                last = std::max(last, 1);
+            else if (copy.startsWith(stem + QLatin1Char('-')))
+                last = std::max(last, copy.mid(stem.size() + 1).toInt());
+        }
+        const auto name = [&stem](int number) {
+            return number == 1 ? stem : stem + QLatin1Char('-') + QString::number(number);
+        };
+        for (aside = name(++last);
+             QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-wal"));)
+            aside = name(++last);
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (QFileInfo(path).isDir())
