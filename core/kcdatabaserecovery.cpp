@@ -1,15 +1,20 @@
 #include "core/kcdatabaserecovery.h"
 
+#include "common/kcsafefilewriter.h"
 #include "common/kimodalboxes.h"
 #include "core/kccorelog.h"
 #include "library/db/kcdatabasesalvage.h"
 #include "library/kclibraryschema.h"
+#include "library/playlist/kcplaylistsalvage.h"
 #include "platform/log/kclogger.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
 
 using kdb::KcDatabase;
 using kdb::KcDatabaseSalvage;
@@ -22,10 +27,35 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+qint64 sizeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+// The file and its write-ahead log.
+qint64 databaseSize(const QString &path)
+{
+    return sizeOf(path) + sizeOf(path + QStringLiteral("-wal"));
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
+}
+
+void removeDatabase(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 } // namespace
 
-KcDatabaseRecovery::KcDatabaseRecovery(const QString &dataPath, KiModalBoxes *boxes)
-    : m_path(QDir(dataPath).filePath(QStringLiteral("database.data"))), m_boxes(boxes)
+KcDatabaseRecovery::KcDatabaseRecovery(const QString &dataPath, KiModalBoxes *boxes,
+                                       std::function<bool()> quitAsked)
+    : m_path(QDir(dataPath).filePath(QStringLiteral("database.data"))), m_boxes(boxes),
+      m_quitAsked(std::move(quitAsked))
 {
 }
 
@@ -53,7 +83,7 @@ bool KcDatabaseRecovery::open()
     };
     if (!writable(folder) || (file.isFile() && !writable(file))) {
         refuse(tr("The database \"%1\" cannot be written: the file or its folder is read-only. Kestrella "
-                  "does not change the permissions of your files; make them writable and start it again.")
+                  "does not make your files writable; make them writable and start it again.")
                    .arg(native(m_path)));
         return false;
     }
@@ -120,6 +150,8 @@ bool KcDatabaseRecovery::soundAfterCheck()
         m_check = {};
         m_damaged = m_damaged || !sound;
     }
+    if (!m_damaged)
+        tellUntold();
     return !m_damaged;
 }
 
@@ -130,32 +162,137 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::recover()
     return rebuild();
 }
 
+QString KcDatabaseRecovery::notePath() const
+{
+    return m_path + QStringLiteral(".note");
+}
+
+// The copy's name on the first line, the box's text after it.
+KcDatabaseRecovery::Note KcDatabaseRecovery::readNote() const
+{
+    QFile file(notePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    return end < 0 ? Note{text, {}} : Note{text.left(end), text.mid(end + 1)};
+}
+
+bool KcDatabaseRecovery::writeNote(const Note &note) const
+{
+    return KcSafeFileWriter::write(notePath(), (note.copy + QLatin1Char('\n') + note.text).toUtf8()) &&
+           KcDatabaseSalvage::sync(QFileInfo(m_path).absolutePath());
+}
+
+void KcDatabaseRecovery::removeNote() const
+{
+    QFile::remove(notePath());
+}
+
+void KcDatabaseRecovery::tell(const QString &text)
+{
+    m_boxes->warning(nullptr, tr("Damaged database"), text);
+    if (m_quitAsked && m_quitAsked()) {
+        KcLogger::warning(
+            QStringLiteral("general"),
+            QStringLiteral("KcDatabaseRecovery: a quit closed the box; it shows at the next start"));
+        return;
+    }
+    removeNote();
+}
+
+void KcDatabaseRecovery::tellUntold()
+{
+    const Note note = readNote();
+    if (!note.text.isEmpty()) {
+        KcLogger::warning(QStringLiteral("general"),
+                          QStringLiteral("KcDatabaseRecovery: the last rebuild was not told yet: ") +
+                              note.text);
+        tell(note.text);
+    } else if (!note.copy.isEmpty()) {
+        // A rebuild was cut off before the rename, and the file is sound
+        // now: the copy it made stays as any other.
+        removeNote();
+    }
+}
+
+void KcDatabaseRecovery::refuseForRoom(qint64 needed)
+{
+    refuse(
+        tr("The database \"%1\" is damaged and could not be rebuilt: the disk is too full. Kestrella needs "
+           "about %2 MB free in \"%3\" to keep a copy of the damaged file and build a sound one. Nothing "
+           "was changed; free some room and start Kestrella again.")
+            .arg(native(m_path), megabytes(needed), native(QFileInfo(m_path).absolutePath())));
+}
+
 QSharedPointer<KcDatabase> KcDatabaseRecovery::rebuild()
 {
     const bool folder = QFileInfo(m_path).isDir();
-    // Copied before our connections close: closing may move the write-ahead
-    // log into the damaged file. A folder in the file's place is moved aside.
-    const QString aside = KcDatabaseSalvage::keepAside(m_path);
-    if (aside.isEmpty()) {
-        refuse(tr("The database \"%1\" is damaged, and no copy of it could be kept beside it: Kestrella "
-                  "leaves it as it is.")
-                   .arg(native(m_path)));
+    // A rebuild renamed into place but not told yet is told first; one cut
+    // off before the rename left a copy of this very file, made again.
+    const Note earlier = readNote();
+    if (!earlier.text.isEmpty())
+        tellUntold();
+    const QFileInfo earlierCopy(earlier.copy);
+    const bool ours =
+        earlierCopy.isFile() && earlierCopy.absolutePath() == QFileInfo(m_path).absolutePath() &&
+        earlierCopy.fileName().startsWith(QFileInfo(m_path).fileName() + QStringLiteral(".damaged-"));
+    const QString reuse = !folder && earlier.text.isEmpty() && ours ? earlier.copy : QString();
+    // The copy, and the rebuilt file of about the same size.
+    const qint64 needed = 2 * databaseSize(m_path) - databaseSize(reuse);
+    const qint64 available = QStorageInfo(QFileInfo(m_path).absolutePath()).bytesAvailable();
+    if (!folder && available >= 0 && available < needed) {
+        refuseForRoom(needed);
         return {};
     }
+    // Copied before our connections close: closing may move the write-ahead
+    // log into the damaged file. A folder in the file's place is moved aside.
+    const QString aside = KcDatabaseSalvage::keepAside(m_path, reuse);
+    if (aside.isEmpty()) {
+        if (available >= 0 && QStorageInfo(QFileInfo(m_path).absolutePath()).bytesAvailable() < needed)
+            refuseForRoom(needed);
+        else
+            refuse(tr("The database \"%1\" is damaged, and no copy of it could be kept beside it: Kestrella "
+                      "leaves it as it is.")
+                       .arg(native(m_path)));
+        return {};
+    }
+    // Puts the damaged file back as it was: nothing of the rebuild is left.
+    const auto undo = [&] {
+        removeDatabase(m_path + QStringLiteral(".salvage"));
+        if (folder) {
+            QDir().rename(aside, m_path);
+        } else {
+            QFile::remove(aside);
+            QFile::remove(aside + QStringLiteral("-wal"));
+        }
+        removeNote();
+    };
+    writeNote({aside, {}});
     const QWeakPointer<KcDatabase> old = m_db;
     m_db.reset();
     if (!old.isNull()) {
         qCWarning(lcCore) << "KcDatabaseRecovery::rebuild: the damaged database is still in use";
+        undo();
         refuse(tr("The database \"%1\" is damaged and could not be rebuilt.").arg(native(m_path)));
         return {};
     }
     const QString fresh = m_path + QStringLiteral(".salvage");
     kdb::KcSalvageReport report;
+    int adopted = 0;
     if (!KcDatabaseSalvage::rebuild(
             m_path, fresh,
             [](const QSharedPointer<KcDatabase> &db) { library::KcLibrarySchema::prepare(db); },
+            [&adopted](sqlite3 *db, kdb::KcSalvageReport &counts) {
+                adopted = playlist::KcPlaylistSalvage::adoptOrphans(db, counts);
+            },
             {QStringLiteral("KcPlaylistItem")}, &report)) {
-        refuse(tr("The database \"%1\" is damaged and could not be rebuilt.").arg(native(m_path)));
+        undo();
+        if (report.diskFull)
+            refuseForRoom(needed);
+        else
+            refuse(tr("The database \"%1\" is damaged and could not be rebuilt. Nothing was changed.")
+                       .arg(native(m_path)));
         return {};
     }
     for (const kdb::KcSalvagedTable &table : std::as_const(report.tables))
@@ -174,23 +311,65 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::rebuild()
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             // The damaged file stays where it was.
-            QFile::remove(fresh);
-            if (folder) {
-                QDir().rename(aside, m_path);
-            } else {
-                QFile::remove(aside);
-                QFile::remove(aside + QStringLiteral("-wal"));
-            }
+            undo();
             KcLogger::warning(QStringLiteral("general"),
                               QStringLiteral("KcDatabaseRecovery: the damaged database is left as it is"));
             return {};
         }
     }
-    if (!KcDatabaseSalvage::replace(fresh, m_path)) {
-        refuse(tr("The database \"%1\" is damaged and could not be replaced by the rebuilt one.")
+    const auto counts = [&report](const char *table) {
+        const kdb::KcSalvagedTable *found = report.table(QLatin1String(table));
+        return found ? *found : kdb::KcSalvagedTable{};
+    };
+    const kdb::KcSalvagedTable tracks = counts("KcAudioTrack");
+    // An entry is an item and its contents row: lost with either.
+    kdb::KcSalvagedTable entries = counts("KcPlaylist_items");
+    entries.lost = std::max(entries.lost, counts("KcPlaylistItem").lost);
+    QString text;
+    if (report.kept() == 0) {
+        text = tr("Kestrella starts with an empty library. The damaged file is kept as \"%1\".")
+                   .arg(native(aside));
+    } else {
+        text = tracks.lost == 0 && entries.lost == 0
+                   ? tr("The database of the library and the playlists was damaged. Kestrella rebuilt it "
+                        "from what could still be read: %1 tracks and %2 playlist entries were kept, and "
+                        "nothing was lost.")
+                         .arg(tracks.kept)
+                         .arg(entries.kept)
+                   : tr("The database of the library and the playlists was damaged. Kestrella rebuilt it "
+                        "from what could still be read: %1 tracks and %2 playlist entries were kept, and "
+                        "about %3 tracks and %4 playlist entries were lost.")
+                         .arg(tracks.kept)
+                         .arg(entries.kept)
+                         .arg(tracks.lost)
+                         .arg(entries.lost);
+        if (adopted > 0)
+            text += QStringLiteral("\n\n") +
+                    tr("%1 entries whose playlist could not be read are in the playlist \"%2\".")
+                        .arg(adopted)
+                        .arg(playlist::KcPlaylistSalvage::recoveredName());
+        text += QStringLiteral("\n\n") + tr("The damaged file is kept as \"%1\".").arg(native(aside));
+    }
+    // From here on the user learns of the rebuild, at the latest at the
+    // next start.
+    if (!writeNote({aside, text})) {
+        undo();
+        refuse(tr("The database \"%1\" is damaged and could not be replaced by the rebuilt one. Nothing was "
+                  "changed.")
                    .arg(native(m_path)));
         return {};
     }
+    if (!KcDatabaseSalvage::replace(fresh, m_path)) {
+        // The damaged file may have lost its write-ahead log to the attempt:
+        // the copy, which holds it, stays.
+        removeDatabase(fresh);
+        removeNote();
+        refuse(tr("The database \"%1\" is damaged and could not be replaced by the rebuilt one. The damaged "
+                  "file is kept as \"%2\".")
+                   .arg(native(m_path), native(aside)));
+        return {};
+    }
+    KcDatabaseSalvage::pruneCopies(m_path, KeptCopies);
     try {
         m_db = KcDatabase::open(m_path);
     } catch (const kdb::KexDbException &error) {
@@ -199,18 +378,10 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::rebuild()
         return {};
     }
     m_damaged = false;
-    const QString text =
-        report.kept() == 0
-            ? tr("Kestrella starts with an empty library. The damaged file is kept as \"%1\".")
-                  .arg(native(aside))
-            : tr("The database of the library and the playlists was damaged. Kestrella rebuilt it "
-                 "from what could still be read: %1 records were kept and about %2 were lost.\n\n"
-                 "The damaged file is kept as \"%3\".")
-                  .arg(report.kept())
-                  .arg(report.lost())
-                  .arg(native(aside));
     KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcDatabaseRecovery: ") + text);
     if (report.kept() > 0)
-        m_boxes->warning(nullptr, tr("Damaged database"), text);
+        tell(text);
+    else
+        removeNote();
     return m_db;
 }

@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
 #include <future>
 
 class KiModalBoxes;
@@ -22,18 +23,34 @@ class KiModalBoxes;
 // A damaged file (the check's verdict, an open that answers the file is
 // malformed or not a database, a folder in its place, or recover() after a
 // read answered "malformed") is copied aside byte for byte, a sound database
-// is built beside it from every row that can still be read, and it takes the
-// damaged file's place; the user is told once in a box what was kept and lost
-// and where the damaged copy is. When nothing can be read the box asks whether
-// to start with an empty library (the damaged file kept aside) or to quit.
+// is built beside it from every row that can still be read (entries whose
+// playlist was lost in a playlist "Recovered"), and it takes the damaged
+// file's place; the user is told once in a box how many tracks and playlist
+// entries were kept and lost and where the damaged copy is. When nothing can
+// be read the box asks whether to start with an empty library (the damaged
+// file kept aside) or to quit.
+//
+// At most three copies are kept: the oldest goes after a rebuild. A rebuild
+// that fails (the disk too full: the box says how much room it needs)
+// leaves nothing behind: the damaged file stays as it was, for the next
+// start. Everything a rebuild writes is on the disk before the rebuilt file
+// takes the damaged file's place, and the rename after it.
+//
+// The note "database.data.note" beside the file holds the copy's name from
+// before the copy is made, and the box's text from before the rename, until
+// the user has seen the box: a start after a rebuild that was cut off (a
+// kill, a power cut, a quit asked while the box showed) tells it, or, when
+// the file is still damaged, rebuilds it into the same copy.
 //
 // A database file or data folder that cannot be written is refused with a
-// plain message: the player never changes the modes of the user's files.
+// plain message: the player never makes the user's files writable.
 class KcDatabaseRecovery
 {
     Q_DECLARE_TR_FUNCTIONS(KcDatabaseRecovery)
 public:
-    KcDatabaseRecovery(const QString &dataPath, KiModalBoxes *boxes);
+    // quitAsked answers whether a quit was asked while a box showed (a
+    // termination signal closes it): the user has then not read it.
+    KcDatabaseRecovery(const QString &dataPath, KiModalBoxes *boxes, std::function<bool()> quitAsked = {});
     // Waits for a check still running.
     ~KcDatabaseRecovery();
     KcDatabaseRecovery(const KcDatabaseRecovery &) = delete;
@@ -47,7 +64,8 @@ public:
     // on (the user was told).
     QSharedPointer<kdb::KcDatabase> database();
     // Waits for the check's verdict (at once when there is none to wait
-    // for): false when the file is damaged. The wait is logged.
+    // for): false when the file is damaged. The wait is logged. A sound
+    // file's rebuild the user was not told of yet is told now.
     bool soundAfterCheck();
     // Rebuilds the database after the check or a read answered that it is
     // damaged. Everyone else must have let go of the database first (its
@@ -55,12 +73,28 @@ public:
     // database().
     QSharedPointer<kdb::KcDatabase> recover();
 
+    // The number of copies of damaged files kept beside the database.
+    static constexpr int KeptCopies = 3;
+
 private:
+    struct Note {
+        QString copy;
+        QString text;
+    };
+
     QSharedPointer<kdb::KcDatabase> rebuild();
     void refuse(const QString &text);
+    void refuseForRoom(qint64 needed);
+    QString notePath() const;
+    Note readNote() const;
+    bool writeNote(const Note &note) const;
+    void removeNote() const;
+    void tell(const QString &text);
+    void tellUntold();
 
     const QString m_path;
     KiModalBoxes *const m_boxes;
+    const std::function<bool()> m_quitAsked;
     QSharedPointer<kdb::KcDatabase> m_db;
     std::shared_future<bool> m_check; // true when the file is sound
     bool m_damaged = false;

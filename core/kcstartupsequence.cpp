@@ -9,6 +9,7 @@
 #include "core/kcdatabaserecovery.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcfailurenotices.h"
+#include "core/kckestrellaapplication.h"
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
 #include "core/kifileassociations.h"
@@ -88,7 +89,11 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
     KcHeap::useOwnArena();
     // The file's check runs while the rest comes up and the playlists are
     // read; nothing is written into it before its verdict.
-    KcDatabaseRecovery recovery(dataPath, upper.boxes);
+    // A termination signal closes a box before the user has read it.
+    KcDatabaseRecovery recovery(dataPath, upper.boxes, [] {
+        const auto *app = qobject_cast<const KcKestrellaApplication *>(QCoreApplication::instance());
+        return app && app->quitBySignal();
+    });
     if (!recovery.open())
         return NoDatabase;
 

@@ -5,16 +5,23 @@
 #include "library/kclibrarylog.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unistd.h>
+#include <utility>
 
 namespace kdb
 {
@@ -84,14 +91,6 @@ QStringList columnsOf(sqlite3 *db, const QString &table)
     return columns;
 }
 
-KcSalvagedTable *countsOf(KcSalvageReport &report, const QString &table)
-{
-    for (KcSalvagedTable &counts : report.tables)
-        if (counts.name == table)
-            return &counts;
-    return nullptr;
-}
-
 // Clears or drops (and counts) the rows whose links name rows that were lost,
 // until none is left: dropping an item leaves the contents rows that listed
 // it without their item.
@@ -132,7 +131,7 @@ void dropDanglingLinks(sqlite3 *db, const QStringList &dropOrphans, KcSalvageRep
                 continue;
             sqlite3_bind_int64(fix.get(), 1, violation.rowid);
             if (sqlite3_step(fix.get()) == SQLITE_DONE && drop && sqlite3_changes(db) > 0) {
-                if (KcSalvagedTable *counts = countsOf(report, violation.table)) {
+                if (KcSalvagedTable *counts = report.table(violation.table)) {
                     --counts->kept;
                     ++counts->lost;
                 }
@@ -155,7 +154,7 @@ void keepCounters(sqlite3 *source, sqlite3 *target, KcSalvageReport &report,
     while (sqlite3_step(counters.get()) == SQLITE_ROW) {
         const QString table = columnText(counters.get(), 0);
         const qint64 seq = sqlite3_column_int64(counters.get(), 1);
-        KcSalvagedTable *counts = countsOf(report, table);
+        KcSalvagedTable *counts = report.table(table);
         if (!counts)
             continue;
         // Where the reading ended in damage, the ids above the last one read
@@ -172,6 +171,148 @@ void keepCounters(sqlite3 *source, sqlite3 *target, KcSalvageReport &report,
             sqlite3_reset(statement);
         }
     }
+}
+
+bool isFull(int code) noexcept
+{
+    return (code & 0xff) == SQLITE_FULL;
+}
+
+QMutex observerMutex;
+std::function<void(const QString &)> syncObserver;
+
+void observe(const QString &what)
+{
+    const QMutexLocker locker(&observerMutex);
+    if (syncObserver)
+        syncObserver(what);
+}
+
+bool renameFile(const QString &from, const QString &to)
+{
+    observe(QStringLiteral("rename %1 %2").arg(from, to));
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void removeDatabase(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+constexpr char Magic[] = "SQLite format 3";
+
+void putBigEndian(QByteArray &bytes, int at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (24 - 8 * i)) & 0xff);
+}
+
+// The 100-byte header a database of these pages had, as far as the pages
+// tell it: the page size, the number of pages, a schema in UTF-8 and no
+// free pages.
+QByteArray header(qint64 pageSize, qint64 fileSize)
+{
+    QByteArray bytes(100, 0);
+    std::memcpy(bytes.data(), Magic, sizeof Magic);
+    bytes[16] = char(pageSize == 65536 ? 0 : (pageSize >> 8) & 0xff);
+    bytes[17] = char(pageSize == 65536 ? 1 : pageSize & 0xff);
+    bytes[18] = 1; // no write-ahead log: its frames belong to a header that is gone
+    bytes[19] = 1;
+    bytes[21] = 64;
+    bytes[22] = 32;
+    bytes[23] = 32;
+    putBigEndian(bytes, 24, 1);                            // change counter
+    putBigEndian(bytes, 28, quint32(fileSize / pageSize)); // pages
+    putBigEndian(bytes, 40, 1);                            // schema cookie
+    putBigEndian(bytes, 44, 4);                            // schema format
+    putBigEndian(bytes, 56, 1);                            // UTF-8
+    putBigEndian(bytes, 92, 1);                            // the page count is valid
+    putBigEndian(bytes, 96, SQLITE_VERSION_NUMBER);
+    return bytes;
+}
+
+// Whether the catalogue of db reads whole and names only pages it has.
+bool catalogueReads(sqlite3 *db)
+{
+    const Statement pages = prepare(db, "PRAGMA page_count");
+    if (!pages || sqlite3_step(pages.get()) != SQLITE_ROW)
+        return false;
+    const qint64 count = sqlite3_column_int64(pages.get(), 0);
+    const Statement roots = prepare(db, "SELECT rootpage FROM sqlite_master");
+    if (!roots)
+        return false;
+    int code;
+    int tables = 0;
+    while ((code = sqlite3_step(roots.get())) == SQLITE_ROW) {
+        const qint64 root = sqlite3_column_int64(roots.get(), 0);
+        if (root < 0 || root > count)
+            return false;
+        ++tables;
+    }
+    return code == SQLITE_DONE && tables > 0;
+}
+
+// The file at path read into memory behind a header rebuilt from its pages:
+// the first page size at which its catalogue reads. Null when none does.
+Db withRebuiltHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = file.size();
+    // Page 1 holds the catalogue's root: a b-tree page of a table.
+    char type = 0;
+    if (!file.seek(100) || file.read(&type, 1) != 1 || (type != 0x0d && type != 0x05))
+        return {};
+    for (const qint64 pageSize : {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512}) {
+        if (size < 2 * pageSize || size % pageSize != 0)
+            continue;
+        auto *bytes = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(size)));
+        if (!bytes)
+            return {};
+        const QByteArray head = header(pageSize, size);
+        std::memcpy(bytes, head.constData(), 100);
+        if (!file.seek(100) || file.read(reinterpret_cast<char *>(bytes) + 100, size - 100) != size - 100) {
+            sqlite3_free(bytes);
+            return {};
+        }
+        Db db = openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
+        if (!db ||
+            sqlite3_deserialize(db.get(), "main", bytes, size, size,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+            continue; // the bytes are freed by the failed call
+        if (catalogueReads(db.get()))
+            return db;
+    }
+    return {};
+}
+
+// The damaged file, through a connection that cannot write, so that not even
+// a recovery of its journal changes it; a file whose header is damaged is
+// read behind one rebuilt from its pages.
+Db openSource(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    const bool headerSound =
+        file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray(Magic, sizeof Magic);
+    file.close();
+    if (headerSound)
+        return openFile(path, SQLITE_OPEN_READONLY);
+    Db db = withRebuiltHeader(path);
+    if (db)
+        qCWarning(lcLibrary)
+            << "KcDatabaseSalvage::rebuild: the header of the damaged file is rebuilt from its pages";
+    return db;
+}
+
+bool failRebuild(const QString &target, KcSalvageReport *report, int code)
+{
+    report->diskFull = report->diskFull || isFull(code);
+    removeDatabase(target);
+    return false;
 }
 
 bool integrityOk(sqlite3 *db)
@@ -199,6 +340,22 @@ int KcSalvageReport::lost() const
     return sum;
 }
 
+KcSalvagedTable *KcSalvageReport::table(const QString &name)
+{
+    for (KcSalvagedTable &counts : tables)
+        if (counts.name == name)
+            return &counts;
+    return nullptr;
+}
+
+const KcSalvagedTable *KcSalvageReport::table(const QString &name) const
+{
+    for (const KcSalvagedTable &counts : tables)
+        if (counts.name == name)
+            return &counts;
+    return nullptr;
+}
+
 KcDatabaseSalvage::Verdict KcDatabaseSalvage::check(const QString &path)
 {
     if (QFileInfo(path).isDir())
@@ -217,46 +374,100 @@ KcDatabaseSalvage::Verdict KcDatabaseSalvage::check(const QString &path)
                                                                           : Verdict::Unreadable;
 }
 
-QString KcDatabaseSalvage::keepAside(const QString &path)
+QStringList KcDatabaseSalvage::copiesOf(const QString &path)
 {
-    const QString stem = path + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = stem;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-wal")); ++n)
-        aside = stem + QLatin1Char('-') + QString::number(n);
-    if (QFileInfo(path).isDir())
-        return std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0
-                   ? aside
-                   : QString();
-    if (!QFile::copy(path, aside))
-        return {};
-    const QString wal = path + QStringLiteral("-wal");
-    if (QFileInfo(wal).size() > 0 && !QFile::copy(wal, aside + QStringLiteral("-wal"))) {
-        QFile::remove(aside);
-        return {};
+    const QFileInfo file(path);
+    const QString prefix = file.fileName() + QStringLiteral(".damaged-");
+    QStringList names = file.dir().entryList({prefix + QLatin1Char('*')},
+                                             QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    names.removeIf([](const QString &name) { return name.endsWith(QLatin1String("-wal")); });
+    // "YYYYMMDD-HHMMSS", then "-n" for the n-th copy of that second.
+    const auto order = [&prefix](const QString &name) {
+        const QString stamp = name.mid(prefix.size(), 15);
+        bool numbered = false;
+        const int n = name.mid(prefix.size() + 16).toInt(&numbered);
+        return std::make_pair(stamp, numbered ? n : 1);
+    };
+    std::sort(names.begin(), names.end(),
+              [&order](const QString &a, const QString &b) { return order(a) < order(b); });
+    QStringList paths;
+    for (const QString &name : std::as_const(names))
+        paths << file.dir().filePath(name);
+    return paths;
+}
+
+void KcDatabaseSalvage::pruneCopies(const QString &path, int keep)
+{
+    QStringList copies = copiesOf(path);
+    while (copies.size() > keep) {
+        const QString oldest = copies.takeFirst();
+        if (QFileInfo(oldest).isDir())
+            QDir(oldest).removeRecursively();
+        else
+            QFile::remove(oldest);
+        QFile::remove(oldest + QStringLiteral("-wal"));
     }
-    return aside;
+}
+
+QString KcDatabaseSalvage::keepAside(const QString &path, const QString &reuse)
+{
+    QString aside = reuse;
+    if (aside.isEmpty() || QFileInfo(path).isDir()) {
+        const QString stem = path + QStringLiteral(".damaged-") +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        // Numbered after every copy of that second, even one removed since,
+        // so that the names keep the order of the copies.
+        int last = 0;
+        for (const QString &copy : copiesOf(path)) {
+            if (copy == stem)
+                last = std::max(last, 1);
+            else if (copy.startsWith(stem + QLatin1Char('-')))
+                last = std::max(last, copy.mid(stem.size() + 1).toInt());
+        }
+        const auto name = [&stem](int number) {
+            return number == 1 ? stem : stem + QLatin1Char('-') + QString::number(number);
+        };
+        for (aside = name(++last);
+             QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-wal"));)
+            aside = name(++last);
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(path).isDir())
+        return renameFile(path, aside) && sync(folder) ? aside : QString();
+    const QString wal = path + QStringLiteral("-wal");
+    const bool withWal = QFileInfo(wal).size() > 0;
+    QFile::remove(aside);
+    QFile::remove(aside + QStringLiteral("-wal"));
+    const bool copied = QFile::copy(path, aside) && sync(aside) &&
+                        (!withWal || (QFile::copy(wal, aside + QStringLiteral("-wal")) &&
+                                      sync(aside + QStringLiteral("-wal")))) &&
+                        sync(folder);
+    if (copied)
+        return aside;
+    QFile::remove(aside);
+    QFile::remove(aside + QStringLiteral("-wal"));
+    return {};
 }
 
 bool KcDatabaseSalvage::rebuild(const QString &source, const QString &target,
                                 const std::function<void(const QSharedPointer<KcDatabase> &)> &prepareSchema,
-                                const QStringList &dropOrphans, KcSalvageReport *report)
+                                const Adopt &adopt, const QStringList &dropOrphans, KcSalvageReport *report)
 {
     *report = {};
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(target + QLatin1String(suffix));
+    removeDatabase(target);
     try {
         prepareSchema(KcDatabase::open(target));
     } catch (const KexDbException &error) {
         error.warn("KcDatabaseSalvage::rebuild");
-        return false;
+        return failRebuild(target, report, error.sqliteCode());
     }
-    const Db into = openFile(target, SQLITE_OPEN_READWRITE);
-    // The damaged file is read through a connection that cannot write, so
-    // that not even a recovery of its journal changes it.
-    const Db from = QFileInfo(source).isFile() ? openFile(source, SQLITE_OPEN_READONLY) : Db();
-    if (!into || !run(into.get(), "PRAGMA foreign_keys=OFF") || !run(into.get(), "BEGIN"))
-        return false;
+    Db into = openFile(target, SQLITE_OPEN_READWRITE);
+    const Db from = openSource(source);
+    if (!into || !run(into.get(), "PRAGMA foreign_keys=OFF") || !run(into.get(), "BEGIN")) {
+        const int code = into ? sqlite3_extended_errcode(into.get()) : 0;
+        into.reset();
+        return failRebuild(target, report, code);
+    }
     // The tables whose reading ended in damage, with the last id read.
     QHash<QString, qint64> damagedTail;
     if (from) {
@@ -272,7 +483,14 @@ bool KcDatabaseSalvage::rebuild(const QString &source, const QString &target,
                 continue;
             }
             qint64 last = 0;
-            if (copy.copy(report->tables.last(), &last))
+            const bool damagedEnd = copy.copy(report->tables.last(), &last);
+            if (copy.writeFailure() != 0) {
+                qCWarning(lcLibrary) << "KcDatabaseSalvage::rebuild: the new file cannot be written:"
+                                     << sqlite3_errstr(copy.writeFailure());
+                into.reset();
+                return failRebuild(target, report, copy.writeFailure());
+            }
+            if (damagedEnd)
                 damagedTail.insert(table, last);
         }
         keepCounters(from.get(), into.get(), *report, damagedTail);
@@ -280,12 +498,20 @@ bool KcDatabaseSalvage::rebuild(const QString &source, const QString &target,
         for (const QString &table : tablesOf(into.get()))
             report->tables.append({table, 0, 0});
     }
+    if (adopt)
+        adopt(into.get(), *report);
     dropDanglingLinks(into.get(), dropOrphans, *report);
-    if (!run(into.get(), "COMMIT"))
-        return false;
+    if (!run(into.get(), "COMMIT")) {
+        const int code = sqlite3_extended_errcode(into.get());
+        qCWarning(lcLibrary) << "KcDatabaseSalvage::rebuild: the new file cannot be written:"
+                             << sqlite3_errstr(code);
+        into.reset();
+        return failRebuild(target, report, code);
+    }
     if (!integrityOk(into.get())) {
         qCWarning(lcLibrary) << "KcDatabaseSalvage::rebuild: the rebuilt database fails its integrity check";
-        return false;
+        into.reset();
+        return failRebuild(target, report, 0);
     }
     return true;
 }
@@ -296,10 +522,36 @@ bool KcDatabaseSalvage::replace(const QString &fresh, const QString &path)
     QFile::remove(fresh + QStringLiteral("-shm"));
     if (QFileInfo::exists(fresh + QStringLiteral("-wal")))
         return false;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!sync(fresh) || !sync(folder))
+        return false;
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
     QFile::remove(path + QStringLiteral("-journal"));
-    return std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!renameFile(fresh, path))
+        return false;
+    // The rename itself is on the disk only with the folder.
+    sync(folder);
+    return true;
+}
+
+bool KcDatabaseSalvage::sync(const QString &path)
+{
+    observe(QStringLiteral("sync ") + path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    if (!synced)
+        qCWarning(lcLibrary).noquote() << "KcDatabaseSalvage::sync:" << path << std::strerror(errno);
+    ::close(fd);
+    return synced;
+}
+
+void KcDatabaseSalvage::setSyncObserver(std::function<void(const QString &)> observer)
+{
+    const QMutexLocker locker(&observerMutex);
+    syncObserver = std::move(observer);
 }
 
 } // namespace kdb

@@ -18,6 +18,12 @@ int asCount(qint64 rows) noexcept
     return int(std::clamp<qint64>(rows, 0, 1 << 30));
 }
 
+// A failure of the new file's disk rather than a row it refuses.
+bool isWriteFailure(int code) noexcept
+{
+    return (code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR;
+}
+
 } // namespace
 
 void KcSqliteFinalize::operator()(sqlite3_stmt *statement) const noexcept
@@ -85,6 +91,11 @@ bool KcSalvageTableCopy::copy(KcSalvagedTable &counts, qint64 *lastKept)
                 sqlite3_bind_value(m_insert.get(), column + 1, sqlite3_column_value(m_select.get(), column));
             const int inserted = sqlite3_step(m_insert.get());
             sqlite3_reset(m_insert.get());
+            if (isWriteFailure(inserted)) {
+                m_writeFailure = inserted;
+                sqlite3_reset(m_select.get());
+                return false;
+            }
             // A row whose values the table refuses is as good as lost.
             ++(inserted == SQLITE_DONE ? counts.kept : counts.lost);
         }

@@ -48,8 +48,12 @@ public:
     // Copies every row it can reach, counting those kept and those skipped
     // (the ids between two rows read, and rows the new table refuses), with
     // the last id read in lastKept (0 when none). Answers whether the table
-    // ended in damage: the rows after lastKept could not be reached.
+    // ended in damage: the rows after lastKept could not be reached. A write
+    // the new file's disk refuses (full, or failing) ends the copy: see
+    // writeFailure().
     bool copy(KcSalvagedTable &counts, qint64 *lastKept);
+    // SQLite's code for the write that ended the copy; 0 when none did.
+    int writeFailure() const { return m_writeFailure; }
 
 private:
     // What a seek to the first row not below an id answers.
@@ -62,6 +66,7 @@ private:
     KcSqliteStatement m_probe;
     KcSqliteStatement m_insert;
     int m_columns = 0;
+    int m_writeFailure = 0;
 };
 
 } // namespace kdb

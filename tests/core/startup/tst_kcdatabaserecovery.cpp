@@ -1,21 +1,25 @@
 // The library's database at start-up when its file is damaged or read-only:
 // real files built by the test and then damaged (a page of random bytes in a
-// table or an index, a zeroed header, a cut-off end).
+// table or an index, a zeroed header, a cut-off end), rebuilt on a full
+// disk, again and again, and with a quit while the box shows.
 #include "common/kcmodalboxrecorder.h"
 #include "common/kcsystemfunctions.h"
 #include "core/kcdatabaserecovery.h"
 #include "library/audio/kcaudioalbumtraits.h"
 #include "library/audio/kcaudioartisttraits.h"
 #include "library/audio/kcaudiotracktraits.h"
+#include "library/db/kcdatabasesalvage.h"
 #include "library/kclibraryschema.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistitemtraits.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kcplaylisttraits.h"
+#include "tests/fixtures/kcfulldisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,7 +34,16 @@ namespace
 
 const int Tracks = 3000;
 
-enum class Damage { TrackPage, ItemPage, ContentsPage, IndexPage, ZeroedHeader, Truncated, Folder };
+enum class Damage {
+    TrackPage,
+    ItemPage,
+    ContentsPage,
+    PlaylistPage,
+    IndexPage,
+    ZeroedHeader,
+    Truncated,
+    Folder
+};
 
 // One playlist of every track in order, each track with an artist and album
 // shared by ten.
@@ -119,13 +132,15 @@ void damage(const QString &path, Damage how)
         return overwritePage("KcPlaylistItem");
     case Damage::ContentsPage:
         return overwritePage("KcPlaylist_items");
+    case Damage::PlaylistPage:
+        return overwritePage("KcPlaylist");
     case Damage::IndexPage:
         return overwritePage("kc_lookup_track_hash");
     case Damage::ZeroedHeader:
         file.write(QByteArray(100, 0));
         return;
     case Damage::Truncated:
-        QVERIFY(file.resize(file.size() * 6 / 10));
+        QVERIFY(file.resize(file.size() / 2 / pageSize * pageSize));
         return;
     case Damage::Folder:
         QVERIFY(file.remove());
@@ -175,6 +190,26 @@ QStringList damagedCopies(const QString &dataPath)
     return copies;
 }
 
+QStringList entries(const QString &dataPath)
+{
+    return QDir(dataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The rows the box says were kept are those in the file.
+QString keptText(const QSharedPointer<KcDatabase> &db)
+{
+    return QString("%1 tracks and %2 playlist entries were kept")
+        .arg(count(db, "KcAudioTrack"))
+        .arg(count(db, "KcPlaylist_items"));
+}
+
+int recovered(const QSharedPointer<KcDatabase> &db)
+{
+    return single(db, "SELECT count(*) FROM \"KcPlaylist_items\" WHERE object_id IN (SELECT id FROM "
+                      "\"KcPlaylist\" WHERE name='Recovered')")
+        .toInt();
+}
+
 } // namespace
 
 class TestKcDatabaseRecovery : public QObject
@@ -187,6 +222,17 @@ private Q_SLOTS:
     // start that file is used as it is, with what was written into it.
     void rebuildsWhatCanBeRead_data();
     void rebuildsWhatCanBeRead();
+    // A rebuild the disk has no room for leaves nothing behind and says how
+    // much room it needs; once there is room the next start rebuilds.
+    void fullDiskLeavesNothing();
+    // A file damaged at every start: only the newest copies stay.
+    void copiesAreBounded();
+    void reusesTheCopyOfACutOffRebuild();
+    // A box the user could not read is shown again at the next start.
+    void quitDuringTheBoxToldAtNextStart();
+    // The copy and the rebuilt file are on the disk, with their folder,
+    // before the rename, and the rename after it.
+    void syncsBeforeAndAfterTheRename();
     // Loading the playlists from a damaged file stops at the damage: no
     // playlist is made and nothing is written into the file.
     void loadStopsAtDamage();
@@ -203,23 +249,31 @@ private Q_SLOTS:
 
 void TestKcDatabaseRecovery::rebuildsWhatCanBeRead_data()
 {
-    // The rows of tracks, items and playlist contents kept, in percent of
-    // all of them; a page holds about 40 tracks or 300 items.
+    // The tracks and the playlist entries kept, in percent of all of them
+    // (a page holds about 40 tracks or 300 items), and the entries of them
+    // in the playlist "Recovered".
     QTest::addColumn<Damage>("how");
-    QTest::addColumn<int>("minimumPercent");
-    QTest::newRow("page of tracks") << Damage::TrackPage << 90;
-    QTest::newRow("page of items") << Damage::ItemPage << 90;
-    QTest::newRow("page of contents") << Damage::ContentsPage << 90;
-    QTest::newRow("page of an index") << Damage::IndexPage << 100;
-    QTest::newRow("zeroed header") << Damage::ZeroedHeader << 0;
-    QTest::newRow("truncated") << Damage::Truncated << 1;
-    QTest::newRow("folder in its place") << Damage::Folder << 0;
+    QTest::addColumn<int>("tracksPercent");
+    QTest::addColumn<int>("entriesPercent");
+    QTest::addColumn<int>("recoveredPercent");
+    QTest::newRow("page of tracks") << Damage::TrackPage << 90 << 90 << 0;
+    QTest::newRow("page of items") << Damage::ItemPage << 100 << 85 << 0;
+    // The items whose contents rows were lost are listed again.
+    QTest::newRow("page of contents") << Damage::ContentsPage << 100 << 100 << 5;
+    QTest::newRow("page of playlist names") << Damage::PlaylistPage << 100 << 100 << 100;
+    QTest::newRow("page of an index") << Damage::IndexPage << 100 << 100 << 0;
+    QTest::newRow("zeroed header") << Damage::ZeroedHeader << 100 << 100 << 0;
+    // The playlist comes last in the file: what is left of its items.
+    QTest::newRow("cut in half") << Damage::Truncated << 30 << 30 << 30;
+    QTest::newRow("folder in its place") << Damage::Folder << 0 << 0 << 0;
 }
 
 void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
 {
     QFETCH(Damage, how);
-    QFETCH(int, minimumPercent);
+    QFETCH(int, tracksPercent);
+    QFETCH(int, entriesPercent);
+    QFETCH(int, recoveredPercent);
     QTemporaryDir dataDir;
     const QString dataPath = dataDir.path();
     const QString path = dataPath + "/database.data";
@@ -228,7 +282,7 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
     if (QTest::currentTestFailed())
         return;
     const QByteArray damaged = contents(path);
-    const bool nothing = how == Damage::ZeroedHeader || how == Damage::Folder;
+    const bool nothing = how == Damage::Folder;
 
     KcModalBoxRecorder boxes;
     boxes.answer = [](const QString &) { return QVariant(int(QMessageBox::Yes)); };
@@ -237,22 +291,38 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
         const QSharedPointer<KcDatabase> db = start(recovery);
         QVERIFY(db);
         QCOMPARE(boxes.recorded.size(), 1);
+        const QString box = boxes.recorded.first();
         const QStringList copies = damagedCopies(dataPath);
         QCOMPARE(copies.size(), 1);
-        QVERIFY2(boxes.recorded.first().contains(copies.first()), qPrintable(boxes.recorded.first()));
-        QVERIFY(boxes.recorded.first().contains(nothing ? "nothing in it can be read" : "records were kept"));
+        QVERIFY2(box.contains(copies.first()), qPrintable(box));
         if (how == Damage::Folder)
             QVERIFY(QFileInfo::exists(dataPath + "/" + copies.first() + "/inside"));
         else
             QCOMPARE(contents(dataPath + "/" + copies.first()), damaged);
 
         QCOMPARE(single(db, "PRAGMA integrity_check"), QString("ok"));
-        const int kept =
-            count(db, "KcAudioTrack") + count(db, "KcPlaylistItem") + count(db, "KcPlaylist_items");
-        QVERIFY2(kept * 100 >= minimumPercent * 3 * Tracks, qPrintable(QString::number(kept)));
-        if (nothing)
-            QCOMPARE(kept, 0);
+        const int tracks = count(db, "KcAudioTrack");
+        const int entries = count(db, "KcPlaylist_items");
+        QVERIFY2(tracks * 100 >= tracksPercent * Tracks, qPrintable(QString::number(tracks)));
+        QVERIFY2(entries * 100 >= entriesPercent * Tracks, qPrintable(QString::number(entries)));
+        QVERIFY2(recovered(db) * 100 >= recoveredPercent * Tracks,
+                 qPrintable(QString::number(recovered(db))));
+        if (recoveredPercent == 0)
+            QCOMPARE(recovered(db), 0);
+        else
+            QVERIFY2(box.contains("in the playlist \"Recovered\""), qPrintable(box));
         verifyPlaylistOrder(db);
+        if (nothing) {
+            QCOMPARE(tracks + entries, 0);
+            QVERIFY2(box.contains("nothing in it can be read"), qPrintable(box));
+        } else {
+            QVERIFY2(box.contains(keptText(db)), qPrintable(box));
+            const bool lost = tracks < Tracks || entries < Tracks;
+            const QString lostText = QString("about %1 tracks and %2 playlist entries were lost")
+                                         .arg(Tracks - tracks)
+                                         .arg(Tracks - entries);
+            QVERIFY2(box.contains(lost ? lostText : "nothing was lost"), qPrintable(box));
+        }
 
         KcTransaction transaction(db);
         auto added = QSharedPointer<playlist::KcPlaylist>::create();
@@ -273,6 +343,147 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
     QCOMPARE(count(db, "KcAudioTrack"), tracks);
     QCOMPARE(single(db, "SELECT count(*) FROM \"KcPlaylist\" WHERE name='After'"), QString("1"));
     QCOMPARE(single(db, "PRAGMA integrity_check"), QString("ok"));
+    QVERIFY(!QFileInfo::exists(path + ".note"));
+}
+
+void TestKcDatabaseRecovery::fullDiskLeavesNothing()
+{
+    QTemporaryDir dataDir;
+    const QString dataPath = dataDir.path();
+    const QString path = dataPath + "/database.data";
+    makeLibrary(path);
+    damage(path, Damage::TrackPage);
+    const QByteArray damaged = contents(path);
+    const QStringList before = entries(dataPath);
+    {
+        const KcFullDisk full;
+        KcModalBoxRecorder boxes;
+        KcDatabaseRecovery recovery(dataPath, &boxes);
+        QVERIFY(!start(recovery));
+        QCOMPARE(boxes.recorded.size(), 1);
+        QVERIFY2(boxes.recorded.first().contains(QRegularExpression("needs about [0-9.]+ MB free in")),
+                 qPrintable(boxes.recorded.first()));
+    }
+    QCOMPARE(entries(dataPath), before);
+    QCOMPARE(contents(path), damaged);
+
+    // Room freed: the next start rebuilds it.
+    KcModalBoxRecorder boxes;
+    KcDatabaseRecovery recovery(dataPath, &boxes);
+    const QSharedPointer<KcDatabase> db = start(recovery);
+    QVERIFY(db);
+    QCOMPARE(boxes.recorded.size(), 1);
+    QVERIFY2(boxes.recorded.first().contains(keptText(db)), qPrintable(boxes.recorded.first()));
+    QCOMPARE(damagedCopies(dataPath).size(), 1);
+}
+
+void TestKcDatabaseRecovery::copiesAreBounded()
+{
+    QTemporaryDir dataDir;
+    const QString dataPath = dataDir.path();
+    const QString path = dataPath + "/database.data";
+    makeLibrary(path);
+    QStringList told;
+    for (int start = 0; start < 6; ++start) {
+        damage(path, Damage::TrackPage);
+        const QByteArray damaged = contents(path);
+        KcModalBoxRecorder boxes;
+        KcDatabaseRecovery recovery(dataPath, &boxes);
+        QVERIFY(::start(recovery));
+        QCOMPARE(boxes.recorded.size(), 1);
+        told << boxes.recorded.first();
+        const QStringList copies = damagedCopies(dataPath);
+        QCOMPARE(copies.size(), std::min(start + 1, KcDatabaseRecovery::KeptCopies));
+        // The newest copy is the one the box names.
+        QCOMPARE(contents(kdb::KcDatabaseSalvage::copiesOf(path).last()), damaged);
+        QVERIFY2(told.last().contains(kdb::KcDatabaseSalvage::copiesOf(path).last()),
+                 qPrintable(told.last()));
+    }
+}
+
+void TestKcDatabaseRecovery::reusesTheCopyOfACutOffRebuild()
+{
+    // A rebuild killed while it copied: its note names the copy, half made.
+    QTemporaryDir dataDir;
+    const QString dataPath = dataDir.path();
+    const QString path = dataPath + "/database.data";
+    makeLibrary(path);
+    damage(path, Damage::TrackPage);
+    const QByteArray damaged = contents(path);
+    const QString cutOff = path + ".damaged-20260101-000000";
+    {
+        QFile copy(cutOff);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(damaged.left(damaged.size() / 3));
+        QFile note(path + ".note");
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write(cutOff.toUtf8() + '\n');
+    }
+    KcModalBoxRecorder boxes;
+    KcDatabaseRecovery recovery(dataPath, &boxes);
+    QVERIFY(start(recovery));
+    QCOMPARE(damagedCopies(dataPath), QStringList{QFileInfo(cutOff).fileName()});
+    QCOMPARE(contents(cutOff), damaged);
+    QCOMPARE(boxes.recorded.size(), 1);
+    QVERIFY(boxes.recorded.first().contains(cutOff));
+}
+
+void TestKcDatabaseRecovery::quitDuringTheBoxToldAtNextStart()
+{
+    QTemporaryDir dataDir;
+    const QString dataPath = dataDir.path();
+    const QString path = dataPath + "/database.data";
+    makeLibrary(path);
+    damage(path, Damage::TrackPage);
+    QString told;
+    {
+        // A termination signal during the rebuild closes its box at once.
+        KcModalBoxRecorder boxes;
+        KcDatabaseRecovery recovery(dataPath, &boxes, [] { return true; });
+        QVERIFY(start(recovery));
+        QCOMPARE(boxes.recorded.size(), 1);
+        told = boxes.recorded.first();
+    }
+    {
+        KcModalBoxRecorder boxes;
+        KcDatabaseRecovery recovery(dataPath, &boxes);
+        QVERIFY(start(recovery));
+        QCOMPARE(boxes.recorded, QStringList{told});
+    }
+    KcModalBoxRecorder boxes;
+    KcDatabaseRecovery recovery(dataPath, &boxes);
+    QVERIFY(start(recovery));
+    QCOMPARE(boxes.recorded, QStringList());
+    QCOMPARE(damagedCopies(dataPath).size(), 1);
+}
+
+void TestKcDatabaseRecovery::syncsBeforeAndAfterTheRename()
+{
+    QTemporaryDir dataDir;
+    const QString dataPath = QDir(dataDir.path()).absolutePath();
+    const QString path = dataPath + "/database.data";
+    makeLibrary(path);
+    damage(path, Damage::TrackPage);
+    QStringList steps;
+    kdb::KcDatabaseSalvage::setSyncObserver([&steps](const QString &step) { steps << step; });
+    {
+        KcModalBoxRecorder boxes;
+        KcDatabaseRecovery recovery(dataPath, &boxes);
+        QVERIFY(start(recovery));
+    }
+    kdb::KcDatabaseSalvage::setSyncObserver({});
+    const QString copy = kdb::KcDatabaseSalvage::copiesOf(path).first();
+    const qsizetype rename = steps.indexOf("rename " + path + ".salvage " + path);
+    QVERIFY2(rename > 0, qPrintable(steps.join(", ")));
+    const qsizetype copySynced = steps.indexOf("sync " + copy);
+    const qsizetype freshSynced = steps.indexOf("sync " + path + ".salvage");
+    QVERIFY2(copySynced >= 0 && copySynced < rename, qPrintable(steps.join(", ")));
+    QVERIFY2(freshSynced >= 0 && freshSynced < rename, qPrintable(steps.join(", ")));
+    // The folder after the copy and the rebuilt file, and after the rename.
+    const QString folder = "sync " + dataPath;
+    QVERIFY2(steps.indexOf(folder, copySynced) < rename, qPrintable(steps.join(", ")));
+    QCOMPARE(steps.indexOf(folder, freshSynced) + 1, rename);
+    QVERIFY2(steps.indexOf(folder, rename) > rename, qPrintable(steps.join(", ")));
 }
 
 void TestKcDatabaseRecovery::loadStopsAtDamage()
