@@ -345,7 +345,7 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::rebuild()
                          .arg(entries.lost);
         if (adopted > 0)
             text += QStringLiteral("\n\n") +
-                    tr("%1 entries whose playlist could not be read are in the playlist \"%2\".")
+                    tr("%1 entries whose place in a playlist could not be read are in the playlist \"%2\".")
                         .arg(adopted)
                         .arg(playlist::KcPlaylistSalvage::recoveredName());
         text += QStringLiteral("\n\n") + tr("The damaged file is kept as \"%1\".").arg(native(aside));

@@ -47,7 +47,7 @@ enum class Damage {
 
 // One playlist of every track in order, each track with an artist and album
 // shared by ten.
-void makeLibrary(const QString &path)
+void buildLibrary(const QString &path)
 {
     const QSharedPointer<KcDatabase> db = KcDatabase::open(path);
     library::KcLibrarySchema::prepare(db);
@@ -81,6 +81,18 @@ void makeLibrary(const QString &path)
     list->setItems(items);
     db->persist(list);
     transaction.commit();
+}
+
+// The library, built once and copied for every case.
+void makeLibrary(const QString &path)
+{
+    static QTemporaryDir built;
+    static const QString original = [] {
+        const QString file = built.filePath("database.data");
+        buildLibrary(file);
+        return file;
+    }();
+    QVERIFY(QFile::copy(original, path));
 }
 
 QString single(const QSharedPointer<KcDatabase> &db, const QByteArray &sql, const QString &parameter = {})
