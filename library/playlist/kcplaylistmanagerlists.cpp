@@ -126,9 +126,9 @@ void KcPlaylistManager::tellLeftOut(ulong playlistId, KcJobId job, const QString
         }
     }
     const QString why = reasons.join(QStringLiteral("; "));
-    qCWarning(lcLibrary).noquote()
-        << QStringLiteral("KcPlaylistManager::tellLeftOut: entries left out of %2: %1, %3")
-               .arg(QString::number(count), file, why);
+    qCWarning(lcLibrary).noquote() << QStringLiteral(
+                                          "KcPlaylistManager::tellLeftOut: entries left out of %2: %1, %3")
+                                          .arg(QString::number(count), file, why);
     Q_EMIT playlistFileNotice(playlistId, job,
                               count == 1
                                   ? tr("One entry of %1 was left out: %2").arg(name, why)
