@@ -97,11 +97,19 @@ void KcAdditionWatch::onRemoved(ulong playlistId)
     additions.removeIf([playlistId](const Addition &addition) { return addition.playlistId == playlistId; });
 }
 
-void KcAdditionWatch::onNotice(ulong playlistId)
+void KcAdditionWatch::onNotice(ulong playlistId, KcJobId job)
 {
-    // Lists are read while the addition is queued.
-    if (recording && recording->playlistId == playlistId)
+    // Lists are read after the addition was queued, before it ends.
+    if (recording && recording->playlistId == playlistId && recording->jobs.contains(job)) {
         recording->told = true;
+        return;
+    }
+    for (Addition &addition : additions) {
+        if (addition.playlistId == playlistId && addition.jobs.contains(job)) {
+            addition.told = true;
+            return;
+        }
+    }
 }
 
 void KcAdditionWatch::succeed(const Addition &addition)

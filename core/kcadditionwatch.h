@@ -64,7 +64,7 @@ private:
     void onQueued(ulong playlistId, playlist::KcJobId job);
     void onEnded(ulong playlistId, playlist::KcJobId job, bool arrived);
     void onRemoved(ulong playlistId);
-    void onNotice(ulong playlistId);
+    void onNotice(ulong playlistId, playlist::KcJobId job);
     void succeed(const Addition &addition);
     void fail(const Addition &addition);
     static QString failureText(const Addition &addition);

@@ -58,7 +58,7 @@ void KcCoreEngine::init()
     connect(additions, &KcAdditionWatch::failed, this, &KcCoreEngine::onAdditionFailed);
     connect(playlists, &KcPlaylistManager::additionEnded, this, &KcCoreEngine::onAdditionEnded);
     connect(playlists, &KcPlaylistManager::playlistFileNotice, this,
-            [this](ulong, const QString &message) { Q_EMIT signalError(message); });
+            [this](ulong, playlist::KcJobId, const QString &message) { Q_EMIT signalError(message); });
     connect(library::audio::KcAudioLibrary::instance()->skippedFiles(),
             &library::audio::KcSkippedFiles::filesSkipped, this, &KcCoreEngine::onFilesSkipped);
     connect(library::audio::KcAudioLibrary::instance()->skippedFiles(),

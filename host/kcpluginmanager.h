@@ -38,7 +38,14 @@ class KcTextDecoder;
 // Finds plug-in libraries ("*.so") in the "plugins" folder of the current
 // directory and loads them through one prototype loader per kind; keeps a
 // record and a saved-settings entry per plug-in id, the active sound engine,
-// and the actions add-ons place in the GUI's menus.
+// and the actions add-ons place in the GUI's menus. Its work is split by
+// concern over kcpluginmanager*.cpp: the instance and the table of loaded
+// plug-ins (kcpluginmanager.cpp), finding and loading plug-ins
+// (kcpluginmanagerdiscovery), unloading them (kcpluginmanagerunload),
+// look-ups (kcpluginmanagerlookups), the active sound engine
+// (kcpluginmanagersoundengine), stored settings (kcpluginmanagersettings),
+// the library jobs that hold the plug-ins (kcpluginmanagerusers) and the
+// add-ons' menu actions (kcpluginmanagermenus).
 //
 // Threads and locking:
 // - Everything runs on the GUI thread, except isLoaded(), plugin(),

@@ -6,6 +6,7 @@
 // event loop, running the loop until a condition, a tone to play, a folder
 // added to a playlist, and the player itself started.
 
+#include "bench/guistalls/stallmeter.h"
 #include "common/kcmodalboxrecorder.h"
 #include "core/kcstartupsequence.h"
 #include "dialogs/kcassociationmanager.h"
@@ -57,44 +58,6 @@ inline bool makeProgramFolder(const QString &root)
     return QFile::copy(kctree::bin("/Skins/Default.skin"),
                        dir.filePath(QStringLiteral("Skins/Default.skin")));
 }
-
-// The longest gap between two turns of the event loop while it runs.
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        worst = 0;
-        clock.start();
-        last = 0;
-        timer.start();
-    }
-    double stop()
-    {
-        tick();
-        timer.stop();
-        return double(worst) / 1e6;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = clock.nsecsElapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    }
-
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-};
 
 // Runs the event loop until done() holds or timeoutMs passed; false then.
 inline bool runUntil(const std::function<bool()> &done, int timeoutMs)

@@ -3,13 +3,19 @@
 // manager, as an Open of the list does, and followed until every track is
 // stored:
 //   list_mb            the size of the list
-//   read_list_ms       the manager reading the list (the call that queues
-//                      the addition; on the calling thread)
+//   read_list_ms       the call that queues the addition (on the calling
+//                      thread)
+//   open_stall_ms      the longest the calling thread's event loop (the
+//                      window's, in the player) waited from the call until
+//                      the list's first item arrived
+//   max_stall_ms       the same until the addition ended (its tracks
+//                      arriving and stored)
 //   added_100k_cpu_s   CPU time of the whole addition, all threads
 //   added_100k_s       the addition until its items are stored
 //   peak_rss_mb        the highest resident memory of the process
 //   items              items in the playlist at the end (100000 when every
 //                      entry was added)
+#include "bench/guistalls/stallmeter.h"
 #include "bench/playlists/processfigures.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/kclibraryschema.h"
@@ -81,6 +87,15 @@ int main(int argc, char **argv)
     manager->loadPlaylists();
     const ulong id = manager->createAudioPlaylist(QStringLiteral("Opened"));
 
+    StallMeter opening;
+    StallMeter stalls;
+    double openStallMs = -1;
+    QObject::connect(manager, &playlist::KcPlaylistManager::playlistItemAdded, manager, [&] {
+        if (openStallMs < 0)
+            openStallMs = opening.stop();
+    });
+    opening.start();
+    stalls.start();
     QElapsedTimer timer;
     timer.start();
     const double cpu = processCpuSeconds();
@@ -94,12 +109,15 @@ int main(int argc, char **argv)
     });
     poll.start(5);
     loop.exec();
+    const double stallMs = stalls.stop();
     const double addSeconds = timer.nsecsElapsed() / 1e9;
     const double addCpuSeconds = processCpuSeconds() - cpu;
     const int items = manager->itemCount(id);
 
     std::printf("list_mb: %.1f\n", listSize / 1e6);
     std::printf("read_list_ms: %.0f\n", readMs);
+    std::printf("open_stall_ms: %.0f\n", openStallMs);
+    std::printf("max_stall_ms: %.0f\n", stallMs);
     std::printf("added_100k_cpu_s: %.2f\n", addCpuSeconds);
     std::printf("added_100k_s: %.2f\n", addSeconds);
     std::printf("peak_rss_mb: %.0f\n", statusKb("VmHWM") / 1024.0);

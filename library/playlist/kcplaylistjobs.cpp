@@ -29,12 +29,34 @@ void KcPlaylistJobs::endReading(JobId id)
     Q_EMIT additionEnded(job->playlistId, id, job->arrived);
 }
 
+bool KcPlaylistJobs::ready(JobId id, Start start)
+{
+    const auto job = m_jobs.constFind(id);
+    if (job == m_jobs.cend())
+        return false;
+    const ulong playlistId = job->playlistId;
+    if (const auto waiting = m_waiting.find(playlistId); waiting != m_waiting.end()) {
+        for (Request &request : *waiting) {
+            if (request.id == id)
+                request.start = std::move(start);
+        }
+    }
+    if (m_reading.value(playlistId) == id)
+        startNext(playlistId);
+    return true;
+}
+
 void KcPlaylistJobs::startNext(ulong playlistId)
 {
     m_reading.remove(playlistId);
     const auto waiting = m_waiting.find(playlistId);
     if (waiting == m_waiting.end())
         return;
+    if (!waiting->constFirst().start) {
+        // Its files are still being made known: it holds its turn.
+        m_reading.insert(playlistId, waiting->constFirst().id);
+        return;
+    }
     const Request request = waiting->takeFirst();
     if (waiting->isEmpty())
         m_waiting.erase(waiting);

@@ -51,8 +51,14 @@ public:
     ulong playlistOf(Qt::HANDLE handle) const { return m_playlists.value(handle, 0); }
 
     // Queues an addition behind the playlist's reading one, if any, and
-    // answers its id.
+    // answers its id. An addition queued without start waits, and holds
+    // those queued after it, until ready() gives it one.
     KcJobId queueAddition(ulong playlistId, Start start);
+    // Gives the addition id the start it waited for; false when it is
+    // queued no more (its playlist's jobs were stopped meanwhile).
+    bool ready(KcJobId id, Start start);
+    // Whether the addition id is queued or working still.
+    bool isQueued(KcJobId id) const { return m_jobs.contains(id); }
     // The reading job of handle has read its files: the playlist's next
     // request starts.
     void additionRead(Qt::HANDLE handle);
@@ -104,7 +110,8 @@ private:
     QMap<Qt::HANDLE, JobId> m_jobIds;
     QMap<Qt::HANDLE, ulong> m_playlists;
     QMap<ulong, int> m_open;
-    // The addition reading files for a playlist, and those waiting behind it.
+    // The addition reading files for a playlist, or the first waiting one
+    // when it waits for its start; and those waiting behind it.
     QMap<ulong, JobId> m_reading;
     QMap<ulong, QList<Request>> m_waiting;
 };

@@ -31,6 +31,7 @@ KcPlaylistManager *KcPlaylistManager::instance(QObject *parent)
 
 KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrder(this)
 {
+    listMailbox->manager = this;
     appendTimer.setSingleShot(true);
     connect(&appendTimer, &QTimer::timeout, this, [this] {
         announceAppends();
@@ -75,6 +76,11 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
 
 KcPlaylistManager::~KcPlaylistManager()
 {
+    {
+        // A list still being read hands its entries to no one.
+        const std::lock_guard locker(listMailbox->mutex);
+        listMailbox->manager = nullptr;
+    }
     if (!stopAllJobs(QDeadlineTimer(KcPlaylistSaves::stopWaitMs)))
         qCWarning(lcLibrary, "KcPlaylistManager::~KcPlaylistManager: a save did not stop within %d ms",
                   KcPlaylistSaves::stopWaitMs);

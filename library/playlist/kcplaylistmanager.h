@@ -21,6 +21,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+#include <mutex>
+
 namespace playlist
 {
 
@@ -33,14 +36,17 @@ namespace playlist
 // playlists and the active and selected ones (kcplaylistmanagerplaylists),
 // item edits and the current item (kcplaylistmanageritems), storage and the
 // reports of failed writes (kcplaylistmanagerstorage), additions and the
-// library's jobs (kcplaylistmanagerjobs), the play order
+// library's jobs (kcplaylistmanagerjobs), the playlist files among an
+// addition (kcplaylistmanagerlists), the play order
 // (kcplaylistmanagerplayorder) and the tooltip texts
 // (kcplaylistmanagertooltips); kcplaylistmanagershared.h holds what they
 // share.
 //
 // Threads: everything runs on the GUI thread except the save workers, which
-// store new items on their own threads (KcPlaylistManagerWorker). Library
-// and worker signals arrive queued. The manager stops a playlist's jobs
+// store new items on their own threads (KcPlaylistManagerWorker), and the
+// reading of playlist files, on the file-system pool, which hands their
+// entries back whole in a queued call (dropped once the manager is gone).
+// Library and worker signals arrive queued. The manager stops a playlist's jobs
 // before it clears or removes it, and every job before it is destroyed.
 //
 // Database errors turn an operation's result into false (NoPlaylist for
@@ -96,7 +102,9 @@ public:
     // Start a library job for the playlist. False only for an unknown id; a
     // playlist of a type that takes no such addition is left alone (true).
     // An .m3u, .m3u8 or .pls file among the files adds its entries in its
-    // place: its files through the job, its streams as stations at once.
+    // place: the lists are read on the file-system pool, and once they are
+    // (from the event loop) their streams become stations and their files
+    // go through the job.
     // Additions to one playlist read their files one after another, so the
     // items of each request follow those of the request before it; a
     // request waiting for its turn already counts as processing.
@@ -185,11 +193,13 @@ Q_SIGNALS:
     void saveFailed(ulong playlistId, QString message);
     // A write of that playlist committed after its saveFailed.
     void saveRecovered(ulong playlistId);
-    // A playlist file added to playlistId was refused whole (too large), or
-    // entries of it (or of the lists it lists) were left out: message says
-    // which list, how many and why, for the user; once per list added,
-    // emitted inside the call that adds it.
-    void playlistFileNotice(ulong playlistId, QString message);
+    // A playlist file added to playlistId by the addition job was refused
+    // whole (too large), or entries of it (or of the lists it lists) were
+    // left out: message says which list, how many and why, for the user;
+    // once per list added, when the list has been read (from the event
+    // loop), before the addition's end. Not told when the playlist's jobs
+    // were stopped first.
+    void playlistFileNotice(ulong playlistId, playlist::KcJobId job, QString message);
 
 public Q_SLOTS:
     ulong createPlaylist(QString name, int type, bool temporary);
@@ -239,12 +249,23 @@ private:
     ulong jobPlaylist(Qt::HANDLE handle) const { return playlistJobs.playlistOf(handle); }
     // A job of a playlist ended: with its last one the playlist's jobs stop.
     void finishJob(Qt::HANDLE handle);
-    // The files with each playlist file replaced by its local entries and
-    // those of the lists it lists; its streams become stations of the
-    // playlist.
-    QStringList withPlaylistEntries(ulong playlistId, const QStringList &files);
+    // Starts a library job that adds files.
+    static KcPlaylistJobs::Start addition(const QStringList &files);
+    // Reads the playlist files among files on the file-system pool for the
+    // addition job, which waits for them (playlistFilesRead).
+    void readPlaylistFiles(ulong playlistId, KcJobId job, const QStringList &files);
+    // reads holds what was read of each of files (empty for a file that is
+    // no playlist file); takes each list's files out of its entries,
+    // leaving its streams, and answers files with each list replaced by its
+    // files and those of the lists it lists. Any thread.
+    static QStringList withListedFiles(const QStringList &files, QList<KcPlaylistFileReader::Result> &reads);
+    // Tells what each list left out, adds its streams as stations, and
+    // lets the addition job start with local.
+    void playlistFilesRead(ulong playlistId, KcJobId job, const QStringList &files,
+                           const QList<KcPlaylistFileReader::Result> &reads, const QStringList &local);
     // Emits playlistFileNotice for what read of file left out, if anything.
-    void tellLeftOut(ulong playlistId, const QString &file, const KcPlaylistFileReader::Result &read);
+    void tellLeftOut(ulong playlistId, KcJobId job, const QString &file,
+                     const KcPlaylistFileReader::Result &read);
     void stopThread(Qt::HANDLE handle);
     // Closes what the save workers and pending jobs would still do with items
     // being removed; called inside the removing write transaction.
@@ -283,6 +304,14 @@ private:
     // The playlists (sourceOf) whose saveFailed was emitted and no write of
     // which has committed since.
     QSet<ulong> failing;
+
+    // Where the reading of playlist files hands its result: the manager, or
+    // null once it is being destroyed. The mutex guards only the pointer.
+    struct ListMailbox {
+        std::mutex mutex;
+        KcPlaylistManager *manager = nullptr;
+    };
+    const std::shared_ptr<ListMailbox> listMailbox = std::make_shared<ListMailbox>();
 
     static QSharedPointer<kdb::KcDatabase> database;
 };

@@ -7,11 +7,9 @@
 #include "library/kclibrarylog.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistfile.h"
-#include "library/playlist/kcplaylistfilereader.h"
 #include "library/playlist/kcplaylistitem.h"
 #include "sdk/playlist/keplaylisttype.h"
 
-#include <QFileInfo>
 #include <QMetaMethod>
 
 #include <algorithm>
@@ -39,84 +37,18 @@ bool KcPlaylistManager::addFiles(ulong playlistId, QStringList files)
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
     if (!target)
         return false;
-    if (target->type() == PlaylistTypeAudio) {
-        const QStringList local = withPlaylistEntries(playlistId, files);
-        playlistJobs.queueAddition(
-            playlistId, [local] { return library::audio::KcAudioLibrary::instance()->addFiles(local); });
-    }
+    if (target->type() != PlaylistTypeAudio)
+        return true;
+    if (std::any_of(files.cbegin(), files.cend(), &KcPlaylistFile::isPlaylistFile))
+        readPlaylistFiles(playlistId, playlistJobs.queueAddition(playlistId, {}), files);
+    else
+        playlistJobs.queueAddition(playlistId, addition(files));
     return true;
 }
 
-QStringList KcPlaylistManager::withPlaylistEntries(ulong playlistId, const QStringList &files)
+KcPlaylistJobs::Start KcPlaylistManager::addition(const QStringList &files)
 {
-    QStringList local;
-    for (const QString &file : files) {
-        if (!KcPlaylistFile::isPlaylistFile(file)) {
-            local << file;
-            continue;
-        }
-        const KcPlaylistFileReader::Result read =
-            KcPlaylistFileReader::read(file, [](const char *text, int length) {
-                return library::audio::KcAudioLibrary::instance()->decode(text, length);
-            });
-        if (read.entries.isEmpty())
-            qCWarning(lcLibrary).noquote()
-                << "KcPlaylistManager::withPlaylistEntries: no entry read from" << file;
-        tellLeftOut(playlistId, file, read);
-        for (const KcPlaylistFile::Entry &entry : read.entries) {
-            // A listed station counts as an added item, as a listed file
-            // does: an Open plays the first one that arrives.
-            if (entry.stream && addStation(playlistId, entry.title, entry.location))
-                Q_EMIT playlistItemAdded(playlistId, playlistItems.value(playlistId).constLast());
-            else if (!entry.stream)
-                local << entry.location;
-        }
-    }
-    return local;
-}
-
-void KcPlaylistManager::tellLeftOut(ulong playlistId, const QString &file,
-                                    const KcPlaylistFileReader::Result &read)
-{
-    using LeftOut = KcPlaylistFileReader::LeftOut;
-    const QString name = QFileInfo(file).fileName();
-    if (read.failure == KcPlaylistFile::Failure::TooLarge) {
-        Q_EMIT playlistFileNotice(playlistId,
-                                  tr("Cannot open %1: playlist files larger than %2 MiB are not read")
-                                      .arg(name, QString::number(KcPlaylistFile::maxSizeMiB)));
-        return;
-    }
-    const int count = read.leftOutCount();
-    if (count == 0)
-        return;
-    QStringList reasons;
-    for (auto it = read.leftOut.cbegin(); it != read.leftOut.cend(); ++it) {
-        switch (it.key()) {
-        case LeftOut::Address:
-            reasons << tr("addresses other than local files and http(s) streams");
-            break;
-        case LeftOut::SystemFile:
-            reasons << tr("device and system files");
-            break;
-        case LeftOut::Nested:
-            reasons
-                << tr("lists opened already, or more than %1 lists deep").arg(KcPlaylistFileReader::maxDepth);
-            break;
-        case LeftOut::TooLarge:
-            reasons << tr("lists larger than %1 MiB").arg(KcPlaylistFile::maxSizeMiB);
-            break;
-        case LeftOut::Unreadable:
-            reasons << tr("lists that cannot be read");
-            break;
-        }
-    }
-    const QString why = reasons.join(QStringLiteral("; "));
-    qCWarning(lcLibrary).noquote()
-        << QStringLiteral("KcPlaylistManager::withPlaylistEntries: entries left out of %2: %1, %3")
-               .arg(QString::number(count), file, why);
-    Q_EMIT playlistFileNotice(
-        playlistId, count == 1 ? tr("One entry of %1 was left out: %2").arg(name, why)
-                               : tr("%n entries of %1 were left out: %2", nullptr, count).arg(name, why));
+    return [files] { return library::audio::KcAudioLibrary::instance()->addFiles(files); };
 }
 
 bool KcPlaylistManager::addDirs(ulong playlistId, QStringList dirs, bool recursive)

@@ -8,6 +8,8 @@
 namespace playlist
 {
 
+quint64 KcPlayOrder::looks = 0;
+
 KcPlayOrder::KcPlayOrder(QObject *historyParent)
     : m_history(new KcPlaylistHistory(historyParent)), m_random(quint32(QDateTime::currentSecsSinceEpoch()))
 {
@@ -30,8 +32,10 @@ KcPlayOrder::Item KcPlayOrder::step(Direction direction, ulong id, const QList<I
         m_history->savePosition(id);
     const auto walk = [&] { return forward ? m_history->next(id) : m_history->previous(id); };
     Item walked = walk();
-    while (walked && (!walked->enabled() || tried.contains(walked)))
+    while (walked && (!walked->enabled() || tried.contains(walked))) {
+        ++looks;
         walked = walk();
+    }
     // A walk past the end of the history answers from the play mode: the
     // history has nothing further that way any more.
     const Item result = walked ? walked : step(direction, id, items, current, commit, tried);
@@ -43,6 +47,7 @@ KcPlayOrder::Item KcPlayOrder::step(Direction direction, ulong id, const QList<I
 KcPlayOrder::Item KcPlayOrder::takeQueued(const QList<Item> &items, bool commit)
 {
     Item queued;
+    looks += quint64(items.size());
     for (const Item &entry : items) {
         if (entry->queue() == 1)
             queued = entry;
@@ -102,7 +107,10 @@ KcPlayOrder::Item KcPlayOrder::pick(Direction direction, ulong id, const QList<I
 
 KcPlayOrder::Item KcPlayOrder::draw(const QList<Item> &items, const QSet<Item> &tried)
 {
-    const auto drawable = [&tried](const Item &entry) { return entry->enabled() && !tried.contains(entry); };
+    const auto drawable = [&tried](const Item &entry) {
+        ++looks;
+        return entry->enabled() && !tried.contains(entry);
+    };
     const auto count = std::count_if(items.cbegin(), items.cend(), drawable);
     if (count == 0)
         return {};
@@ -156,6 +164,7 @@ int KcPlayOrder::enabledCount(const QList<Item> &items, int current, int *positi
 {
     int count = 0;
     int disabledBefore = 0;
+    looks += quint64(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i]->enabled())
             ++count;
@@ -169,6 +178,7 @@ int KcPlayOrder::enabledCount(const QList<Item> &items, int current, int *positi
 KcPlayOrder::Item KcPlayOrder::enabledAt(const QList<Item> &items, int place)
 {
     for (const Item &entry : items) {
+        ++looks;
         if (entry->enabled() && place-- == 0)
             return entry;
     }

@@ -52,6 +52,11 @@ public:
     // the queue closes up when an item leaves it (removed from its
     // playlist), so that the next queued item's turn is the next one.
     static void closeQueue(const QList<Item> &items);
+    // How many times the steps taken so far, of every play order, looked at
+    // an item (of the playlist or the history): a step looks at each item
+    // a few times, whatever was tried, which is how a test sees that a pass
+    // over n items stays within a few times n squared.
+    static quint64 itemsLookedAt() { return looks; }
 
 private:
     // The queued item whose turn it is (queue number 1); a commit moves
@@ -66,6 +71,8 @@ private:
     // none; a disabled current item stands before the next enabled one).
     static int enabledCount(const QList<Item> &items, int current, int *position);
     static Item enabledAt(const QList<Item> &items, int place);
+
+    static quint64 looks;
 
     KcPlaylistHistory *m_history;
     KePlaybackMode m_mode = KePlaybackMode::Sequential;

@@ -1168,20 +1168,24 @@ private Q_SLOTS:
         // The library deletes a job's thread once it ended.
         const QPointer<QThread> job = static_cast<QThread *>(library->addFiles(files));
         QVERIFY(entered.tryAcquire(1, kJobWaitMs));
-        // Should the stop wait for the read after all, the read ends later.
-        std::thread answer([&gate] {
-            QThread::msleep(3000);
+        // The read answers once the stop has returned; should the stop wait
+        // for the read after all, a watchdog answers it and says so.
+        QSemaphore stopped;
+        std::atomic<bool> watchdogFired{false};
+        std::thread answer([&] {
+            if (!stopped.tryAcquire(1, kctest::waitMs(10000)))
+                watchdogFired = true;
             gate.release();
         });
         const auto release = qScopeGuard([&] {
+            stopped.release();
             answer.join();
             library->stopAllThreads();
         });
-        QElapsedTimer stopping;
-        stopping.start();
         QVERIFY(library->stopThread(job));
-        QCOMPARE_LT(stopping.elapsed(), 100);
+        QVERIFY2(!watchdogFired, "the stop waited for the read");
         QVERIFY(!job->isFinished());
+        stopped.release();
         QTRY_VERIFY_WITH_TIMEOUT(!job || job->isFinished(), kJobWaitMs);
         QCOMPARE(ape.finished.loadRelaxed(), 1);
     }

@@ -4,12 +4,13 @@
 #include "tests/fixtures/kctesttime.h"
 #include "widgets/kcfilesystemlistmodel.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <future>
 
@@ -165,7 +166,14 @@ private Q_SLOTS:
         std::once_flag once;
         const auto answerNow = [&] { std::call_once(once, [&] { answer.set_value(); }); };
         std::atomic<int> held{0};
+        std::atomic<int> heldGui{0};
         KcFileSystemListModel::beforeReading = [&](const QString &path) {
+            // The GUI thread is not held here: a call that waited would
+            // never return, and is counted instead.
+            if (path == dead && QThread::currentThread() == qApp->thread()) {
+                ++heldGui;
+                return;
+            }
             if (path == dead) {
                 ++held;
                 answered.wait();
@@ -179,12 +187,9 @@ private Q_SLOTS:
         KcFileSystemListModel model;
         QVERIFY(show(model, m_dir.path()));
         QSignalSpy done(&model, &KcFileSystemListModel::listingDone);
-        for (int asked = 0; asked < 3; ++asked) {
-            QElapsedTimer call;
-            call.start();
+        for (int asked = 0; asked < 3; ++asked)
             QVERIFY(model.moveByIndex(byName(model, QStringLiteral("folder"))));
-            QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
-        }
+        QCOMPARE(heldGui.load(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(held.load(), 1, kctest::waitMs(30000));
         QCOMPARE(model.rowCount(), 5);
         QVERIFY(show(model, QStringLiteral("/")));

@@ -390,8 +390,16 @@ private Q_SLOTS:
         const std::shared_future<void> answered = answer.get_future().share();
         QAtomicInt held;
         QAtomicInt checkedAside;
+        // What would stall the GUI thread is counted instead of held: a
+        // call that waited for it would never return.
+        QAtomicInt heldGui;
         KcDirModelConcurentHelper::beforeTouching = [&](const QString &touched, bool mount) {
             const bool inStalled = touched == stalled || touched.startsWith(stalled + QLatin1Char('/'));
+            if (((mount && touched != QLatin1String("/")) || inStalled) &&
+                QThread::currentThread() == qApp->thread()) {
+                heldGui.ref();
+                return;
+            }
             if (touched == stalled)
                 held.ref();
             if (touched == path("stalled/inside") && QThread::currentThread() != qApp->thread())
@@ -404,11 +412,9 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(KcFileSystemPool::instance().pendingJobs(), 0, kctest::waitMs(30000));
             KcDirModelConcurentHelper::beforeTouching = nullptr;
         });
-        QElapsedTimer opening;
-        opening.start();
         {
             KcFolderSelector selector;
-            QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));
+            QCOMPARE(heldGui.loadRelaxed(), 0);
             selector.show();
             auto *tree = selector.findChild<QTreeView *>(QStringLiteral("treeView"));
             auto *field = selector.findChild<QLineEdit *>(QStringLiteral("lineEditPath"));
@@ -431,10 +437,8 @@ private Q_SLOTS:
 
             // A path typed inside the stalled folder returns at once; its
             // check never answers, so OK takes the ticks as they stand.
-            QElapsedTimer typing;
-            typing.start();
             field->setText(path("stalled/inside"));
-            QVERIFY2(typing.elapsed() < 1000, qPrintable(QString::number(typing.elapsed())));
+            QCOMPARE(heldGui.loadRelaxed(), 0);
             QTRY_VERIFY_WITH_TIMEOUT(checkedAside.loadRelaxed() > 0, kctest::waitMs(30000));
             field->setText(path("a"));
             QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
@@ -450,9 +454,8 @@ private Q_SLOTS:
             ok->click();
             QCOMPARE(selector.result(), int(QDialog::Accepted));
             QCOMPARE(selector.selectedPaths(), (QMap<QString, bool>{{path("a/b"), true}}));
-            opening.restart();
         }
-        QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));
+        QCOMPARE(heldGui.loadRelaxed(), 0);
     }
 
     // A dead share in the folder the dialog opens at, opened as often as Qt's

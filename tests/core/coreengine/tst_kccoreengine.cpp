@@ -14,6 +14,7 @@
 #include "library/db/kcdatabase.h"
 #include "library/db/kctransaction.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "library/playlist/kcplayorder.h"
 #include "library/playlist/keplaybackmode.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/library/ketracktype.h"
@@ -25,7 +26,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
@@ -553,11 +553,12 @@ private Q_SLOTS:
     }
 
     // A Shuffle pass over a long playlist of which nothing plays tries each
-    // item once, and each of its steps takes time linear in the playlist:
-    // 3,000 items within a second, the event loop between them included.
+    // item once, and each of its steps is linear in the playlist: the play
+    // order looks at each item a few times per step, whatever was tried
+    // (bench/playlists/shuffle_pass times it).
     void longShufflePassIsLinearPerStep()
     {
-        const int count = 3000;
+        const int count = 1000;
         QList<StoredPlaylist::Track> tracks;
         for (int i = 0; i < count; ++i)
             tracks.append({file(QStringLiteral("bad%1.ape").arg(i))});
@@ -573,18 +574,20 @@ private Q_SLOTS:
                 loop.quit();
         });
         QTimer::singleShot(kctest::waitMs(100000), &loop, &QEventLoop::quit);
-        QElapsedTimer pass;
-        pass.start();
+        const quint64 lookedBefore = playlist::KcPlayOrder::itemsLookedAt();
         core->slotPlayTrack(manager->item(stored->playlistId, 0));
         loop.exec();
-        const qint64 took = pass.elapsed();
+        const quint64 looked = playlist::KcPlayOrder::itemsLookedAt() - lookedBefore;
         QCOMPARE(errors.size(), count + 1);
         const QStringList opened = calls({"open"});
         QCOMPARE(opened.size(), count);
         QCOMPARE(QSet<QString>(opened.cbegin(), opened.cend()).size(), count);
         QCOMPARE(errors.last().first().toString(),
-                 QStringLiteral("None of the 3000 tracks tried could be played"));
-        QVERIFY2(took < kctest::waitMs(1000), qPrintable(QStringLiteral("%1 ms").arg(took)));
+                 QStringLiteral("None of the 1000 tracks tried could be played"));
+        // A step that went over the tried items once for each of them would
+        // look about count / 2 times per item.
+        const double perStepAndItem = double(looked) / count / count;
+        QVERIFY2(perStepAndItem < 32, qPrintable(QString::number(perStepAndItem)));
     }
 
     // A start-up resume belongs to its item: when that item cannot be

@@ -5,6 +5,7 @@
 #include "faketagprovider.h"
 #include "playlistfixture.h"
 
+#include "common/kcfilesystempool.h"
 #include "host/kctextdecoder.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
@@ -166,7 +167,7 @@ private Q_SLOTS:
         QSignalSpy notices(m_manager.get(), &KcPlaylistManager::playlistFileNotice);
         QCOMPARE(titles(open(root + QStringLiteral("/outer.m3u"))), (QStringList{"a", "b", "c", "d"}));
         QCOMPARE(notices.count(), 1);
-        QCOMPARE(notices[0][1].toString(),
+        QCOMPARE(notices[0][2].toString(),
                  QStringLiteral("3 entries of outer.m3u were left out: lists opened already, or more than 8 "
                                 "lists deep"));
     }
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QSignalSpy notices(m_manager.get(), &KcPlaylistManager::playlistFileNotice);
         QCOMPARE(titles(open(root + QStringLiteral("/0.m3u"))), expected);
         QCOMPARE(notices.count(), 1);
-        QVERIFY(notices[0][1].toString().startsWith(QStringLiteral("One entry of 0.m3u was left out")));
+        QVERIFY(notices[0][2].toString().startsWith(QStringLiteral("One entry of 0.m3u was left out")));
     }
 
     // Only local files and http(s) streams are taken; each other entry is
@@ -220,12 +221,49 @@ private Q_SLOTS:
                                                       QFile::encodeName(root) + "/b.kfake\n");
         QSignalSpy notices(m_manager.get(), &KcPlaylistManager::playlistFileNotice);
         const ulong p = open(root + QStringLiteral("/list.m3u"));
-        // The station is added at once, the files once read.
+        // The station is added once the list is read, the files once the
+        // job has read them.
         QCOMPARE(titles(p), (QStringList{"", "a", "b"}));
         QCOMPARE(m_manager->item(p, 0)->file(), QStringLiteral("http://radio.example/live"));
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices[0][0].value<ulong>(), p);
-        QCOMPARE(notices[0][1].toString(), QStringLiteral("One entry of list.m3u was left out: ") + reason);
+        QCOMPARE(notices[0][2].toString(), QStringLiteral("One entry of list.m3u was left out: ") + reason);
+    }
+
+    // A list is read off the calling thread: the call returns before any
+    // entry is added or anything told, the addition waits for its entries
+    // and holds the playlist's next one behind it; a manager gone before
+    // the list is read takes nothing from it.
+    void listsAreReadOffTheCallingThread()
+    {
+        const QString root = folder(QStringLiteral("pool"));
+        for (const char *name : {"a", "b"})
+            makeTrack(root + QStringLiteral("/%1.kfake").arg(name), QString::fromLatin1(name));
+        write(root + QStringLiteral("/list.m3u"),
+              "http://radio.example/live\nsmb://server/x.kfake\na.kfake\n");
+        QSignalSpy notices(m_manager.get(), &KcPlaylistManager::playlistFileNotice);
+        QSignalSpy queued(m_manager.get(), &KcPlaylistManager::additionQueued);
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        QVERIFY(m_manager->addFiles(p, {root + QStringLiteral("/list.m3u")}));
+        QVERIFY(m_manager->addFiles(p, {root + QStringLiteral("/b.kfake")}));
+        QCOMPARE(queued.count(), 2);
+        QCOMPARE(m_manager->itemCount(p), 0);
+        QCOMPARE(notices.count(), 0);
+        QVERIFY(m_manager->isProcessing());
+        QVERIFY(QTest::qWaitFor([this] { return !m_manager->isProcessing(); }, kctest::waitMs(30000)));
+        QCOMPARE(titles(p), (QStringList{"", "a", "b"}));
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices[0][1].value<KcJobId>(), queued[0][1].value<KcJobId>());
+
+        const ulong q = m_manager->createAudioPlaylist(QStringLiteral("Q"));
+        QVERIFY(m_manager->addFiles(q, {root + QStringLiteral("/list.m3u")}));
+        m_manager.reset();
+        QVERIFY(QTest::qWaitFor([] { return KcFileSystemPool::instance().pendingJobs() == 0; },
+                                kctest::waitMs(30000)));
+        QCoreApplication::sendPostedEvents();
+        m_manager.reset(new KcPlaylistManager);
+        m_manager->loadPlaylists();
+        QCOMPARE(m_manager->itemCount(q), 0);
     }
 
     // A list of tens of thousands of titled entries is read whole; one above
@@ -249,7 +287,7 @@ private Q_SLOTS:
         huge.close();
         QCOMPARE(titles(open(huge.fileName())), QStringList());
         QCOMPARE(notices.count(), 1);
-        QCOMPARE(notices[0][1].toString(),
+        QCOMPARE(notices[0][2].toString(),
                  QStringLiteral("Cannot open huge.m3u: playlist files larger than 64 MiB are not read"));
     }
 };
