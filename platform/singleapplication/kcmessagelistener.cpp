@@ -5,12 +5,25 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 Q_DECLARE_LOGGING_CATEGORY(lcSingleApplication)
 
 namespace
 {
 constexpr quint32 MaxMessageBytes = 1 << 20;
 } // namespace
+
+uint KcMessageListener::peerUser(qintptr descriptor)
+{
+    struct ucred credentials {
+    };
+    socklen_t size = sizeof(credentials);
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return uint(-1);
+    return credentials.uid;
+}
 
 KcMessageListener::KcMessageListener(const QString &name) : socketName(name) {}
 
@@ -30,6 +43,12 @@ void KcMessageListener::listen()
 void KcMessageListener::onNewConnection()
 {
     while (QLocalSocket *socket = server->nextPendingConnection()) {
+        if (const uint peer = peerUser(socket->socketDescriptor()); peer != ::getuid()) {
+            qCWarning(lcSingleApplication).noquote()
+                << QStringLiteral("KcMessageListener: a connection of user %1 refused").arg(peer);
+            delete socket;
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (socket->bytesAvailable() < 4)
@@ -46,7 +65,10 @@ void KcMessageListener::onNewConnection()
             const QString message = QString::fromUtf8(socket->read(size));
             socket->putChar(Ack);
             socket->flush();
-            qCDebug(lcSingleApplication).noquote() << "KcSingleApplication: message received:" << message;
+            // Its first line only: what follows may be paths and addresses
+            // with passwords, which have no place in a log.
+            qCDebug(lcSingleApplication).noquote()
+                << "KcSingleApplication: message received:" << message.section(QLatin1Char('\n'), 0, 0);
             Q_EMIT messageReceived(message);
         });
         if (socket->bytesAvailable() > 0)
