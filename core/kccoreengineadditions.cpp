@@ -11,6 +11,7 @@
 #include "core/keinterfacesettings.h"
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kcaddressmask.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
@@ -109,9 +110,11 @@ void KcCoreEngine::openPaths(const QStringList &paths)
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
     for (const QString &address : std::as_const(stations)) {
         if (playlists->addStation(playlists->selectedPlaylist(), QUrl(address).host(), address))
-            qCDebug(lcCore).noquote() << "KcCoreEngine::openPaths: station added:" << address;
+            qCDebug(lcCore).noquote()
+                << "KcCoreEngine::openPaths: station added:" << KcAddressMask::masked(address);
         else
-            Q_EMIT signalError(tr("Cannot open %1: the station cannot be added").arg(address));
+            Q_EMIT signalError(
+                tr("Cannot open %1: the station cannot be added").arg(KcAddressMask::masked(address)));
     }
     // The file system is looked at off this thread: a path on a mount that
     // does not answer must not hold the windows.

@@ -6,6 +6,7 @@
 #include "common/kcsystemfunctions.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kcaddressmask.h"
 #include "sdk/library/ketracktype.h"
 
 #include <QTime>
@@ -61,7 +62,7 @@ void KcTrackInfoDialog::setTrack(QSharedPointer<sdk::playlist::KiPlaylistItem> s
         const QDateTime lastPlays = item->lastPlays();
         ui->labelLastPlays->setText(
             lastPlays.isValid() ? lastPlays.toString(QStringLiteral("dd.MM.yyyy  hh:mm")) : tr("Never"));
-        ui->lineEditLocation->setText(item->file());
+        ui->lineEditLocation->setText(KcAddressMask::masked(item->file()));
         ui->lineEditTitle->setText(item->title());
         ui->spinBoxYear->setValue(item->year());
     }
@@ -133,8 +134,8 @@ void KcTrackInfoDialog::on_pushButtonSave_clicked()
         KcAudioLibrary::instance()->saveTrack(track) && KcPlaylistManager::instance()->savePlaylistItem(item);
     ui->labelSaveFailed->setVisible(!stored);
     if (!stored) {
-        qCWarning(lcDialogs) << "KcTrackInfoDialog::on_pushButtonSave_clicked: the edits of" << item->file()
-                             << "could not be stored";
+        qCWarning(lcDialogs) << "KcTrackInfoDialog::on_pushButtonSave_clicked: the edits of"
+                             << KcAddressMask::masked(item->file()) << "could not be stored";
         return;
     }
     loaded = now;

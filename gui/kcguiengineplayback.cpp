@@ -18,6 +18,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/playlisttemplate.h"
 #include "sdk/kasoundengineplugin.h"
+#include "sdk/kcaddressmask.h"
 #include "sdk/library/audio/kiaudioalbum.h"
 #include "sdk/library/audio/kiaudioartist.h"
 #include "sdk/library/audio/kiaudiobitmap.h"
@@ -124,7 +125,7 @@ void KcGuiEngine::onRefreshTrackInfo()
     Q_EMIT signalSetTitleInfo(item->title());
     Q_EMIT signalSetYearInfo(QString::number(item->year()));
     Q_EMIT signalSetTrackTimeInfo(guitexts::trackTimeText(length, stream));
-    Q_EMIT signalSetLinkToFileInfo(item->file());
+    Q_EMIT signalSetLinkToFileInfo(KcAddressMask::masked(item->file()));
     Q_EMIT signalSetRatingInfo(item->rating());
     if (const auto track = qSharedPointerDynamicCast<sdk::library::audio::KiAudioTrack>(item->entity())) {
         Q_EMIT signalSetTrackInfo(
@@ -347,7 +348,7 @@ void KcGuiEngine::onChangeCurrentTrackRating(int rating)
             storedRating = rating;
         else
             qCWarning(lcGui).noquote() << "KcGuiEngine::onChangeCurrentTrackRating: the rating of"
-                                       << rated->file() << "was not stored";
+                                       << KcAddressMask::masked(rated->file()) << "was not stored";
         if (request != ratingRequest)
             return;
         if (!stored)

@@ -18,6 +18,7 @@
 #include "program/kcprogramlog.h"
 #include "program/kcsecondstart.h"
 #include "program/kcskinmanageradapter.h"
+#include "sdk/kcaddressmask.h"
 
 #include <QBrush>
 #include <QColor>
@@ -110,8 +111,9 @@ int main(int argc, char *argv[])
     // What later starts hand over is taken from now on, and opened once the
     // core engine runs.
     KcSecondStart secondStart(app);
-    KcLogger::info(GeneralLog, QStringLiteral("Running with arguments: ") +
-                                   QCoreApplication::arguments().join(QLatin1Char(' ')));
+    KcLogger::info(GeneralLog,
+                   QStringLiteral("Running with arguments: ") +
+                       KcAddressMask::masked(QCoreApplication::arguments()).join(QLatin1Char(' ')));
 
     // Relative paths on the command line name files of the folder the
     // player was started from.

@@ -7,6 +7,7 @@
 #include "common/qzipnewfileinfo.h"
 #include "skins/kcadvancedimage.h"
 #include "skins/kcaudioplayerskin.h"
+#include "skins/kcskinbudget.h"
 #include "skins/kcskinelement.h"
 #include "skins/kcskinfiles.h"
 #include "skins/kcskinnametable.h"
@@ -133,6 +134,7 @@ bool KcAudioPlayerSkinReader::load(KcAudioPlayerSkin *skin, const QString &file,
 {
     KcXmlSerializer serializer(QStringLiteral("TormalinAudioPlayerSkin"));
     refusal.clear();
+    budget = KcSkinBudget();
     loading = true;
     const bool loaded = readDocument(&serializer, file, encrypted, true) && skin->deserialize(&serializer);
     loading = false;
@@ -204,12 +206,13 @@ bool KcAudioPlayerSkinReader::readSkinFile(const QString &folder, const QString 
     }
     if (package && loading) {
         if (contents.entry(relative, bytes))
-            return true;
+            return budget.takeFile(bytes->size(), error);
         *error = QStringLiteral("No entry %1 in the archive").arg(relative);
         return false;
     }
     if (package)
-        return KcSkinFiles::readPackageEntry(path, relative, KcSkinFiles::maxPackageBytes, bytes, error);
+        return KcSkinFiles::readPackageEntry(path, relative, KcSkinFiles::maxPackageBytes, bytes, error) &&
+               budget.takeFile(bytes->size(), error);
 
     const QDir skinFolder = QFileInfo(path).absoluteDir();
     QFile file(skinFolder.filePath(relative));
@@ -226,6 +229,8 @@ bool KcAudioPlayerSkinReader::readSkinFile(const QString &folder, const QString 
         *error = QStringLiteral("the file is over 64 MB");
         return false;
     }
+    if (!budget.takeFile(file.size(), error))
+        return false;
     *bytes = file.readAll();
     return true;
 }
@@ -257,6 +262,10 @@ bool KcAudioPlayerSkinReader::readPixmap(pugi::xml_node node, KcSkinPixmap *pixm
     }
     if (!KcSkinFiles::imageFits(bytes, folder + fileName)) {
         refuse(QStringLiteral("picture %1: too large").arg(folder + fileName));
+        return false;
+    }
+    if (!budget.takePicture(KcSkinFiles::imageSize(bytes), &error)) {
+        refuse(QStringLiteral("picture %1: %2").arg(folder + fileName, error));
         return false;
     }
     auto *image = new KcAdvancedImage(0);

@@ -1,6 +1,7 @@
 #ifndef KCAUDIOPLAYERSKINREADER_H
 #define KCAUDIOPLAYERSKINREADER_H
 
+#include "skins/kcskinbudget.h"
 #include "skins/kcskinpackagecontents.h"
 #include "skins/kiaudioplayerskinreader.h"
 
@@ -21,7 +22,8 @@ class QZipArchive;
 //
 // A skin is untrusted input: picture and font paths that leave the skin (an
 // absolute path, "..") are refused and fail the load, as do the oversized
-// files KcSkinFiles refuses and pictures that are not PNG. Elements and
+// files KcSkinFiles refuses and pictures that are not PNG, and so does a
+// skin whose pictures and fonts together go over KcSkinBudget. Elements and
 // containers with unknown words are left out with the warning "Unsupported
 // skin element"; windows and menus with unknown words fail the load. A
 // failed load says why in refusal.
@@ -101,6 +103,8 @@ private:
     QSet<QString> writtenNames;
     // The package's entries while a load reads them.
     KcSkinPackageContents contents;
+    // What the current load has read and decoded so far.
+    KcSkinBudget budget;
     bool loading = false;
 };
 

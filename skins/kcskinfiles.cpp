@@ -100,11 +100,15 @@ bool KcSkinFiles::readPackageEntry(const QString &package, const QString &entryN
 
 bool KcSkinFiles::imageFits(const QByteArray &data, const QString &name)
 {
+    return sizeFits(imageSize(data), name);
+}
+
+QSize KcSkinFiles::imageSize(const QByteArray &data)
+{
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "PNG");
-    return sizeFits(reader.size(), name);
+    return QImageReader(&buffer, "PNG").size();
 }
 
 bool KcSkinFiles::imageFileFits(const QString &path)

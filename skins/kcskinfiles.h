@@ -2,6 +2,7 @@
 #define KCSKINFILES_H
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 // Bounded reading of skin files. A skin is untrusted input: a document over
@@ -32,6 +33,9 @@ public:
     // Whether the picture in data (or in the file at path) is at most
     // maxImageSide pixels each way; unreadable headers pass and fail later.
     static bool imageFits(const QByteArray &data, const QString &name);
+    // The size its header gives the picture in data; invalid when the
+    // header cannot be read.
+    static QSize imageSize(const QByteArray &data);
     static bool imageFileFits(const QString &path);
 };
 

@@ -1,6 +1,7 @@
 #include "library/playlist/playlisttemplate.h"
 
 #include "library/playlist/kcplaylistitem.h"
+#include "sdk/kcaddressmask.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 #include "sdk/library/ketracktype.h"
 
@@ -73,7 +74,7 @@ std::optional<QString> value(const QString &token, const sdk::library::audio::Ki
     case 3:
         return number(track.channels());
     case 4:
-        return track.file();
+        return KcAddressMask::masked(track.file());
     case 5:
         return text(track.fileExtension().toUpper());
     case 6:

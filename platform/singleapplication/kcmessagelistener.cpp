@@ -6,10 +6,23 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace
 {
 constexpr quint32 MaxMessageBytes = 1 << 20;
 } // namespace
+
+uint KcMessageListener::peerUser(qintptr descriptor)
+{
+    struct ucred credentials {
+    };
+    socklen_t size = sizeof(credentials);
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return uint(-1);
+    return credentials.uid;
+}
 
 KcMessageListener::KcMessageListener(const QString &name, QObject *parent) : QThread(parent), socketName(name)
 {
@@ -32,6 +45,12 @@ void KcMessageListener::run()
 void KcMessageListener::accept(QLocalServer &server)
 {
     while (QLocalSocket *socket = server.nextPendingConnection()) {
+        if (const uint peer = peerUser(socket->socketDescriptor()); peer != ::getuid()) {
+            qCWarning(lcSingleApplication).noquote()
+                << QStringLiteral("KcMessageListener: a connection of user %1 refused").arg(peer);
+            delete socket;
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
             if (socket->bytesAvailable() < 4)
@@ -48,7 +67,10 @@ void KcMessageListener::accept(QLocalServer &server)
             const QString message = QString::fromUtf8(socket->read(size));
             socket->putChar(Ack);
             socket->flush();
-            qCDebug(lcSingleApplication).noquote() << "KcSingleApplication: message received:" << message;
+            // Its first line only: what follows may be paths and addresses
+            // with passwords, which have no place in a log.
+            qCDebug(lcSingleApplication).noquote()
+                << "KcSingleApplication: message received:" << message.section(QLatin1Char('\n'), 0, 0);
             Q_EMIT messageReceived(message);
         });
         if (socket->bytesAvailable() > 0)

@@ -13,12 +13,17 @@ class QLocalServer;
 // messageReceived, which its receivers on the GUI thread get queued, in
 // order. The server and its sockets live on the thread, inside run().
 // A message travels as a 32-bit big-endian length and its UTF-8 bytes; the
-// receiver answers one acknowledgement byte.
+// receiver answers one acknowledgement byte. A connection from a process of
+// another user is closed unread, with a warning.
 class KcMessageListener : public QThread
 {
     Q_OBJECT
 public:
     static constexpr char Ack = 0x06;
+
+    // The user id of the process at the other end of the connected local
+    // socket descriptor; uint(-1) when it cannot be read. Any thread.
+    static uint peerUser(qintptr descriptor);
 
     KcMessageListener(const QString &name, QObject *parent);
 

@@ -7,34 +7,57 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace
 {
-// Longest socket path that fits struct sockaddr_un with room to spare.
-constexpr int MaxSocketPath = 100;
+// The player's data folder in the home folder, shared with the update
+// program: the instance folder's place when XDG_RUNTIME_DIR is no use.
+const QString DataFolder = QStringLiteral(".Kestrella");
 
-// $XDG_RUNTIME_DIR, else a folder of this user's own in the temporary folder
-// ("kestrella-<uid>", made 0700, tightened when found wider). Empty when that
-// folder is not a real folder owned by this user: another user may have made
-// it to squat the lock.
-QString runtimeFolder()
+// Whether the folder of status is this user's own and closed to everyone
+// else (0700 or narrower).
+bool isPrivate(const struct stat &status)
+{
+    return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
+}
+
+// $XDG_RUNTIME_DIR when it is a folder of this user's closed to others
+// (as its definition demands), else the private folder "instance" of the
+// data folder, made 0700 and tightened when found wider. Nobody else can
+// make either first: the first is the user's by its owner and mode, the
+// second lies in the user's home. Empty when the second is no real folder
+// of this user's either.
+QString instanceFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return runtime;
-    const QString folder = QDir::tempPath() + QStringLiteral("/kestrella-%1").arg(::getuid());
-    const QByteArray name = QFile::encodeName(folder);
-    ::mkdir(name.constData(), 0700);
     struct stat status {
     };
+    if (!runtime.isEmpty()) {
+        if (::stat(QFile::encodeName(runtime).constData(), &status) == 0 && isPrivate(status))
+            return runtime;
+        if (QFileInfo::exists(runtime))
+            qCWarning(lcSingleApplication).noquote()
+                << QStringLiteral("KcSingleApplication: XDG_RUNTIME_DIR %1 is not a folder of this user's "
+                                  "closed to others; not used")
+                       .arg(runtime);
+    }
+    const QString data = QDir::homePath() + QLatin1Char('/') + DataFolder;
+    const QString folder = data + QStringLiteral("/instance");
+    const QByteArray name = QFile::encodeName(folder);
+    ::mkdir(QFile::encodeName(data).constData(), 0700);
+    ::mkdir(name.constData(), 0700);
     if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
         return QString();
     if ((status.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
@@ -46,17 +69,26 @@ QString runtimeFolder()
 KcSingleApplication::KcSingleApplication(const QString &id, int &argc, char **argv) : QApplication(argc, argv)
 {
     const QString base = QStringLiteral("%1-%2").arg(id).arg(::getuid());
-    const QString folder = runtimeFolder();
+    const QString folder = instanceFolder();
     if (folder.isEmpty()) {
         qCWarning(lcSingleApplication)
             << "KcSingleApplication: no private folder for the instance lock"
-            << "(XDG_RUNTIME_DIR unset, the one in the temporary folder is not ours),"
+            << "(XDG_RUNTIME_DIR is no use, the one in the data folder is not ours),"
             << "running alone";
         return;
     }
     socketName = folder + QLatin1Char('/') + base + QStringLiteral(".socket");
-    if (socketName.size() > MaxSocketPath)
-        socketName = base; // QLocalServer puts a plain name into the temporary folder
+    if (QFile::encodeName(socketName).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+        // Too long for a socket address: the same folder, reached through a
+        // descriptor of this process, which every process opens for itself.
+        folderHandle = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folderHandle < 0) {
+            qCWarning(lcSingleApplication)
+                << "KcSingleApplication: cannot open the instance folder, running alone";
+            return;
+        }
+        socketName = QStringLiteral("/proc/self/fd/%1/%2.socket").arg(folderHandle).arg(base);
+    }
 
     lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + base + QStringLiteral(".lock"));
     lock->setStaleLockTime(0); // stale only when its process is gone, never by age
@@ -79,6 +111,8 @@ KcSingleApplication::~KcSingleApplication()
         listener->quit();
         listener->wait();
     }
+    if (folderHandle >= 0)
+        ::close(folderHandle);
 }
 
 void KcSingleApplication::startServer()
@@ -112,6 +146,15 @@ bool KcSingleApplication::sendMessage(const QString &message, int timeout)
         if (deadline.hasExpired())
             return false;
         QThread::msleep(50);
+    }
+    // A stranger's process at the socket gets nothing, not even "activate".
+    if (const uid_t peer = KcMessageListener::peerUser(socket.socketDescriptor()); peer != ::getuid()) {
+        qCWarning(lcSingleApplication).noquote()
+            << QStringLiteral("KcSingleApplication::sendMessage: %1 is served by user %2, not by this user; "
+                              "nothing sent")
+                   .arg(socketName)
+                   .arg(peer);
+        return false;
     }
     const QByteArray bytes = message.toUtf8();
     QByteArray frame;

@@ -7,20 +7,29 @@
 // player and the update program. The rest of the program may use the public
 // API below and nothing else.
 //
-// Per user: the lock file and the socket live in $XDG_RUNTIME_DIR when it is
-// set, else in the private folder "kestrella-<uid>" of the temporary folder
-// (made 0700, its owner checked), and their names hold the user id. A lock
-// left by a crashed instance (kill -9) is recognised by its process id and
-// taken over; the stale socket is removed before listening.
+// Per user: the lock file and the socket live in a folder no other user can
+// make first or write in: $XDG_RUNTIME_DIR when it is a folder of this user's
+// closed to others (0700), else the private folder "instance" of the data
+// folder "$HOME/.Kestrella" (made 0700, tightened when found wider, its owner
+// checked); their names hold the user id. A socket path too long for a socket
+// address is reached through a descriptor of the folder ("/proc/self/fd/N/"),
+// never moved to a shared folder. A lock left by a crashed instance (kill -9)
+// is recognised by its process id and taken over; the stale socket is
+// removed before listening.
+//
+// Both ends check the user of the process at the other end of the socket
+// (SO_PEERCRED): a second start sends nothing to a process of another user,
+// and the running instance takes no message from one.
 //
 // Messages are read and acknowledged on a thread of their own
 // (KcMessageListener), so a second start is answered while the GUI thread
 // is busy; messageReceived reaches the GUI thread queued, in order.
 //
 // Failures: when the lock cannot be taken for another reason than a running
-// instance (for example an unwritable folder, or a private folder that
+// instance (for example an unwritable folder, or an instance folder that
 // belongs to someone else), the application runs as the primary instance
-// without a message server, and a warning is printed.
+// without a message server, and a warning is printed. A second start that
+// finds the socket served by another user sends nothing and says so.
 // GUI thread only.
 
 #include <QApplication>
@@ -65,6 +74,7 @@ private:
     void startServer();
 
     QString socketName;
+    int folderHandle = -1; // the instance folder, when socketName goes through it
     std::unique_ptr<QLockFile> lock;
     bool otherRunning = false;
     KcMessageListener *listener = nullptr; // the message server's thread

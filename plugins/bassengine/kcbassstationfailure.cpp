@@ -2,6 +2,7 @@
 
 #include "plugins/bassengine/kcbassenginelog.h"
 #include "sdk/kasoundengineplugin.h"
+#include "sdk/kcaddressmask.h"
 
 namespace
 {
@@ -63,7 +64,8 @@ void KcBassStationFailure::report(const QString &location, KcUrlFailure failure,
 {
     if (failure == KcUrlFailure::Aborted)
         return;
-    qCWarning(lcBassEngine).noquote() << QStringLiteral("KcBassSoundEngine::poll: station %1 failed: %2")
-                                             .arg(location, reason(failure, httpStatus, played));
+    qCWarning(lcBassEngine).noquote()
+        << QStringLiteral("KcBassSoundEngine::poll: station %1 failed: %2")
+               .arg(KcAddressMask::masked(location), reason(failure, httpStatus, played));
     Q_EMIT connector.error(message(failure, httpStatus));
 }

@@ -1,5 +1,6 @@
 // Skins the GUI engine refuses, as packages and as folders, made from the
-// shipped Default skin with one fault each: every refusal writes one warning
+// shipped Default skin with one fault each (pictures that together go over
+// what one skin may decode among them): every refusal writes one warning
 // that names the skin, its file and what failed; at start-up the Default
 // skin takes over ("using Default"); a live switch keeps the skin on screen,
 // its stored name and its mark, and tells the user in a message box.
@@ -16,6 +17,8 @@
 #include "skins/keskinmodelrole.h"
 #include "widgets/kcbasewindow.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -54,6 +57,19 @@ Files defaultFiles()
     return files;
 }
 
+// A square PNG picture of side pixels, one bit each: a few kilobytes that
+// decode quickly to as many pixels as any picture.
+QByteArray blackAndWhite(int side)
+{
+    QImage image(side, side, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // The Default skin renamed, with one fault.
 Files faulty(const QString &name, const QString &fault)
 {
@@ -83,6 +99,11 @@ Files faulty(const QString &name, const QString &fault)
             bytes = document.toUtf8();
         } else if (file == Picture && fault == QLatin1String("JPEG picture")) {
             bytes = picture({20, 20}, Qt::red, "JPEG");
+        } else if (file.endsWith(QLatin1String(".png")) &&
+                   fault == QLatin1String("pictures over the budget")) {
+            // Each within the size of one picture, a few together too much.
+            static const QByteArray largest = blackAndWhite(KcSkinFiles::maxImageSide);
+            bytes = largest;
         }
     }
     if (fault == QLatin1String("missing picture"))
@@ -103,6 +124,8 @@ const QList<QPair<QString, QString>> Faults = {
     {QStringLiteral("no global section"), QStringLiteral("the document has no global section")},
     {QStringLiteral("container in the player window"),
      QStringLiteral("\"containerCustom\" cannot be placed in \"windowPlayer\"")},
+    {QStringLiteral("pictures over the budget"),
+     QStringLiteral("the skin's pictures come to over 64 million pixels in all")},
 };
 // The skins the settings' skins page shows with the "current" mark.
 QStringList markedOnTheSkinsPage()

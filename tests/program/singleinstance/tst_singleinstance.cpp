@@ -1,10 +1,14 @@
 // The player as a process: one instance per user, the second start hands
 // over "activate" and leaves at once, a crashed instance does not block the
 // next start, and SIGTERM ends the player through its normal quit path.
-// Without XDG_RUNTIME_DIR the lock lives in a private folder of the user's.
+// Without a private XDG_RUNTIME_DIR the lock lives in a private folder of
+// the user's data; a folder another user made or can write in, a socket path
+// too long for a socket address and a stranger serving a socket never make a
+// second player, nor hand a path to the stranger.
 // A path on a mount that never answers holds neither the player nor its quit,
 // and what a second start cannot open is told as at the first start.
 #include "tests/fixtures/kcdeadmount.h"
+#include "tests/fixtures/kcstranger.h"
 #include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/playerrunner.h"
 #include "tests/fixtures/programfolder.h"
@@ -13,6 +17,8 @@
 
 #include <QElapsedTimer>
 #include <QLockFile>
+
+#include <memory>
 
 #include <signal.h>
 #include <unistd.h>
@@ -45,6 +51,8 @@ private Q_SLOTS:
     void staleLockAfterKill();
     void sigtermQuitsCleanly();
     void withoutRuntimeFolderAPrivateOneIsUsed();
+    void aSecondStartFindsOnlyItsOwnPlayer_data();
+    void aSecondStartFindsOnlyItsOwnPlayer();
     void anInstanceThatDoesNotAnswerIsReported();
     void aPathOnADeadMountHoldsNothing();
     void whatASecondStartCannotOpenIsTold();
@@ -53,7 +61,7 @@ private Q_SLOTS:
 namespace
 {
 // The runner's environment without XDG_RUNTIME_DIR, with a temporary folder
-// of the test's own; the private folder the player uses in it.
+// of the test's own; the private folder the player uses then.
 QProcessEnvironment withoutRuntimeFolder(const PlayerRunner &runner, QString &privateFolder)
 {
     QProcessEnvironment env = runner.environment();
@@ -61,9 +69,13 @@ QProcessEnvironment withoutRuntimeFolder(const PlayerRunner &runner, QString &pr
     const QString temporary = runner.homePath() + QStringLiteral("/tmp");
     QDir().mkpath(temporary);
     env.insert(QStringLiteral("TMPDIR"), temporary);
-    privateFolder = temporary + QStringLiteral("/kestrella-%1").arg(::getuid());
+    privateFolder = runner.dataPath() + QStringLiteral("/instance");
     return env;
 }
+
+const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                           QFileDevice::WriteUser | QFileDevice::ExeUser;
 } // namespace
 
 void TestSingleInstance::secondStartActivatesFirst()
@@ -139,9 +151,7 @@ void TestSingleInstance::withoutRuntimeFolderAPrivateOneIsUsed()
     QProcess *first = runner.start({}, env);
     QVERIFY(first);
     QVERIFY(waitUntilRunning(runner, 1));
-    QCOMPARE(QFileInfo(folder).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                                  QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QCOMPARE(QFileInfo(folder).permissions(), OwnerOnly);
     QVERIFY(QFile::exists(folder + QStringLiteral("/Kestrella-%1.lock").arg(::getuid())));
 
     QProcess *second = runner.start({}, env);
@@ -149,6 +159,75 @@ void TestSingleInstance::withoutRuntimeFolderAPrivateOneIsUsed()
     QVERIFY(second->waitForFinished(kctest::waitMs(60000)));
     QCOMPARE(second->exitCode(), 0);
     QVERIFY(runner.waitForOutput(first, Activated, 60000));
+}
+
+// Each row gives the player a place for its lock and socket that was made
+// or taken by someone else first: a stranger serves a socket where the
+// player once looked (holding the lock there where it could), and the test
+// holds that lock for the stranger. Both starts meet in a private folder
+// of the user's, the second hands its path to the first, and the stranger
+// receives nothing. As root the stranger is the user "nobody"; otherwise
+// the test's own processes stand in for one.
+void TestSingleInstance::aSecondStartFindsOnlyItsOwnPlayer_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::newRow("runtime folder of another user") << "other";
+    QTest::newRow("runtime folder open to everyone") << "open";
+    QTest::newRow("runtime folder too long for a socket") << "long";
+    QTest::newRow("no runtime folder, the temporary one squatted") << "unset";
+}
+
+void TestSingleInstance::aSecondStartFindsOnlyItsOwnPlayer()
+{
+    QFETCH(QString, place);
+    PlayerRunner runner;
+    QString privateFolder;
+    QProcessEnvironment env = withoutRuntimeFolder(runner, privateFolder);
+    const QString temporary = env.value(QStringLiteral("TMPDIR"));
+    const QString base = QStringLiteral("/Kestrella-%1").arg(::getuid());
+    // Where the stranger waits: the folder it made or can write in.
+    QString squatted = runner.homePath() + QStringLiteral("/squatted");
+    std::unique_ptr<QLockFile> strangersLock;
+    if (place == QLatin1String("long")) {
+        privateFolder = runner.homePath() + QLatin1Char('/') + QString(110, QLatin1Char('r'));
+        QVERIFY(QDir().mkdir(privateFolder));
+        QVERIFY(QFile::setPermissions(privateFolder, OwnerOnly));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), privateFolder);
+        // A socket name without a folder went to the temporary folder.
+        squatted = temporary;
+    } else {
+        if (place == QLatin1String("unset"))
+            squatted = temporary + QStringLiteral("/kestrella-%1").arg(::getuid());
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), squatted);
+        QVERIFY(QDir().mkpath(squatted));
+        QVERIFY(QFile::setPermissions(squatted, QFileDevice::Permissions(0x7777)));
+        if (place != QLatin1String("open") && kcstranger::isOtherUser())
+            QCOMPARE(::chown(QFile::encodeName(squatted).constData(), kcstranger::Nobody, kcstranger::Nobody),
+                     0);
+        // Held by this test, a live process, until the row ends.
+        strangersLock = std::make_unique<QLockFile>(squatted + base + QStringLiteral(".lock"));
+        QVERIFY(strangersLock->tryLock(0));
+    }
+    kcstranger::Server stranger(squatted + base +
+                                (place == QLatin1String("long") ? QString() : QStringLiteral(".socket")));
+    QVERIFY(stranger.isValid());
+
+    QProcess *first = runner.start({}, env);
+    QVERIFY(first);
+    QVERIFY2(waitUntilRunning(runner, 1), runner.output(first).constData());
+    QProcess *second = runner.start({runner.homePath() + QStringLiteral("/private.mp3")}, env);
+    QVERIFY(second);
+    QVERIFY(second->waitForFinished(kctest::waitMs(60000)));
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY2(runner.waitForOutput(first, Activated, 60000), runner.output(first).constData());
+    QVERIFY2(runner.waitForLog(
+                 "no such file or folder: " + QFile::encodeName(runner.homePath()) + "/private.mp3", 60000),
+             runner.logText().constData());
+    QCOMPARE(stranger.received(), 0);
+    QVERIFY(QFile::exists(privateFolder + base + QStringLiteral(".lock")));
+    QCOMPARE(QFileInfo(privateFolder).permissions(), OwnerOnly);
+    QCOMPARE(QFileInfo(privateFolder).ownerId(), ::getuid());
 }
 
 void TestSingleInstance::anInstanceThatDoesNotAnswerIsReported()

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 
@@ -244,6 +245,35 @@ private Q_SLOTS:
         QVERIFY(waitFor([this] { return !playCounts().isEmpty(); }, 20000));
         QCOMPARE(folder.quit(20000), 0);
         QVERIFY2(!folder.output().contains("QThread: Destroyed"), folder.output().constData());
+    }
+
+    // A station's address with a password, given on the command line, whose
+    // station cannot be reached: the log and what the player prints name
+    // the station without the password.
+    void aStationsPasswordStaysOutOfTheLog()
+    {
+        QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so")}, true));
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        const QString address = QStringLiteral("http://alice:S3cretPw@127.0.0.1:%1/stream").arg(port);
+        // A station added from the command line waits to be chosen; one in a
+        // playlist file plays as it arrives.
+        QFile list(path("music/station.m3u"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        QVERIFY(list.write(address.toUtf8() + '\n') > 0);
+        list.close();
+        QVERIFY(folder.start({address, QStringLiteral("station.m3u")}));
+        const QByteArray shown = QStringLiteral("http://alice:***@127.0.0.1:%1/stream").arg(port).toUtf8();
+        QVERIFY2(waitFor([&] { return folder.logText().contains("station " + shown + " failed: "); }, 30000),
+                 folder.logText().constData());
+        QCOMPARE(folder.quit(20000), 0);
+        const QByteArray log = folder.logText();
+        QVERIFY2(log.contains("Running with arguments: "), log.constData());
+        QVERIFY2(log.contains(shown), log.constData());
+        QVERIFY2(!log.contains("S3cretPw"), log.constData());
+        QVERIFY2(!folder.output().contains("S3cretPw"), folder.output().constData());
     }
 
     // A termination signal during start-up, before the player could set up
