@@ -194,7 +194,12 @@ private Q_SLOTS:
         station.bytesPerSecond = 16000;
         station.burstBytes = 64000;
         station.setTitle("<img src=/dev/zero>");
-        QVERIFY(folder.start({QString::fromLatin1(station.url("/stream"))}));
+        // A list naming the station: the first item a list adds plays.
+        QFile list(path("music/station.pls"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("[playlist]\nNumberOfEntries=1\nFile1=" + station.url("/stream") + "\n");
+        list.close();
+        QVERIFY(folder.start({QStringLiteral("station.pls")}));
         const qint64 pid = folder.player()->processId();
         const QString tap = path("tap.wav");
         // One second of the silent device's 44.1 kHz stereo 16-bit sound.
