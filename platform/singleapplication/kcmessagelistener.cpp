@@ -44,6 +44,13 @@ void KcMessageListener::onNewConnection()
                 return;
             socket->skip(4);
             const QString message = QString::fromUtf8(socket->read(size));
+            if (refusing.loadAcquire() != 0) {
+                socket->putChar(Refused);
+                socket->flush();
+                qCDebug(lcSingleApplication).noquote()
+                    << "KcSingleApplication: message refused while quitting:" << message;
+                return;
+            }
             socket->putChar(Ack);
             socket->flush();
             qCDebug(lcSingleApplication).noquote() << "KcSingleApplication: message received:" << message;

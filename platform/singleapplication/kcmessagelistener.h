@@ -1,6 +1,7 @@
 #ifndef KCMESSAGELISTENER_H
 #define KCMESSAGELISTENER_H
 
+#include <QAtomicInt>
 #include <QObject>
 #include <QString>
 
@@ -12,14 +13,20 @@ class QLocalServer;
 // interface, a start-up box), and handed on by messageReceived, which its
 // receivers on the GUI thread get queued, in order.
 // A message travels as a 32-bit big-endian length and its UTF-8 bytes; the
-// receiver answers one acknowledgement byte.
+// receiver answers one byte: Ack when it takes the message, Refused once its
+// instance quits (the message is dropped: its event loop has ended).
 class KcMessageListener : public QObject
 {
     Q_OBJECT
 public:
     static constexpr char Ack = 0x06;
+    static constexpr char Refused = 0x15;
 
     explicit KcMessageListener(const QString &name);
+
+    // From now on every message is answered Refused and not handed on. Any
+    // thread; a message read before is answered and handed on as usual.
+    void refuse() { refusing.storeRelease(1); }
 
     // On the listener's thread: removes a stale socket and listens; a
     // failure is logged and leaves the instance without messages.
@@ -33,6 +40,7 @@ private:
 
     QString socketName;
     QLocalServer *server = nullptr;
+    QAtomicInt refusing;
 };
 
 #endif // KCMESSAGELISTENER_H

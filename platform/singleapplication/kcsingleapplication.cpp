@@ -87,7 +87,7 @@ void KcSingleApplication::startServer()
 {
     listenerThread = new QThread(this);
     listenerThread->setObjectName(QStringLiteral("KcMessageListener"));
-    auto *listener = new KcMessageListener(socketName);
+    listener = new KcMessageListener(socketName);
     listener->moveToThread(listenerThread);
     connect(listenerThread, &QThread::started, listener, &KcMessageListener::listen);
     connect(listenerThread, &QThread::finished, listener, &QObject::deleteLater);
@@ -96,7 +96,30 @@ void KcSingleApplication::startServer()
         if (activateOnMessage)
             activateWindow();
     });
+    connect(this, &QCoreApplication::aboutToQuit, this, &KcSingleApplication::refuseMessages);
     listenerThread->start();
+}
+
+bool KcSingleApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::Quit)
+        refuseMessages();
+    return QApplication::event(event);
+}
+
+void KcSingleApplication::refuseMessages()
+{
+    if (listener)
+        listener->refuse();
+}
+
+bool KcSingleApplication::waitToRun(int timeout)
+{
+    if (!otherRunning || !lock->tryLock(timeout))
+        return false;
+    otherRunning = false;
+    startServer();
+    return true;
 }
 
 bool KcSingleApplication::isRunning() const
@@ -104,10 +127,10 @@ bool KcSingleApplication::isRunning() const
     return otherRunning;
 }
 
-bool KcSingleApplication::sendMessage(const QString &message, int timeout)
+KcSingleApplication::Delivery KcSingleApplication::sendMessage(const QString &message, int timeout)
 {
     if (!otherRunning)
-        return false;
+        return Delivery::NoAnswer;
     QDeadlineTimer deadline(timeout);
     QLocalSocket socket;
     // The running instance may still be starting its server: retry until the deadline.
@@ -116,7 +139,7 @@ bool KcSingleApplication::sendMessage(const QString &message, int timeout)
         if (socket.waitForConnected(int(qMax<qint64>(deadline.remainingTime(), 0))))
             break;
         if (deadline.hasExpired())
-            return false;
+            return Delivery::NoAnswer;
         QThread::msleep(50);
     }
     const QByteArray bytes = message.toUtf8();
@@ -125,13 +148,17 @@ bool KcSingleApplication::sendMessage(const QString &message, int timeout)
     frame += bytes;
     socket.write(frame);
     if (!socket.waitForBytesWritten(int(qMax<qint64>(deadline.remainingTime(), 0))))
-        return false;
+        return Delivery::NoAnswer;
     while (socket.bytesAvailable() < 1) {
         if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
+            return Delivery::NoAnswer;
     }
-    char ack = 0;
-    return socket.getChar(&ack) && ack == KcMessageListener::Ack;
+    char answer = 0;
+    if (!socket.getChar(&answer))
+        return Delivery::NoAnswer;
+    if (answer == KcMessageListener::Refused)
+        return Delivery::Refused;
+    return answer == KcMessageListener::Ack ? Delivery::Received : Delivery::NoAnswer;
 }
 
 void KcSingleApplication::setActivationWindow(QWidget *w, bool activate)
