@@ -209,16 +209,20 @@ void KcStartupSequence::shutdown(Quit quit)
     // once, as after a kill. The job's open transaction is rolled back by
     // the database and its unfinished files never replace a stored one.
     // A playlist save is stopped the same way; what it could not store was
-    // told to the user and logged.
+    // told to the user and logged. The rows shown of tracks the library
+    // stored are kept then, unless a job still holds the database.
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
     if (!KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs)) ||
-        !KcPlaylistManager::instance()->stopAllJobs(QDeadlineTimer(libraryJobStopMs))) {
+        !playlists->stopAllJobs(QDeadlineTimer(libraryJobStopMs))) {
         KcPlayerSettings::instance()->saveAll();
         qCWarning(lcCore,
                   "KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
                   libraryJobStopMs);
+        playlists->keepShownItems(false);
         tellUnsaved(quit);
         std::_Exit(0);
     }
+    playlists->keepShownItems(true);
     tellUnsaved(quit);
     KcCoreEngine::instance()->deleteLater();
     upper.gui->dispose();

@@ -9,6 +9,8 @@
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistfilereader.h"
 #include "library/playlist/kcplaylistitem.h"
+#include "library/playlist/kcplaylistmanagershared.h"
+#include "library/playlist/kcplayliststorage.h"
 #include "sdk/playlist/keplaylisttype.h"
 
 #include <QFileInfo>
@@ -266,6 +268,45 @@ bool KcPlaylistManager::stopAllJobs(QDeadlineTimer deadline)
             library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
     }
     return saves.stopAll(deadline);
+}
+
+void KcPlaylistManager::keepShownItems(bool canWrite)
+{
+    announceAppends();
+    for (auto it = m_playlists.cbegin(); it != m_playlists.cend(); ++it) {
+        const QSharedPointer<sdk::playlist::KiPlaylist> &target = it.value();
+        if (target->temporary())
+            continue;
+        QList<Item> kept;
+        qsizetype lost = 0;
+        for (const Item &entry : playlistItems.value(it.key())) {
+            if (entry->id() != 0)
+                continue;
+            const auto *own = qobject_cast<const KcPlaylistItem *>(entry.data());
+            if (canWrite && own && own->track() && own->track()->id() != 0)
+                kept.append(entry);
+            else
+                ++lost;
+        }
+        if (!kept.isEmpty() && !write("KcPlaylistManager::keepShownItems", target, [&] {
+                for (const Item &entry : std::as_const(kept))
+                    KcPlaylistStorage::persistItem(*database, entry);
+                return KcPlaylistStorage::persistPlaylist(*database, target);
+            })) {
+            lost += kept.size();
+            kept.clear();
+        }
+        if (const auto own = qSharedPointerObjectCast<KcPlaylist>(target); own && !kept.isEmpty())
+            own->forgetUnsaved(kept);
+        if (lost > 0)
+            qCWarning(lcLibrary,
+                      "KcPlaylistManager::keepShownItems: %lld rows of the playlist \"%s\" were not kept: %s",
+                      qlonglong(lost), qUtf8Printable(target->name()),
+                      canWrite ? "their tracks were not stored" : "a library job still held the database");
+        else if (!kept.isEmpty())
+            qCInfo(lcLibrary, "KcPlaylistManager::keepShownItems: %lld rows of the playlist \"%s\" kept",
+                   qlonglong(kept.size()), qUtf8Printable(target->name()));
+    }
 }
 
 void KcPlaylistManager::stopThread(Qt::HANDLE handle)
