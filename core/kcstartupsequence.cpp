@@ -210,19 +210,20 @@ void KcStartupSequence::shutdown(Quit quit)
     // the database and its unfinished files never replace a stored one.
     // A playlist save is stopped the same way; what it could not store was
     // told to the user and logged. The rows shown of tracks the library
-    // stored are kept then, unless a job still holds the database.
+    // stored are kept then, once the save workers have stopped; a library
+    // job still inside a write transaction is waited for until it commits.
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    if (!KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs)) ||
-        !playlists->stopAllJobs(QDeadlineTimer(libraryJobStopMs))) {
+    const bool libraryStopped = KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs));
+    const bool savesStopped = playlists->stopAllJobs(QDeadlineTimer(libraryJobStopMs));
+    playlists->keepShownItems(savesStopped);
+    if (!libraryStopped || !savesStopped) {
         KcPlayerSettings::instance()->saveAll();
         qCWarning(lcCore,
                   "KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
                   libraryJobStopMs);
-        playlists->keepShownItems(false);
         tellUnsaved(quit);
         std::_Exit(0);
     }
-    playlists->keepShownItems(true);
     tellUnsaved(quit);
     KcCoreEngine::instance()->deleteLater();
     upper.gui->dispose();

@@ -9,7 +9,6 @@
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistfilereader.h"
 #include "library/playlist/kcplaylistitem.h"
-#include "library/playlist/kcplaylistmanagershared.h"
 #include "library/playlist/kcplayliststorage.h"
 #include "sdk/playlist/keplaylisttype.h"
 
@@ -270,7 +269,7 @@ bool KcPlaylistManager::stopAllJobs(QDeadlineTimer deadline)
     return saves.stopAll(deadline);
 }
 
-void KcPlaylistManager::keepShownItems(bool canWrite)
+void KcPlaylistManager::keepShownItems(bool saveWorkersStopped)
 {
     announceAppends();
     for (auto it = m_playlists.cbegin(); it != m_playlists.cend(); ++it) {
@@ -283,26 +282,31 @@ void KcPlaylistManager::keepShownItems(bool canWrite)
             if (entry->id() != 0)
                 continue;
             const auto *own = qobject_cast<const KcPlaylistItem *>(entry.data());
-            if (canWrite && own && own->track() && own->track()->id() != 0)
+            if (saveWorkersStopped && own && own->track() && own->track()->id() != 0)
                 kept.append(entry);
             else
                 ++lost;
         }
-        if (!kept.isEmpty() && !write("KcPlaylistManager::keepShownItems", target, [&] {
+        QByteArray why = saveWorkersStopped ? "their tracks were not stored" : "a save did not stop";
+        if (!kept.isEmpty() && database) {
+            try {
+                kdb::KcTransaction transaction(database);
                 for (const Item &entry : std::as_const(kept))
                     KcPlaylistStorage::persistItem(*database, entry);
-                return KcPlaylistStorage::persistPlaylist(*database, target);
-            })) {
-            lost += kept.size();
-            kept.clear();
+                KcPlaylistStorage::persistPlaylist(*database, target);
+                transaction.commit();
+                if (const auto own = qSharedPointerObjectCast<KcPlaylist>(target))
+                    own->forgetUnsaved(kept);
+            } catch (const kdb::KexDbException &error) {
+                why = error.what();
+                lost += kept.size();
+                kept.clear();
+            }
         }
-        if (const auto own = qSharedPointerObjectCast<KcPlaylist>(target); own && !kept.isEmpty())
-            own->forgetUnsaved(kept);
         if (lost > 0)
             qCWarning(lcLibrary,
                       "KcPlaylistManager::keepShownItems: %lld rows of the playlist \"%s\" were not kept: %s",
-                      qlonglong(lost), qUtf8Printable(target->name()),
-                      canWrite ? "their tracks were not stored" : "a library job still held the database");
+                      qlonglong(lost), qUtf8Printable(target->name()), why.constData());
         else if (!kept.isEmpty())
             qCInfo(lcLibrary, "KcPlaylistManager::keepShownItems: %lld rows of the playlist \"%s\" kept",
                    qlonglong(kept.size()), qUtf8Printable(target->name()));
