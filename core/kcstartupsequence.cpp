@@ -214,9 +214,14 @@ void KcStartupSequence::shutdown(Quit quit)
     // once, as after a kill. The job's open transaction is rolled back by
     // the database and its unfinished files never replace a stored one.
     // A playlist save is stopped the same way; what it could not store was
-    // told to the user and logged.
-    if (!KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs)) ||
-        !KcPlaylistManager::instance()->stopAllJobs(QDeadlineTimer(libraryJobStopMs))) {
+    // told to the user and logged. The rows shown of tracks the library
+    // stored are kept then, once the save workers have stopped; a library
+    // job still inside a write transaction is waited for until it commits.
+    KcPlaylistManager *playlists = KcPlaylistManager::instance();
+    const bool libraryStopped = KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs));
+    const bool savesStopped = playlists->stopAllJobs(QDeadlineTimer(libraryJobStopMs));
+    playlists->keepShownItems(savesStopped);
+    if (!libraryStopped || !savesStopped) {
         KcPlayerSettings::instance()->saveAll();
         qCWarning(lcCore,
                   "KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",

@@ -15,7 +15,7 @@ namespace
 const QString OpenPrefix = QStringLiteral("open\n");
 } // namespace
 
-bool KcSecondStart::handOver(KcSingleApplication &app, const QStringList &arguments)
+KcSingleApplication::Delivery KcSecondStart::handOver(KcSingleApplication &app, const QStringList &arguments)
 {
     QStringList paths;
     for (const QString &argument : arguments) {
@@ -26,10 +26,11 @@ bool KcSecondStart::handOver(KcSingleApplication &app, const QStringList &argume
             paths << QDir::cleanPath(QDir::current().absoluteFilePath(argument));
     }
     const QDeadlineTimer deadline(5000);
-    if (!app.sendMessage(QStringLiteral("activate"), int(deadline.remainingTime())))
-        return false;
-    return paths.isEmpty() ||
-           app.sendMessage(openMessage(paths), int(qMax<qint64>(deadline.remainingTime(), 1)));
+    const KcSingleApplication::Delivery activated =
+        app.sendMessage(QStringLiteral("activate"), int(deadline.remainingTime()));
+    if (activated != KcSingleApplication::Delivery::Received || paths.isEmpty())
+        return activated;
+    return app.sendMessage(openMessage(paths), int(qMax<qint64>(deadline.remainingTime(), 1)));
 }
 
 KcSecondStart::KcSecondStart(KcSingleApplication &app)

@@ -1,9 +1,9 @@
 #ifndef KCSECONDSTART_H
 #define KCSECONDSTART_H
 
-#include <QStringList>
+#include "platform/singleapplication/kcsingleapplication.h"
 
-class KcSingleApplication;
+#include <QStringList>
 
 // What a second start of the player does: it asks the running player to come
 // to the front ("activate") and then, in a second message, to open its
@@ -12,11 +12,13 @@ class KcSingleApplication;
 class KcSecondStart
 {
 public:
-    // From the new process: both messages within 5000 ms in all; false when
-    // the running player did not answer. Arguments resolve against the
-    // current folder without being looked at (the running player looks, and
-    // tells what names nothing); http and https addresses go as they are.
-    static bool handOver(KcSingleApplication &app, const QStringList &arguments);
+    // From the new process: both messages within 5000 ms in all; answers
+    // Received when both were taken, else how the first that was not was
+    // answered (Refused: the running player quits, and this start is to run
+    // in its place). Arguments resolve against the current folder without
+    // being looked at (the running player looks, and tells what names
+    // nothing); http and https addresses go as they are.
+    static KcSingleApplication::Delivery handOver(KcSingleApplication &app, const QStringList &arguments);
 
     // In the running player, from before the start-up on: the paths of every
     // message that carries some are held until ready(), then opened through

@@ -33,6 +33,9 @@ namespace
 {
 const QString ApplicationName = QStringLiteral("Kestrella");
 const QString GeneralLog = QStringLiteral("general");
+// How long a start waits for an instance that refused its hand-over because
+// it quits: a quit keeps the playlists and settings within a few seconds.
+constexpr int quittingInstanceWaitMs = 15000;
 
 void setLook(QApplication &app)
 {
@@ -96,12 +99,27 @@ int main(int argc, char *argv[])
 
     KcKestrellaApplication app(ApplicationName, argc, argv);
     if (app.isRunning()) {
-        if (!KcSecondStart::handOver(app, app.fileArguments())) {
-            const QString text = QStringLiteral("Another instance of ") + ApplicationName +
-                                 QStringLiteral(" holds the instance lock but did not answer; not starting");
-            qCWarning(lcProgram).noquote() << "main:" << text;
+        switch (KcSecondStart::handOver(app, app.fileArguments())) {
+        case KcSingleApplication::Delivery::Received:
+            return 0;
+        case KcSingleApplication::Delivery::NoAnswer:
+            qCWarning(lcProgram).noquote() << "main: Another instance of" << ApplicationName
+                                           << "holds the instance lock but did not answer; not starting";
+            return 0;
+        case KcSingleApplication::Delivery::Refused:
+            // It quits: this start runs in its place once it has ended.
+            KcLogger::info(GeneralLog,
+                           QStringLiteral("The running instance quits; waiting to run in its place"));
+            if (!app.waitToRun(quittingInstanceWaitMs)) {
+                qCWarning(lcProgram).noquote()
+                    << "main: Another instance of" << ApplicationName << "is quitting and did not end within"
+                    << quittingInstanceWaitMs << "ms; not starting, start again to open"
+                    << app.fileArguments().join(QLatin1Char(' '));
+                return 0;
+            }
+            KcLogger::info(GeneralLog, QStringLiteral("The running instance quit; starting in its place"));
+            break;
         }
-        return 0;
     }
     const QString modalBoxLog = qEnvironmentVariable("KESTRELLA_MODAL_BOX_LOG");
     if (!modalBoxLog.isEmpty())

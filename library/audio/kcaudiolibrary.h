@@ -31,6 +31,7 @@ namespace library::audio
 {
 
 class KcAudioLibraryWorker;
+class KcAudioTrack;
 class KcLookupMemo;
 class KcTrackWriter;
 
@@ -239,6 +240,10 @@ public:
     // saveTracks without the warning: the failure, or none once committed.
     std::optional<kdb::KexDbException> tryToSaveTracks(const sdk::library::audio::KdAudioTracks &tracks,
                                                        Written written = Written::All);
+    // Stores copy, a track of the calling thread's own made of one not
+    // stored yet, as that track: in the row of its file when another store
+    // made one meanwhile, else in a new row. copy has its id afterwards.
+    std::optional<kdb::KexDbException> tryToSaveTrackCopy(const QSharedPointer<KcAudioTrack> &copy);
     // On a thread that reads an addition's files (KcLookupMemo): replaces
     // each track a provider made for a file found stored by the stored
     // track, which takes what the reading gives it (KcAudioTrackValues::

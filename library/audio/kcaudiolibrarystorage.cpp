@@ -216,6 +216,30 @@ std::optional<kdb::KexDbException> KcAudioLibrary::tryToSaveTracks(const KdAudio
     }
 }
 
+std::optional<kdb::KexDbException>
+KcAudioLibrary::tryToSaveTrackCopy(const QSharedPointer<KcAudioTrack> &copy)
+{
+    if (!db)
+        return kdb::KexDbException(kdb::KeDbError::NotInTransaction);
+    try {
+        kdb::KcTransaction transaction(db);
+        if (copy->id() == 0) {
+            if (const quint32 id = storedTrackId(transaction.connection(), copy->storedHash())) {
+                QMutexLocker locker(&copy->fieldsMutex());
+                kdb::KcObjectTraits<KcAudioTrack>::id(*copy) = id;
+            }
+        }
+        storeTrack(copy, nullptr);
+        transaction.commit();
+        return std::nullopt;
+    } catch (const kdb::KexDbException &error) {
+        // A rolled-back insert leaves no row: the next try inserts again.
+        QMutexLocker locker(&copy->fieldsMutex());
+        kdb::KcObjectTraits<KcAudioTrack>::id(*copy) = 0;
+        return error;
+    }
+}
+
 bool KcAudioLibrary::saveAlbum(QSharedPointer<KiAudioAlbum> album)
 {
     return album &&

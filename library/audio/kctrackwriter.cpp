@@ -1,6 +1,9 @@
 #include "library/audio/kctrackwriter.h"
 
 #include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcaudiotrack.h"
+#include "library/audio/kcaudiotracktraits.h"
+#include "library/audio/kcaudiotrackvalues.h"
 #include "library/kclibrarylog.h"
 
 #include <atomic>
@@ -38,25 +41,46 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
     // The library is created on the GUI thread; the writer thread only uses
     // its save, which opens a transaction of its own.
     KcAudioLibrary *library = KcAudioLibrary::instance();
+    const QSharedPointer<KcAudioTrack> live = qSharedPointerDynamicCast<KcAudioTrack>(track);
+    const QSharedPointer<KcAudioTrack> copy =
+        live && live->id() == 0 ? KcAudioTrackValues::copy(track, false) : QSharedPointer<KcAudioTrack>();
     pending.ref();
     QRunnable *task =
-        QRunnable::create([this, library, track = std::move(track), answer = std::move(answer)] {
+        QRunnable::create([this, library, track = std::move(track), live, copy, answer = std::move(answer)] {
             handOvers.load(std::memory_order_acquire);
-            if (answer) {
-                const bool stored = library->saveTrack(track) || library->saveTrack(track);
+            const auto tryOnce = [&] {
+                std::optional<kdb::KexDbException> failure =
+                    copy ? library->tryToSaveTrackCopy(copy) : library->tryToSaveTracks({track});
+                // A caller that asks for the answer reports the loss itself.
+                if (failure && answer)
+                    failure->warn("KcAudioLibrary::saveTrack");
+                return failure;
+            };
+            std::optional<kdb::KexDbException> failure = tryOnce();
+            if (failure)
+                failure = tryOnce();
+            if (!failure && copy) {
                 QMetaObject::invokeMethod(
-                    this, [answer, stored] { answer(stored); }, Qt::QueuedConnection);
+                    this,
+                    [live, id = copy->id()] {
+                        if (live->id() != 0)
+                            return;
+                        QMutexLocker locker(&live->fieldsMutex());
+                        kdb::KcObjectTraits<KcAudioTrack>::id(*live) = id;
+                    },
+                    Qt::QueuedConnection);
+            }
+            if (failure)
+                library->saveFailures()->failed(*failure);
+            else
+                library->saveFailures()->saved();
+            if (answer) {
+                QMetaObject::invokeMethod(
+                    this, [answer, stored = !failure] { answer(stored); }, Qt::QueuedConnection);
+            } else if (failure) {
+                lose(track->file(), *failure);
             } else {
-                std::optional<kdb::KexDbException> failure = library->tryToSaveTracks({track});
-                if (failure)
-                    failure = library->tryToSaveTracks({track});
-                if (failure) {
-                    library->saveFailures()->failed(*failure);
-                    lose(track->file(), *failure);
-                } else {
-                    library->saveFailures()->saved();
-                    endLosses();
-                }
+                endLosses();
             }
             pending.deref();
         });

@@ -24,8 +24,11 @@ namespace library::audio
 // (a full disk fails every one) are one spell: its first loss is logged with
 // the reason, naming the file, and told (the library's save failures); the
 // others are logged in one line with their count and first few files when
-// a store succeeds again or the writer goes. Methods: the writer's thread
-// only.
+// a store succeeds again or the writer goes. A track not stored yet (id 0,
+// one an addition could not store) is not written by the writer thread,
+// which the GUI thread reads without a lock: the writer stores a copy made
+// here and its id comes back as a queued call, which gives it to the track
+// unless another save gave it one first. Methods: the writer's thread only.
 class KcTrackWriter : public QObject
 {
     Q_OBJECT

@@ -131,6 +131,16 @@ public:
     // when one is still running then (it is left to end on its own, and
     // the process must not outlive it).
     bool stopAllJobs(QDeadlineTimer deadline);
+    // At quit, once stopAllJobs answered true: the items of lasting
+    // playlists whose tracks the library stored but whose own save had not
+    // come (their addition or its save was stopped) are stored where they
+    // stand, in one write per playlist, so that the next start shows what
+    // was shown of stored tracks. A library job that did not stop holds the
+    // database's writer at most for the batch it is writing (it reads files
+    // outside its transactions). With saveWorkersStopped false nothing is
+    // written. Each playlist that keeps less than it showed is named in a
+    // warning with the count of rows lost. GUI thread.
+    void keepShownItems(bool saveWorkersStopped);
 
     // The item to play after / before the current one; commit false looks
     // ahead without changing the history, the queue or the shuffle draw.

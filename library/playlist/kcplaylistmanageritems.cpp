@@ -78,9 +78,13 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
         return false;
     KcPlayOrder::closeQueue(list);
     if (playlistId == activePlaylistId) {
+        // Counted against the rows as they were, so that the order in which
+        // the caller names them does not matter: the current item moves back
+        // by the removed rows up to it, itself included (Next then plays the
+        // first row after it that stays).
         const int old = m_currentIndex;
         for (int index : std::as_const(rows)) {
-            if (m_currentIndex >= index)
+            if (old >= index)
                 --m_currentIndex;
         }
         if (m_currentIndex != old)

@@ -8,6 +8,7 @@
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistitem.h"
+#include "library/playlist/kcplayliststorage.h"
 #include "sdk/playlist/keplaylisttype.h"
 
 #include <QMetaMethod>
@@ -198,6 +199,50 @@ bool KcPlaylistManager::stopAllJobs(QDeadlineTimer deadline)
             library::audio::KcAudioLibrary::instance()->stopThread(static_cast<QThread *>(handle));
     }
     return saves.stopAll(deadline);
+}
+
+void KcPlaylistManager::keepShownItems(bool saveWorkersStopped)
+{
+    announceAppends();
+    for (auto it = m_playlists.cbegin(); it != m_playlists.cend(); ++it) {
+        const QSharedPointer<sdk::playlist::KiPlaylist> &target = it.value();
+        if (target->temporary())
+            continue;
+        QList<Item> kept;
+        qsizetype lost = 0;
+        for (const Item &entry : playlistItems.value(it.key())) {
+            if (entry->id() != 0)
+                continue;
+            const auto *own = qobject_cast<const KcPlaylistItem *>(entry.data());
+            if (saveWorkersStopped && own && own->track() && own->track()->id() != 0)
+                kept.append(entry);
+            else
+                ++lost;
+        }
+        QByteArray why = saveWorkersStopped ? "their tracks were not stored" : "a save did not stop";
+        if (!kept.isEmpty() && database) {
+            try {
+                kdb::KcTransaction transaction(database);
+                for (const Item &entry : std::as_const(kept))
+                    KcPlaylistStorage::persistItem(*database, entry);
+                KcPlaylistStorage::persistPlaylist(*database, target);
+                transaction.commit();
+                if (const auto own = qSharedPointerObjectCast<KcPlaylist>(target))
+                    own->forgetUnsaved(kept);
+            } catch (const kdb::KexDbException &error) {
+                why = error.what();
+                lost += kept.size();
+                kept.clear();
+            }
+        }
+        if (lost > 0)
+            qCWarning(lcLibrary,
+                      "KcPlaylistManager::keepShownItems: %lld rows of the playlist \"%s\" were not kept: %s",
+                      qlonglong(lost), qUtf8Printable(target->name()), why.constData());
+        else if (!kept.isEmpty())
+            qCInfo(lcLibrary, "KcPlaylistManager::keepShownItems: %lld rows of the playlist \"%s\" kept",
+                   qlonglong(kept.size()), qUtf8Printable(target->name()));
+    }
 }
 
 void KcPlaylistManager::stopThread(Qt::HANDLE handle)

@@ -65,6 +65,14 @@ void KcMessageListener::accept(QLocalServer &server)
                 return;
             socket->skip(4);
             const QString message = QString::fromUtf8(socket->read(size));
+            if (refusing.loadAcquire() != 0) {
+                socket->putChar(Refused);
+                socket->flush();
+                qCDebug(lcSingleApplication).noquote()
+                    << "KcSingleApplication: message refused while quitting:"
+                    << message.section(QLatin1Char('\n'), 0, 0);
+                return;
+            }
             socket->putChar(Ack);
             socket->flush();
             // Its first line only: what follows may be paths and addresses

@@ -124,7 +124,30 @@ void KcSingleApplication::startServer()
         if (activateOnMessage)
             activateWindow();
     });
+    connect(this, &QCoreApplication::aboutToQuit, this, &KcSingleApplication::refuseMessages);
     listener->start();
+}
+
+bool KcSingleApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::Quit)
+        refuseMessages();
+    return QApplication::event(event);
+}
+
+void KcSingleApplication::refuseMessages()
+{
+    if (listener)
+        listener->refuse();
+}
+
+bool KcSingleApplication::waitToRun(int timeout)
+{
+    if (!otherRunning || !lock->tryLock(timeout))
+        return false;
+    otherRunning = false;
+    startServer();
+    return true;
 }
 
 bool KcSingleApplication::isRunning() const
@@ -132,10 +155,10 @@ bool KcSingleApplication::isRunning() const
     return otherRunning;
 }
 
-bool KcSingleApplication::sendMessage(const QString &message, int timeout)
+KcSingleApplication::Delivery KcSingleApplication::sendMessage(const QString &message, int timeout)
 {
     if (!otherRunning)
-        return false;
+        return Delivery::NoAnswer;
     QDeadlineTimer deadline(timeout);
     QLocalSocket socket;
     // The running instance may still be starting its server: retry until the deadline.
@@ -144,7 +167,7 @@ bool KcSingleApplication::sendMessage(const QString &message, int timeout)
         if (socket.waitForConnected(int(qMax<qint64>(deadline.remainingTime(), 0))))
             break;
         if (deadline.hasExpired())
-            return false;
+            return Delivery::NoAnswer;
         QThread::msleep(50);
     }
     // A stranger's process at the socket gets nothing, not even "activate".
@@ -154,7 +177,7 @@ bool KcSingleApplication::sendMessage(const QString &message, int timeout)
                               "nothing sent")
                    .arg(socketName)
                    .arg(peer);
-        return false;
+        return Delivery::NoAnswer;
     }
     const QByteArray bytes = message.toUtf8();
     QByteArray frame;
@@ -162,13 +185,17 @@ bool KcSingleApplication::sendMessage(const QString &message, int timeout)
     frame += bytes;
     socket.write(frame);
     if (!socket.waitForBytesWritten(int(qMax<qint64>(deadline.remainingTime(), 0))))
-        return false;
+        return Delivery::NoAnswer;
     while (socket.bytesAvailable() < 1) {
         if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
+            return Delivery::NoAnswer;
     }
-    char ack = 0;
-    return socket.getChar(&ack) && ack == KcMessageListener::Ack;
+    char answer = 0;
+    if (!socket.getChar(&answer))
+        return Delivery::NoAnswer;
+    if (answer == KcMessageListener::Refused)
+        return Delivery::Refused;
+    return answer == KcMessageListener::Ack ? Delivery::Received : Delivery::NoAnswer;
 }
 
 void KcSingleApplication::setActivationWindow(QWidget *w, bool activate)

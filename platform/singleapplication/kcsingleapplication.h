@@ -23,7 +23,11 @@
 //
 // Messages are read and acknowledged on a thread of their own
 // (KcMessageListener), so a second start is answered while the GUI thread
-// is busy; messageReceived reaches the GUI thread queued, in order.
+// is busy; messageReceived reaches the GUI thread queued, in order. Once
+// the instance quits (QEvent::Quit, or aboutToQuit() for an exit() without
+// it) messages are refused, not acknowledged: nobody would handle them. The
+// sender then waits for the quitting instance's lock (waitToRun) and runs
+// in its place.
 //
 // Failures: when the lock cannot be taken for another reason than a running
 // instance (for example an unwritable folder, or an instance folder that
@@ -48,12 +52,23 @@ public:
     KcSingleApplication(const QString &id, int &argc, char **argv);
     ~KcSingleApplication() override;
 
+    // How the running instance answered a message.
+    enum class Delivery {
+        Received,
+        Refused,  // it quits
+        NoAnswer, // nothing runs, nobody answered in time, or this is the running instance
+    };
+
     // Another instance with this id runs for this user.
     bool isRunning() const;
-    // Sends text to the running instance and waits up to timeout ms for it to
-    // be received; false when nothing runs, nobody answers in time, or this is
-    // the running instance.
-    bool sendMessage(const QString &message, int timeout = 5000);
+    // Sends text to the running instance and waits up to timeout ms for its
+    // answer.
+    Delivery sendMessage(const QString &message, int timeout = 5000);
+    // After a refusal: waits up to timeout ms for the quitting instance to
+    // let go of the lock, then takes it and becomes the running instance
+    // (isRunning() false, messages received from now on). False when the
+    // other instance still holds it then.
+    bool waitToRun(int timeout);
 
     // The window activateWindow() brings to the front; with activateOnMessage
     // every received message activates it. Not owned.
@@ -70,8 +85,13 @@ public Q_SLOTS:
     // refuse the focus.
     void activateWindow();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void startServer();
+    // From now on messages are refused.
+    void refuseMessages();
 
     QString socketName;
     int folderHandle = -1; // the instance folder, when socketName goes through it

@@ -1326,6 +1326,37 @@ private Q_SLOTS:
         QCOMPARE(track->id(), 0u);
     }
 
+    // A track no addition stored, played and then rated: the writer stores
+    // it in one row, with the last values, and its id reaches the track on
+    // this thread, which reads it meanwhile (as the views do) without a
+    // lock.
+    void aNewTrackStoredInThreadGetsItsIdHere()
+    {
+        const QString file = dir.filePath(QStringLiteral("unstored.ape"));
+        const QSharedPointer<KiAudioTrack> track = library->createTrack(file, 0);
+        QCOMPARE(track->id(), 0u);
+        track->setPlaysCount(1);
+        library->saveTrackInThread(track);
+        track->setRating(4);
+        bool answered = false;
+        library->saveTrackInThread(track, [&](bool stored) { answered = stored; });
+        quint32 seen = 0;
+        QDeadlineTimer deadline(kJobWaitMs);
+        while (!answered && !deadline.hasExpired()) {
+            seen = track->id();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QVERIFY(answered);
+        QVERIFY(seen == 0 || seen == track->id());
+        QVERIFY(track->id() != 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM \"KcAudioTrack\" WHERE \"file\" LIKE '%/unstored.ape'"), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT \"rating\" FROM \"KcAudioTrack\" WHERE \"id\" = %1")
+                               .arg(track->id())
+                               .toUtf8()
+                               .constData()),
+                 4);
+    }
+
     // Every store fails while the disk is full (a track is stored for each
     // one played): the first loss is logged and told, the others give one
     // line with their count and first files once a store succeeds again.

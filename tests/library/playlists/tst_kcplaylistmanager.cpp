@@ -227,8 +227,13 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("indexes");
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("remaining");
+        // The current row among those removed: the same place whatever the
+        // order of the rows.
         QTest::newRow("5, 4") << QList<int>{5, 4} << 3 << 5;
-        QTest::newRow("4, 5") << QList<int>{4, 5} << 4 << 5;
+        QTest::newRow("4, 5") << QList<int>{4, 5} << 3 << 5;
+        QTest::newRow("3, 5, 6") << QList<int>{3, 5, 6} << 3 << 4;
+        QTest::newRow("6, 5, 3") << QList<int>{6, 5, 3} << 3 << 4;
+        QTest::newRow("5, 0, 3") << QList<int>{5, 0, 3} << 2 << 4;
         QTest::newRow("after current") << QList<int>{6} << 5 << 6;
         // A view's selection gives one index per column.
         QTest::newRow("repeated") << QList<int>{4, 4, 4} << 4 << 6;

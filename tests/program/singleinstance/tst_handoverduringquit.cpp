@@ -1,0 +1,61 @@
+// A start while the running player quits: its hand-over is refused, not
+// acknowledged and dropped, and it runs in place of the quitting player once
+// that has let go of the instance lock, with its own arguments. This test is
+// the quitting instance (the single-instance layer in its own process, with
+// the player's id); the second start is the real player.
+#include "platform/singleapplication/kcsingleapplication.h"
+#include "tests/fixtures/kctesttime.h"
+#include "tests/fixtures/playerrunner.h"
+#include "tests/fixtures/programfolder.h"
+
+#include <QtTest>
+
+#include <memory>
+
+class TestHandOverDuringQuit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aStartDuringTheQuitRunsInItsPlace()
+    {
+        PlayerRunner runner;
+        QVERIFY(runner.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runner.homePath() + QStringLiteral("/.runtime")));
+        const QString file = runner.homePath() + QStringLiteral("/one.wav");
+        QVERIFY(ProgramFolder::writeSilence(file, 1));
+
+        int argc = 1;
+        char name[] = "tst_handoverduringquit";
+        char *argv[] = {name, nullptr};
+        auto quitting = std::make_unique<KcSingleApplication>(QStringLiteral("Kestrella"), argc, argv);
+        QVERIFY(!quitting->isRunning());
+
+        QProcess *second = nullptr;
+        bool waited = false;
+        // The quit's saves: the event loop has ended, the lock is still held.
+        connect(quitting.get(), &QCoreApplication::aboutToQuit, quitting.get(), [&] {
+            second = runner.start({file});
+            waited = second && runner.waitForLog("The running instance quits", 30000);
+        });
+        QTimer::singleShot(0, quitting.get(), &QCoreApplication::quit);
+        quitting->exec();
+        QVERIFY(second);
+        QVERIFY2(waited, runner.output(second).constData());
+        QCOMPARE(second->state(), QProcess::Running);
+        quitting.reset();
+
+        QVERIFY2(runner.waitForLog("Running with arguments: ", 60000), runner.logText().constData());
+        const QByteArray log = runner.logText();
+        const qsizetype running = log.indexOf("Running with arguments: ");
+        QVERIFY2(
+            log.mid(running, log.indexOf('\n', running) - running).endsWith(' ' + QFile::encodeName(file)),
+            log.constData());
+        second->terminate();
+        QVERIFY(second->waitForFinished(kctest::waitMs(30000)));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestHandOverDuringQuit)
+#include "tst_handoverduringquit.moc"
