@@ -32,6 +32,9 @@ namespace
 {
 const QString ApplicationName = QStringLiteral("Kestrella");
 const QString GeneralLog = QStringLiteral("general");
+// Past this size "application.log" becomes "application.log.1", the one
+// older copy kept.
+constexpr qint64 LogSizeLimit = 1024 * 1024;
 
 void setLook(QApplication &app)
 {
@@ -89,7 +92,7 @@ int main(int argc, char *argv[])
     const bool firstRun = !QFile::exists(dataPath + QDir::separator() + "global.data");
     makePrivateFolder(dataPath);
 
-    KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log");
+    KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log", LogSizeLimit);
     KcLogger::captureQtMessages(GeneralLog);
     KcLogger::info(GeneralLog, QStringLiteral("Starting ") + ApplicationName);
 
