@@ -96,7 +96,8 @@ public:
     // Start a library job for the playlist. False only for an unknown id; a
     // playlist of a type that takes no such addition is left alone (true).
     // An .m3u, .m3u8 or .pls file among the files adds its entries in its
-    // place: its files through the job, its streams as stations at once.
+    // place: its files through the job, its streams as stations at once; an
+    // http or https address among them is added as a station at once too.
     // Additions to one playlist read their files one after another, so the
     // items of each request follow those of the request before it; a
     // request waiting for its turn already counts as processing.
@@ -240,8 +241,8 @@ private:
     // A job of a playlist ended: with its last one the playlist's jobs stop.
     void finishJob(Qt::HANDLE handle);
     // The files with each playlist file replaced by its local entries and
-    // those of the lists it lists; its streams become stations of the
-    // playlist.
+    // those of the lists it lists; its streams, and the addresses among the
+    // files, become stations of the playlist (each told in playlistItemAdded).
     QStringList withPlaylistEntries(ulong playlistId, const QStringList &files);
     // Emits playlistFileNotice for what read of file left out, if anything.
     void tellLeftOut(ulong playlistId, const QString &file, const KcPlaylistFileReader::Result &read);

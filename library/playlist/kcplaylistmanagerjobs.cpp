@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QMetaMethod>
+#include <QUrl>
 
 #include <algorithm>
 #include <optional>
@@ -51,6 +52,19 @@ QStringList KcPlaylistManager::withPlaylistEntries(ulong playlistId, const QStri
 {
     QStringList local;
     for (const QString &file : files) {
+        // An address given as a file plays as a station, and counts as an
+        // item that arrived, as a listed station does.
+        if (KcPlaylistFile::isStationAddress(file)) {
+            if (addStation(playlistId, QUrl(file).host(), file)) {
+                qCDebug(lcLibrary).noquote()
+                    << "KcPlaylistManager::withPlaylistEntries: station added:" << file;
+                Q_EMIT playlistItemAdded(playlistId, playlistItems.value(playlistId).constLast());
+            } else {
+                qCWarning(lcLibrary).noquote()
+                    << "KcPlaylistManager::withPlaylistEntries: not a station:" << file;
+            }
+            continue;
+        }
         if (!KcPlaylistFile::isPlaylistFile(file)) {
             local << file;
             continue;
