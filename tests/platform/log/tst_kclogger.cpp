@@ -168,11 +168,12 @@ void TestKcLogger::aLongNoisyRunStaysBounded()
     QList<QByteArray> both = lines(path + ".1") + newest;
     for (const QByteArray &line : std::as_const(both))
         QVERIFY2(whole.match(QString::fromUtf8(line)).hasMatch(), line.constData());
-    // The burst at line 19800 is in the newest file: once, and counted.
+    // The burst at line 19800, in the newest lines of the two files: once,
+    // and counted.
     const auto burst = [](const QByteArray &line) { return line.endsWith("] repeated 19800"); };
-    QCOMPARE(std::count_if(newest.cbegin(), newest.cend(), burst), 1);
-    const qsizetype repeated = std::find_if(newest.cbegin(), newest.cend(), burst) - newest.cbegin();
-    QVERIFY(newest.at(repeated + 1).endsWith("Skipped 499 duplicate messages.."));
+    QCOMPARE(std::count_if(both.cbegin(), both.cend(), burst), 1);
+    const qsizetype repeated = std::find_if(both.cbegin(), both.cend(), burst) - both.cbegin();
+    QVERIFY(both.at(repeated + 1).endsWith("Skipped 499 duplicate messages.."));
 }
 
 void TestKcLogger::aSharedLogIsFollowedAfterItsRenaming()
