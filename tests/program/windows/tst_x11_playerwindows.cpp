@@ -663,7 +663,7 @@ private Q_SLOTS:
             QVERIFY2(folder.waitFor([&] { return inCorner(QPoint(1279 - right, 1023 - bottom)); }, 10000),
                      qPrintable(QStringLiteral("step %1: ").arg(step) + describe(onScreen())));
         }
-        QVERIFY2(dragGroup(QPoint(-150, -10)), "the group does not move as one after it came back");
+        QVERIFY2(dragGroup(QPoint(-150, 0)), "the group does not move as one after it came back");
         QCOMPARE(folder.quit(20000), 0);
     }
 };
