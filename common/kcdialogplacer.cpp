@@ -49,17 +49,19 @@ void KcDialogPlacer::remember()
 {
     knownFrame = frame();
     knownClient = dialog->geometry().topLeft();
+    knownSize = dialog->size();
 }
 
 void KcDialogPlacer::settle()
 {
     const QRect frame = this->frame();
     // A frame that the window manager changed keeps its own corner or the
-    // window's; a move by the user changes both.
+    // window's, and the window's size; a move by the user changes both
+    // corners, a resize the window's size.
     const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
     const bool ownPlace =
         near(frame.topLeft(), knownFrame.topLeft()) || near(dialog->geometry().topLeft(), knownClient);
-    if (!dialog->isVisible() || !ownPlace || ++settles > maxSettles) {
+    if (!dialog->isVisible() || !ownPlace || dialog->size() != knownSize || ++settles > maxSettles) {
         deleteLater();
         return;
     }

@@ -17,11 +17,12 @@ class QWidget;
 // centres the dialog again on each: it looks at the frame every settleMs
 // for maxSettles times, centring it again when it changed size or is not
 // where it was put while the dialog stayed at its own place, and then
-// leaves it where the user puts it; a move by the user ends the watch at
-// once. The frame is the one the window manager announces where it does
-// (on X11): Qt may keep one it looked at while the window manager was still
-// framing the dialog. It is the dialog's child and goes with it. GUI thread
-// only.
+// leaves it where the user puts it; a move or a resize by the user ends the
+// watch at once. The window manager changes the frame around the dialog, so
+// a frame of another size around a dialog of the same size is the window
+// manager's; a dialog of another size was resized by the user. The frame is the one the window manager
+// announces where it does (on X11): Qt may keep one it looked at while the window manager was still framing
+// the dialog. It is the dialog's child and goes with it. GUI thread only.
 class KcDialogPlacer : public QObject
 {
 public:
@@ -58,6 +59,7 @@ private:
     bool painted = false;
     QRect knownFrame;   // the frame as last centred
     QPoint knownClient; // the dialog's own corner then
+    QSize knownSize;    // and its own size
     int settles = 0;
 };
 

@@ -129,13 +129,20 @@ void updater::KcUpdatesManager::onLoadError(const QUuid &, int errorCode)
 
 void updater::KcUpdatesManager::abort(const QString &reason)
 {
+    // The same failure again (each settings OK checks while the service is
+    // unreachable) is told in the log once.
+    if (reason != failureText)
+        qCWarning(lcCommon).noquote() << "KcUpdatesManager: the update stopped:" << reason;
+    else
+        qCDebug(lcCommon).noquote() << "KcUpdatesManager: the update stopped again:" << reason;
     failureText = reason;
-    qCWarning(lcCommon).noquote() << "KcUpdatesManager: the update stopped:" << reason;
     Q_EMIT aborted();
 }
 
 void updater::KcUpdatesManager::onReceiveLastVersion(const QUuid &, const QString &last)
 {
+    // The service answered: a later failure is news again.
+    failureText.clear();
     if (QCoreApplication::applicationVersion() == last) {
         Q_EMIT notRequired();
         return;

@@ -47,7 +47,8 @@ public:
     // without a place to write, and they abort.
     void setTargetFolders(const QString &bin, const QString &lib, const QString &settings);
     // Why the last aborted() came, in words for the user ("Could not reach
-    // the update service"); it is logged as a warning too.
+    // the update service"); it is logged as a warning too, a failure like the
+    // last one (no answer from the service in between) at debug level.
     const QString &failure() const { return failureText; }
 
 Q_SIGNALS:

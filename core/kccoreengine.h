@@ -110,8 +110,8 @@ public:
     // against the launch folder. The paths are looked at off the GUI thread
     // (KcPathCheck), so the files and folders are added a moment later; what
     // names nothing, and what did not answer in time (a dead mount), is
-    // named in signalError(). An http or https address is added as a
-    // station to the selected playlist, at once.
+    // named in signalError(). An http or https address is opened as a file
+    // is: a station of the open action's playlist, played when a file would be.
     void openPaths(const QStringList &paths);
     // Keeps the item's "exists" flag in step with the file system; true when
     // it can be played (streams always).
@@ -216,8 +216,9 @@ private:
     // The files whose format the engine or a track provider takes; the
     // others are named in signalError().
     QStringList playableFiles(const QStringList &files);
-    // The second half of openPaths, once the paths were looked at.
-    void openSortedPaths(const KcPathCheck::Result &paths);
+    // The second half of openPaths, once the paths were looked at; the
+    // stations' addresses go with the files.
+    void openSortedPaths(const KcPathCheck::Result &paths, const QStringList &stations);
 
     // Tick, spectrum and stream titles (kccoreenginetick.cpp).
     // The station that told something of itself (title, artist, bit rate,

@@ -11,7 +11,6 @@
 #include "core/keinterfacesettings.h"
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistmanager.h"
-#include "sdk/kcaddressmask.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/keplugintype.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
@@ -99,29 +98,20 @@ void KcCoreEngine::openPaths(const QStringList &paths)
     QStringList local;
     QStringList stations;
     for (const QString &path : paths) {
-        const QUrl url(path);
-        const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        if (playlist::KcPlaylistFile::isStationAddress(path))
             stations << path;
         else
             local << QDir::cleanPath(base.absoluteFilePath(path));
     }
-    // An address is a station, added where Add station adds it.
-    KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    for (const QString &address : std::as_const(stations)) {
-        if (playlists->addStation(playlists->selectedPlaylist(), QUrl(address).host(), address))
-            qCDebug(lcCore).noquote()
-                << "KcCoreEngine::openPaths: station added:" << KcAddressMask::masked(address);
-        else
-            Q_EMIT signalError(
-                tr("Cannot open %1: the station cannot be added").arg(KcAddressMask::masked(address)));
-    }
     // The file system is looked at off this thread: a path on a mount that
-    // does not answer must not hold the windows.
-    KcPathCheck::sort(local, this, [this](const KcPathCheck::Result &result) { openSortedPaths(result); });
+    // does not answer must not hold the windows. Addresses are opened with
+    // the files, into the same playlist.
+    KcPathCheck::sort(local, this, [this, stations](const KcPathCheck::Result &result) {
+        openSortedPaths(result, stations);
+    });
 }
 
-void KcCoreEngine::openSortedPaths(const KcPathCheck::Result &paths)
+void KcCoreEngine::openSortedPaths(const KcPathCheck::Result &paths, const QStringList &stations)
 {
     const auto named = [](const QStringList &list) {
         QStringList native;
@@ -141,7 +131,7 @@ void KcCoreEngine::openSortedPaths(const KcPathCheck::Result &paths)
             tr("Cannot open %1: its disk or network share does not answer", nullptr, int(paths.silent.size()))
                 .arg(named(paths.silent)));
     }
-    const QStringList files = playableFiles(paths.files);
+    const QStringList files = playableFiles(paths.files) + stations;
     if (paths.folders.isEmpty() && files.isEmpty())
         return;
     // One target for both lists: a second temporary playlist would replace

@@ -97,9 +97,12 @@ void KcPlayerSettingsDialog::initLists()
     hotkeyModel = new KcHotkeyModel(this);
     ui->treeViewHotkeys->setModel(hotkeyModel);
     ui->treeViewHotkeys->setItemDelegate(new KcHotkeyDelegate(this));
+    // The key columns keep their width whole in the view, the clear cross of
+    // their editors included; the names take what is left.
     QHeaderView *header = ui->treeViewHotkeys->header();
+    header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
-    header->resizeSection(0, 200);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < 4; ++column)
         header->resizeSection(column, 80);
     ui->treeViewHotkeys->expandAll();

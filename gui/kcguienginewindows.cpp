@@ -4,9 +4,9 @@
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
 #include "core/keinterfacesettings.h"
+#include "gui/kcguilog.h"
 #include "host/kcpluginmanager.h"
 #include "library/playlist/kcplaylistmanager.h"
-#include "platform/log/kclogger.h"
 #include "sdk/kivisualizationplugin.h"
 #include "skins/kcaudioplayerskin.h"
 #include "skins/keskinproperty.h"
@@ -23,18 +23,15 @@
 #include "widgets/kcwindowsnap.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QPixmapCache>
 #include <QSystemTrayIcon>
 
 namespace
 {
-void logDebug(const QString &text)
-{
-    KcLogger::info(QStringLiteral("general"), text);
-}
-
 bool shown(const QWidget *widget)
 {
     return widget && widget->isVisible();
@@ -171,7 +168,7 @@ void KcGuiEngine::slotVisibleChanged(Gui::Window number, bool visible)
 {
     if (quitting || changingWindows)
         return;
-    logDebug(QStringLiteral("KcGuiEngine::slotVisibleChanged %1 %2").arg(int(number)).arg(visible));
+    qCDebug(lcGui) << "KcGuiEngine::slotVisibleChanged" << int(number) << visible;
     using S = KcPlayerSettings;
     switch (number) {
     case Gui::WindowPlayer:
@@ -242,7 +239,7 @@ void KcGuiEngine::slotVisibleChanged(Gui::Window number, bool visible)
 
 void KcGuiEngine::slotMinimizeToTray(bool minimize)
 {
-    logDebug(QStringLiteral("KcGuiEngine::slotMinimizeToTray %1").arg(minimize));
+    qCDebug(lcGui) << "KcGuiEngine::slotMinimizeToTray" << minimize;
     if (!minimize) {
         parentWindow->showNormal();
         if (playerAfterTrayVisible || !trayControlHasElement()) {
@@ -397,6 +394,13 @@ void KcGuiEngine::keepWindowsInside(const QList<QRect> &screens)
     for (int number = Gui::WindowPlayer; number <= Gui::WindowTrayControl; ++number)
         if (KcBaseWindow *skinWindow = window(number))
             skinWindow->dockingGroup()->keepInside(skinWindow, screens);
+    // An open dialog (a modal one waits for the user) comes inside too.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<QDialog *>(top) || !top->isVisible())
+            continue;
+        if (const QPoint shift = KcWindowSnap::shiftInside(top->frameGeometry(), screens); !shift.isNull())
+            top->move(top->pos() + shift);
+    }
 }
 
 void KcGuiEngine::setStayOnTop(KcBaseWindow *skinWindow, bool onTop)

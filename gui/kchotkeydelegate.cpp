@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QPainter>
 
+#include "gui/kchotkey.h"
 #include "gui/kchotkeyeditwidget.h"
 #include "gui/kchotkeymodel.h"
 
@@ -74,6 +75,8 @@ QWidget *KcHotkeyDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     if (!isKeyCell(index))
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto *editor = new KcHotkeyEditWidget(parent);
+    // The model's key columns are the key types.
+    editor->setGlobal(index.column() == KcHotkey::GlobalChanged);
     connect(editor, &KcHotkeyEditWidget::finished, this, &KcHotkeyDelegate::onFinishEdit);
     return editor;
 }

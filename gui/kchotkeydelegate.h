@@ -5,7 +5,8 @@
 
 // Draws the hot-key list (group rows as a bar across the view, hot-key rows
 // as framed cells) and edits the key cells with KcHotkeyEditWidget, which
-// commits and closes itself when it has captured a key. GUI thread only.
+// commits and closes itself when it has captured a key; the editor of the
+// global column refuses keys without a modifier. GUI thread only.
 class KcHotkeyDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

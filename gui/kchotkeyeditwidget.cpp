@@ -47,7 +47,18 @@ KcHotkeyEditWidget::~KcHotkeyEditWidget() = default;
 void KcHotkeyEditWidget::setKeySequence(const QKeySequence &sequence)
 {
     key = sequence;
-    setText(key.toString(QKeySequence::NativeText));
+    refused = false;
+    showIdle();
+}
+
+bool KcHotkeyEditWidget::isGlobalKey(QKeyCombination combination)
+{
+    if (combination.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    const int key = combination.key();
+    // Qt numbers the function keys F1 to F35 in one run, and the media,
+    // volume and launch keys from Back on.
+    return (key >= Qt::Key_F1 && key <= Qt::Key_F35) || (key >= Qt::Key_Back && key <= Qt::Key_MediaLast);
 }
 
 bool KcHotkeyEditWidget::event(QEvent *event)
@@ -100,7 +111,13 @@ void KcHotkeyEditWidget::keyPressEvent(QKeyEvent *event)
     }
     if (isNoKey(event->key()))
         return;
-    setKeySequence(QKeySequence(QKeyCombination(event->modifiers(), Qt::Key(event->key()))));
+    const QKeyCombination combination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
+    if (editsGlobal && !isGlobalKey(combination)) {
+        refused = true;
+        showIdle();
+        return;
+    }
+    setKeySequence(QKeySequence(combination));
     Q_EMIT finished();
 }
 
@@ -109,7 +126,19 @@ void KcHotkeyEditWidget::keyReleaseEvent(QKeyEvent *event)
     // The last modifier let go without a key: the key stays as it was.
     const Qt::KeyboardModifier modifier = modifierOf(event->key());
     if (modifier != Qt::NoModifier && !(event->modifiers() & ~modifier))
+        showIdle();
+}
+
+void KcHotkeyEditWidget::showIdle()
+{
+    if (!refused) {
         setText(key.toString(QKeySequence::NativeText));
+        setToolTip(QString());
+        return;
+    }
+    setText(tr("Add Ctrl or Alt"));
+    setToolTip(tr("A global key without Ctrl, Alt or Super would be taken from every program; "
+                  "function and media keys may be used alone"));
 }
 
 void KcHotkeyEditWidget::focusInEvent(QFocusEvent *event)

@@ -17,7 +17,11 @@ class KcGlobalShortcutPause;
 // Shortcuts do not take keys from it: the application's own keys are
 // captured like any other, and while it has the focus the global shortcuts
 // are paused, so that it captures their combinations too; their actions do
-// not run. GUI thread only.
+// not run. A global key must not take a key from every other program: as
+// the editor of a global key it refuses a key without Ctrl, Alt or Super
+// (letters, digits, Backspace, Return, Space, arrows, also with Shift) and
+// says so in its text, keeping the key it had; function keys and the
+// keyboard's media and launch keys are taken alone. GUI thread only.
 class KcHotkeyEditWidget : public QLineEdit
 {
     Q_OBJECT
@@ -32,6 +36,12 @@ public:
 
     // The clear cross, in widget coordinates.
     QRect clearButtonRect() const;
+
+    // Whether the editor edits a global key; false unless set.
+    void setGlobal(bool global) { editsGlobal = global; }
+    // Whether combination may be a global key: it holds Ctrl, Alt or Super,
+    // or it is a function, media or launch key.
+    static bool isGlobalKey(QKeyCombination combination);
 
 Q_SIGNALS:
     void finished();
@@ -49,7 +59,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The text while no modifier is held: the key, or why the last key
+    // pressed was refused.
+    void showIdle();
+
     QKeySequence key;
+    bool editsGlobal = false;
+    bool refused = false;
     std::unique_ptr<KcGlobalShortcutPause> shortcutsPaused;
 };
 

@@ -7,7 +7,13 @@ KcScreenWatch::KcScreenWatch(QObject *parent) : QObject(parent)
 {
     burst.setSingleShot(true);
     burst.setInterval(0);
-    connect(&burst, &QTimer::timeout, this, &KcScreenWatch::screensChanged);
+    settling.setInterval(settleMs);
+    connect(&burst, &QTimer::timeout, this, [this] {
+        told = 0;
+        settling.start();
+        tell();
+    });
+    connect(&settling, &QTimer::timeout, this, &KcScreenWatch::tell);
     for (QScreen *screen : QGuiApplication::screens())
         watch(screen);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
@@ -22,4 +28,11 @@ void KcScreenWatch::watch(QScreen *screen)
 {
     connect(screen, &QScreen::geometryChanged, &burst, qOverload<>(&QTimer::start));
     connect(screen, &QScreen::availableGeometryChanged, &burst, qOverload<>(&QTimer::start));
+}
+
+void KcScreenWatch::tell()
+{
+    if (++told > settles)
+        settling.stop();
+    Q_EMIT screensChanged();
 }

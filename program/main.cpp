@@ -36,6 +36,9 @@ const QString GeneralLog = QStringLiteral("general");
 // How long a start waits for an instance that refused its hand-over because
 // it quits: a quit keeps the playlists and settings within a few seconds.
 constexpr int quittingInstanceWaitMs = 15000;
+// Past this size "application.log" becomes "application.log.1", the one
+// older copy kept.
+constexpr qint64 LogSizeLimit = 1024 * 1024;
 
 void setLook(QApplication &app)
 {
@@ -93,7 +96,7 @@ int main(int argc, char *argv[])
     const bool firstRun = !QFile::exists(dataPath + QDir::separator() + "global.data");
     makePrivateFolder(dataPath);
 
-    KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log");
+    KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log", LogSizeLimit);
     KcLogger::captureQtMessages(GeneralLog);
     KcLogger::info(GeneralLog, QStringLiteral("Starting ") + ApplicationName);
 

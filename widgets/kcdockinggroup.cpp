@@ -274,6 +274,10 @@ void KcDockingGroup::keepInside(KcBaseWindow *window, const QList<QRect> &screen
     if (leader(window) != window)
         return;
     shiftGroupInside(window, groupAt(window, window->pos()), screens);
+    // The window manager may confirm the moves late, an older one after a
+    // newer: a docked window that followed a stale confirmation is asked
+    // again for its place.
+    nudgeAfterLateMoveConfirmations(window);
 }
 
 void KcDockingGroup::shiftGroupInside(KcBaseWindow *leader, const QRect &group, const QList<QRect> &screens)

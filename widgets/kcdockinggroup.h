@@ -100,7 +100,10 @@ public:
     // master) moves, with the shown windows that follow it, by one offset
     // so that together they lie inside screens (the work areas), as the
     // start and makeRoomToShow place them; docked and united windows keep
-    // their places by it. A window that follows another is left to it.
+    // their places by it. A window that follows another is left to it. Its
+    // shown docked slaves are then asked for their places again (as after
+    // a drag, nudgeAfterLateMoveConfirmations), also when nothing moved: a
+    // window manager slow to confirm may have left one at a stale place.
     void keepInside(KcBaseWindow *window, const QList<QRect> &screens);
 
     // Restores master's group once the windows stand where the settings put

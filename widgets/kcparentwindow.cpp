@@ -1,11 +1,13 @@
 #include "widgets/kcparentwindow.h"
 
+#include "platform/x11/kcx11taskentry.h"
+
 #include <QCloseEvent>
 
 KcParentWindow::KcParentWindow(QWidget *parent) : QWidget(parent)
 {
-    setWindowFlags(windowFlags() | Qt::Window);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     resize(1, 1);
     setWindowTitle(QStringLiteral("Kestrella"));
@@ -16,4 +18,23 @@ void KcParentWindow::closeEvent(QCloseEvent *event)
     // The window stays: closing it asks to exit, which may be declined.
     event->ignore();
     Q_EMIT windowClosed();
+}
+
+void KcParentWindow::showEvent(QShowEvent *event)
+{
+    // Sent before the window is mapped: it is mapped with its states.
+    offerWhenMinimised();
+    QWidget::showEvent(event);
+}
+
+void KcParentWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && testAttribute(Qt::WA_WState_Created))
+        offerWhenMinimised();
+    QWidget::changeEvent(event);
+}
+
+void KcParentWindow::offerWhenMinimised()
+{
+    kcX11SetOffered(winId(), isMinimized());
 }

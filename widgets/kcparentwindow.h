@@ -4,8 +4,11 @@
 #include <QWidget>
 
 // The hidden 1 x 1 window that parents every skinned window and carries the
-// program's title. Closing it (from the desktop's task list) emits
-// windowClosed(), after which the program exits.
+// program's title. While shown normally the user cannot see it, so the
+// window manager is told not to offer it (task list, pager, Alt+Tab) and it
+// takes no focus; minimised, it is the player's entry in the task list,
+// which brings the windows back. Closing it (from the desktop's task list)
+// emits windowClosed(), after which the program exits. GUI thread only.
 class KcParentWindow : public QWidget
 {
     Q_OBJECT
@@ -17,6 +20,11 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void offerWhenMinimised();
 };
 
 #endif // KCPARENTWINDOW_H

@@ -220,9 +220,10 @@ void KcPlaylistWidget::startTrackDrag()
     dragPlaylist = manager()->selectedPlaylist();
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
-    // Copy is what other programs are offered: a file manager must not move
-    // the user's files away. Re-ordering inside the view ignores the action.
-    runDrag(drag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    // Copy is all other programs are offered: a file manager must not move
+    // the user's files away, whatever key is held. Re-ordering inside the
+    // view ignores the action.
+    runDrag(drag, Qt::CopyAction, Qt::CopyAction);
     dragRows.clear();
     dragPlaylist = sdk::playlist::NoPlaylist;
     // The drag took the button's release: the view would stay in the drag

@@ -8,6 +8,7 @@
 #include "widgets/kcwidgetslog.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +35,24 @@ bool askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
     return KiModalBoxes::current()->question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
                                              QMessageBox::NoButton) == QMessageBox::Yes;
+}
+
+// The face of a tab at target, from the band of picture at top: the picture
+// itself when as wide, else its thirds, the middle one stretched.
+void drawFace(QPainter &painter, const QRect &target, const QPixmap &picture, int top)
+{
+    const int height = target.height();
+    if (target.width() == picture.width()) {
+        painter.drawPixmap(target.topLeft(), picture, QRect(0, top, picture.width(), height));
+        return;
+    }
+    const int edge = picture.width() / 3;
+    const int middle = picture.width() - 2 * edge;
+    painter.drawPixmap(target.topLeft(), picture, QRect(0, top, edge, height));
+    painter.drawPixmap(QRect(target.left() + edge, target.top(), target.width() - 2 * edge, height), picture,
+                       QRect(edge, top, middle, height));
+    painter.drawPixmap(QPoint(target.right() + 1 - edge, target.top()), picture,
+                       QRect(picture.width() - edge, top, edge, height));
 }
 
 } // namespace
@@ -107,39 +126,61 @@ bool KcTabWidget::separatorAfter(int index) const
            index != selectedIndex && index + 1 != selectedIndex;
 }
 
-int KcTabWidget::tabWidth(int index, bool *ok) const
+QList<int> KcTabWidget::faceWidths() const
 {
-    const QPixmap *picture = pixmap(index == indexOf(selectedId) ? SkinPixmapSelected : SkinPixmapCustom);
-    *ok = picture && !picture->isNull();
-    if (!*ok)
-        return 0;
-    return picture->width() + (separatorAfter(index) ? pixmap(SkinPixmapSeparator)->width() : 0);
+    QList<int> pictures;
+    pictures.reserve(ids.size());
+    const int selectedIndex = indexOf(selectedId);
+    for (int i = 0; i < ids.size(); ++i) {
+        const QPixmap *picture = pixmap(i == selectedIndex ? SkinPixmapSelected : SkinPixmapCustom);
+        if (!picture || picture->isNull())
+            return {};
+        pictures.append(picture->width());
+    }
+    // Whole names while the row has room for all of them, in the widest of
+    // the fonts a tab may show (so that hovering moves nothing); else the
+    // pictures' own widths, the names cut, and the row scrolls.
+    QList<QFontMetrics> metrics;
+    for (const int id : {SkinPropertyFont, SkinPropertyFontPlayed, SkinPropertyFontSelected,
+                         SkinPropertyFontHovered, SkinPropertyFontSelectedHovered})
+        metrics.append(QFontMetrics(KcColoredFont(KaSkinable::property(id).toString())));
+    QList<int> widened = pictures;
+    int sum = 0;
+    for (int i = 0; i < ids.size(); ++i) {
+        int name = 0;
+        for (const QFontMetrics &font : std::as_const(metrics))
+            name = std::max(name, font.horizontalAdvance(names.value(ids.at(i))));
+        widened[i] = std::max(pictures.at(i), name + textMargins.left() + textMargins.right());
+        sum += widened.at(i) + (separatorAfter(i) ? pixmap(SkinPixmapSeparator)->width() : 0);
+    }
+    return sum <= width() ? widened : pictures;
+}
+
+int KcTabWidget::tabWidth(int index, const QList<int> &faces) const
+{
+    return faces.at(index) + (separatorAfter(index) ? pixmap(SkinPixmapSeparator)->width() : 0);
 }
 
 bool KcTabWidget::visibleRange(int *first, int *count) const
 {
     if (ids.isEmpty())
         return false;
+    const QList<int> faces = faceWidths();
+    if (faces.size() != ids.size()) {
+        qCDebug(lcWidgets) << "KcTabWidget::visibleRange: Tab pixmap=0";
+        return false;
+    }
     int start = std::clamp(firstVisible, 0, int(ids.size()) - 1);
     int sum = 0;
     int shown = 0;
-    bool ok = true;
     for (int i = start; i < ids.size(); ++i) {
-        sum += tabWidth(i, &ok);
-        if (!ok) {
-            qCDebug(lcWidgets) << "KcTabWidget::visibleRange: Tab pixmap=0";
-            return false;
-        }
+        sum += tabWidth(i, faces);
         if (sum > width())
             break;
         ++shown;
     }
     while (start > 0 && sum < width()) {
-        sum += tabWidth(start - 1, &ok);
-        if (!ok) {
-            qCDebug(lcWidgets) << "KcTabWidget::visibleRange: Tab pixmap(2)=0";
-            return false;
-        }
+        sum += tabWidth(start - 1, faces);
         if (sum > width())
             break;
         ++shown;
@@ -156,14 +197,12 @@ ulong KcTabWidget::tabAt(const QPoint &point) const
     int count = 0;
     if (!visibleRange(&first, &count))
         return NoPlaylist;
+    const QList<int> faces = faceWidths();
     int x = 0;
     for (int i = first; i < first + count; ++i) {
-        const QPixmap *picture = pixmap(i == indexOf(selectedId) ? SkinPixmapSelected : SkinPixmapCustom);
-        if (QRect(x, 0, picture->width(), height()).contains(point))
+        if (QRect(x, 0, faces.at(i), height()).contains(point))
             return ids.at(i);
-        x += picture->width();
-        if (separatorAfter(i))
-            x += pixmap(SkinPixmapSeparator)->width();
+        x += tabWidth(i, faces);
     }
     return NoPlaylist;
 }
@@ -174,6 +213,7 @@ void KcTabWidget::paintEvent(QPaintEvent *)
     int first = 0;
     int count = 0;
     if (!ids.isEmpty() && visibleRange(&first, &count)) {
+        const QList<int> faces = faceWidths();
         int x = int(slideDistance * slideProgress);
         const auto fontOf = [this](int id) { return KcColoredFont(KaSkinable::property(id).toString()); };
         const KcColoredFont plain = fontOf(SkinPropertyFont);
@@ -193,17 +233,17 @@ void KcTabWidget::paintEvent(QPaintEvent *)
             else
                 font = isHovered ? &hovered : i == active ? &played : &plain;
             const int half = picture->height() / 2;
-            painter.drawPixmap(x, 0, *picture, 0, isHovered ? half : 0, picture->width(), half);
+            const int face = faces.at(i);
+            drawFace(painter, QRect(x, 0, face, half), *picture, isHovered ? half : 0);
             painter.setFont(*font);
             painter.setPen(font->color());
             const QFontMetrics metrics(*font);
-            const QString name =
-                metrics.elidedText(names.value(ids.at(i)), Qt::ElideRight,
-                                   picture->width() - textMargins.left() - textMargins.right());
+            const QString name = metrics.elidedText(names.value(ids.at(i)), Qt::ElideRight,
+                                                    face - textMargins.left() - textMargins.right());
             const int size = font->pixelSize() > 0 ? font->pixelSize() : metrics.height();
-            painter.drawText(x + (picture->width() - metrics.horizontalAdvance(name)) / 2,
-                             size + textMargins.top() + 2, name);
-            x += picture->width();
+            painter.drawText(x + (face - metrics.horizontalAdvance(name)) / 2, size + textMargins.top() + 2,
+                             name);
+            x += face;
             if (separatorAfter(i) && i != first + count - 1) {
                 const QPixmap *separator = pixmap(SkinPixmapSeparator);
                 painter.drawPixmap(x, 0, *separator);
@@ -226,10 +266,10 @@ void KcTabWidget::scrollToIndex(int index)
     const int direction = index < first ? 1 : -1;
     scrollSteps = 0;
     int b = direction == 1 ? first - 1 : first + count;
-    bool ok = true;
+    const QList<int> faces = faceWidths();
     while (direction == 1 ? (b >= index && b >= 0) : (b <= index && b < ids.size())) {
         ++scrollSteps;
-        slideDistance = direction * tabWidth(b, &ok);
+        slideDistance = direction * tabWidth(b, faces);
         b -= direction;
     }
     if (scrollSteps == 0)

@@ -17,12 +17,12 @@ class QTimeLine;
 
 // The skinned row of playlist tabs: one tab per playlist, ordered by id,
 // the selected one with its own picture and the active one with its own
-// font. Tabs that do not fit scroll with a short slide. Its menu activates,
-// renames and removes playlists and asks for new ones; every request goes
-// out as a signal, and the tab bar shows the table it is given. Also the
-// layout item that re-anchors it by "Alignment" in a container: a left tab
-// row keeps its size at the skin position, a justified one only widens, and
-// in an editing mode it takes the rectangle offered. GUI thread only.
+// font. While the row has room for every whole name, a tab whose name is
+// wider than its picture widens, its picture's middle stretched. Tabs that do not fit scroll with a short
+// slide. Its menu activates, renames and removes playlists and asks for new ones; every request goes out as a
+// signal, and the tab bar shows the table it is given. Also the layout item that re-anchors it by "Alignment"
+// in a container: a left tab row keeps its size at the skin position, a justified one only widens, and in an
+// editing mode it takes the rectangle offered. GUI thread only.
 class KcTabWidget : public KcSkinLayoutItem<WAbstractSkinWidget>
 {
     Q_OBJECT
@@ -81,8 +81,11 @@ protected:
 
 private:
     int indexOf(ulong id) const { return int(ids.indexOf(id)); }
-    // The width tab index takes: its picture and a following separator.
-    int tabWidth(int index, bool *ok) const;
+    // The width of each tab's face: its picture, or wider to show its whole
+    // name when all names fit so; empty when a tab picture is missing.
+    QList<int> faceWidths() const;
+    // The width tab index takes: its face and a following separator.
+    int tabWidth(int index, const QList<int> &faces) const;
     bool separatorAfter(int index) const;
     void retranslate();
 

@@ -313,14 +313,17 @@ void KcAudioLibraryWorker::reportUnread(const Reading &reading)
         if (audioSuffixes.contains(QFileInfo(path).suffix().toLower()))
             failed.add(path);
     }
-    if (unread.count()) {
-        qCWarning(lcLibrary).noquote()
-            << QStringLiteral("KcAudioLibraryWorker::readFiles: %1 of %2 files not added, "
-                              "not a supported format or unreadable: %3")
-                   .arg(unread.count())
-                   .arg(files.size())
-                   .arg(unread.names());
-    }
+    // Pictures and notes beside an album are routine; a file of an audio
+    // format that could not be read is worth a warning.
+    const QString notAdded = QStringLiteral("KcAudioLibraryWorker::readFiles: %1 of %2 files not added, "
+                                            "not a supported format or unreadable: %3")
+                                 .arg(unread.count())
+                                 .arg(files.size())
+                                 .arg(unread.names());
+    if (failed.count())
+        qCWarning(lcLibrary).noquote() << notAdded;
+    else if (unread.count())
+        qCDebug(lcLibrary).noquote() << notAdded;
     if (failed.count() && unread.count() < files.size())
         Q_EMIT filesSkipped(failed.count(), failed.firstName(), handle());
     if (!silentList.isEmpty()) {

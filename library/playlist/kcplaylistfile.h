@@ -57,6 +57,9 @@ public:
     static QStringList patterns();
     // Whether the file's name ends in one of the patterns (any case).
     static bool isPlaylistFile(const QString &file);
+    // Whether location is an http or https address, which plays as a
+    // station (any case of the scheme).
+    static bool isStationAddress(const QString &location);
     // The entries of the file, or why none were read: it is no regular
     // file, cannot be opened or is larger than maxSize.
     static Contents read(const QString &file, const Decoder &decoder = {});

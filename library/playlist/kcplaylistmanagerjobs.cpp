@@ -9,9 +9,11 @@
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistitem.h"
 #include "library/playlist/kcplayliststorage.h"
+#include "sdk/kcaddressmask.h"
 #include "sdk/playlist/keplaylisttype.h"
 
 #include <QMetaMethod>
+#include <QUrl>
 
 #include <algorithm>
 #include <optional>
@@ -40,6 +42,21 @@ bool KcPlaylistManager::addFiles(ulong playlistId, QStringList files)
         return false;
     if (target->type() != PlaylistTypeAudio)
         return true;
+    // An address given as a file plays as a station, and counts as an item
+    // that arrived, as a listed station does.
+    files.removeIf([this, playlistId](const QString &file) {
+        if (!KcPlaylistFile::isStationAddress(file))
+            return false;
+        if (addStation(playlistId, QUrl(file).host(), file)) {
+            qCDebug(lcLibrary).noquote()
+                << "KcPlaylistManager::addFiles: station added:" << KcAddressMask::masked(file);
+            Q_EMIT playlistItemAdded(playlistId, playlistItems.value(playlistId).constLast());
+        } else {
+            qCWarning(lcLibrary).noquote()
+                << "KcPlaylistManager::addFiles: not a station:" << KcAddressMask::masked(file);
+        }
+        return true;
+    });
     if (std::any_of(files.cbegin(), files.cend(), &KcPlaylistFile::isPlaylistFile))
         readPlaylistFiles(playlistId, playlistJobs.queueAddition(playlistId, {}), files);
     else

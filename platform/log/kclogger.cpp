@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <spdlog/sinks/dup_filter_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <cstring>
@@ -45,13 +46,16 @@ void captureHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 }
 } // namespace
 
-bool KcLogger::open(const QString &name, const QString &filePath)
+bool KcLogger::open(const QString &name, const QString &filePath, qint64 maxSize)
 {
     const std::string key = name.toStdString();
     spdlog::drop(key);
     try {
-        auto sink = std::make_shared<KcWholeLineFileSink>(filePath.toStdString());
+        auto file = std::make_shared<KcWholeLineFileSink>(filePath.toStdString(), off_t(maxSize));
         QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
+        // A repeat within this time of the line before is left out.
+        auto sink = std::make_shared<spdlog::sinks::dup_filter_sink_mt>(std::chrono::hours(1));
+        sink->add_sink(std::move(file));
         auto log = std::make_shared<spdlog::logger>(key, std::move(sink));
         log->set_level(spdlog::level::info);
         log->flush_on(spdlog::level::info);

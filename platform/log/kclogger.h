@@ -11,7 +11,10 @@
 // Lines are appended one by one, each whole or not at all, so several
 // processes may share one file, nothing is lost when a process is killed,
 // a full disk leaves no half line, and each start begins on a line of its
-// own. Any thread.
+// own. A log may be bounded: past its size limit the file becomes "<file>.1"
+// (the one older copy kept) and a new file is begun. A line repeated right
+// after itself is written once, and the number of repeats left out follows
+// with the next other line. Any thread.
 
 #include <QString>
 
@@ -19,9 +22,11 @@ class KcLogger
 {
 public:
     // Opens filePath for appending (created when missing, its folder must
-    // exist; made readable by its owner only) and registers it under name, replacing a logger of that name.
-    // False when the file cannot be opened; lines for that name then go nowhere.
-    static bool open(const QString &name, const QString &filePath);
+    // exist; made readable by its owner only) and registers it under name,
+    // replacing a logger of that name. maxSize: the size in bytes past which
+    // the file is renamed and begun anew; 0 for no limit. False when the file
+    // cannot be opened; lines for that name then go nowhere.
+    static bool open(const QString &name, const QString &filePath, qint64 maxSize = 0);
     // Writes one line at information / warning level to the named logger;
     // nothing when no logger of that name is open.
     static void info(const QString &name, const QString &text);

@@ -9,14 +9,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-KcWholeLineFileSink::KcWholeLineFileSink(const std::string &givenPath) : path(givenPath)
+KcWholeLineFileSink::KcWholeLineFileSink(const std::string &givenPath, off_t limit)
+    : path(givenPath), maxSize(limit)
 {
-    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    fd = openFile();
     if (fd < 0)
         throw spdlog::spdlog_ex("cannot open " + path, errno);
+}
+
+int KcWholeLineFileSink::openFile()
+{
+    const int opened = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (opened < 0)
+        return -1;
     struct stat status;
     char last = '\n';
-    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    if (::fstat(opened, &status) == 0 && status.st_size > 0) {
         const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (reader >= 0) {
             if (::pread(reader, &last, 1, status.st_size - 1) != 1)
@@ -25,6 +33,29 @@ KcWholeLineFileSink::KcWholeLineFileSink(const std::string &givenPath) : path(gi
         }
     }
     lineBreakDue = last != '\n';
+    return opened;
+}
+
+void KcWholeLineFileSink::keepBounded(size_t size)
+{
+    if (maxSize <= 0)
+        return;
+    struct stat own;
+    struct stat named;
+    if (::fstat(fd, &own) != 0)
+        return;
+    const bool renamed =
+        ::stat(path.c_str(), &named) != 0 || named.st_ino != own.st_ino || named.st_dev != own.st_dev;
+    if (!renamed && (own.st_size == 0 || own.st_size + off_t(size) <= maxSize))
+        return;
+    if (!renamed && ::rename(path.c_str(), (path + ".1").c_str()) != 0)
+        return;
+    // A file that cannot be begun anew leaves the lines in the renamed one.
+    const int next = openFile();
+    if (next < 0)
+        return;
+    ::close(fd);
+    fd = next;
 }
 
 KcWholeLineFileSink::~KcWholeLineFileSink()
@@ -34,10 +65,13 @@ KcWholeLineFileSink::~KcWholeLineFileSink()
 
 void KcWholeLineFileSink::sink_it_(const spdlog::details::log_msg &message)
 {
+    spdlog::memory_buf_t formatted;
+    formatter_->format(message, formatted);
+    keepBounded(formatted.size() + 1);
     spdlog::memory_buf_t line;
     if (lineBreakDue)
         line.push_back('\n');
-    formatter_->format(message, line);
+    line.append(formatted.data(), formatted.data() + formatted.size());
     const int error = appendWhole(line.data(), line.size());
     if (error == 0) {
         lineBreakDue = false;

@@ -1,7 +1,8 @@
 // Dialogs open centred on the player's group under openbox, the window
 // manager's frame included: a message box that fits itself to its text only
 // as it is shown, a dialog with a title bar (alone and belonging to a
-// window), Qt's own file dialog and a title-less dialog; a dialog the user then moves stays where it was put.
+// window), Qt's own file dialog and a title-less dialog; a dialog the user then moves stays where it was put,
+// and one the user resizes in its first second keeps its corner.
 // A dialog of a player kept on top opens above it and stays above it when
 // the player is raised.
 #include "common/kcdialoglook.h"
@@ -86,7 +87,7 @@ class TestX11KcDialogPlacer : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (const QString missing = manager.startWith({"xwininfo", "xprop"}); !missing.isEmpty())
+        if (const QString missing = manager.startWith({"xwininfo", "xprop", "xdotool"}); !missing.isEmpty())
             QSKIP(qPrintable(missing));
     }
 
@@ -123,6 +124,33 @@ private Q_SLOTS:
                  qPrintable(describe(framed(dialog->winId())) + QStringLiteral(" not ") + describe(moved)));
         QTest::qWait(300);
         QCOMPARE(framed(dialog->winId()), moved);
+    }
+
+    // The user grows the dialog through the window manager while the placer
+    // still watches it: the corner stays where it was, the size as made.
+    void resizedByTheUserKeepsItsCorner()
+    {
+        std::unique_ptr<QDialog> dialog = dialogOfKind(QStringLiteral("titled dialog"), nullptr);
+        kcdialoglook::place(dialog.get(), Group);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), kctest::waitMs(20000)));
+        QRect frame;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                frame = framed(dialog->winId());
+                return qAbs((frame.center() - Group.center()).x()) <= 2 &&
+                       qAbs((frame.center() - Group.center()).y()) <= 2;
+            },
+            kctest::waitMs(5000)));
+        const QSize grown = dialog->size() + QSize(0, 194);
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(dialog->winId()),
+                                            QString::number(grown.width()), QString::number(grown.height())});
+        QVERIFY(QTest::qWaitFor([&] { return dialog->size() == grown; }, kctest::waitMs(5000)));
+        // Past the placer's watch.
+        QTest::qWait(3500);
+        const QRect now = framed(dialog->winId());
+        QVERIFY2(now.topLeft() == frame.topLeft() && now.height() == frame.height() + 194,
+                 qPrintable(describe(now) + QStringLiteral(" from ") + describe(frame)));
     }
 
     // The dialog belongs to the hidden window that holds the player, as

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@
 #include "dialogs/kcplayersettingsdialog.h"
 #include "dialogs/kiassociationstore.h"
 #include "gui/kchotkey.h"
+#include "gui/kchotkeyeditwidget.h"
 #include "gui/kchotkeygroup.h"
 #include "gui/kchotkeymanager.h"
 #include "host/kclanguagemanager.h"
@@ -176,6 +178,7 @@ private Q_SLOTS:
     void dragMovesTheWindow();
     void skinSwitchActsAtOnce();
     void hotkeysKeptOrDropped();
+    void hotkeyCellsAreWhole();
     void templateButtonsEditTheirLines_data();
     void templateButtonsEditTheirLines();
     void aboutGoesToTheParentWindow();
@@ -826,6 +829,31 @@ void TestKcPlayerSettingsDialog::hotkeysKeptOrDropped()
     play->setAlternateKey(QKeySequence());
     QVERIFY(hotkeys->load(settings()->hotkeysData()));
     QCOMPARE(play->alternateKey(), QKeySequence(QStringLiteral("Ctrl+B")));
+}
+
+// In the 700-px dialog every key column lies whole in the view, and so does
+// the clear cross of the Global column's editor.
+void TestKcPlayerSettingsDialog::hotkeyCellsAreWhole()
+{
+    KcHotkeyManager *hotkeys = KcHotkeyManager::instance();
+    if (hotkeys->count() == 0)
+        hotkeys->addGroup(QStringLiteral("Player"))->addHotkey(QStringLiteral("Play"));
+    KcPlayerSettingsDialog dialog;
+    dialog.setCurrentPage(4);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *view = child<QTreeView>(dialog, "treeViewHotkeys");
+    QHeaderView *header = view->header();
+    for (int column = 1; column < 4; ++column)
+        QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                     view->viewport()->width(),
+                 qPrintable(QString::number(column)));
+    view->edit(view->model()->index(0, 3, view->model()->index(0, 0)));
+    auto *editor = view->viewport()->findChild<KcHotkeyEditWidget *>();
+    QVERIFY(editor);
+    const QRect cross(editor->mapTo(view->viewport(), editor->clearButtonRect().topLeft()),
+                      editor->clearButtonRect().size());
+    QVERIFY(view->viewport()->rect().contains(cross));
 }
 
 void TestKcPlayerSettingsDialog::templateButtonsEditTheirLines_data()

@@ -1,11 +1,12 @@
-// The playlist tab bar: the visible range, the menu's states and actions,
-// and unnamed playlists.
+// The playlist tab bar: the visible range, whole names while they fit, the
+// menu's states and actions, and unnamed playlists.
 #include "tests/fixtures/kctesttime.h"
 #include "widgets/kctabwidget.h"
 
 #include "common/kcmodalboxrecorder.h"
 
 #include "skins/kcadvancedimage.h"
+#include "skins/kccoloredfont.h"
 #include "skins/kcskinelement.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
@@ -82,6 +83,46 @@ private Q_SLOTS:
         QVERIFY(bar.visibleRange(&first, &shown));
         QCOMPARE(first, 0);
         QCOMPARE(shown, count);
+    }
+
+    // A name wider than its tab picture shows whole while the row has room
+    // for every name; with more tabs than that the pictures keep their width.
+    void namesShowWholeWhileTheyFit()
+    {
+        auto element = tabElement(40, 0);
+        KcTabWidget bar;
+        bar.setSkinElement(element.get());
+        const QString name = QStringLiteral("Summer songs");
+        const int advance = QFontMetrics(KcColoredFont(QString())).horizontalAdvance(name);
+        QVERIFY(advance > 40);
+        // The columns the name's pixels take: those that differ from the tab
+        // named by a space.
+        const auto textColumns = [&bar](const QString &first) {
+            bar.setData({{1, QStringLiteral(" ")}, {2, QStringLiteral("Road trip")}});
+            const QImage blank = bar.grab().toImage();
+            bar.setData({{1, first}, {2, QStringLiteral("Road trip")}});
+            const QImage named = bar.grab().toImage();
+            int left = named.width();
+            int right = -1;
+            for (int x = 0; x < named.width() && bar.tabAt(QPoint(x, 5)) != 2; ++x) {
+                for (int y = 0; y < named.height(); ++y) {
+                    if (named.pixel(x, y) != blank.pixel(x, y)) {
+                        left = std::min(left, x);
+                        right = x;
+                    }
+                }
+            }
+            return right - left + 1;
+        };
+        QVERIFY2(textColumns(name) >= advance - 2, qPrintable(QString::number(textColumns(name))));
+        QCOMPARE(bar.tabAt(QPoint(advance - 1, 5)), ulong(1));
+
+        QMap<ulong, QString> many;
+        for (ulong id = 1; id <= 10; ++id)
+            many.insert(id, name);
+        bar.setData(many);
+        QCOMPARE(bar.tabAt(QPoint(39, 5)), ulong(1));
+        QCOMPARE(bar.tabAt(QPoint(40, 5)), ulong(2));
     }
 
     void firstVisibleIsClampedAfterAShorterTable()

@@ -1105,18 +1105,23 @@ private Q_SLOTS:
         QCOMPARE(engine->state(), int(StatePlaying));
     }
 
-    // An address handed over (a second start) or on the command line is a
-    // station of the selected playlist, as Add station makes it.
+    // An address handed over (a second start) or on the command line opens
+    // as a file does: a station of the open action's new playlist, played.
     void anAddressIsOpenedAsAStation()
     {
         load({{file("a.mp3")}});
         QSignalSpy errors(core, &KcCoreEngine::signalError);
         openPaths({QStringLiteral("http://radio.example/stream")});
         QCOMPARE(errors.size(), 0);
-        QCOMPARE(manager->itemCount(stored->playlistId), 2);
-        const Item station = manager->item(stored->playlistId, 1);
+        QCOMPARE(manager->itemCount(stored->playlistId), 1);
+        const ulong opened = manager->playlists().lastKey();
+        QVERIFY(opened != stored->playlistId);
+        QCOMPARE(manager->activePlaylist(), opened);
+        QCOMPARE(manager->itemCount(opened), 1);
+        const Item station = manager->item(opened, 0);
         QCOMPARE(station->file(), QStringLiteral("http://radio.example/stream"));
         QCOMPARE(int(station->type()), int(TrackTypeStream));
+        QTRY_VERIFY(calls({"open"}).contains(QStringLiteral("open(http://radio.example/stream)")));
     }
 
     void theSameStreamTitleIsTakenOnce()

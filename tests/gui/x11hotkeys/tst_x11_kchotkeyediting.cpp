@@ -2,7 +2,8 @@
 // hot keys in force: the key editor takes a combination an action has
 // grabbed (and that action does not run), and a global key moved to another
 // action fires for the new owner at once, pressed while a window of another
-// client has the focus.
+// client has the focus. A key without a modifier is refused as a global key,
+// but for function and media keys.
 #include "common/kcmodalboxrecorder.h"
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void editorTakesAGrabbedKey();
     void movedKeyFiresAtOnce_data();
     void movedKeyFiresAtOnce();
+    void plainGlobalKeyIsRefused_data();
+    void plainGlobalKeyIsRefused();
 };
 
 void TestX11KcHotkeyEditing::initTestCase()
@@ -149,6 +153,59 @@ void TestX11KcHotkeyEditing::movedKeyFiresAtOnce()
     pressAndMark();
     QCOMPARE(newOwner.size(), 1);
     QCOMPARE(oldOwner.size(), 0);
+}
+
+void TestX11KcHotkeyEditing::plainGlobalKeyIsRefused_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QKeySequence>("taken"); // empty: refused
+    QTest::newRow("BackSpace") << QStringLiteral("BackSpace") << QKeySequence();
+    QTest::newRow("letter") << QStringLiteral("a") << QKeySequence();
+    QTest::newRow("shifted digit") << QStringLiteral("shift+1") << QKeySequence();
+    QTest::newRow("Return") << QStringLiteral("Return") << QKeySequence();
+    QTest::newRow("space") << QStringLiteral("space") << QKeySequence();
+    QTest::newRow("arrow") << QStringLiteral("Left") << QKeySequence();
+    QTest::newRow("function key") << QStringLiteral("F7") << QKeySequence(Qt::Key_F7);
+    QTest::newRow("media key") << QStringLiteral("XF86AudioPlay") << QKeySequence(Qt::Key_MediaPlay);
+    QTest::newRow("with Ctrl") << QStringLiteral("ctrl+BackSpace")
+                               << QKeySequence(Qt::CTRL | Qt::Key_Backspace);
+    QTest::newRow("with Alt") << QStringLiteral("alt+a") << QKeySequence(Qt::ALT | Qt::Key_A);
+}
+
+void TestX11KcHotkeyEditing::plainGlobalKeyIsRefused()
+{
+    QFETCH(QString, pressed);
+    QFETCH(QKeySequence, taken);
+    KcHotkeyModel model;
+    KcHotkeyDelegate delegate;
+    QTreeView view;
+    view.setModel(&model);
+    view.setItemDelegate(&delegate);
+    view.expandAll();
+    view.resize(500, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kctest::waitMs(20000)));
+    xdotool({"windowactivate", "--sync", QString::number(view.winId())});
+    QVERIFY(QTest::qWaitForWindowActive(&view, kctest::waitMs(20000)));
+
+    const QModelIndex stopGlobal = model.index(1, 3, model.index(0, 0));
+    const QKeySequence before = stopGlobal.data(KcHotkeyModel::KeyRole).value<QKeySequence>();
+    view.edit(stopGlobal);
+    QPointer<KcHotkeyEditWidget> editor = view.viewport()->findChild<KcHotkeyEditWidget *>();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->hasFocus());
+    xdotool({"key", pressed});
+    if (taken.isEmpty()) {
+        // The editor says why and stays open; the cell keeps its key.
+        QTRY_COMPARE(editor->text(), QStringLiteral("Add Ctrl or Alt"));
+        QVERIFY(!editor->toolTip().isEmpty());
+        QCOMPARE(stopGlobal.data(KcHotkeyModel::KeyRole).value<QKeySequence>(), before);
+        Q_EMIT delegate.closeEditor(editor);
+    } else {
+        QTRY_COMPARE(stopGlobal.data(KcHotkeyModel::KeyRole).value<QKeySequence>(), taken);
+        QTRY_VERIFY(!editor);
+    }
+    KcHotkeyManager::instance()->cancelChanges();
 }
 
 QTEST_MAIN(TestX11KcHotkeyEditing)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -41,6 +42,13 @@ private Q_SLOTS:
     // A log that ends inside a line (a killed writer) gets the next start's
     // lines on lines of their own.
     void eachStartBeginsOnALineOfItsOwn();
+    // A long run that logs a lot keeps the log and its one older copy under
+    // the limit each, the newest lines in the log; a warning repeated over
+    // and over is written once, with the number of repeats left out.
+    void aLongNoisyRunStaysBounded();
+    // A second process's logger, sharing the file, follows it once the first
+    // one has renamed it.
+    void aSharedLogIsFollowedAfterItsRenaming();
 };
 
 void TestKcLogger::warningsAndErrorsOfQtReachTheLogFile()
@@ -128,6 +136,63 @@ void TestKcLogger::eachStartBeginsOnALineOfItsOwn()
     QVERIFY(logged.at(0).endsWith("Running with argu"));
     QVERIFY(logged.at(1).endsWith("] Starting Kestrella"));
     QVERIFY(logged.at(2).endsWith("] Running with arguments: kestrella"));
+}
+
+void TestKcLogger::aLongNoisyRunStaysBounded()
+{
+    const QString path = QDir::home().filePath(QStringLiteral("noisy.log"));
+    for (const QString &file : {path, path + ".1", path + ".2"})
+        QFile::remove(file);
+    const qint64 limit = 64 * 1024;
+    QVERIFY(KcLogger::open("general", path, limit));
+    const QString filler(60, QLatin1Char('x'));
+    for (int line = 0; line < 20000; ++line) {
+        KcLogger::info("general", QStringLiteral("line %1 %2").arg(line).arg(filler));
+        if (line % 200 == 0) {
+            for (int repeat = 0; repeat < 500; ++repeat)
+                KcLogger::warning("general", QStringLiteral("repeated %1").arg(line));
+        }
+    }
+    KcLogger::close("general");
+
+    QVERIFY(QFileInfo(path).size() <= limit);
+    QVERIFY(QFileInfo(path + ".1").size() <= limit);
+    QVERIFY(QFileInfo(path + ".1").size() > limit / 2);
+    QVERIFY(!QFile::exists(path + ".2"));
+    const QList<QByteArray> newest = lines(path);
+    QVERIFY(newest.last().endsWith("line 19999 " + filler.toLatin1()));
+    // Each file begins on a whole line and holds whole lines only.
+    const QRegularExpression whole(
+        QStringLiteral("^\\[[^]]+\\] \\[general\\] \\[(info|warning)\\] "
+                       "(line \\d+ x{60}|repeated \\d+|Skipped 499 duplicate messages..)$"));
+    QList<QByteArray> both = lines(path + ".1") + newest;
+    for (const QByteArray &line : std::as_const(both))
+        QVERIFY2(whole.match(QString::fromUtf8(line)).hasMatch(), line.constData());
+    // The burst at line 19800, in the newest lines of the two files: once,
+    // and counted.
+    const auto burst = [](const QByteArray &line) { return line.endsWith("] repeated 19800"); };
+    QCOMPARE(std::count_if(both.cbegin(), both.cend(), burst), 1);
+    const qsizetype repeated = std::find_if(both.cbegin(), both.cend(), burst) - both.cbegin();
+    QVERIFY(both.at(repeated + 1).endsWith("Skipped 499 duplicate messages.."));
+}
+
+void TestKcLogger::aSharedLogIsFollowedAfterItsRenaming()
+{
+    const QString path = QDir::home().filePath(QStringLiteral("shared.log"));
+    for (const QString &file : {path, path + ".1"})
+        QFile::remove(file);
+    QVERIFY(KcLogger::open("first", path, 4096));
+    QVERIFY(KcLogger::open("second", path, 4096));
+    const QString filler(60, QLatin1Char('x'));
+    // The first fills the file past its limit and renames it.
+    for (int line = 0; line < 100; ++line)
+        KcLogger::info("first", QStringLiteral("first %1 %2").arg(line).arg(filler));
+    QVERIFY(QFile::exists(path + ".1"));
+    KcLogger::info("second", "second after the renaming");
+    KcLogger::close("first");
+    KcLogger::close("second");
+    QVERIFY(lines(path).last().endsWith("] second after the renaming"));
+    QVERIFY(QFileInfo(path).size() <= 4096);
 }
 
 QTEST_GUILESS_MAIN(TestKcLogger)

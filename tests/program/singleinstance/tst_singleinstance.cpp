@@ -6,12 +6,16 @@
 // too long for a socket address and a stranger serving a socket never make a
 // second player, nor hand a path to the stranger.
 // A path on a mount that never answers holds neither the player nor its quit,
-// and what a second start cannot open is told as at the first start.
+// and what a second start cannot open is told as at the first start. A
+// station's address plays as a file does, from the command line and from a
+// second start.
+#include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kcdeadmount.h"
 #include "tests/fixtures/kcstranger.h"
 #include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/playerrunner.h"
 #include "tests/fixtures/programfolder.h"
+#include "tests/platform/net/icytestserver.h"
 
 #include <QtTest>
 
@@ -56,6 +60,8 @@ private Q_SLOTS:
     void anInstanceThatDoesNotAnswerIsReported();
     void aPathOnADeadMountHoldsNothing();
     void whatASecondStartCannotOpenIsTold();
+    void anAddressPlaysAsAFileDoes_data();
+    void anAddressPlaysAsAFileDoes();
 };
 
 namespace
@@ -311,8 +317,8 @@ void TestSingleInstance::aPathOnADeadMountHoldsNothing()
 }
 
 // A file that names nothing and an address, handed to a running player: the
-// missing file is named as at the first start, the address becomes a
-// station of the selected playlist.
+// missing file is named as at the first start, the address is opened as a
+// station.
 void TestSingleInstance::whatASecondStartCannotOpenIsTold()
 {
     ProgramFolder folder;
@@ -333,6 +339,49 @@ void TestSingleInstance::whatASecondStartCannotOpenIsTold()
                  },
                  60000),
              output.constData());
+    QCOMPARE(folder.quit(60000), 0);
+}
+
+void TestSingleInstance::anAddressPlaysAsAFileDoes_data()
+{
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("command line") << false;
+    QTest::newRow("second start") << true;
+}
+
+// A station on 127.0.0.1 named on the command line, or handed to a running
+// player, opens into a new "Temp" playlist and plays: the silent device
+// hears it.
+void TestSingleInstance::anAddressPlaysAsAFileDoes()
+{
+    QFETCH(bool, handedOver);
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("tone.mp2"));
+    QProcess ffmpeg;
+    QStringList arguments{
+        "-v",  "error", "-f",   "lavfi", "-i",   "sine=frequency=440:sample_rate=44100:duration=20",
+        "-ac", "2",     "-c:a", "mp2",   "-b:a", "128k",
+        "-f",  "mp2"};
+    ffmpeg.start(QStringLiteral("ffmpeg"), arguments << tone);
+    QVERIFY(ffmpeg.waitForFinished(kctest::waitMs(60000)));
+    QCOMPARE(ffmpeg.exitCode(), 0);
+    QFile file(tone);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    IcyTestServer station(file.readAll());
+    const QString address = QString::fromLatin1(station.url("/stream"));
+
+    ProgramFolder folder;
+    QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so")}));
+    QVERIFY(folder.start(handedOver ? QStringList() : QStringList{address}));
+    QVERIFY(folder.waitFor([&] { return folder.logText().contains(InterfaceBuilt); }, 60000));
+    if (handedOver) {
+        QByteArray printed;
+        QVERIFY2(handOver(folder, {address}, printed), printed.constData());
+    }
+    QVERIFY2(folder.waitFor([&] { return QFile(folder.path(QStringLiteral("tap.wav"))).size() > 44 + 8000; },
+                            90000),
+             folder.logText().constData());
+    QVERIFY(station.connectionsTotal() > 0);
     QCOMPARE(folder.quit(60000), 0);
 }
 

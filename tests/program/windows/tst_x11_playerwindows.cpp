@@ -7,7 +7,9 @@
 // shape on the screen when dragged into a corner, and stacks anew for a skin
 // of other sizes; settings of an older version without the group's relations,
 // and a playlist docked again under the equalizer, keep the group whole; a
-// work area that shrinks under the group brings it back whole.
+// work area that shrinks under the group brings it back whole. Of the windows
+// the window manager lists, none that the user cannot see is offered in the
+// task list or to Alt+Tab, nor is active after the tray brought them back.
 #include "common/kcxmlserializer.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
@@ -173,6 +175,28 @@ class TestX11PlayerWindows : public QObject
                 return id;
         }
         return QString();
+    }
+
+    // The windows of the player that the window manager lists as its
+    // clients and offers the user (no skip-taskbar state), by geometry.
+    QList<Window> offeredWindows()
+    {
+        const QString pid = QString::number(folder.player()->processId());
+        const QString list =
+            runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+        QList<Window> offered;
+        static const QRegularExpression ids(QStringLiteral("0x[0-9a-f]+"));
+        for (auto match = ids.globalMatch(list.section(QLatin1Char('#'), 1)); match.hasNext();) {
+            const QString id = match.next().captured();
+            const QString properties =
+                runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID"),
+                                                  QStringLiteral("_NET_WM_STATE")});
+            if (!properties.contains(QStringLiteral("_NET_WM_PID(CARDINAL) = ") + pid) ||
+                properties.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+                continue;
+            offered << Window{id, windowGeometry(id)};
+        }
+        return offered;
     }
 
     // The tray host of a test function; false when it cannot run.
@@ -342,6 +366,48 @@ private Q_SLOTS:
         QCOMPARE(folder.quit(20000), 0);
         QVERIFY2(restartShown(tray), "the next start does not show the player");
         QCOMPARE(onScreen(), before);
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+    // The window manager lists the player's windows; those it offers in the
+    // task list and to Alt+Tab are all windows the user sees, also after the
+    // tray brought them back, and the active window is never the hidden one.
+    void noInvisibleWindowIsOffered()
+    {
+        if (!startTrayHost())
+            QSKIP("trayer, the tray host, cannot run here");
+        QVERIFY(startShown(true));
+        parkPointer();
+        QVERIFY(!namedWindow(1).isEmpty());
+        // As xprop writes it.
+        const QString hidden = QStringLiteral("0x%1").arg(namedWindow(1).toULongLong(), 0, 16);
+        const auto visibleOnly = [&] {
+            for (const Window &window : offeredWindows()) {
+                if (window.id == hidden || window.geometry.width() < 2 || window.geometry.height() < 2)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(visibleOnly());
+        const auto active = [] {
+            return QStringLiteral("0x%1").arg(
+                runTool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})
+                    .trimmed()
+                    .toULongLong(),
+                0, 16);
+        };
+        for (int round = 0; round < 2; ++round) {
+            act(TrayClick);
+            QVERIFY(folder.waitFor([this] { return onScreen().isEmpty(); }, 10000));
+            act(TrayClick);
+            QVERIFY(folder.waitFor([this] { return onScreen().size() == 3; }, 10000));
+            QTest::qWait(500);
+            QVERIFY(visibleOnly());
+            QVERIFY2(active() != hidden, qPrintable(active()));
+            xdotool({QStringLiteral("key"), QStringLiteral("alt+Tab")});
+            QTest::qWait(500);
+            QVERIFY2(active() != hidden, qPrintable(active()));
+        }
         QCOMPARE(folder.quit(20000), 0);
     }
 
@@ -544,7 +610,8 @@ private Q_SLOTS:
     // The group in the bottom-right corner, then the work area shrinks from
     // 1280 x 1024 to 1024 x 768 (a window reserves the screen's right and
     // bottom edges, as a panel does): the group comes back whole into the
-    // corner of what is left, while the player runs.
+    // corner of what is left, while the player runs; and so again after each
+    // of eight pairs of changes in a row that narrow it further.
     void aSmallerWorkAreaBringsTheGroupBack()
     {
         QVERIFY(startShown(false));
@@ -576,13 +643,27 @@ private Q_SLOTS:
                 return !id.isEmpty();
             },
             10000));
-        runTool(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STRUT"),
-                 QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT"),
-                 QStringLiteral("0,256,0,256")});
+        // Right and bottom reserved.
+        const auto reserve = [&](int right, int bottom) {
+            runTool(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STRUT"),
+                     QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT"),
+                     QStringLiteral("0,%1,0,%2").arg(right).arg(bottom)});
+        };
+        reserve(256, 256);
         QVERIFY2(folder.waitFor([&] { return inCorner(QPoint(1023, 767)); }, 10000),
                  qPrintable(describe(onScreen())));
-        QVERIFY2(dragGroup(QPoint(-100, -100)), "the group does not move as one after it came back");
+        // The work area narrows twice in a row, again and again, while the
+        // window manager still confirms the moves of the change before.
+        for (int step = 1; step <= 8; ++step) {
+            const int right = 256 + 40 * step;
+            const int bottom = 256 + 24 * step;
+            reserve(right - 20, bottom - 12);
+            reserve(right, bottom);
+            QVERIFY2(folder.waitFor([&] { return inCorner(QPoint(1279 - right, 1023 - bottom)); }, 10000),
+                     qPrintable(QStringLiteral("step %1: ").arg(step) + describe(onScreen())));
+        }
+        QVERIFY2(dragGroup(QPoint(-150, 0)), "the group does not move as one after it came back");
         QCOMPARE(folder.quit(20000), 0);
     }
 };

@@ -430,7 +430,8 @@ private Q_SLOTS:
         QVERIFY(formats.contains(QStringLiteral("text/uri-list")));
         QCOMPARE(marker, QByteArray("1"));
         QCOMPARE(proposed, Qt::CopyAction);
-        QVERIFY(offered & Qt::CopyAction);
+        // Copy alone: a file manager told Move would take the file away.
+        QCOMPARE(offered, Qt::DropActions(Qt::CopyAction));
         QCOMPARE(urls.size(), 2);
         QVERIFY(urls[0].toLocalFile().endsWith(QStringLiteral("-d.mp3")));
         QVERIFY(urls[1].toLocalFile().endsWith(QStringLiteral("-b.mp3")));
