@@ -130,7 +130,8 @@ void TestKcSingleApplication::aStrangerAtTheSocketGetsNothing()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                            "^KcSingleApplication::sendMessage: .* is served by user 65534, "
                                            "not by this user; nothing sent$")));
-    QVERIFY(!app.sendMessage(QStringLiteral("open\n/home/someone/private.mp3"), kctest::waitMs(5000)));
+    QCOMPARE(app.sendMessage(QStringLiteral("open\n/home/someone/private.mp3"), kctest::waitMs(5000)),
+             KcSingleApplication::Delivery::NoAnswer);
     QCOMPARE(stranger.received(), 0);
 }
 

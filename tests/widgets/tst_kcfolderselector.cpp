@@ -2,6 +2,7 @@
 // a/b/c, a/x and .hidden in a temporary folder, and over folders that never
 // answer.
 #include "common/kcfilesystempool.h"
+#include "common/kcplaintext.h"
 #include "tests/fixtures/kctesttime.h"
 #include "widgets/kcdirmodelconcurenthelper.h"
 #include "widgets/kcdirmodelitem.h"
@@ -506,9 +507,11 @@ private Q_SLOTS:
         field->setText(silent);
         ok->click();
         QCOMPARE(selector.result(), int(QDialog::Rejected));
-        QCOMPARE(QToolTip::text(),
-                 QStringLiteral("\"%1\" has not answered yet; tick the folders to add, or type another path")
-                     .arg(silent));
+        QCOMPARE(
+            QToolTip::text(),
+            kcplaintext::toolTip(
+                QStringLiteral("\"%1\" has not answered yet; tick the folders to add, or type another path")
+                    .arg(silent)));
         field->setText(path("a/x"));
         QTRY_VERIFY_WITH_TIMEOUT(!selector.selectedPaths().isEmpty(), kctest::waitMs(30000));
         ok->click();

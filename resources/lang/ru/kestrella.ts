@@ -426,10 +426,6 @@
             <numerusform>Пропущено %n файлов, чей диск или сетевой ресурс не отвечает, первый %1</numerusform>
         </translation>
     </message>
-    <message>
-        <source>Cannot open %1: the station cannot be added</source>
-        <translation>Не удалось открыть %1: станцию нельзя добавить</translation>
-    </message>
     <message numerus="yes">
         <source>Cannot open %1: its disk or network share does not answer</source>
         <translation>
@@ -444,10 +440,6 @@
     <message>
         <source>Fatal error</source>
         <translation>Критическая ошибка</translation>
-    </message>
-    <message>
-        <source>The database &quot;%1&quot; cannot be written: the file or its folder is read-only. Kestrella does not change the permissions of your files; make them writable and start it again.</source>
-        <translation>Невозможно записать базу данных «%1»: файл или его папка доступны только для чтения. Kestrella не меняет права доступа к вашим файлам; разрешите запись и запустите программу снова.</translation>
     </message>
     <message>
         <source>The database &quot;%1&quot; cannot be opened: %2</source>
@@ -474,20 +466,44 @@ Start with an empty library? The damaged file is kept as &quot;%2&quot;.</source
 Начать с пустой фонотекой? Повреждённый файл сохранён как «%2».</translation>
     </message>
     <message>
-        <source>The database &quot;%1&quot; is damaged and could not be replaced by the rebuilt one.</source>
-        <translation>База данных «%1» повреждена, и заменить её восстановленной не удалось.</translation>
-    </message>
-    <message>
         <source>Kestrella starts with an empty library. The damaged file is kept as &quot;%1&quot;.</source>
         <translation>Kestrella начинает работу с пустой фонотекой. Повреждённый файл сохранён как «%1».</translation>
     </message>
     <message>
-        <source>The database of the library and the playlists was damaged. Kestrella rebuilt it from what could still be read: %1 records were kept and about %2 were lost.
-
-The damaged file is kept as &quot;%3&quot;.</source>
-        <translation>База данных фонотеки и плейлистов была повреждена. Kestrella восстановила её из того, что ещё удалось прочитать: сохранено записей — %1, потеряно примерно %2.
-
-Повреждённый файл сохранён как «%3».</translation>
+        <source>The database &quot;%1&quot; cannot be written: the file or its folder is read-only. Kestrella does not make your files writable; make them writable and start it again.</source>
+        <translation>Невозможно записать базу данных «%1»: файл или его папка доступны только для чтения. Kestrella не делает ваши файлы доступными для записи; разрешите запись и запустите программу снова.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is damaged and could not be rebuilt: the disk is too full. Kestrella needs about %2 MB free in &quot;%3&quot; to keep a copy of the damaged file and build a sound one. Nothing was changed; free some room and start Kestrella again.</source>
+        <translation>База данных «%1» повреждена, и восстановить её не удалось: диск переполнен. Чтобы сохранить копию повреждённого файла и собрать исправный, Kestrella нужно около %2 МБ свободного места в «%3». Ничего не изменено; освободите место и запустите Kestrella снова.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is damaged and could not be rebuilt. Nothing was changed.</source>
+        <translation>База данных «%1» повреждена, и восстановить её не удалось. Ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The database of the library and the playlists was damaged. Kestrella rebuilt it from what could still be read: %1 tracks and %2 playlist entries were kept, and nothing was lost.</source>
+        <translation>База данных фонотеки и плейлистов была повреждена. Kestrella восстановила её из того, что ещё удалось прочитать: сохранено треков — %1, записей плейлистов — %2, ничего не потеряно.</translation>
+    </message>
+    <message>
+        <source>The database of the library and the playlists was damaged. Kestrella rebuilt it from what could still be read: %1 tracks and %2 playlist entries were kept, and about %3 tracks and %4 playlist entries were lost.</source>
+        <translation>База данных фонотеки и плейлистов была повреждена. Kestrella восстановила её из того, что ещё удалось прочитать: сохранено треков — %1, записей плейлистов — %2; потеряно примерно треков — %3, записей плейлистов — %4.</translation>
+    </message>
+    <message>
+        <source>%1 entries whose place in a playlist could not be read are in the playlist &quot;%2&quot;.</source>
+        <translation>Записи, место которых в плейлисте прочитать не удалось (%1), находятся в плейлисте «%2».</translation>
+    </message>
+    <message>
+        <source>The damaged file is kept as &quot;%1&quot;.</source>
+        <translation>Повреждённый файл сохранён как «%1».</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is damaged and could not be replaced by the rebuilt one. Nothing was changed.</source>
+        <translation>База данных «%1» повреждена, и заменить её восстановленной не удалось. Ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is damaged and could not be replaced by the rebuilt one. The damaged file is kept as &quot;%2&quot;.</source>
+        <translation>База данных «%1» повреждена, и заменить её восстановленной не удалось. Повреждённый файл сохранён как «%2».</translation>
     </message>
 </context>
 <context>
@@ -1166,6 +1182,17 @@ Are you sure you want to continue?</source>
     <message>
         <source>There is nothing to play in this playlist</source>
         <translation>В этом плейлисте нечего воспроизводить</translation>
+    </message>
+</context>
+<context>
+    <name>KcHotkeyEditWidget</name>
+    <message>
+        <source>Add Ctrl or Alt</source>
+        <translation>Добавьте Ctrl или Alt</translation>
+    </message>
+    <message>
+        <source>A global key without Ctrl, Alt or Super would be taken from every program; function and media keys may be used alone</source>
+        <translation>Глобальная клавиша без Ctrl, Alt или Super была бы отнята у всех программ; функциональные и мультимедийные клавиши можно использовать отдельно</translation>
     </message>
 </context>
 <context>
@@ -2474,6 +2501,13 @@ Are you sure you want to continue?</source>
     <message>
         <source>Saving items...</source>
         <translation>Сохранение плейлиста...</translation>
+    </message>
+</context>
+<context>
+    <name>playlist::KcPlaylistSalvage</name>
+    <message>
+        <source>Recovered</source>
+        <translation>Восстановленные</translation>
     </message>
 </context>
 <context>
