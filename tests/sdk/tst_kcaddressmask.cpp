@@ -35,7 +35,7 @@ void TestKcAddressMask::masked_data()
     QTest::newRow("local file") << "/music/a:b@c.mp3"
                                 << "/music/a:b@c.mp3";
     QTest::newRow("any scheme") << "song://x:y@z"
-                                   << "song://x:***@z";
+                                << "song://x:***@z";
 }
 
 void TestKcAddressMask::masked()
