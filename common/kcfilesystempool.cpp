@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <future>
 #include <memory>
 #include <thread>
 
@@ -25,26 +24,6 @@ void KcFileSystemPool::start(const QString &key, Job job)
     queue.push_back({key, std::move(mount), std::move(job)});
     spawnIfNeeded(Clock::now());
     wake.notify_all();
-}
-
-bool KcFileSystemPool::runWithin(const QString &key, Job job, std::chrono::milliseconds within)
-{
-    QString mount = KcMountTable::mountInProcess(key);
-    auto ended = std::make_shared<std::promise<void>>();
-    std::future<void> answer = ended->get_future();
-    {
-        std::lock_guard lock(mutex);
-        const auto now = Clock::now();
-        if (mountStalled(mount, now))
-            return false;
-        queue.push_back({key, std::move(mount), [job = std::move(job), ended] {
-                             job();
-                             ended->set_value();
-                         }});
-        spawnIfNeeded(now);
-        wake.notify_all();
-    }
-    return answer.wait_for(within) == std::future_status::ready;
 }
 
 bool KcFileSystemPool::mountStalled(const QString &mount, Clock::time_point now) const

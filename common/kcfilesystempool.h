@@ -57,13 +57,6 @@ public:
     // Runs job on a thread of the pool once no job of the same key runs,
     // after the jobs of that key asked for before it.
     void start(const QString &key, Job job);
-    // Runs job as start() does and waits for it on the calling thread (a
-    // worker's, never the GUI thread), for `within` at most. False when it
-    // did not end in time, left to end whenever its path answers, or when a
-    // job of its mount has stalled already: then it is not even queued, so
-    // that a dead mount is waited for once, not once per path. The job must
-    // own what it uses, as any job.
-    bool runWithin(const QString &key, Job job, std::chrono::milliseconds within);
     // Jobs queued or running, stalled ones included.
     int pendingJobs() const;
 

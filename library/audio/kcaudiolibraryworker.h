@@ -3,7 +3,6 @@
 
 #include "library/audio/kcadditionwriter.h"
 #include "library/audio/kchandovertarget.h"
-#include "library/audio/kcunansweredfiles.h"
 #include "library/db/kexdbexception.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
@@ -129,11 +128,6 @@ Q_SIGNALS:
     // (pictures, cue sheets, lists) are no failures. Sent before
     // additionFinished; not when nothing was read.
     void filesSkipped(int count, QString first, Qt::HANDLE threadId);
-    // count files of an addition did not answer within the path check's
-    // time (KcFileSystemPool::AnswerTime: their disk or network share
-    // stopped answering) and were passed over; first is the first of them.
-    // Sent before additionFinished.
-    void filesUnanswered(int count, QString first, Qt::HANDLE threadId);
     void saveFinished(Qt::HANDLE threadId);
     // The save job's tracks wait for the disk; the job tries again after a
     // growing pause until they are stored or it is stopped.
@@ -178,9 +172,9 @@ private:
     // One provider's pass over the files.
     void readWith(const Provider &provider, bool last, Reading &reading);
     // The readers ahead of a provider of single files over the files at
-    // reads; none when there are none. A reader passes over a file that
-    // does not answer (unansweredFiles).
-    std::unique_ptr<KcTrackReadAhead> startReadAhead(const Provider &provider, const QList<qsizetype> &reads);
+    // reads; none when there are none.
+    std::unique_ptr<KcTrackReadAhead> startReadAhead(const Provider &provider,
+                                                     const QList<qsizetype> &reads) const;
     // The tracks the provider made of the file at path (readAhead when it
     // reads ahead) that the addition keeps.
     sdk::library::audio::KdAudioTracks tracksOf(const Provider &provider, const QString &path, bool ahead,
@@ -192,8 +186,7 @@ private:
                 Reading &reading);
     // Readies tracks made on the job's threads for the library's thread.
     void prepareTracks(const sdk::library::audio::KdAudioTracks &made);
-    // Logs the files not read, and reports those named as audio and those
-    // that did not answer.
+    // Logs the files not read, and reports those named as audio.
     void reportUnread(const Reading &reading);
     // The indexes of the files a provider of single files reads in one pass
     // of readFiles, in order.
@@ -249,9 +242,6 @@ private:
     // wake; set and cleared by the job's thread.
     QMutex readAheadMutex;
     KcTrackReadAhead *currentReadAhead = nullptr;
-    // The files of an addition looked at before they are read, and those
-    // that did not answer; any of the addition's threads.
-    KcUnansweredFiles unansweredFiles;
 };
 
 } // namespace library::audio

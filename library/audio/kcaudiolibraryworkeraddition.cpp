@@ -12,7 +12,6 @@
 #include "library/audio/kcrefusalsummary.h"
 #include "library/audio/kctrackreadahead.h"
 #include "library/audio/kctrackrelations.h"
-#include "library/audio/kcunansweredfiles.h"
 #include "library/kclibrarylog.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
@@ -58,11 +57,8 @@ int readAheadThreads()
 void KcAudioLibraryWorker::addJob()
 {
     // Files named directly are offered only when they are regular files, as
-    // the files found in folders are; one that does not answer is passed
-    // over and told at the end.
-    files.removeIf([this](const QString &file) {
-        return unansweredFiles.look(file) != KcUnansweredFiles::Answer::File;
-    });
+    // the files found in folders are.
+    files.removeIf([](const QString &file) { return !KcLocalFileName::isFile(file); });
     if (!folders.isEmpty()) {
         Q_EMIT progress(100, 0, tr("Search for files..."), handle());
         try {
@@ -190,7 +186,7 @@ void KcAudioLibraryWorker::readWith(const Provider &provider, bool last, Reading
 }
 
 std::unique_ptr<KcTrackReadAhead> KcAudioLibraryWorker::startReadAhead(const Provider &provider,
-                                                                       const QList<qsizetype> &reads)
+                                                                       const QList<qsizetype> &reads) const
 {
     if (reads.isEmpty())
         return nullptr;
@@ -200,17 +196,12 @@ std::unique_ptr<KcTrackReadAhead> KcAudioLibraryWorker::startReadAhead(const Pro
         paths.append(QDir::toNativeSeparators(files.at(index)));
     // A reader takes no lock for the relations of the tracks it makes (the
     // job's thread shares them, see prepareTracks), and looks the tracks of
-    // a run of files up at once. It touches a file first on the file-system
-    // pool: one on a share that stopped answering holds a thread there, not
-    // the reader, and is passed over.
+    // a run of files up at once.
     return std::make_unique<KcTrackReadAhead>(
         paths,
-        [plugin = provider.plugin, name = provider.name, target = library,
-         unanswered = &unansweredFiles](const QString &path) {
+        [plugin = provider.plugin, name = provider.name, target = library](const QString &path) {
             const KcTrackRelations::Unshared unshared;
             KdAudioTracks made;
-            if (unanswered->look(path) != KcUnansweredFiles::Answer::File)
-                return made;
             guarded("createTracks", name, path, [&] { made = plugin->createTracks(path); });
             target->takeStored(&made);
             return made;
@@ -233,7 +224,7 @@ KdAudioTracks KcAudioLibraryWorker::tracksOf(const Provider &provider, const QSt
         KdAudioTracks made;
         if (ahead) {
             made = std::move(readAhead);
-        } else if (unansweredFiles.look(path) == KcUnansweredFiles::Answer::File) {
+        } else {
             guarded("createTracks", provider.name, path, [&] { made = provider.plugin->createTracks(path); });
             library->takeStored(&made);
         }
@@ -301,13 +292,11 @@ void KcAudioLibraryWorker::reportUnread(const Reading &reading)
     QSet<QString> audioSuffixes;
     for (const Provider &provider : std::as_const(providers))
         audioSuffixes.unite(QSet<QString>(provider.suffixes.cbegin(), provider.suffixes.cend()));
-    const QStringList silentList = unansweredFiles.files();
-    const QSet<QString> silent(silentList.cbegin(), silentList.cend());
     KcRefusalSummary unread;
     KcRefusalSummary failed;
     for (const QString &file : std::as_const(files)) {
         const QString path = QDir::toNativeSeparators(file);
-        if (reading.taken.contains(path) || reading.knownFiles.contains(path) || silent.contains(path))
+        if (reading.taken.contains(path) || reading.knownFiles.contains(path))
             continue;
         unread.add(path);
         if (audioSuffixes.contains(QFileInfo(path).suffix().toLower()))
@@ -326,18 +315,6 @@ void KcAudioLibraryWorker::reportUnread(const Reading &reading)
         qCDebug(lcLibrary).noquote() << notAdded;
     if (failed.count() && unread.count() < files.size())
         Q_EMIT filesSkipped(failed.count(), failed.firstName(), handle());
-    if (!silentList.isEmpty()) {
-        KcRefusalSummary unanswered;
-        for (const QString &path : silentList)
-            unanswered.add(path);
-        qCWarning(lcLibrary).noquote()
-            << QStringLiteral(
-                   "KcAudioLibraryWorker::readFiles: %1 files not added, their disk or network share "
-                   "does not answer: %2")
-                   .arg(unanswered.count())
-                   .arg(unanswered.names());
-        Q_EMIT filesUnanswered(unanswered.count(), silentList.first(), handle());
-    }
 }
 
 QList<qsizetype> KcAudioLibraryWorker::filesToRead(const Provider &provider, const QSet<QString> &known) const

@@ -12,7 +12,6 @@
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/blanktagreader.h"
 #include "tests/fixtures/fakepluginbase.h"
-#include "tests/fixtures/kcdeadmount.h"
 #include "tests/fixtures/kcfulldisk.h"
 #include "tests/fixtures/kctesttime.h"
 
@@ -845,43 +844,6 @@ private Q_SLOTS:
             QCOMPARE(told.first().at(0).toInt(), skipped);
             QCOMPARE(QFileInfo(told.first().at(1).toString()).fileName(), first);
         }
-    }
-
-    // Files of a share that stopped answering, in the middle of an
-    // addition: passed over and told once (the first after the path check's
-    // time, the others of that share at once, their look stuck in the
-    // kernel), and the files after them added in order.
-    void deadShareInTheMiddleOfAnAddition()
-    {
-        const QString dead = KcDeadMount::insidePath();
-        if (dead.isEmpty()) {
-            KcDeadMount mount;
-            if (!mount.isValid())
-                QSKIP(qPrintable(QStringLiteral("no dead mount here: ") + mount.error()));
-            QByteArray output;
-            QVERIFY2(mount.runInside(QTest::currentTestFunction(), kJobWaitMs, &output), output.constData());
-            return;
-        }
-        FakeProvider ape({QStringLiteral("*.ape")});
-        use({&ape});
-        QStringList names;
-        for (int i = 0; i < 30; ++i)
-            names.append(QStringLiteral("%1.ape").arg(i, 2, 10, QLatin1Char('0')));
-        const QStringList alive = makeFiles(QStringLiteral("alive"), names);
-        QStringList silent;
-        for (int i = 0; i < 8; ++i)
-            silent.append(dead + QStringLiteral("/%1.ape").arg(i));
-        QSignalSpy told(library->skippedFiles(), &KcSkippedFiles::filesUnanswered);
-        QSignalSpy skipped(library->skippedFiles(), &KcSkippedFiles::filesSkipped);
-        const KdAudioTracks tracks = addAndWait(alive.mid(0, 20) + silent + alive.mid(20));
-        QStringList added;
-        for (const QSharedPointer<KiAudioTrack> &track : tracks)
-            added.append(track->file());
-        QCOMPARE(added, alive);
-        QCOMPARE(told.count(), 1);
-        QCOMPARE(told.first().at(0).toInt(), silent.size());
-        QCOMPARE(told.first().at(1).toString(), silent.first());
-        QCOMPARE(skipped.count(), 0);
     }
 
     // A link back to an enclosing folder is searched once; links to a file
