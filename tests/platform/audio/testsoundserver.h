@@ -2,32 +2,45 @@
 #define TESTSOUNDSERVER_H
 
 // A sound server that can end and come back, for SDL's disk driver: SDL
-// writes into a FIFO (SDL_DISKAUDIOFILE) that this reads on a thread of its
-// own while open. Once closed, SDL's writes fail and SDL disables the
-// device, as it does when a sound server ends; the test must ignore SIGPIPE.
-// open() and close() from one thread.
+// writes into a FIFO "device" in the given folder, which this reads on a
+// thread of its own while open. Once closed, SDL's writes fail and SDL
+// disables the device, as it does when a sound server ends, and SDL is
+// pointed at a device that cannot be opened until the server opens again.
+// Writes to the FIFO nobody reads fail instead of ending the process
+// (SIGPIPE is ignored). open() and close() from one thread.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestSoundServer
 {
 public:
-    explicit TestSoundServer(QByteArray fifo) : m_path(std::move(fifo)) {}
+    explicit TestSoundServer(const QString &folder)
+        : m_path(QFile::encodeName(QDir(folder).filePath("device"))),
+          m_gone(QFile::encodeName(QDir(folder).filePath("gone/device")))
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        ::mkfifo(m_path.constData(), 0600);
+    }
     ~TestSoundServer() { close(); }
 
-    // Starts reading; false when the FIFO cannot be opened.
+    // Starts reading and points SDL at the FIFO; false when it cannot be opened.
     bool open()
     {
         m_fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
         if (m_fd < 0)
             return false;
+        qputenv("SDL_DISKAUDIOFILE", m_path);
         m_stop = false;
         m_thread = std::thread([this] {
             char buffer[16384];
@@ -50,12 +63,14 @@ public:
         m_thread.join();
         ::close(m_fd);
         m_fd = -1;
+        qputenv("SDL_DISKAUDIOFILE", m_gone);
     }
     // Bytes read since the object was made.
     qint64 bytes() const { return m_bytes; }
 
 private:
     QByteArray m_path;
+    QByteArray m_gone;
     int m_fd = -1;
     std::atomic<bool> m_stop{false};
     std::atomic<qint64> m_bytes{0};

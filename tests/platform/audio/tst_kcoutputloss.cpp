@@ -11,10 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/stat.h>
-
 class TestKcOutputLoss : public QObject
 {
     Q_OBJECT
@@ -25,16 +21,11 @@ private Q_SLOTS:
 
 void TestKcOutputLoss::lostDeviceOpensAgainWhenItReturns()
 {
-    // A write to a FIFO nobody reads fails instead of ending the process.
-    std::signal(SIGPIPE, SIG_IGN);
     QTemporaryDir dir;
     const QString file = dir.filePath("long.wav");
     QVERIFY(writeTestWav(file, 30.0));
-    const QByteArray fifo = QFile::encodeName(dir.filePath("device"));
-    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
-    TestSoundServer server(fifo);
+    TestSoundServer server(dir.path());
     QVERIFY(server.open());
-    qputenv("SDL_DISKAUDIOFILE", fifo);
 
     QVERIFY(!kcOutputLost());
     QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_INIT);
@@ -55,14 +46,12 @@ void TestKcOutputLoss::lostDeviceOpensAgainWhenItReturns()
     QCOMPARE(BASS_ErrorGetCode(), BASS_OK);
 
     // Still away: the device does not open, and stays lost.
-    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir.filePath("gone/device")));
     QVERIFY(!kcReopenOutput());
     QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_DRIVER);
     QVERIFY(kcOutputLost());
 
     // Back: the stream goes on from where it was, heard again.
     QVERIFY(server.open());
-    qputenv("SDL_DISKAUDIOFILE", fifo);
     const double before = position();
     QVERIFY(kcReopenOutput());
     QVERIFY(!kcOutputLost());

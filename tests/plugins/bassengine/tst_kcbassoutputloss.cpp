@@ -13,10 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/stat.h>
-
 class TestKcBassOutputLoss : public QObject
 {
     Q_OBJECT
@@ -27,16 +23,12 @@ private Q_SLOTS:
 
 void TestKcBassOutputLoss::lossToldOnceAndPlayOpensTheDeviceAgain()
 {
-    std::signal(SIGPIPE, SIG_IGN);
     registerSoundEngineMetaTypes();
     QTemporaryDir dir;
     const QString file = dir.filePath("long.wav");
     QVERIFY(writeTestWav(file, 30.0));
-    const QByteArray fifo = QFile::encodeName(dir.filePath("device"));
-    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
-    TestSoundServer server(fifo);
+    TestSoundServer server(dir.path());
     QVERIFY(server.open());
-    qputenv("SDL_DISKAUDIOFILE", fifo);
 
     QPluginLoader loader(kctree::bin("/plugins/bassengine.so"));
     auto *engine = dynamic_cast<KaSoundEnginePlugin *>(loader.instance());
@@ -66,14 +58,12 @@ void TestKcBassOutputLoss::lossToldOnceAndPlayOpensTheDeviceAgain()
     QCOMPARE(errors.count(), 0);
 
     // Play while the server is still away says so again, and plays nothing.
-    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir.filePath("gone/device")));
     QVERIFY(!openAndPlay());
     QCOMPARE(lost.count(), 2);
     QCOMPARE(lost.last().first().toString(), QStringLiteral("The sound device \"Default\" cannot be opened"));
 
     // Back: the next Play is heard.
     QVERIFY(server.open());
-    qputenv("SDL_DISKAUDIOFILE", fifo);
     QVERIFY(openAndPlay());
     QCOMPARE(engine->state(), int(StatePlaying));
     const qint64 heard = server.bytes();
