@@ -130,7 +130,7 @@ public:
     // move it on its own: the window then stands apart from its master while
     // the toolkit believes it where the window manager said, and the next
     // press on the master would leave it behind. Given the window manager's
-    // word on where shown docked window stands (a spontaneous move, not
+    // word on where a shown docked window stands (a spontaneous move, not
     // while the user drags it), asks again for its docked place when that
     // differs; a few times per place, so that a window manager that keeps
     // it elsewhere is not asked for ever. True when it asked.
