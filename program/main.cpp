@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
 
     KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log", LogSizeLimit);
     KcLogger::captureQtMessages(GeneralLog);
-    KcLogger::info(GeneralLog, QStringLiteral("Starting ") + ApplicationName);
+    qCDebug(lcProgram).noquote() << "Starting" << ApplicationName;
 
     KcKestrellaApplication app(ApplicationName, argc, argv);
     if (app.isRunning()) {
@@ -168,7 +168,7 @@ int main(int argc, char *argv[])
 
     if (const int failure = startup.buildInterface(dataPath))
         return failure;
-    KcLogger::info(GeneralLog, QStringLiteral("Interface built"));
+    qCDebug(lcProgram) << "Interface built";
     startup.startPlayback(firstRun, launchDirectory);
     secondStart.ready();
 

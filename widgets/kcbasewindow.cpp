@@ -404,6 +404,9 @@ void KcBaseWindow::moveEvent(QMoveEvent *event)
 {
     if (docking->undoStalePlaceAfterMap(this, *event))
         return;
+    // The window manager's word on a docked window the user does not drag.
+    if (event->spontaneous() && !moving && !helper && docking->holdDockedPlace(this))
+        return;
     docking->moveFollowers(this);
     Q_EMIT signalGeometryChanged(id, geometry());
 }

@@ -274,10 +274,6 @@ void KcDockingGroup::keepInside(KcBaseWindow *window, const QList<QRect> &screen
     if (leader(window) != window)
         return;
     shiftGroupInside(window, groupAt(window, window->pos()), screens);
-    // The window manager may confirm the moves late, an older one after a
-    // newer: a docked window that followed a stale confirmation is asked
-    // again for its place.
-    nudgeAfterLateMoveConfirmations(window);
 }
 
 void KcDockingGroup::shiftGroupInside(KcBaseWindow *leader, const QRect &group, const QList<QRect> &screens)
@@ -349,6 +345,30 @@ void KcDockingGroup::nudgeAfterLateMoveConfirmations(KcBaseWindow *master)
         slave->move(target + QPoint(1, 0));
         slave->move(target);
     }
+}
+
+bool KcDockingGroup::holdDockedPlace(KcBaseWindow *window)
+{
+    // Enough for the late confirmations of a few changes in a row.
+    constexpr int maxHolds = 4;
+    Member &member = of(window);
+    if (window->state() != Gui::StateDocked || !window->isVisible() || !member.master ||
+        member.dockOffset.isNull())
+        return false;
+    const QPoint place = member.master->pos() + member.dockOffset;
+    if (window->pos() == place)
+        return false;
+    if (place != member.heldPlace) {
+        member.heldPlace = place;
+        member.holds = 0;
+    }
+    if (member.holds == maxHolds)
+        return false;
+    ++member.holds;
+    qCDebug(lcWidgets) << "KcDockingGroup::holdDockedPlace:" << window->objectName() << "reported at"
+                       << window->pos() << "goes back to" << place;
+    window->move(place);
+    return true;
 }
 
 void KcDockingGroup::expectStalePlaceAfterMap(KcBaseWindow *window)

@@ -100,10 +100,7 @@ public:
     // master) moves, with the shown windows that follow it, by one offset
     // so that together they lie inside screens (the work areas), as the
     // start and makeRoomToShow place them; docked and united windows keep
-    // their places by it. A window that follows another is left to it. Its
-    // shown docked slaves are then asked for their places again (as after
-    // a drag, nudgeAfterLateMoveConfirmations), also when nothing moved: a
-    // window manager slow to confirm may have left one at a stale place.
+    // their places by it. A window that follows another is left to it.
     void keepInside(KcBaseWindow *window, const QList<QRect> &screens);
 
     // Restores master's group once the windows stand where the settings put
@@ -128,6 +125,16 @@ public:
     // docked slave is nudged one pixel and put back, which makes both
     // requests real.
     void nudgeAfterLateMoveConfirmations(KcBaseWindow *master);
+    // A window manager slow to confirm may confirm a docked window's older
+    // place after its newer one, two changes of the work area in a row, or
+    // move it on its own: the window then stands apart from its master while
+    // the toolkit believes it where the window manager said, and the next
+    // press on the master would leave it behind. Given the window manager's
+    // word on where a shown docked window stands (a spontaneous move, not
+    // while the user drags it), asks again for its docked place when that
+    // differs; a few times per place, so that a window manager that keeps
+    // it elsewhere is not asked for ever. True when it asked.
+    bool holdDockedPlace(KcBaseWindow *window);
     // A window mapped again (shown after a hide, or re-created by a change
     // of its flags) may be reported at the screen's origin by the window
     // system while it stays where it was (openbox); believed, that place
@@ -147,6 +154,9 @@ private:
         QList<QPointer<KcBaseWindow>> snapWindows;
         QList<QPointer<KcBaseWindow>> masterCandidates;
         bool stalePlaceExpected = false;
+        // The docked place last asked for again, and how often.
+        QPoint heldPlace;
+        int holds = 0;
     };
 
     // The record of window, a member of this group.

@@ -1,5 +1,5 @@
 // Times the player program, each run a fresh process, from its start to the
-// log line written once its interface is built (the end of createGui()).
+// debug line printed once its interface is built (the end of createGui()).
 // The program runs from a folder of its own holding a copy of the program,
 // the shipped plug-ins and a minimal skin, with a temporary HOME whose
 // database holds one playlist of 100,000 tracks. Prints the time of an
@@ -122,7 +122,7 @@ double residentMegabytes(qint64 pid)
 }
 
 // Seconds from the start of a new player process to its "Interface built"
-// log line (its windows are shown by then); -1 when it does not come within
+// debug line (its windows are shown by then); -1 when it does not come within
 // a minute. With rss, the player's resident memory once it has settled for
 // two seconds after that.
 QList<int> checkWaits;
@@ -143,17 +143,22 @@ double timeStartup(const QString &root, double *rss = nullptr)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), root + QStringLiteral("/boxes.txt"));
     env.insert(QStringLiteral("KC_AUDIO_DEVICE"), QStringLiteral("nosound"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestrella.program.debug=true"));
     player.setProcessEnvironment(env);
-    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    player.setReadChannel(QProcess::StandardError);
     QElapsedTimer timer;
     timer.start();
     player.start(root + QStringLiteral("/program/kestrella"), {});
     double seconds = -1;
+    QByteArray printed;
     while (timer.elapsed() < 60000 && player.state() != QProcess::NotRunning) {
-        QFile file(log);
-        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (text.contains("Interface built")) {
+        player.waitForReadyRead(2);
+        printed += player.readAllStandardError();
+        if (printed.contains("Interface built")) {
             seconds = timer.nsecsElapsed() / 1e9;
+            QFile file(log);
+            const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
             const QRegularExpressionMatch waited =
                 QRegularExpression(QStringLiteral("waited (\\d+) ms for the check"))
                     .match(QString::fromUtf8(text));
@@ -161,7 +166,6 @@ double timeStartup(const QString &root, double *rss = nullptr)
                 checkWaits << waited.captured(1).toInt();
             break;
         }
-        QThread::msleep(2);
     }
     if (rss && seconds > 0) {
         QThread::msleep(2000);

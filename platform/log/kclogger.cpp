@@ -1,11 +1,11 @@
 #include "platform/log/kclogger.h"
 
+#include "platform/log/kconcewarningsink.h"
 #include "platform/log/kcwholelinefilesink.h"
 
 #include <QFile>
 #include <QLoggingCategory>
 
-#include <spdlog/sinks/dup_filter_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <cstring>
@@ -53,8 +53,7 @@ bool KcLogger::open(const QString &name, const QString &filePath, qint64 maxSize
     try {
         auto file = std::make_shared<KcWholeLineFileSink>(filePath.toStdString(), off_t(maxSize));
         QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
-        // A repeat within this time of the line before is left out.
-        auto sink = std::make_shared<spdlog::sinks::dup_filter_sink_mt>(std::chrono::hours(1));
+        auto sink = std::make_shared<KcOnceWarningSink>();
         sink->add_sink(std::move(file));
         auto log = std::make_shared<spdlog::logger>(key, std::move(sink));
         log->set_level(spdlog::level::info);

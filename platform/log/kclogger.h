@@ -12,9 +12,9 @@
 // processes may share one file, nothing is lost when a process is killed,
 // a full disk leaves no half line, and each start begins on a line of its
 // own. A log may be bounded: past its size limit the file becomes "<file>.1"
-// (the one older copy kept) and a new file is begun. A line repeated right
-// after itself is written once, and the number of repeats left out follows
-// with the next other line. Any thread.
+// (the one older copy kept) and a new file is begun. A warning is written
+// once per run: the same text again is left out, and the number left out is
+// told when the logger is closed or the process ends. Any thread.
 
 #include <QString>
 

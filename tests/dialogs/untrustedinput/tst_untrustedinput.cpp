@@ -139,7 +139,7 @@ private Q_SLOTS:
                      qPrintable(tracks("file").join(' ')));
         } else {
             // The folder is read from the moment the interface is built.
-            QVERIFY(waitFor([this] { return logText().contains("Interface built"); }, 30000));
+            QVERIFY(waitFor([this] { return folder.printedSoFar().contains("Interface built"); }, 30000));
         }
         QElapsedTimer clock;
         clock.start();
@@ -241,7 +241,7 @@ private Q_SLOTS:
         // A data folder found open to others is closed at the next start.
         QVERIFY(QFile::setPermissions(dataPath(), QFileDevice::Permissions(0x7755)));
         QVERIFY(folder.start({}));
-        QVERIFY(waitFor([this] { return logText().count("Interface built") == 2; }, 30000));
+        QVERIFY(waitFor([this] { return folder.printedSoFar().contains("Interface built"); }, 30000));
         QCOMPARE(folder.quit(20000), 0);
         QCOMPARE(modeOf(dataPath()), mode_t(0700));
     }

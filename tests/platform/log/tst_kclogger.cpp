@@ -44,8 +44,12 @@ private Q_SLOTS:
     void eachStartBeginsOnALineOfItsOwn();
     // A long run that logs a lot keeps the log and its one older copy under
     // the limit each, the newest lines in the log; a warning repeated over
-    // and over is written once, with the number of repeats left out.
+    // and over, in bursts or between other lines, is written once, and the
+    // number of repeats left out is told at the end.
     void aLongNoisyRunStaysBounded();
+    // A warning is written once per run, whatever came between; errors and
+    // other lines each time; the next run writes the warning again.
+    void aWarningIsWrittenOncePerRun();
     // A second process's logger, sharing the file, follows it once the first
     // one has renamed it.
     void aSharedLogIsFollowedAfterItsRenaming();
@@ -152,6 +156,8 @@ void TestKcLogger::aLongNoisyRunStaysBounded()
             for (int repeat = 0; repeat < 500; ++repeat)
                 KcLogger::warning("general", QStringLiteral("repeated %1").arg(line));
         }
+        if (line % 50 == 0)
+            KcLogger::warning("general", QStringLiteral("2 of 3 files not added"));
     }
     KcLogger::close("general");
 
@@ -160,20 +166,57 @@ void TestKcLogger::aLongNoisyRunStaysBounded()
     QVERIFY(QFileInfo(path + ".1").size() > limit / 2);
     QVERIFY(!QFile::exists(path + ".2"));
     const QList<QByteArray> newest = lines(path);
-    QVERIFY(newest.last().endsWith("line 19999 " + filler.toLatin1()));
+    QVERIFY(newest.at(newest.size() - 2).endsWith("line 19999 " + filler.toLatin1()));
+    // 100 bursts of 499 repeats, and the warning between other lines 399 times.
+    QVERIFY2(newest.last().endsWith("] 50299 warnings left out of this run's log, each the same as one "
+                                    "written before"),
+             newest.last().constData());
     // Each file begins on a whole line and holds whole lines only.
     const QRegularExpression whole(
         QStringLiteral("^\\[[^]]+\\] \\[general\\] \\[(info|warning)\\] "
-                       "(line \\d+ x{60}|repeated \\d+|Skipped 499 duplicate messages..)$"));
+                       "(line \\d+ x{60}|repeated \\d+|\\d+ warnings left out of this run's log, .*)$"));
     QList<QByteArray> both = lines(path + ".1") + newest;
     for (const QByteArray &line : std::as_const(both))
         QVERIFY2(whole.match(QString::fromUtf8(line)).hasMatch(), line.constData());
-    // The burst at line 19800, in the newest lines of the two files: once,
-    // and counted.
+    // The burst at line 19800, in the newest lines of the two files: once.
     const auto burst = [](const QByteArray &line) { return line.endsWith("] repeated 19800"); };
     QCOMPARE(std::count_if(both.cbegin(), both.cend(), burst), 1);
-    const qsizetype repeated = std::find_if(both.cbegin(), both.cend(), burst) - both.cbegin();
-    QVERIFY(both.at(repeated + 1).endsWith("Skipped 499 duplicate messages.."));
+}
+
+void TestKcLogger::aWarningIsWrittenOncePerRun()
+{
+    const QString path = QDir::home().filePath(QStringLiteral("once.log"));
+    QFile::remove(path);
+    const auto run = [&] {
+        QVERIFY(KcLogger::open("general", path));
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        KcLogger::captureQtMessages("general");
+        qWarning("KcTest::cover: 1 of 2 files not added");
+        KcLogger::info("general", "between");
+        qWarning("KcTest::update: service unreachable");
+        qCritical("KcTest::store: database is locked");
+        qWarning("KcTest::cover: 1 of 2 files not added");
+        qCritical("KcTest::store: database is locked");
+        KcLogger::info("general", "between");
+        qWarning("KcTest::update: service unreachable");
+        qInstallMessageHandler(previous);
+        KcLogger::close("general");
+    };
+    run();
+    run();
+
+    QList<QByteArray> logged = lines(path);
+    for (QByteArray &line : logged)
+        line = line.mid(line.indexOf("] [general] [") + 13);
+    const QList<QByteArray> once{
+        "warning] KcTest::cover: 1 of 2 files not added",
+        "info] between",
+        "warning] KcTest::update: service unreachable",
+        "error] KcTest::store: database is locked",
+        "error] KcTest::store: database is locked",
+        "info] between",
+        "info] 2 warnings left out of this run's log, each the same as one written before"};
+    QCOMPARE(logged, once + once);
 }
 
 void TestKcLogger::aSharedLogIsFollowedAfterItsRenaming()

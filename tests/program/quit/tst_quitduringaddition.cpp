@@ -97,7 +97,7 @@ private Q_SLOTS:
 
         // The next start shows them, and quits keeping them.
         QVERIFY(folder.start());
-        QVERIFY(folder.waitFor([this] { return folder.logText().count("Interface built") == 2; }, 30000));
+        QVERIFY(folder.waitFor([this] { return folder.printedSoFar().contains("Interface built"); }, 30000));
         QCOMPARE(folder.quit(20000), 0);
         QCOMPARE(rows(), kept);
     }

@@ -28,7 +28,7 @@ private Q_SLOTS:
         // The first start makes the database, which the full disk then
         // keeps at its size.
         QVERIFY(folder.start());
-        QVERIFY(folder.waitFor([this] { return folder.logText().contains("Interface built"); }, 30000));
+        QVERIFY(folder.waitFor([this] { return folder.printedSoFar().contains("Interface built"); }, 30000));
         QCOMPARE(folder.quit(20000), 0);
 
         // Tracks with long file names: their rows need pages the disk has

@@ -29,7 +29,6 @@
 
 namespace
 {
-const QByteArray Starting("Starting Kestrella");
 const QByteArray Running("Running with arguments: ");
 const QByteArray Activated("message received: activate");
 const QByteArray Quitting("CQuitProcessor::onAboutToQuit");
@@ -101,9 +100,8 @@ void TestSingleInstance::secondStartActivatesFirst()
 
     QVERIFY2(runner.waitForOutput(first, Activated, 60000), runner.output(first).constData());
 
-    // The very first start is logged too; the second logs its start only.
+    // Only the start that runs logs what it was given.
     const QByteArray log = runner.logText();
-    QCOMPARE(log.count(Starting), 2);
     QCOMPARE(log.count(Running), 1);
     QVERIFY(log.contains("first-argument"));
     QVERIFY(!log.contains("second-argument"));
@@ -289,7 +287,7 @@ void TestSingleInstance::aPathOnADeadMountHoldsNothing()
     QVERIFY(folder.make({}));
     folder.launcher = mount.enter();
     QVERIFY(folder.start({mount.path() + QStringLiteral("/song.mp3")}));
-    QVERIFY2(folder.waitFor([&] { return folder.logText().contains(InterfaceBuilt); }, 60000),
+    QVERIFY2(folder.waitFor([&] { return folder.printedSoFar().contains(InterfaceBuilt); }, 60000),
              folder.logText().constData());
 
     // The player answers a second start while its path hangs in the kernel.
@@ -324,7 +322,7 @@ void TestSingleInstance::whatASecondStartCannotOpenIsTold()
     ProgramFolder folder;
     QVERIFY(folder.make({}));
     QVERIFY(folder.start());
-    QVERIFY(folder.waitFor([&] { return folder.logText().contains(InterfaceBuilt); }, 60000));
+    QVERIFY(folder.waitFor([&] { return folder.printedSoFar().contains(InterfaceBuilt); }, 60000));
     QByteArray printed;
     QVERIFY2(handOver(folder, {QStringLiteral("nosuch.mp3"), QStringLiteral("http://radio.invalid/stream")},
                       printed),
@@ -373,7 +371,7 @@ void TestSingleInstance::anAddressPlaysAsAFileDoes()
     ProgramFolder folder;
     QVERIFY(folder.make({kctree::bin("/plugins/bassengine.so")}));
     QVERIFY(folder.start(handedOver ? QStringList() : QStringList{address}));
-    QVERIFY(folder.waitFor([&] { return folder.logText().contains(InterfaceBuilt); }, 60000));
+    QVERIFY(folder.waitFor([&] { return folder.printedSoFar().contains(InterfaceBuilt); }, 60000));
     if (handedOver) {
         QByteArray printed;
         QVERIFY2(handOver(folder, {address}, printed), printed.constData());

@@ -23,9 +23,11 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
+#include <signal.h>
 
 namespace
 {
@@ -654,14 +656,41 @@ private Q_SLOTS:
         QVERIFY2(folder.waitFor([&] { return inCorner(QPoint(1023, 767)); }, 10000),
                  qPrintable(describe(onScreen())));
         // The work area narrows twice in a row, again and again, while the
-        // window manager still confirms the moves of the change before.
+        // window manager still confirms the moves of the change before. A
+        // busy one confirms the docked windows' places of the first change
+        // late, after the second one's (here after the player stopped
+        // looking at the change): they must go back against the player.
         for (int step = 1; step <= 8; ++step) {
             const int right = 256 + 40 * step;
             const int bottom = 256 + 24 * step;
             reserve(right - 20, bottom - 12);
             reserve(right, bottom);
-            QVERIFY2(folder.waitFor([&] { return inCorner(QPoint(1279 - right, 1023 - bottom)); }, 10000),
+            const QPoint corner(1279 - right, 1023 - bottom);
+            QVERIFY2(folder.waitFor([&] { return inCorner(corner); }, 10000),
                      qPrintable(QStringLiteral("step %1: ").arg(step) + describe(onScreen())));
+            QThread::msleep(3000);
+            // The player hears of it only once the window manager has
+            // moved them there.
+            const QList<QRect> whole = onScreen();
+            QList<QRect> late{whole.value(0)};
+            const pid_t player = pid_t(folder.player()->processId());
+            QCOMPARE(::kill(player, SIGSTOP), 0);
+            for (const Window &window : mappedWindows()) {
+                if (window.geometry == whole.value(0))
+                    continue;
+                late << window.geometry.translated(20, 12);
+                QVERIFY(xdotool({QStringLiteral("windowmove"), window.id, QString::number(late.last().x()),
+                                 QString::number(late.last().y())}));
+            }
+            std::sort(late.begin(), late.end(), [](const QRect &a, const QRect &b) {
+                return std::make_pair(a.top(), a.left()) < std::make_pair(b.top(), b.left());
+            });
+            const bool moved = folder.waitFor([&] { return onScreen() == late; }, 10000);
+            QCOMPARE(::kill(player, SIGCONT), 0);
+            QVERIFY2(moved, qPrintable(describe(onScreen())));
+            QVERIFY2(
+                folder.waitFor([&] { return inCorner(corner); }, 10000),
+                qPrintable(QStringLiteral("step %1, late confirmation: ").arg(step) + describe(onScreen())));
         }
         QVERIFY2(dragGroup(QPoint(-150, 0)), "the group does not move as one after it came back");
         QCOMPARE(folder.quit(20000), 0);
