@@ -109,12 +109,16 @@ bool KcPlaylistManager::renamePlaylist(ulong id, QString name)
     const QSharedPointer<sdk::playlist::KiPlaylist> renamed = m_playlists.value(id);
     if (!renamed || name.isEmpty())
         return false;
-    // A name the database refused is taken back: the tab shows the stored one.
     const QString stored = renamed->name();
     renamed->setName(name);
     if (!savePlaylist(renamed)) {
-        renamed->setName(stored);
-        Q_EMIT playlistsChanged(playlists());
+        // A failing disk leaves the new name to the next save that works; a
+        // damaged file takes none until the next start: the tab shows the
+        // stored name again.
+        if (database && database->isDamaged()) {
+            renamed->setName(stored);
+            Q_EMIT playlistsChanged(playlists());
+        }
         return false;
     }
     Q_EMIT playlistsChanged(playlists());
