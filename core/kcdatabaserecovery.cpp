@@ -216,6 +216,27 @@ void KcDatabaseRecovery::tellUntold()
     }
 }
 
+void KcDatabaseRecovery::tellDamageFound(const QSharedPointer<KcDatabase> &database, KiModalBoxes *boxes)
+{
+    const QWeakPointer<KcDatabase> watched = database;
+    database->setDamageObserver([watched, boxes] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [watched, boxes] {
+                if (watched.isNull())
+                    return;
+                const QString text =
+                    tr("The database of the library and the playlists was found damaged while Kestrella ran. "
+                       "Nothing more can be saved in it: what you change now (tracks added, playlists "
+                       "renamed, entries removed) is not kept.\n\nQuit Kestrella and start it again: it "
+                       "rebuilds the database from what can still be read.");
+                KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcDatabaseRecovery: ") + text);
+                boxes->notice(nullptr, tr("Damaged database"), text);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void KcDatabaseRecovery::refuseForRoom(qint64 needed)
 {
     refuse(

@@ -73,6 +73,14 @@ public:
     // database().
     QSharedPointer<kdb::KcDatabase> recover();
 
+    // A file found damaged while the player runs refuses every write from
+    // then on (KcDatabase::isDamaged): the user is told once, in a notice
+    // from the event loop, whatever thread found it and however many writes
+    // it refuses. A damage the start-up rebuilds is not told this way: the
+    // damaged file's database is gone by then. Call before the database is
+    // shared; boxes must outlive it.
+    static void tellDamageFound(const QSharedPointer<kdb::KcDatabase> &database, KiModalBoxes *boxes);
+
     // The number of copies of damaged files kept beside the database.
     static constexpr int KeptCopies = 3;
 

@@ -131,6 +131,7 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
     QSharedPointer<kdb::KcDatabase> database = recovery.database();
     if (!database)
         return NoDatabase;
+    KcDatabaseRecovery::tellDamageFound(database, upper.boxes);
     KcAudioLibrary::setDatabase(database);
 
     // Lives as long as the process, like the library that uses it.
@@ -159,6 +160,7 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
         database = recovery.recover();
         if (!database)
             return NoDatabase;
+        KcDatabaseRecovery::tellDamageFound(database, upper.boxes);
         KcAudioLibrary::setDatabase(database);
         KcPlaylistManager::setDatabase(database);
         if (playlists->loadPlaylists() < 0)

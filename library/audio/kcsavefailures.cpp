@@ -12,8 +12,13 @@ void KcSaveFailures::failed(const kdb::KexDbException &error)
 
 void KcSaveFailures::lost(qsizetype count, const QString &first)
 {
+    const auto cause = kdb::KeDbCause(m_cause.loadAcquire());
+    // A damaged file is told once for all its refusals, by whoever holds the
+    // database (KcDatabase::setDamageObserver); the loss was logged.
+    if (cause == kdb::KeDbCause::Damaged)
+        return;
     m_told.storeRelease(1);
-    const QString why = kdb::describe(kdb::KeDbCause(m_cause.loadAcquire()));
+    const QString why = kdb::describe(cause);
     Q_EMIT signalSaveFailed(
         count == 1
             ? tr("The library could not store the track %1: %2.").arg(first, why)

@@ -23,7 +23,8 @@ public:
     // A save failed with error.
     void failed(const kdb::KexDbException &error);
     // count tracks, the first of them first, were not stored after their
-    // second try: signalSaveFailed with the latest cause.
+    // second try: signalSaveFailed with the latest cause, unless the file
+    // was found damaged (the database's damage observer tells that once).
     void lost(qsizetype count, const QString &first);
     // A save succeeded: signalSaveRecovered once after an announced loss.
     void saved();

@@ -55,6 +55,12 @@ KcDatabase::~KcDatabase()
     qDeleteAll(m_idle);
 }
 
+void KcDatabase::markDamaged() noexcept
+{
+    if (m_damaged.testAndSetOrdered(0, 1) && m_damageObserver)
+        m_damageObserver();
+}
+
 void KcDatabase::awaitVerdict()
 {
     if (m_verdict.valid() && !m_verdict.get())

@@ -15,6 +15,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -54,7 +55,12 @@ public:
     // is refused (KeDbError::Database with SQLite's corrupt code), so that
     // nothing more goes into the file; the next start rebuilds it. Any thread.
     bool isDamaged() const noexcept { return m_damaged.loadAcquire() != 0; }
-    void markDamaged() noexcept { m_damaged.storeRelease(1); }
+    // The first call calls the damage observer, on the calling thread.
+    void markDamaged() noexcept;
+    // Called once, by the first markDamaged(), on whatever thread found the
+    // damage (a library job's, a save worker's, the GUI thread). Set once,
+    // before the database is shared; it must not throw.
+    void setDamageObserver(std::function<void()> observer) { m_damageObserver = std::move(observer); }
     // Holds every write transaction until the verdict of a check of the file
     // is in (true: sound); a damaged verdict marks the database damaged.
     // Reads go on meanwhile. Set once, before the database is shared.
@@ -132,6 +138,7 @@ private:
     QAtomicInt m_unmapped; // Unmapped scopes alive
     QAtomicInt m_damaged;
     std::shared_future<bool> m_verdict;
+    std::function<void()> m_damageObserver;
 };
 
 // Holds the object's fields lock, for a class whose setters take one (see

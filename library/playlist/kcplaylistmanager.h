@@ -200,7 +200,9 @@ Q_SIGNALS:
     // saveRecovered(). playlistId is the playlist's id when the write began
     // (0 for one not stored yet, NoPlaylist for a write of no one playlist). Items
     // waiting for a save that failed for the disk are tried again until
-    // they are stored.
+    // they are stored. A damaged file is not reported here (the database's
+    // damage observer tells it once): the rows it could not store are taken
+    // out, a rename it refused taken back.
     void saveFailed(ulong playlistId, QString message);
     // A write of that playlist committed after its saveFailed.
     void saveRecovered(ulong playlistId);
@@ -254,6 +256,10 @@ private:
     // The id by which saveFailed and saveRecovered know playlist's writes.
     static ulong sourceOf(const Playlist &playlist);
     void saveFailedFor(const Playlist &playlist, kdb::KeDbCause cause);
+    // The database refuses every write until the next start: the jobs of
+    // playlist stop, and its rows whose items were not stored are taken out,
+    // so that the list shows what a restart shows.
+    void dropUnstored(const Playlist &playlist);
     void saveSucceeded(ulong source);
 
     bool knows(ulong playlistId) const;

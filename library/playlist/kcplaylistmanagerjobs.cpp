@@ -262,6 +262,40 @@ void KcPlaylistManager::keepShownItems(bool saveWorkersStopped)
     }
 }
 
+void KcPlaylistManager::dropUnstored(const Playlist &playlist)
+{
+    const ulong id = sourceOf(playlist);
+    if (!knows(id))
+        return;
+    announceAppends();
+    stopPlaylistThreads(id);
+    QList<Item> &list = playlistItems[id];
+    QList<Item> unstored;
+    const int old = m_currentIndex;
+    for (qsizetype row = list.size() - 1; row >= 0; --row) {
+        if (list.at(row)->id() != 0)
+            continue;
+        unstored.append(list.at(row));
+        list.removeAt(row);
+        if (id == activePlaylistId && old >= row)
+            --m_currentIndex;
+    }
+    if (unstored.isEmpty())
+        return;
+    qCWarning(lcLibrary, "KcPlaylistManager::dropUnstored: %lld rows of the playlist \"%s\" were not stored",
+              qlonglong(unstored.size()), qUtf8Printable(playlist->name()));
+    discardPending(id, unstored);
+    playlist->removeItems(unstored);
+    for (const Item &entry : std::as_const(unstored))
+        playOrder.history().remove(id, entry);
+    totals.drop(id);
+    KcPlayOrder::closeQueue(list);
+    if (m_currentIndex != old)
+        Q_EMIT currentItemChanged(old, m_currentIndex);
+    Q_EMIT playlistDataChanged(id);
+    scheduleToolTips();
+}
+
 void KcPlaylistManager::stopThread(Qt::HANDLE handle)
 {
     if (saves.owns(handle))

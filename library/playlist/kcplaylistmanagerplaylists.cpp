@@ -109,9 +109,18 @@ bool KcPlaylistManager::renamePlaylist(ulong id, QString name)
     const QSharedPointer<sdk::playlist::KiPlaylist> renamed = m_playlists.value(id);
     if (!renamed || name.isEmpty())
         return false;
+    const QString stored = renamed->name();
     renamed->setName(name);
-    if (!savePlaylist(renamed))
+    if (!savePlaylist(renamed)) {
+        // A failing disk leaves the new name to the next save that works; a
+        // damaged file takes none until the next start: the tab shows the
+        // stored name again.
+        if (database && database->isDamaged()) {
+            renamed->setName(stored);
+            Q_EMIT playlistsChanged(playlists());
+        }
         return false;
+    }
     Q_EMIT playlistsChanged(playlists());
     return true;
 }

@@ -23,6 +23,13 @@ ulong KcPlaylistManager::sourceOf(const Playlist &playlist)
 
 void KcPlaylistManager::saveFailedFor(const Playlist &playlist, kdb::KeDbCause cause)
 {
+    // A damaged file is told once for all its refusals, by whoever holds the
+    // database (KcDatabase::setDamageObserver).
+    if (cause == kdb::KeDbCause::Damaged) {
+        if (playlist)
+            dropUnstored(playlist);
+        return;
+    }
     const ulong source = sourceOf(playlist);
     if (failing.contains(source))
         return;

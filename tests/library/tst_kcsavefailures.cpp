@@ -1,5 +1,5 @@
 // The library's message about tracks it could not store names why, from the
-// cause of the latest failed save.
+// cause of the latest failed save; a damaged file is told elsewhere, once.
 #include "library/audio/kcsavefailures.h"
 
 #include <QSignalSpy>
@@ -25,9 +25,7 @@ private Q_SLOTS:
         QTest::newRow("full") << int(KeDbError::Database) << 13 << "the disk is full";
         QTest::newRow("busy") << int(KeDbError::Database) << 5 << "another program holds the database";
         QTest::newRow("io") << int(KeDbError::Database) << 778 << "the disk reported an error";
-        QTest::newRow("damaged") << int(KeDbError::Database) << 11
-                                 << "the database file is damaged (the next start rebuilds it from what can "
-                                    "still be read)";
+        QTest::newRow("damaged") << int(KeDbError::Database) << 11 << QString();
         QTest::newRow("constraint") << int(KeDbError::Database) << 787 << "the database refused the change";
         QTest::newRow("null") << int(KeDbError::NullPointer) << 0 << "the database refused the change";
     }
@@ -43,6 +41,10 @@ private Q_SLOTS:
         failures.lost(1, QStringLiteral("/music/a.mp3"));
         failures.failed(KexDbException(KeDbError(error), sqliteCode));
         failures.lost(3, QStringLiteral("/music/b.mp3"));
+        if (reason.isNull()) {
+            QCOMPARE(told.count(), 0);
+            return;
+        }
         QCOMPARE(told.count(), 2);
         QCOMPARE(told[0][0].toString(),
                  QStringLiteral("The library could not store the track /music/a.mp3: %1.").arg(reason));

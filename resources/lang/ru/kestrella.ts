@@ -493,6 +493,14 @@ Start with an empty library? The damaged file is kept as &quot;%2&quot;.</source
         <source>The database &quot;%1&quot; is damaged and could not be replaced by the rebuilt one. The damaged file is kept as &quot;%2&quot;.</source>
         <translation>База данных «%1» повреждена, и заменить её восстановленной не удалось. Повреждённый файл сохранён как «%2».</translation>
     </message>
+    <message>
+        <source>The database of the library and the playlists was found damaged while Kestrella ran. Nothing more can be saved in it: what you change now (tracks added, playlists renamed, entries removed) is not kept.
+
+Quit Kestrella and start it again: it rebuilds the database from what can still be read.</source>
+        <translation>Во время работы Kestrella обнаружила, что база данных фонотеки и плейлистов повреждена. Сохранить в ней больше ничего нельзя: то, что вы меняете сейчас (добавленные треки, переименованные плейлисты, удалённые записи), не сохранится.
+
+Закройте Kestrella и запустите её снова: она восстановит базу данных из того, что ещё удастся прочитать.</translation>
+    </message>
 </context>
 <context>
     <name>KcDirModelConcurentHelper</name>

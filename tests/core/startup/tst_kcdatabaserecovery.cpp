@@ -7,6 +7,7 @@
 #include "core/kcdatabaserecovery.h"
 #include "library/audio/kcaudioalbumtraits.h"
 #include "library/audio/kcaudioartisttraits.h"
+#include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/db/kcdatabasesalvage.h"
 #include "library/kclibraryschema.h"
@@ -15,11 +16,14 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "library/playlist/kcplaylisttraits.h"
 #include "tests/fixtures/kcfulldisk.h"
+#include "tests/fixtures/kctesttime.h"
+#include "tests/library/playlists/faketagprovider.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,6 +249,10 @@ private Q_SLOTS:
     // The copy and the rebuilt file are on the disk, with their folder,
     // before the rename, and the rename after it.
     void syncsBeforeAndAfterTheRename();
+    // Damage met while the player runs: the user is told once, however many
+    // writes it refuses, and what they would have changed is not shown as
+    // kept (an addition's rows, a new name).
+    void damageFoundWhileRunningToldOnce();
     // Loading the playlists from a damaged file stops at the damage: no
     // playlist is made and nothing is written into the file.
     void loadStopsAtDamage();
@@ -496,6 +504,60 @@ void TestKcDatabaseRecovery::syncsBeforeAndAfterTheRename()
     QVERIFY2(steps.indexOf(folder, copySynced) < rename, qPrintable(steps.join(", ")));
     QCOMPARE(steps.indexOf(folder, freshSynced) + 1, rename);
     QVERIFY2(steps.indexOf(folder, rename) > rename, qPrintable(steps.join(", ")));
+}
+
+void TestKcDatabaseRecovery::damageFoundWhileRunningToldOnce()
+{
+    QTemporaryDir dataDir;
+    const QString dataPath = dataDir.path();
+    const QString path = dataPath + "/database.data";
+    makeLibrary(path);
+    KcModalBoxRecorder boxes;
+    FakeTagProvider provider;
+    KcAudioLibrary *library = KcAudioLibrary::instance();
+    library->setTrackProviders([&provider](QAtomicInt *) { return QList<KiPlugin *>{&provider}; },
+                               [](QAtomicInt *) {});
+    {
+        KcDatabaseRecovery recovery(dataPath, &boxes);
+        QSharedPointer<KcDatabase> db = start(recovery);
+        QVERIFY(db);
+        KcDatabaseRecovery::tellDamageFound(db, &boxes);
+        KcAudioLibrary::setDatabase(db);
+        playlist::KcPlaylistManager::setDatabase(db);
+        playlist::KcPlaylistManager manager;
+        QCOMPARE(manager.loadPlaylists(), 1);
+        const ulong list = manager.activePlaylist();
+        QCOMPARE(manager.itemCount(list), Tracks);
+
+        // A page of tracks goes bad under the running player; a reading
+        // meets it.
+        damage(path, Damage::TrackPage);
+        QVERIFY_THROWS_EXCEPTION(kdb::KexDbException,
+                                 single(db, "SELECT sum(length(title)) FROM \"KcAudioTrack\""));
+        QVERIFY(db->isDamaged());
+
+        // A rename, an addition of three files and a removal, all refused.
+        QVERIFY(!manager.renamePlaylist(list, "Renamed"));
+        QCOMPARE(manager.playlists().value(list), QString("Everything"));
+        QSignalSpy added(&manager, &playlist::KcPlaylistManager::playlistItemAdded);
+        QVERIFY(manager.addFiles(list, FakeTagProvider::makeFiles(dataPath + "/music", "new", 3)));
+        QVERIFY(QTest::qWaitFor([&] { return !manager.isProcessing(); }, kctest::waitMs(20000)));
+        QCOMPARE(added.size(), 3);
+        QCOMPARE(manager.itemCount(list), Tracks);
+        const auto first = manager.item(list, 0);
+        QVERIFY(!manager.removeItems(list, {0}));
+        QCOMPARE(manager.item(list, 0), first);
+
+        QTest::qWait(kctest::waitMs(200));
+        QCOMPARE(boxes.recorded.size(), 1);
+        QVERIFY2(boxes.recorded.first().startsWith("Damaged database\t") &&
+                     boxes.recorded.first().contains("found damaged while Kestrella ran"),
+                 qPrintable(boxes.recorded.first()));
+        KcAudioLibrary::setDatabase({});
+        playlist::KcPlaylistManager::setDatabase({});
+    }
+    library->stopAllThreads();
+    library->setTrackProviders([](QAtomicInt *) { return QList<KiPlugin *>{}; }, [](QAtomicInt *) {});
 }
 
 void TestKcDatabaseRecovery::loadStopsAtDamage()

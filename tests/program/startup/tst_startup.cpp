@@ -115,6 +115,25 @@ class TestStartup : public QObject
         return counts;
     }
 
+    // The rows of "Default" stored for tracks whose file lies in folder.
+    qint64 storedRows(const QString &folderName)
+    {
+        try {
+            const auto db = kdb::KcDatabase::open(dataPath() + QStringLiteral("/database.data"));
+            kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+            const auto statement = transaction.connection().prepare(
+                "SELECT count(*) FROM \"KcPlaylist_items\" c JOIN \"KcPlaylist\" p ON p.id = c.object_id "
+                "JOIN \"KcPlaylistItem\" i ON i.id = c.value JOIN \"KcAudioTrack\" t ON t.id = "
+                "i.audioTrack WHERE p.name = 'Default' AND t.file LIKE ?1");
+            statement->bindText(QStringLiteral("%/") + folderName + QStringLiteral("/%"));
+            const qint64 rows = statement->step() ? statement->integer(0) : -1;
+            transaction.commit();
+            return rows;
+        } catch (const kdb::KexDbException &) {
+            return -1;
+        }
+    }
+
 private Q_SLOTS:
     void playsAFolderFromTheCommandLine()
     {
@@ -310,6 +329,67 @@ private Q_SLOTS:
         QVERIFY(folder.player()->waitForFinished(kctest::waitMs(20000)));
         QCOMPARE(folder.player()->exitCode(), 1);
         QCOMPARE(folder.boxes(), QStringList(QStringLiteral("Error!\tAny skin not found!")));
+    }
+
+    // Files opened into "Default" by a start that finds the library damaged
+    // and rebuilds it are stored in the rebuilt file, as at any start.
+    void filesOpenedAtARebuildingStartAreStored()
+    {
+        QVERIFY(folder.make(
+            {kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
+        KcXmlSerializer settings(QStringLiteral("KestrellaSettings"));
+        settings.setGroup(QStringLiteral("AdvancedPlaylist"));
+        settings.setValue(QStringLiteral("TrackOpenAction"), 1);
+        QVERIFY(QDir().mkpath(dataPath()));
+        QVERIFY(settings.saveToFile(dataPath() + QStringLiteral("/global.data"), true));
+        constexpr int many = 400;
+        QVERIFY(QDir().mkpath(path("music/many")) && QDir().mkpath(path("music/more")));
+        for (int i = 0; i < many; ++i)
+            QVERIFY(
+                ProgramFolder::writeSilence(path("music/many/%1.wav").arg(i, 3, 10, QLatin1Char('0')), 1));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(ProgramFolder::writeSilence(path("music/more/%1.wav").arg(i), 1));
+        QVERIFY(folder.start({QStringLiteral("many")}));
+        QVERIFY2(waitFor([this] { return storedRows(QStringLiteral("many")) == many; }, 60000),
+                 folder.logText().constData());
+        QCOMPARE(folder.quit(20000), 0);
+
+        // A page in the middle of the tracks overwritten.
+        const QString file = dataPath() + QStringLiteral("/database.data");
+        qint64 page = 0;
+        {
+            const auto db = kdb::KcDatabase::open(file);
+            kdb::KcTransaction transaction(db, kdb::KcTransaction::Mode::Read);
+            const auto statement = transaction.connection().prepare(
+                "SELECT pageno FROM dbstat WHERE name=?1 AND pagetype='leaf' ORDER BY pageno "
+                "LIMIT 1 OFFSET (SELECT count(*)/2 FROM dbstat WHERE name=?1 AND "
+                "pagetype='leaf')");
+            statement->bindText(QStringLiteral("KcAudioTrack"));
+            QVERIFY(statement->step());
+            page = statement->integer(0);
+            transaction.commit();
+        }
+        QVERIFY(page > 1);
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::ReadWrite) && damaged.seek((page - 1) * 4096));
+        QCOMPARE(damaged.write(QByteArray(4096, '\x5a')), 4096);
+        damaged.close();
+
+        QVERIFY(folder.start({QStringLiteral("more")}));
+        QVERIFY2(waitFor([this] { return storedRows(QStringLiteral("more")) == 3; }, 30000),
+                 qPrintable(folder.boxes().join('\n') + folder.logText()));
+        QVERIFY2(folder.boxes().join('\n').contains(QStringLiteral("Damaged database\t")),
+                 qPrintable(folder.boxes().join('\n')));
+        const qint64 kept = storedRows(QStringLiteral("many"));
+        QVERIFY(kept > 0 && kept < many);
+        QCOMPARE(folder.quit(20000), 0);
+
+        // The next start keeps them.
+        QVERIFY(folder.start());
+        QVERIFY(waitFor([this] { return folder.logText().count("Interface built") == 3; }, 30000));
+        QCOMPARE(folder.quit(20000), 0);
+        QCOMPARE(storedRows(QStringLiteral("more")), 3);
+        QCOMPARE(storedRows(QStringLiteral("many")), kept);
     }
 
     // Nothing of a database can be read (a folder stands in its place): the
