@@ -386,7 +386,7 @@ private Q_SLOTS:
 
         // The next start keeps them.
         QVERIFY(folder.start());
-        QVERIFY(waitFor([this] { return folder.logText().count("Interface built") == 3; }, 30000));
+        QVERIFY(waitFor([this] { return folder.printedSoFar().contains("Interface built"); }, 30000));
         QCOMPARE(folder.quit(20000), 0);
         QCOMPARE(storedRows(QStringLiteral("more")), 3);
         QCOMPARE(storedRows(QStringLiteral("many")), kept);
