@@ -60,23 +60,19 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
             if (failure)
                 failure = tryOnce();
             if (!failure && copy) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [live, id = copy->id()] {
-                        if (live->id() != 0)
-                            return;
-                        QMutexLocker locker(&live->fieldsMutex());
-                        kdb::KcObjectTraits<KcAudioTrack>::id(*live) = id;
-                    },
-                    Qt::QueuedConnection);
+                replies.post([live, id = copy->id()] {
+                    if (live->id() != 0)
+                        return;
+                    QMutexLocker locker(&live->fieldsMutex());
+                    kdb::KcObjectTraits<KcAudioTrack>::id(*live) = id;
+                });
             }
             if (failure)
                 library->saveFailures()->failed(*failure);
             else
                 library->saveFailures()->saved();
             if (answer) {
-                QMetaObject::invokeMethod(
-                    this, [answer, stored = !failure] { answer(stored); }, Qt::QueuedConnection);
+                replies.post([answer, stored = !failure] { answer(stored); });
             } else if (failure) {
                 lose(track->file(), *failure);
             } else {

@@ -1,6 +1,7 @@
 #ifndef KCTRACKWRITER_H
 #define KCTRACKWRITER_H
 
+#include "library/audio/kchandovertarget.h"
 #include "library/db/kexdbexception.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 
@@ -48,6 +49,9 @@ private:
     void lose(const QString &file, const kdb::KexDbException &failure);
     void endLosses();
 
+    // The ids and answers going back to the thread that made the writer;
+    // it outlives the pool, whose stores post to it.
+    KcHandOverTarget replies;
     QThreadPool pool;
     QAtomicInt pending;
     qsizetype losses = 0;
