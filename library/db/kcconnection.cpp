@@ -98,6 +98,11 @@ bool KcConnection::inTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+void KcConnection::releaseCache()
+{
+    sqlite3_db_release_memory(m_db);
+}
+
 void KcConnection::setMapped(bool mapped)
 {
     if (mapped == m_mapped)

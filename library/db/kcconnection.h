@@ -50,6 +50,10 @@ public:
     bool inTransaction() const;
     // Reads through the map of the file, or without one; outside a transaction.
     void setMapped(bool mapped);
+    // Gives back the pages of the page cache that no statement holds, as
+    // after a read whose pages the next commit of another connection makes
+    // stale anyway. Pages a statement or a write holds stay.
+    void releaseCache();
 
 private:
     sqlite3 *m_db = nullptr;
