@@ -14,15 +14,18 @@
 // voluntary_switches_<n> (summed over the player's threads, each as last
 // seen: a thread that ended between two looks lacks at most its last 100 ms),
 // voluntary_switches_run_<n> (the player's whole run, start to exit, as the
-// kernel counts it at the end), files_per_s_<n>, rss_after_<n>_mb and
+// kernel counts it at the end), files_per_s_<n>, rss_after_<n>_mb,
 // anon_after_<n>_mb (the resident memory not backed by files: the heap and
-// the stacks, without the program's and libraries' pages, which come and go),
+// the stacks, without the program's and libraries' pages, which come and go)
+// and peak_rss_<n>_mb (the most the player held resident over its run, the
+// addition's working memory on top of what stays),
 // then, for the player started again on the same folder with the data
 // folder kept (each file found stored, added a second time),
 // open_again_<n>_s, open_again_<n>_cpu_s and rss_after_again_<n>_mb,
 // then the cost per file at the largest size against the smallest
 // (per_file_ratio), and last the largest size's figures under the names
-// open_folder_100k_s, rss_after_mb, anon_after_mb and files_per_s.
+// open_folder_100k_s, rss_after_mb, anon_after_mb, peak_rss_mb and
+// files_per_s.
 #include "bench/openfolder/syntheticlibrary.h"
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/kcbuildtree.h"
@@ -124,6 +127,7 @@ struct Result {
     long long runSwitches = -1; // those of its whole run
     double rssMb = -1;
     double anonMb = -1; // the part of rssMb not backed by files
+    double peakMb = -1; // the highest resident memory of the whole run until then
 };
 
 // Opens library in the player; again (the HOME of the last run kept, its
@@ -202,6 +206,7 @@ Result openFolder(const QString &root, const QString &library, int files, bool a
     QThread::msleep(11000);
     result.rssMb = statusMb(player.processId(), "VmRSS:");
     result.anonMb = statusMb(player.processId(), "RssAnon:");
+    result.peakMb = statusMb(player.processId(), "VmHWM:");
     ::kill(pid_t(player.processId()), SIGTERM);
     if (!player.waitForFinished(60000)) {
         player.kill();
@@ -244,6 +249,7 @@ int main(int argc, char *argv[])
         std::printf("files_per_s_%s: %.0f\n", qPrintable(name), files / result.seconds);
         std::printf("rss_after_%s_mb: %.0f\n", qPrintable(name), result.rssMb);
         std::printf("anon_after_%s_mb: %.1f\n", qPrintable(name), result.anonMb);
+        std::printf("peak_rss_%s_mb: %.0f\n", qPrintable(name), result.peakMb);
         std::printf("open_again_%s_s: %.2f\n", qPrintable(name), again.seconds);
         std::printf("open_again_%s_cpu_s: %.2f\n", qPrintable(name), again.cpuSeconds);
         std::printf("rss_after_again_%s_mb: %.0f\n", qPrintable(name), again.rssMb);
@@ -259,6 +265,7 @@ int main(int argc, char *argv[])
     std::printf("open_folder_100k_s: %.2f\n", results.last().seconds);
     std::printf("rss_after_mb: %.0f\n", results.last().rssMb);
     std::printf("anon_after_mb: %.1f\n", results.last().anonMb);
+    std::printf("peak_rss_mb: %.0f\n", results.last().peakMb);
     std::printf("files_per_s: %.0f\n", sizes.last() / results.last().seconds);
     return 0;
 }

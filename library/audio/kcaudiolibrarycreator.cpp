@@ -114,6 +114,10 @@ void KcAudioLibrary::lookUpTracks(const QStringList &files)
         // good, as a hundred thousand of them may be.
         while (const QSharedPointer<KcAudioTrack> track = result.next())
             stored.insert(track->storedHash(), track);
+        // The addition's writer commits meanwhile, after which this
+        // connection would read its pages again anyway: each reader's
+        // connection would otherwise keep a full page cache to the end.
+        transaction.connection().releaseCache();
         transaction.commit();
     } catch (const kdb::KexDbException &error) {
         // The files are looked up one by one.

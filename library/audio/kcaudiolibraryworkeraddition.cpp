@@ -68,6 +68,8 @@ void KcAudioLibraryWorker::addJob()
         }
         // Needed against loops only while the walk goes on.
         visitedFolders = {};
+        // Kept to the end of the addition: without the room it grew.
+        files.squeeze();
         Q_EMIT progress(100, 100, tr("Search for files..."), handle());
     }
     Q_EMIT progress(int(files.size()), 0, tr("Reading..."), handle());
@@ -98,7 +100,8 @@ struct KcAudioLibraryWorker::Reading {
     QSet<QString> knownFiles;
     // The files passed on, held or reported.
     QSet<QString> processed;
-    // The files of the list that made tracks.
+    // The files of the list that made tracks and that none of them names
+    // (a list of tracks in other files): the others are in knownFiles.
     QSet<QString> taken;
     // Tracks of the providers before the last one, by their file's place in
     // the list: they are reported when the last provider passes that place,
@@ -115,7 +118,17 @@ KcAudioLibraryWorker::Reading::Reading(KcAudioLibraryWorker *worker)
               if (failure && !std::exchange(warned, true))
                   failure->warn("KcAudioLibraryWorker::readFiles");
               target->noteSave(!failure, failure);
-              return !failure;
+              if (failure)
+                  return false;
+              // Stored, and held by nobody else until they are handed on:
+              // nothing looks them up by their hash text, which is made
+              // again should it be asked for, so that an addition does not
+              // hold a hash for every track it holds.
+              for (const QSharedPointer<KiAudioTrack> &track : made) {
+                  if (auto *own = dynamic_cast<KcAudioTrack *>(track.data()); own && own->id() != 0)
+                      own->releaseHash();
+              }
+              return true;
           },
           [worker](QList<KcAdditionWriter::Report> some) { worker->report(std::move(some)); },
           additionBatchSize)
@@ -242,7 +255,8 @@ KdAudioTracks KcAudioLibraryWorker::tracksOf(const Provider &provider, const QSt
             reading.containerTracks.append(current);
         break;
     }
-    if (!current.isEmpty())
+    // A file that names itself in its tracks is known already.
+    if (!current.isEmpty() && !reading.knownFiles.contains(path))
         reading.taken.insert(path);
     return current;
 }

@@ -42,7 +42,7 @@ KcConnection::KcConnection(const QString &path, bool wal)
         run("PRAGMA foreign_keys=ON");
         if (wal)
             run("PRAGMA synchronous=NORMAL");
-        run("PRAGMA cache_size=-16000");
+        run("PRAGMA cache_size=-2000");
         run("PRAGMA mmap_size=268435456");
     } catch (const KexDbException &e) {
         m_statements.clear();
@@ -96,6 +96,11 @@ quint32 KcConnection::lastInsertId() const
 bool KcConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void KcConnection::releaseCache()
+{
+    sqlite3_db_release_memory(m_db);
 }
 
 void KcConnection::setMapped(bool mapped)

@@ -19,11 +19,11 @@ namespace kdb
 // database's pool lends it to a transaction for the transaction's life.
 //
 // Set up on open: extended result codes, a 5 s busy time-out, foreign keys on,
-// synchronous=NORMAL when the file is in WAL mode, a 16 MB page cache, and
-// reads through a memory map of up to 256 MB (a large playlist's rows are
-// read without copying every page into the cache) unless setMapped(false)
-// turned the map off. Opening throws
-// KexDbException (KeDbError::Database) with the path and SQLite's message.
+// synchronous=NORMAL when the file is in WAL mode, a 2 MB page cache (an
+// addition's writer and readers each fill theirs; pages it lets go of are
+// read again from the system's file cache), and reads through a memory map of up to 256 MB (a large
+// playlist's rows are read without copying every page into the cache) unless setMapped(false) turned the map
+// off. Opening throws KexDbException (KeDbError::Database) with the path and SQLite's message.
 class KcConnection
 {
 public:
@@ -50,6 +50,10 @@ public:
     bool inTransaction() const;
     // Reads through the map of the file, or without one; outside a transaction.
     void setMapped(bool mapped);
+    // Gives back the pages of the page cache that no statement holds, as
+    // after a read whose pages the next commit of another connection makes
+    // stale anyway. Pages a statement or a write holds stay.
+    void releaseCache();
 
 private:
     sqlite3 *m_db = nullptr;
