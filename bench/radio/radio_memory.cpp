@@ -3,9 +3,9 @@
 // drives it (poll every 33 ms, play on readyToPlay), with a new StreamTitle
 // every second, and prints the resident memory once a minute. With
 // --fast-titles the station sends its metadata every 512 bytes, each with a
-// new title (about 30 a second; the engine tells at most one per read of
-// the tags, some 6 a second), so that what a title change costs shows in
-// minutes. With --files it plays a playlist of local files in a loop instead
+// new title (about 30 a second; title_changes says how many the engine
+// told, which on the silent device is fewer), so that what a title change
+// costs shows in minutes. With --files it plays a playlist of local files in a loop instead
 // (a new file each time one ends), for the same figures. Headless: uses the
 // silent device unless KC_AUDIO_DEVICE says otherwise. Needs ffmpeg for the
 // MP2 tones.
