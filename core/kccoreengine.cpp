@@ -61,6 +61,8 @@ void KcCoreEngine::init()
             [this](ulong, playlist::KcJobId, const QString &message) { Q_EMIT signalError(message); });
     connect(library::audio::KcAudioLibrary::instance()->skippedFiles(),
             &library::audio::KcSkippedFiles::filesSkipped, this, &KcCoreEngine::onFilesSkipped);
+    connect(library::audio::KcAudioLibrary::instance()->skippedFiles(),
+            &library::audio::KcSkippedFiles::filesUnanswered, this, &KcCoreEngine::onFilesUnanswered);
     KcPluginManager *plugins = KcPluginManager::instance();
     connect(plugins, &KcPluginManager::soundEngineChanged, this, &KcCoreEngine::onSoundEngineChanged);
     connect(plugins, &KcPluginManager::loaded, this, &KcCoreEngine::onPluginLoaded);

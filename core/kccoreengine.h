@@ -180,6 +180,9 @@ private Q_SLOTS:
     // An addition read some of its files and skipped count others (not
     // audio, damaged): the display names how many and the first.
     void onFilesSkipped(int count, const QString &first);
+    // An addition passed over count files that did not answer in time (a
+    // disk or network share that stopped answering), the first named.
+    void onFilesUnanswered(int count, const QString &first);
     void onPlaylistRemoved(ulong id);
 
 private:

@@ -242,6 +242,17 @@ void KcCoreEngine::onFilesSkipped(int count, const QString &first)
             tr("Skipped %n files that are not audio or are damaged, the first %1", nullptr, count).arg(name));
 }
 
+void KcCoreEngine::onFilesUnanswered(int count, const QString &first)
+{
+    const QString name = QDir::toNativeSeparators(first);
+    if (count == 1)
+        Q_EMIT signalError(tr("Skipped %1: its disk or network share does not answer").arg(name));
+    else
+        Q_EMIT signalError(
+            tr("Skipped %n files whose disk or network share does not answer, the first %1", nullptr, count)
+                .arg(name));
+}
+
 void KcCoreEngine::onPlaylistRemoved(ulong id)
 {
     if (id != startPlaylistId)

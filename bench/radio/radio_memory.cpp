@@ -1,10 +1,14 @@
-// radio_memory [SECONDS] [--files]: plays a local station for SECONDS
-// (default 600) through the sound-engine plug-in as the player drives it
-// (poll every 33 ms, play on readyToPlay), with a new StreamTitle every
-// second, and prints the resident memory once a minute. With --files it
-// plays a playlist of local files in a loop instead (a new file each time
-// one ends), for the same figures. Headless: uses the silent device unless
-// KC_AUDIO_DEVICE says otherwise. Needs ffmpeg for the MP2 tones.
+// radio_memory [SECONDS] [--files | --fast-titles]: plays a local station
+// for SECONDS (default 600) through the sound-engine plug-in as the player
+// drives it (poll every 33 ms, play on readyToPlay), with a new StreamTitle
+// every second, and prints the resident memory once a minute. With
+// --fast-titles the station sends its metadata every 512 bytes, each with a
+// new title (about 30 a second; title_changes says how many the engine
+// told, which on the silent device is fewer), so that what a title change
+// costs shows in minutes. With --files it plays a playlist of local files in a loop instead
+// (a new file each time one ends), for the same figures. Headless: uses the
+// silent device unless KC_AUDIO_DEVICE says otherwise. Needs ffmpeg for the
+// MP2 tones.
 //
 // Lines: rss_minute_N_mb and anon_minute_N_mb for every minute (resident
 // memory, and its anonymous part: the heap and the rings, without the pages
@@ -98,8 +102,9 @@ int main(int argc, char **argv)
     registerSoundEngineMetaTypes();
     const QStringList args = app.arguments();
     const bool files = args.contains(QStringLiteral("--files"));
+    const bool fastTitles = args.contains(QStringLiteral("--fast-titles"));
     const int seconds =
-        args.size() > 1 && args[1] != QLatin1String("--files") ? std::max(35, args[1].toInt()) : 600;
+        args.size() > 1 && !args[1].startsWith(QLatin1String("--")) ? std::max(35, args[1].toInt()) : 600;
 
     QPluginLoader loader(kctree::bin("/plugins/bassengine.so"));
     auto *engine = dynamic_cast<KaSoundEnginePlugin *>(loader.instance());
@@ -129,7 +134,9 @@ int main(int argc, char **argv)
         server = std::make_unique<IcyTestServer>(payload);
         server->bytesPerSecond = 16000;
         server->burstBytes = 64000;
-        server->titlePeriodMs = 1000;
+        server->titlePeriodMs = fastTitles ? 1 : 1000;
+        if (fastTitles)
+            server->metaIntervalBytes = 512;
         // The station outlives the run.
         server->lifetimeMs = (seconds + 60) * 1000;
     }
@@ -189,7 +196,7 @@ int main(int argc, char **argv)
     const bool playing = engine->state() == StatePlaying;
     engine->stop();
     engine->release();
-    std::printf("mode: %s\n", files ? "files" : "station");
+    std::printf("mode: %s\n", files ? "files" : fastTitles ? "station, fast titles" : "station");
     std::printf("seconds: %d\n", seconds);
     std::printf("title_changes: %d\n", titles);
     std::printf("opens: %d\n", opened);

@@ -38,6 +38,7 @@ Qt::HANDLE KcAudioLibrary::startAddition(KcAudioLibraryWorker *worker)
     connect(worker, &KcAudioLibraryWorker::newTracksAvailable, this, &KcAudioLibrary::onNewTracksAvailable);
     connect(worker, &KcAudioLibraryWorker::additionFinished, this, &KcAudioLibrary::onAdditionFinished);
     connect(worker, &KcAudioLibraryWorker::filesSkipped, skipped, &KcSkippedFiles::filesSkipped);
+    connect(worker, &KcAudioLibraryWorker::filesUnanswered, skipped, &KcSkippedFiles::filesUnanswered);
     connect(worker, &KcAudioLibraryWorker::playlistTracksNeedToBeUpdate, this,
             &KcAudioLibrary::onPlaylistTracksNeedToBeUpdated);
     const Qt::HANDLE handle = startJob(worker);

@@ -128,6 +128,11 @@ Q_SIGNALS:
     // (pictures, cue sheets, lists) are no failures. Sent before
     // additionFinished; not when nothing was read.
     void filesSkipped(int count, QString first, Qt::HANDLE threadId);
+    // count files of an addition did not answer within the path check's
+    // time (KcFileSystemPool::AnswerTime: their disk or network share
+    // stopped answering) and were passed over; first is the first of them.
+    // Sent before additionFinished.
+    void filesUnanswered(int count, QString first, Qt::HANDLE threadId);
     void saveFinished(Qt::HANDLE threadId);
     // The save job's tracks wait for the disk; the job tries again after a
     // growing pause until they are stored or it is stopped.
@@ -172,7 +177,8 @@ private:
     // One provider's pass over the files.
     void readWith(const Provider &provider, bool last, Reading &reading);
     // The readers ahead of a provider of single files over the files at
-    // reads; none when there are none.
+    // reads; none when there are none. A file whose read does not answer is
+    // passed over (KcTrackReadAhead::unanswered).
     std::unique_ptr<KcTrackReadAhead> startReadAhead(const Provider &provider,
                                                      const QList<qsizetype> &reads) const;
     // The tracks the provider made of the file at path (readAhead when it
@@ -186,7 +192,8 @@ private:
                 Reading &reading);
     // Readies tracks made on the job's threads for the library's thread.
     void prepareTracks(const sdk::library::audio::KdAudioTracks &made);
-    // Logs the files not read, and reports those named as audio.
+    // Logs the files not read, and reports those named as audio and those
+    // that did not answer.
     void reportUnread(const Reading &reading);
     // The indexes of the files a provider of single files reads in one pass
     // of readFiles, in order.

@@ -52,6 +52,11 @@ int readAheadThreads()
     return qBound(2, QThread::idealThreadCount() - 2, 6);
 }
 
+QSet<QString> toSet(const QStringList &list)
+{
+    return QSet<QString>(list.cbegin(), list.cend());
+}
+
 } // namespace
 
 void KcAudioLibraryWorker::addJob()
@@ -103,6 +108,9 @@ struct KcAudioLibraryWorker::Reading {
     // The files of the list that made tracks and that none of them names
     // (a list of tracks in other files): the others are in knownFiles.
     QSet<QString> taken;
+    // The files passed over because they did not answer, in the list's
+    // order; no later provider reads them.
+    QStringList silent;
     // Tracks of the providers before the last one, by their file's place in
     // the list: they are reported when the last provider passes that place,
     // so that the tracks arrive in the order the files were given.
@@ -171,8 +179,9 @@ void KcAudioLibraryWorker::readFiles()
 void KcAudioLibraryWorker::readWith(const Provider &provider, bool last, Reading &reading)
 {
     // A provider of single files reads them ahead on a few threads.
-    const QList<qsizetype> reads =
-        provider.container ? QList<qsizetype>() : filesToRead(provider, reading.knownFiles);
+    const QList<qsizetype> reads = provider.container
+                                       ? QList<qsizetype>()
+                                       : filesToRead(provider, reading.knownFiles + toSet(reading.silent));
     const std::unique_ptr<KcTrackReadAhead> ahead = startReadAhead(provider, reads);
     // A stop from now on wakes the wait for the read-ahead; it is let go of
     // before the read-ahead joins its readers.
@@ -196,6 +205,8 @@ void KcAudioLibraryWorker::readWith(const Provider &provider, bool last, Reading
         KdAudioTracks current = tracksOf(provider, path, ahead != nullptr, std::move(readAhead), reading);
         passOn(index, path, std::move(current), last, reading);
     }
+    if (ahead)
+        reading.silent += ahead->unanswered();
 }
 
 std::unique_ptr<KcTrackReadAhead> KcAudioLibraryWorker::startReadAhead(const Provider &provider,
@@ -306,11 +317,12 @@ void KcAudioLibraryWorker::reportUnread(const Reading &reading)
     QSet<QString> audioSuffixes;
     for (const Provider &provider : std::as_const(providers))
         audioSuffixes.unite(QSet<QString>(provider.suffixes.cbegin(), provider.suffixes.cend()));
+    const QSet<QString> silent = toSet(reading.silent);
     KcRefusalSummary unread;
     KcRefusalSummary failed;
     for (const QString &file : std::as_const(files)) {
         const QString path = QDir::toNativeSeparators(file);
-        if (reading.taken.contains(path) || reading.knownFiles.contains(path))
+        if (reading.taken.contains(path) || reading.knownFiles.contains(path) || silent.contains(path))
             continue;
         unread.add(path);
         if (audioSuffixes.contains(QFileInfo(path).suffix().toLower()))
@@ -329,6 +341,18 @@ void KcAudioLibraryWorker::reportUnread(const Reading &reading)
         qCDebug(lcLibrary).noquote() << notAdded;
     if (failed.count() && unread.count() < files.size())
         Q_EMIT filesSkipped(failed.count(), failed.firstName(), handle());
+    if (!reading.silent.isEmpty()) {
+        KcRefusalSummary unanswered;
+        for (const QString &path : std::as_const(reading.silent))
+            unanswered.add(path);
+        qCWarning(lcLibrary).noquote()
+            << QStringLiteral(
+                   "KcAudioLibraryWorker::readFiles: %1 files not added, their disk or network share "
+                   "does not answer: %2")
+                   .arg(unanswered.count())
+                   .arg(unanswered.names());
+        Q_EMIT filesUnanswered(unanswered.count(), reading.silent.first(), handle());
+    }
 }
 
 QList<qsizetype> KcAudioLibraryWorker::filesToRead(const Provider &provider, const QSet<QString> &known) const

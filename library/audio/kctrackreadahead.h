@@ -1,18 +1,17 @@
 #ifndef KCTRACKREADAHEAD_H
 #define KCTRACKREADAHEAD_H
 
+#include "common/kcfilesystempool.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
-#include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace library::audio
 {
@@ -35,16 +34,32 @@ namespace library::audio
 // reader that finds the window full sleeps until a run's room is free; and
 // only the thread that can go on is woken.
 //
-// Threads: the constructor starts the readers, at the background class; take() and
-// stop() are called by the job's thread, interrupt() by any. read and prepare run on the
-// readers, several calls at a time, and must be safe for that; a reader
-// hands the tracks it made to the thread of `owner` before the job sees
-// them. stop() (and the destructor) asks the readers to end
-// (requestInterruption of the reader's QThread, which providers reading a
-// file look at) and joins them. The readers are plain threads synchronised
-// by one standard mutex, with one condition for the job and one for the
-// readers, so that a thread checker sees every hand-over, the last one at
-// the join included.
+// A file whose read has not answered within answerTime (its disk or network
+// share stopped answering: the reader waits in the kernel, where nothing
+// can end it) is passed over when the job comes to it: take() answers none
+// for it, unanswered() names it, and its reader is given up: it is left to
+// end whenever the read answers, hands on nothing, and a new reader takes
+// its place and the rest of its run. Each reader notes the file it reads and since
+// when, under the lock it takes anyway to hand a file on, so reading costs
+// no more for the watch. While two reads of one mount are given up and
+// still stuck, the other files of that mount are passed over unread too, so
+// that a share that went away costs the wait once and a few threads, not a
+// thread and a wait per file; one stuck file of a share that still answers
+// holds back nothing else.
+//
+// Threads: the constructor starts the readers, at the background class;
+// take(), stop() and unanswered() are called by the job's thread,
+// interrupt() by any. read and prepare run on the readers, several calls at
+// a time, and must be safe for that, and may outlive the read-ahead on a
+// reader given up; a reader hands the tracks it made to the thread of
+// `owner` before the job sees them. stop() (and the destructor) asks the
+// readers to end (requestInterruption of the reader's QThread, which
+// providers reading a file look at) and joins them, but for one whose read
+// has not answered within answerTime, which is given up. The readers are
+// plain threads synchronised by one standard mutex, with one condition for
+// the job and one for the readers, so that a thread checker sees every
+// hand-over, the last one at the join included; what they share lives as
+// long as the last of them.
 class KcTrackReadAhead
 {
 public:
@@ -52,56 +67,29 @@ public:
     using Prepare = std::function<void(const QStringList &run)>;
 
     KcTrackReadAhead(const QStringList &files, const Read &read, QThread *owner, int readers, int window,
-                     const Prepare &prepare = {});
+                     const Prepare &prepare = {},
+                     std::chrono::milliseconds answerTime = KcFileSystemPool::AnswerTime);
     ~KcTrackReadAhead();
     KcTrackReadAhead(const KcTrackReadAhead &) = delete;
     KcTrackReadAhead &operator=(const KcTrackReadAhead &) = delete;
 
     // The tracks of the next file of the list, waiting for them; none once
-    // stopped or past the list's end.
+    // stopped, past the list's end, or for a file passed over.
     sdk::library::audio::KdAudioTracks take();
     // Wakes the job waiting in take() and asks the readers to end after the
     // file at hand, without waiting for them; any thread. take() answers
     // none from then on.
     void interrupt();
     void stop();
+    // The files passed over so far because they did not answer, in the
+    // list's order.
+    QStringList unanswered() const;
 
 private:
-    struct Slot {
-        bool done = false;
-        sdk::library::audio::KdAudioTracks tracks;
-    };
+    struct State;
+    struct Reader;
 
-    void readerLoop();
-    // The files a reader may take now: a run, or what is left when fewer.
-    qsizetype room() const;
-    // Whether the files from `taken` up to `wanted` are read.
-    bool readUpToWanted() const;
-    // Hands on the tracks of the file at index; under the mutex.
-    void handOn(qsizetype index, sdk::library::audio::KdAudioTracks tracks);
-
-    const QStringList files;
-    const Read read;
-    const Prepare prepare;
-    QThread *const owner;
-    const qsizetype window;
-    const qsizetype run;
-    std::mutex mutex;
-    std::condition_variable jobWakes;
-    std::condition_variable readersWake;
-    // The files from `taken` on, ring-indexed by position modulo window.
-    QList<Slot> ring;
-    qsizetype taken = 0;   // files handed to the job so far
-    qsizetype claimed = 0; // files handed to readers so far
-    // The job sleeps until the files before this one are read; 0 while it
-    // does not sleep.
-    qsizetype wanted = 0;
-    int sleepingReaders = 0;
-    // Set under the mutex; readers look at it between the files of a run.
-    std::atomic<bool> stopping{false};
-    // Qt's view of the readers that are running, for requestInterruption.
-    QList<QThread *> running;
-    std::vector<std::thread> readers;
+    std::shared_ptr<State> state;
 };
 
 } // namespace library::audio

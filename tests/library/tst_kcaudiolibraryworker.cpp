@@ -12,6 +12,7 @@
 #include "sdk/keplugintype.h"
 #include "tests/fixtures/blanktagreader.h"
 #include "tests/fixtures/fakepluginbase.h"
+#include "tests/fixtures/kcdeadmount.h"
 #include "tests/fixtures/kcfulldisk.h"
 #include "tests/fixtures/kctesttime.h"
 
@@ -93,6 +94,8 @@ public:
         noteClass();
         if (reading)
             reading();
+        if (stuck.contains(file))
+            QFileInfo::exists(stuckOn + QStringLiteral("/") + QFileInfo(file).fileName());
         if (delayMs)
             QThread::msleep(delayMs);
         if (file.endsWith(QLatin1String("bad.ape")))
@@ -151,6 +154,11 @@ public:
     QByteArray embedded;
     // Called on the reading thread as a file's reading begins.
     std::function<void()> reading;
+    // Files whose read waits in the kernel, as when their share stops
+    // answering under the reading: it looks at a file in the folder stuckOn
+    // (on a mount that does not answer) first.
+    QSet<QString> stuck;
+    QString stuckOn;
     std::function<void(const QSharedPointer<KiAudioTrack> &)> info;
     QAtomicInt finished;
     // Calls made on a thread not at the background class, or weighing as
@@ -844,6 +852,44 @@ private Q_SLOTS:
             QCOMPARE(told.first().at(0).toInt(), skipped);
             QCOMPARE(QFileInfo(told.first().at(1).toString()).fileName(), first);
         }
+    }
+
+    // Reads that stop answering in the middle of an addition: one file
+    // whose read hangs alone, and, later, every file from one on (its share
+    // went away). Each is passed over after the path check's time (the
+    // files after the share's second hang at once, their mount given up),
+    // told once with the first, and the others are added in order.
+    void filesThatStopAnsweringInTheMiddleOfAnAddition()
+    {
+        const QString dead = KcDeadMount::insidePath();
+        if (dead.isEmpty()) {
+            KcDeadMount mount;
+            if (!mount.isValid())
+                QSKIP(qPrintable(QStringLiteral("no dead mount here: ") + mount.error()));
+            QByteArray output;
+            QVERIFY2(mount.runInside(QTest::currentTestFunction(), kJobWaitMs, &output), output.constData());
+            return;
+        }
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 300; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i, 3, 10, QLatin1Char('0')));
+        const QStringList files = makeFiles(QStringLiteral("share"), names);
+        const QStringList silent = QStringList{files.at(100)} + files.mid(200);
+        ape.stuck = QSet<QString>(silent.cbegin(), silent.cend());
+        ape.stuckOn = dead;
+        QSignalSpy told(library->skippedFiles(), &KcSkippedFiles::filesUnanswered);
+        QSignalSpy skipped(library->skippedFiles(), &KcSkippedFiles::filesSkipped);
+        const KdAudioTracks tracks = addAndWait(files);
+        QStringList added;
+        for (const QSharedPointer<KiAudioTrack> &track : tracks)
+            added.append(track->file());
+        QCOMPARE(added, files.mid(0, 100) + files.mid(101, 99));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().at(0).toInt(), silent.size());
+        QCOMPARE(told.first().at(1).toString(), silent.first());
+        QCOMPARE(skipped.count(), 0);
     }
 
     // A link back to an enclosing folder is searched once; links to a file

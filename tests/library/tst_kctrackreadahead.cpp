@@ -2,8 +2,8 @@
 // the list's order, no reader runs more than the window ahead of the job,
 // the tracks belong to the owner's thread, runs of files are prepared before
 // they are read, a file that takes long holds back no file read before it,
-// readers run at the background class, and a stop interrupts and waits only for
-// the files being read.
+// readers run at the background class, a stop interrupts and waits only for
+// the files being read, and a file whose read does not answer is passed over.
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kctrackreadahead.h"
 #include "tests/fixtures/kctesttime.h"
@@ -17,6 +17,8 @@
 
 #include <sched.h>
 
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -201,6 +203,73 @@ private Q_SLOTS:
         ahead.stop();
         QCOMPARE(interrupted.loadAcquire(), 2);
         QCOMPARE(background.loadAcquire(), 2);
+    }
+
+    // Reads that do not answer, as on a share that stopped answering: one
+    // file alone, or every file from one on. Each is passed over once the
+    // answer time is up and named; the others come in order; the files of
+    // a share whose second read hangs are passed over unread, so only a few
+    // readers are left stuck, not one per file. A stuck read that answers
+    // after all hands on nothing.
+    void filesThatDoNotAnswerArePassedOver_data()
+    {
+        QTest::addColumn<int>("firstDead");
+        QTest::addColumn<int>("lastDead");
+        QTest::newRow("one file") << 50 << 50;
+        QTest::newRow("a share from the 100th file on") << 100 << 299;
+    }
+    void filesThatDoNotAnswerArePassedOver()
+    {
+        QFETCH(int, firstDead);
+        QFETCH(int, lastDead);
+        constexpr int readers = 4;
+        QStringList files;
+        for (int i = 0; i < 300; ++i)
+            files << QStringLiteral("/music/%1.mp3").arg(i);
+        const QStringList dead = files.mid(firstDead, lastDead - firstDead + 1);
+        // Outlives the test: a reader given up ends whenever its read does.
+        struct Share {
+            std::mutex mutex;
+            std::condition_variable answers;
+            bool back = false;
+            QAtomicInt stuck;
+        };
+        const auto share = std::make_shared<Share>();
+        const QSet<QString> silent(dead.cbegin(), dead.cend());
+        auto ahead = std::make_unique<KcTrackReadAhead>(
+            files,
+            [share, silent](const QString &file) {
+                if (silent.contains(file)) {
+                    share->stuck.ref();
+                    std::unique_lock locker(share->mutex);
+                    share->answers.wait(locker, [&] { return share->back; });
+                }
+                auto track = QSharedPointer<KcAudioTrack>::create();
+                track->setFile(file);
+                return KdAudioTracks{track};
+            },
+            thread(), readers, 16, KcTrackReadAhead::Prepare(),
+            std::chrono::milliseconds(kctest::waitMs(300)));
+        for (const QString &file : std::as_const(files)) {
+            const KdAudioTracks tracks = ahead->take();
+            if (silent.contains(file)) {
+                QVERIFY2(tracks.isEmpty(), qPrintable(file));
+            } else {
+                QCOMPARE(tracks.size(), 1);
+                QCOMPARE(tracks.first()->file(), file);
+            }
+        }
+        QVERIFY(ahead->take().isEmpty());
+        QCOMPARE(ahead->unanswered(), dead);
+        QVERIFY2(share->stuck.loadAcquire() <= readers + 2,
+                 qPrintable(QString::number(share->stuck.loadAcquire())));
+        {
+            const std::lock_guard locker(share->mutex);
+            share->back = true;
+        }
+        share->answers.notify_all();
+        ahead->stop();
+        QCOMPARE(ahead->unanswered(), dead);
     }
 };
 

@@ -414,6 +414,18 @@
             <numerusform>Пропущено %n файлов, не звук или повреждённые, первый %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Skipped %1: its disk or network share does not answer</source>
+        <translation>Пропущен %1: его диск или сетевой ресурс не отвечает</translation>
+    </message>
+    <message numerus="yes">
+        <source>Skipped %n files whose disk or network share does not answer, the first %1</source>
+        <translation>
+            <numerusform>Пропущен %n файл, чей диск или сетевой ресурс не отвечает, первый %1</numerusform>
+            <numerusform>Пропущено %n файла, чей диск или сетевой ресурс не отвечает, первый %1</numerusform>
+            <numerusform>Пропущено %n файлов, чей диск или сетевой ресурс не отвечает, первый %1</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>Cannot open %1: its disk or network share does not answer</source>
         <translation>

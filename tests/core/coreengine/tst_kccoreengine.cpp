@@ -1056,23 +1056,36 @@ private Q_SLOTS:
         QCOMPARE(engine->state(), int(StatePlaying));
     }
 
-    // Files an addition skipped while it read others reach the display:
-    // how many, and the first by name.
+    // Files an addition skipped while it read others, and those that did
+    // not answer, reach the display: how many, and the first.
     void skippedFilesAreCountedAndTheFirstNamed_data()
     {
+        QTest::addColumn<bool>("unanswered");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("message");
-        QTest::newRow("one") << 1 << "Skipped cover.jpg: it is not audio, or it is damaged";
-        QTest::newRow("three") << 3
+        QTest::newRow("one") << false << 1 << "Skipped cover.jpg: it is not audio, or it is damaged";
+        QTest::newRow("three") << false << 3
                                << "Skipped 3 files that are not audio or are damaged, the first cover.jpg";
+        // The share is named: the whole path.
+        QTest::newRow("one unanswered")
+            << true << 1
+            << "Skipped " + dir.filePath("cover.jpg") + ": its disk or network share does not answer";
+        QTest::newRow("three unanswered")
+            << true << 3
+            << "Skipped 3 files whose disk or network share does not answer, the first " +
+                   dir.filePath("cover.jpg");
     }
     void skippedFilesAreCountedAndTheFirstNamed()
     {
+        QFETCH(bool, unanswered);
         QFETCH(int, count);
         QFETCH(QString, message);
         QSignalSpy errors(core, &KcCoreEngine::signalError);
-        Q_EMIT library::audio::KcAudioLibrary::instance()->skippedFiles()->filesSkipped(
-            count, dir.filePath("cover.jpg"), nullptr);
+        auto *skipped = library::audio::KcAudioLibrary::instance()->skippedFiles();
+        if (unanswered)
+            Q_EMIT skipped->filesUnanswered(count, dir.filePath("cover.jpg"), nullptr);
+        else
+            Q_EMIT skipped->filesSkipped(count, dir.filePath("cover.jpg"), nullptr);
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().first().toString(), message);
     }

@@ -23,6 +23,7 @@ struct Connection : QObject {
     QElapsedTimer clock;
     qint64 audioSent = 0;
     qint64 payloadAt = 0;
+    int interval = metaInterval;
     int untilMeta = metaInterval;
     bool answered = false;
 };
@@ -130,8 +131,10 @@ void IcyTestServer::answer(QTcpSocket *socket, const QByteArray &head)
 {
     Connection &c = state(socket);
     c.mode = head.split(' ').value(1);
+    c.interval = c.untilMeta = metaIntervalBytes.load();
     const QByteArray icyHead = "icy-br:128\r\nicy-name:Test Station\r\nicy-url:http://example.invalid/\r\n"
-                               "icy-metaint:8192\r\nContent-Type: audio/mpeg\r\n\r\n";
+                               "icy-metaint:" +
+                               QByteArray::number(c.interval) + "\r\nContent-Type: audio/mpeg\r\n\r\n";
     if (c.mode.startsWith("http://"))
         c.mode = c.mode.mid(c.mode.indexOf('/', 7));
     if (c.mode == "/slow") {
@@ -217,7 +220,7 @@ QByteArray IcyTestServer::nextBlock(QTcpSocket *socket, qint64 audioBytes)
         c.audioSent += take;
         audioBytes -= take;
         if (c.untilMeta == 0) {
-            c.untilMeta = metaInterval;
+            c.untilMeta = c.interval;
             if (c.mode == "/cut") {
                 out += char(4) + QByteArray("StreamTitle='cut");
                 return out;

@@ -2,7 +2,8 @@
 #define ICYTESTSERVER_H
 
 // A station on 127.0.0.1 for network tests, serving from its own thread:
-//   /stream      "ICY 200 OK", icy-br 128, icy-metaint 8192, the payload in a
+//   /stream      "ICY 200 OK", icy-br 128, icy-metaint metaIntervalBytes
+//                (8192 unless set), the payload in a
 //                loop at bytesPerSecond, a StreamTitle in every block; the
 //                title number steps every titlePeriodMs; ends after
 //                stopAfterBytes audio bytes when that is set
@@ -58,6 +59,7 @@ public:
 
     std::atomic<int> bytesPerSecond{0}; // 0: as fast as the client takes it
     std::atomic<int> titlePeriodMs{0};  // 0: the title never changes
+    std::atomic<int> metaIntervalBytes{8192};
     std::atomic<int> stallMs{3000};
     std::atomic<int> stallAfterMs{1000};
     std::atomic<int> slowMs{1000};
