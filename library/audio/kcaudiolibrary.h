@@ -110,7 +110,8 @@ class KcTrackWriter;
 //   read. A replaced reader is not taken again; a job still reading through
 //   it keeps its engine's library loaded, because jobs hold the plug-ins
 //   (the provider acquire/release pair) while they read.
-// - `workers`, `pendingTracks` and the job slots belong to the GUI thread.
+// - `workers`, `pendingTracks`, `unstoredTracks` and the job slots belong to
+//   the GUI thread.
 // - The text decoder and the provider source are set once at start-up,
 //   before the first job.
 //
@@ -304,6 +305,16 @@ private:
     // Keeps a job's worker until its thread's end, queued behind its reports,
     // has come in; the update timer deletes it then.
     void adopt(QThread *worker);
+    // The thread of a job ended: its worker goes at the next tick, once the
+    // job's reports are delivered.
+    void onWorkerEnded(QThread *worker);
+    // An addition's skipped files, told in order with its reports.
+    void onFilesSkipped(int count, const QString &first, Qt::HANDLE threadId);
+    // Its files that did not answer, told in order with its reports too.
+    void onFilesUnanswered(int count, const QString &first, Qt::HANDLE threadId);
+    // A save job's thread ended: one that lost tracks (and sent no
+    // saveFinished) ends its chain here.
+    void onSaveEnded(QThread *worker);
 
     // Worker side of the jobs.
     QList<KiPlugin *> acquireTrackProviders(QAtomicInt *stop);
@@ -328,6 +339,10 @@ private:
     // are dropped and start nothing. Only for a job of this library whose
     // report is being delivered.
     static bool isStopped(Qt::HANDLE job);
+    // A signal of a job that came in while reports the job sent before it
+    // still wait (they are delivered a bounded number per turn) is handled
+    // after them: true when `again` was kept to run then.
+    bool behindReports(QThread *job, const std::function<void()> &again);
     Qt::HANDLE startAddition(KcAudioLibraryWorker *worker);
     Qt::HANDLE startJob(KcAudioLibraryWorker *worker);
     // Hands the added tracks whose covers are still to be read to the cover
@@ -375,6 +390,9 @@ private:
     KcTrackWriter *trackWriter = nullptr;
     QSet<QThread *> endedWorkers;
     QMap<Qt::HANDLE, sdk::library::audio::KdAudioTracks> pendingTracks;
+    // Of those, the tracks that arrived without an id (not stored by their
+    // addition), which become live once their save job has stored them.
+    QMap<Qt::HANDLE, sdk::library::audio::KdAudioTracks> unstoredTracks;
     QTimer updateTimer;
     // Jobs ended since the last tick: the next tick without jobs gives their
     // memory back.

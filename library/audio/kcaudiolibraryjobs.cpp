@@ -6,6 +6,7 @@
 #include "library/audio/kctrackwriter.h"
 
 #include <QThread>
+#include <QTimer>
 
 using namespace sdk::library::audio;
 
@@ -19,6 +20,12 @@ bool KcAudioLibrary::isStopped(Qt::HANDLE job)
     return static_cast<const KcAudioLibraryWorker *>(job)->interruption.loadRelaxed() != 0;
 }
 
+bool KcAudioLibrary::behindReports(QThread *job, const std::function<void()> &again)
+{
+    auto *worker = qobject_cast<KcAudioLibraryWorker *>(job);
+    return worker && worker->afterReports(again);
+}
+
 Qt::HANDLE KcAudioLibrary::startJob(KcAudioLibraryWorker *worker)
 {
     connect(worker, &KcAudioLibraryWorker::progress, this, &KcAudioLibrary::onProgress);
@@ -30,20 +37,40 @@ void KcAudioLibrary::adopt(QThread *worker)
 {
     workers.append(worker);
     // The end of the thread is queued behind every report the job sent.
-    connect(worker, &QThread::finished, this, [this, worker] { endedWorkers.insert(worker); });
+    connect(worker, &QThread::finished, this, [this, worker] { onWorkerEnded(worker); });
+}
+
+void KcAudioLibrary::onWorkerEnded(QThread *worker)
+{
+    if (!behindReports(worker, [this, worker] { onWorkerEnded(worker); }))
+        endedWorkers.insert(worker);
 }
 
 Qt::HANDLE KcAudioLibrary::startAddition(KcAudioLibraryWorker *worker)
 {
     connect(worker, &KcAudioLibraryWorker::newTracksAvailable, this, &KcAudioLibrary::onNewTracksAvailable);
     connect(worker, &KcAudioLibraryWorker::additionFinished, this, &KcAudioLibrary::onAdditionFinished);
-    connect(worker, &KcAudioLibraryWorker::filesSkipped, skipped, &KcSkippedFiles::filesSkipped);
-    connect(worker, &KcAudioLibraryWorker::filesUnanswered, skipped, &KcSkippedFiles::filesUnanswered);
+    connect(worker, &KcAudioLibraryWorker::filesSkipped, this, &KcAudioLibrary::onFilesSkipped);
+    connect(worker, &KcAudioLibraryWorker::filesUnanswered, this, &KcAudioLibrary::onFilesUnanswered);
     connect(worker, &KcAudioLibraryWorker::playlistTracksNeedToBeUpdate, this,
             &KcAudioLibrary::onPlaylistTracksNeedToBeUpdated);
     const Qt::HANDLE handle = startJob(worker);
     worker->start(QThread::InheritPriority);
     return handle;
+}
+
+void KcAudioLibrary::onFilesSkipped(int count, const QString &first, Qt::HANDLE threadId)
+{
+    if (!behindReports(static_cast<QThread *>(threadId),
+                       [this, count, first, threadId] { onFilesSkipped(count, first, threadId); }))
+        Q_EMIT skipped->filesSkipped(count, first, threadId);
+}
+
+void KcAudioLibrary::onFilesUnanswered(int count, const QString &first, Qt::HANDLE threadId)
+{
+    if (!behindReports(static_cast<QThread *>(threadId),
+                       [this, count, first, threadId] { onFilesUnanswered(count, first, threadId); }))
+        Q_EMIT skipped->filesUnanswered(count, first, threadId);
 }
 
 Qt::HANDLE KcAudioLibrary::addFiles(const QStringList &files)
@@ -99,6 +126,7 @@ bool KcAudioLibrary::stopThread(QThread *worker)
     // that no entry outlives the worker whose address names it. Its reports
     // still queued are dropped as they arrive.
     pendingTracks.remove(worker);
+    unstoredTracks.remove(worker);
     return true;
 }
 
@@ -119,6 +147,7 @@ bool KcAudioLibrary::stopAllThreads(QDeadlineTimer deadline)
             ended = false;
     }
     pendingTracks.clear();
+    unstoredTracks.clear();
     return ended;
 }
 

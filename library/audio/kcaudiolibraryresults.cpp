@@ -9,6 +9,7 @@
 #include "library/audio/kclivetracks.h"
 #include "library/kclibrarylog.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -24,6 +25,11 @@ void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tr
     if (isStopped(threadId))
         return;
     pendingTracks[threadId].append(tracks);
+    // Those the addition could not store get their ids from its save job.
+    for (const QSharedPointer<KiAudioTrack> &track : std::as_const(tracks)) {
+        if (track && track->id() == 0)
+            unstoredTracks[threadId].append(track);
+    }
     // The rows get the object the interface shows already for a track
     // stored before: a second copy, read before what the user changed since,
     // would show the old values and store them back. The job's own tracks
@@ -47,7 +53,8 @@ void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tr
 
 void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
 {
-    if (isStopped(threadId))
+    if (isStopped(threadId) ||
+        behindReports(static_cast<QThread *>(threadId), [this, threadId] { onAdditionFinished(threadId); }))
         return;
     if (!pendingTracks.contains(threadId)) {
         Q_EMIT signalEndOfProcessing(threadId);
@@ -60,21 +67,30 @@ void KcAudioLibrary::onAdditionFinished(Qt::HANDLE threadId)
     connect(worker, &KcAudioLibraryWorker::saveRecovered, failures, &KcSaveFailures::jobSaveRecovered);
     // A save job that lost tracks ends without saveFinished (which arrives
     // before finished when it is sent): its chain ends here.
-    connect(worker, &QThread::finished, this, [this, worker] {
-        if (isStopped(worker) || !pendingTracks.remove(worker))
-            return;
-        Q_EMIT signalEndOfProcessing(worker);
-    });
+    connect(worker, &QThread::finished, this, [this, worker] { onSaveEnded(worker); });
     const Qt::HANDLE handle = startJob(worker);
     Q_EMIT additionFinished(threadId);
     Q_EMIT saveStarted(threadId, handle);
     worker->start(QThread::InheritPriority);
     pendingTracks.insert(handle, pendingTracks.take(threadId));
+    if (unstoredTracks.contains(threadId))
+        unstoredTracks.insert(handle, unstoredTracks.take(threadId));
+}
+
+void KcAudioLibrary::onSaveEnded(QThread *worker)
+{
+    if (behindReports(worker, [this, worker] { onSaveEnded(worker); }))
+        return;
+    unstoredTracks.remove(worker);
+    if (isStopped(worker) || !pendingTracks.remove(worker))
+        return;
+    Q_EMIT signalEndOfProcessing(worker);
 }
 
 void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
 {
-    if (isStopped(threadId))
+    if (isStopped(threadId) ||
+        behindReports(static_cast<QThread *>(threadId), [this, threadId] { onSaveFinished(threadId); }))
         return;
     Q_EMIT saveFinished(threadId);
     if (!pendingTracks.contains(threadId)) {
@@ -82,11 +98,10 @@ void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
         return;
     }
     // The tracks the addition could not store have their ids now: they are
-    // the live ones of them.
+    // the live ones of them. Those it stored are live since they arrived.
     KcLiveTracks &live = KcLiveTracks::instance();
-    for (const QSharedPointer<KiAudioTrack> &track : std::as_const(pendingTracks[threadId])) {
+    for (const QSharedPointer<KiAudioTrack> &track : unstoredTracks.take(threadId))
         live.insert(qSharedPointerDynamicCast<KcAudioTrack>(track));
-    }
     auto *worker = new KcAudioLibraryWorker(KdAudioTracks(), KcAudioLibraryWorker::UpdateCovers);
     connect(worker, &KcAudioLibraryWorker::updateCoversFinished, this,
             &KcAudioLibrary::onUpdateCoversFinished);
@@ -98,31 +113,44 @@ void KcAudioLibrary::onSaveFinished(Qt::HANDLE threadId)
 
 void KcAudioLibrary::feedCoverJob(KcAudioLibraryWorker *worker, const KdAudioTracks &added, qsizetype from)
 {
-    // A copy costs a few microseconds: a slice keeps the turn short.
-    constexpr qsizetype sliceSize = 2000;
-    const qsizetype to = std::min(added.size(), from + sliceSize);
+    // A copy takes a few microseconds on a quiet machine and many times that
+    // on a busy one: a turn copies for a few milliseconds, so that the
+    // window answers between turns however long the addition.
+    constexpr qint64 turnNs = 4'000'000;
+    constexpr qsizetype chunkSize = 100;
+    qsizetype to = from;
     if (!isStopped(worker)) {
-        // Tracks whose covers were read with their tags need no second reading.
-        KdAudioTracks covers;
-        for (qsizetype i = from; i < to; ++i) {
-            const auto own = qSharedPointerDynamicCast<KcAudioTrack>(added.at(i));
-            if (!own || !own->coverRead())
-                covers.append(added.at(i));
-        }
-        worker->addTracks(covers);
+        QElapsedTimer turn;
+        turn.start();
+        do {
+            const qsizetype end = std::min(added.size(), to + chunkSize);
+            // Tracks whose covers were read with their tags need no second reading.
+            KdAudioTracks covers;
+            for (; to < end; ++to) {
+                const auto own = qSharedPointerDynamicCast<KcAudioTrack>(added.at(to));
+                if (!own || !own->coverRead())
+                    covers.append(added.at(to));
+            }
+            worker->addTracks(covers);
+        } while (to < added.size() && turn.nsecsElapsed() < turnNs);
     }
     // A stopped job still starts: it ends at once, and its end lets it go.
     if (to == added.size() || isStopped(worker)) {
         worker->start(QThread::InheritPriority);
         return;
     }
-    QTimer::singleShot(0, this, [this, worker, added, to] { feedCoverJob(worker, added, to); });
+    // On a timer, not a queued call: a chain of queued calls holds back the
+    // window's timers until it ends.
+    QTimer::singleShot(1, Qt::PreciseTimer, this,
+                       [this, worker, added, to] { feedCoverJob(worker, added, to); });
 }
 
 void KcAudioLibrary::onPlaylistTracksNeedToBeUpdated(QList<QSharedPointer<KiAudioTrack>> tracks,
                                                      Qt::HANDLE threadId)
 {
-    if (isStopped(threadId))
+    if (isStopped(threadId) || behindReports(static_cast<QThread *>(threadId), [this, tracks, threadId] {
+            onPlaylistTracksNeedToBeUpdated(tracks, threadId);
+        }))
         return;
     if (tracks.isEmpty()) {
         Q_EMIT signalEndOfProcessing(threadId);

@@ -103,6 +103,10 @@ public:
     // stored to the save job that follows it, which does not write them
     // again.
     void passStoredTracks(KcAudioLibraryWorker *save);
+    // GUI thread: keeps call to run once the reports of the job waiting now
+    // are delivered, after those kept before it, and answers true; false
+    // (call not kept) when none wait.
+    bool afterReports(const std::function<void()> &call);
 
     // Stop requests made; 0 when none. Never cleared: the library drops the
     // reports of a stopped job still on their way by it, also once the job
@@ -214,10 +218,11 @@ private:
     // An addition's reports of the files of one transaction (each with the
     // tracks it made, none for a file that made none, and the count of
     // files read so far) or a save job's reports of the tracks of one
-    // transaction. Reports wait here for the GUI thread, which takes all
-    // that came since its last turn in one call (deliverReports) and relays
-    // them in order as the signals newTracksAvailable and progress: a file
-    // costs it no event and no wake of its own. Any thread of the job.
+    // transaction. Reports wait here for the GUI thread, which takes those
+    // that came since its last turn (deliverReports), a bounded number of
+    // tracks per turn, and relays them in order as the signals
+    // newTracksAvailable and progress: a file costs it no event and no wake
+    // of its own. Any thread of the job.
     using Report = KcAdditionWriter::Report;
     void report(QList<Report> some);
     void deliverReports();
@@ -236,9 +241,12 @@ private:
     QSet<QString> visitedFolders; // canonical paths, against link loops during the walk
     QAtomicInt ended;             // 1 once run() is done
     // Reports not yet taken by the GUI thread; a call to take them is queued
-    // whenever the list stops being empty.
+    // whenever the list stops being empty, and again by a call that leaves
+    // some.
     QMutex reportMutex;
     QList<Report> reports;
+    // GUI thread: what waits for the reports (afterReports).
+    QList<std::function<void()>> afterDelivery;
     // Where the job's calls to the GUI thread go; dropped with the worker.
     KcHandOverTarget handOverTarget;
     // An addition's tracks it stored, once it has finished; a save job's

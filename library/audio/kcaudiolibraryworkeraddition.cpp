@@ -169,7 +169,9 @@ void KcAudioLibraryWorker::readFiles()
     check();
     if (!withdrawn())
         reportUnread(reading);
-    Q_EMIT progress(reading.total, reading.total, tr("Reading..."), handle());
+    // In order with the files' reports, which may still wait for the GUI
+    // thread.
+    report({{{}, reading.total, reading.total}});
     finishProviders();
     Q_EMIT additionFinished(handle());
     if (!reading.containerTracks.isEmpty())

@@ -7,6 +7,7 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <utility>
 
 using namespace sdk::library::audio;
@@ -51,19 +52,50 @@ void KcAudioLibraryWorker::report(QList<Report> some)
         handOverTarget.post([this] { deliverReports(); });
 }
 
-void KcAudioLibraryWorker::deliverReports()
+bool KcAudioLibraryWorker::afterReports(const std::function<void()> &call)
 {
-    // Whatever the job signals after a report is queued behind this call.
-    QList<Report> taken;
     {
         QMutexLocker locker(&reportMutex);
-        taken.swap(reports);
+        if (reports.isEmpty())
+            return false;
     }
+    afterDelivery.append(call);
+    return true;
+}
+
+void KcAudioLibraryWorker::deliverReports()
+{
+    // Whatever the job signals after a report is queued behind the call that
+    // takes it, or waits for it (afterReports). A long transaction's reports
+    // are taken over several turns of the event loop, a bounded number each
+    // (a report counts its tracks, one at least): the window's input and
+    // painting come between them. The next turn is queued as the job's own
+    // calls are, so that the rows follow the reading as closely as before.
+    constexpr qsizetype weightPerTurn = 256;
+    QList<Report> taken;
+    bool more = false;
+    {
+        QMutexLocker locker(&reportMutex);
+        qsizetype weight = 0;
+        qsizetype taking = 0;
+        while (taking < reports.size() && weight < weightPerTurn)
+            weight += std::max<qsizetype>(1, reports.at(taking++).tracks.size());
+        taken = reports.first(taking);
+        reports.remove(0, taking);
+        more = !reports.isEmpty();
+    }
+    // The job's threads post a call only when the list was empty.
+    if (more)
+        handOverTarget.post([this] { deliverReports(); });
     const QString comment = operation == Save ? tr("Saving...") : tr("Reading...");
     for (Report &each : taken) {
         Q_EMIT progress(each.total, each.processed, comment, handle());
         if (!each.tracks.isEmpty())
             Q_EMIT newTracksAvailable(std::exchange(each.tracks, {}), handle());
+    }
+    if (!more) {
+        for (const std::function<void()> &call : std::exchange(afterDelivery, {}))
+            call();
     }
 }
 

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 #include <unistd.h>
@@ -681,6 +683,39 @@ private Q_SLOTS:
     // A long list's change of tracks reaches views a slice of rows per turn:
     // the first slice at once, the rest later, every row once (the model
     // tester checks each range).
+    // A long addition's items reach the playlist over several turns of the
+    // event loop, a bounded number each, and every one of them, in order,
+    // before its end is told.
+    void longAdditionsArriveInTurns()
+    {
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("Turns"));
+        const QStringList files = FakeTagProvider::makeFiles(folder("turns"), QStringLiteral("t"), 1500);
+        // A call that queues itself again runs once in each turn of the loop.
+        QObject scope;
+        qsizetype inTurn = 0;
+        qsizetype most = 0;
+        bool adding = true;
+        std::function<void()> mark = [&] {
+            inTurn = 0;
+            if (adding)
+                QMetaObject::invokeMethod(&scope, mark, Qt::QueuedConnection);
+        };
+        connect(m_manager.get(), &KcPlaylistManager::playlistItemAdded, &scope,
+                [&] { most = std::max(most, ++inTurn); });
+        QStringList atTheEnd;
+        connect(m_manager.get(), &KcPlaylistManager::tracksAdditionFinished, &scope,
+                [&] { atTheEnd = titles(p); });
+        mark();
+        QVERIFY(m_manager->addFiles(p, files));
+        QVERIFY(waitIdle());
+        adding = false;
+        QCOMPARE(atTheEnd.size(), files.size());
+        QCOMPARE(atTheEnd, titles(p));
+        // A turn takes 256 tracks at most; twice that when the last call of
+        // one transaction and the first of the next fall in one turn.
+        QCOMPARE_LE(most, 512);
+    }
+
     void trackModelRefreshesLongListsInSlices()
     {
         const ulong p = m_manager->createAudioPlaylist(QStringLiteral("Long"));
