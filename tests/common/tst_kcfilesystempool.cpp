@@ -186,7 +186,9 @@ private Q_SLOTS:
                      std::future_status::ready);
         }
         QCOMPARE(started.load(), 1);
-        QCOMPARE(pool.pendingJobs(), Paths);
+        // The last local job is counted until it has returned, a moment after
+        // it answered.
+        QTRY_COMPARE_WITH_TIMEOUT(pool.pendingJobs(), Paths, kctest::waitMs(5000));
         // Once it answers, the rest run.
         gate->release();
         QVERIFY(waitUntilIdle());
