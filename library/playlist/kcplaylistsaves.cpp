@@ -1,5 +1,6 @@
 #include "library/playlist/kcplaylistsaves.h"
 
+#include "library/audio/kchandovertarget.h"
 #include "library/kclibrarylog.h"
 #include "library/playlist/kcplaylistmanagerworker.h"
 
@@ -50,13 +51,15 @@ Qt::HANDLE KcPlaylistSaves::start(const QSharedPointer<kdb::KcDatabase> &db, con
     // (the worker runs at the background class): on a busy machine the
     // worker would wait for a time slice at each of them. Its reports are
     // gathered on its own thread instead and come here in one call per turn
-    // of the GUI thread, each still passed on, in order. The call goes to the
-    // worker object, which outlives its thread, and is dropped with it.
+    // of the GUI thread, each still passed on, in order. The call goes to a
+    // target owned by the worker object, which outlives its thread, and is
+    // dropped with it.
     const auto gathered = std::make_shared<GatheredProgress>();
+    auto *replies = new library::audio::KcHandOverTarget(worker);
     connect(
         worker, &KcPlaylistManagerWorker::progress, worker,
-        [gathered, worker, saves = QPointer<KcPlaylistSaves>(this)](int total, int processed,
-                                                                    const QString &comment) {
+        [gathered, worker, replies, saves = QPointer<KcPlaylistSaves>(this)](int total, int processed,
+                                                                             const QString &comment) {
             {
                 const std::lock_guard locker(gathered->mutex);
                 gathered->reports.append({total, processed, comment});
@@ -64,21 +67,18 @@ Qt::HANDLE KcPlaylistSaves::start(const QSharedPointer<kdb::KcDatabase> &db, con
                 if (gathered->reports.size() > 1)
                     return;
             }
-            QMetaObject::invokeMethod(
-                worker,
-                [gathered, worker, saves] {
-                    QList<GatheredProgress::Report> taken;
-                    {
-                        const std::lock_guard locker(gathered->mutex);
-                        taken.swap(gathered->reports);
-                    }
-                    for (const GatheredProgress::Report &report : std::as_const(taken)) {
-                        if (!saves)
-                            return;
-                        Q_EMIT saves->progress(report.total, report.processed, report.comment, worker);
-                    }
-                },
-                Qt::QueuedConnection);
+            replies->post([gathered, worker, saves] {
+                QList<GatheredProgress::Report> taken;
+                {
+                    const std::lock_guard locker(gathered->mutex);
+                    taken.swap(gathered->reports);
+                }
+                for (const GatheredProgress::Report &report : std::as_const(taken)) {
+                    if (!saves)
+                        return;
+                    Q_EMIT saves->progress(report.total, report.processed, report.comment, worker);
+                }
+            });
         },
         Qt::DirectConnection);
     connect(worker, &KcPlaylistManagerWorker::saveFinished, this, &KcPlaylistSaves::saveFinished);
