@@ -189,6 +189,10 @@ void KcStartupSequence::startPlayback(bool firstRun, const QString &launchDirect
     plugins->loadPlugins(PluginTypeAddon);
     upper.associations->updateGroupStates();
     KcEqualizerManager::instance()->restore();
+    // What the start freed (the playlists' reading, the database's check,
+    // the skin's decoding) goes back to the system now rather than when
+    // the allocator's decay comes to it, seconds later.
+    KcHeap::trimAside();
 }
 
 void KcStartupSequence::tellUnsaved(Quit quit)

@@ -37,7 +37,8 @@ public:
     int buildInterface(const QString &dataPath);
     // Playback (settings applied, command line taken, relative paths from
     // launchDirectory), first-run hot keys, the sound-engine check, add-ons,
-    // file associations and equalizer.
+    // file associations and equalizer; then the memory the start freed is
+    // given back (KcHeap::trimAside).
     void startPlayback(bool firstRun, const QString &launchDirectory);
     // Who asked for the quit: the user (the player's own Quit), or a
     // termination signal (a logout, a shutdown, kill), which nobody answers.

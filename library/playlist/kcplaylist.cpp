@@ -79,7 +79,7 @@ QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> KcPlaylist::items()
         }
         m_unread = false;
     }
-    return QList<Item>(m_items.cbegin(), m_items.cend());
+    return m_items;
 }
 
 QList<uint> KcPlaylist::itemIds() const

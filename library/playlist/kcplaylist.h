@@ -19,9 +19,11 @@ namespace playlist
 // Items read from the database stay unread (an id only) until items() asks
 // for them; items added in memory are held as given. An item of another
 // class than KcPlaylistItem is held as a null entry, which the next save
-// rejects. items() hands out a list of its own: the playlist's list is never
-// shared, so taking an item out of a long list moves entries instead of
-// copying the list that the caller and its views still hold.
+// rejects. items() hands out the playlist's list, shared until either side
+// changes it: the first change copies it once, and from then on each list
+// is edited in place. A large playlist read at the start is then held once
+// by the playlist, its manager and its view, not three times; items() is
+// called when a playlist is read, not after each change.
 //
 // Threads: the GUI thread changes the playlist while its save worker appends
 // items and stores it; one mutex guards the fields and the item list, and

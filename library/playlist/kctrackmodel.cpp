@@ -199,7 +199,6 @@ void KcTrackModel::follow()
 void KcTrackModel::take(const QList<Item> &items)
 {
     m_items = items;
-    m_items.detach();
 }
 
 bool KcTrackModel::appendRows(const QList<Item> &now)

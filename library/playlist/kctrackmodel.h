@@ -72,10 +72,11 @@ private:
     bool appendRows(const QList<Item> &now);
     bool dropRows(const QList<Item> &now);
     bool reorderRows(const QList<Item> &now);
-    // Shows a copy of items of its own: a list the manager shares with no
-    // one is edited in place, so taking one row out of a long list moves
-    // entries instead of copying every item pointer, and the copy here
-    // loses the same row in place too.
+    // Shows items, shared with the manager until either side changes its
+    // list: the first change copies it once, and from then on each list is
+    // edited in place, so taking one row out of a long list moves entries
+    // instead of copying every item pointer. A large playlist just read is
+    // held once, not twice, until then.
     void take(const QList<Item> &items);
 
     KcPlaylistManager *m_manager;
