@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 KcDialogPlacer::KcDialogPlacer(QWidget *placed, const QRect &group)
     : QObject(placed), dialog(placed), anchor(group)
 {
@@ -55,14 +57,22 @@ void KcDialogPlacer::remember()
 void KcDialogPlacer::settle()
 {
     const QRect frame = this->frame();
+    const QPoint client = dialog->geometry().topLeft();
     // A frame that the window manager changed keeps its own corner or the
     // window's, and the window's size; a move by the user changes both
     // corners, a resize the window's size.
     const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
-    const bool ownPlace =
-        near(frame.topLeft(), knownFrame.topLeft()) || near(dialog->geometry().topLeft(), knownClient);
-    if (!dialog->isVisible() || !ownPlace || dialog->size() != knownSize || ++settles > maxSettles) {
+    const bool ownPlace = near(frame.topLeft(), knownFrame.topLeft()) || near(client, knownClient);
+    const bool onItsWay = !ownPlace && std::any_of(putAt.cbegin(), putAt.cend(), [&](QPoint corner) {
+        return near(frame.topLeft(), corner) || near(client, corner);
+    });
+    if (!dialog->isVisible() || (!ownPlace && !onItsWay) || dialog->size() != knownSize ||
+        ++settles > maxSettles) {
         deleteLater();
+        return;
+    }
+    if (onItsWay) {
+        QTimer::singleShot(settleMs, this, &KcDialogPlacer::settle);
         return;
     }
     if (frame.size() != knownFrame.size()) {
@@ -72,7 +82,7 @@ void KcDialogPlacer::settle()
         // Qt moves a window by the frame it worked out, which may not be
         // the frame the window manager drew: the move goes by what is
         // still missing.
-        dialog->move(dialog->pos() + off);
+        moveTo(dialog->pos() + off);
     }
     remember();
     QTimer::singleShot(settleMs, this, &KcDialogPlacer::settle);
@@ -100,5 +110,11 @@ void KcDialogPlacer::centre(QSize size)
         size = size.expandedTo(dialog->minimumSizeHint());
     }
     if (const QRect centred = place(size); centred.isValid())
-        dialog->move(centred.topLeft());
+        moveTo(centred.topLeft());
+}
+
+void KcDialogPlacer::moveTo(QPoint corner)
+{
+    dialog->move(corner);
+    putAt << corner << dialog->geometry().topLeft();
 }

@@ -1,6 +1,7 @@
 #ifndef KCDIALOGPLACER_H
 #define KCDIALOGPLACER_H
 
+#include <QList>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
@@ -18,11 +19,16 @@ class QWidget;
 // for maxSettles times, centring it again when it changed size or is not
 // where it was put while the dialog stayed at its own place, and then
 // leaves it where the user puts it; a move or a resize by the user ends the
-// watch at once. The window manager changes the frame around the dialog, so
-// a frame of another size around a dialog of the same size is the window
-// manager's; a dialog of another size was resized by the user. The frame is the one the window manager
-// announces where it does (on X11): Qt may keep one it looked at while the window manager was still framing
-// the dialog. It is the dialog's child and goes with it. GUI thread only.
+// watch at once. The window manager changes the frame around the dialog,
+// so a frame of another size around a dialog of the same size is the
+// window manager's; a dialog of another size was resized by the user. Qt
+// hears where the window manager put the dialog some time after each move,
+// on a busy machine only after the placer moved it again: a dialog seen at
+// a place the placer put it before is still on its way, looked at again
+// later, and was not moved by the user. The frame is the one the window
+// manager announces where it does (on X11): Qt may keep one it looked at
+// while the window manager was still framing the dialog. It is the
+// dialog's child and goes with it. GUI thread only.
 class KcDialogPlacer : public QObject
 {
 public:
@@ -50,6 +56,9 @@ private:
     // put, while the dialog stayed at its own place; looks again later until
     // maxSettles looks were made.
     void settle();
+    // Moves the dialog's frame to corner, as Qt has the frame, and notes
+    // the place.
+    void moveTo(QPoint corner);
 
     static constexpr int settleMs = 250;
     static constexpr int maxSettles = 12;
@@ -60,6 +69,9 @@ private:
     QRect knownFrame;   // the frame as last centred
     QPoint knownClient; // the dialog's own corner then
     QSize knownSize;    // and its own size
+    // Every corner the placer moved the frame to, and the dialog's own
+    // corner each move gave it.
+    QList<QPoint> putAt;
     int settles = 0;
 };
 

@@ -1,8 +1,9 @@
 // The folder tree model and the folder selector dialog over a fixture tree
 // a/b/c, a/x and .hidden in a temporary folder, and over folders that never
-// answer.
+// answer: those of a share, a mount of its own beside them.
 #include "common/kcfilesystempool.h"
 #include "common/kcplaintext.h"
+#include "tests/fixtures/kcsharemount.h"
 #include "tests/fixtures/kctesttime.h"
 #include "widgets/kcdirmodelconcurenthelper.h"
 #include "widgets/kcdirmodelitem.h"
@@ -93,6 +94,28 @@ private:
     std::promise<void> answer;
     std::shared_future<void> answered = answer.get_future().share();
     std::once_flag once;
+};
+
+// A share at path, a mount of its own holding the folder "inside", as long
+// as it lives; refusal says why there is none.
+class Share
+{
+public:
+    explicit Share(const QString &path) : at(path)
+    {
+        QDir().mkpath(at);
+        refusal = kctest::mountShare(at);
+        if (refusal.isEmpty() && !QDir(at).mkpath(QStringLiteral("inside")))
+            refusal = QStringLiteral("no folder inside");
+    }
+    ~Share() { kctest::unmountShare(at); }
+    Share(const Share &) = delete;
+    Share &operator=(const Share &) = delete;
+
+    QString refusal;
+
+private:
+    QString at;
 };
 
 bool shows(const QTreeView *tree, const QString &folder)
@@ -379,18 +402,19 @@ private Q_SLOTS:
     }
 
     // A mount that does not answer (a dead network share) holds neither the
-    // opening nor the dialog: every mount but the root's and one folder's
-    // listing stall, yet the dialog opens at once, lists the root file
+    // opening nor the dialog: every mount but the root's and the listings of
+    // the share stall, yet the dialog opens at once, lists the root file
     // system, walks and answers, checks no typed path on the GUI thread, and
     // closes without waiting for them.
     void aMountThatDoesNotAnswerHoldsNothing()
     {
-        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("stalled/inside")));
+        const Share share(path("stalled"));
+        if (!share.refusal.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no share can be mounted here: ") + share.refusal));
         const QString stalled = path("stalled");
         std::promise<void> answer;
         const std::shared_future<void> answered = answer.get_future().share();
         QAtomicInt held;
-        QAtomicInt checkedAside;
         // What would stall the GUI thread is counted instead of held: a
         // call that waited for it would never return.
         QAtomicInt heldGui;
@@ -403,8 +427,6 @@ private Q_SLOTS:
             }
             if (touched == stalled)
                 held.ref();
-            if (touched == path("stalled/inside") && QThread::currentThread() != qApp->thread())
-                checkedAside.ref();
             if ((mount && touched != QLatin1String("/")) || inStalled)
                 answered.wait();
         };
@@ -437,10 +459,17 @@ private Q_SLOTS:
             QCOMPARE(tree->model()->rowCount(tree->selectionModel()->selectedIndexes().first()), 1);
 
             // A path typed inside the stalled folder returns at once; its
-            // check never answers, so OK takes the ticks as they stand.
+            // check, which waits behind the share's stalled jobs, never
+            // answers, so OK takes the ticks as they stand.
+            auto *ok = selector.findChild<QPushButton *>(QStringLiteral("btnOk"));
             field->setText(path("stalled/inside"));
             QCOMPARE(heldGui.loadRelaxed(), 0);
-            QTRY_VERIFY_WITH_TIMEOUT(checkedAside.loadRelaxed() > 0, kctest::waitMs(30000));
+            ok->click();
+            QCOMPARE(selector.result(), int(QDialog::Rejected));
+            QCOMPARE(QToolTip::text(),
+                     kcplaintext::toolTip(QStringLiteral("\"%1\" has not answered yet; tick the folders to "
+                                                         "add, or type another path")
+                                              .arg(path("stalled/inside"))));
             field->setText(path("a"));
             QTRY_VERIFY_WITH_TIMEOUT(tree->selectionModel()->hasSelection() &&
                                          tree->selectionModel()->selectedIndexes().first().data(
@@ -448,7 +477,6 @@ private Q_SLOTS:
                                      kctest::waitMs(30000));
             const QModelIndex a = tree->selectionModel()->selectedIndexes().first();
             QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(a), 2, kctest::waitMs(30000));
-            auto *ok = selector.findChild<QPushButton *>(QStringLiteral("btnOk"));
             ok->click();
             QCOMPARE(selector.result(), int(QDialog::Rejected));
             tree->model()->setData(tree->model()->index(0, 0, a), Qt::Checked, Qt::CheckStateRole);
@@ -464,7 +492,9 @@ private Q_SLOTS:
     // the GUI thread's image work waits on, stays free.
     void openingsOverAStalledListingLeaveQtsPoolFree()
     {
-        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("stalled/inside")));
+        const Share share(path("stalled"));
+        if (!share.refusal.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no share can be mounted here: ") + share.refusal));
         StalledPath stalled(path("stalled"));
         QSettings().setValue(PathKey, m_dir.path());
         const int openings = std::max(8, QThreadPool::globalInstance()->maxThreadCount());
@@ -491,7 +521,9 @@ private Q_SLOTS:
     // folder typed after it; OK says the first has not answered.
     void aTypedFolderAfterAStalledCheckIsTaken()
     {
-        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("stalled/inside")));
+        const Share share(path("stalled"));
+        if (!share.refusal.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no share can be mounted here: ") + share.refusal));
         const QString silent = path("stalled/inside");
         StalledPath stalled(silent, true);
         KcFolderSelector selector;
@@ -606,6 +638,7 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--quit-while-stalled") == 0)
         return quitWhileStalled(argc, argv, QString::fromLocal8Bit(argv[2]));
+    kctest::enterOwnMounts();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestKcFolderSelector test;
