@@ -62,9 +62,14 @@ void KcAudioLibraryWorker::interrupt()
     interruption.ref();
     // Providers reading a file look at this one.
     requestInterruption();
-    QMutexLocker locker(&readAheadMutex);
-    if (currentReadAhead)
-        currentReadAhead->interrupt();
+    {
+        QMutexLocker locker(&readAheadMutex);
+        if (currentReadAhead)
+            currentReadAhead->interrupt();
+    }
+    // An addition waiting for the GUI thread to take its tracks (admit).
+    QMutexLocker locker(&reportMutex);
+    deliveredSome.wakeAll();
 }
 
 void KcAudioLibraryWorker::check()

@@ -83,6 +83,10 @@ void KcAudioLibraryWorker::deliverReports()
         taken = reports.first(taking);
         reports.remove(0, taking);
         more = !reports.isEmpty();
+        if (operation == Add) {
+            undelivered -= weight;
+            deliveredSome.wakeAll();
+        }
     }
     // The job's threads post a call only when the list was empty.
     if (more)
