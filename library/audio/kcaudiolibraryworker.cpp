@@ -67,7 +67,7 @@ void KcAudioLibraryWorker::interrupt()
         if (currentReadAhead)
             currentReadAhead->interrupt();
     }
-    // An addition waiting for the GUI thread to take its tracks (admit).
+    // A job waiting for the GUI thread to take its reports (admit).
     QMutexLocker locker(&reportMutex);
     deliveredSome.wakeAll();
 }

@@ -44,7 +44,7 @@ class KcTrackReadAhead;
 //   job holds is to be unloaded, looked at by the job's thread.
 // - `ended`: atomic; released by run()'s last step, acquired by joined().
 // - `reports`: under `reportMutex`; given by the job's threads, taken by
-//   the GUI thread. So is `undelivered`, which an addition's thread raises
+//   the GUI thread. So is `undelivered`, which the job's threads raise
 //   (admit()) and the GUI thread lowers as it takes the reports; the GUI
 //   thread wakes `deliveredSome` then and never waits on it.
 // - `storedTracks`: under `storedMutex`; set by an addition's thread, taken
@@ -67,10 +67,10 @@ class KcTrackReadAhead;
 // threads are reading. It stores the tracks while it reads on, a short
 // while's tracks in one transaction (KcAdditionWriter), and reports each
 // file once its tracks are stored: the save job that follows writes only
-// what the addition could not store. What it has given its writer and the
-// GUI thread has not taken is bounded (admit()): when the GUI thread falls
-// behind, the reading waits for it instead of piling up reports. A save
-// job stores its tracks in large transactions.
+// what the addition could not store. A save job stores its tracks in large
+// transactions. What a job has given its writer or sent and the GUI thread
+// has not taken is bounded (admit()): when the GUI thread falls behind, the
+// job waits for it instead of piling up reports.
 //
 // The library's tag reader is taken under the library's tag-reader mutex,
 // held from setFileName to close. A provider that throws costs the file at
@@ -231,10 +231,10 @@ private:
     using Report = KcAdditionWriter::Report;
     void report(QList<Report> some);
     void deliverReports();
-    // An addition's thread, before it gives a report of that weight (its
-    // tracks, one at least) to its writer or sends it: waits while the
-    // reports given before that the GUI thread has not taken weigh much,
-    // until it takes some or the job is stopped.
+    // A thread of an addition or a save job, before it gives reports of that
+    // weight (their tracks, one at least each) to its writer or sends them:
+    // waits while the reports given before that the GUI thread has not
+    // taken weigh much, until it takes some or the job is stopped.
     void admit(qsizetype weight);
 
     QStringList folders;
@@ -255,9 +255,8 @@ private:
     // some.
     QMutex reportMutex;
     QList<Report> reports;
-    // The weight of an addition's reports given to its writer or sent and
-    // not yet taken by the GUI thread (a save job admits none), and the wake
-    // of the wait for them.
+    // The weight of the reports given to an addition's writer or sent and
+    // not yet taken by the GUI thread, and the wake of the wait for them.
     qsizetype undelivered = 0;
     QWaitCondition deliveredSome;
     // GUI thread: what waits for the reports (afterReports).

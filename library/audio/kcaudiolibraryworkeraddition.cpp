@@ -45,11 +45,6 @@ namespace
 constexpr int readAheadFiles = 1024;
 // An addition stores at most this many tracks in one transaction.
 constexpr int additionBatchSize = 2000;
-// An addition holds at most about this many tracks that the GUI thread has
-// not taken: room for one transaction gathered, one stored and a couple
-// handed on keeps every side busy, and a GUI thread that falls behind holds
-// the reading back instead of a growing backlog of reports.
-constexpr qsizetype mostUndelivered = 4 * additionBatchSize;
 
 // What a report weighs as the GUI thread takes it (deliverReports): its
 // tracks, one at least.
@@ -207,6 +202,9 @@ void KcAudioLibraryWorker::readFiles()
     check();
     if (!withdrawn())
         reportUnread(reading);
+    // Read no more: the list goes now, not with the worker after the jobs
+    // that follow the addition.
+    files = QStringList();
     // In order with the files' reports, which may still wait for the GUI
     // thread.
     admit(1);
@@ -340,14 +338,6 @@ void KcAudioLibraryWorker::passOn(qsizetype index, KdAudioTracks current, bool l
     }
     admit(weightOf(current));
     reading.writer.add({std::move(current), reading.total, reading.processed});
-}
-
-void KcAudioLibraryWorker::admit(qsizetype weight)
-{
-    QMutexLocker locker(&reportMutex);
-    while (undelivered >= mostUndelivered && interruption.loadAcquire() == 0)
-        deliveredSome.wait(&reportMutex);
-    undelivered += weight;
 }
 
 void KcAudioLibraryWorker::prepareTracks(const KdAudioTracks &made)
