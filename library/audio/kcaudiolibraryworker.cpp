@@ -62,9 +62,14 @@ void KcAudioLibraryWorker::interrupt()
     interruption.ref();
     // Providers reading a file look at this one.
     requestInterruption();
-    QMutexLocker locker(&readAheadMutex);
-    if (currentReadAhead)
-        currentReadAhead->interrupt();
+    {
+        QMutexLocker locker(&readAheadMutex);
+        if (currentReadAhead)
+            currentReadAhead->interrupt();
+    }
+    // A job waiting for the GUI thread to take its reports (admit).
+    QMutexLocker locker(&reportMutex);
+    deliveredSome.wakeAll();
 }
 
 void KcAudioLibraryWorker::check()

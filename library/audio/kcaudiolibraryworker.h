@@ -15,6 +15,7 @@
 #include <QSharedPointer>
 #include <QStringList>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <memory>
 
@@ -43,7 +44,9 @@ class KcTrackReadAhead;
 //   job holds is to be unloaded, looked at by the job's thread.
 // - `ended`: atomic; released by run()'s last step, acquired by joined().
 // - `reports`: under `reportMutex`; given by the job's threads, taken by
-//   the GUI thread.
+//   the GUI thread. So is `undelivered`, which the job's threads raise
+//   (admit()) and the GUI thread lowers as it takes the reports; the GUI
+//   thread wakes `deliveredSome` then and never waits on it.
 // - `storedTracks`: under `storedMutex`; set by an addition's thread, taken
 //   by the GUI thread for the save job that follows and by that job's thread.
 // - `currentReadAhead`: under `readAheadMutex`; set and cleared by the
@@ -65,7 +68,9 @@ class KcTrackReadAhead;
 // while's tracks in one transaction (KcAdditionWriter), and reports each
 // file once its tracks are stored: the save job that follows writes only
 // what the addition could not store. A save job stores its tracks in large
-// transactions.
+// transactions. What a job has given its writer or sent and the GUI thread
+// has not taken is bounded (admit()): when the GUI thread falls behind, the
+// job waits for it instead of piling up reports.
 //
 // The library's tag reader is taken under the library's tag-reader mutex,
 // held from setFileName to close. A provider that throws costs the file at
@@ -185,15 +190,15 @@ private:
     // passed over (KcTrackReadAhead::unanswered).
     std::unique_ptr<KcTrackReadAhead> startReadAhead(const Provider &provider,
                                                      const QList<qsizetype> &reads) const;
-    // The tracks the provider made of the file at path (readAhead when it
-    // reads ahead) that the addition keeps.
-    sdk::library::audio::KdAudioTracks tracksOf(const Provider &provider, const QString &path, bool ahead,
+    // The tracks the provider made of the file at index, path (readAhead
+    // when it reads ahead), that the addition keeps.
+    sdk::library::audio::KdAudioTracks tracksOf(const Provider &provider, qsizetype index,
+                                                const QString &path, bool ahead,
                                                 sdk::library::audio::KdAudioTracks readAhead,
                                                 Reading &reading);
     // Holds a file's tracks for the last provider, or reports them (after
     // those held) when it is the last.
-    void passOn(qsizetype index, const QString &path, sdk::library::audio::KdAudioTracks current, bool last,
-                Reading &reading);
+    void passOn(qsizetype index, sdk::library::audio::KdAudioTracks current, bool last, Reading &reading);
     // Readies tracks made on the job's threads for the library's thread.
     void prepareTracks(const sdk::library::audio::KdAudioTracks &made);
     // Logs the files not read, and reports those named as audio and those
@@ -201,7 +206,7 @@ private:
     void reportUnread(const Reading &reading);
     // The indexes of the files a provider of single files reads in one pass
     // of readFiles, in order.
-    QList<qsizetype> filesToRead(const Provider &provider, const QSet<QString> &known) const;
+    QList<qsizetype> filesToRead(const Provider &provider, const Reading &reading) const;
     void saveJob();
     // Stores part, trying again while the disk fails it; false when the
     // database refuses it (after two tries).
@@ -226,6 +231,11 @@ private:
     using Report = KcAdditionWriter::Report;
     void report(QList<Report> some);
     void deliverReports();
+    // A thread of an addition or a save job, before it gives reports of that
+    // weight (their tracks, one at least each) to its writer or sends them:
+    // waits while the reports given before that the GUI thread has not
+    // taken weigh much, until it takes some or the job is stopped.
+    void admit(qsizetype weight);
 
     QStringList folders;
     bool recursive = false;
@@ -245,6 +255,10 @@ private:
     // some.
     QMutex reportMutex;
     QList<Report> reports;
+    // The weight of the reports given to an addition's writer or sent and
+    // not yet taken by the GUI thread, and the wake of the wait for them.
+    qsizetype undelivered = 0;
+    QWaitCondition deliveredSome;
     // GUI thread: what waits for the reports (afterReports).
     QList<std::function<void()>> afterDelivery;
     // Where the job's calls to the GUI thread go; dropped with the worker.

@@ -16,11 +16,13 @@
 #include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
 
+#include <QBitArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +46,13 @@ constexpr int readAheadFiles = 1024;
 // An addition stores at most this many tracks in one transaction.
 constexpr int additionBatchSize = 2000;
 
+// What a report weighs as the GUI thread takes it (deliverReports): its
+// tracks, one at least.
+qsizetype weightOf(const KdAudioTracks &tracks)
+{
+    return std::max<qsizetype>(1, tracks.size());
+}
+
 // Files are read on a few threads: the reading waits for the disk and the
 // tag parser more than for anything shared. The job's own thread and the
 // GUI thread, which takes the reports, keep a core each.
@@ -64,6 +73,9 @@ void KcAudioLibraryWorker::addJob()
     // Files named directly are offered only when they are regular files, as
     // the files found in folders are.
     files.removeIf([](const QString &file) { return !KcLocalFileName::isFile(file); });
+    // Each file once (a walk finds each once too): the reading knows a file
+    // by its place in the list.
+    files.removeDuplicates();
     if (!folders.isEmpty()) {
         Q_EMIT progress(100, 0, tr("Search for files..."), handle());
         try {
@@ -101,12 +113,30 @@ struct KcAudioLibraryWorker::Reading {
     KcAdditionWriter writer;
     // Tracks of container providers, for the playlists that show them.
     KdAudioTracks containerTracks;
-    // The files that tracks made so far name.
-    QSet<QString> knownFiles;
-    // The files passed on, held or reported.
-    QSet<QString> processed;
+    // Whether a track made so far names the file at index (path), by the
+    // file's place in the list, where each file is once: a bit a file
+    // rather than a set of 100,000 paths.
+    bool known(qsizetype index, const QString &path) const
+    {
+        return knownAt.testBit(index) || knownElsewhere.contains(path);
+    }
+    // A track made of the file at index (path) names file.
+    void know(qsizetype index, const QString &path, const QString &file)
+    {
+        if (file == path)
+            knownAt.setBit(index);
+        else
+            knownElsewhere.insert(file);
+    }
+    // The files of the list that tracks name by their own paths, and the
+    // files that tracks name otherwise (a list of tracks in other files).
+    QBitArray knownAt;
+    QSet<QString> knownElsewhere;
+    // The files passed on, held or reported, by their places, and how many.
+    QBitArray processedAt;
+    int processed = 0;
     // The files of the list that made tracks and that none of them names
-    // (a list of tracks in other files): the others are in knownFiles.
+    // (a list of tracks in other files): the others are known.
     QSet<QString> taken;
     // The files passed over because they did not answer, in the list's
     // order; no later provider reads them.
@@ -139,7 +169,8 @@ KcAudioLibraryWorker::Reading::Reading(KcAudioLibraryWorker *worker)
               return true;
           },
           [worker](QList<KcAdditionWriter::Report> some) { worker->report(std::move(some)); },
-          additionBatchSize)
+          additionBatchSize),
+      knownAt(worker->files.size()), processedAt(worker->files.size())
 {
 }
 
@@ -157,8 +188,10 @@ void KcAudioLibraryWorker::readFiles()
     }
     // The last provider stopped early or was none: what is held goes out
     // still, in its order.
-    for (auto &entry : reading.held)
-        reading.writer.add({std::move(entry.second), reading.total, int(reading.processed.size())});
+    for (auto &entry : reading.held) {
+        admit(weightOf(entry.second));
+        reading.writer.add({std::move(entry.second), reading.total, reading.processed});
+    }
     {
         QSet<const void *> stored = reading.writer.finish();
         QMutexLocker locker(&storedMutex);
@@ -169,8 +202,12 @@ void KcAudioLibraryWorker::readFiles()
     check();
     if (!withdrawn())
         reportUnread(reading);
+    // Read no more: the list goes now, not with the worker after the jobs
+    // that follow the addition.
+    files = QStringList();
     // In order with the files' reports, which may still wait for the GUI
     // thread.
+    admit(1);
     report({{{}, reading.total, reading.total}});
     finishProviders();
     Q_EMIT additionFinished(handle());
@@ -181,9 +218,7 @@ void KcAudioLibraryWorker::readFiles()
 void KcAudioLibraryWorker::readWith(const Provider &provider, bool last, Reading &reading)
 {
     // A provider of single files reads them ahead on a few threads.
-    const QList<qsizetype> reads = provider.container
-                                       ? QList<qsizetype>()
-                                       : filesToRead(provider, reading.knownFiles + toSet(reading.silent));
+    const QList<qsizetype> reads = provider.container ? QList<qsizetype>() : filesToRead(provider, reading);
     const std::unique_ptr<KcTrackReadAhead> ahead = startReadAhead(provider, reads);
     // A stop from now on wakes the wait for the read-ahead; it is let go of
     // before the read-ahead joins its readers.
@@ -204,8 +239,9 @@ void KcAudioLibraryWorker::readWith(const Provider &provider, bool last, Reading
             readAhead = ahead->take();
             ++nextRead;
         }
-        KdAudioTracks current = tracksOf(provider, path, ahead != nullptr, std::move(readAhead), reading);
-        passOn(index, path, std::move(current), last, reading);
+        KdAudioTracks current =
+            tracksOf(provider, index, path, ahead != nullptr, std::move(readAhead), reading);
+        passOn(index, std::move(current), last, reading);
     }
     if (ahead)
         reading.silent += ahead->unanswered();
@@ -216,10 +252,16 @@ std::unique_ptr<KcTrackReadAhead> KcAudioLibraryWorker::startReadAhead(const Pro
 {
     if (reads.isEmpty())
         return nullptr;
+    // A pass that reads every file shares the list instead of copying it
+    // (QDir::toNativeSeparators leaves a path here as it is).
     QStringList paths;
-    paths.reserve(reads.size());
-    for (qsizetype index : reads)
-        paths.append(QDir::toNativeSeparators(files.at(index)));
+    if (reads.size() == files.size()) {
+        paths = files;
+    } else {
+        paths.reserve(reads.size());
+        for (qsizetype index : reads)
+            paths.append(QDir::toNativeSeparators(files.at(index)));
+    }
     // A reader takes no lock for the relations of the tracks it makes (the
     // job's thread shares them, see prepareTracks), and looks the tracks of
     // a run of files up at once.
@@ -236,8 +278,8 @@ std::unique_ptr<KcTrackReadAhead> KcAudioLibraryWorker::startReadAhead(const Pro
         [target = library](const QStringList &run) { target->lookUpTracks(run); });
 }
 
-KdAudioTracks KcAudioLibraryWorker::tracksOf(const Provider &provider, const QString &path, bool ahead,
-                                             KdAudioTracks readAhead, Reading &reading)
+KdAudioTracks KcAudioLibraryWorker::tracksOf(const Provider &provider, qsizetype index, const QString &path,
+                                             bool ahead, KdAudioTracks readAhead, Reading &reading)
 {
     KdAudioTracks current;
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -245,7 +287,7 @@ KdAudioTracks KcAudioLibraryWorker::tracksOf(const Provider &provider, const QSt
         check();
         if (pattern != suffix)
             continue;
-        if (!provider.container && reading.knownFiles.contains(path))
+        if (!provider.container && reading.known(index, path))
             continue;
         KdAudioTracks made;
         if (ahead) {
@@ -261,7 +303,7 @@ KdAudioTracks KcAudioLibraryWorker::tracksOf(const Provider &provider, const QSt
                 own->setCoverRead(provider.coversWithTracks);
             if (provider.container ? KcLocalFileName::exists(track->file()) : track->length() != 0) {
                 current.append(track);
-                reading.knownFiles.insert(track->file());
+                reading.know(index, path, track->file());
             }
         }
         if (provider.container)
@@ -269,29 +311,33 @@ KdAudioTracks KcAudioLibraryWorker::tracksOf(const Provider &provider, const QSt
         break;
     }
     // A file that names itself in its tracks is known already.
-    if (!current.isEmpty() && !reading.knownFiles.contains(path))
+    if (!current.isEmpty() && !reading.known(index, path))
         reading.taken.insert(path);
     return current;
 }
 
-void KcAudioLibraryWorker::passOn(qsizetype index, const QString &path, KdAudioTracks current, bool last,
-                                  Reading &reading)
+void KcAudioLibraryWorker::passOn(qsizetype index, KdAudioTracks current, bool last, Reading &reading)
 {
     if (!last) {
-        if (!reading.processed.contains(path) && !current.isEmpty()) {
-            reading.processed.insert(path);
+        if (!reading.processedAt.testBit(index) && !current.isEmpty()) {
+            reading.processedAt.setBit(index);
+            ++reading.processed;
             prepareTracks(current);
             reading.held[index] = std::move(current);
         }
         return;
     }
-    reading.processed.insert(path);
+    if (!reading.processedAt.testBit(index)) {
+        reading.processedAt.setBit(index);
+        ++reading.processed;
+    }
     prepareTracks(current);
     if (const auto earlier = reading.held.find(index); earlier != reading.held.end()) {
         current = earlier->second + current;
         reading.held.erase(earlier);
     }
-    reading.writer.add({std::move(current), reading.total, int(reading.processed.size())});
+    admit(weightOf(current));
+    reading.writer.add({std::move(current), reading.total, reading.processed});
 }
 
 void KcAudioLibraryWorker::prepareTracks(const KdAudioTracks &made)
@@ -322,9 +368,9 @@ void KcAudioLibraryWorker::reportUnread(const Reading &reading)
     const QSet<QString> silent = toSet(reading.silent);
     KcRefusalSummary unread;
     KcRefusalSummary failed;
-    for (const QString &file : std::as_const(files)) {
-        const QString path = QDir::toNativeSeparators(file);
-        if (reading.taken.contains(path) || reading.knownFiles.contains(path) || silent.contains(path))
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const QString path = QDir::toNativeSeparators(files.at(index));
+        if (reading.taken.contains(path) || reading.known(index, path) || silent.contains(path))
             continue;
         unread.add(path);
         if (audioSuffixes.contains(QFileInfo(path).suffix().toLower()))
@@ -357,17 +403,16 @@ void KcAudioLibraryWorker::reportUnread(const Reading &reading)
     }
 }
 
-QList<qsizetype> KcAudioLibraryWorker::filesToRead(const Provider &provider, const QSet<QString> &known) const
+QList<qsizetype> KcAudioLibraryWorker::filesToRead(const Provider &provider, const Reading &reading) const
 {
-    // Each path once, and none that tracks already name.
+    // None that tracks already name, and none that did not answer.
+    const QSet<QString> silent = toSet(reading.silent);
     QList<qsizetype> reads;
-    QSet<QString> listed;
     for (qsizetype index = 0; index < files.size(); ++index) {
         const QString path = QDir::toNativeSeparators(files.at(index));
-        if (known.contains(path) || listed.contains(path) ||
+        if (reading.known(index, path) || silent.contains(path) ||
             !provider.suffixes.contains(QFileInfo(path).suffix().toLower()))
             continue;
-        listed.insert(path);
         reads.append(index);
     }
     return reads;

@@ -15,6 +15,18 @@ using namespace sdk::library::audio;
 namespace library::audio
 {
 
+namespace
+{
+
+// A job holds at most about this much weight of reports that the GUI thread
+// has not taken (deliverReports): room for an addition's transaction (2,000
+// tracks) gathered, one stored and a couple handed on keeps every side busy,
+// and a GUI thread that falls behind holds the job back instead of a
+// growing backlog of reports.
+constexpr qsizetype mostUndelivered = 8000;
+
+} // namespace
+
 void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
 {
     if (copies.isEmpty())
@@ -52,6 +64,14 @@ void KcAudioLibraryWorker::report(QList<Report> some)
         handOverTarget.post([this] { deliverReports(); });
 }
 
+void KcAudioLibraryWorker::admit(qsizetype weight)
+{
+    QMutexLocker locker(&reportMutex);
+    while (undelivered >= mostUndelivered && interruption.loadAcquire() == 0)
+        deliveredSome.wait(&reportMutex);
+    undelivered += weight;
+}
+
 bool KcAudioLibraryWorker::afterReports(const std::function<void()> &call)
 {
     {
@@ -83,6 +103,8 @@ void KcAudioLibraryWorker::deliverReports()
         taken = reports.first(taking);
         reports.remove(0, taking);
         more = !reports.isEmpty();
+        undelivered -= weight;
+        deliveredSome.wakeAll();
     }
     // The job's threads post a call only when the list was empty.
     if (more)

@@ -47,6 +47,16 @@ void KcAudioLibraryWorker::saveJob()
     // batch is tried again in the small batches of those positions.
     QList<int> positions;
     int reported = 0;
+    // Tells the tracks up to position `to` (not included) saved, one report
+    // each.
+    const auto tellSaved = [&](int to) {
+        admit(to - reported);
+        QList<Report> saved;
+        saved.reserve(to - reported);
+        while (reported < to)
+            saved.append({{}, total, ++reported});
+        report(std::move(saved));
+    };
     try {
         for (int i = 0; i < total; ++i) {
             check();
@@ -70,12 +80,15 @@ void KcAudioLibraryWorker::saveJob()
                         lost += int(part.size());
                     }
                 }
-                QList<Report> saved;
-                while (reported <= i)
-                    saved.append({{}, total, ++reported});
-                report(std::move(saved));
+                tellSaved(i + 1);
                 batch.clear();
                 positions.clear();
+            } else if (const int settled = batch.isEmpty() ? i + 1 : positions.first();
+                       settled - reported >= saveBatchSize) {
+                // The tracks before the batch's first are saved or were
+                // stored by the addition: a long run of those is told as it
+                // is passed, not all at the end in one list.
+                tellSaved(settled);
             }
         }
     } catch (const KexThreadInterruption &) {

@@ -72,6 +72,10 @@ bool KcPlaylistManagerWorker::save()
 {
     const int total = int(items.size());
     const QString comment = tr("Saving items...");
+    // Each item's row is checked against its track's (a foreign key): read
+    // through a map of the file, every page of the tracks' table the check
+    // passes would stay resident in the player until the connection closes.
+    const kdb::KcDatabase::Unmapped unmapped(m_db);
     try {
         while (m_done < total) {
             checkThreadInterruption(interruption);
