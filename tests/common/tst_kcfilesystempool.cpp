@@ -199,16 +199,8 @@ private Q_SLOTS:
     // then a local file, which is looked at.
     void aDeadMountHoldsOnlyItsPaths()
     {
+        KC_RUN_INSIDE_DEAD_MOUNT(kctest::waitMs(60000));
         const QString dead = KcDeadMount::insidePath();
-        if (dead.isEmpty()) {
-            KcDeadMount mount;
-            if (!mount.isValid())
-                QSKIP(qPrintable(QStringLiteral("no dead mount here: ") + mount.error()));
-            QByteArray output;
-            QVERIFY2(mount.runInside(QTest::currentTestFunction(), kctest::waitMs(60000), &output),
-                     output.constData());
-            return;
-        }
         KcFileSystemPool &pool = KcFileSystemPool::instance();
         QCOMPARE(KcMountTable::mountInProcess(dead + QStringLiteral("/a.mp3")), dead);
         for (int job = 0; job < 20; ++job) {

@@ -861,15 +861,8 @@ private Q_SLOTS:
     // told once with the first, and the others are added in order.
     void filesThatStopAnsweringInTheMiddleOfAnAddition()
     {
+        KC_RUN_INSIDE_DEAD_MOUNT(kJobWaitMs);
         const QString dead = KcDeadMount::insidePath();
-        if (dead.isEmpty()) {
-            KcDeadMount mount;
-            if (!mount.isValid())
-                QSKIP(qPrintable(QStringLiteral("no dead mount here: ") + mount.error()));
-            QByteArray output;
-            QVERIFY2(mount.runInside(QTest::currentTestFunction(), kJobWaitMs, &output), output.constData());
-            return;
-        }
         FakeProvider ape({QStringLiteral("*.ape")});
         use({&ape});
         QStringList names;
