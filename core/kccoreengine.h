@@ -153,6 +153,8 @@ public Q_SLOTS:
     void slotAddFiles(QStringList files, bool clear);
     void slotAddDirs(QStringList dirs, bool clear, bool recursive, KeAddConcreateAction action);
     void slotAddDirs(QStringList dirs, bool clear, bool recursive);
+    // Names paths that do not exist (dropped or opened) in signalError().
+    void slotTellMissing(QStringList paths);
     bool slotPlayNext();
     bool slotPlayPrev();
     bool slotPlay();
