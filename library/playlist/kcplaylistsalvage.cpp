@@ -5,6 +5,7 @@
 #include "library/kclibrarylog.h"
 #include "sdk/playlist/keplaylisttype.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -66,6 +67,54 @@ QList<qint64> KcPlaylistSalvage::temporaryPlaylists(sqlite3 *source)
         return {};
     return numbers(source, "SELECT \"id\" FROM \"KcPlaylist\" INDEXED BY \"kc_playlist_temporary\" WHERE "
                            "\"temporary\">0");
+}
+
+// Each row's id and the value of one column, read through the index of that
+// column alone (as far as its pages can be read).
+QHash<qint64, qint64> KcPlaylistSalvage::indexed(sqlite3 *source, const char *sql)
+{
+    QHash<qint64, qint64> values;
+    const kdb::KcSqliteStatement statement = kdb::prepareSalvage(source, sql);
+    while (statement && sqlite3_step(statement.get()) == SQLITE_ROW)
+        values.insert(sqlite3_column_int64(statement.get(), 0), sqlite3_column_int64(statement.get(), 1));
+    return values;
+}
+
+// Contents rows the copy could not reach but that all three indexes of the
+// contents table still hold (the playlist, the place and the item, beside
+// the row's id), for items the new file holds; the number put back.
+int KcPlaylistSalvage::restoreRows(sqlite3 *source, sqlite3 *db)
+{
+    if (!source || number(db, listedNowhere) == 0)
+        return 0;
+    const QHash<qint64, qint64> playlists = indexed(
+        source,
+        "SELECT rowid,\"object_id\" FROM \"KcPlaylist_items\" INDEXED BY \"KcPlaylist_items_object_id_i\" "
+        "WHERE \"object_id\">=-9223372036854775807");
+    const QHash<qint64, qint64> places = indexed(
+        source, "SELECT rowid,\"index\" FROM \"KcPlaylist_items\" INDEXED BY \"KcPlaylist_items_index_i\" "
+                "WHERE \"index\">=-9223372036854775807");
+    const QHash<qint64, qint64> items =
+        indexed(source, "SELECT rowid,\"value\" FROM \"KcPlaylist_items\" INDEXED BY "
+                        "\"kc_fk_playlist_items_value\" WHERE \"value\">=-9223372036854775807");
+    const kdb::KcSqliteStatement insert = kdb::prepareSalvage(
+        db, "INSERT OR IGNORE INTO \"KcPlaylist_items\"(rowid,\"object_id\",\"index\",\"value\") SELECT "
+            "?1,?2,?3,?4 WHERE ?4 IN (SELECT \"id\" FROM \"KcPlaylistItem\") AND ?4 NOT IN (SELECT \"value\" "
+            "FROM "
+            "\"KcPlaylist_items\")");
+    int restored = 0;
+    for (auto row = items.cbegin(); insert && row != items.cend(); ++row) {
+        if (!playlists.contains(row.key()) || !places.contains(row.key()))
+            continue;
+        sqlite3_reset(insert.get());
+        sqlite3_bind_int64(insert.get(), 1, row.key());
+        sqlite3_bind_int64(insert.get(), 2, playlists.value(row.key()));
+        sqlite3_bind_int64(insert.get(), 3, places.value(row.key()));
+        sqlite3_bind_int64(insert.get(), 4, row.value());
+        if (sqlite3_step(insert.get()) == SQLITE_DONE)
+            restored += sqlite3_changes(db);
+    }
+    return restored;
 }
 
 // The entries of the lost temporary playlists, with their items; the
@@ -131,9 +180,21 @@ KcPlaylistSalvage::Adopted KcPlaylistSalvage::adoptOrphans(sqlite3 *source, sqli
                                                            kdb::KcSalvageReport &report)
 {
     Adopted adopted;
+    const int restored = restoreRows(source, db);
+    if (kdb::KcSalvagedTable *contents = report.table(QStringLiteral("KcPlaylist_items"))) {
+        contents->kept += restored;
+        contents->lost = std::max(0, contents->lost - restored);
+    }
     QList<qint64> lost = numbers(db, lostPlaylists);
-    if (lost.isEmpty() && number(db, listedNowhere) == 0)
+    if (lost.isEmpty() && number(db, listedNowhere) == 0) {
+        if (restored > 0)
+            qCWarning(lcLibrary).noquote()
+                << QStringLiteral(
+                       "KcPlaylistSalvage::adoptOrphans: %1 entries put back in their places from the "
+                       "indexes")
+                       .arg(restored);
         return adopted;
+    }
     QList<qint64> temporary = temporaryPlaylists(source);
     temporary.removeIf([&lost](qint64 id) { return !lost.contains(id); });
     const int dropped = dropTemporary(db, temporary, report);
@@ -186,13 +247,15 @@ KcPlaylistSalvage::Adopted KcPlaylistSalvage::adoptOrphans(sqlite3 *source, sqli
         contents->lost = std::max(0, contents->lost - int(items));
     }
     qCWarning(lcLibrary).noquote()
-        << QStringLiteral("KcPlaylistSalvage::adoptOrphans: %1 entries of %2 lost playlists and %3 unlisted "
-                          "items given a playlist again, %4 entries of %5 temporary playlists dropped")
+        << QStringLiteral("KcPlaylistSalvage::adoptOrphans: %6 entries put back in their places from the "
+                          "indexes, %1 entries of %2 lost playlists and %3 unlisted items given a playlist "
+                          "again, %4 entries of %5 temporary playlists dropped")
                .arg(adopted.entries - items)
                .arg(adopted.renamed.size())
                .arg(items)
                .arg(dropped)
-               .arg(temporary.size());
+               .arg(temporary.size())
+               .arg(restored);
     return adopted;
 }
 

@@ -2,6 +2,7 @@
 #define KCPLAYLISTSALVAGE_H
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,9 @@ namespace playlist
 
 // The entries a rebuild of a damaged database would lose with their
 // playlist: contents rows whose playlist row could not be read, and items
-// no contents row lists any more (their row was lost). The rows of each lost
+// no contents row lists any more (their row was lost). A lost contents row
+// that the three indexes of the contents table still hold is put back as it
+// was, from them. The rows of each lost
 // playlist go, in their order, into a playlist of their own, "Recovered 1",
 // "Recovered 2", ... in the order of the lost playlists' ids, numbered after
 // the recovered playlists an earlier rebuild made (which stay as they are);
@@ -49,6 +52,8 @@ public:
     static Adopted adoptOrphans(sqlite3 *source, sqlite3 *db, kdb::KcSalvageReport &report);
 
 private:
+    static QHash<qint64, qint64> indexed(sqlite3 *source, const char *sql);
+    static int restoreRows(sqlite3 *source, sqlite3 *db);
     static QList<qint64> temporaryPlaylists(sqlite3 *source);
     static int dropTemporary(sqlite3 *db, const QList<qint64> &temporary, kdb::KcSalvageReport &report);
     static int nextNumber(sqlite3 *db);

@@ -48,6 +48,7 @@ enum class Damage {
     ContentsPage,
     PlaylistPage,
     IndexPage,
+    PlacesIndexPage,
     ZeroedHeader,
     Truncated,
     Folder
@@ -156,6 +157,8 @@ void damage(const QString &path, Damage how)
         return overwritePage("KcPlaylist");
     case Damage::IndexPage:
         return overwritePage("kc_lookup_track_hash");
+    case Damage::PlacesIndexPage:
+        return overwritePage("KcPlaylist_items_index_i");
     case Damage::ZeroedHeader:
         file.write(QByteArray(100, 0));
         return;
@@ -356,8 +359,8 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead_data()
     QTest::addColumn<int>("recoveredPercent");
     QTest::newRow("page of tracks") << Damage::TrackPage << 90 << 90 << 0;
     QTest::newRow("page of items") << Damage::ItemPage << 100 << 85 << 0;
-    // The items whose contents rows were lost are listed again.
-    QTest::newRow("page of contents") << Damage::ContentsPage << 100 << 100 << 5;
+    // The contents rows are put together again from their indexes.
+    QTest::newRow("page of contents") << Damage::ContentsPage << 100 << 100 << 0;
     QTest::newRow("page of playlist names") << Damage::PlaylistPage << 100 << 100 << 100;
     QTest::newRow("page of an index") << Damage::IndexPage << 100 << 100 << 0;
     QTest::newRow("zeroed header") << Damage::ZeroedHeader << 100 << 100 << 0;
@@ -479,8 +482,10 @@ void TestKcDatabaseRecovery::keepsLostPlaylistsApart()
     }
 
     // Entries of the first recovered playlist lost with a page of the
-    // contents: their items follow in a fourth.
+    // contents: those whose places the index still holds are put back, the
+    // others' items follow in a fourth.
     damage(path, Damage::ContentsPage);
+    damage(path, Damage::PlacesIndexPage);
     if (QTest::currentTestFailed())
         return;
     KcModalBoxRecorder boxes;
