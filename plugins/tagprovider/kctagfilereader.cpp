@@ -160,6 +160,11 @@ bool headMatches(Format format, const QByteArray &head)
     return false;
 }
 
+bool mpegAtStart(const QByteArray &head)
+{
+    return head.startsWith("ID3") || hasFrameSync(head.left(2));
+}
+
 // The format a file's head names beyond doubt, whatever its name says: a
 // container's signature at its start. None for the rest (MPEG frames, ID3
 // before FLAC or Monkey's Audio, protracker modules), which go by the name.
@@ -288,9 +293,12 @@ std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withC
     if (!stream.isOpen())
         return std::nullopt;
     const QByteArray head = stream.head(headBytes);
-    // A file is read as what it holds, also under another format's name.
-    const Format held = formatOfHead(head);
-    const Format format = held != Format::None ? held : named;
+    // A file is read as what it holds, also under another format's name:
+    // MPEG audio only when it starts as such (a tag or a frame), since a
+    // frame sync is found in the data of many formats.
+    Format format = formatOfHead(head);
+    if (format == Format::None)
+        format = headMatches(named, head) || !mpegAtStart(head) ? named : Format::Mpeg;
     if (!headMatches(format, head))
         return std::nullopt;
     if (quick && format == Format::Mpeg) {

@@ -21,8 +21,9 @@ class KcTagFileReader
 {
 public:
     // The values of file, read as the format its head names (a container's
-    // signature), else as the one its suffix (any letter case) names: an
-    // Ogg file named ".mp3" is read as Ogg. None when the suffix is not
+    // signature), else as the one its suffix (any letter case) names, else
+    // as MPEG audio when it starts as such: an Ogg file named ".mp3" is read
+    // as Ogg, an MP3 file named ".ogg" as MPEG. None when the suffix is not
     // supported, the file is no regular file (after following links), its
     // first megabyte holds no mark of the format (tag header, frame sync,
     // container header) or TagLib finds no audio stream in it. The cover is read only when withCover is set.

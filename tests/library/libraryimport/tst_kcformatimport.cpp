@@ -378,7 +378,8 @@ private Q_SLOTS:
     {
         const QString folder = path(QStringLiteral("misnamed"));
         QVERIFY(QDir().mkpath(folder));
-        const QList<QPair<QString, QString>> copies{{"tone.ogg", "vorbis.mp3"}, {"tone.wav", "wave.flac"}};
+        const QList<QPair<QString, QString>> copies{
+            {"tone.ogg", "vorbis.mp3"}, {"tone.wav", "wave.flac"}, {"tone.mp3", "mpeg.ogg"}};
         for (const auto &[from, to] : copies)
             QVERIFY(QFile::copy(path(QStringLiteral("formats/") + from), folder + QLatin1Char('/') + to));
         importFolder(folder);

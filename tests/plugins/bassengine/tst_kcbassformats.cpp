@@ -65,7 +65,8 @@ void TestKcBassFormats::initTestCase()
                                                            {"tone.m4a", "tone.m4b"},
                                                            // ... and under another format's name.
                                                            {"tone.ogg", "vorbis.mp3"},
-                                                           {"tone.wav", "wave.flac"}};
+                                                           {"tone.wav", "wave.flac"},
+                                                           {"tone.mp3", "mpeg.ogg"}};
     for (const auto &[name, alias] : aliases) {
         QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("music/") + QLatin1String(name)),
                             m_dir.filePath(QStringLiteral("music/") + QLatin1String(alias))));
