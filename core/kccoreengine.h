@@ -153,6 +153,8 @@ public Q_SLOTS:
     void slotAddFiles(QStringList files, bool clear);
     void slotAddDirs(QStringList dirs, bool clear, bool recursive, KeAddConcreateAction action);
     void slotAddDirs(QStringList dirs, bool clear, bool recursive);
+    // Names paths that do not exist (dropped or opened) in signalError().
+    void slotTellMissing(QStringList paths);
     bool slotPlayNext();
     bool slotPlayPrev();
     bool slotPlay();
@@ -207,6 +209,10 @@ private:
     // A stream made ready to wait paused at its place (a resume at start):
     // paused in the engine, or held there and shown paused.
     void holdPaused(const Item &item);
+    // A whole file whose stream, made ready, is shorter than the length the
+    // library stored (the file was cut short since it was read): the length
+    // is the stream's now, stored, and the early end named in signalError().
+    void refreshShortenedLength(const Item &item);
 
     // Additions (kccoreengineadditions.cpp).
     // Adds files and folders to the playlist the action chooses, followed

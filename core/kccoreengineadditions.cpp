@@ -111,20 +111,31 @@ void KcCoreEngine::openPaths(const QStringList &paths)
     });
 }
 
+namespace
+{
+
+QString named(const QStringList &paths)
+{
+    QStringList native;
+    for (const QString &path : paths)
+        native << QDir::toNativeSeparators(path);
+    return native.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void KcCoreEngine::slotTellMissing(QStringList paths)
+{
+    if (paths.isEmpty())
+        return;
+    qCWarning(lcCore).noquote() << "KcCoreEngine::slotTellMissing: no such file or folder:" << named(paths);
+    Q_EMIT signalError(
+        tr("Cannot open %1: no such file or folder", nullptr, int(paths.size())).arg(named(paths)));
+}
+
 void KcCoreEngine::openSortedPaths(const KcPathCheck::Result &paths, const QStringList &stations)
 {
-    const auto named = [](const QStringList &list) {
-        QStringList native;
-        for (const QString &path : list)
-            native << QDir::toNativeSeparators(path);
-        return native.join(QStringLiteral(", "));
-    };
-    if (!paths.missing.isEmpty()) {
-        qCWarning(lcCore).noquote() << "KcCoreEngine::openPaths: no such file or folder:"
-                                    << named(paths.missing);
-        Q_EMIT signalError(tr("Cannot open %1: no such file or folder", nullptr, int(paths.missing.size()))
-                               .arg(named(paths.missing)));
-    }
+    slotTellMissing(paths.missing);
     if (!paths.silent.isEmpty()) {
         qCWarning(lcCore).noquote() << "KcCoreEngine::openPaths: did not answer:" << named(paths.silent);
         Q_EMIT signalError(

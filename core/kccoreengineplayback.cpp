@@ -4,13 +4,16 @@
 
 #include "core/kcadditionwatch.h"
 #include "core/kccoreengineshared.h"
+#include "core/kccorelog.h"
 #include "core/kcplayersettings.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/kclocalfilename.h"
+#include "sdk/library/audio/kctracklength.h"
 #include "sdk/library/ketracktype.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -141,12 +144,39 @@ bool KcCoreEngine::slotPlay()
     // paused counts when it plays.
     if (playback.ready(paused))
         countPlay(item);
+    refreshShortenedLength(item);
     seek(resumed ? KcPlayerSettings::instance()->currentTrackPosition() : 0);
     if (paused) {
         holdPaused(item);
         return false;
     }
     return engine->play();
+}
+
+void KcCoreEngine::refreshShortenedLength(const Item &item)
+{
+    KaSoundEnginePlugin *engine = kccore::soundEngine();
+    const auto track = kccore::audioTrackOf(item);
+    if (!engine || !track || item->type() != TrackTypeFile || item->start() != 0)
+        return;
+    // Both lengths are whole seconds, rounded, and may be measured apart
+    // (the tag reader, the decoder): a second between them is no cut.
+    const int stored = item->length();
+    const int actual = KcTrackLength::fromMilliseconds(engine->length(UnitMilliseconds));
+    if (actual <= 0 || stored - actual <= 1)
+        return;
+    qCWarning(lcCore).noquote() << QStringLiteral("KcCoreEngine::refreshShortenedLength: %1 lasts %2 s, the "
+                                                  "library knew %3 s")
+                                       .arg(QDir::toNativeSeparators(item->file()))
+                                       .arg(actual)
+                                       .arg(stored);
+    item->setLength(actual);
+    KcAudioLibrary::instance()->saveTrackInThread(track);
+    const auto clock = [](int seconds) {
+        return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    };
+    Q_EMIT signalError(tr("%1 ends early, at %2 instead of %3: the file is shorter than when it was added")
+                           .arg(QFileInfo(item->file()).fileName(), clock(actual), clock(stored)));
 }
 
 int KcCoreEngine::playbackState() const

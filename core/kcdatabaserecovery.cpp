@@ -50,7 +50,55 @@ void removeDatabase(const QString &path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+QString quoted(const QStringList &names)
+{
+    QStringList shown;
+    for (const QString &name : names)
+        shown << QLatin1Char('"') + name + QLatin1Char('"');
+    return shown.join(QStringLiteral(", "));
+}
+
 } // namespace
+
+// What the box says was kept and lost, with the playlists whose names or
+// entries' places were lost.
+QString KcDatabaseRecovery::summary(const kdb::KcSalvagedTable &tracks, const kdb::KcSalvagedTable &entries,
+                                    const playlist::KcPlaylistSalvage::Adopted &adopted)
+{
+    QString text;
+    if (tracks.lost > 0 || entries.lost > 0)
+        text =
+            tr("The database of the library and the playlists was damaged. Kestrella rebuilt it from what "
+               "could still be read: %1 tracks and %2 playlist entries were kept, and about %3 tracks and %4 "
+               "playlist entries were lost.")
+                .arg(tracks.kept)
+                .arg(entries.kept)
+                .arg(tracks.lost)
+                .arg(entries.lost);
+    else if (!adopted.renamed.isEmpty())
+        text = tr("The database of the library and the playlists was damaged. Kestrella rebuilt it from what "
+                  "could still be read: %1 tracks and %2 playlist entries were kept, and only the names of "
+                  "playlists were lost.")
+                   .arg(tracks.kept)
+                   .arg(entries.kept);
+    else
+        text = tr("The database of the library and the playlists was damaged. Kestrella rebuilt it from what "
+                  "could still be read: %1 tracks and %2 playlist entries were kept, and nothing was lost.")
+                   .arg(tracks.kept)
+                   .arg(entries.kept);
+    if (!adopted.renamed.isEmpty())
+        text +=
+            QStringLiteral("\n\n") +
+            tr("Playlists whose names could not be read: %1. Their entries are kept, each in its old order, "
+               "in %2.")
+                .arg(adopted.renamed.size())
+                .arg(quoted(adopted.renamed));
+    if (!adopted.unlisted.isEmpty())
+        text += QStringLiteral("\n\n") +
+                tr("Entries whose place in a playlist could not be read are in the playlist \"%1\".")
+                    .arg(adopted.unlisted);
+    return text;
+}
 
 KcDatabaseRecovery::KcDatabaseRecovery(const QString &dataPath, KiModalBoxes *boxes,
                                        std::function<bool()> quitAsked)
@@ -300,12 +348,12 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::rebuild()
     }
     const QString fresh = m_path + QStringLiteral(".salvage");
     kdb::KcSalvageReport report;
-    int adopted = 0;
+    playlist::KcPlaylistSalvage::Adopted adopted;
     if (!KcDatabaseSalvage::rebuild(
             m_path, fresh,
             [](const QSharedPointer<KcDatabase> &db) { library::KcLibrarySchema::prepare(db); },
-            [&adopted](sqlite3 *db, kdb::KcSalvageReport &counts) {
-                adopted = playlist::KcPlaylistSalvage::adoptOrphans(db, counts);
+            [&adopted](sqlite3 *source, sqlite3 *db, kdb::KcSalvageReport &counts) {
+                adopted = playlist::KcPlaylistSalvage::adoptOrphans(source, db, counts);
             },
             {QStringLiteral("KcPlaylistItem")}, &report)) {
         undo();
@@ -351,24 +399,7 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::rebuild()
         text = tr("Kestrella starts with an empty library. The damaged file is kept as \"%1\".")
                    .arg(native(aside));
     } else {
-        text = tracks.lost == 0 && entries.lost == 0
-                   ? tr("The database of the library and the playlists was damaged. Kestrella rebuilt it "
-                        "from what could still be read: %1 tracks and %2 playlist entries were kept, and "
-                        "nothing was lost.")
-                         .arg(tracks.kept)
-                         .arg(entries.kept)
-                   : tr("The database of the library and the playlists was damaged. Kestrella rebuilt it "
-                        "from what could still be read: %1 tracks and %2 playlist entries were kept, and "
-                        "about %3 tracks and %4 playlist entries were lost.")
-                         .arg(tracks.kept)
-                         .arg(entries.kept)
-                         .arg(tracks.lost)
-                         .arg(entries.lost);
-        if (adopted > 0)
-            text += QStringLiteral("\n\n") +
-                    tr("%1 entries whose place in a playlist could not be read are in the playlist \"%2\".")
-                        .arg(adopted)
-                        .arg(playlist::KcPlaylistSalvage::recoveredName());
+        text = summary(tracks, entries, adopted);
         text += QStringLiteral("\n\n") + tr("The damaged file is kept as \"%1\".").arg(native(aside));
     }
     // From here on the user learns of the rebuild, at the latest at the

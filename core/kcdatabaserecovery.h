@@ -2,6 +2,7 @@
 #define KCDATABASERECOVERY_H
 
 #include "library/db/kcdatabase.h"
+#include "library/playlist/kcplaylistsalvage.h"
 
 #include <QCoreApplication>
 #include <QSharedPointer>
@@ -9,6 +10,11 @@
 
 #include <functional>
 #include <future>
+
+namespace kdb
+{
+struct KcSalvagedTable;
+}
 
 class KiModalBoxes;
 
@@ -23,10 +29,12 @@ class KiModalBoxes;
 // A damaged file (the check's verdict, an open that answers the file is
 // malformed or not a database, a folder in its place, or recover() after a
 // read answered "malformed") is copied aside byte for byte, a sound database
-// is built beside it from every row that can still be read (entries whose
-// playlist was lost in a playlist "Recovered"), and it takes the damaged
+// is built beside it from every row that can still be read (the entries of
+// each playlist whose name was lost in a playlist of their own, "Recovered
+// 1", "Recovered 2", ...: KcPlaylistSalvage), and it takes the damaged
 // file's place; the user is told once in a box how many tracks and playlist
-// entries were kept and lost and where the damaged copy is. When nothing can
+// entries were kept and lost, which playlists lost their names and where
+// the damaged copy is. When nothing can
 // be read the box asks whether to start with an empty library (the damaged
 // file kept aside) or to quit.
 //
@@ -85,6 +93,8 @@ public:
     static constexpr int KeptCopies = 3;
 
 private:
+    static QString summary(const kdb::KcSalvagedTable &tracks, const kdb::KcSalvagedTable &entries,
+                           const playlist::KcPlaylistSalvage::Adopted &adopted);
     struct Note {
         QString copy;
         QString text;

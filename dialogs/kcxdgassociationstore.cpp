@@ -11,7 +11,6 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include "common/kcsafefilewriter.h"
 #include "dialogs/kcmimeappslist.h"
@@ -87,37 +86,22 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
     return KcSafeFileWriter::write(path, bytes);
 }
 
-// A database tool may take seconds: it runs on its own, and its end is
-// heard through the event loop, never waited for. One that has not ended
-// after toolTimeoutMs is killed. A failure is logged.
-constexpr int toolTimeoutMs = 10000;
-
+// A database tool may take seconds: it runs detached, so that nothing waits
+// for it and a quit neither waits for it nor cuts it short (it finishes on
+// its own). Only a tool that cannot be started is logged: its end is nobody's
+// to hear.
 void runTool(const QString &tool, const QStringList &arguments)
 {
     if (tool.isEmpty())
         return;
-    auto *process = new QProcess(QCoreApplication::instance());
-    const auto fail = [process, tool](const QString &why) {
-        qCWarning(lcDialogs).noquote()
-            << "KcXdgAssociationStore::registerHandler:" << tool << "failed:" << why
-            << QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-    };
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, fail](int code, QProcess::ExitStatus status) {
-                         if (status != QProcess::NormalExit || code != 0)
-                             fail(status == QProcess::NormalExit ? QStringLiteral("exit code %1").arg(code)
-                                                                 : process->errorString());
-                         process->deleteLater();
-                     });
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, fail](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         fail(process->errorString());
-                         process->deleteLater();
-                     });
-    QTimer::singleShot(toolTimeoutMs, process, [process] { process->kill(); });
-    process->start(tool, arguments);
+    QProcess process;
+    process.setProgram(tool);
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        qCWarning(lcDialogs).noquote() << "KcXdgAssociationStore::registerHandler:" << tool
+                                       << "cannot be started:" << process.errorString();
 }
 
 // The value escaping of desktop files: backslashes doubled, line breaks and

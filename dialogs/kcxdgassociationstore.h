@@ -21,9 +21,9 @@
 // files are written atomically and only when their bytes change.
 //
 // Failures: files that cannot be read count as empty; files that cannot be
-// written, and tools that fail, are logged and otherwise ignored. The tools
-// run asynchronously: nothing here waits for a child process (the event
-// loop hears their end).
+// written, and tools that cannot be started, are logged and otherwise
+// ignored. The tools run detached: nothing here waits for them, and a quit
+// leaves them to finish on their own.
 class KcXdgAssociationStore : public KiAssociationStore
 {
 public:

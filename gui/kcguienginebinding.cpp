@@ -284,6 +284,7 @@ QWidget *KcGuiEngine::createPlaylist(QWidget *parent)
             qOverload<QStringList, bool>(&KcCoreEngine::slotAddFiles));
     connect(view, &KcPlaylistWidget::signalAddDirs, core,
             qOverload<QStringList, bool, bool>(&KcCoreEngine::slotAddDirs));
+    connect(view, &KcPlaylistWidget::signalMissingDropped, core, &KcCoreEngine::slotTellMissing);
     connect(view, &KcPlaylistWidget::signalNextPlaylist, this, &KcGuiEngine::signalScrollTabsToRight);
     connect(view, &KcPlaylistWidget::signalPreviousPlaylist, this, &KcGuiEngine::signalScrollTabsToLeft);
     connect(view, &KcPlaylistWidget::signalShowTrackInfo, this, &KcGuiEngine::onShowTrackInfo);

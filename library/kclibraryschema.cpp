@@ -23,7 +23,9 @@ template <class T> kdb::KcSchemaCatalog::Entry tableOf()
 // Indexes of our own, made in new and existing files alike: the track
 // creator finds entities by these keys, and deleting a playlist item looks up
 // the contents rows that refer to it (without an index every deleted item
-// reads the whole contents table).
+// reads the whole contents table). The temporary playlists are indexed on
+// pages of their own: a rebuild that lost the playlists' rows still learns
+// from it which of them were temporary.
 const char *const ownIndexes[] = {
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_track_hash\" ON \"KcAudioTrack\" (\"hash\")",
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_album_hash\" ON \"KcAudioAlbum\" (\"hash\")",
@@ -32,10 +34,11 @@ const char *const ownIndexes[] = {
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_composer_name\" ON \"KcAudioComposer\" (\"name\")",
     "CREATE INDEX IF NOT EXISTS \"kc_lookup_genre_name\" ON \"KcAudioGenre\" (\"name\")",
     "CREATE INDEX IF NOT EXISTS \"kc_fk_playlist_items_value\" ON \"KcPlaylist_items\" (\"value\")",
+    "CREATE INDEX IF NOT EXISTS \"kc_playlist_temporary\" ON \"KcPlaylist\" (\"temporary\")",
 };
 
 const char ownIndexProbe[] =
-    "SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN (?,?,?,?,?,?,?)";
+    "SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN (?,?,?,?,?,?,?,?)";
 
 const char tableProbe[] =
     "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN (?,?,?,?,?,?,?,?,?)";

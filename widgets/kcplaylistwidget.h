@@ -104,6 +104,8 @@ public:
 Q_SIGNALS:
     void signalAddFiles(QStringList files, bool clear);
     void signalAddDirs(QStringList dirs, bool clear, bool recursive);
+    // Dropped local paths that name neither a file nor a folder.
+    void signalMissingDropped(QStringList paths);
     void currentTrackChanged(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void signalPlaylistItemUpdated(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
     void signalSelected();

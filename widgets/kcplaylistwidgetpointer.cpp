@@ -339,6 +339,7 @@ void KcPlaylistWidget::dropEvent(QDropEvent *event)
         return;
     QStringList dirs;
     QStringList files;
+    QStringList missing;
     // A dropped name that is not UTF-8 keeps its bytes.
     for (const QUrl &url : mime->urls()) {
         const QString path = KcLocalFileName::fromUrl(url);
@@ -346,7 +347,11 @@ void KcPlaylistWidget::dropEvent(QDropEvent *event)
             dirs.append(path);
         else if (KcLocalFileName::isFile(path))
             files.append(path);
+        else if (!path.isEmpty() && !KcLocalFileName::exists(path))
+            missing.append(path);
     }
+    if (!missing.isEmpty())
+        Q_EMIT signalMissingDropped(missing);
     if (!dirs.isEmpty())
         Q_EMIT signalAddDirs(dirs, false, true);
     if (!files.isEmpty())

@@ -499,7 +499,7 @@ bool KcDatabaseSalvage::rebuild(const QString &source, const QString &target,
             report->tables.append({table, 0, 0});
     }
     if (adopt)
-        adopt(into.get(), *report);
+        adopt(from.get(), into.get(), *report);
     dropDanglingLinks(into.get(), dropOrphans, *report);
     if (!run(into.get(), "COMMIT")) {
         const int code = sqlite3_extended_errcode(into.get());

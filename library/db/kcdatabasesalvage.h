@@ -46,8 +46,11 @@ public:
 
     // Called on the new file before its links to lost rows are cleared: a
     // step of the caller's that gives rows whose parent was lost a new one
-    // (within the rebuild's transaction; it may change the counts).
-    using Adopt = std::function<void(sqlite3 *db, KcSalvageReport &report)>;
+    // (within the rebuild's transaction; it may change the counts). source
+    // is the damaged file, opened only to read (null when it cannot be
+    // read), where what the copy could not reach may still be found through
+    // an index.
+    using Adopt = std::function<void(sqlite3 *source, sqlite3 *db, KcSalvageReport &report)>;
 
     // SQLite's quick_check of the file at path, on a connection of its own
     // that only reads. Damaged when the check names a fault or a read

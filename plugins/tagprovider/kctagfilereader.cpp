@@ -160,6 +160,28 @@ bool headMatches(Format format, const QByteArray &head)
     return false;
 }
 
+bool mpegAtStart(const QByteArray &head)
+{
+    return head.startsWith("ID3") || hasFrameSync(head.left(2));
+}
+
+// The format a file's head names beyond doubt, whatever its name says: a
+// container's signature at its start. None for the rest (MPEG frames, ID3
+// before FLAC or Monkey's Audio, protracker modules), which go by the name.
+Format formatOfHead(const QByteArray &head)
+{
+    for (const Format format : {Format::Ogg, Format::Wave, Format::Aiff, Format::Mp4, Format::Asf,
+                                Format::WavPack, Format::Xm, Format::It, Format::S3m}) {
+        if (headMatches(format, head))
+            return format;
+    }
+    if (head.startsWith("fLaC"))
+        return Format::Flac;
+    if (head.startsWith("MAC "))
+        return Format::Ape;
+    return Format::None;
+}
+
 bool readFile(Format format, KcBoundedFileStream &stream, const QString &path, KcTagValues &values,
               bool withCover)
 {
@@ -264,13 +286,19 @@ std::optional<KcTagValues> KcTagFileReader::readWithTagLib(const QString &path, 
 std::optional<KcTagValues> KcTagFileReader::read(const QString &path, bool withCover, bool quick)
 {
     // Links are followed; devices, pipes and folders are never opened.
-    const Format format = formatOf(QFileInfo(path).suffix().toLower());
-    if (format == Format::None || !KcLocalFileName::isFile(path))
+    const Format named = formatOf(QFileInfo(path).suffix().toLower());
+    if (named == Format::None || !KcLocalFileName::isFile(path))
         return std::nullopt;
     KcBoundedFileStream stream(KcLocalFileName::encode(path));
     if (!stream.isOpen())
         return std::nullopt;
     const QByteArray head = stream.head(headBytes);
+    // A file is read as what it holds, also under another format's name:
+    // MPEG audio only when it starts as such (a tag or a frame), since a
+    // frame sync is found in the data of many formats.
+    Format format = formatOfHead(head);
+    if (format == Format::None)
+        format = headMatches(named, head) || !mpegAtStart(head) ? named : Format::Mpeg;
     if (!headMatches(format, head))
         return std::nullopt;
     if (quick && format == Format::Mpeg) {

@@ -20,14 +20,15 @@
 class KcTagFileReader
 {
 public:
-    // The values of file, chosen by its suffix (any letter case); none when
-    // the suffix is not supported, the file is no regular file (after
-    // following links), its first megabyte holds no mark of the format (tag
-    // header, frame sync, container header) or TagLib finds no audio stream
-    // in it. The cover is read only when withCover is set. At most 64 MB are
-    // read; a request to stop the calling thread ends the reading at once.
-    // An MPEG file of the common layout is read without TagLib
-    // (KcMpegQuickReader), to the same values.
+    // The values of file, read as the format its head names (a container's
+    // signature), else as the one its suffix (any letter case) names, else
+    // as MPEG audio when it starts as such: an Ogg file named ".mp3" is read
+    // as Ogg, an MP3 file named ".ogg" as MPEG. None when the suffix is not
+    // supported, the file is no regular file (after following links), its
+    // first megabyte holds no mark of the format (tag header, frame sync,
+    // container header) or TagLib finds no audio stream in it. The cover is read only when withCover is set.
+    // At most 64 MB are read; a request to stop the calling thread ends the reading at once. An MPEG file of
+    // the common layout is read without TagLib (KcMpegQuickReader), to the same values.
     static std::optional<KcTagValues> read(const QString &file, bool withCover);
     // The same through TagLib for every file.
     static std::optional<KcTagValues> readWithTagLib(const QString &file, bool withCover);

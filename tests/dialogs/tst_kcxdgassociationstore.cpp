@@ -71,6 +71,9 @@ private Q_SLOTS:
     void execLine();
     void endToEnd();
     void audioTakesOggFromAnotherPlayer();
+    // A database tool is nobody's child in the player: a quit right after
+    // the start neither waits for it nor cuts it short.
+    void toolsFinishOnTheirOwn();
     void claimsTheSystemTypeOfEveryFormat_data();
     void claimsTheSystemTypeOfEveryFormat();
 
@@ -269,6 +272,30 @@ void TestKcXdgAssociationStore::audioTakesOggFromAnotherPlayer()
              answer.constData());
     QVERIFY(manager->switchTypeCheckState(1));
     manager->apply();
+}
+
+void TestKcXdgAssociationStore::toolsFinishOnTheirOwn()
+{
+    const QString tool = home.path() + "/slow-update-desktop-database";
+    const QString parent = home.path() + "/tool-parent";
+    QFile script(tool);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nsleep 0.5\necho $PPID > '" + parent.toUtf8() + ".new'\nmv '" + parent.toUtf8() +
+                 ".new' '" + parent.toUtf8() + "'\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QFile::remove(home.path() + "/data/applications/" + Ours);
+
+    {
+        KcXdgAssociationStore store(Id, QString(), tool);
+        const KcAssociationLibrary library;
+        store.registerHandler(library.formats());
+    }
+    QVERIFY(QCoreApplication::instance()->findChildren<QProcess *>().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(parent), kctest::waitMs(10000));
+    const qint64 parentId = readFile(parent).trimmed().toLongLong();
+    QVERIFY(parentId > 0);
+    QVERIFY(parentId != QCoreApplication::applicationPid());
 }
 
 void TestKcXdgAssociationStore::claimsTheSystemTypeOfEveryFormat_data()

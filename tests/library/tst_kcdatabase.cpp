@@ -255,7 +255,7 @@ private Q_SLOTS:
     {
         const auto rows = select(m_db, "SELECT type,name,sql FROM sqlite_master ORDER BY rowid", 3);
         const int exact = int(std::size(expectedSchema));
-        QCOMPARE(rows.size(), exact + 7);
+        QCOMPARE(rows.size(), exact + 8);
         for (int i = 0; i < exact; ++i) {
             QCOMPARE(rows[i][0], QString::fromLatin1(expectedSchema[i].type));
             QCOMPARE(rows[i][1], QString::fromLatin1(expectedSchema[i].name));
@@ -297,7 +297,7 @@ private Q_SLOTS:
                             "('kc_lookup_genre_name','kc_fk_playlist_items_value')"),
                  QStringLiteral("2"));
         QCOMPARE(single(db, "SELECT count(*) FROM sqlite_master"),
-                 QString::number(std::size(expectedSchema) + 7));
+                 QString::number(std::size(expectedSchema) + 8));
     }
 
     // The track creator's lookups, and the search for the contents rows of a

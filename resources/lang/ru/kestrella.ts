@@ -434,6 +434,10 @@
             <numerusform>Не удалось открыть %1: диски или сетевые ресурсы не отвечают</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 ends early, at %2 instead of %3: the file is shorter than when it was added</source>
+        <translation>%1 заканчивается раньше, в %2 вместо %3: файл стал короче, чем был при добавлении</translation>
+    </message>
 </context>
 <context>
     <name>KcDatabaseRecovery</name>
@@ -490,10 +494,6 @@ Start with an empty library? The damaged file is kept as &quot;%2&quot;.</source
         <translation>База данных фонотеки и плейлистов была повреждена. Kestrella восстановила её из того, что ещё удалось прочитать: сохранено треков — %1, записей плейлистов — %2; потеряно примерно треков — %3, записей плейлистов — %4.</translation>
     </message>
     <message>
-        <source>%1 entries whose place in a playlist could not be read are in the playlist &quot;%2&quot;.</source>
-        <translation>Записи, место которых в плейлисте прочитать не удалось (%1), находятся в плейлисте «%2».</translation>
-    </message>
-    <message>
         <source>The damaged file is kept as &quot;%1&quot;.</source>
         <translation>Повреждённый файл сохранён как «%1».</translation>
     </message>
@@ -512,6 +512,18 @@ Quit Kestrella and start it again: it rebuilds the database from what can still 
         <translation>Во время работы Kestrella обнаружила, что база данных фонотеки и плейлистов повреждена. Сохранить в ней больше ничего нельзя: то, что вы меняете сейчас (добавленные треки, переименованные плейлисты, удалённые записи), не сохранится.
 
 Закройте Kestrella и запустите её снова: она восстановит базу данных из того, что ещё удастся прочитать.</translation>
+    </message>
+    <message>
+        <source>Playlists whose names could not be read: %1. Their entries are kept, each in its old order, in %2.</source>
+        <translation>Плейлистов, названия которых прочитать не удалось: %1. Их записи сохранены, каждый в прежнем порядке, в %2.</translation>
+    </message>
+    <message>
+        <source>Entries whose place in a playlist could not be read are in the playlist &quot;%1&quot;.</source>
+        <translation>Записи, место которых в плейлисте прочитать не удалось, находятся в плейлисте «%1».</translation>
+    </message>
+    <message>
+        <source>The database of the library and the playlists was damaged. Kestrella rebuilt it from what could still be read: %1 tracks and %2 playlist entries were kept, and only the names of playlists were lost.</source>
+        <translation>База данных фонотеки и плейлистов была повреждена. Kestrella восстановила её из того, что ещё удалось прочитать: сохранено треков — %1, записей плейлистов — %2; потеряны только названия плейлистов.</translation>
     </message>
 </context>
 <context>
@@ -2514,8 +2526,8 @@ Are you sure you want to continue?</source>
 <context>
     <name>playlist::KcPlaylistSalvage</name>
     <message>
-        <source>Recovered</source>
-        <translation>Восстановленные</translation>
+        <source>Recovered %1</source>
+        <translation>Восстановленные %1</translation>
     </message>
 </context>
 <context>

@@ -209,6 +209,45 @@ private Q_SLOTS:
         QCOMPARE(engine->state(), int(StatePlaying));
     }
 
+    // A file cut short since the library stored its 300 s: the stream's
+    // length replaces it, in the playlist and the database, and the early
+    // end is told when it plays. A second's difference is no cut.
+    void shortenedFileIsToldAndRefreshed_data()
+    {
+        QTest::addColumn<int>("streamMs");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("cut to 70.4 s")
+            << 70400 << 70
+            << "a.mp3 ends early, at 1:10 instead of 5:00: the file is shorter than when it was added";
+        QTest::newRow("299.2 s") << 299200 << 300 << QString();
+    }
+    void shortenedFileIsToldAndRefreshed()
+    {
+        QFETCH(int, streamMs);
+        QFETCH(int, length);
+        QFETCH(QString, told);
+        load({{file("a.mp3"), 300}, {file("b.mp3")}});
+        engine->trackLengthMs = streamMs;
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        playFirst();
+        engine->trackLengthMs = 400000;
+        QCOMPARE(errors.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QCOMPARE(errors.first().first().toString(), told);
+        QCOMPARE(manager->item(stored->playlistId, 0)->length(), length);
+        const auto storedLength = [&] {
+            kdb::KcTransaction reading(stored->db, kdb::KcTransaction::Mode::Read);
+            const auto row =
+                reading.connection().prepare("SELECT length FROM \"KcAudioTrack\" WHERE file = ?");
+            row->bindText(dir.filePath("a.mp3"));
+            const int value = row->step() ? row->integer(0) : -1;
+            reading.commit();
+            return value;
+        };
+        QTRY_COMPARE(storedLength(), length);
+    }
+
     // The end of the seek bar is the rounded length; past the stream's end
     // it goes to the stream's last second.
     void seekingToTheEndGoesToTheLastSecond_data()

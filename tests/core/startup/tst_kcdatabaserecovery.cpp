@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -28,6 +29,9 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <numeric>
 
 using namespace library::audio;
 using kdb::KcDatabase;
@@ -44,6 +48,7 @@ enum class Damage {
     ContentsPage,
     PlaylistPage,
     IndexPage,
+    PlacesIndexPage,
     ZeroedHeader,
     Truncated,
     Folder
@@ -152,6 +157,8 @@ void damage(const QString &path, Damage how)
         return overwritePage("KcPlaylist");
     case Damage::IndexPage:
         return overwritePage("kc_lookup_track_hash");
+    case Damage::PlacesIndexPage:
+        return overwritePage("KcPlaylist_items_index_i");
     case Damage::ZeroedHeader:
         file.write(QByteArray(100, 0));
         return;
@@ -222,8 +229,77 @@ QString keptText(const QSharedPointer<KcDatabase> &db)
 int recovered(const QSharedPointer<KcDatabase> &db)
 {
     return single(db, "SELECT count(*) FROM \"KcPlaylist_items\" WHERE object_id IN (SELECT id FROM "
-                      "\"KcPlaylist\" WHERE name='Recovered')")
+                      "\"KcPlaylist\" WHERE name LIKE 'Recovered %')")
         .toInt();
+}
+
+QStringList column(const QSharedPointer<KcDatabase> &db, const QByteArray &sql, const QString &parameter = {})
+{
+    KcTransaction transaction(db, KcTransaction::Mode::Read);
+    const auto statement = transaction.connection().prepare(sql);
+    if (!parameter.isNull())
+        statement->bindText(parameter);
+    QStringList values;
+    while (statement->step())
+        values << statement->text(0);
+    transaction.commit();
+    return values;
+}
+
+// The files of the playlist called name, in its order.
+QStringList playlistFiles(const QSharedPointer<KcDatabase> &db, const QString &name)
+{
+    return column(db,
+                  "SELECT t.file FROM \"KcPlaylist_items\" c JOIN \"KcPlaylist\" p ON p.id=c.object_id JOIN "
+                  "\"KcPlaylistItem\" i ON i.id=c.value JOIN \"KcAudioTrack\" t ON t.id=i.audioTrack WHERE "
+                  "p.name=?1 ORDER BY c.\"index\"",
+                  name);
+}
+
+// Three playlists and a temporary one over the tracks of a library: the
+// files of each, by name ("Temp" is the temporary one). The entries of
+// "Favourites" come in the reverse order of their items' ids.
+QMap<QString, QStringList> buildPlaylists(const QString &path, int tracks)
+{
+    const QSharedPointer<KcDatabase> db = KcDatabase::open(path);
+    library::KcLibrarySchema::prepare(db);
+    KcTransaction transaction(db);
+    QList<QSharedPointer<KcAudioTrack>> stored;
+    for (int i = 0; i < tracks; ++i) {
+        auto track = QSharedPointer<KcAudioTrack>::create();
+        track->setFile(QStringLiteral("/music/song %1.mp3").arg(i));
+        db->persist(track);
+        stored << track;
+    }
+    QMap<QString, QStringList> files;
+    const auto make = [&](const QString &name, const QList<int> &order, bool temporary) {
+        QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items;
+        for (const int index : order) {
+            auto item = QSharedPointer<playlist::KcPlaylistItem>::create();
+            item->setEntity(stored.at(index));
+            db->persist(item);
+            items << item;
+            files[name] << stored.at(index)->file();
+        }
+        if (name == QLatin1String("Favourites")) {
+            std::reverse(items.begin(), items.end());
+            std::reverse(files[name].begin(), files[name].end());
+        }
+        auto list = QSharedPointer<playlist::KcPlaylist>::create();
+        list->setName(name);
+        list->setType(1);
+        list->setTemporary(temporary);
+        list->setItems(items);
+        db->persist(list);
+    };
+    QList<int> all(tracks);
+    std::iota(all.begin(), all.end(), 0);
+    make(QStringLiteral("Default"), all, false);
+    make(QStringLiteral("Favourites"), {5, 17, 40, 41, 99, 300, 1200}, false);
+    make(QStringLiteral("Road trip"), {7, 3, 1, 8}, false);
+    make(QStringLiteral("Temp"), {2, 4, 6, 9}, true);
+    transaction.commit();
+    return files;
 }
 
 } // namespace
@@ -256,6 +332,11 @@ private Q_SLOTS:
     // Loading the playlists from a damaged file stops at the damage: no
     // playlist is made and nothing is written into the file.
     void loadStopsAtDamage();
+    // A lost page of playlist names: each lost playlist's entries in a
+    // playlist of their own in their order, the temporary one's gone, the
+    // names told as lost; a second damage leaves those playlists as they are
+    // and numbers the next one after them.
+    void keepsLostPlaylistsApart();
     // Damage that reading the playlists does not meet (an index): they are
     // read while the check runs, but no write passes before its verdict,
     // and none after a damaged one.
@@ -278,8 +359,8 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead_data()
     QTest::addColumn<int>("recoveredPercent");
     QTest::newRow("page of tracks") << Damage::TrackPage << 90 << 90 << 0;
     QTest::newRow("page of items") << Damage::ItemPage << 100 << 85 << 0;
-    // The items whose contents rows were lost are listed again.
-    QTest::newRow("page of contents") << Damage::ContentsPage << 100 << 100 << 5;
+    // The contents rows are put together again from their indexes.
+    QTest::newRow("page of contents") << Damage::ContentsPage << 100 << 100 << 0;
     QTest::newRow("page of playlist names") << Damage::PlaylistPage << 100 << 100 << 100;
     QTest::newRow("page of an index") << Damage::IndexPage << 100 << 100 << 0;
     QTest::newRow("zeroed header") << Damage::ZeroedHeader << 100 << 100 << 0;
@@ -330,7 +411,7 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
         if (recoveredPercent == 0)
             QCOMPARE(recovered(db), 0);
         else
-            QVERIFY2(box.contains("in the playlist \"Recovered\""), qPrintable(box));
+            QVERIFY2(box.contains("\"Recovered 1\""), qPrintable(box));
         verifyPlaylistOrder(db);
         if (nothing) {
             QCOMPARE(tracks + entries, 0);
@@ -341,7 +422,9 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
             const QString lostText = QString("about %1 tracks and %2 playlist entries were lost")
                                          .arg(Tracks - tracks)
                                          .arg(Tracks - entries);
-            QVERIFY2(box.contains(lost ? lostText : "nothing was lost"), qPrintable(box));
+            const QString kept =
+                how == Damage::PlaylistPage ? "only the names of playlists were lost" : "nothing was lost";
+            QVERIFY2(box.contains(lost ? lostText : kept), qPrintable(box));
         }
 
         KcTransaction transaction(db);
@@ -364,6 +447,71 @@ void TestKcDatabaseRecovery::rebuildsWhatCanBeRead()
     QCOMPARE(single(db, "SELECT count(*) FROM \"KcPlaylist\" WHERE name='After'"), QString("1"));
     QCOMPARE(single(db, "PRAGMA integrity_check"), QString("ok"));
     QVERIFY(!QFileInfo::exists(path + ".note"));
+}
+
+void TestKcDatabaseRecovery::keepsLostPlaylistsApart()
+{
+    QTemporaryDir dataDir;
+    const QString dataPath = dataDir.path();
+    const QString path = dataPath + "/database.data";
+    const int tracks = 2000;
+    const QMap<QString, QStringList> built = buildPlaylists(path, tracks);
+    damage(path, Damage::PlaylistPage);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList names{"Recovered 1", "Recovered 2", "Recovered 3"};
+    {
+        KcModalBoxRecorder boxes;
+        KcDatabaseRecovery recovery(dataPath, &boxes);
+        const QSharedPointer<KcDatabase> db = start(recovery);
+        QVERIFY(db);
+        QCOMPARE(column(db, "SELECT name FROM \"KcPlaylist\" ORDER BY id"), names);
+        QCOMPARE(playlistFiles(db, "Recovered 1"), built["Default"]);
+        QCOMPARE(playlistFiles(db, "Recovered 2"), built["Favourites"]);
+        QCOMPARE(playlistFiles(db, "Recovered 3"), built["Road trip"]);
+        // The temporary playlist's items went with it.
+        QCOMPARE(count(db, "KcPlaylistItem"), tracks + 11);
+        QCOMPARE(boxes.recorded.size(), 1);
+        const QString box = boxes.recorded.first();
+        QVERIFY2(box.contains(keptText(db) + ", and only the names of playlists were lost."),
+                 qPrintable(box));
+        QVERIFY2(
+            box.contains("Playlists whose names could not be read: 3. Their entries are kept, each in its "
+                         "old order, in \"Recovered 1\", \"Recovered 2\", \"Recovered 3\"."),
+            qPrintable(box));
+    }
+
+    // Entries of the first recovered playlist lost with a page of the
+    // contents: those whose places the index still holds are put back, the
+    // others' items follow in a fourth.
+    damage(path, Damage::ContentsPage);
+    damage(path, Damage::PlacesIndexPage);
+    if (QTest::currentTestFailed())
+        return;
+    KcModalBoxRecorder boxes;
+    KcDatabaseRecovery recovery(dataPath, &boxes);
+    const QSharedPointer<KcDatabase> db = start(recovery);
+    QVERIFY(db);
+    QCOMPARE(column(db, "SELECT name FROM \"KcPlaylist\" ORDER BY id"), names + QStringList{"Recovered 4"});
+    QCOMPARE(playlistFiles(db, "Recovered 2"), built["Favourites"]);
+    QCOMPARE(playlistFiles(db, "Recovered 3"), built["Road trip"]);
+    QStringList first = playlistFiles(db, "Recovered 1");
+    const QStringList fourth = playlistFiles(db, "Recovered 4");
+    QVERIFY(!fourth.isEmpty());
+    // The first keeps its order, the fourth holds what it lost.
+    QStringList together = first + fourth;
+    std::sort(together.begin(), together.end());
+    QStringList all = built["Default"];
+    std::sort(all.begin(), all.end());
+    QCOMPARE(together, all);
+    QStringList ordered = first;
+    std::sort(ordered.begin(), ordered.end(), [&built](const QString &a, const QString &b) {
+        return built["Default"].indexOf(a) < built["Default"].indexOf(b);
+    });
+    QCOMPARE(first, ordered);
+    QCOMPARE(boxes.recorded.size(), 1);
+    QVERIFY2(boxes.recorded.first().contains("are in the playlist \"Recovered 4\"."),
+             qPrintable(boxes.recorded.first()));
 }
 
 void TestKcDatabaseRecovery::fullDiskLeavesNothing()

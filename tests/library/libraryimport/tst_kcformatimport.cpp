@@ -372,6 +372,29 @@ private Q_SLOTS:
         QVERIFY2(named.first().endsWith(QStringLiteral("notes.txt")), qPrintable(named.first()));
     }
 
+    // A file named as another format the player plays is read as what it
+    // holds: added with its title and length, and nothing named as unread.
+    void filesReadByWhatTheyHold()
+    {
+        const QString folder = path(QStringLiteral("misnamed"));
+        QVERIFY(QDir().mkpath(folder));
+        const QList<QPair<QString, QString>> copies{
+            {"tone.ogg", "vorbis.mp3"}, {"tone.wav", "wave.flac"}, {"tone.mp3", "mpeg.ogg"}};
+        for (const auto &[from, to] : copies)
+            QVERIFY(QFile::copy(path(QStringLiteral("formats/") + from), folder + QLatin1Char('/') + to));
+        importFolder(folder);
+        for (const auto &[from, to] : copies) {
+            const QString file = folder + QLatin1Char('/') + to;
+            const QString title = QStringLiteral("Tone ") + from.section(QLatin1Char('.'), 1);
+            QCOMPARE(valueOf("SELECT \"title\" FROM \"KcAudioTrack\" WHERE \"file\" = ?", file), title);
+            const int length =
+                valueOf("SELECT \"length\" FROM \"KcAudioTrack\" WHERE \"file\" = ?", file).toInt();
+            QVERIFY2(length >= 1 && length <= 5, qPrintable(to + QLatin1Char(' ') + QString::number(length)));
+        }
+        QMutexLocker locker(&messagesLock);
+        QCOMPARE(messages.filter(QStringLiteral("not a supported format")), QStringList());
+    }
+
     // Files no provider reads make one line for the whole job, with their
     // number and the first of their names.
     void unreadFilesMakeOneLine()

@@ -57,12 +57,16 @@ void TestKcBassFormats::initTestCase()
     QVERIFY(audioformatfiles::encodeTone(m_dir.filePath(QStringLiteral("music/tone.mp2")), {"-c:a", "mp2"},
                                          QStringLiteral("Tone mp2")));
     m_files << QStringLiteral("tone.mp2");
-    // The same formats under their other names.
+    // The same formats under their other names, ...
     const QList<QPair<const char *, const char *>> aliases{{"tone.ogg", "tone.oga"},
                                                            {"tone.ogg", "tone.ogx"},
                                                            {"tone.aiff", "tone.aif"},
                                                            {"tone.aiff", "tone.aifc"},
-                                                           {"tone.m4a", "tone.m4b"}};
+                                                           {"tone.m4a", "tone.m4b"},
+                                                           // ... and under another format's name.
+                                                           {"tone.ogg", "vorbis.mp3"},
+                                                           {"tone.wav", "wave.flac"},
+                                                           {"tone.mp3", "mpeg.ogg"}};
     for (const auto &[name, alias] : aliases) {
         QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("music/") + QLatin1String(name)),
                             m_dir.filePath(QStringLiteral("music/") + QLatin1String(alias))));

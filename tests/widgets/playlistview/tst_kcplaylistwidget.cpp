@@ -459,15 +459,19 @@ private Q_SLOTS:
             asked << QStringLiteral("files:") + files.join(QLatin1Char('|'));
             m_manager->addFiles(m_manager->selectedPlaylist(), files);
         });
+        QSignalSpy missing(&view, &KcPlaylistWidget::signalMissingDropped);
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(loose[1]), QUrl::fromLocalFile(inner),
-                      QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("missing.mp3"))),
+        const QString gone = m_dir.filePath(QStringLiteral("missing.mp3"));
+        data.setUrls({QUrl::fromLocalFile(loose[1]), QUrl::fromLocalFile(inner), QUrl::fromLocalFile(gone),
                       QUrl::fromLocalFile(loose[0])});
         QDropEvent drop(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
         view.dropEvent(&drop);
-        // Folders first, then the files in drop order; the missing path is skipped.
+        // Folders first, then the files in drop order; the missing path is
+        // named apart, to be told.
         QCOMPARE(asked, (QStringList{QStringLiteral("dirs:") + inner,
                                      QStringLiteral("files:") + loose[1] + QLatin1Char('|') + loose[0]}));
+        QCOMPARE(missing.size(), 1);
+        QCOMPARE(missing.first().first().toStringList(), QStringList{gone});
         // The two requests are two library jobs; the playlist takes the
         // folder's tracks first, then the files in drop order.
         QTRY_COMPARE_WITH_TIMEOUT(m_manager->itemCount(id), 6, AdditionMs);
