@@ -231,6 +231,8 @@ void KcStartupSequence::shutdown(Quit quit)
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
     KcAudioLibrary *library = KcAudioLibrary::instance();
     const bool libraryStopped = library->stopAllThreads(QDeadlineTimer(libraryJobStopMs));
+    // The rows the quit still adds start no playback.
+    QObject::disconnect(playlists, &KcPlaylistManager::playlistItemAdded, KcCoreEngine::instance(), nullptr);
     library->relayLeftTracks(QDeadlineTimer(additionStoreStopMs));
     const bool savesStopped = playlists->stopAllJobs(QDeadlineTimer(libraryJobStopMs));
     playlists->keepShownItems(savesStopped);

@@ -66,12 +66,13 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
                 library->saveFailures()->failed(*failure);
             else
                 library->saveFailures()->saved();
-            if (answer)
-                replies.post([answer, stored = !failure] { answer(stored); });
+            // The loss is logged and told before the caller takes its change back.
             if (failure)
                 lose(track->file(), *failure);
             else
                 endLosses();
+            if (answer)
+                replies.post([answer, stored = !failure] { answer(stored); });
             pending.deref();
         });
     handOvers.fetch_add(1, std::memory_order_release);
