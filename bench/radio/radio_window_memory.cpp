@@ -195,6 +195,12 @@ int main(int argc, char **argv)
     const double end = statusMb(pid, "VmRSS:");
     const double anonymousEnd = statusMb(pid, "RssAnon:");
     const int status = folder.quit(20000);
+    for (QProcess *started : {trayHost.get(), windowManager.get()}) {
+        if (started) {
+            started->kill();
+            started->waitForFinished(5000);
+        }
+    }
 
     std::printf("quit_status: %d\n", status);
     std::printf("mode: %s\n", fastTitles ? "station, fast titles" : "station");
