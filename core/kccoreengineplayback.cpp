@@ -26,12 +26,23 @@ namespace
 {
 
 // Counts a play of the item in its statistics, stored on a library worker.
+// A count the library could not store is taken back (the library tells the
+// loss), unless the item was counted again meanwhile.
 void countPlay(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
 {
+    const QDateTime lastPlays = item->lastPlays();
+    const int plays = item->playsCount();
     item->setLastPlays(QDateTime::currentDateTime());
-    item->setPlaysCount(item->playsCount() + 1);
+    item->setPlaysCount(plays + 1);
     if (const auto track = kccore::audioTrackOf(item))
-        KcAudioLibrary::instance()->saveTrackInThread(track);
+        KcAudioLibrary::instance()->saveTrackInThread(
+            track, [weak = item.toWeakRef(), lastPlays, plays](bool stored) {
+                const auto counted = weak.toStrongRef();
+                if (stored || !counted || counted->playsCount() != plays + 1)
+                    return;
+                counted->setPlaysCount(plays);
+                counted->setLastPlays(lastPlays);
+            });
 }
 
 } // namespace

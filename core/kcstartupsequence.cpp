@@ -44,6 +44,9 @@ namespace
 // (a 50 MB picture being parsed), and waiting for it would hold the quit for
 // seconds.
 constexpr int libraryJobStopMs = 300;
+// How long the quit waits for an addition's transaction under way: a
+// store of a couple of thousand tracks on a busy machine.
+constexpr int additionStoreStopMs = 5000;
 
 void registerLoaders(KcPluginManager *plugins, KiGuiEngine *gui)
 {
@@ -220,11 +223,17 @@ void KcStartupSequence::shutdown(Quit quit)
     // once, as after a kill. The job's open transaction is rolled back by
     // the database and its unfinished files never replace a stored one.
     // A playlist save is stopped the same way; what it could not store was
-    // told to the user and logged. The rows shown of tracks the library
-    // stored are kept then, once the save workers have stopped; a library
-    // job still inside a write transaction is waited for until it commits.
+    // told to the user and logged. An addition still inside a write
+    // transaction is waited for until it commits, and the tracks it stored
+    // whose reports had not reached the playlists yet get their rows: the
+    // rows of every track the library stored are kept then, once the save
+    // workers have stopped.
     KcPlaylistManager *playlists = KcPlaylistManager::instance();
-    const bool libraryStopped = KcAudioLibrary::instance()->stopAllThreads(QDeadlineTimer(libraryJobStopMs));
+    KcAudioLibrary *library = KcAudioLibrary::instance();
+    const bool libraryStopped = library->stopAllThreads(QDeadlineTimer(libraryJobStopMs));
+    // The rows the quit still adds start no playback.
+    QObject::disconnect(playlists, &KcPlaylistManager::playlistItemAdded, KcCoreEngine::instance(), nullptr);
+    library->relayLeftTracks(QDeadlineTimer(additionStoreStopMs));
     const bool savesStopped = playlists->stopAllJobs(QDeadlineTimer(libraryJobStopMs));
     playlists->keepShownItems(savesStopped);
     if (!libraryStopped || !savesStopped) {

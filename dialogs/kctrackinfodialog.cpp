@@ -128,12 +128,16 @@ void KcTrackInfoDialog::on_pushButtonSave_clicked()
     if (!track)
         return;
     const Shown now = shown();
+    const Held held = hold();
     applyEdits(now);
     // The tags are stored with the track; the audio file is never written.
     const bool stored =
         KcAudioLibrary::instance()->saveTrack(track) && KcPlaylistManager::instance()->savePlaylistItem(item);
     ui->labelSaveFailed->setVisible(!stored);
     if (!stored) {
+        // The rows show what is stored: the edits stay in the editors only,
+        // for another Save.
+        takeBack(held);
         qCWarning(lcDialogs) << "KcTrackInfoDialog::on_pushButtonSave_clicked: the edits of"
                              << KcAddressMask::masked(item->file()) << "could not be stored";
         return;
@@ -171,6 +175,36 @@ void KcTrackInfoDialog::applyEdits(const Shown &now)
         track->setGenre(creator->genre(now.genre));
     if (now.composer != loaded.composer)
         track->setComposer(creator->composer(now.composer));
+}
+
+KcTrackInfoDialog::Held KcTrackInfoDialog::hold() const
+{
+    return {item->title(),   item->year(),    track->comment(), track->trackNumber(), track->diskNumber(),
+            track->lyrics(), track->artist(), track->album(),   track->genre(),       track->composer()};
+}
+
+void KcTrackInfoDialog::takeBack(const Held &held)
+{
+    if (item->title() != held.title)
+        item->setTitle(held.title);
+    if (item->year() != held.year)
+        item->setYear(held.year);
+    if (track->comment() != held.comment)
+        track->setComment(held.comment);
+    if (track->trackNumber() != held.trackNumber)
+        track->setTrackNumber(held.trackNumber);
+    if (track->diskNumber() != held.disc)
+        track->setDiskNumber(held.disc);
+    if (track->lyrics() != held.lyrics)
+        track->setLyrics(held.lyrics);
+    if (track->artist() != held.artist)
+        track->setArtist(held.artist);
+    if (track->album() != held.album)
+        track->setAlbum(held.album);
+    if (track->genre() != held.genre)
+        track->setGenre(held.genre);
+    if (track->composer() != held.composer)
+        track->setComposer(held.composer);
 }
 
 void KcTrackInfoDialog::on_pushButtonClose_clicked()

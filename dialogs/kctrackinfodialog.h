@@ -22,8 +22,10 @@ class KcTrackInfoDialog;
 // stored value (a year 0 stays 0, a track number above what the box shows
 // stays as it is) and an untouched artist, album, composer or genre keeps its
 // link. A year set back to "-" stores 0. When the library or the playlist
-// manager cannot store the change, the dialog says so and Save stays
-// enabled. Streams and items without a track show their information only.
+// manager cannot store the change (a full disk, a damaged database), the
+// dialog says so, the item and its track take their values back (the rows
+// show what is stored) and Save stays enabled, the edits kept in the
+// editors. Streams and items without a track show their information only.
 // Close and the header's close button drop unsaved edits. Frameless, moved
 // by dragging its body. GUI thread only.
 class KcTrackInfoDialog : public QDialog
@@ -62,7 +64,24 @@ private:
         QString lyrics;
     };
 
+    // What Save may change of the item and its track, as it was before.
+    struct Held {
+        QString title;
+        int year = 0;
+        QString comment;
+        int trackNumber = 0;
+        int disc = 0;
+        QString lyrics;
+        QSharedPointer<sdk::library::audio::KiAudioArtist> artist;
+        QSharedPointer<sdk::library::audio::KiAudioAlbum> album;
+        QSharedPointer<sdk::library::audio::KiAudioGenre> genre;
+        QSharedPointer<sdk::library::audio::KiAudioComposer> composer;
+    };
+
     Shown shown() const;
+    Held hold() const;
+    // Gives the item and its track back what they held, where an edit changed it.
+    void takeBack(const Held &held);
     void showInformation(const sdk::library::audio::KiAudioTrack *track);
     // Hands the fields that differ from `loaded` to the item and its track.
     void applyEdits(const Shown &now);

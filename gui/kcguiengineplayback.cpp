@@ -336,7 +336,7 @@ void KcGuiEngine::onChangeCurrentTrackRating(int rating)
     }
     item->setRating(rating);
     // The stars show a rating once it is stored; one the database refused
-    // is taken back.
+    // is taken back (the library logs and tells the loss).
     const quint64 request = ++ratingRequest;
     const QWeakPointer<sdk::playlist::KiPlaylistItem> weak = item;
     auto *audioLibrary = library::audio::KcAudioLibrary::instance();
@@ -346,9 +346,6 @@ void KcGuiEngine::onChangeCurrentTrackRating(int rating)
             return;
         if (stored)
             storedRating = rating;
-        else
-            qCWarning(lcGui).noquote() << "KcGuiEngine::onChangeCurrentTrackRating: the rating of"
-                                       << KcAddressMask::masked(rated->file()) << "was not stored";
         if (request != ratingRequest)
             return;
         if (!stored)

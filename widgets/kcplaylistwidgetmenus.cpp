@@ -232,9 +232,17 @@ void KcPlaylistWidget::setRating(const QModelIndex &index, int value)
     const auto item = itemAt(index);
     if (!item)
         return;
+    const int stored = item->rating();
     item->setRating(value);
+    // A rating the library could not store is taken back (the library
+    // tells the loss), unless another was given meanwhile.
     if (const auto track = item->entity().dynamicCast<sdk::library::audio::KiAudioTrack>())
-        library::audio::KcAudioLibrary::instance()->saveTrackInThread(track);
+        library::audio::KcAudioLibrary::instance()->saveTrackInThread(
+            track, [weak = item.toWeakRef(), stored, value](bool saved) {
+                const auto rated = weak.toStrongRef();
+                if (!saved && rated && rated->rating() == value)
+                    rated->setRating(stored);
+            });
     repaintRow(index.row());
 }
 

@@ -61,6 +61,14 @@ void KcAdditionWriter::stop()
         writer.join();
 }
 
+bool KcAdditionWriter::settle(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock locker(mutex);
+    stopping = true;
+    changed.notify_one();
+    return idle.wait_until(locker, deadline, [&] { return !busy; });
+}
+
 void KcAdditionWriter::writerLoop()
 {
     KcBackgroundPriority::enter("KcAdditionWriter::writerLoop");
@@ -74,6 +82,7 @@ void KcAdditionWriter::writerLoop()
         if (stopping || waiting.isEmpty())
             break;
         waitingTracks = 0;
+        busy = true;
         QList<Report> taken;
         taken.swap(waiting);
         locker.unlock();
@@ -90,10 +99,15 @@ void KcAdditionWriter::writerLoop()
             handOn(taken.mid(from, to - from));
             from = to;
             const std::lock_guard check(mutex);
-            if (stopping)
+            if (stopping) {
+                busy = false;
+                idle.notify_all();
                 return;
+            }
         }
         locker.lock();
+        busy = false;
+        idle.notify_all();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -30,7 +31,9 @@ namespace library::audio
 // Threads: add(), finish() and stop() are called by the job's thread; store
 // and handOn run on the writer's own thread (at the background class), one call at
 // a time. stop() (and the destructor) ends the writing after the transaction
-// under way, dropping the reports still waiting. The writer is a plain
+// under way, dropping the reports still waiting. settle() does the same from
+// any thread without joining the writer: the quit calls it, so that no
+// track is stored once the playlists have kept their rows. The writer is a plain
 // thread synchronised by a standard mutex, so that a thread checker sees
 // every hand-over, the last one at the join included.
 class KcAdditionWriter
@@ -58,6 +61,10 @@ public:
     // tracks stored.
     QSet<const void *> finish();
     void stop();
+    // Any thread: no transaction starts any more; waits until the one under
+    // way has been committed (or refused) and its reports handed on, or
+    // until the deadline. True when no store is under way.
+    bool settle(std::chrono::steady_clock::time_point deadline);
 
 private:
     void writerLoop();
@@ -71,6 +78,8 @@ private:
     qsizetype waitingTracks = 0;
     bool finishing = false;
     bool stopping = false;
+    bool busy = false; // storing or handing on, the mutex let go of
+    std::condition_variable idle;
     QSet<const void *> stored; // the writer's until it ends
     std::thread writer;
 };

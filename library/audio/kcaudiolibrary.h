@@ -201,9 +201,18 @@ public:
     // is still running then (it stays interrupted, stopped jobs' reports are
     // dropped as by stopAllThreads()).
     bool stopAllThreads(QDeadlineTimer deadline);
+    // At the quit, after stopAllThreads(deadline): waits until the stopped
+    // additions store nothing any more (the transaction under way committed
+    // or refused), until deadline, then relays the tracks they reported and
+    // the GUI thread had not taken yet in newTracksAvailable, as they would
+    // have come, so that the playlists keep rows for every track stored.
+    // False (and logged) when an addition was still storing at the deadline:
+    // what it stores then has no row.
+    bool relayLeftTracks(QDeadlineTimer deadline);
     // As the slot saveTrackInThread(track), but answer gets true once the
     // track is stored, false when it was not, as a queued call on the
-    // library's thread, and the caller reports a failure itself.
+    // library's thread: the caller takes its change back on screen then
+    // (the loss is logged and told as any other).
     void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track,
                            std::function<void(bool)> answer);
 
@@ -281,12 +290,16 @@ public Q_SLOTS:
     [[nodiscard]] bool saveGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> genre);
     [[nodiscard]] bool saveBitmap(QSharedPointer<sdk::library::audio::KiAudioBitmap> bitmap);
     // Stores the track off the calling thread, after the stores asked for
-    // before it, trying twice; a store that failed is logged.
+    // before it, trying twice; a store that failed is logged and told
+    // (saveFailures()).
     void saveTrackInThread(QSharedPointer<sdk::library::audio::KiAudioTrack> track);
 
 private Q_SLOTS:
     void onNewTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
                               Qt::HANDLE threadId);
+    // Emits newTracksAvailable with the objects the interface shows for the
+    // tracks an addition reported.
+    void relayTracks(const sdk::library::audio::KdAudioTracks &tracks, Qt::HANDLE threadId);
     void onAdditionFinished(Qt::HANDLE threadId);
     void onSaveFinished(Qt::HANDLE threadId);
     void onPlaylistTracksNeedToBeUpdated(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,

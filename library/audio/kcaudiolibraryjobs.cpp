@@ -4,6 +4,7 @@
 
 #include "library/audio/kcaudiolibraryworker.h"
 #include "library/audio/kctrackwriter.h"
+#include "library/kclibrarylog.h"
 
 #include <QThread>
 #include <QTimer>
@@ -149,6 +150,23 @@ bool KcAudioLibrary::stopAllThreads(QDeadlineTimer deadline)
     pendingTracks.clear();
     unstoredTracks.clear();
     return ended;
+}
+
+bool KcAudioLibrary::relayLeftTracks(QDeadlineTimer deadline)
+{
+    bool settled = true;
+    for (QThread *worker : std::as_const(workers))
+        settled = static_cast<KcAudioLibraryWorker *>(worker)->settleWriting(deadline) && settled;
+    if (!settled)
+        qCWarning(lcLibrary,
+                  "KcAudioLibrary::relayLeftTracks: an addition was still storing tracks at the quit; "
+                  "those it stores have no rows");
+    for (QThread *worker : std::as_const(workers)) {
+        auto *job = static_cast<KcAudioLibraryWorker *>(worker);
+        for (const KdAudioTracks &tracks : job->takeLeftTracks())
+            relayTracks(tracks, job);
+    }
+    return settled;
 }
 
 } // namespace library::audio

@@ -30,6 +30,11 @@ void KcAudioLibrary::onNewTracksAvailable(QList<QSharedPointer<KiAudioTrack>> tr
         if (track && track->id() == 0)
             unstoredTracks[threadId].append(track);
     }
+    relayTracks(tracks, threadId);
+}
+
+void KcAudioLibrary::relayTracks(const KdAudioTracks &tracks, Qt::HANDLE threadId)
+{
     // The rows get the object the interface shows already for a track
     // stored before: a second copy, read before what the user changed since,
     // would show the old values and store them back. The job's own tracks

@@ -8,6 +8,7 @@
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -52,6 +53,8 @@ class KcTrackReadAhead;
 // - `currentReadAhead`: under `readAheadMutex`; set and cleared by the
 //   job's thread; interrupt() wakes it under that lock, and the
 //   read-ahead's own lock is taken inside it, never the other way round.
+// - `currentWriter`: under `writerMutex`, likewise; settleWriting() waits
+//   for the writer under that lock, and the writer's thread never takes it.
 // A stop request (interrupt()) ends the job at its next step without a
 // finished signal (an addition waiting for its read-ahead is woken);
 // finishProcessing still reaches the providers. A withdrawal makes the job
@@ -112,6 +115,15 @@ public:
     // are delivered, after those kept before it, and answers true; false
     // (call not kept) when none wait.
     bool afterReports(const std::function<void()> &call);
+    // GUI thread, at the quit, after interrupt(): waits until an addition's
+    // writer has ended the transaction under way and handed its reports on,
+    // or until the deadline; true when nothing is being stored any more.
+    // From then on the job stores nothing, whether its thread has ended or
+    // not.
+    bool settleWriting(QDeadlineTimer deadline);
+    // GUI thread, at the quit: the tracks of an addition's reports the GUI
+    // thread has not taken, in order; none for other jobs.
+    QList<sdk::library::audio::KdAudioTracks> takeLeftTracks();
 
     // Stop requests made; 0 when none. Never cleared: the library drops the
     // reports of a stopped job still on their way by it, also once the job
@@ -271,6 +283,10 @@ private:
     // wake; set and cleared by the job's thread.
     QMutex readAheadMutex;
     KcTrackReadAhead *currentReadAhead = nullptr;
+    // The writer of the addition's reading, for the quit to settle; set and
+    // cleared by the job's thread.
+    QMutex writerMutex;
+    KcAdditionWriter *currentWriter = nullptr;
 };
 
 } // namespace library::audio

@@ -181,6 +181,14 @@ void KcAudioLibraryWorker::readFiles()
     // own, as the readers ahead do (KcAudioLibrary::createTrack).
     KcLookupMemo::here();
     Reading reading(this);
+    // The quit settles the writer from now on; it is let go of before the
+    // reading ends, which stops the writer.
+    const auto shareWriter = [this](KcAdditionWriter *shared) {
+        QMutexLocker locker(&writerMutex);
+        currentWriter = shared;
+    };
+    shareWriter(&reading.writer);
+    const auto unshare = qScopeGuard([&] { shareWriter(nullptr); });
     for (qsizetype p = 0; p < providers.size() && !withdrawn(); ++p) {
         check();
         if (providers.at(p).plugin)

@@ -83,6 +83,33 @@ bool KcAudioLibraryWorker::afterReports(const std::function<void()> &call)
     return true;
 }
 
+bool KcAudioLibraryWorker::settleWriting(QDeadlineTimer deadline)
+{
+    QMutexLocker locker(&writerMutex);
+    if (!currentWriter)
+        return true;
+    const auto left = std::chrono::milliseconds(deadline.remainingTime());
+    return currentWriter->settle(deadline.isForever() ? std::chrono::steady_clock::time_point::max()
+                                                      : std::chrono::steady_clock::now() + left);
+}
+
+QList<KdAudioTracks> KcAudioLibraryWorker::takeLeftTracks()
+{
+    if (operation != Add)
+        return {};
+    QList<Report> left;
+    {
+        QMutexLocker locker(&reportMutex);
+        left.swap(reports);
+    }
+    QList<KdAudioTracks> stored;
+    for (Report &each : left) {
+        if (!each.tracks.isEmpty())
+            stored.append(std::exchange(each.tracks, {}));
+    }
+    return stored;
+}
+
 void KcAudioLibraryWorker::deliverReports()
 {
     // Whatever the job signals after a report is queued behind the call that

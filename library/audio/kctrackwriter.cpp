@@ -49,12 +49,7 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
         QRunnable::create([this, library, track = std::move(track), live, copy, answer = std::move(answer)] {
             handOvers.load(std::memory_order_acquire);
             const auto tryOnce = [&] {
-                std::optional<kdb::KexDbException> failure =
-                    copy ? library->tryToSaveTrackCopy(copy) : library->tryToSaveTracks({track});
-                // A caller that asks for the answer reports the loss itself.
-                if (failure && answer)
-                    failure->warn("KcAudioLibrary::saveTrack");
-                return failure;
+                return copy ? library->tryToSaveTrackCopy(copy) : library->tryToSaveTracks({track});
             };
             std::optional<kdb::KexDbException> failure = tryOnce();
             if (failure)
@@ -71,13 +66,13 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
                 library->saveFailures()->failed(*failure);
             else
                 library->saveFailures()->saved();
-            if (answer) {
-                replies.post([answer, stored = !failure] { answer(stored); });
-            } else if (failure) {
+            // The loss is logged and told before the caller takes its change back.
+            if (failure)
                 lose(track->file(), *failure);
-            } else {
+            else
                 endLosses();
-            }
+            if (answer)
+                replies.post([answer, stored = !failure] { answer(stored); });
             pending.deref();
         });
     handOvers.fetch_add(1, std::memory_order_release);

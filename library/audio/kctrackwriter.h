@@ -21,7 +21,8 @@ namespace library::audio
 // database: each store runs on one writer thread of its own, in the order
 // asked, and is tried a second time when the database rolled the first
 // back. The answer (true once stored) comes back as a queued call on the
-// writer's own thread. Stores without an answer that fail twice in a row
+// writer's own thread, where the caller takes back on screen a change that
+// was not stored. Stores that fail twice in a row
 // (a full disk fails every one) are one spell: its first loss is logged with
 // the reason, naming the file, and told (the library's save failures); the
 // others are logged in one line with their count and first few files when

@@ -288,21 +288,35 @@ void TestKcTrackInfoDialog::aRefusedSaveKeepsSaveEnabled()
     const auto item = storedItem();
     QVERIFY(item);
     execute("CREATE TRIGGER refuse BEFORE UPDATE ON KcAudioTrack BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const auto track = qSharedPointerDynamicCast<KiAudioTrack>(item->entity());
+    const auto album = track->album();
     KcTrackInfoDialog dialog;
     dialog.setTrack(item);
     auto *lyrics = child<QTextEdit>(dialog, "textEditLyrics");
     lyrics->moveCursor(QTextCursor::End);
     QTest::keyClicks(lyrics, QStringLiteral("more"));
+    auto *title = child<QLineEdit>(dialog, "lineEditTitle");
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Edited"));
+    child<QComboBox>(dialog, "comboBoxAlbum")->setEditText(QStringLiteral("Studio"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("KcAudioLibrary::saveTrack: refused"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("KcTrackInfoDialog::on_pushButtonSave_clicked"));
     save(dialog);
-    execute("DROP TRIGGER refuse");
+    // Told in the dialog, and the rows show what is stored again; the
+    // editors keep the edits for another Save.
     QVERIFY(child<QPushButton>(dialog, "pushButtonSave")->isEnabled());
     QVERIFY(!child<QLabel>(dialog, "labelSaveFailed")->isHidden());
+    QCOMPARE(item->title(), QStringLiteral("Song"));
+    QCOMPARE(track->lyrics(), Lyrics);
+    QCOMPARE(track->album(), album);
+    QCOMPARE(title->text(), QStringLiteral("Edited"));
+    execute("DROP TRIGGER refuse");
 
     save(dialog);
     QVERIFY(!child<QPushButton>(dialog, "pushButtonSave")->isEnabled());
     QVERIFY(child<QLabel>(dialog, "labelSaveFailed")->isHidden());
+    QCOMPARE(item->title(), QStringLiteral("Edited"));
+    QCOMPARE(track->album()->title(), QStringLiteral("Studio"));
     QVERIFY(row(item->entity()->id()).value("lyrics").toString().endsWith(QLatin1String("more")));
 }
 

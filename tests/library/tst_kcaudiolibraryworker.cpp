@@ -1275,9 +1275,10 @@ private Q_SLOTS:
         QCOMPARE(track->id(), 0u);
     }
 
-    // A single track stored off the GUI thread is tried twice; the caller
-    // that asks for the answer gets false on its own thread and reports it
-    // itself, any other store is logged naming the file and the reason.
+    // A single track stored off the GUI thread is tried twice; the loss is
+    // logged naming the file and the reason, and told (the caller that asks
+    // for the answer gets false on its own thread besides, to take its
+    // change back).
     void refusedStoreInThread_data()
     {
         QTest::addColumn<bool>("answered");
@@ -1288,15 +1289,13 @@ private Q_SLOTS:
     void refusedStoreInThread()
     {
         QFETCH(bool, answered);
+        // A store that succeeds ends the spell of losses earlier rows began.
+        library->saveTrackInThread(library->createTrack(dir.filePath(QStringLiteral("before.ape")), 0));
+        QVERIFY(library->stopAllThreads(QDeadlineTimer(kJobWaitMs)));
         refuseNewTracks();
         const QSharedPointer<KiAudioTrack> track =
             library->createTrack(dir.filePath(QStringLiteral("full.ape")), 0);
-        const QRegularExpression refused(
-            QStringLiteral("^KcAudioLibrary::saveTrack: database or disk is full"));
-        if (answered) {
-            QTest::ignoreMessage(QtWarningMsg, refused);
-            QTest::ignoreMessage(QtWarningMsg, refused);
-        }
+        QSignalSpy told(library->saveFailures(), &KcSaveFailures::signalSaveFailed);
         jobWarnings.clear();
         previousHandler = qInstallMessageHandler(collectJobWarnings);
         const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
@@ -1318,12 +1317,12 @@ private Q_SLOTS:
             QMutexLocker locker(&jobWarningsMutex);
             return jobWarnings;
         }();
-        QCOMPARE(warnings.size(), answered ? 0 : 1);
-        if (!answered)
-            QCOMPARE(warnings.first(),
-                     QStringLiteral("KcTrackWriter::store: the track %1 was not stored after a second try: "
-                                    "database or disk is full")
-                         .arg(dir.filePath(QStringLiteral("full.ape"))));
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first(),
+                 QStringLiteral("KcTrackWriter::store: the track %1 was not stored after a second try: "
+                                "database or disk is full")
+                     .arg(dir.filePath(QStringLiteral("full.ape"))));
+        QCOMPARE(told.count(), 1);
         QCOMPARE(track->id(), 0u);
     }
 

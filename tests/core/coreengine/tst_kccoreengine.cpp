@@ -432,6 +432,25 @@ private Q_SLOTS:
         QVERIFY(item->lastPlays().isValid());
     }
 
+    // A play the library could not store (the database found damaged while
+    // the player runs: its one notice told that) is taken back: the item
+    // shows the count and the last play that are stored.
+    void aPlayNotStoredIsTakenBack()
+    {
+        load({{file("a.mp3")}});
+        const Item item = manager->item(stored->playlistId, 0);
+        const int before = item->playsCount();
+        const QDateTime lastPlays = item->lastPlays();
+        stored->db->markDamaged();
+        core->slotPlayTrack(item);
+        QTRY_COMPARE(engine->state(), int(StatePlaying));
+        QCOMPARE(item->playsCount(), before + 1);
+        QVERIFY(library::audio::KcAudioLibrary::instance()->stopAllThreads(
+            QDeadlineTimer(kctest::waitMs(10000))));
+        QTRY_COMPARE(item->playsCount(), before);
+        QCOMPARE(item->lastPlays(), lastPlays);
+    }
+
     // A station that fails, at its open or after it played (the engine
     // stops, then says why), ends that attempt once: with Repeat or Shuffle
     // the failures in a row are bounded to one pass over the playlist, then

@@ -297,7 +297,7 @@ private Q_SLOTS:
     // The volume slider and the mute button wired as the skin wires them:
     // a volume change while muted leaves slider and stored volume equal.
     // A rating is stored off the GUI thread: the stars show it only once the
-    // database took it; one it refused is taken back with a warning.
+    // database took it; one it refused is taken back, and the loss logged.
     void ratingShownOnceStored_data()
     {
         QTest::addColumn<bool>("writable");
@@ -316,11 +316,10 @@ private Q_SLOTS:
                          "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END")
                 ->step();
             transaction.commit();
-            const QRegularExpression refused(QStringLiteral("^KcAudioLibrary::saveTrack: .*readonly"));
-            QTest::ignoreMessage(QtWarningMsg, refused);
-            QTest::ignoreMessage(QtWarningMsg, refused);
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(QStringLiteral("the rating of .*a.mp3 was not stored$")));
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(QStringLiteral(
+                    "^KcTrackWriter::store: the track .*a.mp3 was not stored after a second try")));
         }
         QSignalSpy shown(gui, &KcGuiEngine::signalSetRatingInfo);
         invoke("onChangeCurrentTrackRating", 4);

@@ -1,8 +1,9 @@
-// A termination signal (a logout's SIGTERM, a closed terminal's SIGHUP)
-// while thousands of files are added to a lasting playlist: the player ends
-// with status 0 and keeps the rows it showed of the tracks the library
-// stored, as the next start shows them; what it could not keep it names in
-// the log.
+// A termination signal (a logout's SIGTERM, a closed terminal's SIGHUP, a
+// Ctrl+C's SIGINT) at a spread of moments of an addition of 20,000 files to
+// a lasting playlist: the player ends with status 0 and every track the
+// library stored has its row, as the next start shows them (the tracks of a
+// transaction committed during the quit among them); what it could not keep
+// it names in the log.
 #include "common/kcxmlserializer.h"
 #include "library/db/kcdatabase.h"
 #include "tests/fixtures/kcbuildtree.h"
@@ -10,15 +11,17 @@
 #include "tests/fixtures/programfolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <signal.h>
 #include <unistd.h>
 
 namespace
 {
-constexpr int fileCount = 3000;
+constexpr int fileCount = 20000;
 
 // Answers one number of the database's, -1 when it cannot be read.
 qint64 count(const QString &database, const char *sql)
@@ -50,12 +53,19 @@ private Q_SLOTS:
     void aSignalKeepsTheRowsOfStoredTracks_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << SIGTERM;
-        QTest::newRow("SIGHUP") << SIGHUP;
+        // The tracks stored when the signal is sent.
+        QTest::addColumn<int>("moment");
+        QTest::newRow("SIGTERM at the first track") << SIGTERM << 1;
+        QTest::newRow("SIGINT at 10%") << SIGINT << fileCount / 10;
+        QTest::newRow("SIGHUP at 35%") << SIGHUP << fileCount * 35 / 100;
+        QTest::newRow("SIGTERM at 60%") << SIGTERM << fileCount * 60 / 100;
+        QTest::newRow("SIGINT at 85%") << SIGINT << fileCount * 85 / 100;
+        QTest::newRow("SIGHUP at 95%") << SIGHUP << fileCount * 95 / 100;
     }
     void aSignalKeepsTheRowsOfStoredTracks()
     {
         QFETCH(int, signal);
+        QFETCH(int, moment);
         QVERIFY(folder.make(
             {kctree::testPlugins("/fake_soundengine.so"), kctree::bin("/plugins/tagprovider.so")}, true));
         // An open adds to the selected playlist, the lasting "Default".
@@ -77,19 +87,31 @@ private Q_SLOTS:
 
         QVERIFY(folder.start({QStringLiteral("many")}));
         // The signal comes while the addition runs: some tracks stored, and
-        // their rows not yet.
-        QVERIFY2(folder.waitFor([this] { return tracks() >= fileCount / 10; }, 60000),
-                 folder.logText().constData());
+        // the rows of the last of them not yet. The addition stores a
+        // transaction every few tens of milliseconds: the count is looked
+        // at as often.
+        QElapsedTimer waited;
+        waited.start();
+        qint64 reached = 0;
+        while ((reached = tracks()) < moment && waited.elapsed() < kctest::waitMs(120000) &&
+               folder.player()->state() == QProcess::Running)
+            QThread::msleep(2);
+        QVERIFY2(reached >= moment, folder.logText().constData());
         ::kill(pid_t(folder.player()->processId()), signal);
         QVERIFY(folder.player()->waitForFinished(kctest::waitMs(20000)));
         QCOMPARE(folder.player()->exitStatus(), QProcess::NormalExit);
         QCOMPARE(folder.player()->exitCode(), 0);
         const qint64 stored = tracks();
         const qint64 kept = rows();
-        qInfo("tracks stored: %lld, rows kept: %lld", stored, kept);
+        qInfo("tracks stored at the signal: %lld, at the end: %lld, rows kept: %lld", reached, stored, kept);
         const QByteArray said = folder.player()->readAll();
         QVERIFY2(kept > 0, said.constData());
-        QVERIFY(kept <= stored);
+        // Every track stored has its row, or the log names what is missing.
+        const QByteArray log = folder.logText();
+        QVERIFY2(
+            kept == stored || log.contains("have no rows") || log.contains("were not kept"),
+            qPrintable(
+                QStringLiteral("%1 tracks stored, %2 rows kept, and nothing said").arg(stored).arg(kept)));
         // Every row kept is an item of a stored track.
         QCOMPARE(count(database(), "SELECT count(*) FROM \"KcPlaylist_items\" c JOIN \"KcPlaylistItem\" i ON "
                                    "i.id = c.value JOIN \"KcAudioTrack\" t ON t.id = i.audioTrack"),

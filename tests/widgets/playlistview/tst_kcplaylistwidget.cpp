@@ -9,6 +9,7 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotrack.h"
 #include "library/audio/kcaudiotracktraits.h"
+#include "library/audio/kcsavefailures.h"
 #include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistitem.h"
 #include "library/playlist/kcplaylistitemtraits.h"
@@ -582,6 +583,47 @@ private Q_SLOTS:
         QCOMPARE(events.value(0), QStringLiteral("stop"));
         QVERIFY(!view.selectionModel()->hasSelection());
         QCOMPARE(m_manager->itemCount(id), 5);
+    }
+
+    // A rating the library could not store goes back in the row, and the
+    // loss is told: a database found damaged while the player runs by its
+    // one notice (given when the damage was found, not again), a refused
+    // write as a save that failed.
+    void aRatingNotStoredIsTakenBack_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        // A refused write first: the losses of a spell are told once.
+        QTest::newRow("refused write") << false;
+        QTest::newRow("damage found while running") << true;
+    }
+    void aRatingNotStoredIsTakenBack()
+    {
+        QFETCH(bool, damaged);
+        const quint32 id = load({abc(2)}).first();
+        KcPlaylistWidget view;
+        show(view);
+        const QModelIndex row = view.proxyModel()->index(1, 0);
+        const Item item = m_manager->items(id).at(1);
+        int damageTold = 0;
+        m_fixture->db->setDamageObserver([&] { ++damageTold; });
+        auto *library = library::audio::KcAudioLibrary::instance();
+        QSignalSpy told(library->saveFailures(), &library::audio::KcSaveFailures::signalSaveFailed);
+        if (damaged)
+            m_fixture->db->markDamaged();
+        else
+            m_fixture->execute("CREATE TRIGGER refuse BEFORE UPDATE ON \"KcAudioTrack\" "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+        view.setRating(row, 4);
+        QCOMPARE(row.data(int(KeTrackRole::Rating)).toInt(), 4);
+        QVERIFY(library->stopAllThreads(QDeadlineTimer(AdditionMs)));
+        QTRY_COMPARE(item->rating(), 0);
+        QCOMPARE(row.data(int(KeTrackRole::Rating)).toInt(), 0);
+        QCOMPARE(damageTold, damaged ? 1 : 0);
+        QCOMPARE(told.count(), damaged ? 0 : 1);
+        QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcAudioTrack\" WHERE \"rating\" <> 0"), 0);
+        if (!damaged)
+            m_fixture->execute("DROP TRIGGER refuse");
     }
 
     // A right click on the space below the rows offers only what the
