@@ -47,7 +47,7 @@ void KcPlayerSettingsDialog::showRefusedHotkeys()
 {
     QStringList lines;
     if (!refusedKey.isEmpty())
-        lines << tr("%1 cannot be a global key: without Ctrl, Alt or Super it would be taken from every "
+        lines << tr("\"%1\" cannot be a global key: without Ctrl, Alt or Super it would be taken from every "
                     "program. Function and media keys may be used alone.")
                      .arg(refusedKey.toString(QKeySequence::NativeText));
     for (const KcHotkeyManager::RefusedKey &stored : std::as_const(refusedStoredKeys))

@@ -888,9 +888,10 @@ void TestKcPlayerSettingsDialog::hotkeyRefusalsAreToldUnderTheList()
         auto *editor = view->viewport()->findChild<KcHotkeyEditWidget *>();
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Space);
-        QVERIFY2(line->text().startsWith(QStringLiteral("Space cannot be a global key: without Ctrl, Alt or "
-                                                        "Super it would be taken from every program.")),
-                 qPrintable(line->text()));
+        QVERIFY2(
+            line->text().startsWith(QStringLiteral("\"Space\" cannot be a global key: without Ctrl, Alt or "
+                                                   "Super it would be taken from every program.")),
+            qPrintable(line->text()));
         QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(stop->globalKey(), QKeySequence(Qt::CTRL | Qt::Key_Space));
         QVERIFY(line->text().startsWith(QStringLiteral("The global key Backspace")));

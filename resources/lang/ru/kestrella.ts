@@ -1742,8 +1742,8 @@ Are you sure you want to continue?</source>
         <translation>Без звука</translation>
     </message>
     <message>
-        <source>%1 cannot be a global key: without Ctrl, Alt or Super it would be taken from every program. Function and media keys may be used alone.</source>
-        <translation>%1 не может быть глобальной клавишей: без Ctrl, Alt или Super она была бы отнята у всех программ. Функциональные и мультимедийные клавиши можно использовать отдельно.</translation>
+        <source>&quot;%1&quot; cannot be a global key: without Ctrl, Alt or Super it would be taken from every program. Function and media keys may be used alone.</source>
+        <translation>«%1» не может быть глобальной клавишей: без Ctrl, Alt или Super она была бы отнята у всех программ. Функциональные и мультимедийные клавиши можно использовать отдельно.</translation>
     </message>
     <message>
         <source>The global key %1 of &quot;%2&quot;, kept by an earlier version, is not used: without Ctrl, Alt or Super it would be taken from every program.</source>
