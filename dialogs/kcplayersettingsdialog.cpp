@@ -496,6 +496,7 @@ void KcPlayerSettingsDialog::changeEvent(QEvent *event)
             }
         }
         retranslatePluginTexts();
+        showRefusedHotkeys();
         fitPageTree();
         on_treeWidgetAdvanced_itemSelectionChanged();
     }

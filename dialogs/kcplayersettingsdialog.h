@@ -2,7 +2,10 @@
 #define KCPLAYERSETTINGSDIALOG_H
 
 #include "dialogs/kcsettingsdialog.h"
+#include "gui/kchotkeymanager.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMap>
 #include <QModelIndex>
 #include <QUuid>
@@ -94,6 +97,10 @@ private:
     void initButtonGroups();
     void initPluginPages();
     void initLists();
+    // The line under the hot-key list: why the last key typed in a global
+    // cell was refused, and the global keys of the stored settings that are
+    // not used; hidden when there is nothing to tell.
+    void showRefusedHotkeys();
     void fillOutputDevices();
     // The plug-ins' own texts and the device names in the current language.
     void retranslatePluginTexts();
@@ -129,6 +136,8 @@ private:
     KcPluginProxyModel *pluginProxyModel;
     KcPluginProxyModel *engineProxyModel;
     KcHotkeyModel *hotkeyModel;
+    QKeySequence refusedKey;
+    QList<KcHotkeyManager::RefusedKey> refusedStoredKeys;
     KcSkinModel *skinModel;
     // Owned; parentless except while shown, but a sound engine's, which is
     // its page in the stack.

@@ -10,6 +10,7 @@
 #include "dialogs/kcassociationmodel.h"
 #include "dialogs/kcassociationproxymodel.h"
 #include "gui/kcguiengine.h"
+#include "gui/kchotkey.h"
 #include "gui/kchotkeydelegate.h"
 #include "gui/kchotkeymanager.h"
 #include "gui/kchotkeymodel.h"
@@ -41,6 +42,22 @@ constexpr int EngineContextRole = Qt::UserRole + 2;
 // The silent device's name as the sound engine gives it.
 const char *const SilentDevice = QT_TRANSLATE_NOOP("KcPlayerSettingsDialog", "No sound");
 } // namespace
+
+void KcPlayerSettingsDialog::showRefusedHotkeys()
+{
+    QStringList lines;
+    if (!refusedKey.isEmpty())
+        lines << tr("\"%1\" cannot be a global key: without Ctrl, Alt or Super it would be taken from every "
+                    "program. Function and media keys may be used alone.")
+                     .arg(refusedKey.toString(QKeySequence::NativeText));
+    for (const KcHotkeyManager::RefusedKey &stored : std::as_const(refusedStoredKeys))
+        if (stored.hotkey)
+            lines << tr("The global key %1 of \"%2\", kept by an earlier version, is not used: without Ctrl, "
+                        "Alt or Super it would be taken from every program.")
+                         .arg(stored.key.toString(QKeySequence::NativeText), stored.hotkey->name());
+    ui->labelHotkeysRefused->setText(lines.join(QLatin1Char('\n')));
+    ui->labelHotkeysRefused->setVisible(!lines.isEmpty());
+}
 
 void KcPlayerSettingsDialog::initPluginPages()
 {
@@ -108,6 +125,26 @@ void KcPlayerSettingsDialog::initLists()
     ui->treeViewHotkeys->expandAll();
     connect(this, &QDialog::accepted, KcHotkeyManager::instance(), &KcHotkeyManager::applyChanges);
     connect(this, &QDialog::rejected, KcHotkeyManager::instance(), &KcHotkeyManager::cancelChanges);
+    // The 80 pixels of a key cell hold a key, not why it was refused: that is
+    // told under the list, from the refusal to the next key taken.
+    auto *hotkeyDelegate = static_cast<KcHotkeyDelegate *>(ui->treeViewHotkeys->itemDelegate());
+    connect(hotkeyDelegate, &KcHotkeyDelegate::globalKeyRefused, this, [this](const QKeySequence &key) {
+        refusedKey = key;
+        showRefusedHotkeys();
+    });
+    connect(hotkeyDelegate, &KcHotkeyDelegate::commitData, this, [this] {
+        refusedKey = QKeySequence();
+        showRefusedHotkeys();
+    });
+    // The global keys the stored settings held and the hot keys left out are
+    // told once, on the page, when the user first opens it.
+    connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, [this] {
+        if (ui->stackedWidget->currentWidget() != ui->pageHotkeys)
+            return;
+        refusedStoredKeys += KcHotkeyManager::instance()->takeRefusedKeys();
+        showRefusedHotkeys();
+    });
+    showRefusedHotkeys();
 
     skinModel = new KcSkinModel(this);
     ui->listViewSkins->setModel(skinModel);

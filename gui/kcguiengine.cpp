@@ -78,12 +78,14 @@ KcGuiEngine *KcGuiEngine::existing()
 KcGuiEngine::KcGuiEngine(QObject *parent) : KcSettingsObject(parent), parentWindow(new KcParentWindow)
 {
     if (auto *application = qobject_cast<KcSingleApplication *>(qApp)) {
-        application->setActivationWindow(parentWindow, true);
         connect(application, &KcSingleApplication::messageReceived, this, [this](const QString &message) {
             if (message == QLatin1String("activate"))
                 onActivationRequested();
         });
     }
+    // Brought back from the task list: the windows come back with it, and
+    // the player takes the keyboard the hidden parent refuses.
+    connect(parentWindow, &KcParentWindow::restored, this, &KcGuiEngine::activateFront);
     parentWindow->show();
     if (auto *application = qobject_cast<KcKestrellaApplication *>(qApp)) {
         connect(application, &KcKestrellaApplication::terminationRequested, this,

@@ -381,6 +381,11 @@ private:
     // The player or the tray control, whichever is up, to the front; out of
     // the tray first when neither is. A second start asks for this.
     void onActivationRequested();
+    // The player or the tray control, whichever is shown, raised and made
+    // the active window, the one that takes the keyboard: the windows come
+    // back at the user's word (the tray, the task list, a second start). The
+    // hidden parent takes no focus and is never asked.
+    void activateFront();
     // Shows the playlist and equalizer windows as they were with the player.
     void showWithPlayer();
     // One batch of visibility settings, unless applying.

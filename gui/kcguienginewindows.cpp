@@ -248,6 +248,7 @@ void KcGuiEngine::slotMinimizeToTray(bool minimize)
         } else {
             trayControlWindow->showWindow();
         }
+        activateFront();
         return;
     }
     if (changingWindows)
@@ -294,12 +295,18 @@ void KcGuiEngine::onActivationRequested()
 {
     if (!playerOnScreen())
         slotMinimizeToTray(false);
+    else
+        activateFront();
+}
+
+void KcGuiEngine::activateFront()
+{
     KcBaseWindow *front = shown(playerWindow) ? static_cast<KcBaseWindow *>(playerWindow)
                                               : static_cast<KcBaseWindow *>(trayControlWindow);
-    if (shown(front)) {
-        front->raise();
-        front->activateWindow();
-    }
+    if (!shown(front))
+        return;
+    front->raise();
+    front->activateWindow();
 }
 
 void KcGuiEngine::slotPlaylistVisibleChanged()
@@ -469,6 +476,9 @@ void KcGuiEngine::slotWindowStateChanged(Gui::Window number, Gui::WindowState st
         } else if (state == Gui::StateRestored) {
             setShown(playlistWindow, playlistWithPlayerVisible);
             setShown(equalizerWindow, equalizerWithPlayerVisible);
+            // The window manager gives the keyboard to the windows mapped
+            // anew; the player, asked after them, takes it back.
+            activateFront();
         }
         changingWindows = false;
         write([&] {

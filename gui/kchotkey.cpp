@@ -25,6 +25,16 @@ KcHotkey::KcHotkey(QObject *parent)
     connect(globalShortcut, &KcGlobalShortcut::activated, this, &KcHotkey::activated);
 }
 
+bool KcHotkey::isGlobalKey(QKeyCombination combination)
+{
+    if (combination.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    const int key = combination.key();
+    // Qt numbers the function keys F1 to F35 in one run, and the media,
+    // volume and launch keys from Back on.
+    return (key >= Qt::Key_F1 && key <= Qt::Key_F35) || (key >= Qt::Key_Back && key <= Qt::Key_MediaLast);
+}
+
 QKeySequence KcHotkey::key(int type) const
 {
     switch (type) {

@@ -26,6 +26,12 @@ public:
 
     explicit KcHotkey(QObject *parent = nullptr);
 
+    // Whether combination may be a global key, which is taken from every
+    // other program: it holds Ctrl, Alt or Super, or it is a function, media
+    // or launch key. Letters, digits, Backspace, Return, Space and arrows,
+    // also with Shift, may not.
+    static bool isGlobalKey(QKeyCombination combination);
+
     QString name() const { return hotkeyName; }
     QVariant id() const { return hotkeyId; }
     void setId(const QVariant &id) { hotkeyId = id; }

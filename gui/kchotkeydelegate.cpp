@@ -78,6 +78,7 @@ QWidget *KcHotkeyDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     // The model's key columns are the key types.
     editor->setGlobal(index.column() == KcHotkey::GlobalChanged);
     connect(editor, &KcHotkeyEditWidget::finished, this, &KcHotkeyDelegate::onFinishEdit);
+    connect(editor, &KcHotkeyEditWidget::refused, this, &KcHotkeyDelegate::globalKeyRefused);
     return editor;
 }
 

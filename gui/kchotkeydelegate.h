@@ -6,7 +6,8 @@
 // Draws the hot-key list (group rows as a bar across the view, hot-key rows
 // as framed cells) and edits the key cells with KcHotkeyEditWidget, which
 // commits and closes itself when it has captured a key; the editor of the
-// global column refuses keys without a modifier. GUI thread only.
+// global column refuses keys without a modifier, which globalKeyRefused()
+// announces for the page to explain. GUI thread only.
 class KcHotkeyDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -21,6 +22,10 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+Q_SIGNALS:
+    // A key the editor of a global key refused; the edit goes on.
+    void globalKeyRefused(const QKeySequence &key);
 
 protected:
     // Return and Enter go to the key editor as keys to capture; the view

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "gui/kchotkey.h"
 #include "platform/x11/kcglobalshortcut.h"
 
 namespace
@@ -47,18 +48,7 @@ KcHotkeyEditWidget::~KcHotkeyEditWidget() = default;
 void KcHotkeyEditWidget::setKeySequence(const QKeySequence &sequence)
 {
     key = sequence;
-    refused = false;
     showIdle();
-}
-
-bool KcHotkeyEditWidget::isGlobalKey(QKeyCombination combination)
-{
-    if (combination.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return true;
-    const int key = combination.key();
-    // Qt numbers the function keys F1 to F35 in one run, and the media,
-    // volume and launch keys from Back on.
-    return (key >= Qt::Key_F1 && key <= Qt::Key_F35) || (key >= Qt::Key_Back && key <= Qt::Key_MediaLast);
 }
 
 bool KcHotkeyEditWidget::event(QEvent *event)
@@ -112,9 +102,9 @@ void KcHotkeyEditWidget::keyPressEvent(QKeyEvent *event)
     if (isNoKey(event->key()))
         return;
     const QKeyCombination combination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
-    if (editsGlobal && !isGlobalKey(combination)) {
-        refused = true;
+    if (editsGlobal && !KcHotkey::isGlobalKey(combination)) {
         showIdle();
+        Q_EMIT refused(QKeySequence(combination));
         return;
     }
     setKeySequence(QKeySequence(combination));
@@ -131,14 +121,7 @@ void KcHotkeyEditWidget::keyReleaseEvent(QKeyEvent *event)
 
 void KcHotkeyEditWidget::showIdle()
 {
-    if (!refused) {
-        setText(key.toString(QKeySequence::NativeText));
-        setToolTip(QString());
-        return;
-    }
-    setText(tr("Add Ctrl or Alt"));
-    setToolTip(tr("A global key without Ctrl, Alt or Super would be taken from every program; "
-                  "function and media keys may be used alone"));
+    setText(key.toString(QKeySequence::NativeText));
 }
 
 void KcHotkeyEditWidget::focusInEvent(QFocusEvent *event)

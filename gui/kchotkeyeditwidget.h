@@ -18,10 +18,9 @@ class KcGlobalShortcutPause;
 // captured like any other, and while it has the focus the global shortcuts
 // are paused, so that it captures their combinations too; their actions do
 // not run. A global key must not take a key from every other program: as
-// the editor of a global key it refuses a key without Ctrl, Alt or Super
-// (letters, digits, Backspace, Return, Space, arrows, also with Shift) and
-// says so in its text, keeping the key it had; function keys and the
-// keyboard's media and launch keys are taken alone. GUI thread only.
+// the editor of a global key it refuses a key that KcHotkey::isGlobalKey
+// refuses, keeps the key it had and announces the refusal with refused(),
+// for its page to explain where it can be read whole. GUI thread only.
 class KcHotkeyEditWidget : public QLineEdit
 {
     Q_OBJECT
@@ -39,12 +38,11 @@ public:
 
     // Whether the editor edits a global key; false unless set.
     void setGlobal(bool global) { editsGlobal = global; }
-    // Whether combination may be a global key: it holds Ctrl, Alt or Super,
-    // or it is a function, media or launch key.
-    static bool isGlobalKey(QKeyCombination combination);
 
 Q_SIGNALS:
     void finished();
+    // The key pressed may not be a global key; the edit goes on.
+    void refused(const QKeySequence &key);
 
 protected:
     bool event(QEvent *event) override;
@@ -59,13 +57,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The text while no modifier is held: the key, or why the last key
-    // pressed was refused.
+    // The text while no modifier is held: the key.
     void showIdle();
 
     QKeySequence key;
     bool editsGlobal = false;
-    bool refused = false;
     std::unique_ptr<KcGlobalShortcutPause> shortcutsPaused;
 };
 

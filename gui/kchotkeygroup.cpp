@@ -130,7 +130,7 @@ void KcHotkeyGroup::save(pugi::xml_node group) const
     group.append_child("id").text().set(groupId.toString().toUtf8().constData());
 }
 
-bool KcHotkeyGroup::load(const pugi::xml_node &group)
+bool KcHotkeyGroup::load(const pugi::xml_node &group, QList<std::pair<KcHotkey *, QKeySequence>> *refused)
 {
     const pugi::xml_node nameNode = group.child("name");
     if (!nameNode)
@@ -152,8 +152,12 @@ bool KcHotkeyGroup::load(const pugi::xml_node &group)
                 hotkey->setLocalKey(sequence);
             else if (type == KeyTypes[1])
                 hotkey->setAlternateKey(sequence);
-            else if (type == KeyTypes[2])
+            else if (type == KeyTypes[2] && (sequence.isEmpty() || KcHotkey::isGlobalKey(sequence[0])))
                 hotkey->setGlobalKey(sequence);
+            else if (type == KeyTypes[2]) {
+                hotkey->setGlobalKey(QKeySequence());
+                refused->append({hotkey, sequence});
+            }
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #ifndef KCHOTKEYGROUP_H
 #define KCHOTKEYGROUP_H
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,8 +9,9 @@
 
 #include <pugixml.hpp>
 
+#include <utility>
+
 class KcHotkey;
-class QKeySequence;
 
 // A named group of hot keys (owned, in order of creation) that keeps the
 // pending keys of its hot keys free of duplicates: a key set in one cell
@@ -41,9 +43,12 @@ public:
     bool clearKey(const QKeySequence &key);
 
     // This group's element of the hot-key document (name, hot keys with
-    // keys, id) and back; load fails without a "name" child.
+    // keys, id) and back; load fails without a "name" child. A global key
+    // that KcHotkey::isGlobalKey refuses (an older version took any) is not
+    // set: the hot key is left without a global key, and the key is added
+    // to refused with its hot key.
     void save(pugi::xml_node group) const;
-    bool load(const pugi::xml_node &group);
+    bool load(const pugi::xml_node &group, QList<std::pair<KcHotkey *, QKeySequence>> *refused);
 
 Q_SIGNALS:
     void changed();

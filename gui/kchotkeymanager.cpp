@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QKeySequence>
 
+#include <algorithm>
+#include <utility>
+
 #include <pugixml.hpp>
 
 #include "common/kcpugixmlbytearraywriter.h"
@@ -88,12 +91,37 @@ bool KcHotkeyManager::load(const QByteArray &data)
     QHash<QString, KcHotkeyGroup *> byId;
     for (KcHotkeyGroup *group : std::as_const(groups))
         byId.insert(group->id().toString(), group);
+    QList<std::pair<KcHotkey *, QKeySequence>> refusedHere;
+    bool loaded = true;
     for (pugi::xml_node element : root.children("group")) {
         KcHotkeyGroup *group = byId.value(QString::fromUtf8(element.child("id").text().get()));
-        if (group && !group->load(element))
-            return false;
+        if (group && !group->load(element, &refusedHere)) {
+            loaded = false;
+            break;
+        }
     }
-    return true;
+    for (const auto &[hotkey, key] : std::as_const(refusedHere)) {
+        const bool known = std::any_of(refused.cbegin(), refused.cend(), [&](const RefusedKey &kept) {
+            return kept.hotkey == hotkey && kept.key == key;
+        });
+        if (known)
+            continue;
+        qCWarning(lcGui).noquote() << QStringLiteral("KcHotkeyManager::load: the global key %1 of \"%2\" is "
+                                                     "not used: without Ctrl, Alt or Super it would be taken "
+                                                     "from every program")
+                                          .arg(key.toString(QKeySequence::PortableText), hotkey->name());
+        refused.append({hotkey, key});
+    }
+    return loaded;
+}
+
+QList<KcHotkeyManager::RefusedKey> KcHotkeyManager::takeRefusedKeys()
+{
+    QList<RefusedKey> taken;
+    for (qsizetype i = std::exchange(refusedTaken, int(refused.size())); i < refused.size(); ++i)
+        if (refused.at(i).hotkey)
+            taken.append(refused.at(i));
+    return taken;
 }
 
 void KcHotkeyManager::onChangeGroup()

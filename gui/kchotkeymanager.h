@@ -2,10 +2,13 @@
 #define KCHOTKEYMANAGER_H
 
 #include <QByteArray>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
+class KcHotkey;
 class KcHotkeyGroup;
 
 // The owner of every hot-key group: holds the enable mask (KeyKind bits),
@@ -42,8 +45,20 @@ public:
     void save(QByteArray &data) const;
     // Reads a document's pending keys into the existing groups and hot
     // keys; false for a parse error or another version (nothing changed)
-    // and for a known group without a name (earlier groups stay loaded).
+    // and for a known group without a name (earlier groups stay loaded). A
+    // global key that may not be one (KcHotkey::isGlobalKey), as an older
+    // version stored any, is left out, logged and kept among the refused
+    // keys.
     bool load(const QByteArray &data);
+
+    // A global key a document held that load() left out, and its hot key.
+    struct RefusedKey {
+        QPointer<KcHotkey> hotkey;
+        QKeySequence key;
+    };
+    // The refused keys not taken yet, in the order met; a key once taken is
+    // not offered again in this run: the Hotkeys page tells each once.
+    QList<RefusedKey> takeRefusedKeys();
 
 Q_SIGNALS:
     void dataChanged();
@@ -62,6 +77,8 @@ private:
     explicit KcHotkeyManager(QObject *parent);
 
     QList<KcHotkeyGroup *> groups;
+    QList<RefusedKey> refused;
+    int refusedTaken = 0; // the first ones were taken
     int enableMask = LocalKeys | AlternateKeys | GlobalKeys;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/x11/kcx11taskentry.h"
 
 #include <QCloseEvent>
+#include <QWindowStateChangeEvent>
 
 KcParentWindow::KcParentWindow(QWidget *parent) : QWidget(parent)
 {
@@ -32,6 +33,9 @@ void KcParentWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange && testAttribute(Qt::WA_WState_Created))
         offerWhenMinimised();
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized) && !isMinimized())
+        Q_EMIT restored();
 }
 
 void KcParentWindow::offerWhenMinimised()

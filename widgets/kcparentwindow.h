@@ -7,7 +7,8 @@
 // program's title. While shown normally the user cannot see it, so the
 // window manager is told not to offer it (task list, pager, Alt+Tab) and it
 // takes no focus; minimised, it is the player's entry in the task list,
-// which brings the windows back. Closing it (from the desktop's task list)
+// which brings the windows back and emits restored(): the window to take
+// the keyboard is another one. Closing it (from the desktop's task list)
 // emits windowClosed(), after which the program exits. GUI thread only.
 class KcParentWindow : public QWidget
 {
@@ -17,6 +18,8 @@ public:
 
 Q_SIGNALS:
     void windowClosed();
+    // No longer minimised.
+    void restored();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -9,10 +9,13 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimeLine>
+
+#include <cmath>
 
 using sdk::playlist::NoPlaylist;
 
@@ -118,6 +121,25 @@ void KcTabWidget::applySkin()
     update();
 }
 
+std::array<int, 2> KcTabWidget::tabFonts(bool selected, bool active)
+{
+    if (selected)
+        return {active ? SkinPropertyFontPlayed : SkinPropertyFontSelected, SkinPropertyFontSelectedHovered};
+    return {active ? SkinPropertyFontPlayed : SkinPropertyFont, SkinPropertyFontHovered};
+}
+
+KcColoredFont KcTabWidget::fontOf(int property) const
+{
+    return KcColoredFont(KaSkinable::property(property).toString());
+}
+
+int KcTabWidget::textWidth(const QFont &font, const QString &text)
+{
+    // The whole pixels the text takes: a rounded-down advance would leave
+    // the last fraction out, and the name would be cut for it.
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
 bool KcTabWidget::separatorAfter(int index) const
 {
     const QPixmap *separator = pixmap(SkinPixmapSeparator);
@@ -137,19 +159,17 @@ QList<int> KcTabWidget::faceWidths() const
             return {};
         pictures.append(picture->width());
     }
-    // Whole names while the row has room for all of them, in the widest of
-    // the fonts a tab may show (so that hovering moves nothing); else the
-    // pictures' own widths, the names cut, and the row scrolls.
-    QList<QFontMetrics> metrics;
-    for (const int id : {SkinPropertyFont, SkinPropertyFontPlayed, SkinPropertyFontSelected,
-                         SkinPropertyFontHovered, SkinPropertyFontSelectedHovered})
-        metrics.append(QFontMetrics(KcColoredFont(KaSkinable::property(id).toString())));
+    // Whole names while the row has room for all of them, each tab as wide
+    // as its name in the widest font it is drawn in (hovered or not, so that
+    // hovering moves nothing); else the pictures' own widths, the names cut,
+    // and the row scrolls.
+    const int active = indexOf(activeId);
     QList<int> widened = pictures;
     int sum = 0;
     for (int i = 0; i < ids.size(); ++i) {
         int name = 0;
-        for (const QFontMetrics &font : std::as_const(metrics))
-            name = std::max(name, font.horizontalAdvance(names.value(ids.at(i))));
+        for (const int font : tabFonts(i == selectedIndex, i == active))
+            name = std::max(name, textWidth(fontOf(font), names.value(ids.at(i))));
         widened[i] = std::max(pictures.at(i), name + textMargins.left() + textMargins.right());
         sum += widened.at(i) + (separatorAfter(i) ? pixmap(SkinPixmapSeparator)->width() : 0);
     }
@@ -215,32 +235,26 @@ void KcTabWidget::paintEvent(QPaintEvent *)
     if (!ids.isEmpty() && visibleRange(&first, &count)) {
         const QList<int> faces = faceWidths();
         int x = int(slideDistance * slideProgress);
-        const auto fontOf = [this](int id) { return KcColoredFont(KaSkinable::property(id).toString()); };
-        const KcColoredFont plain = fontOf(SkinPropertyFont);
-        const KcColoredFont played = fontOf(SkinPropertyFontPlayed);
-        const KcColoredFont chosen = fontOf(SkinPropertyFontSelected);
-        const KcColoredFont hovered = fontOf(SkinPropertyFontHovered);
-        const KcColoredFont chosenHovered = fontOf(SkinPropertyFontSelectedHovered);
         const ulong hoveredId = tabAt(mapFromGlobal(QCursor::pos()));
         const int selectedIndex = indexOf(selectedId);
         const int active = indexOf(activeId);
         for (int i = first; i < first + count; ++i) {
             const bool isHovered = ids.at(i) == hoveredId && underMouse();
             const QPixmap *picture = pixmap(i == selectedIndex ? SkinPixmapSelected : SkinPixmapCustom);
-            const KcColoredFont *font = &plain;
-            if (i == selectedIndex)
-                font = isHovered ? &chosenHovered : i == active ? &played : &chosen;
-            else
-                font = isHovered ? &hovered : i == active ? &played : &plain;
+            const KcColoredFont font =
+                fontOf(tabFonts(i == selectedIndex, i == active).at(isHovered ? 1 : 0));
             const int half = picture->height() / 2;
             const int face = faces.at(i);
             drawFace(painter, QRect(x, 0, face, half), *picture, isHovered ? half : 0);
-            painter.setFont(*font);
-            painter.setPen(font->color());
-            const QFontMetrics metrics(*font);
-            const QString name = metrics.elidedText(names.value(ids.at(i)), Qt::ElideRight,
-                                                    face - textMargins.left() - textMargins.right());
-            const int size = font->pixelSize() > 0 ? font->pixelSize() : metrics.height();
+            painter.setFont(font);
+            painter.setPen(font.color());
+            const QFontMetrics metrics(font);
+            // Cut only when it does not fit as measured for the tab's width.
+            const QString whole = names.value(ids.at(i));
+            const int room = face - textMargins.left() - textMargins.right();
+            const QString name =
+                textWidth(font, whole) <= room ? whole : metrics.elidedText(whole, Qt::ElideRight, room);
+            const int size = font.pixelSize() > 0 ? font.pixelSize() : metrics.height();
             painter.drawText(x + (face - metrics.horizontalAdvance(name)) / 2, size + textMargins.top() + 2,
                              name);
             x += face;

@@ -9,8 +9,10 @@
 #include <QMap>
 #include <QMargins>
 
+#include <array>
 #include <functional>
 
+class KcColoredFont;
 class KcSkinElement;
 class QMenu;
 class QTimeLine;
@@ -18,7 +20,8 @@ class QTimeLine;
 // The skinned row of playlist tabs: one tab per playlist, ordered by id,
 // the selected one with its own picture and the active one with its own
 // font. While the row has room for every whole name, a tab whose name is
-// wider than its picture widens, its picture's middle stretched. Tabs that do not fit scroll with a short
+// wider than its picture widens, its picture's middle stretched, to the
+// name's width in the widest font that tab is drawn in. Tabs that do not fit scroll with a short
 // slide. Its menu activates, renames and removes playlists and asks for new ones; every request goes out as a
 // signal, and the tab bar shows the table it is given. Also the layout item that re-anchors it by "Alignment"
 // in a container: a left tab row keeps its size at the skin position, a justified one only widens, and in an
@@ -86,6 +89,11 @@ private:
     QList<int> faceWidths() const;
     // The width tab index takes: its face and a following separator.
     int tabWidth(int index, const QList<int> &faces) const;
+    // The font properties of a tab, as it is drawn normally and hovered.
+    static std::array<int, 2> tabFonts(bool selected, bool active);
+    KcColoredFont fontOf(int property) const;
+    // The whole pixels text takes in font.
+    static int textWidth(const QFont &font, const QString &text);
     bool separatorAfter(int index) const;
     void retranslate();
 

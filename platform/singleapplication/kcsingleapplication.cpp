@@ -11,8 +11,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
-#include <QWidget>
-#include <QWindow>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -119,11 +117,7 @@ void KcSingleApplication::startServer()
 {
     listener = new KcMessageListener(socketName, this);
     listener->setObjectName(QStringLiteral("KcMessageListener"));
-    connect(listener, &KcMessageListener::messageReceived, this, [this](const QString &message) {
-        Q_EMIT messageReceived(message);
-        if (activateOnMessage)
-            activateWindow();
-    });
+    connect(listener, &KcMessageListener::messageReceived, this, &KcSingleApplication::messageReceived);
     connect(this, &QCoreApplication::aboutToQuit, this, &KcSingleApplication::refuseMessages);
     listener->start();
 }
@@ -196,21 +190,4 @@ KcSingleApplication::Delivery KcSingleApplication::sendMessage(const QString &me
     if (answer == KcMessageListener::Refused)
         return Delivery::Refused;
     return answer == KcMessageListener::Ack ? Delivery::Received : Delivery::NoAnswer;
-}
-
-void KcSingleApplication::setActivationWindow(QWidget *w, bool activate)
-{
-    window = w;
-    activateOnMessage = activate;
-}
-
-void KcSingleApplication::activateWindow()
-{
-    if (!window)
-        return;
-    window->showNormal();
-    window->raise();
-    window->activateWindow();
-    if (QWindow *handle = window->windowHandle())
-        handle->requestActivate();
 }

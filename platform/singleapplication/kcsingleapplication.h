@@ -37,13 +37,11 @@
 // GUI thread only.
 
 #include <QApplication>
-#include <QPointer>
 
 #include <memory>
 
 class KcMessageListener;
 class QLockFile;
-class QWidget;
 
 class KcSingleApplication : public QApplication
 {
@@ -70,20 +68,10 @@ public:
     // other instance still holds it then.
     bool waitToRun(int timeout);
 
-    // The window activateWindow() brings to the front; with activateOnMessage
-    // every received message activates it. Not owned.
-    void setActivationWindow(QWidget *window, bool activateOnMessage = true);
-
 Q_SIGNALS:
     // A message from another instance of this id; emitted on the GUI thread,
     // once its event loop runs.
     void messageReceived(const QString &message);
-
-public Q_SLOTS:
-    // Shows the activation window normally (also when minimised), raises it
-    // and asks for focus; nothing without a window. The window manager may
-    // refuse the focus.
-    void activateWindow();
 
 protected:
     bool event(QEvent *event) override;
@@ -98,8 +86,6 @@ private:
     std::unique_ptr<QLockFile> lock;
     bool otherRunning = false;
     KcMessageListener *listener = nullptr; // the message server's thread
-    QPointer<QWidget> window;
-    bool activateOnMessage = false;
 };
 
 #endif // KCSINGLEAPPLICATION_H

@@ -179,6 +179,7 @@ private Q_SLOTS:
     void skinSwitchActsAtOnce();
     void hotkeysKeptOrDropped();
     void hotkeyCellsAreWhole();
+    void hotkeyRefusalsAreToldUnderTheList();
     void templateButtonsEditTheirLines_data();
     void templateButtonsEditTheirLines();
     void aboutGoesToTheParentWindow();
@@ -854,6 +855,51 @@ void TestKcPlayerSettingsDialog::hotkeyCellsAreWhole()
     const QRect cross(editor->mapTo(view->viewport(), editor->clearButtonRect().topLeft()),
                       editor->clearButtonRect().size());
     QVERIFY(view->viewport()->rect().contains(cross));
+}
+
+// Why a global key was refused is told whole under the list: a plain key
+// typed in a Global cell until a key is taken, and a plain global key of the
+// stored settings once, when the page is first opened.
+void TestKcPlayerSettingsDialog::hotkeyRefusalsAreToldUnderTheList()
+{
+    KcHotkeyManager *hotkeys = KcHotkeyManager::instance();
+    KcHotkeyGroup *group = hotkeys->addGroup(QStringLiteral("Playback"));
+    group->setId(QStringLiteral("refusals"));
+    KcHotkey *stop = group->addHotkey(QStringLiteral("Stop playback"));
+    stop->setId(QStringLiteral("stop"));
+    QVERIFY(hotkeys->load("<hotkeymanager version=\"1\"><group><name>Playback</name><hotkeys>"
+                          "<hotkey id=\"stop\"><key type=\"global\">Backspace</key></hotkey>"
+                          "</hotkeys><id>refusals</id></group></hotkeymanager>"));
+    QCOMPARE(stop->globalKey(), QKeySequence());
+    {
+        KcPlayerSettingsDialog dialog;
+        auto *line = child<QLabel>(dialog, "labelHotkeysRefused");
+        QVERIFY(line->isHidden());
+        dialog.setCurrentPage(4);
+        QVERIFY(!line->isHidden());
+        QCOMPARE(line->text(),
+                 QStringLiteral("The global key Backspace of \"Stop playback\", kept by an earlier "
+                                "version, is not used: without Ctrl, Alt or Super it would be "
+                                "taken from every program."));
+
+        auto *view = child<QTreeView>(dialog, "treeViewHotkeys");
+        const QModelIndex groupRow = view->model()->index(hotkeys->count() - 1, 0);
+        view->edit(view->model()->index(0, 3, groupRow));
+        auto *editor = view->viewport()->findChild<KcHotkeyEditWidget *>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Space);
+        QVERIFY2(
+            line->text().startsWith(QStringLiteral("\"Space\" cannot be a global key: without Ctrl, Alt or "
+                                                   "Super it would be taken from every program.")),
+            qPrintable(line->text()));
+        QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(stop->globalKey(), QKeySequence(Qt::CTRL | Qt::Key_Space));
+        QVERIFY(line->text().startsWith(QStringLiteral("The global key Backspace")));
+        QMetaObject::invokeMethod(&dialog, "on_pushButtonClose_clicked");
+    }
+    KcPlayerSettingsDialog again;
+    again.setCurrentPage(4);
+    QVERIFY(child<QLabel>(again, "labelHotkeysRefused")->isHidden());
 }
 
 void TestKcPlayerSettingsDialog::templateButtonsEditTheirLines_data()

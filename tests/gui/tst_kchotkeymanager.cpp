@@ -59,6 +59,8 @@ private Q_SLOTS:
     void emptyManagerWritesNoGroup();
     void loadRefuses_data();
     void loadRefuses();
+    void plainGlobalKeysAreNotLoaded_data();
+    void plainGlobalKeysAreNotLoaded();
 
 private:
     KcHotkeyManager *manager() { return KcHotkeyManager::instance(); }
@@ -278,6 +280,47 @@ void TestKcHotkeyManager::loadRefuses()
     QCOMPARE(manager()->load(document), result);
     QCOMPARE(a->localKey(), QKeySequence(oneKey));
     QCOMPARE(b->localKey(), QKeySequence(twoKey));
+}
+
+// An older version stored any key as a global key: one without Ctrl, Alt or
+// Super, which would be taken from every program, is left out and kept to be
+// told; the hot key's other keys load.
+void TestKcHotkeyManager::plainGlobalKeysAreNotLoaded_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("Backspace") << "Backspace" << false;
+    QTest::newRow("shifted letter") << "Shift+A" << false;
+    QTest::newRow("Space") << "Space" << false;
+    QTest::newRow("Ctrl+Backspace") << "Ctrl+Backspace" << true;
+    QTest::newRow("Super+Alt+C") << "Meta+Alt+C" << true;
+    QTest::newRow("function key") << "F7" << true;
+    QTest::newRow("media key") << "Media Play" << true;
+}
+
+void TestKcHotkeyManager::plainGlobalKeysAreNotLoaded()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, loaded);
+    KcHotkeyGroup *group = manager()->addGroup(QStringLiteral("Playback"));
+    group->setId(QStringLiteral("Playback"));
+    KcHotkey *stop = group->addHotkey(QStringLiteral("Stop playback"));
+    stop->setId(QStringLiteral("Stop"));
+    const QByteArray document = "<hotkeymanager version=\"1\"><group><name>Playback</name><hotkeys>"
+                                "<hotkey id=\"Stop\"><key type=\"local\">Ctrl+Q</key><key type=\"global\">" +
+                                stored.toUtf8() +
+                                "</key></hotkey></hotkeys><id>Playback</id></group></hotkeymanager>";
+    QVERIFY(manager()->load(document));
+    const QKeySequence key(stored);
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(stop->localKey(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(stop->globalKey(), loaded ? key : QKeySequence());
+    const QList<KcHotkeyManager::RefusedKey> refused = manager()->takeRefusedKeys();
+    QCOMPARE(refused.size(), loaded ? 0 : 1);
+    if (!loaded) {
+        QCOMPARE(refused.first().hotkey.data(), stop);
+        QCOMPARE(refused.first().key, key);
+    }
 }
 
 QTEST_MAIN(TestKcHotkeyManager)

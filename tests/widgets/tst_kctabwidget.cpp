@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 namespace
 {
 
@@ -123,6 +125,59 @@ private Q_SLOTS:
         bar.setData(many);
         QCOMPARE(bar.tabAt(QPoint(39, 5)), ulong(1));
         QCOMPARE(bar.tabAt(QPoint(40, 5)), ulong(2));
+    }
+
+    // Each tab is as wide as its name in the font it is drawn in: the
+    // selected (current) one in bold, hovered or not, the active one in its
+    // own font; none of them is cut while the row has room.
+    void eachTabFitsTheFontItIsDrawnIn_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Road trip", "Favourites", "Temp", "Default", "Summer of '69", "Избранное",
+                                 "Wwwwwwwwwwww", "iiiiiiiiiiiiiiiiiiiiil"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+    void eachTabFitsTheFontItIsDrawnIn()
+    {
+        QFETCH(QString, name);
+        auto element = tabElement(20, 0);
+        element->setProperty(SkinPropertyGeometry, QRect(0, 0, 600, 20));
+        // Left, top and right text margins of 8, 0 and 8.
+        element->setProperty(SkinPropertyMarginsText, QRect(QPoint(8, 0), QPoint(8, 0)));
+        const auto font = [&element](int property, bool bold, int pixels) {
+            KcColoredFont value;
+            value.setPixelSize(pixels);
+            value.setBold(bold);
+            element->setProperty(property, value.toString());
+            return value;
+        };
+        const KcColoredFont plain = font(SkinPropertyFont, false, 11);
+        font(SkinPropertyFontHovered, false, 11);
+        const KcColoredFont played = font(SkinPropertyFontPlayed, false, 12);
+        const KcColoredFont chosen = font(SkinPropertyFontSelected, true, 11);
+        const KcColoredFont chosenHovered = font(SkinPropertyFontSelectedHovered, true, 12);
+        KcTabWidget bar;
+        bar.setSkinElement(element.get());
+        bar.setData({{1, name}, {2, name}, {3, name}});
+        bar.setSelectedTab(1);
+        bar.setActiveTab(2);
+        // The faces, found by hit testing along the row.
+        QList<int> faces{0, 0, 0};
+        for (int x = 0; x < bar.width(); ++x)
+            if (const ulong id = bar.tabAt(QPoint(x, 5)); id != sdk::playlist::NoPlaylist)
+                ++faces[int(id) - 1];
+        const auto shownWhole = [&](const QFont &drawn, int face) {
+            const int room = face - 16;
+            return QFontMetricsF(drawn).horizontalAdvance(name) <= room &&
+                   QFontMetrics(drawn).elidedText(name, Qt::ElideRight, room) == name;
+        };
+        QVERIFY2(shownWhole(chosen, faces[0]) && shownWhole(chosenHovered, faces[0]),
+                 qPrintable(QStringLiteral("the selected tab is %1 px").arg(faces[0])));
+        QVERIFY2(shownWhole(played, faces[1]), qPrintable(QString::number(faces[1])));
+        QVERIFY2(shownWhole(plain, faces[2]), qPrintable(QString::number(faces[2])));
+        // A plain tab is no wider than its own fonts ask.
+        QVERIFY2(faces[2] <= std::ceil(QFontMetricsF(plain).horizontalAdvance(name)) + 16,
+                 qPrintable(QString::number(faces[2])));
     }
 
     void firstVisibleIsClampedAfterAShorterTable()

@@ -1205,17 +1205,6 @@ Are you sure you want to continue?</source>
     </message>
 </context>
 <context>
-    <name>KcHotkeyEditWidget</name>
-    <message>
-        <source>Add Ctrl or Alt</source>
-        <translation>Добавьте Ctrl или Alt</translation>
-    </message>
-    <message>
-        <source>A global key without Ctrl, Alt or Super would be taken from every program; function and media keys may be used alone</source>
-        <translation>Глобальная клавиша без Ctrl, Alt или Super была бы отнята у всех программ; функциональные и мультимедийные клавиши можно использовать отдельно</translation>
-    </message>
-</context>
-<context>
     <name>KcHotkeyModel</name>
     <message>
         <source>Action</source>
@@ -1763,6 +1752,14 @@ Are you sure you want to continue?</source>
     <message>
         <source>No sound</source>
         <translation>Без звука</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be a global key: without Ctrl, Alt or Super it would be taken from every program. Function and media keys may be used alone.</source>
+        <translation>«%1» не может быть глобальной клавишей: без Ctrl, Alt или Super она была бы отнята у всех программ. Функциональные и мультимедийные клавиши можно использовать отдельно.</translation>
+    </message>
+    <message>
+        <source>The global key %1 of &quot;%2&quot;, kept by an earlier version, is not used: without Ctrl, Alt or Super it would be taken from every program.</source>
+        <translation>Глобальная клавиша %1 действия «%2», сохранённая прежней версией, не используется: без Ctrl, Alt или Super она была бы отнята у всех программ.</translation>
     </message>
 </context>
 <context>

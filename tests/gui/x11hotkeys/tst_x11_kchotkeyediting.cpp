@@ -194,16 +194,20 @@ void TestX11KcHotkeyEditing::plainGlobalKeyIsRefused()
     QPointer<KcHotkeyEditWidget> editor = view.viewport()->findChild<KcHotkeyEditWidget *>();
     QVERIFY(editor);
     QTRY_VERIFY(editor->hasFocus());
+    QSignalSpy refused(&delegate, &KcHotkeyDelegate::globalKeyRefused);
     xdotool({"key", pressed});
     if (taken.isEmpty()) {
-        // The editor says why and stays open; the cell keeps its key.
-        QTRY_COMPARE(editor->text(), QStringLiteral("Add Ctrl or Alt"));
-        QVERIFY(!editor->toolTip().isEmpty());
+        // The refusal goes to the page, which has room to say why; the
+        // editor stays open with the key it had, and so does the cell.
+        QTRY_COMPARE(refused.size(), 1);
+        QVERIFY(!refused.first().first().value<QKeySequence>().isEmpty());
+        QCOMPARE(editor->text(), before.toString(QKeySequence::NativeText));
         QCOMPARE(stopGlobal.data(KcHotkeyModel::KeyRole).value<QKeySequence>(), before);
         Q_EMIT delegate.closeEditor(editor);
     } else {
         QTRY_COMPARE(stopGlobal.data(KcHotkeyModel::KeyRole).value<QKeySequence>(), taken);
         QTRY_VERIFY(!editor);
+        QCOMPARE(refused.size(), 0);
     }
     KcHotkeyManager::instance()->cancelChanges();
 }

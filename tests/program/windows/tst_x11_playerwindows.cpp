@@ -9,7 +9,9 @@
 // and a playlist docked again under the equalizer, keep the group whole; a
 // work area that shrinks under the group brings it back whole. Of the windows
 // the window manager lists, none that the user cannot see is offered in the
-// task list or to Alt+Tab, nor is active after the tray brought them back.
+// task list or to Alt+Tab, nor is active after the tray brought them back;
+// the player brought back by the tray, the task list or a second start takes
+// the keyboard from the program that had it.
 #include "common/kcxmlserializer.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kctesttime.h"
@@ -39,6 +41,8 @@ enum Way {
     TrayMenu,       // the tray menu's first entry, "Show/Hide player"
     TaskbarEntry,   // the window manager activates the hidden parent
     PlayerRestore,  // the window manager activates the player window
+    SecondStart,    // the player started again
+    None,           // nothing: the player stays on screen
 };
 
 struct Window {
@@ -314,8 +318,25 @@ class TestX11PlayerWindows : public QObject
         case PlayerRestore:
             xdotool({QStringLiteral("windowactivate"), namedWindow(300)});
             break;
+        case SecondStart: {
+            QProcess second;
+            second.setProcessEnvironment(folder.player()->processEnvironment());
+            second.setWorkingDirectory(folder.path(QStringLiteral("music")));
+            second.start(folder.path(QStringLiteral("program/kestrella")), {});
+            QVERIFY(second.waitForFinished(kctest::waitMs(60000)));
+            QCOMPARE(second.exitCode(), 0);
+            break;
+        }
+        case None:
+            break;
         }
         parkPointer();
+    }
+
+    // The window that has the keyboard, as xdotool writes its id.
+    static QString activeWindow()
+    {
+        return runTool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed();
     }
 
 private Q_SLOTS:
@@ -410,6 +431,75 @@ private Q_SLOTS:
             QTest::qWait(500);
             QVERIFY2(active() != hidden, qPrintable(active()));
         }
+        QCOMPARE(folder.quit(20000), 0);
+    }
+
+    // A player brought back by the user takes the keyboard from the program
+    // that had it, as any program's window does: the active window is the
+    // player's after the tray click, the task list's entry and a second
+    // start, also when the player was on screen behind that program.
+    void broughtBackTakesTheKeyboard_data()
+    {
+        QTest::addColumn<int>("hide");
+        QTest::addColumn<int>("restore");
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("tray click") << int(TrayClick) << int(TrayClick) << true;
+        QTest::newRow("tray menu") << int(TrayClick) << int(TrayMenu) << true;
+        QTest::newRow("task list") << int(MinimiseButton) << int(TaskbarEntry) << false;
+        QTest::newRow("second start, in the tray") << int(TrayClick) << int(SecondStart) << true;
+        QTest::newRow("second start, minimised") << int(MinimiseButton) << int(SecondStart) << false;
+        QTest::newRow("second start, behind another program") << int(None) << int(SecondStart) << false;
+    }
+
+    void broughtBackTakesTheKeyboard()
+    {
+        QFETCH(int, hide);
+        QFETCH(int, restore);
+        QFETCH(bool, tray);
+        if (tray && !startTrayHost())
+            QSKIP("trayer, the tray host, cannot run here");
+        QVERIFY(startShown(tray));
+        parkPointer();
+        const QList<QRect> before = onScreen();
+        act(Way(hide));
+        if (hide != None)
+            QVERIFY2(folder.waitFor([this] { return onScreen().isEmpty(); }, 10000),
+                     "the player stays on screen");
+
+        // Another program has the keyboard.
+        auto other =
+            helper(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("200x200+600+500"),
+                                             QStringLiteral("-title"), QStringLiteral("other program")});
+        QVERIFY(other);
+        QVERIFY(folder.waitFor(
+            [&] {
+                const QString found = runTool(QStringLiteral("xdotool"),
+                                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--name"), QStringLiteral("^other program$")})
+                                          .section(QLatin1Char('\n'), 0, 0)
+                                          .trimmed();
+                if (found.isEmpty())
+                    return false;
+                xdotool({QStringLiteral("windowactivate"), found});
+                return activeWindow() == found;
+            },
+            10000));
+
+        act(Way(restore));
+        QVERIFY2(folder.waitFor([&] { return onScreen() == before; }, 10000),
+                 "the player does not come back");
+        // The player: the window at the top of the group.
+        const auto playerActive = [&] { return windowGeometry(activeWindow()) == before.value(0); };
+        QVERIFY2(folder.waitFor(playerActive, 10000),
+                 qPrintable(QStringLiteral("the active window is %1 at %2")
+                                .arg(activeWindow(), describe({windowGeometry(activeWindow())}))));
+        QCOMPARE(runTool(QStringLiteral("xdotool"),
+                         {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")})
+                     .trimmed(),
+                 QStringLiteral("Kestrella"));
+        QVERIFY2(!folder.output().contains("WindowDoesNotAcceptFocus") &&
+                     !folder.printedSoFar().contains("WindowDoesNotAcceptFocus"),
+                 folder.printedSoFar().constData());
         QCOMPARE(folder.quit(20000), 0);
     }
 
