@@ -100,11 +100,16 @@ void TestSingleInstance::secondStartActivatesFirst()
 
     QVERIFY2(runner.waitForOutput(first, Activated, 60000), runner.output(first).constData());
 
-    // Only the start that runs logs what it was given.
-    const QByteArray log = runner.logText();
-    QCOMPARE(log.count(Running), 1);
-    QVERIFY(log.contains("first-argument"));
-    QVERIFY(!log.contains("second-argument"));
+    // Only the start that runs logs what it was given. (The running player
+    // may by now have told that it cannot open "second-argument": only the
+    // lines of the arguments count here.)
+    QByteArrayList running;
+    for (const QByteArray &line : runner.logText().split('\n'))
+        if (line.contains(Running))
+            running << line;
+    QCOMPARE(running.size(), 1);
+    QVERIFY(running.first().contains("first-argument"));
+    QVERIFY(!running.first().contains("second-argument"));
 }
 
 void TestSingleInstance::staleLockAfterKill()
