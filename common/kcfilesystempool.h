@@ -50,6 +50,10 @@ public:
     // How long a caller waits for a path before it tells the user that the
     // path's disk or network share does not answer.
     static constexpr std::chrono::milliseconds AnswerTime{5000};
+    // How long a caller waits at most for a path of a mount none of whose
+    // paths has answered yet: a disk that sleeps takes a few seconds to
+    // wake, and a second try gets AnswerTime.
+    static constexpr std::chrono::milliseconds WakeAnswerTime = AnswerTime * 3;
 
     // The process's pool.
     static KcFileSystemPool &instance();

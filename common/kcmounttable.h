@@ -2,14 +2,23 @@
 #define KCMOUNTTABLE_H
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
-// Finds the mount a path lies on by the mount table alone (the lines of
+// Finds the mount a path lies on by the mount table (the lines of
 // /proc/self/mountinfo): the longest mount point that is the path or one of
-// its folders. The path itself is never touched, so a path on a mount that
-// does not answer is placed as fast as any other. Symbolic links are not
-// followed: a path through a link counts on the mount the link lies on.
+// its folders.
+//
+// mountOf() goes by the path's text alone and never touches it. realMountOf()
+// follows the symbolic links on the way (a music folder's link to a share
+// lies on the share, not on the disk that holds the link), but reads a link
+// (lstat, readlink) only where it lies on a local disk's file system: on a
+// network share, a FUSE mount or a file system of a type it does not know,
+// which may not answer, nothing is touched and the rest of the path counts
+// on that mount. A link that cannot be read, a name that is missing and a
+// chain of more than 40 links end the following there.
+//
+// Any thread. realMountOf() may wait for a local disk, never for a share.
 class KcMountTable
 {
 public:
@@ -20,13 +29,24 @@ public:
     // The mount point of an absolute path, cleaned first; empty for a
     // relative path or when no mount holds it.
     QString mountOf(const QString &path) const;
+    // The mount point of the absolute path with links followed as above;
+    // empty for a relative path or when no mount holds it.
+    QString realMountOf(const QString &path) const;
 
-    // mountOf by the process's own table, read again only when the kernel
-    // tells it changed. Any thread.
+    // realMountOf by the process's own table, read again only when the
+    // kernel tells it changed.
     static QString mountInProcess(const QString &path);
 
 private:
-    QStringList points; // longest first
+    struct Point {
+        QString path;
+        // Whether its file system is a local disk's, whose links are read.
+        bool local = false;
+    };
+    // The point of a clean absolute path; null when none holds it.
+    const Point *pointOf(const QString &clean) const;
+
+    QList<Point> points; // longest first
 };
 
 #endif // KCMOUNTTABLE_H

@@ -17,6 +17,7 @@ KcAdditionWatch::KcAdditionWatch(QObject *parent) : QObject(parent)
     connect(playlists, &KcPlaylistManager::additionEnded, this, &KcAdditionWatch::onEnded);
     connect(playlists, &KcPlaylistManager::playlistRemoved, this, &KcAdditionWatch::onRemoved);
     connect(playlists, &KcPlaylistManager::playlistFileNotice, this, &KcAdditionWatch::onNotice);
+    connect(playlists, &KcPlaylistManager::additionUnanswered, this, &KcAdditionWatch::onUnanswered);
 }
 
 void KcAdditionWatch::follow(ulong playlistId, const QStringList &files, const QStringList &folders,
@@ -112,6 +113,23 @@ void KcAdditionWatch::onNotice(ulong playlistId, KcJobId job)
     }
 }
 
+void KcAdditionWatch::onUnanswered(ulong playlistId, KcJobId job)
+{
+    if (Addition *addition = find(playlistId, job))
+        addition->unanswered = true;
+}
+
+KcAdditionWatch::Addition *KcAdditionWatch::find(ulong playlistId, KcJobId job)
+{
+    if (recording && recording->playlistId == playlistId && recording->jobs.contains(job))
+        return &*recording;
+    for (Addition &addition : additions) {
+        if (addition.playlistId == playlistId && addition.jobs.contains(job))
+            return &addition;
+    }
+    return nullptr;
+}
+
 void KcAdditionWatch::succeed(const Addition &addition)
 {
     if (!addition.replacing)
@@ -138,6 +156,8 @@ void KcAdditionWatch::fail(const Addition &addition)
 
 QString KcAdditionWatch::failureText(const Addition &addition)
 {
+    if (addition.unanswered)
+        return QString();
     if (!addition.folders.isEmpty()) {
         QStringList names;
         for (const QString &path : addition.folders + addition.files)

@@ -19,7 +19,9 @@
 // so that an addition of nothing that can be played leaves the playlists and
 // playback as they were. An addition that brings nothing is told in
 // failed(), with an empty message when it was one playlist file whose
-// failure the playlist manager told already (playlistFileNotice).
+// failure the playlist manager told already (playlistFileNotice), or when
+// paths of it did not answer and were told so (additionUnanswered): the
+// user hears once why nothing came.
 //
 // A newer temporary playlist replaces an older one still waiting for its
 // first item at once: the later Open wins. An addition whose playlist is
@@ -60,11 +62,17 @@ private:
         bool arrived = false;
         // The playlist manager told of a playlist file of it.
         bool told = false;
+        // Paths of it did not answer, and were told.
+        bool unanswered = false;
     };
     void onQueued(ulong playlistId, playlist::KcJobId job);
     void onEnded(ulong playlistId, playlist::KcJobId job, bool arrived);
     void onRemoved(ulong playlistId);
     void onNotice(ulong playlistId, playlist::KcJobId job);
+    void onUnanswered(ulong playlistId, playlist::KcJobId job);
+    // The addition of job to playlistId, followed or being recorded; null
+    // when none.
+    Addition *find(ulong playlistId, playlist::KcJobId job);
     void succeed(const Addition &addition);
     void fail(const Addition &addition);
     static QString failureText(const Addition &addition);

@@ -63,6 +63,10 @@ void KcCoreEngine::init()
             &library::audio::KcSkippedFiles::filesSkipped, this, &KcCoreEngine::onFilesSkipped);
     connect(library::audio::KcAudioLibrary::instance()->skippedFiles(),
             &library::audio::KcSkippedFiles::filesUnanswered, this, &KcCoreEngine::onFilesUnanswered);
+    connect(playlists, &KcPlaylistManager::playlistFilesUnanswered, this,
+            [this](ulong, playlist::KcJobId, int count, const QString &first) {
+                onFilesUnanswered(count, first);
+            });
     KcPluginManager *plugins = KcPluginManager::instance();
     connect(plugins, &KcPluginManager::soundEngineChanged, this, &KcCoreEngine::onSoundEngineChanged);
     connect(plugins, &KcPluginManager::loaded, this, &KcCoreEngine::onPluginLoaded);

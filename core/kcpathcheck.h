@@ -15,9 +15,11 @@
 // Sorts paths named by the user (the command line, a second start) into
 // folders, files and paths that name nothing, without touching the file
 // system on the calling thread: each path is looked at by a job of the
-// file-system pool (KcFileSystemPool). A path that has not answered after
-// AnswerTime (a network share or a mount that stopped answering) is given up
-// as silent; its job stays behind in the pool, which a quit never waits for.
+// file-system pool (KcFileSystemPool), on the mount it really lies on. A
+// path that has not answered after AnswerTime (a network share or a mount
+// that stopped answering; the time a disk that sleeps takes to wake, and a
+// second try, as an addition's looks are given) is given up as silent; its
+// job stays behind in the pool, which a quit never waits for.
 //
 // A check is a child of its receiver, on the GUI thread, and deletes itself
 // once answered. Locking: the jobs share a mailbox with the check; its mutex
@@ -35,7 +37,7 @@ public:
     };
     using Done = std::function<void(const Result &)>;
 
-    static constexpr std::chrono::milliseconds AnswerTime = KcFileSystemPool::AnswerTime;
+    static constexpr std::chrono::milliseconds AnswerTime = KcFileSystemPool::WakeAnswerTime;
 
     // Looks at every absolute path and calls answer once, on this thread,
     // with the paths sorted in their order: when all answered, else after

@@ -80,7 +80,7 @@ void connectLibrary(KcAudioLibrary *library, KcPluginManager *plugins, encoding:
             plugins->beginPluginUse(stop);
             return plugins->plugins(PluginTypeTrackProvider);
         },
-        [plugins](QAtomicInt *stop) { plugins->endPluginUse(stop); });
+        [](QAtomicInt *stop) { KcPluginManager::endPluginUseWhileAlive(stop); });
 }
 } // namespace
 

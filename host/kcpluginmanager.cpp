@@ -26,10 +26,14 @@ KcPluginManager *KcPluginManager::instance()
     return self;
 }
 
-KcPluginManager::KcPluginManager() = default;
+KcPluginManager::KcPluginManager()
+{
+    markAlive(true);
+}
 
 KcPluginManager::~KcPluginManager()
 {
+    markAlive(false);
     state = Destroying;
     setSoundEngine(nullptr);
     qDeleteAll(prototypes);

@@ -16,7 +16,6 @@
 #include <QReadWriteLock>
 #include <QStringList>
 #include <QUuid>
-#include <QWaitCondition>
 
 class KaSoundEnginePlugin;
 class KiPlugin;
@@ -63,8 +62,10 @@ class KcTextDecoder;
 //   in a file read: a track provider, detector or sound engine that leaves
 //   the table while jobs hold the plug-ins is retired, its settings stored
 //   at once, and its library unloaded (on the GUI thread, queued) once every
-//   job that began before it left has let go. Only the destructor waits,
-//   after the jobs were stopped.
+//   job that began before it left has let go. The destructor waits for
+//   none either: a library still held then (by a reader a job gave up in
+//   a read that does not answer) stays loaded until the process ends, and
+//   such a holder lets go through endPluginUseWhileAlive.
 // - Encoding detectors are added to and taken out of the text decoder given
 //   to setTextDecoder() as they load and unload.
 class KcPluginManager : public QObject
@@ -147,6 +148,9 @@ public:
     // may use is unloaded), or null; pass the same to both calls.
     void beginPluginUse(QAtomicInt *stop);
     void endPluginUse(QAtomicInt *stop);
+    // Any thread, also once the manager is gone: endPluginUse of the one
+    // manager while it lives, nothing after its destruction has begun.
+    static void endPluginUseWhileAlive(QAtomicInt *stop);
 
     // Menus for add-on actions; not owned.
     void setAddonMenus(QMenu *miscMenu, QMenu *trayMenu);
@@ -194,6 +198,8 @@ private:
     void endChange();
     // Raises the stop request of every holder of the plug-ins.
     void askUsersToStop();
+    // Makes this the manager endPluginUseWhileAlive reaches, or none.
+    void markAlive(bool living);
     // Keeps loader until the holders of the plug-ins let go, when it is of
     // a kind they use and any hold them; false when it may go now.
     bool retire(KiPluginLoader *loader);
@@ -241,7 +247,6 @@ private:
         quint64 removal;
     };
     QMutex usersLock;
-    QWaitCondition usersGone;
     QList<User> users;
     quint64 removals = 0;
     QList<Retired> retired;

@@ -11,6 +11,28 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
+
+namespace
+{
+// Guards the one manager's life for endPluginUseWhileAlive: the manager
+// lives while `alive` points to it.
+std::mutex lifeLock;
+KcPluginManager *alive = nullptr;
+} // namespace
+
+void KcPluginManager::markAlive(bool living)
+{
+    const std::lock_guard locker(lifeLock);
+    alive = living ? this : nullptr;
+}
+
+void KcPluginManager::endPluginUseWhileAlive(QAtomicInt *stop)
+{
+    const std::lock_guard locker(lifeLock);
+    if (alive)
+        alive->endPluginUse(stop);
+}
 
 void KcPluginManager::beginPluginUse(QAtomicInt *stop)
 {
@@ -32,8 +54,6 @@ void KcPluginManager::endPluginUse(QAtomicInt *stop)
             }
         }
         releaseDue = !retired.isEmpty();
-        if (users.isEmpty())
-            usersGone.wakeAll();
     }
     if (releaseDue)
         QMetaObject::invokeMethod(this, &KcPluginManager::releaseRetired, Qt::QueuedConnection);
@@ -54,13 +74,12 @@ bool KcPluginManager::retire(KiPluginLoader *loader)
     if (type != PluginTypeTrackProvider && type != PluginTypeEncodingDetector &&
         type != PluginTypeSoundEngine)
         return false;
+    // Also while the manager goes: the jobs were stopped before the quit
+    // came here, but a reader a job gave up inside a provider, stuck in a
+    // file of a share that does not answer, may still hold it and come
+    // back into its code whenever the share answers. Such a library stays
+    // loaded until the process ends; nothing waits for the reader.
     QMutexLocker locker(&usersLock);
-    if (state == Destroying) {
-        // The jobs were stopped before the quit came here.
-        while (!users.isEmpty())
-            usersGone.wait(&usersLock);
-        return false;
-    }
     if (users.isEmpty())
         return false;
     retired.append({loader, ++removals});

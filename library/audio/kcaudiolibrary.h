@@ -313,6 +313,7 @@ private Q_SLOTS:
 
 private:
     friend class KcAudioLibraryWorker;
+    friend class KcProviderHold;
 
     explicit KcAudioLibrary(QObject *parent);
     // Keeps a job's worker until its thread's end, queued behind its reports,

@@ -67,6 +67,7 @@ void KcAudioLibraryWorker::interrupt()
         if (currentReadAhead)
             currentReadAhead->interrupt();
     }
+    shareWatch.interrupt();
     // A job waiting for the GUI thread to take its reports (admit).
     QMutexLocker locker(&reportMutex);
     deliveredSome.wakeAll();

@@ -3,6 +3,8 @@
 
 #include "library/audio/kcadditionwriter.h"
 #include "library/audio/kchandovertarget.h"
+#include "library/audio/kcproviderhold.h"
+#include "library/audio/kcsharewatch.h"
 #include "library/db/kexdbexception.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
@@ -41,8 +43,12 @@ class KcTrackReadAhead;
 // threads:
 // - `interruption`: atomic; raised by interrupt() on any thread, looked at
 //   by check() on the job's threads and by the library on the GUI thread.
-// - `withdrawal`: atomic; raised by the plug-in manager when a provider the
-//   job holds is to be unloaded, looked at by the job's thread.
+// - `providerHold`: the providers the job holds (KcProviderHold), set and
+//   let go by the job's thread; an addition's readers share it, and a
+//   reader given up in a read that does not answer keeps it, so the
+//   providers are let go once the last of them is out of their code. Its
+//   withdrawal request is raised by the plug-in manager when a provider
+//   the job holds is to be unloaded, looked at by the job's thread.
 // - `ended`: atomic; released by run()'s last step, acquired by joined().
 // - `reports`: under `reportMutex`; given by the job's threads, taken by
 //   the GUI thread. So is `undelivered`, which the job's threads raise
@@ -64,7 +70,10 @@ class KcTrackReadAhead;
 // thread goes whole in calls posted through KcHandOverTarget, with no lock
 // the GUI thread takes held while a call is posted.
 //
-// An addition reads the files of a provider of single files on a few
+// An addition looks at the files it was given and walks its folders under
+// a share watch (KcShareWatch): a folder or file whose disk or network
+// share does not answer is passed over and told with the files whose reads
+// did not answer. It reads the files of a provider of single files on a few
 // threads of its own (KcTrackReadAhead), a bounded number of files ahead,
 // and reports them in the list's order; a stop waits for the files those
 // threads are reading. It stores the tracks while it reads on, a short
@@ -129,8 +138,6 @@ public:
     // reports of a stopped job still on their way by it, also once the job
     // has seen the request and ended.
     QAtomicInt interruption;
-    // Requests to let go of the track providers; 0 when none.
-    QAtomicInt withdrawal;
 
     // Call after wait() returned: takes over what the job wrote (its
     // providers' calls, its tracks). QThread::wait() hands them over through
@@ -184,8 +191,11 @@ private:
     Qt::HANDLE handle() { return this; }
     void runJob();
     void check();
-    bool withdrawn() const { return withdrawal.loadRelaxed() != 0; }
+    bool withdrawn() const { return providerHold && providerHold->withdrawn(); }
     void addJob();
+    // Keeps of the files named directly those that are regular files,
+    // looked at a folder's run at a time under the share watch.
+    void keepRegularFiles();
     void searchFolders(const QStringList &list);
     // The files below the folder at base (ending in a slash) whose path with
     // links resolved is canonical.
@@ -260,8 +270,12 @@ private:
     // The library that made the job (on the GUI thread, like the constructors).
     KcAudioLibrary *library;
     QList<Provider> providers;
+    std::shared_ptr<KcProviderHold> providerHold;
     QSet<QString> visitedFolders; // canonical paths, against link loops during the walk
-    QAtomicInt ended;             // 1 once run() is done
+    // Watches an addition's walk and its look at the files it was given;
+    // interrupt() wakes it.
+    KcShareWatch shareWatch;
+    QAtomicInt ended; // 1 once run() is done
     // Reports not yet taken by the GUI thread; a call to take them is queued
     // whenever the list stops being empty, and again by a call that leaves
     // some.

@@ -70,9 +70,11 @@ QSet<QString> toSet(const QStringList &list)
 
 void KcAudioLibraryWorker::addJob()
 {
-    // Files named directly are offered only when they are regular files, as
-    // the files found in folders are.
-    files.removeIf([](const QString &file) { return !KcLocalFileName::isFile(file); });
+    try {
+        keepRegularFiles();
+    } catch (const KexThreadInterruption &) {
+        return;
+    }
     // Each file once (a walk finds each once too): the reading knows a file
     // by its place in the list.
     files.removeDuplicates();
@@ -189,6 +191,8 @@ void KcAudioLibraryWorker::readFiles()
     };
     shareWriter(&reading.writer);
     const auto unshare = qScopeGuard([&] { shareWriter(nullptr); });
+    // What the walk and the look at the files given passed over comes first.
+    reading.silent = shareWatch.silent();
     for (qsizetype p = 0; p < providers.size() && !withdrawn(); ++p) {
         check();
         if (providers.at(p).plugin)
@@ -272,10 +276,12 @@ std::unique_ptr<KcTrackReadAhead> KcAudioLibraryWorker::startReadAhead(const Pro
     }
     // A reader takes no lock for the relations of the tracks it makes (the
     // job's thread shares them, see prepareTracks), and looks the tracks of
-    // a run of files up at once.
+    // a run of files up at once. The reading holds the providers: a reader
+    // given up inside one keeps it loaded until its read comes back.
     return std::make_unique<KcTrackReadAhead>(
         paths,
-        [plugin = provider.plugin, name = provider.name, target = library](const QString &path) {
+        [plugin = provider.plugin, name = provider.name, target = library,
+         hold = providerHold](const QString &path) {
             const KcTrackRelations::Unshared unshared;
             KdAudioTracks made;
             guarded("createTracks", name, path, [&] { made = plugin->createTracks(path); });

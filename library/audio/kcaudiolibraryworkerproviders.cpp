@@ -21,7 +21,8 @@ using kcworker::guarded;
 
 void KcAudioLibraryWorker::prepareProviders()
 {
-    QList<KiPlugin *> plugins = library->acquireTrackProviders(&withdrawal);
+    providerHold = std::make_shared<KcProviderHold>(library);
+    QList<KiPlugin *> plugins = providerHold->plugins();
     providers.clear();
     for (KiPlugin *plugin : std::as_const(plugins)) {
         Provider provider;
@@ -74,7 +75,8 @@ void KcAudioLibraryWorker::finishProviders()
                     [&] { provider.plugin->finishProcessing(); });
     }
     providers.clear();
-    library->releaseTrackProviders(&withdrawal);
+    // Let go of here; a reader given up inside a provider still holds it.
+    providerHold.reset();
 }
 
 bool KcAudioLibraryWorker::matches(const Provider &provider, const QString &file)

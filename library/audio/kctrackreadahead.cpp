@@ -2,8 +2,10 @@
 
 #include "common/kcbackgroundpriority.h"
 #include "common/kcmounttable.h"
+#include "common/kcthreadwaiting.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -22,9 +24,13 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// Reads of one mount given up and still stuck from which its other files
-// are passed over unread.
-constexpr int stuckReadsOfDeadMount = 2;
+// Files of one mount whose reads were given up and are still stuck, from
+// which its other files are passed over unread.
+constexpr int stuckFilesOfDeadMount = 2;
+// The time of a read of a mount no read of which has answered yet, in
+// answer times: a disk that sleeps, or a share that is slow to answer its
+// first read, takes a few seconds to wake.
+constexpr int wakeFactor = 2;
 
 } // namespace
 
@@ -32,9 +38,14 @@ struct KcTrackReadAhead::Reader {
     std::thread thread;
     // Qt's view of the reader once it runs, for requestInterruption.
     QThread *qt = nullptr;
+    // How long the reader has waited; made by it before its first file.
+    std::unique_ptr<KcThreadWaiting> waiting;
     // The file being read and since when; -1 between files.
     qsizetype file = -1;
-    Clock::time_point since;
+    KcThreadWaiting::Mark since;
+    // The mount of the folder of the last file it read (its own).
+    QString lastFolder;
+    QString lastMount;
     // One past the last file of the run it holds.
     qsizetype runEnd = 0;
     bool ended = false;
@@ -92,33 +103,53 @@ struct KcTrackReadAhead::State {
         reader->thread =
             std::thread([self, reader, first, count] { self->readerLoop(*reader, first, count); });
     }
-    // The reader of the file at index when it has read it longer than
-    // answerTime; null otherwise.
-    std::shared_ptr<Reader> silentReaderOf(qsizetype index, Clock::time_point now) const
+    // How long the reader may wait in its file before it is given up: the
+    // answer time, more for the first read of a mount not heard from, but
+    // for a second try.
+    std::chrono::nanoseconds patience(const Reader &reader) const
+    {
+        if (reader.file == retried || answering.contains(KcMountTable::mountInProcess(files.at(reader.file))))
+            return answerTime;
+        return answerTime * wakeFactor;
+    }
+    // Whether the reader has waited in its file longer than it may.
+    bool silentNow(const Reader &reader) const
+    {
+        return reader.file >= 0 && reader.waiting->waitedSince(reader.since) >= patience(reader);
+    }
+    // The reader of the file at index when it has waited in it longer than
+    // it may; null otherwise.
+    std::shared_ptr<Reader> silentReaderOf(qsizetype index) const
     {
         for (const std::shared_ptr<Reader> &reader : readers) {
             if (reader->file == index)
-                return now - reader->since >= answerTime ? reader : nullptr;
+                return silentNow(*reader) ? reader : nullptr;
         }
         return nullptr;
     }
-    // When the reader of the file at index will have read it for answerTime.
+    // When the reader will have waited in its file as long as it may,
+    // should it wait from now on.
+    Clock::time_point answerDue(const Reader &reader) const
+    {
+        return reader.waiting->due(reader.since, patience(reader));
+    }
+    // answerDue of the reader of the file at index; a while from now when
+    // none reads it yet.
     Clock::time_point answerDue(qsizetype index) const
     {
         for (const std::shared_ptr<Reader> &reader : readers) {
             if (reader->file == index)
-                return reader->since + answerTime;
+                return answerDue(*reader);
         }
         return Clock::now() + answerTime;
     }
     // Takes reader out of the readers for good: it is left to end on its
-    // own, with its file passed over.
+    // own, and hands on nothing.
     void abandon(const std::shared_ptr<Reader> &reader)
     {
         reader->abandoned = true;
         reader->mount = KcMountTable::mountInProcess(files.at(reader->file));
-        ++stuck[reader->mount];
-        silent.append(reader->file);
+        stuck[reader->mount].append(reader->file);
         reader->thread.detach();
         readers.remove(reader);
     }
@@ -127,7 +158,26 @@ struct KcTrackReadAhead::State {
     {
         if (stuck.isEmpty())
             return false;
-        return stuck.value(KcMountTable::mountInProcess(files.at(index))) >= stuckReadsOfDeadMount;
+        const auto given = stuck.constFind(KcMountTable::mountInProcess(files.at(index)));
+        if (given == stuck.cend())
+            return false;
+        // A second try of a file is the same file.
+        const QSet<qsizetype> distinct(given->cbegin(), given->cend());
+        return distinct.size() >= stuckFilesOfDeadMount;
+    }
+    // Notes, on the reader, that the file at index answered: its mount
+    // answers. Looked up once per folder.
+    void noteAnswered(Reader &reader, qsizetype index, std::unique_lock<std::mutex> &locker)
+    {
+        const QString &path = files.at(index);
+        const QStringView folder = QStringView(path).left(qMax(path.lastIndexOf(u'/'), qsizetype(0)));
+        if (folder == reader.lastFolder && !reader.lastMount.isNull())
+            return;
+        locker.unlock();
+        reader.lastFolder = folder.toString();
+        reader.lastMount = KcMountTable::mountInProcess(path);
+        locker.lock();
+        answering.insert(reader.lastMount);
     }
     void readerLoop(Reader &reader, qsizetype first, qsizetype count);
 
@@ -153,9 +203,14 @@ struct KcTrackReadAhead::State {
     std::atomic<bool> stopping{false};
     // The readers not given up.
     std::list<std::shared_ptr<Reader>> readers;
-    // The files passed over, and the given-up reads still stuck by mount.
+    // The files passed over, and the files of the given-up reads still
+    // stuck by mount (a file tried twice is there twice).
     QList<qsizetype> silent;
-    QHash<QString, int> stuck;
+    QHash<QString, QList<qsizetype>> stuck;
+    // The mounts a read of which has answered.
+    QSet<QString> answering;
+    // The file the job gave a second try; -1 before any.
+    qsizetype retried = -1;
 };
 
 KcTrackReadAhead::KcTrackReadAhead(const QStringList &files, const Read &read, QThread *owner,
@@ -191,8 +246,8 @@ void KcTrackReadAhead::stop()
 {
     interrupt();
     std::unique_lock locker(state->mutex);
-    // A reader stuck in a read is waited for until it has not answered for
-    // answerTime, then given up.
+    // A reader stuck in a read is waited for until it has waited in it as
+    // long as it may, then given up.
     for (;;) {
         const auto late = std::find_if(state->readers.begin(), state->readers.end(),
                                        [](const std::shared_ptr<Reader> &reader) { return !reader->ended; });
@@ -202,9 +257,12 @@ void KcTrackReadAhead::stop()
         // One between files starts no other.
         if (reader->file < 0)
             state->jobWakes.wait(locker, [&] { return reader->ended; });
-        else if (!state->jobWakes.wait_until(locker, reader->since + state->answerTime,
-                                             [&] { return reader->ended; }))
+        else if (!state->jobWakes.wait_until(locker, state->answerDue(*reader),
+                                             [&] { return reader->ended; }) &&
+                 state->silentNow(*reader)) {
+            state->silent.append(reader->file);
             state->abandon(reader);
+        }
     }
     const std::list<std::shared_ptr<Reader>> ended = std::move(state->readers);
     state->readers.clear();
@@ -244,15 +302,24 @@ KdAudioTracks KcTrackReadAhead::take()
             s.wanted = s.taken + 1;
             while (!s.jobWakes.wait_until(locker, s.answerDue(s.taken),
                                           [&] { return s.stopping || slot.done; })) {
-                const std::shared_ptr<Reader> silent = s.silentReaderOf(s.taken, Clock::now());
+                const std::shared_ptr<Reader> silent = s.silentReaderOf(s.taken);
                 if (!silent)
                     continue;
-                const qsizetype rest = silent->runEnd - (s.taken + 1);
+                const qsizetype rest = qMax(silent->runEnd - (s.taken + 1), qsizetype(0));
                 s.abandon(silent);
+                // Another takes its place and the rest of its run, with a
+                // second try of the file first, unless it had one or its
+                // mount is given up.
+                if (s.retried != s.taken && !s.onDeadMount(s.taken)) {
+                    s.retried = s.taken;
+                    if (!s.stopping)
+                        s.startReader(state, s.taken, rest + 1);
+                    continue;
+                }
+                s.silent.append(s.taken);
                 slot.done = true;
-                // Another takes its place, and the rest of its run.
                 if (!s.stopping)
-                    s.startReader(state, s.taken + 1, qMax(rest, qsizetype(0)));
+                    s.startReader(state, s.taken + 1, rest);
             }
         }
         s.wanted = 0;
@@ -273,8 +340,10 @@ void KcTrackReadAhead::State::readerLoop(Reader &reader, qsizetype first, qsizet
     KcBackgroundPriority::enter("KcTrackReadAhead::readerLoop");
     // Made by Qt for this thread on first use, and deleted when it ends.
     QThread *const self = QThread::currentThread();
+    auto waiting = std::make_unique<KcThreadWaiting>();
     std::unique_lock locker(mutex);
     reader.qt = self;
+    reader.waiting = std::move(waiting);
     if (stopping)
         self->requestInterruption();
     for (;;) {
@@ -307,7 +376,7 @@ void KcTrackReadAhead::State::readerLoop(Reader &reader, qsizetype first, qsizet
                 continue;
             }
             reader.file = index;
-            reader.since = Clock::now();
+            reader.since = reader.waiting->mark();
             locker.unlock();
             KdAudioTracks tracks = read(files.at(index));
             // The job, and the library after it, own what it reports.
@@ -318,12 +387,15 @@ void KcTrackReadAhead::State::readerLoop(Reader &reader, qsizetype first, qsizet
             locker.lock();
             if (reader.abandoned) {
                 // The read answered at last: its mount answers again.
-                if (--stuck[reader.mount] == 0)
+                QList<qsizetype> &given = stuck[reader.mount];
+                given.removeOne(index);
+                if (given.isEmpty())
                     stuck.remove(reader.mount);
                 return;
             }
             reader.file = -1;
             handOn(index, std::move(tracks));
+            noteAnswered(reader, index, locker);
         }
         count = 0;
     }

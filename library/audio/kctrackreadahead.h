@@ -34,15 +34,21 @@ namespace library::audio
 // reader that finds the window full sleeps until a run's room is free; and
 // only the thread that can go on is woken.
 //
-// A file whose read has not answered within answerTime (its disk or network
-// share stopped answering: the reader waits in the kernel, where nothing
-// can end it) is passed over when the job comes to it: take() answers none
-// for it, unanswered() names it, and its reader is given up: it is left to
-// end whenever the read answers, hands on nothing, and a new reader takes
-// its place and the rest of its run. Each reader notes the file it reads and since
-// when, under the lock it takes anyway to hand a file on, so reading costs
-// no more for the watch. While two reads of one mount are given up and
-// still stuck, the other files of that mount are passed over unread too, so
+// A reader that has waited in a file's read for answerTime (its disk or
+// network share stopped answering: the reader waits in the kernel, where
+// nothing can end it) is given up when the job comes to the file: it is
+// left to end whenever the read answers and hands on nothing, and a new
+// reader takes its place and the rest of its run. Only waiting counts
+// (KcThreadWaiting): a reader that works through a large file, or stands
+// in the run queue of a busy machine, is not given up. The first read of a
+// mount none of whose reads has answered yet may wait twice as long, as a
+// disk that sleeps takes a few seconds to wake; and a file whose reader was
+// given up is read once more by the new reader (with answerTime) before it
+// is passed over: take() answers none for it then, and unanswered() names
+// it. Each reader notes the file it reads and since when, under the lock
+// it takes anyway to hand a file on, and the mount of each folder it reads
+// in. While the reads of two files of one mount are given up and still
+// stuck, the other files of that mount are passed over unread too, so
 // that a share that went away costs the wait once and a few threads, not a
 // thread and a wait per file; one stuck file of a share that still answers
 // holds back nothing else.
@@ -52,10 +58,12 @@ namespace library::audio
 // interrupt() by any. read and prepare run on the readers, several calls at
 // a time, and must be safe for that, and may outlive the read-ahead on a
 // reader given up; a reader hands the tracks it made to the thread of
-// `owner` before the job sees them. stop() (and the destructor) asks the
-// readers to end (requestInterruption of the reader's QThread, which
-// providers reading a file look at) and joins them, but for one whose read
-// has not answered within answerTime, which is given up. The readers are
+// `owner` before the job sees them; read, and what it holds, lives until
+// the last reader, a given-up one among them, has ended. stop() (and the
+// destructor) asks the readers to end (requestInterruption of the reader's
+// QThread, which providers reading a file look at) and joins them, but for
+// one that waited in a read as long as the job would have, which is given
+// up. The readers are
 // plain threads synchronised by one standard mutex, with one condition for
 // the job and one for the readers, so that a thread checker sees every
 // hand-over, the last one at the join included; what they share lives as

@@ -47,6 +47,8 @@ public:
     // Handle -> playlist id of every live job.
     const QMap<Qt::HANDLE, ulong> &handles() const { return m_playlists; }
     bool knows(Qt::HANDLE handle) const { return m_jobIds.contains(handle); }
+    // The addition the job of handle works for; None for a handle not known.
+    KcJobId jobOf(Qt::HANDLE handle) const { return m_jobIds.value(handle, KcJobId::None); }
     // The playlist of the job, 0 for a handle not known.
     ulong playlistOf(Qt::HANDLE handle) const { return m_playlists.value(handle, 0); }
 

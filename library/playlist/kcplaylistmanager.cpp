@@ -3,6 +3,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 
 #include "library/audio/kcaudiolibrary.h"
+#include "library/audio/kcskippedfiles.h"
 #include "library/kclibrarylog.h"
 #include "library/playlist/kcplaylistmanagershared.h"
 
@@ -44,6 +45,7 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
     qRegisterMetaType<sdk::library::audio::KdAudioTracks>("sdk::library::audio::KdAudioTracks");
     using library::audio::KcAudioLibrary;
     using library::audio::KcSaveFailures;
+    using library::audio::KcSkippedFiles;
     KcAudioLibrary *library = KcAudioLibrary::instance();
     connect(library, &KcAudioLibrary::newTracksAvailable, this,
             &KcPlaylistManager::onNewAudioTracksAvailable);
@@ -65,6 +67,13 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
         if (const Playlist target = m_playlists.value(jobPlaylist(threadId)))
             saveSucceeded(sourceOf(target));
     });
+    // What an addition passed over as silent was told: its end tells no more.
+    connect(library->skippedFiles(), &KcSkippedFiles::filesUnanswered, this,
+            [this](int, const QString &, Qt::HANDLE threadId) {
+                if (playlistJobs.knows(threadId))
+                    Q_EMIT additionUnanswered(playlistJobs.playlistOf(threadId),
+                                              playlistJobs.jobOf(threadId));
+            });
     connect(&playlistJobs, &KcPlaylistJobs::additionQueued, this, &KcPlaylistManager::additionQueued);
     connect(&playlistJobs, &KcPlaylistJobs::additionEnded, this, &KcPlaylistManager::additionEnded);
     connect(&saves, &KcPlaylistSaves::progress, this, &KcPlaylistManager::onProgress);

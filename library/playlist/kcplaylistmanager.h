@@ -213,6 +213,15 @@ Q_SIGNALS:
     // loop), before the addition's end. Not told when the playlist's jobs
     // were stopped first.
     void playlistFileNotice(ulong playlistId, playlist::KcJobId job, QString message);
+    // The playlist files added by the addition job did not answer within
+    // KcFileSystemPool::WakeAnswerTime (their disk or network share does not
+    // answer) and were passed over: count of them, first the first; the
+    // addition goes on with its other files. Before the addition's end.
+    void playlistFilesUnanswered(ulong playlistId, playlist::KcJobId job, int count, QString first);
+    // Paths of the addition job did not answer and were told so (its
+    // playlist files, or files and folders the library passed over);
+    // before the addition's end.
+    void additionUnanswered(ulong playlistId, playlist::KcJobId job);
 
 public Q_SLOTS:
     ulong createPlaylist(QString name, int type, bool temporary);
@@ -280,6 +289,9 @@ private:
     // lets the addition job start with local.
     void playlistFilesRead(ulong playlistId, KcJobId job, const QStringList &files,
                            const QList<KcPlaylistFileReader::Result> &reads, const QStringList &local);
+    // The playlist files among files have not answered in time: they are
+    // told and passed over, and the addition job starts with the others.
+    void playlistFilesSilent(ulong playlistId, KcJobId job, const QStringList &files);
     // Emits playlistFileNotice for what read of file left out, if anything.
     void tellLeftOut(ulong playlistId, KcJobId job, const QString &file,
                      const KcPlaylistFileReader::Result &read);
@@ -329,6 +341,9 @@ private:
         KcPlaylistManager *manager = nullptr;
     };
     const std::shared_ptr<ListMailbox> listMailbox = std::make_shared<ListMailbox>();
+    // The additions whose playlist files are being read and have not
+    // answered nor been passed over.
+    QList<KcJobId> listsAwaited;
 
     static QSharedPointer<kdb::KcDatabase> database;
 };

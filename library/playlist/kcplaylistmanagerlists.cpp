@@ -10,6 +10,7 @@
 #include "library/playlist/kcplaylistfile.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -25,6 +26,12 @@ void KcPlaylistManager::readPlaylistFiles(ulong playlistId, KcJobId job, const Q
         return library->decode(text, length);
     };
     const QString key = *std::find_if(files.cbegin(), files.cend(), &KcPlaylistFile::isPlaylistFile);
+    listsAwaited.append(job);
+    // Lists on a disk or share that does not answer are passed over in the
+    // time an addition's first look at a folder is given, and the addition
+    // goes on without them.
+    QTimer::singleShot(KcFileSystemPool::WakeAnswerTime, this,
+                       [this, playlistId, job, files] { playlistFilesSilent(playlistId, job, files); });
     KcFileSystemPool::instance().start(key, [mailbox = listMailbox, playlistId, job, files, decode] {
         QList<KcPlaylistFileReader::Result> reads;
         reads.reserve(files.size());
@@ -73,8 +80,9 @@ void KcPlaylistManager::playlistFilesRead(ulong playlistId, KcJobId job, const Q
                                           const QStringList &local)
 {
     // An addition whose playlist was cleared or removed meanwhile ended
-    // then: nothing of its lists is added or told.
-    if (!playlistJobs.isQueued(job))
+    // then: nothing of its lists is added or told. Lists passed over as
+    // silent went without their entries.
+    if (!listsAwaited.removeOne(job) || !playlistJobs.isQueued(job))
         return;
     for (qsizetype index = 0; index < files.size(); ++index) {
         if (!KcPlaylistFile::isPlaylistFile(files.at(index)))
@@ -88,6 +96,21 @@ void KcPlaylistManager::playlistFilesRead(ulong playlistId, KcJobId job, const Q
         }
     }
     playlistJobs.ready(job, addition(local));
+}
+
+void KcPlaylistManager::playlistFilesSilent(ulong playlistId, KcJobId job, const QStringList &files)
+{
+    if (!listsAwaited.removeOne(job) || !playlistJobs.isQueued(job))
+        return;
+    QStringList lists;
+    QStringList others;
+    for (const QString &file : files)
+        (KcPlaylistFile::isPlaylistFile(file) ? lists : others) << file;
+    qCWarning(lcLibrary).noquote() << "KcPlaylistManager::playlistFilesSilent: no answer from"
+                                   << lists.join(QStringLiteral(", "));
+    Q_EMIT playlistFilesUnanswered(playlistId, job, int(lists.size()), lists.constFirst());
+    Q_EMIT additionUnanswered(playlistId, job);
+    playlistJobs.ready(job, addition(others));
 }
 
 void KcPlaylistManager::tellLeftOut(ulong playlistId, KcJobId job, const QString &file,

@@ -11,12 +11,14 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
 #include <future>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -196,22 +198,32 @@ private Q_SLOTS:
     }
 
     // The same on a real mount nobody answers: 20 files looked at on it,
-    // then a local file, which is looked at.
+    // half of them named through a link on the local disk (a music
+    // folder's link to a share), then a local file beside the link, which
+    // is looked at: the paths through the link are the share's.
     void aDeadMountHoldsOnlyItsPaths()
     {
         KC_RUN_INSIDE_DEAD_MOUNT(kctest::waitMs(60000));
         const QString dead = KcDeadMount::insidePath();
         KcFileSystemPool &pool = KcFileSystemPool::instance();
+        QTemporaryDir music;
+        QVERIFY(music.isValid());
+        const QString link = music.filePath(QStringLiteral("nas"));
+        QVERIFY(QFile::link(dead, link));
+        // Taken away unfollowed: the folder's removal would look through it.
+        const auto unlink = qScopeGuard([&link] { ::unlink(QFile::encodeName(link).constData()); });
         QCOMPARE(KcMountTable::mountInProcess(dead + QStringLiteral("/a.mp3")), dead);
+        QCOMPARE(KcMountTable::mountInProcess(link + QStringLiteral("/a.mp3")), dead);
         for (int job = 0; job < 20; ++job) {
-            const QByteArray path = QFile::encodeName(dead + QStringLiteral("/%1.mp3").arg(job));
+            const QString share = job % 2 ? link : dead;
+            const QByteArray path = QFile::encodeName(share + QStringLiteral("/%1.mp3").arg(job));
             // Stays in the kernel until the process ends.
             pool.start(QFile::decodeName(path), [path] {
                 struct stat status;
                 ::stat(path.constData(), &status);
             });
         }
-        QTemporaryFile local;
+        QTemporaryFile local(music.filePath(QStringLiteral("local")));
         QVERIFY(local.open());
         const QByteArray path = QFile::encodeName(local.fileName());
         auto looked = std::make_shared<std::promise<bool>>();

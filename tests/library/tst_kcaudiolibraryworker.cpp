@@ -13,6 +13,7 @@
 #include "tests/fixtures/blanktagreader.h"
 #include "tests/fixtures/fakepluginbase.h"
 #include "tests/fixtures/kcdeadmount.h"
+#include "tests/fixtures/kcdyingmount.h"
 #include "tests/fixtures/kcfulldisk.h"
 #include "tests/fixtures/kctesttime.h"
 
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -36,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -93,7 +96,7 @@ public:
         record(file);
         noteClass();
         if (reading)
-            reading();
+            reading(file);
         if (stuck.contains(file))
             QFileInfo::exists(stuckOn + QStringLiteral("/") + QFileInfo(file).fileName());
         if (delayMs)
@@ -153,7 +156,7 @@ public:
     int length = 1;
     QByteArray embedded;
     // Called on the reading thread as a file's reading begins.
-    std::function<void()> reading;
+    std::function<void(const QString &file)> reading;
     // Files whose read waits in the kernel, as when their share stops
     // answering under the reading: it looks at a file in the folder stuckOn
     // (on a mount that does not answer) first.
@@ -275,6 +278,36 @@ bool openedByThisProcess(const QString &file)
     return false;
 }
 
+// Runs the test function of this program again in the namespace of the
+// mirror, with KC_DYING_MOUNT naming it; true when it passed there. output
+// gets what it printed. A process whose threads wait on the dead mirror
+// cannot end: once the run has told its totals, the mirror is revived.
+bool runInsideMirror(KcDyingMount &mirror, int timeoutMs, QByteArray *output)
+{
+    const QString function = QString::fromLatin1(QTest::currentTestFunction());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KC_DYING_MOUNT"), mirror.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList command = mirror.enter();
+    command << QCoreApplication::applicationFilePath() << function;
+    child.start(command.takeFirst(), command);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!output->contains("Totals: ") && !deadline.hasExpired() && child.state() != QProcess::NotRunning) {
+        child.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(1000))));
+        *output += child.readAll();
+    }
+    mirror.revive();
+    const bool ended = child.waitForFinished(kctest::waitMs(10000));
+    if (!ended)
+        child.kill();
+    child.waitForFinished();
+    *output += child.readAll();
+    return ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+           output->contains("PASS   : TestKcAudioLibraryWorker::" + function.toUtf8() + "()");
+}
+
 QList<Qt::HANDLE> handles(const QSignalSpy &spy, int argument = 0)
 {
     QList<Qt::HANDLE> result;
@@ -315,9 +348,12 @@ private:
     // The provider source: remembers the stop request of the job that
     // holds the providers last.
     QAtomicPointer<QAtomicInt> heldStop;
+    // The holders of the providers now.
+    QAtomicInt holders;
     QList<KiPlugin *> acquire(QAtomicInt *stop)
     {
         heldStop.storeRelease(stop);
+        holders.ref();
         return providers;
     }
 
@@ -371,7 +407,8 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         core::KcHashFilesStorage::instance()->setRoot(dir.filePath(QStringLiteral("files")));
         library = KcAudioLibrary::instance();
-        library->setTrackProviders([this](QAtomicInt *stop) { return acquire(stop); }, [](QAtomicInt *) {});
+        library->setTrackProviders([this](QAtomicInt *stop) { return acquire(stop); },
+                                   [this](QAtomicInt *) { holders.deref(); });
         library->setTagReader(&reader);
     }
 
@@ -650,7 +687,7 @@ private Q_SLOTS:
         QVERIFY(shown);
         QSemaphore entered;
         QSemaphore gate;
-        ape.reading = [&] {
+        ape.reading = [&](const QString &) {
             entered.release();
             gate.acquire();
         };
@@ -883,6 +920,139 @@ private Q_SLOTS:
         QCOMPARE(told.first().at(0).toInt(), silent.size());
         QCOMPARE(told.first().at(1).toString(), silent.first());
         QCOMPARE(skipped.count(), 0);
+    }
+
+    // A disk asleep when an addition begins, which answers its reads once it
+    // has woken, 6 s later: its files are read, none passed over.
+    void aDiskThatWakesIsRead()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        QStringList names;
+        for (int i = 0; i < 20; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        const QStringList files = makeFiles(QStringLiteral("asleep"), names);
+        std::mutex mutex;
+        std::optional<std::chrono::steady_clock::time_point> awake;
+        ape.reading = [&](const QString &) {
+            std::unique_lock locker(mutex);
+            if (!awake)
+                awake = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+            const auto until = *awake;
+            locker.unlock();
+            std::this_thread::sleep_until(until);
+        };
+        QSignalSpy told(library->skippedFiles(), &KcSkippedFiles::filesUnanswered);
+        QCOMPARE(addAndWait(files).size(), files.size());
+        QCOMPARE(told.count(), 0);
+    }
+
+    // A read given up inside a provider (its share stopped answering) holds
+    // the providers past the end of its addition and of the jobs after it,
+    // until it comes back out of the provider's code.
+    void aReadGivenUpHoldsTheProviders()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        const QStringList files =
+            makeFiles(QStringLiteral("held"), {QStringLiteral("a.ape"), QStringLiteral("b.ape")});
+        QSemaphore gate;
+        QAtomicInt inside;
+        ape.reading = [&](const QString &file) {
+            if (!file.endsWith(QLatin1String("b.ape")))
+                return;
+            inside.ref();
+            gate.tryAcquire(1, kJobWaitMs);
+            inside.deref();
+        };
+        // The provider goes with this test: the reads end before it does.
+        const auto answer = qScopeGuard([&] {
+            gate.release(2);
+            QTRY_COMPARE_WITH_TIMEOUT(inside.loadAcquire(), 0, kJobWaitMs);
+        });
+        QSignalSpy told(library->skippedFiles(), &KcSkippedFiles::filesUnanswered);
+        const KdAudioTracks tracks = addAndWait(files);
+        QCOMPARE(tracks.size(), 1);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().at(1).toString(), files.at(1));
+        // Every job of the chain has ended; the reads given up (the first
+        // and its second try) are inside the provider.
+        library->stopAllThreads();
+        QVERIFY(inside.loadAcquire() > 0);
+        QCOMPARE(holders.loadAcquire(), 1);
+        gate.release(2);
+        QTRY_COMPARE_WITH_TIMEOUT(holders.loadAcquire(), 0, kJobWaitMs);
+    }
+
+    // A folder on a share dead before the addition, and a link to it in a
+    // local folder: the walk passes both over, the local files are read,
+    // and the addition tells once what did not answer.
+    void aShareDeadBeforeTheAdditionIsPassedOver()
+    {
+        KC_RUN_INSIDE_DEAD_MOUNT(kJobWaitMs);
+        const QString dead = KcDeadMount::insidePath();
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        const QStringList local = makeFiles(QStringLiteral("walk"), {QStringLiteral("a.ape")}) +
+                                  makeFiles(QStringLiteral("walk/sub"), {QStringLiteral("b.ape")});
+        const QString link = dir.filePath(QStringLiteral("walk/nas"));
+        QVERIFY(QFile::link(dead, link));
+        const auto unlink = qScopeGuard([&link] { ::unlink(QFile::encodeName(link).constData()); });
+        QSignalSpy told(library->skippedFiles(), &KcSkippedFiles::filesUnanswered);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        library->addDirs({dir.filePath(QStringLiteral("walk")), dead}, true);
+        QVERIFY(covers.wait(kJobWaitMs));
+        QStringList added;
+        for (const QList<QVariant> &call : std::as_const(reported)) {
+            for (const QSharedPointer<KiAudioTrack> &track : call.first().value<KdAudioTracks>())
+                added.append(track->file());
+        }
+        QCOMPARE(added, local);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().at(0).toInt(), 2);
+        QCOMPARE(told.first().at(1).toString(), link);
+    }
+
+    // A share that dies while its folders are listed: the folders listed
+    // before are searched, the rest passed over, the local folder read,
+    // and the addition tells once what did not answer.
+    void aShareDyingInTheWalkIsPassedOver()
+    {
+        const QString mirror = qEnvironmentVariable("KC_DYING_MOUNT");
+        if (mirror.isEmpty()) {
+            // Folders with notes only (not read, so not opened): the share
+            // dies at the sixth folder the walk opens.
+            QTemporaryDir source;
+            QVERIFY(source.isValid());
+            for (int i = 0; i < 20; ++i) {
+                const QString folder = source.filePath(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+                QVERIFY(QDir().mkpath(folder));
+                QFile notes(folder + QStringLiteral("/notes.txt"));
+                QVERIFY(notes.open(QIODevice::WriteOnly));
+            }
+            KcDyingMount dying(source.path(), {0, 6});
+            if (!dying.isValid())
+                QSKIP(qPrintable(QStringLiteral("no dying mount here: ") + dying.error()));
+            QByteArray output;
+            QVERIFY2(runInsideMirror(dying, kJobWaitMs, &output), output.constData());
+            return;
+        }
+        FakeProvider ape({QStringLiteral("*.ape")});
+        use({&ape});
+        const QStringList local = makeFiles(QStringLiteral("home"), {QStringLiteral("a.ape")});
+        QSignalSpy told(library->skippedFiles(), &KcSkippedFiles::filesUnanswered);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy covers(library, &KcAudioLibrary::updateCoversFinished);
+        library->addDirs({mirror, dir.filePath(QStringLiteral("home"))}, true);
+        QVERIFY(covers.wait(kJobWaitMs));
+        QCOMPARE(reported.count(), 1);
+        QCOMPARE(reported.first().first().value<KdAudioTracks>().first()->file(), local.first());
+        QCOMPARE(told.count(), 1);
+        // The root and four folders answered: the fifth did not, nor any
+        // after it.
+        QCOMPARE(told.first().at(0).toInt(), 16);
+        QCOMPARE(told.first().at(1).toString(), mirror + QStringLiteral("/04"));
     }
 
     // A link back to an enclosing folder is searched once; links to a file
@@ -1160,7 +1330,7 @@ private Q_SLOTS:
         FakeProvider ape({QStringLiteral("*.ape")});
         QSemaphore entered;
         QSemaphore gate;
-        ape.reading = [&] {
+        ape.reading = [&](const QString &) {
             entered.release();
             gate.acquire();
         };

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace library::audio;
@@ -270,6 +271,115 @@ private Q_SLOTS:
         share->answers.notify_all();
         ahead->stop();
         QCOMPARE(ahead->unanswered(), dead);
+    }
+
+    // Reads that answer late but answer: a disk that wakes for the first
+    // read of its mount (every read of the file waits until it is awake),
+    // a share slow to answer one file after others answered, which the
+    // second try reads, and a reader that works on the processor, as over
+    // a large tag on a busy machine, longer than the answer time. Each file
+    // is read, none passed over, with as many tries as the row says.
+    void filesThatAnswerLateAreRead_data()
+    {
+        QTest::addColumn<int>("readers");
+        QTest::addColumn<int>("slowFile");
+        QTest::addColumn<double>("late"); // in answer times
+        QTest::addColumn<bool>("working");
+        QTest::addColumn<int>("tries");
+        QTest::newRow("a disk that wakes for its first read") << 1 << 0 << 1.7 << false << 1;
+        QTest::newRow("a share slow with one file") << 4 << 50 << 1.6 << false << 2;
+        QTest::newRow("a reader at work") << 4 << 50 << 3.0 << true << 1;
+    }
+    void filesThatAnswerLateAreRead()
+    {
+        QFETCH(int, readers);
+        QFETCH(int, slowFile);
+        QFETCH(double, late);
+        QFETCH(bool, working);
+        QFETCH(int, tries);
+        const std::chrono::milliseconds answerTime(kctest::waitMs(300));
+        QStringList files;
+        for (int i = 0; i < 100; ++i)
+            files << QStringLiteral("/music/%1.mp3").arg(i);
+        const QString slow = files.at(slowFile);
+        // Outlives the test, with a reader given up.
+        struct Disk {
+            std::mutex mutex;
+            std::optional<std::chrono::steady_clock::time_point> awake;
+            QAtomicInt tries;
+        };
+        const auto disk = std::make_shared<Disk>();
+        const auto lateBy = std::chrono::duration_cast<std::chrono::nanoseconds>(answerTime * late);
+        KcTrackReadAhead ahead(
+            files,
+            [disk, slow, lateBy, working](const QString &file) {
+                if (file == slow) {
+                    disk->tries.ref();
+                    std::chrono::steady_clock::time_point until;
+                    {
+                        const std::lock_guard locker(disk->mutex);
+                        if (!disk->awake)
+                            disk->awake = std::chrono::steady_clock::now() + lateBy;
+                        until = *disk->awake;
+                    }
+                    if (working) {
+                        while (std::chrono::steady_clock::now() < until) {
+                        }
+                    } else {
+                        std::this_thread::sleep_until(until);
+                    }
+                }
+                auto track = QSharedPointer<KcAudioTrack>::create();
+                track->setFile(file);
+                return KdAudioTracks{track};
+            },
+            thread(), readers, 16, KcTrackReadAhead::Prepare(), answerTime);
+        for (const QString &file : std::as_const(files)) {
+            const KdAudioTracks tracks = ahead.take();
+            QCOMPARE(tracks.size(), 1);
+            QCOMPARE(tracks.first()->file(), file);
+        }
+        QVERIFY(ahead.unanswered().isEmpty());
+        QCOMPARE(disk->tries.loadAcquire(), tries);
+        ahead.stop();
+    }
+
+    // What the reading holds (a provider, in an addition) lives as long as
+    // a reader given up inside it: past the read-ahead, until its read
+    // comes back.
+    void aReaderGivenUpKeepsTheReading()
+    {
+        struct Share {
+            std::mutex mutex;
+            std::condition_variable answers;
+            bool back = false;
+        };
+        const auto share = std::make_shared<Share>();
+        std::weak_ptr<int> watch;
+        {
+            auto held = std::make_shared<int>(0);
+            watch = held;
+            KcTrackReadAhead ahead(
+                {QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")},
+                [share, held = std::move(held)](const QString &file) {
+                    if (file.endsWith(QLatin1String("b.mp3"))) {
+                        std::unique_lock locker(share->mutex);
+                        share->answers.wait(locker, [&] { return share->back; });
+                    }
+                    return KdAudioTracks{};
+                },
+                thread(), 1, 4, KcTrackReadAhead::Prepare(), std::chrono::milliseconds(kctest::waitMs(100)));
+            ahead.take();
+            ahead.take();
+            QCOMPARE(ahead.unanswered(), QStringList{QStringLiteral("/music/b.mp3")});
+        }
+        QVERIFY(!watch.expired());
+        {
+            const std::lock_guard locker(share->mutex);
+            share->back = true;
+        }
+        share->answers.notify_all();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.expired(), kctest::waitMs(10000));
     }
 };
 

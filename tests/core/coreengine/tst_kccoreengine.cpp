@@ -22,6 +22,7 @@
 #include "sdk/playlist/kiplaylistitem.h"
 #include "tests/fixtures/fakesoundengine.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kcdeadmount.h"
 #include "tests/fixtures/kctesttime.h"
 
 #include <QDeadlineTimer>
@@ -1087,6 +1088,29 @@ private Q_SLOTS:
         QCOMPARE(manager->selectedPlaylist(), other);
         QCOMPARE(manager->activePlaylist(), stored->playlistId);
         QCOMPARE(calls({"stop", "open"}), QStringList());
+        QCOMPARE(engine->state(), int(StatePlaying));
+    }
+
+    // A folder on a share that does not answer, opened from a dialog: the
+    // addition passes it over and tells it once, without a second word for
+    // the nothing it brought; the playlists and the playing track stay.
+    void aDeadShareIsToldOnce()
+    {
+        KC_RUN_INSIDE_DEAD_MOUNT(kctest::waitMs(90000));
+        const QString dead = KcDeadMount::insidePath();
+        load({{file("a.mp3")}});
+        playFirst();
+        settings->setTrackOpenAction(2); // a new temporary playlist, played at once
+        settings->setStartPlayOnTrackOpen(true);
+        const auto playlists = manager->playlists();
+        QSignalSpy errors(core, &KcCoreEngine::signalError);
+        core->slotAddDirs({dead}, false, true, KcCoreEngine::ActionOpen);
+        QTRY_VERIFY_WITH_TIMEOUT((tick(), errors.size() >= 1 && manager->playlists() == playlists),
+                                 kctest::waitMs(60000));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).first().toString(),
+                 QStringLiteral("Skipped %1: its disk or network share does not answer").arg(dead));
+        QCOMPARE(manager->activePlaylist(), stored->playlistId);
         QCOMPARE(engine->state(), int(StatePlaying));
     }
 

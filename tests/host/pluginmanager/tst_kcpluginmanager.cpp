@@ -76,6 +76,7 @@ private Q_SLOTS:
     void unloadStopsRunningLibraryJobs();
     void unloadDoesNotWaitForAStuckJob_data();
     void unloadDoesNotWaitForAStuckJob();
+    void theQuitDoesNotWaitForAStuckJob();
     void addonActionsLeaveTheMenus();
     void aLinkToALoadedAddonLeavesItAlone();
 
@@ -410,6 +411,38 @@ void TestKcPluginManager::unloadDoesNotWaitForAStuckJob()
     // Loaded again once the job let go of the one before.
     QVERIFY(manager->enablePlugin(id));
     QVERIFY(manager->isLoaded(id));
+}
+
+// The quit does not wait for a holder stuck in a read either (a reader
+// given up inside a provider, on a share that does not answer): the
+// manager goes, the provider stays usable, and the holder's late letting
+// go reaches no one. A watchdog lets the holder go after a while, so that
+// a quit that waits fails, not hangs.
+void TestKcPluginManager::theQuitDoesNotWaitForAStuckJob()
+{
+    manager->loadPlugins(110);
+    QSemaphore holding;
+    QSemaphore letGo;
+    std::atomic<bool> jobEnded = false;
+    QString nameAfterQuit;
+    std::thread job([&] {
+        QAtomicInt stop;
+        manager->beginPluginUse(&stop);
+        const QList<KiPlugin *> held = manager->plugins(PluginTypeTrackProvider);
+        holding.release();
+        letGo.tryAcquire(1, kctest::waitMs(10000));
+        nameAfterQuit = held.isEmpty() ? QString() : held.first()->name();
+        KcPluginManager::endPluginUseWhileAlive(&stop);
+        jobEnded = true;
+    });
+    holding.acquire();
+    delete KcPluginManager::instance();
+    const bool waited = jobEnded;
+    letGo.release();
+    job.join();
+    QVERIFY2(!waited, "the quit waited for the job");
+    QVERIFY(!nameAfterQuit.isEmpty());
+    manager = newManager();
 }
 
 void TestKcPluginManager::addonActionsLeaveTheMenus()

@@ -11,6 +11,7 @@
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "tests/fixtures/kcbuildtree.h"
+#include "tests/fixtures/kcdeadmount.h"
 #include "tests/fixtures/kctesttime.h"
 
 #include <QDir>
@@ -264,6 +265,28 @@ private Q_SLOTS:
         m_manager.reset(new KcPlaylistManager);
         m_manager->loadPlaylists();
         QCOMPARE(m_manager->itemCount(q), 0);
+    }
+
+    // A list on a share that does not answer, added with a local file: the
+    // list is passed over and told once, the file is added.
+    void aListOnADeadShareIsPassedOver()
+    {
+        KC_RUN_INSIDE_DEAD_MOUNT(kctest::waitMs(90000));
+        const QString dead = KcDeadMount::insidePath() + QStringLiteral("/list.m3u");
+        const QString root = folder(QStringLiteral("beside"));
+        makeTrack(root + QStringLiteral("/a.kfake"), QStringLiteral("a"));
+        QSignalSpy told(m_manager.get(), &KcPlaylistManager::playlistFilesUnanswered);
+        QSignalSpy unanswered(m_manager.get(), &KcPlaylistManager::additionUnanswered);
+        QSignalSpy ended(m_manager.get(), &KcPlaylistManager::additionEnded);
+        const ulong p = m_manager->createAudioPlaylist(QStringLiteral("P"));
+        QVERIFY(m_manager->addFiles(p, {dead, root + QStringLiteral("/a.kfake")}));
+        QVERIFY(QTest::qWaitFor([&] { return ended.count() == 1; }, kctest::waitMs(60000)));
+        QCOMPARE(titles(p), QStringList{QStringLiteral("a")});
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told[0][2].toInt(), 1);
+        QCOMPARE(told[0][3].toString(), dead);
+        QCOMPARE(unanswered.count(), 1);
+        QVERIFY(ended[0][2].toBool());
     }
 
     // A list of tens of thousands of titled entries is read whole; one above
