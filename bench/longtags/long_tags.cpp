@@ -91,9 +91,12 @@ void print(const char *name, const char *caseName, double value)
     std::fflush(stdout);
 }
 
-// One case in this process.
-int runCase(int argc, char **argv, const Case &which, int seconds)
+// One case in this process. The player reads the application's arguments as
+// paths to open: it is given none.
+int runCase(char *self, const Case &which, int seconds)
 {
+    int argc = 1;
+    char *argv[] = {self, nullptr};
     QTemporaryDir dir;
     const QString home = dir.filePath(QStringLiteral("home"));
     const QString program = dir.filePath(QStringLiteral("program"));
@@ -152,7 +155,7 @@ int main(int argc, char **argv)
     if (caseAt >= 0 && caseAt + 1 < arguments.size()) {
         for (const Case &which : Cases)
             if (arguments.at(caseAt + 1) == QLatin1String(which.name))
-                return runCase(argc, argv, which, seconds);
+                return runCase(argv[0], which, seconds);
         return 2;
     }
     // Each case in a process of its own: a process's peak memory is its own.
