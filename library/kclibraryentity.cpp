@@ -1,5 +1,6 @@
 #include "library/kclibraryentity.h"
 
+#include "library/kctaglimits.h"
 #include "sdk/kclocalfilename.h"
 
 #include <QCryptographicHash>
@@ -213,7 +214,7 @@ void KcLibraryEntity::setType(const int &type)
 
 void KcLibraryEntity::setTitle(const QString &title)
 {
-    change(m_title, compact(title));
+    change(m_title, compact(KcTagLimits::shortText(title)));
 }
 
 void KcLibraryEntity::setOriginalTitle(const QString &originalTitle)

@@ -7,6 +7,7 @@
 #include "common/qzipnewfileinfo.h"
 #include "skins/kcadvancedimage.h"
 #include "skins/kcaudioplayerskin.h"
+#include "skins/kccoloredfont.h"
 #include "skins/kcskinbudget.h"
 #include "skins/kcskinelement.h"
 #include "skins/kcskinfiles.h"
@@ -368,7 +369,23 @@ bool KcAudioPlayerSkinReader::readProperty(pugi::xml_node node, KcSkinProperty *
         refuse(QStringLiteral("property \"%1\" of type \"%2\" cannot be read").arg(name, type));
         return false;
     }
+    QString why;
+    if (!fontFits(*property, &why)) {
+        refuse(QStringLiteral("property \"%1\": %2").arg(name, why));
+        return false;
+    }
     return true;
+}
+
+bool KcAudioPlayerSkinReader::fontFits(const KcSkinProperty &property, QString *why)
+{
+    if (property.id < SkinPropertyFont || property.id > SkinPropertyFontHint)
+        return true;
+    const int pixels = KcColoredFont(property.value.toString()).pixelSize();
+    if (loading)
+        return budget.takeFont(pixels, why);
+    KcSkinBudget alone;
+    return alone.takeFont(pixels, why);
 }
 
 bool KcAudioPlayerSkinReader::prepareProperty(pugi::xml_node node, KcSkinProperty *property)

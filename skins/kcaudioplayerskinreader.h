@@ -59,6 +59,10 @@ public:
 
     // Reads a property node's content by the property's value type.
     bool prepareProperty(pugi::xml_node node, KcSkinProperty *property);
+    // False, with why, for a font property (of any value type: the widgets
+    // read each as a font) whose font is over the budget's bound, or, while
+    // a skin loads, over what is left of its budget.
+    bool fontFits(const KcSkinProperty &property, QString *why);
 
     const KcSkinNameTable &elementTypes;
     const KcSkinNameTable &elementNames;

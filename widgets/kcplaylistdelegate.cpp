@@ -6,6 +6,7 @@
 #include "skins/keskinpixmapdirection.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
+#include "widgets/kcelidedtext.h"
 #include "widgets/kcfilesystemlistmodel.h"
 #include "widgets/kcplaylistwidget.h"
 
@@ -217,8 +218,8 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     const QString time = timeText(length.toInt(), index.data(int(KeTrackRole::Queue)).toInt(),
                                   (flags & KcPlaylistWidget::RowPlayTime) && length.isValid());
     const int timeWidth = metrics.horizontalAdvance(time);
-    const QString first = metrics.elidedText(index.data(int(KeTrackRole::FirstLine)).toString(),
-                                             Qt::ElideRight, w - left - timeWidth - 15);
+    const QString first = KcElidedText::elideRight(
+        metrics, index.data(int(KeTrackRole::FirstLine)).toString(), w - left - timeWidth - 15);
     const bool exists = index.data(int(KeTrackRole::Exists)).toBool();
     const bool enabled = index.data(int(KeTrackRole::Enabled)).toBool();
     if (switcher && !switchPixmap.isNull()) {
@@ -262,7 +263,7 @@ void KcPlaylistDelegate::paintTrackRow(QPainter *painter, const QStyleOptionView
     faded.setAlpha(secondLineAlpha);
     painter->setPen(faded);
     const QString secondText =
-        metrics.elidedText(index.data(int(KeTrackRole::SecondLine)).toString(), Qt::ElideRight, limit);
+        KcElidedText::elideRight(metrics, index.data(int(KeTrackRole::SecondLine)).toString(), limit);
     painter->drawText(left + 6, y2, secondText);
 }
 
@@ -293,8 +294,8 @@ void KcPlaylistDelegate::paintFileRow(QPainter *painter, const QStyleOptionViewI
         size = QStringLiteral("<LINK>");
     const int sizeWidth = metrics.horizontalAdvance(size);
     painter->drawText(nameX, y,
-                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                         w - nameX - sizeWidth - 10));
+                      KcElidedText::elideRight(metrics, index.data(Qt::DisplayRole).toString(),
+                                               w - nameX - sizeWidth - 10));
     painter->drawText(w - sizeWidth - 5, y, size);
 }
 

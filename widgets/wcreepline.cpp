@@ -3,6 +3,7 @@
 #include "common/kcplaintext.h"
 #include "skins/keskinpixmaprole.h"
 #include "skins/keskinproperty.h"
+#include "widgets/kcelidedtext.h"
 #include "widgets/kcopaquepicture.h"
 
 #include <QFontMetrics>
@@ -82,7 +83,8 @@ void WCreepLine::setTextInternal(const QString &value)
     skinFont = KcColoredFont(property(SkinPropertyFont).toString());
     const QFontMetrics metrics(skinFont);
     measuredHeight = skinFont.pixelSize() > 0 ? skinFont.pixelSize() : metrics.height();
-    measuredWidth = metrics.horizontalAdvance(value);
+    drawnText = KcElidedText::elideRight(metrics, value, MaxTextWidth);
+    measuredWidth = metrics.horizontalAdvance(drawnText);
     ascent = metrics.ascent();
     layOut(metrics);
 }
@@ -91,10 +93,10 @@ void WCreepLine::layOut(const QFontMetrics &metrics)
 {
     // The ink may reach past the advance (italics, overhangs): the strip
     // covers both, its origin on the baseline at the text's left end.
-    const QRect ink = metrics.boundingRect(currentText);
+    const QRect ink = metrics.boundingRect(drawnText);
     const QRect box = ink.united(QRect(0, -ascent, measuredWidth, metrics.height()));
     stripOrigin = box.topLeft();
-    if (currentText.isEmpty() || box.isEmpty()) {
+    if (drawnText.isEmpty() || box.isEmpty()) {
         strip = QPixmap();
         return;
     }
@@ -105,7 +107,7 @@ void WCreepLine::layOut(const QFontMetrics &metrics)
     QPainter painter(&strip);
     painter.setFont(skinFont);
     painter.setPen(skinFont.color());
-    painter.drawText(-box.left(), -box.top(), currentText);
+    painter.drawText(-box.left(), -box.top(), drawnText);
 }
 
 void WCreepLine::armTimer(int interval, void (WCreepLine::*receiver)(), bool start)
@@ -217,18 +219,18 @@ QString WCreepLine::shownText() const
 {
     const int room = width() - 2 * Margin;
     if (currentState != State::Message || measuredWidth <= room || messageTicks >= 0)
-        return currentText;
+        return drawnText;
     // The values give the message its sense, the word before them can go.
     const QFontMetrics metrics(skinFont);
-    const qsizetype open = valuesStart(currentText);
+    const qsizetype open = valuesStart(drawnText);
     if (open > 0) {
-        const QString values = currentText.mid(open);
+        const QString values = drawnText.mid(open);
         const int left = room - metrics.horizontalAdvance(QLatin1Char(' ') + values);
-        const QString words = metrics.elidedText(currentText.left(open).trimmed(), Qt::ElideRight, left);
+        const QString words = KcElidedText::elideRight(metrics, drawnText.left(open).trimmed(), left);
         if (left > 0)
             return words.isEmpty() ? values : words + QLatin1Char(' ') + values;
     }
-    return metrics.elidedText(currentText, Qt::ElideRight, room);
+    return KcElidedText::elideRight(metrics, drawnText, room);
 }
 
 void WCreepLine::resumeMove()
@@ -415,7 +417,7 @@ void WCreepLine::paintEvent(QPaintEvent *event)
             // A message wider than the space between the margins starts at
             // the left margin, shortened (shownText), never cut at both ends.
             if (measuredWidth <= width() - 2 * Margin)
-                painter.drawText((width() - measuredWidth) / 2, messageBaseline(), currentText);
+                painter.drawText((width() - measuredWidth) / 2, messageBaseline(), drawnText);
             else
                 painter.drawText(Margin, messageBaseline(), shownText());
         } else if (currentState == State::Message) {

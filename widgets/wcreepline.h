@@ -20,7 +20,10 @@ class QTimer;
 // (the engine's 33 ms tick) moves it by one pixel and repaints only the text
 // area of this widget, between the margins; while the line is not seen
 // (hidden, or its window minimised) it stands still and repaints nothing.
-// The text is drawn once per change into a picture that each repaint copies.
+// The text is drawn once per change into a picture that each repaint copies;
+// of a text wider than MaxTextWidth only what fits that width is laid out
+// and drawn, ending in an ellipsis (a tag may hold thousands of characters,
+// which would take hours to pass at a pixel a tick).
 //
 // showQuickInfo() centres a message for 5 s, then the old text goes on where
 // it stood. A message wider than the margins allow stands at the left margin
@@ -53,7 +56,7 @@ public:
     State state() const { return currentState; }
     QString text() const { return currentText; }
     // The text as it is drawn: a message too wide for the margins and
-    // ending in its values shortened.
+    // ending in its values shortened, a text wider than MaxTextWidth cut.
     QString shownText() const;
     // The left end and the baseline of the text.
     QPoint textPosition() const { return QPoint(textX, textY); }
@@ -61,6 +64,7 @@ public:
     int textHeight() const { return measuredHeight; }
 
     static constexpr int Margin = 8;
+    static constexpr int MaxTextWidth = 8192;
     static constexpr int Gap = 100;
     static constexpr int SleepTime = 1500;
     static constexpr int MessageTime = 5000;
@@ -121,6 +125,8 @@ private:
     KcColoredFont skinFont;
     QTimer *timer;
     QString currentText;
+    // currentText cut to MaxTextWidth: what is measured and drawn.
+    QString drawnText;
     // currentText drawn in the skin font and colour on transparency, and
     // where its top-left lies from the pen position (left end, baseline).
     QPixmap strip;

@@ -1,6 +1,7 @@
 #include "widgets/wlabel.h"
 
 #include "skins/keskinproperty.h"
+#include "widgets/kcelidedtext.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,7 +63,9 @@ void WLabel::paintEvent(QPaintEvent *event)
     if (sheet != styleSheet())
         setStyleSheet(sheet);
     const QFontMetrics metrics(font());
-    if (metrics.horizontalAdvance(text()) <= width()) {
+    // A text of more characters than the label has pixels cannot fit, and
+    // is not measured whole.
+    if (text().size() <= width() && metrics.horizontalAdvance(text()) <= width()) {
         QLabel::paintEvent(event);
     } else {
         // A text wider than the label ends in an ellipsis instead of being
@@ -71,7 +74,7 @@ void WLabel::paintEvent(QPaintEvent *event)
         painter.setFont(font());
         painter.setPen(colour);
         painter.drawText(QWidget::rect(), static_cast<int>(QLabel::alignment()),
-                         metrics.elidedText(text(), Qt::ElideRight, width() - 2));
+                         KcElidedText::elideRight(metrics, text(), width() - 2));
     }
     drawSkinSelection(this);
 }

@@ -1,5 +1,7 @@
 #include "library/audio/kcaudioalbum.h"
 
+#include "library/kctaglimits.h"
+
 #include <QCryptographicHash>
 
 namespace library::audio
@@ -15,7 +17,7 @@ QString KcAudioAlbum::makeHash(const QSharedPointer<sdk::library::audio::KiAudio
 
 void KcAudioAlbum::setTitle(const QString &title)
 {
-    m_title = title;
+    m_title = KcTagLimits::shortText(title);
     m_hash = makeHash(m_artist, m_title);
 }
 

@@ -16,9 +16,9 @@ namespace library::audio
 // setData and setFile use QImage and may run on any thread; pixmap and
 // smallPixmap make QPixmaps and run on the GUI thread only. A picture that
 // cannot be stored gets an empty hash and null pixmaps; one that cannot be
-// decoded, or claims more than 4096 x 4096 pixels, is still stored (not
-// decoded) and is its own small picture. Stored files are
-// never deleted.
+// decoded (KcCoverDecoder: raster formats only, at most 4096 x 4096
+// pixels) is still stored (not decoded) and is its own small picture, and
+// its pixmaps are null. Stored files are never deleted.
 class KcAudioBitmap : public sdk::library::audio::KiAudioBitmap
 {
 public:

@@ -5,6 +5,7 @@
 #include "library/audio/kcsavefailures.h"
 #include "library/audio/kcskippedfiles.h"
 #include "library/db/kcdatabase.h"
+#include "library/kctaglimits.h"
 #include "sdk/library/audio/kdaudiotracks.h"
 #include "sdk/library/audio/kiaudiotagreader.h"
 #include "sdk/library/audio/kiaudiotrackcreator.h"
@@ -150,8 +151,8 @@ public:
     // The encoding vote for raw tag text. Without one, raw text is UTF-8.
     void setTextDecoder(const TextDecoder &decoder);
     // Raw 8-bit text of no declared code page through that vote (a null
-    // string for none); any thread.
-    QString decode(const char *text, int length) const;
+    // string for none), cut to limit characters (KcTagLimits); any thread.
+    QString decode(const char *text, int length, qsizetype limit = library::KcTagLimits::ShortText) const;
     // How jobs reach the loaded track providers (kind 32): acquire answers
     // them and keeps them, the detectors and the sound engine (whose tag
     // reader jobs use) loaded until the matching release. Without a source,

@@ -12,6 +12,7 @@
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/audio/kcaudiotrackvalues.h"
 #include "library/audio/kclookupmemo.h"
+#include "library/kctaglimits.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/library/ketracktype.h"
 
@@ -186,8 +187,10 @@ void KcAudioLibrary::takeStored(KdAudioTracks *made)
     }
 }
 
-QSharedPointer<KiAudioAlbum> KcAudioLibrary::album(QSharedPointer<KiAudioArtist> artist, const QString &title)
+QSharedPointer<KiAudioAlbum> KcAudioLibrary::album(QSharedPointer<KiAudioArtist> artist, const QString &whole)
 {
+    // Cut before the look-up: the key is made of what the album keeps.
+    const QString title = KcTagLimits::shortText(whole);
     return lookup<KcAudioAlbum>(albumCache, KcAudioAlbum::makeHash(artist, title), [&] {
         auto created = QSharedPointer<KcAudioAlbum>::create();
         created->setTitle(title);
@@ -197,8 +200,9 @@ QSharedPointer<KiAudioAlbum> KcAudioLibrary::album(QSharedPointer<KiAudioArtist>
     });
 }
 
-QSharedPointer<KiAudioArtist> KcAudioLibrary::artist(const QString &name)
+QSharedPointer<KiAudioArtist> KcAudioLibrary::artist(const QString &whole)
 {
+    const QString name = KcTagLimits::shortText(whole);
     return lookup<KcAudioArtist>(artistCache, name, [&] {
         auto created = QSharedPointer<KcAudioArtist>::create();
         created->setName(name);
@@ -207,8 +211,9 @@ QSharedPointer<KiAudioArtist> KcAudioLibrary::artist(const QString &name)
     });
 }
 
-QSharedPointer<KiAudioComposer> KcAudioLibrary::composer(const QString &name)
+QSharedPointer<KiAudioComposer> KcAudioLibrary::composer(const QString &whole)
 {
+    const QString name = KcTagLimits::shortText(whole);
     return lookup<KcAudioComposer>(composerCache, name, [&] {
         auto created = QSharedPointer<KcAudioComposer>::create();
         created->setName(name);
@@ -217,8 +222,9 @@ QSharedPointer<KiAudioComposer> KcAudioLibrary::composer(const QString &name)
     });
 }
 
-QSharedPointer<KiAudioGenre> KcAudioLibrary::genre(const QString &name)
+QSharedPointer<KiAudioGenre> KcAudioLibrary::genre(const QString &whole)
 {
+    const QString name = KcTagLimits::shortText(whole);
     return lookup<KcAudioGenre>(genreCache, name, [&] {
         auto created = QSharedPointer<KcAudioGenre>::create();
         created->setName(name);
@@ -252,32 +258,34 @@ QSharedPointer<KiAudioBitmap> KcAudioLibrary::bitmapFromPixmap(const QPixmap &pi
     return bitmap(bytes);
 }
 
-QString KcAudioLibrary::decode(const char *text, int length) const
+QString KcAudioLibrary::decode(const char *text, int length, qsizetype limit) const
 {
     if (!text || length <= 0)
         return QString();
-    return textDecoder ? textDecoder(text, length) : QString::fromUtf8(text, length);
+    // Only what the text may keep is decoded (and voted on).
+    length = KcTagLimits::rawBytes(length, limit);
+    return KcTagLimits::cut(textDecoder ? textDecoder(text, length) : QString::fromUtf8(text, length), limit);
 }
 
 QSharedPointer<KiAudioAlbum> KcAudioLibrary::albumFromRawText(QSharedPointer<KiAudioArtist> artist,
                                                               const char *text, int length)
 {
-    return album(artist, decode(text, length));
+    return album(artist, decode(text, length, KcTagLimits::ShortText));
 }
 
 QSharedPointer<KiAudioArtist> KcAudioLibrary::artistFromRawText(const char *text, int length)
 {
-    return artist(decode(text, length));
+    return artist(decode(text, length, KcTagLimits::ShortText));
 }
 
 QSharedPointer<KiAudioComposer> KcAudioLibrary::composerFromRawText(const char *text, int length)
 {
-    return composer(decode(text, length));
+    return composer(decode(text, length, KcTagLimits::ShortText));
 }
 
 QSharedPointer<KiAudioGenre> KcAudioLibrary::genreFromRawText(const char *text, int length)
 {
-    return genre(decode(text, length));
+    return genre(decode(text, length, KcTagLimits::ShortText));
 }
 
 void KcAudioLibrary::setTrackRawText(QSharedPointer<KiAudioTrack> track, int field, const char *text,
@@ -287,13 +295,13 @@ void KcAudioLibrary::setTrackRawText(QSharedPointer<KiAudioTrack> track, int fie
         return;
     switch (field) {
     case RawTextTitle:
-        track->setTitle(decode(text, length));
+        track->setTitle(decode(text, length, KcTagLimits::ShortText));
         break;
     case RawTextComment:
-        track->setComment(decode(text, length));
+        track->setComment(decode(text, length, KcTagLimits::LongText));
         break;
     case RawTextLyrics:
-        track->setLyrics(decode(text, length));
+        track->setLyrics(decode(text, length, KcTagLimits::LongText));
         break;
     default:
         break;

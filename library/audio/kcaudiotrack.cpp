@@ -1,6 +1,7 @@
 #include "library/audio/kcaudiotrack.h"
 
 #include "library/audio/kclivetracks.h"
+#include "library/kctaglimits.h"
 
 namespace library::audio
 {
@@ -51,7 +52,7 @@ void KcAudioTrack::setGenre(QSharedPointer<sdk::library::audio::KiAudioGenre> ge
 
 void KcAudioTrack::setComment(const QString &comment)
 {
-    setNote(&Notes::comment, comment);
+    setNote(&Notes::comment, KcTagLimits::longText(comment));
 }
 
 void KcAudioTrack::setTrackNumber(const int &trackNumber)
@@ -81,7 +82,7 @@ void KcAudioTrack::setDiskNumber(const int &diskNumber)
 
 void KcAudioTrack::setLyrics(const QString &lyrics)
 {
-    setNote(&Notes::lyrics, lyrics);
+    setNote(&Notes::lyrics, KcTagLimits::longText(lyrics));
 }
 
 void KcAudioTrack::setRelations(QSharedPointer<KcAudioAlbum> album, QSharedPointer<KcAudioArtist> artist,

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using library::audio::KcAudioBitmap;
 
 namespace
@@ -45,6 +49,93 @@ QByteArray jpegClaiming(int width, int height)
     bytes[frame + 8] = char(width & 0xff);
     return bytes;
 }
+
+// A one-colour GIF picture: Qt writes none. Its LZW codes stay 3 bits wide,
+// a clear code before every second pixel.
+QByteArray gif(int width, int height)
+{
+    const auto le16 = [](int value) { return QByteArray(1, char(value & 0xff)) + char(value >> 8); };
+    QByteArray bytes =
+        "GIF89a" + le16(width) + le16(height) + QByteArray::fromHex("810000008080800000000000000000");
+    bytes += "," + le16(0) + le16(0) + le16(width) + le16(height) + '\0' + '\2';
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 code) {
+        bits |= code << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            data += char(bits & 0xff);
+    };
+    for (int pixel = 0; pixel < width * height; ++pixel) {
+        if (pixel % 2 == 0)
+            put(4);
+        put(1);
+    }
+    put(5);
+    if (count > 0)
+        data += char(bits & 0xff);
+    for (qsizetype at = 0; at < data.size(); at += 255)
+        bytes += char(qMin<qsizetype>(255, data.size() - at)) + data.mid(at, 255);
+    return bytes + '\0' + ';';
+}
+
+QByteArray encoded(const char *format, int width, int height)
+{
+    if (qstrcmp(format, "gif") == 0)
+        return gif(width, height);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return QImageWriter(&buffer, format).write(image) ? bytes : QByteArray();
+}
+
+// An SVG picture whose image element names path, which Qt's SVG reader
+// opens while it reads the picture's size.
+QByteArray svgNaming(const QString &path)
+{
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"300\" height=\"300\">"
+           "<image width=\"300\" height=\"300\" xlink:href=\"" +
+           path.toUtf8() + "\"/></svg>";
+}
+
+// An SVG picture of shapes rectangles: seconds to parse.
+QByteArray svgOfShapes(int shapes)
+{
+    QByteArray bytes("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"300\">");
+    bytes.reserve(shapes * 48);
+    for (int i = 0; i < shapes; ++i)
+        bytes += "<rect x=\"" + QByteArray::number(i % 300) + "\" y=\"1\" width=\"2\" height=\"2\"/>";
+    return bytes + "</svg>";
+}
+
+// Counts the opens of the files it watches.
+class OpenWatch
+{
+public:
+    OpenWatch() : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() { ::close(fd); }
+    bool watch(const QString &path)
+    {
+        return inotify_add_watch(fd, path.toLocal8Bit().constData(), IN_OPEN) >= 0;
+    }
+    int opens() const
+    {
+        char events[4096];
+        int count = 0;
+        for (ssize_t got; (got = ::read(fd, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < got; ++count)
+                at += ssize_t(sizeof(inotify_event)) +
+                      reinterpret_cast<const inotify_event *>(events + at)->len;
+        }
+        return count;
+    }
+
+private:
+    int fd;
+};
 
 } // namespace
 
@@ -163,6 +254,49 @@ private Q_SLOTS:
         bitmap.setData(damaged);
         QVERIFY(!bitmap.hash().isEmpty());
         QCOMPARE(bitmap.smallHash(), bitmap.hash());
+    }
+
+    // Covers are decoded only from the raster formats their first bytes
+    // name; a vector picture is kept undecoded and opens none of the files
+    // it names (a FIFO there would block the reader for good).
+    void coverFormats_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown"); // invalid: not decoded
+        const QString fifo = m_dir.path() + "/fifo";
+        const QString file = m_dir.path() + "/named.png";
+        QTest::newRow("svg naming a fifo") << svgNaming(fifo) << QSize();
+        QTest::newRow("svg naming a file") << svgNaming(file) << QSize();
+        QTest::newRow("svg naming a file url") << svgNaming("file://" + file) << QSize();
+        QTest::newRow("svg naming /dev/stdin") << svgNaming("/dev/stdin") << QSize();
+        QTest::newRow("svg of 200000 shapes") << svgOfShapes(200000) << QSize();
+        QTest::newRow("svg with a bmp's first bytes") << "BM" + svgNaming(file) << QSize();
+        for (const char *format : {"jpeg", "png", "gif", "bmp", "webp"})
+            QTest::newRow(format) << encoded(format, 300, 200) << QSize(300, 200);
+    }
+    void coverFormats()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        QVERIFY(!bytes.isEmpty());
+        const QString fifo = m_dir.path() + "/fifo";
+        const QString file = m_dir.path() + "/named.png";
+        QVERIFY(QFile::exists(fifo) || ::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
+        QFile named(file);
+        QVERIFY(named.open(QIODevice::WriteOnly));
+        named.write(png(300, 300));
+        named.close();
+        OpenWatch watch;
+        QVERIFY(watch.watch(fifo));
+        QVERIFY(watch.watch(file));
+
+        KcAudioBitmap bitmap;
+        bitmap.setData(bytes);
+        QVERIFY(!bitmap.hash().isEmpty());
+        QCOMPARE(watch.opens(), 0);
+        QCOMPARE(bitmap.pixmap().size(), shown.isValid() ? shown : QSize(0, 0));
+        QCOMPARE(bitmap.smallPixmap().size(), shown.isValid() ? QSize(150, 100) : QSize(0, 0));
+        QCOMPARE(watch.opens(), 0);
     }
 
     void unstorablePictureHasNoPixmaps()

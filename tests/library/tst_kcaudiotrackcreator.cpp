@@ -7,6 +7,7 @@
 #include "library/audio/kcaudiolibrary.h"
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/kclibraryschema.h"
+#include "library/kctaglimits.h"
 #include "sdk/library/ketracktype.h"
 #include "tests/fixtures/kctesttime.h"
 
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -199,6 +201,84 @@ private Q_SLOTS:
         QCOMPARE(
             library->album(QSharedPointer<KiAudioArtist>(), QStringLiteral("Live"))->hash(),
             QString::fromLatin1(QCryptographicHash::hash("NoArtist:Live", QCryptographicHash::Md5).toHex()));
+    }
+
+    // Texts read from tags keep what their views can show: the short fields
+    // a station title's length, the comment and the lyrics more, whether the
+    // provider hands Unicode or 8-bit text; what is kept is what is stored,
+    // and a longer name with the same start finds the same entity.
+    void longTagTextsAreCut_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("raw");
+        for (const int length : {1000, 100000, 1000000, 4000000})
+            for (const bool raw : {false, true})
+                QTest::addRow("%d %s", length, raw ? "8-bit" : "unicode") << length << raw;
+    }
+    void longTagTextsAreCut()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, raw);
+        const QByteArray bytes(length, 'x');
+        const QString text(length, QLatin1Char('x'));
+        const auto shortKept = std::min<qsizetype>(length, library::KcTagLimits::ShortText);
+        const auto longKept = std::min<qsizetype>(length, library::KcTagLimits::LongText);
+        QCOMPARE(shortKept<length, length> 4096);
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("long.mp3")), 0);
+        QSharedPointer<KiAudioArtist> artist;
+        if (raw) {
+            library->setTrackRawText(track, KiAudioTrackCreator::RawTextTitle, bytes.constData(), length);
+            library->setTrackRawText(track, KiAudioTrackCreator::RawTextComment, bytes.constData(), length);
+            library->setTrackRawText(track, KiAudioTrackCreator::RawTextLyrics, bytes.constData(), length);
+            artist = library->artistFromRawText(bytes.constData(), length);
+            track->setAlbum(library->albumFromRawText(artist, bytes.constData(), length));
+            track->setComposer(library->composerFromRawText(bytes.constData(), length));
+            track->setGenre(library->genreFromRawText(bytes.constData(), length));
+        } else {
+            track->setTitle(text);
+            track->setComment(text);
+            track->setLyrics(text);
+            artist = library->artist(text);
+            track->setAlbum(library->album(artist, text));
+            track->setComposer(library->composer(text));
+            track->setGenre(library->genre(text));
+        }
+        track->setArtist(artist);
+        QCOMPARE(track->title().size(), shortKept);
+        QCOMPARE(track->comment().size(), longKept);
+        QCOMPARE(track->lyrics().size(), longKept);
+        QCOMPARE(artist->name().size(), shortKept);
+        QCOMPARE(track->album()->title().size(), shortKept);
+        QCOMPARE(track->composer()->name().size(), shortKept);
+        QCOMPARE(track->genre()->name().size(), shortKept);
+        if (shortKept < length) {
+            QCOMPARE(library->artist(text + QLatin1Char('y'))->name(), artist->name());
+            QCOMPARE(library->album(artist, text + QLatin1Char('y'))->hash(), track->album()->hash());
+        }
+
+        QVERIFY(library->saveTrack(track));
+        clean();
+        const QSharedPointer<KiAudioTrack> loaded = library->createTrack(track->file(), 0);
+        QVERIFY(loaded != track);
+        QCOMPARE(loaded->title().size(), shortKept);
+        QCOMPARE(loaded->lyrics().size(), longKept);
+        QCOMPARE(loaded->artist()->name().size(), shortKept);
+        QCOMPARE(loaded->album()->title().size(), shortKept);
+    }
+
+    // A cut never leaves half of a character made of two UTF-16 units.
+    void cutKeepsWholeCharacters()
+    {
+        const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QString text = QStringLiteral("a");
+        while (text.size() <= library::KcTagLimits::ShortText)
+            text += face;
+        const QSharedPointer<KiAudioTrack> track =
+            library->createTrack(dir.filePath(QStringLiteral("face.mp3")), 0);
+        track->setTitle(text);
+        QCOMPARE(track->title().size(), library::KcTagLimits::ShortText - 1);
+        QVERIFY(track->title().back().isLowSurrogate());
     }
 
     // An album whose own artist differs from the track's, both new: the

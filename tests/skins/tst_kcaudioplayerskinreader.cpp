@@ -150,6 +150,20 @@ private Q_SLOTS:
                "4096 x "
                "4096; refused"
             << "picture images/Player/playBasePixmap.png: too large";
+        QTest::newRow("font of the bound")
+            << replaced(QStringLiteral("<pixelSize>12<"), QStringLiteral("<pixelSize>256<")) << true << ""
+            << "";
+        QTest::newRow("font of 12000 pixels")
+            << replaced(QStringLiteral("<pixelSize>12<"), QStringLiteral("<pixelSize>12000<")) << false << ""
+            << "property \"Font\": a font of 12000 pixels, over the 256 a skin's font may have";
+        // A font property of another value type is read as a font all the same.
+        QTest::newRow("font of 12000 pixels as a text")
+            << replaced(QStringLiteral("<property name=\"Name\" type=\"QString\">title</property>"),
+                        QStringLiteral(
+                            "<property name=\"Name\" type=\"QString\">title</property>"
+                            "<property name=\"FontHint\" type=\"QString\">Sans;;12000;0;0;0;</property>"))
+            << false << ""
+            << "property \"FontHint\": a font of 12000 pixels, over the 256 a skin's font may have";
         QTest::newRow("no skin.xml") << probeFiles(QByteArray()).mid(0, 6) << false << ""
                                      << "the package holds no skin.xml";
     }

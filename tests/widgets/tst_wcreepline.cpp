@@ -181,6 +181,20 @@ private Q_SLOTS:
 
     // A refresh of the same track sends the same text: it goes on where it
     // stands, also after a message.
+    // A title of a million characters is measured and drawn only as far as
+    // the longest strip, ending in an ellipsis; the line still knows the
+    // whole text it was given.
+    void aLongTitleIsLaidOutOnlyAsFarAsItCanShow()
+    {
+        const QString title(1000000, QLatin1Char('w'));
+        line->setText(title);
+        QCOMPARE(line->text(), title);
+        QVERIFY(line->textWidth() <= WCreepLine::MaxTextWidth);
+        QVERIFY(line->textWidth() > WCreepLine::MaxTextWidth / 2);
+        QVERIFY(line->shownText().startsWith(QStringLiteral("www")));
+        QVERIFY(line->shownText().endsWith(QChar(0x2026)));
+    }
+
     void theSameTextGoesOnWhereItStands()
     {
         scrolling(line.get(), QStringLiteral("Title"));

@@ -1,6 +1,6 @@
 // Skins the GUI engine refuses, as packages and as folders, made from the
 // shipped Default skin with one fault each (pictures that together go over
-// what one skin may decode among them): every refusal writes one warning
+// what one skin may decode among them, fonts too large or too many large): every refusal writes one warning
 // that names the skin, its file and what failed; at start-up the Default
 // skin takes over ("using Default"); a live switch keeps the skin on screen,
 // its stored name and its mark, and tells the user in a message box.
@@ -11,6 +11,7 @@
 #include "core/kcplayersettings.h"
 #include "gui/kcguiengine.h"
 #include "skins/kcaudioplayerskinfactory.h"
+#include "skins/kcskinbudget.h"
 #include "skins/kcskinfiles.h"
 #include "skins/kcskinmanager.h"
 #include "skins/kcskinmodel.h"
@@ -91,6 +92,13 @@ Files faulty(const QString &name, const QString &fault)
             else if (fault == QLatin1String("no global section"))
                 document.replace(QStringLiteral("<global "), QStringLiteral("<globe "))
                     .replace(QStringLiteral("</global>"), QStringLiteral("</globe>"));
+            else if (fault == QLatin1String("fonts of 12000 pixels"))
+                document.replace(QRegularExpression(QStringLiteral("<pixelSize>\\d+</pixelSize>")),
+                                 QStringLiteral("<pixelSize>12000</pixelSize>"));
+            else if (fault == QLatin1String("fonts over the budget"))
+                document.replace(
+                    QRegularExpression(QStringLiteral("<pixelSize>\\d+</pixelSize>")),
+                    QStringLiteral("<pixelSize>%1</pixelSize>").arg(KcSkinBudget::maxFontPixels));
             else if (fault == QLatin1String("container in the player window"))
                 document.replace(QRegularExpression(QStringLiteral(
                                      "(<window name=\"windowPlayer\"[^>]*>\\s*)<containers/>")),
@@ -126,6 +134,10 @@ const QList<QPair<QString, QString>> Faults = {
      QStringLiteral("\"containerCustom\" cannot be placed in \"windowPlayer\"")},
     {QStringLiteral("pictures over the budget"),
      QStringLiteral("the skin's pictures come to over 64 million pixels in all")},
+    {QStringLiteral("fonts of 12000 pixels"),
+     QStringLiteral("\": a font of 12000 pixels, over the 256 a skin's font may have")},
+    {QStringLiteral("fonts over the budget"),
+     QStringLiteral("\": the skin's pictures and fonts come to over 64 million pixels in all")},
 };
 // The skins the settings' skins page shows with the "current" mark.
 QStringList markedOnTheSkinsPage()
