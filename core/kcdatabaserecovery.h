@@ -2,19 +2,15 @@
 #define KCDATABASERECOVERY_H
 
 #include "library/db/kcdatabase.h"
-#include "library/playlist/kcplaylistsalvage.h"
+#include "library/db/kcdatabasesalvage.h"
 
 #include <QCoreApplication>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <future>
-
-namespace kdb
-{
-struct KcSalvagedTable;
-}
 
 class KiModalBoxes;
 
@@ -93,8 +89,25 @@ public:
     static constexpr int KeptCopies = 3;
 
 private:
-    static QString summary(const kdb::KcSalvagedTable &tracks, const kdb::KcSalvagedTable &entries,
-                           const playlist::KcPlaylistSalvage::Adopted &adopted);
+    class Rebuild;
+    // What a rebuild kept and where the damaged copy is: the box's matter.
+    struct RebuildReport {
+        kdb::KcSalvagedTable tracks;
+        // An entry is an item and its contents row: lost with either.
+        kdb::KcSalvagedTable entries;
+        // The names given to the playlists whose names were lost, in order.
+        QStringList renamed;
+        // The playlist of the entries whose place was lost; empty when none.
+        QString unlisted;
+        // The damaged file's copy kept beside the database.
+        QString copy;
+        // Nothing could be read: the library starts empty.
+        bool empty = false;
+    };
+    // The box's text telling the user of a rebuild.
+    static QString boxText(const RebuildReport &report);
+    // A path as the user is shown it.
+    static QString native(const QString &path);
     struct Note {
         QString copy;
         QString text;
@@ -102,7 +115,6 @@ private:
 
     QSharedPointer<kdb::KcDatabase> rebuild();
     void refuse(const QString &text);
-    void refuseForRoom(qint64 needed);
     QString notePath() const;
     Note readNote() const;
     bool writeNote(const Note &note) const;
