@@ -101,9 +101,9 @@ KcSingleApplication::KcSingleApplication(const QString &id, int &argc, char **ar
         break;
     case Claim::None:
         qCWarning(lcSingleApplication).noquote()
-            << "KcSingleApplication: cannot take the instance claim"
-            << (claim ? claim->path + QStringLiteral(": ") + claim->failure() : QString())
-            << "; running alone";
+            << QStringLiteral("KcSingleApplication: cannot take the instance claim%1; running alone")
+                   .arg(claim ? QStringLiteral(" ") + claim->path + QStringLiteral(": ") + claim->failure()
+                              : QString());
         break;
     }
 }

@@ -10,7 +10,9 @@
 // station's address plays as a file does, from the command line and from a
 // second start. A thousand connections that send nothing, to a player that
 // may open 1024 descriptors, are closed in time and later hand-overs still
-// arrive; so do hand-overs of well over a megabyte of paths.
+// arrive; so do hand-overs of well over a megabyte of paths. The previous
+// release, which kept its lock and socket in the temporary folder, and this
+// one make one player whichever starts first.
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kcdeadmount.h"
 #include "tests/fixtures/kcstranger.h"
@@ -21,7 +23,10 @@
 
 #include <QtTest>
 
+#include <QDataStream>
 #include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 
 #include <algorithm>
@@ -71,6 +76,7 @@ private Q_SLOTS:
     void idleConnectionsAreClosedAndHandOversGoOn();
     void aLongHandOverReachesThePlayer_data();
     void aLongHandOverReachesThePlayer();
+    void thePreviousReleaseAndThisOneMakeOnePlayer();
 };
 
 namespace
@@ -494,6 +500,89 @@ void TestSingleInstance::aLongHandOverReachesThePlayer()
     QVERIFY2(folder.waitFor([&] { return folder.printedSoFar().contains(handed); }, 60000),
              folder.printedSoFar().right(2000).constData());
     QCOMPARE(folder.quit(60000), 0);
+}
+
+namespace
+{
+// A message as both releases frame it when it is short: its length, then its
+// bytes.
+QByteArray framed(const QByteArray &text)
+{
+    QByteArray bytes;
+    QDataStream(&bytes, QIODevice::WriteOnly) << quint32(text.size());
+    return bytes + text;
+}
+} // namespace
+
+// Without a runtime folder the previous release kept its lock and socket in
+// "$TMPDIR/kestrella-<uid>". A start of it while this release runs finds
+// that lock held and hands over to the socket there; a start of this
+// release while the previous one runs hands over to it.
+void TestSingleInstance::thePreviousReleaseAndThisOneMakeOnePlayer()
+{
+    PlayerRunner runner;
+    QString privateFolder;
+    QProcessEnvironment env = withoutRuntimeFolder(runner, privateFolder);
+    // Short enough for the previous release to keep its socket beside its
+    // lock (a longer path went to the temporary folder itself, which this
+    // release does not serve).
+    QTemporaryDir temporary(QStringLiteral("/tmp/kc-XXXXXX"));
+    env.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const QString folder = temporary.path() + QStringLiteral("/kestrella-%1").arg(::getuid());
+    const QString base = folder + QStringLiteral("/Kestrella-%1").arg(::getuid());
+
+    QProcess *player = runner.start({}, env);
+    QVERIFY(player);
+    QVERIFY(waitUntilRunning(runner, 1));
+    {
+        QLockFile previousLock(base + QStringLiteral(".lock"));
+        previousLock.setStaleLockTime(0);
+        QVERIFY(!previousLock.tryLock(0));
+        QCOMPARE(previousLock.error(), QLockFile::LockFailedError);
+        // The player listens on a thread of its own, maybe not yet.
+        QLocalSocket socket;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                socket.connectToServer(base + QStringLiteral(".socket"));
+                return socket.waitForConnected(1000);
+            },
+            kctest::waitMs(10000)));
+        socket.write(framed("activate"));
+        char answer = 0;
+        QVERIFY(socket.waitForReadyRead(kctest::waitMs(5000)) && socket.getChar(&answer));
+        QCOMPARE(answer, '\x06');
+    }
+    QVERIFY(runner.waitForOutput(player, Activated, 60000));
+    player->terminate();
+    QVERIFY(player->waitForFinished(kctest::waitMs(60000)));
+
+    // The previous release runs now: its lock, and its server, which reads
+    // one message a connection and acknowledges it.
+    QLockFile previousLock(base + QStringLiteral(".lock"));
+    QVERIFY(previousLock.tryLock(0));
+    QLocalServer previous;
+    QVERIFY(previous.listen(base + QStringLiteral(".socket")));
+    QStringList received;
+    connect(&previous, &QLocalServer::newConnection, &previous, [&] {
+        QLocalSocket *socket = previous.nextPendingConnection();
+        connect(socket, &QLocalSocket::readyRead, socket, [&received, socket] {
+            quint32 size = 0;
+            QDataStream(socket->peek(4)) >> size;
+            if (socket->bytesAvailable() < 4 + qint64(size))
+                return;
+            socket->skip(4);
+            received << QString::fromUtf8(socket->read(size));
+            socket->putChar(0x06);
+        });
+    });
+    QProcess *second = runner.start({runner.homePath() + QStringLiteral("/song.mp3")}, env);
+    QVERIFY(second);
+    QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, kctest::waitMs(30000));
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(received.size(), 2);
+    QCOMPARE(received.first(), QStringLiteral("activate"));
+    QCOMPARE(received.last(), QStringLiteral("open\n") + runner.homePath() + QStringLiteral("/song.mp3"));
+    QCOMPARE(runner.logText().count(Running), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
