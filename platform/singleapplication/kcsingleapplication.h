@@ -66,12 +66,14 @@ public:
         NoAnswer, // nothing runs, nobody answered in time, or this is the running instance
         TooLarge, // longer than the running instance takes (MaxMessageBytes); nothing sent
     };
+    // The most UTF-8 bytes a message may hold (64 MB); it travels in parts.
     static const qint64 MaxMessageBytes;
 
     // Another instance with this id runs for this user.
     bool isRunning() const;
     // Sends text to the running instance and waits up to timeout ms for its
-    // answer.
+    // answer. Refused also when the running instance let go of its claim
+    // before it could be reached (it quit).
     Delivery sendMessage(const QString &message, int timeout = 5000);
     // After a refusal: waits up to timeout ms for the quitting instance to
     // let go of its claim, then takes it and becomes the running instance
