@@ -12,12 +12,29 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 using kdb::KcDatabase;
 using kdb::KcDatabaseSalvage;
 
 namespace
 {
+
+qint64 sizeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+// The room an open needs besides what the write-ahead log may move into
+// the file: the shared-memory index, a journal and the first pages of a new
+// file.
+constexpr qint64 RoomToOpen = 1024 * 1024;
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
+}
 
 QString quoted(const QStringList &names)
 {
@@ -123,13 +140,25 @@ bool KcDatabaseRecovery::open()
         m_db = KcDatabase::open(m_path);
     } catch (const kdb::KexDbException &error) {
         if (!error.isDamage()) {
-            refuse(tr("The database \"%1\" cannot be opened: %2")
-                       .arg(native(m_path), QString::fromUtf8(error.what())));
+            refuseOpen(error);
             return false;
         }
         qCWarning(lcCore).noquote() << "KcDatabaseRecovery::open:" << error.what();
         m_damaged = true;
         return true;
+    }
+    // Opened on a disk without room (a write-ahead log a killed player
+    // left, read without a write): the player runs, but keeps nothing.
+    if (const Room room = roomToOpen(); room.available >= 0 && room.available < room.needed) {
+        const QString text = tr("The disk that holds \"%1\" is full: %2 MB are free there. Kestrella "
+                                "started, but it cannot keep "
+                                "what you change (tracks added, playlists, settings) until about %3 MB are "
+                                "free. Free some room "
+                                "on that disk.")
+                                 .arg(native(QFileInfo(m_path).absolutePath()), megabytes(room.available),
+                                      megabytes(room.needed));
+        KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcDatabaseRecovery: ") + text);
+        m_boxes->warning(nullptr, tr("Full disk"), text);
     }
     // A new file has nothing to check. The check runs on a thread of its
     // own, not on the file-system pool: the start and every write wait for
@@ -155,8 +184,7 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::database()
     } catch (const kdb::KexDbException &error) {
         if (error.isDamage() || m_db->isDamaged())
             return recover();
-        refuse(tr("The database \"%1\" cannot be opened: %2")
-                   .arg(native(m_path), QString::fromUtf8(error.what())));
+        refuseOpen(error);
         return {};
     }
     return m_db;
@@ -264,6 +292,37 @@ void KcDatabaseRecovery::tellDamageFound(const QSharedPointer<KcDatabase> &datab
     });
 }
 
+KcDatabaseRecovery::Room KcDatabaseRecovery::roomToOpen() const
+{
+    return {QStorageInfo(QFileInfo(m_path).absolutePath()).bytesAvailable(),
+            sizeOf(m_path + QStringLiteral("-wal")) + RoomToOpen};
+}
+
+void KcDatabaseRecovery::refuseOpen(const kdb::KexDbException &error)
+{
+    // SQLite tells a full disk as such only where a write found no room; an
+    // open that could not grow its shared-memory index or make its journal
+    // answers "disk I/O error" or "unable to open". The disk is asked then.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const auto [available, needed] = roomToOpen();
+    const kdb::KeDbCause cause = error.cause();
+    const bool full = cause == kdb::KeDbCause::DiskFull ||
+                      ((cause == kdb::KeDbCause::Io || cause == kdb::KeDbCause::ReadOnly) && available >= 0 &&
+                       available < needed);
+    if (!full) {
+        refuse(tr("The database \"%1\" cannot be opened: %2")
+                   .arg(native(m_path), QString::fromUtf8(error.what())));
+        return;
+    }
+    qCWarning(lcCore).noquote() << "KcDatabaseRecovery::refuseOpen:" << error.what() << "with"
+                                << qMax<qint64>(available, 0) << "bytes free in" << folder;
+    refuse(tr("The disk that holds \"%1\" is full: Kestrella cannot open its database \"%2\" there. It "
+              "needs about %3 MB free in that folder (%4 MB are free now). Free some room on that disk and "
+              "start Kestrella again; nothing was changed.")
+               .arg(native(folder), QFileInfo(m_path).fileName(), megabytes(needed),
+                    megabytes(qMax<qint64>(available, 0))));
+}
+
 QSharedPointer<KcDatabase> KcDatabaseRecovery::rebuild()
 {
     Rebuild rebuild(*this);
@@ -279,8 +338,7 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::rebuild()
     try {
         m_db = KcDatabase::open(m_path);
     } catch (const kdb::KexDbException &error) {
-        refuse(tr("The database \"%1\" cannot be opened: %2")
-                   .arg(native(m_path), QString::fromUtf8(error.what())));
+        refuseOpen(error);
         return {};
     }
     m_damaged = false;

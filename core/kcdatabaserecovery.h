@@ -47,7 +47,13 @@ class KiModalBoxes;
 // the file is still damaged, rebuilds it into the same copy.
 //
 // A database file or data folder that cannot be written is refused with a
-// plain message: the player never makes the user's files writable.
+// plain message: the player never makes the user's files writable. A
+// database that cannot be opened because its disk is full (SQLite's answer,
+// or the disk's free room when SQLite answers an I/O error) is refused with
+// a message that names the full disk's folder and the room it needs; one
+// opened on a disk without that room (a write-ahead log left by a killed
+// player is read without a write) is told in a warning, and the player
+// runs.
 class KcDatabaseRecovery
 {
     Q_DECLARE_TR_FUNCTIONS(KcDatabaseRecovery)
@@ -115,6 +121,17 @@ private:
 
     QSharedPointer<kdb::KcDatabase> rebuild();
     void refuse(const QString &text);
+    // The database cannot be opened: a full disk is named as such, with the
+    // folder and the room needed.
+    void refuseOpen(const kdb::KexDbException &error);
+    // The bytes free in the database's folder (-1 when unknown), and those
+    // an open needs: what the write-ahead log may move into the file, and
+    // room for the index and a journal.
+    struct Room {
+        qint64 available;
+        qint64 needed;
+    };
+    Room roomToOpen() const;
     QString notePath() const;
     Note readNote() const;
     bool writeNote(const Note &note) const;

@@ -108,6 +108,12 @@ int main(int argc, char *argv[])
             qCWarning(lcProgram).noquote() << "main: Another instance of" << ApplicationName
                                            << "holds the instance lock but did not answer; not starting";
             return 0;
+        case KcSingleApplication::Delivery::TooLarge:
+            qCWarning(lcProgram).noquote()
+                << "main: The running instance was not handed the" << app.fileArguments().size()
+                << "paths given: together they are longer than the"
+                << KcSingleApplication::MaxMessageBytes / (1024 * 1024) << "MB it takes at once";
+            return 0;
         case KcSingleApplication::Delivery::Refused:
             // It quits: this start runs in its place once it has ended.
             KcLogger::info(KcLogger::GeneralLog,
@@ -116,7 +122,7 @@ int main(int argc, char *argv[])
                 qCWarning(lcProgram).noquote()
                     << "main: Another instance of" << ApplicationName << "is quitting and did not end within"
                     << quittingInstanceWaitMs << "ms; not starting, start again to open"
-                    << app.fileArguments().join(QLatin1Char(' '));
+                    << KcAddressMask::masked(app.fileArguments()).join(QLatin1Char(' '));
                 return 0;
             }
             KcLogger::info(KcLogger::GeneralLog,
