@@ -101,6 +101,12 @@ int main(int argc, char *argv[])
     qCDebug(lcProgram).noquote() << "Starting" << ApplicationName;
 
     KcKestrellaApplication app(ApplicationName, argc, argv);
+    const QString modalBoxLog = qEnvironmentVariable("KESTRELLA_MODAL_BOX_LOG");
+    if (!modalBoxLog.isEmpty())
+        KcModalBoxRecorder::install(modalBoxLog);
+    KcMessageBoxes boxes;
+    if (modalBoxLog.isEmpty())
+        KiModalBoxes::setCurrent(&boxes);
     if (app.isRunning()) {
         switch (KcSecondStart::handOver(app, app.fileArguments())) {
         case KcSingleApplication::Delivery::Received:
@@ -108,6 +114,10 @@ int main(int argc, char *argv[])
         case KcSingleApplication::Delivery::NoAnswer:
             qCWarning(lcProgram).noquote() << "main: Another instance of" << ApplicationName
                                            << "holds the instance lock but did not answer; not starting";
+            KiModalBoxes::current()->critical(
+                ApplicationName,
+                KcStartupSequence::tr("Kestrella is running already, but it does not answer. "
+                                      "End it, then start Kestrella again."));
             return 0;
         case KcSingleApplication::Delivery::Refused:
             // It quits: this start runs in its place once it has ended.
@@ -118,15 +128,17 @@ int main(int argc, char *argv[])
                     << "main: Another instance of" << ApplicationName << "is quitting and did not end within"
                     << quittingInstanceWaitMs << "ms; not starting, start again to open"
                     << app.fileArguments().join(QLatin1Char(' '));
+                KiModalBoxes::current()->critical(
+                    ApplicationName,
+                    KcStartupSequence::tr("Kestrella is still quitting and did not end within %1 seconds. "
+                                          "Start Kestrella again once it has ended.")
+                        .arg(quittingInstanceWaitMs / 1000));
                 return 0;
             }
             KcLogger::info(GeneralLog, QStringLiteral("The running instance quit; starting in its place"));
             break;
         }
     }
-    const QString modalBoxLog = qEnvironmentVariable("KESTRELLA_MODAL_BOX_LOG");
-    if (!modalBoxLog.isEmpty())
-        KcModalBoxRecorder::install(modalBoxLog);
     // From here on SIGTERM, SIGINT and SIGHUP quit through aboutToQuit().
     app.quitOnTerminationSignals();
     // What later starts hand over is taken from now on, and opened once the
@@ -154,9 +166,6 @@ int main(int argc, char *argv[])
 
     KcGuiEngineAdapter gui;
     KcSkinManagerAdapter skins;
-    KcMessageBoxes boxes;
-    if (modalBoxLog.isEmpty())
-        KiModalBoxes::setCurrent(&boxes);
     KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), KiModalBoxes::current()});
     CQuitProcessor quitProcessor([&startup, &app] {
         startup.shutdown(app.quitBySignal() ? KcStartupSequence::Quit::BySignal
@@ -172,5 +181,9 @@ int main(int argc, char *argv[])
     startup.startPlayback(firstRun, launchDirectory);
     secondStart.ready();
 
-    return app.exec();
+    const int result = app.exec();
+    // A thread the kernel holds on a share that went away would keep the
+    // process, and its instance lock, until the share answers.
+    startup.endQuit(result);
+    return result;
 }

@@ -101,6 +101,13 @@ KcSingleApplication::KcSingleApplication(const QString &id, int &argc, char **ar
 
 KcSingleApplication::~KcSingleApplication()
 {
+    releaseInstance();
+    if (folderHandle >= 0)
+        ::close(folderHandle);
+}
+
+void KcSingleApplication::releaseInstance()
+{
     // The socket goes before the lock: closing the server removes its socket
     // file, which by then could belong to the next instance that took the
     // released lock. The listener only talks to local sockets: its thread
@@ -108,9 +115,11 @@ KcSingleApplication::~KcSingleApplication()
     if (listener) {
         listener->quit();
         listener->wait();
+        delete listener;
+        listener = nullptr;
     }
-    if (folderHandle >= 0)
-        ::close(folderHandle);
+    if (lock && !otherRunning)
+        lock->unlock();
 }
 
 void KcSingleApplication::startServer()
