@@ -377,7 +377,11 @@ void KcCoreEngine::onSourceLost(QString text)
     // would wait there: the player stops instead of moving on.
     const Item item = KcPlaylistManager::instance()->currentItem();
     Q_EMIT signalError(item ? tr("Cannot play %1: %2").arg(QFileInfo(item->file()).fileName(), text) : text);
+    // The engine has stopped the stream already, which read as its end:
+    // the display learns here that nothing plays.
     slotStop();
+    emitSilentSpectrum();
+    showStopped();
 }
 
 void KcCoreEngine::skipFailed(const Item &failed)
