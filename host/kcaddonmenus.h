@@ -27,8 +27,9 @@ public:
     // under addonId or when target does not hold it; otherwise takes it out
     // of target (the record stays).
     bool removeAction(const QUuid &addonId, QWidget *target, QAction *action);
-    // menu as a sub-menu of the misc menu, its action recorded under
-    // addonId; null when menu is null, there is no misc menu or adding fails.
+    // Adds menu as a sub-menu of the misc menu and records its action under
+    // addonId (once); null when menu is null, there is no misc menu or
+    // adding fails.
     QAction *addMiscMenu(const QUuid &addonId, QMenu *menu);
     // Takes the add-on's actions out of both menus and forgets them.
     void removeAddonActions(const QUuid &addonId);
