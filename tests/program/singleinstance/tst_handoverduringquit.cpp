@@ -71,11 +71,14 @@ private Q_SLOTS:
         auto quitting = std::make_unique<KcSingleApplication>(QStringLiteral("Kestrella"), argc, argv);
         QVERIFY(!quitting->isRunning());
 
+        QProcessEnvironment environment = runner.environment();
+        const QString boxes = runner.homePath() + QStringLiteral("/boxes.txt");
+        environment.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), boxes);
         QProcess *second = nullptr;
         bool ended = false;
         // The claim is held until the start has given up.
         connect(quitting.get(), &QCoreApplication::aboutToQuit, quitting.get(), [&] {
-            second = runner.start({QStringLiteral("http://alice:S3cretPw@radio.invalid/stream")});
+            second = runner.start({QStringLiteral("http://alice:S3cretPw@radio.invalid/stream")}, environment);
             ended = second && second->waitForFinished(kctest::waitMs(60000));
         });
         QTimer::singleShot(0, quitting.get(), &QCoreApplication::quit);
@@ -87,6 +90,10 @@ private Q_SLOTS:
         const QByteArray log = runner.logText();
         QVERIFY2(log.contains("start again to open http://alice:***@radio.invalid/stream"), log.constData());
         QVERIFY2(!log.contains("S3cretPw"), log.constData());
+        // The user is told in a box, not only in the log.
+        QFile told(boxes);
+        QVERIFY(told.open(QIODevice::ReadOnly));
+        QVERIFY(told.readAll().contains("Kestrella is still quitting and did not end within 15 seconds"));
     }
 };
 
