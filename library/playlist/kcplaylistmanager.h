@@ -104,8 +104,8 @@ public:
     // An .m3u, .m3u8 or .pls file among the files adds its entries in its
     // place: the lists are read on the file-system pool, and once they are
     // (from the event loop) their streams become stations and their files
-    // go through the job. An http or https address among the files is added
-    // as a station at once.
+    // go through the job. A stream's address among the files
+    // (KcStreamAddress: http, https, ftp) is added as a station at once.
     // Additions to one playlist read their files one after another, so the
     // items of each request follow those of the request before it; a
     // request waiting for its turn already counts as processing.

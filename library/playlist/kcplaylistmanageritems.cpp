@@ -8,6 +8,7 @@
 #include "library/playlist/kcplaylistitem.h"
 #include "library/playlist/kcplaylistmanagershared.h"
 #include "library/playlist/kcplayliststorage.h"
+#include "sdk/kcstreamaddress.h"
 
 #include <QHash>
 #include <QMetaMethod>
@@ -21,7 +22,8 @@ namespace playlist
 
 bool KcPlaylistManager::addStation(ulong playlistId, QString name, QString url)
 {
-    if (!playlistItems.contains(playlistId) || !m_playlists.contains(playlistId) || !QUrl(url).isValid())
+    if (!playlistItems.contains(playlistId) || !m_playlists.contains(playlistId) ||
+        !KcStreamAddress::isAddress(url) || !QUrl(url).isValid())
         return false;
     const QSharedPointer<sdk::library::audio::KiAudioTrack> track =
         library::audio::KcAudioLibrary::instance()->createStreamTrack(name, url);

@@ -2481,8 +2481,8 @@ Are you sure you want to continue?</source>
         <translation>Невозможно открыть %1: списки воспроизведения больше %2 МиБ не читаются</translation>
     </message>
     <message>
-        <source>addresses other than local files and http(s) streams</source>
-        <translation>адреса, кроме локальных файлов и потоков http(s)</translation>
+        <source>addresses other than local files and http(s) or ftp streams</source>
+        <translation>адреса, кроме локальных файлов и потоков http(s) или ftp</translation>
     </message>
     <message>
         <source>device and system files</source>
