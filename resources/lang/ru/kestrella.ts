@@ -105,6 +105,10 @@
             <numerusform>Невозможно воспроизвести %n файлов: файлы не читаются или повреждены</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Cannot play %1: the file is not in the format its name says</source>
+        <translation>Невозможно воспроизвести %1: формат файла не тот, что указан в его имени</translation>
+    </message>
 </context>
 <context>
     <name>KcAssociationLibrary</name>

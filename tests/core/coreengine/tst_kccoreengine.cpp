@@ -1043,6 +1043,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("one file") << QStringList{"garbage.mp3"}
                                   << "Cannot play garbage.mp3: the file cannot be read, or it is damaged";
+        // A file that holds another format than its name says is told so.
+        QTest::newRow("an Ogg stream named .mp3")
+            << QStringList{"ogg.mp3"} << "Cannot play ogg.mp3: the file is not in the format its name says";
+        QTest::newRow("a picture named .ogg")
+            << QStringList{"picture.ogg"}
+            << "Cannot play picture.ogg: the file is not in the format its name says";
+        QTest::newRow("an Ogg stream named .ogg")
+            << QStringList{"stream.ogg"}
+            << "Cannot play stream.ogg: the file cannot be read, or it is damaged";
         QTest::newRow("two files") << QStringList{"empty.mp3", "garbage.mp3"}
                                    << "Cannot play 2 files: they cannot be read, or they are damaged";
         QTest::newRow("a folder") << QStringList{"folder"}
@@ -1076,6 +1085,15 @@ private Q_SLOTS:
             paths << (name == QLatin1String("folder") ? dir.filePath(name) : file(name));
         if (names.contains(QStringLiteral("huge.m3u")))
             QVERIFY(QFile::resize(file(QStringLiteral("huge.m3u")), 64 * 1024 * 1024 + 1));
+        const QMap<QString, QByteArray> heads{
+            {"ogg.mp3", QByteArray("OggS\0\x02", 6)},
+            {"stream.ogg", QByteArray("OggS\0\x02", 6)},
+            {"picture.ogg", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}};
+        for (auto head = heads.cbegin(); head != heads.cend(); ++head) {
+            QFile written(dir.filePath(head.key()));
+            QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    written.write(head.value() + QByteArray(200, '\x7f')) > 0);
+        }
         QFile shares(dir.filePath(QStringLiteral("shares.m3u")));
         if (names.contains(QStringLiteral("shares.m3u")))
             QVERIFY(shares.open(QIODevice::WriteOnly) && shares.write("smb://server/share/a.mp3\n") > 0);
