@@ -1207,6 +1207,10 @@ Are you sure you want to continue?</source>
         <source>There is nothing to play in this playlist</source>
         <translation>В этом плейлисте нечего воспроизводить</translation>
     </message>
+    <message>
+        <source>Cannot add the station %1: its address must begin with http://, https:// or ftp://</source>
+        <translation>Невозможно добавить станцию %1: её адрес должен начинаться с http://, https:// или ftp://</translation>
+    </message>
 </context>
 <context>
     <name>KcHotkeyModel</name>
