@@ -51,7 +51,7 @@ QVariant KcModalBoxRecorder::record(const QString &line)
         if (file.open(QIODevice::Append))
             file.write(line.toUtf8() + '\n');
     }
-    KcLogger::info(QStringLiteral("general"), QStringLiteral("Modal box closed unattended: ") + line);
+    KcLogger::info(KcLogger::GeneralLog, QStringLiteral("Modal box closed unattended: ") + line);
     return answer ? answer(line) : QVariant();
 }
 

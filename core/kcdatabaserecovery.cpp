@@ -3,9 +3,9 @@
 #include "common/kcsafefilewriter.h"
 #include "common/kimodalboxes.h"
 #include "core/kccorelog.h"
+#include "core/kcdatabaserecoveryrebuild.h"
 #include "library/db/kcdatabasesalvage.h"
 #include "library/kclibraryschema.h"
-#include "library/playlist/kcplaylistsalvage.h"
 #include "platform/log/kclogger.h"
 
 #include <QDir>
@@ -14,18 +14,11 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <algorithm>
-
 using kdb::KcDatabase;
 using kdb::KcDatabaseSalvage;
 
 namespace
 {
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 qint64 sizeOf(const QString &path)
 {
@@ -33,21 +26,14 @@ qint64 sizeOf(const QString &path)
     return info.isFile() ? info.size() : 0;
 }
 
-// The file and its write-ahead log.
-qint64 databaseSize(const QString &path)
-{
-    return sizeOf(path) + sizeOf(path + QStringLiteral("-wal"));
-}
+// The room an open needs besides what the write-ahead log may move into
+// the file: the shared-memory index, a journal and the first pages of a new
+// file.
+constexpr qint64 RoomToOpen = 1024 * 1024;
 
 QString megabytes(qint64 bytes)
 {
     return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
-}
-
-void removeDatabase(const QString &path)
-{
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
 }
 
 QString quoted(const QStringList &names)
@@ -60,11 +46,20 @@ QString quoted(const QStringList &names)
 
 } // namespace
 
-// What the box says was kept and lost, with the playlists whose names or
-// entries' places were lost.
-QString KcDatabaseRecovery::summary(const kdb::KcSalvagedTable &tracks, const kdb::KcSalvagedTable &entries,
-                                    const playlist::KcPlaylistSalvage::Adopted &adopted)
+QString KcDatabaseRecovery::native(const QString &path)
 {
+    return QDir::toNativeSeparators(path);
+}
+
+// What was kept and lost, with the playlists whose names or entries' places
+// were lost, and where the damaged copy is.
+QString KcDatabaseRecovery::boxText(const RebuildReport &report)
+{
+    if (report.empty)
+        return tr("Kestrella starts with an empty library. The damaged file is kept as \"%1\".")
+            .arg(native(report.copy));
+    const kdb::KcSalvagedTable &tracks = report.tracks;
+    const kdb::KcSalvagedTable &entries = report.entries;
     QString text;
     if (tracks.lost > 0 || entries.lost > 0)
         text =
@@ -75,7 +70,7 @@ QString KcDatabaseRecovery::summary(const kdb::KcSalvagedTable &tracks, const kd
                 .arg(entries.kept)
                 .arg(tracks.lost)
                 .arg(entries.lost);
-    else if (!adopted.renamed.isEmpty())
+    else if (!report.renamed.isEmpty())
         text = tr("The database of the library and the playlists was damaged. Kestrella rebuilt it from what "
                   "could still be read: %1 tracks and %2 playlist entries were kept, and only the names of "
                   "playlists were lost.")
@@ -86,17 +81,18 @@ QString KcDatabaseRecovery::summary(const kdb::KcSalvagedTable &tracks, const kd
                   "could still be read: %1 tracks and %2 playlist entries were kept, and nothing was lost.")
                    .arg(tracks.kept)
                    .arg(entries.kept);
-    if (!adopted.renamed.isEmpty())
+    if (!report.renamed.isEmpty())
         text +=
             QStringLiteral("\n\n") +
             tr("Playlists whose names could not be read: %1. Their entries are kept, each in its old order, "
                "in %2.")
-                .arg(adopted.renamed.size())
-                .arg(quoted(adopted.renamed));
-    if (!adopted.unlisted.isEmpty())
+                .arg(report.renamed.size())
+                .arg(quoted(report.renamed));
+    if (!report.unlisted.isEmpty())
         text += QStringLiteral("\n\n") +
                 tr("Entries whose place in a playlist could not be read are in the playlist \"%1\".")
-                    .arg(adopted.unlisted);
+                    .arg(report.unlisted);
+    text += QStringLiteral("\n\n") + tr("The damaged file is kept as \"%1\".").arg(native(report.copy));
     return text;
 }
 
@@ -115,7 +111,7 @@ KcDatabaseRecovery::~KcDatabaseRecovery()
 
 void KcDatabaseRecovery::refuse(const QString &text)
 {
-    KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcDatabaseRecovery: ") + text);
+    KcLogger::warning(KcLogger::GeneralLog, QStringLiteral("KcDatabaseRecovery: ") + text);
     m_boxes->critical(tr("Fatal error"), text);
 }
 
@@ -144,13 +140,25 @@ bool KcDatabaseRecovery::open()
         m_db = KcDatabase::open(m_path);
     } catch (const kdb::KexDbException &error) {
         if (!error.isDamage()) {
-            refuse(tr("The database \"%1\" cannot be opened: %2")
-                       .arg(native(m_path), QString::fromUtf8(error.what())));
+            refuseOpen(error);
             return false;
         }
         qCWarning(lcCore).noquote() << "KcDatabaseRecovery::open:" << error.what();
         m_damaged = true;
         return true;
+    }
+    // Opened on a disk without room (a write-ahead log a killed player
+    // left, read without a write): the player runs, but keeps nothing.
+    if (const Room room = roomToOpen(); room.available >= 0 && room.available < room.needed) {
+        const QString text = tr("The disk that holds \"%1\" is full: %2 MB are free there. Kestrella "
+                                "started, but it cannot keep "
+                                "what you change (tracks added, playlists, settings) until about %3 MB are "
+                                "free. Free some room "
+                                "on that disk.")
+                                 .arg(native(QFileInfo(m_path).absolutePath()), megabytes(room.available),
+                                      megabytes(room.needed));
+        KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcDatabaseRecovery: ") + text);
+        m_boxes->warning(nullptr, tr("Full disk"), text);
     }
     // A new file has nothing to check. The check runs on a thread of its
     // own, not on the file-system pool: the start and every write wait for
@@ -176,8 +184,7 @@ QSharedPointer<KcDatabase> KcDatabaseRecovery::database()
     } catch (const kdb::KexDbException &error) {
         if (error.isDamage() || m_db->isDamaged())
             return recover();
-        refuse(tr("The database \"%1\" cannot be opened: %2")
-                   .arg(native(m_path), QString::fromUtf8(error.what())));
+        refuseOpen(error);
         return {};
     }
     return m_db;
@@ -190,7 +197,7 @@ bool KcDatabaseRecovery::soundAfterCheck()
         waited.start();
         const bool sound = m_check.get();
         KcLogger::info(
-            QStringLiteral("general"),
+            KcLogger::GeneralLog,
             QStringLiteral("KcDatabaseRecovery::soundAfterCheck: the start waited %1 ms for the check "
                            "of the database: %2")
                 .arg(waited.elapsed())
@@ -242,7 +249,7 @@ void KcDatabaseRecovery::tell(const QString &text)
     m_boxes->warning(nullptr, tr("Damaged database"), text);
     if (m_quitAsked && m_quitAsked()) {
         KcLogger::warning(
-            QStringLiteral("general"),
+            KcLogger::GeneralLog,
             QStringLiteral("KcDatabaseRecovery: a quit closed the box; it shows at the next start"));
         return;
     }
@@ -253,7 +260,7 @@ void KcDatabaseRecovery::tellUntold()
 {
     const Note note = readNote();
     if (!note.text.isEmpty()) {
-        KcLogger::warning(QStringLiteral("general"),
+        KcLogger::warning(KcLogger::GeneralLog,
                           QStringLiteral("KcDatabaseRecovery: the last rebuild was not told yet: ") +
                               note.text);
         tell(note.text);
@@ -278,162 +285,67 @@ void KcDatabaseRecovery::tellDamageFound(const QSharedPointer<KcDatabase> &datab
                        "Nothing more can be saved in it: what you change now (tracks added, playlists "
                        "renamed, entries removed) is not kept.\n\nQuit Kestrella and start it again: it "
                        "rebuilds the database from what can still be read.");
-                KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcDatabaseRecovery: ") + text);
+                KcLogger::warning(KcLogger::GeneralLog, QStringLiteral("KcDatabaseRecovery: ") + text);
                 boxes->notice(nullptr, tr("Damaged database"), text);
             },
             Qt::QueuedConnection);
     });
 }
 
-void KcDatabaseRecovery::refuseForRoom(qint64 needed)
+KcDatabaseRecovery::Room KcDatabaseRecovery::roomToOpen() const
 {
-    refuse(
-        tr("The database \"%1\" is damaged and could not be rebuilt: the disk is too full. Kestrella needs "
-           "about %2 MB free in \"%3\" to keep a copy of the damaged file and build a sound one. Nothing "
-           "was changed; free some room and start Kestrella again.")
-            .arg(native(m_path), megabytes(needed), native(QFileInfo(m_path).absolutePath())));
+    return {QStorageInfo(QFileInfo(m_path).absolutePath()).bytesAvailable(),
+            sizeOf(m_path + QStringLiteral("-wal")) + RoomToOpen};
+}
+
+void KcDatabaseRecovery::refuseOpen(const kdb::KexDbException &error)
+{
+    // SQLite tells a full disk as such only where a write found no room; an
+    // open that could not grow its shared-memory index or make its journal
+    // answers "disk I/O error" or "unable to open". The disk is asked then.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const auto [available, needed] = roomToOpen();
+    const kdb::KeDbCause cause = error.cause();
+    const bool full = cause == kdb::KeDbCause::DiskFull ||
+                      ((cause == kdb::KeDbCause::Io || cause == kdb::KeDbCause::ReadOnly) && available >= 0 &&
+                       available < needed);
+    if (!full) {
+        refuse(tr("The database \"%1\" cannot be opened: %2")
+                   .arg(native(m_path), QString::fromUtf8(error.what())));
+        return;
+    }
+    qCWarning(lcCore).noquote() << "KcDatabaseRecovery::refuseOpen:" << error.what() << "with"
+                                << qMax<qint64>(available, 0) << "bytes free in" << folder;
+    refuse(tr("The disk that holds \"%1\" is full: Kestrella cannot open its database \"%2\" there. It "
+              "needs about %3 MB free in that folder (%4 MB are free now). Free some room on that disk and "
+              "start Kestrella again; nothing was changed.")
+               .arg(native(folder), QFileInfo(m_path).fileName(), megabytes(needed),
+                    megabytes(qMax<qint64>(available, 0))));
 }
 
 QSharedPointer<KcDatabase> KcDatabaseRecovery::rebuild()
 {
-    const bool folder = QFileInfo(m_path).isDir();
-    // A rebuild renamed into place but not told yet is told first; one cut
-    // off before the rename left a copy of this very file, made again.
-    const Note earlier = readNote();
-    if (!earlier.text.isEmpty())
-        tellUntold();
-    const QFileInfo earlierCopy(earlier.copy);
-    const bool ours =
-        earlierCopy.isFile() && earlierCopy.absolutePath() == QFileInfo(m_path).absolutePath() &&
-        earlierCopy.fileName().startsWith(QFileInfo(m_path).fileName() + QStringLiteral(".damaged-"));
-    const QString reuse = !folder && earlier.text.isEmpty() && ours ? earlier.copy : QString();
-    // The copy, and the rebuilt file of about the same size.
-    const qint64 needed = 2 * databaseSize(m_path) - databaseSize(reuse);
-    const qint64 available = QStorageInfo(QFileInfo(m_path).absolutePath()).bytesAvailable();
-    if (!folder && available >= 0 && available < needed) {
-        refuseForRoom(needed);
-        return {};
-    }
-    // Copied before our connections close: closing may move the write-ahead
-    // log into the damaged file. A folder in the file's place is moved aside.
-    const QString aside = KcDatabaseSalvage::keepAside(m_path, reuse);
-    if (aside.isEmpty()) {
-        if (available >= 0 && QStorageInfo(QFileInfo(m_path).absolutePath()).bytesAvailable() < needed)
-            refuseForRoom(needed);
-        else
-            refuse(tr("The database \"%1\" is damaged, and no copy of it could be kept beside it: Kestrella "
-                      "leaves it as it is.")
-                       .arg(native(m_path)));
-        return {};
-    }
-    // Puts the damaged file back as it was: nothing of the rebuild is left.
-    const auto undo = [&] {
-        removeDatabase(m_path + QStringLiteral(".salvage"));
-        if (folder) {
-            QDir().rename(aside, m_path);
-        } else {
-            QFile::remove(aside);
-            QFile::remove(aside + QStringLiteral("-wal"));
-        }
-        removeNote();
-    };
-    writeNote({aside, {}});
-    const QWeakPointer<KcDatabase> old = m_db;
-    m_db.reset();
-    if (!old.isNull()) {
-        qCWarning(lcCore) << "KcDatabaseRecovery::rebuild: the damaged database is still in use";
-        undo();
-        refuse(tr("The database \"%1\" is damaged and could not be rebuilt.").arg(native(m_path)));
-        return {};
-    }
-    const QString fresh = m_path + QStringLiteral(".salvage");
-    kdb::KcSalvageReport report;
-    playlist::KcPlaylistSalvage::Adopted adopted;
-    if (!KcDatabaseSalvage::rebuild(
-            m_path, fresh,
-            [](const QSharedPointer<KcDatabase> &db) { library::KcLibrarySchema::prepare(db); },
-            [&adopted](sqlite3 *source, sqlite3 *db, kdb::KcSalvageReport &counts) {
-                adopted = playlist::KcPlaylistSalvage::adoptOrphans(source, db, counts);
-            },
-            {QStringLiteral("KcPlaylistItem")}, &report)) {
-        undo();
-        if (report.diskFull)
-            refuseForRoom(needed);
-        else
-            refuse(tr("The database \"%1\" is damaged and could not be rebuilt. Nothing was changed.")
-                       .arg(native(m_path)));
-        return {};
-    }
-    for (const kdb::KcSalvagedTable &table : std::as_const(report.tables))
-        qCWarning(lcCore).noquote() << QStringLiteral(
-                                           "KcDatabaseRecovery::rebuild: %1: %2 rows kept, %3 lost")
-                                           .arg(table.name)
-                                           .arg(table.kept)
-                                           .arg(table.lost);
-    if (report.kept() == 0) {
-        const QMessageBox::StandardButton answer =
-            m_boxes->question(nullptr, tr("Damaged database"),
-                              tr("The database \"%1\" is damaged and nothing in it can be read.\n\nStart "
-                                 "with an empty library? "
-                                 "The damaged file is kept as \"%2\".")
-                                  .arg(native(m_path), native(aside)),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes) {
-            // The damaged file stays where it was.
-            undo();
-            KcLogger::warning(QStringLiteral("general"),
+    Rebuild rebuild(*this);
+    if (!rebuild.run()) {
+        if (rebuild.refusal().isEmpty())
+            KcLogger::warning(KcLogger::GeneralLog,
                               QStringLiteral("KcDatabaseRecovery: the damaged database is left as it is"));
-            return {};
-        }
-    }
-    const auto counts = [&report](const char *table) {
-        const kdb::KcSalvagedTable *found = report.table(QLatin1String(table));
-        return found ? *found : kdb::KcSalvagedTable{};
-    };
-    const kdb::KcSalvagedTable tracks = counts("KcAudioTrack");
-    // An entry is an item and its contents row: lost with either.
-    kdb::KcSalvagedTable entries = counts("KcPlaylist_items");
-    entries.lost = std::max(entries.lost, counts("KcPlaylistItem").lost);
-    QString text;
-    if (report.kept() == 0) {
-        text = tr("Kestrella starts with an empty library. The damaged file is kept as \"%1\".")
-                   .arg(native(aside));
-    } else {
-        text = summary(tracks, entries, adopted);
-        text += QStringLiteral("\n\n") + tr("The damaged file is kept as \"%1\".").arg(native(aside));
-    }
-    // From here on the user learns of the rebuild, at the latest at the
-    // next start.
-    if (!writeNote({aside, text})) {
-        undo();
-        refuse(tr("The database \"%1\" is damaged and could not be replaced by the rebuilt one. Nothing was "
-                  "changed.")
-                   .arg(native(m_path)));
-        return {};
-    }
-    if (!KcDatabaseSalvage::replace(fresh, m_path)) {
-        // The damaged file may have lost its write-ahead log to the attempt:
-        // the copy, which holds it, stays.
-        removeDatabase(fresh);
-        removeNote();
-        refuse(tr("The database \"%1\" is damaged and could not be replaced by the rebuilt one. The damaged "
-                  "file is kept as \"%2\".")
-                   .arg(native(m_path), native(aside)));
+        else
+            refuse(rebuild.refusal());
         return {};
     }
     KcDatabaseSalvage::pruneCopies(m_path, KeptCopies);
     try {
         m_db = KcDatabase::open(m_path);
     } catch (const kdb::KexDbException &error) {
-        refuse(tr("The database \"%1\" cannot be opened: %2")
-                   .arg(native(m_path), QString::fromUtf8(error.what())));
+        refuseOpen(error);
         return {};
     }
     m_damaged = false;
-    KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcDatabaseRecovery: ") + text);
-    if (report.kept() > 0)
-        tell(text);
-    else
+    KcLogger::warning(KcLogger::GeneralLog, QStringLiteral("KcDatabaseRecovery: ") + rebuild.boxText());
+    if (rebuild.report().empty)
         removeNote();
+    else
+        tell(rebuild.boxText());
     return m_db;
 }

@@ -2,19 +2,15 @@
 #define KCDATABASERECOVERY_H
 
 #include "library/db/kcdatabase.h"
-#include "library/playlist/kcplaylistsalvage.h"
+#include "library/db/kcdatabasesalvage.h"
 
 #include <QCoreApplication>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <future>
-
-namespace kdb
-{
-struct KcSalvagedTable;
-}
 
 class KiModalBoxes;
 
@@ -51,7 +47,13 @@ class KiModalBoxes;
 // the file is still damaged, rebuilds it into the same copy.
 //
 // A database file or data folder that cannot be written is refused with a
-// plain message: the player never makes the user's files writable.
+// plain message: the player never makes the user's files writable. A
+// database that cannot be opened because its disk is full (SQLite's answer,
+// or the disk's free room when SQLite answers an I/O error) is refused with
+// a message that names the full disk's folder and the room it needs; one
+// opened on a disk without that room (a write-ahead log left by a killed
+// player is read without a write) is told in a warning, and the player
+// runs.
 class KcDatabaseRecovery
 {
     Q_DECLARE_TR_FUNCTIONS(KcDatabaseRecovery)
@@ -93,8 +95,25 @@ public:
     static constexpr int KeptCopies = 3;
 
 private:
-    static QString summary(const kdb::KcSalvagedTable &tracks, const kdb::KcSalvagedTable &entries,
-                           const playlist::KcPlaylistSalvage::Adopted &adopted);
+    class Rebuild;
+    // What a rebuild kept and where the damaged copy is: the box's matter.
+    struct RebuildReport {
+        kdb::KcSalvagedTable tracks;
+        // An entry is an item and its contents row: lost with either.
+        kdb::KcSalvagedTable entries;
+        // The names given to the playlists whose names were lost, in order.
+        QStringList renamed;
+        // The playlist of the entries whose place was lost; empty when none.
+        QString unlisted;
+        // The damaged file's copy kept beside the database.
+        QString copy;
+        // Nothing could be read: the library starts empty.
+        bool empty = false;
+    };
+    // The box's text telling the user of a rebuild.
+    static QString boxText(const RebuildReport &report);
+    // A path as the user is shown it.
+    static QString native(const QString &path);
     struct Note {
         QString copy;
         QString text;
@@ -102,7 +121,17 @@ private:
 
     QSharedPointer<kdb::KcDatabase> rebuild();
     void refuse(const QString &text);
-    void refuseForRoom(qint64 needed);
+    // The database cannot be opened: a full disk is named as such, with the
+    // folder and the room needed.
+    void refuseOpen(const kdb::KexDbException &error);
+    // The bytes free in the database's folder (-1 when unknown), and those
+    // an open needs: what the write-ahead log may move into the file, and
+    // room for the index and a journal.
+    struct Room {
+        qint64 available;
+        qint64 needed;
+    };
+    Room roomToOpen() const;
     QString notePath() const;
     Note readNote() const;
     bool writeNote(const Note &note) const;

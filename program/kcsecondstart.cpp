@@ -2,6 +2,7 @@
 
 #include "core/kccoreengine.h"
 #include "platform/singleapplication/kcsingleapplication.h"
+#include "program/kcprogramlog.h"
 #include "sdk/kclocalfilename.h"
 #include "sdk/kcstreamaddress.h"
 
@@ -36,8 +37,10 @@ KcSecondStart::KcSecondStart(KcSingleApplication &app)
 {
     QObject::connect(&app, &KcSingleApplication::messageReceived, &app, [this](const QString &message) {
         const QStringList paths = openedPaths(message);
-        if (!paths.isEmpty())
-            take(paths);
+        if (paths.isEmpty())
+            return;
+        qCDebug(lcProgram) << "KcSecondStart:" << paths.size() << "paths handed over";
+        take(paths);
     });
 }
 

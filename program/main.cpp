@@ -32,7 +32,6 @@
 namespace
 {
 const QString ApplicationName = QStringLiteral("Kestrella");
-const QString GeneralLog = QStringLiteral("general");
 // How long a start waits for an instance that refused its hand-over because
 // it quits: a quit keeps the playlists and settings within a few seconds.
 constexpr int quittingInstanceWaitMs = 15000;
@@ -96,8 +95,8 @@ int main(int argc, char *argv[])
     const bool firstRun = !QFile::exists(dataPath + QDir::separator() + "global.data");
     makePrivateFolder(dataPath);
 
-    KcLogger::open(GeneralLog, dataPath + QDir::separator() + "application.log", LogSizeLimit);
-    KcLogger::captureQtMessages(GeneralLog);
+    KcLogger::open(KcLogger::GeneralLog, dataPath + QDir::separator() + "application.log", LogSizeLimit);
+    KcLogger::captureQtMessages(KcLogger::GeneralLog);
     qCDebug(lcProgram).noquote() << "Starting" << ApplicationName;
 
     KcKestrellaApplication app(ApplicationName, argc, argv);
@@ -109,18 +108,25 @@ int main(int argc, char *argv[])
             qCWarning(lcProgram).noquote() << "main: Another instance of" << ApplicationName
                                            << "holds the instance lock but did not answer; not starting";
             return 0;
+        case KcSingleApplication::Delivery::TooLarge:
+            qCWarning(lcProgram).noquote()
+                << "main: The running instance was not handed the" << app.fileArguments().size()
+                << "paths given: together they are longer than the"
+                << KcSingleApplication::MaxMessageBytes / (1024 * 1024) << "MB it takes at once";
+            return 0;
         case KcSingleApplication::Delivery::Refused:
             // It quits: this start runs in its place once it has ended.
-            KcLogger::info(GeneralLog,
+            KcLogger::info(KcLogger::GeneralLog,
                            QStringLiteral("The running instance quits; waiting to run in its place"));
             if (!app.waitToRun(quittingInstanceWaitMs)) {
                 qCWarning(lcProgram).noquote()
                     << "main: Another instance of" << ApplicationName << "is quitting and did not end within"
                     << quittingInstanceWaitMs << "ms; not starting, start again to open"
-                    << app.fileArguments().join(QLatin1Char(' '));
+                    << KcAddressMask::masked(app.fileArguments()).join(QLatin1Char(' '));
                 return 0;
             }
-            KcLogger::info(GeneralLog, QStringLiteral("The running instance quit; starting in its place"));
+            KcLogger::info(KcLogger::GeneralLog,
+                           QStringLiteral("The running instance quit; starting in its place"));
             break;
         }
     }
@@ -132,7 +138,7 @@ int main(int argc, char *argv[])
     // What later starts hand over is taken from now on, and opened once the
     // core engine runs.
     KcSecondStart secondStart(app);
-    KcLogger::info(GeneralLog,
+    KcLogger::info(KcLogger::GeneralLog,
                    QStringLiteral("Running with arguments: ") +
                        KcAddressMask::masked(QCoreApplication::arguments()).join(QLatin1Char(' ')));
 

@@ -298,9 +298,6 @@ public Q_SLOTS:
 private Q_SLOTS:
     void onNewTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
                               Qt::HANDLE threadId);
-    // Emits newTracksAvailable with the objects the interface shows for the
-    // tracks an addition reported.
-    void relayTracks(const sdk::library::audio::KdAudioTracks &tracks, Qt::HANDLE threadId);
     void onAdditionFinished(Qt::HANDLE threadId);
     void onSaveFinished(Qt::HANDLE threadId);
     void onPlaylistTracksNeedToBeUpdated(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
@@ -311,6 +308,9 @@ private Q_SLOTS:
     void onUpdateTagsFinished(Qt::HANDLE threadId);
     void onUpdateCoversFinished(Qt::HANDLE threadId);
     void onProgress(int totalFiles, int processedFiles, QString comment, Qt::HANDLE threadId);
+    // Emits newTracksAvailable with the objects the interface shows for the
+    // tracks an addition reported.
+    void relayTracks(const sdk::library::audio::KdAudioTracks &tracks, Qt::HANDLE threadId);
 
 private:
     friend class KcAudioLibraryWorker;

@@ -68,9 +68,8 @@ void KcAudioLibraryWorker::interrupt()
             currentReadAhead->interrupt();
     }
     shareWatch.interrupt();
-    // A job waiting for the GUI thread to take its reports (admit).
-    QMutexLocker locker(&reportMutex);
-    deliveredSome.wakeAll();
+    // A job waiting for the GUI thread to take its reports.
+    reportPressure.stop();
 }
 
 void KcAudioLibraryWorker::check()

@@ -4,6 +4,7 @@
 #include "library/audio/kcadditionwriter.h"
 #include "library/audio/kchandovertarget.h"
 #include "library/audio/kcproviderhold.h"
+#include "library/audio/kcreportbackpressure.h"
 #include "library/audio/kcsharewatch.h"
 #include "library/db/kexdbexception.h"
 #include "sdk/library/audio/kdaudiotracks.h"
@@ -18,7 +19,6 @@
 #include <QSharedPointer>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <memory>
 
@@ -51,9 +51,10 @@ class KcTrackReadAhead;
 //   the job holds is to be unloaded, looked at by the job's thread.
 // - `ended`: atomic; released by run()'s last step, acquired by joined().
 // - `reports`: under `reportMutex`; given by the job's threads, taken by
-//   the GUI thread. So is `undelivered`, which the job's threads raise
-//   (admit()) and the GUI thread lowers as it takes the reports; the GUI
-//   thread wakes `deliveredSome` then and never waits on it.
+//   the GUI thread.
+// - `reportPressure`: its own lock (KcReportBackPressure); the job's threads
+//   wait there before they give out reports, the GUI thread lowers it as it
+//   takes them and never waits on it; interrupt() ends its waits.
 // - `storedTracks`: under `storedMutex`; set by an addition's thread, taken
 //   by the GUI thread for the save job that follows and by that job's thread.
 // - `currentReadAhead`: under `readAheadMutex`; set and cleared by the
@@ -81,8 +82,8 @@ class KcTrackReadAhead;
 // file once its tracks are stored: the save job that follows writes only
 // what the addition could not store. A save job stores its tracks in large
 // transactions. What a job has given its writer or sent and the GUI thread
-// has not taken is bounded (admit()): when the GUI thread falls behind, the
-// job waits for it instead of piling up reports.
+// has not taken is bounded (KcReportBackPressure): when the GUI thread falls
+// behind, the job waits for it instead of piling up reports.
 //
 // The library's tag reader is taken under the library's tag-reader mutex,
 // held from setFileName to close. A provider that throws costs the file at
@@ -144,6 +145,9 @@ public:
     // Qt's own lock, which the thread checker does not see; the job's last
     // step releases this flag, which it does see.
     void joined() const { ended.loadAcquire(); }
+    // What holds the job back while the GUI thread has not taken its
+    // reports; for a look from any thread.
+    const KcReportBackPressure &backPressure() const { return reportPressure; }
 
 Q_SIGNALS:
     void newTracksAvailable(QList<QSharedPointer<sdk::library::audio::KiAudioTrack>> tracks,
@@ -253,11 +257,6 @@ private:
     using Report = KcAdditionWriter::Report;
     void report(QList<Report> some);
     void deliverReports();
-    // A thread of an addition or a save job, before it gives reports of that
-    // weight (their tracks, one at least each) to its writer or sends them:
-    // waits while the reports given before that the GUI thread has not
-    // taken weigh much, until it takes some or the job is stopped.
-    void admit(qsizetype weight);
 
     QStringList folders;
     bool recursive = false;
@@ -282,9 +281,10 @@ private:
     QMutex reportMutex;
     QList<Report> reports;
     // The weight of the reports given to an addition's writer or sent and
-    // not yet taken by the GUI thread, and the wake of the wait for them.
-    qsizetype undelivered = 0;
-    QWaitCondition deliveredSome;
+    // not yet taken by the GUI thread: a thread of an addition or a save job
+    // admits reports there (their tracks, one at least each) before it gives
+    // them to its writer or sends them.
+    KcReportBackPressure reportPressure;
     // GUI thread: what waits for the reports (afterReports).
     QList<std::function<void()>> afterDelivery;
     // Where the job's calls to the GUI thread go; dropped with the worker.

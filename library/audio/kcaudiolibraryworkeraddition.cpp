@@ -17,7 +17,6 @@
 #include "sdk/library/ketracktype.h"
 
 #include <QBitArray>
-#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QScopeGuard>
@@ -201,7 +200,7 @@ void KcAudioLibraryWorker::readFiles()
     // The last provider stopped early or was none: what is held goes out
     // still, in its order.
     for (auto &entry : reading.held) {
-        admit(weightOf(entry.second));
+        reportPressure.admit(weightOf(entry.second));
         reading.writer.add({std::move(entry.second), reading.total, reading.processed});
     }
     {
@@ -219,7 +218,7 @@ void KcAudioLibraryWorker::readFiles()
     files = QStringList();
     // In order with the files' reports, which may still wait for the GUI
     // thread.
-    admit(1);
+    reportPressure.admit(1);
     report({{{}, reading.total, reading.total}});
     finishProviders();
     Q_EMIT additionFinished(handle());
@@ -242,7 +241,7 @@ void KcAudioLibraryWorker::readWith(const Provider &provider, bool last, Reading
     const auto unshare = qScopeGuard([&] { shareReadAhead(nullptr); });
     qsizetype nextRead = 0;
     for (qsizetype index = 0; index < files.size(); ++index) {
-        const QString path = QDir::toNativeSeparators(files.at(index));
+        const QString path = files.at(index);
         check();
         if (withdrawn())
             break;
@@ -264,15 +263,14 @@ std::unique_ptr<KcTrackReadAhead> KcAudioLibraryWorker::startReadAhead(const Pro
 {
     if (reads.isEmpty())
         return nullptr;
-    // A pass that reads every file shares the list instead of copying it
-    // (QDir::toNativeSeparators leaves a path here as it is).
+    // A pass that reads every file shares the list instead of copying it.
     QStringList paths;
     if (reads.size() == files.size()) {
         paths = files;
     } else {
         paths.reserve(reads.size());
         for (qsizetype index : reads)
-            paths.append(QDir::toNativeSeparators(files.at(index)));
+            paths.append(files.at(index));
     }
     // A reader takes no lock for the relations of the tracks it makes (the
     // job's thread shares them, see prepareTracks), and looks the tracks of
@@ -350,7 +348,7 @@ void KcAudioLibraryWorker::passOn(qsizetype index, KdAudioTracks current, bool l
         current = earlier->second + current;
         reading.held.erase(earlier);
     }
-    admit(weightOf(current));
+    reportPressure.admit(weightOf(current));
     reading.writer.add({std::move(current), reading.total, reading.processed});
 }
 
@@ -383,7 +381,7 @@ void KcAudioLibraryWorker::reportUnread(const Reading &reading)
     KcRefusalSummary unread;
     KcRefusalSummary failed;
     for (qsizetype index = 0; index < files.size(); ++index) {
-        const QString path = QDir::toNativeSeparators(files.at(index));
+        const QString path = files.at(index);
         if (reading.taken.contains(path) || reading.known(index, path) || silent.contains(path))
             continue;
         unread.add(path);
@@ -423,7 +421,7 @@ QList<qsizetype> KcAudioLibraryWorker::filesToRead(const Provider &provider, con
     const QSet<QString> silent = toSet(reading.silent);
     QList<qsizetype> reads;
     for (qsizetype index = 0; index < files.size(); ++index) {
-        const QString path = QDir::toNativeSeparators(files.at(index));
+        const QString path = files.at(index);
         if (reading.known(index, path) || silent.contains(path) ||
             !provider.suffixes.contains(QFileInfo(path).suffix().toLower()))
             continue;

@@ -15,18 +15,6 @@ using namespace sdk::library::audio;
 namespace library::audio
 {
 
-namespace
-{
-
-// A job holds at most about this much weight of reports that the GUI thread
-// has not taken (deliverReports): room for an addition's transaction (2,000
-// tracks) gathered, one stored and a couple handed on keeps every side busy,
-// and a GUI thread that falls behind holds the job back instead of a
-// growing backlog of reports.
-constexpr qsizetype mostUndelivered = 8000;
-
-} // namespace
-
 void KcAudioLibraryWorker::handOver(const KdAudioTracks &copies)
 {
     if (copies.isEmpty())
@@ -62,14 +50,6 @@ void KcAudioLibraryWorker::report(QList<Report> some)
     // A call that finds the reports taken by the one before has none.
     if (first)
         handOverTarget.post([this] { deliverReports(); });
-}
-
-void KcAudioLibraryWorker::admit(qsizetype weight)
-{
-    QMutexLocker locker(&reportMutex);
-    while (undelivered >= mostUndelivered && interruption.loadAcquire() == 0)
-        deliveredSome.wait(&reportMutex);
-    undelivered += weight;
 }
 
 bool KcAudioLibraryWorker::afterReports(const std::function<void()> &call)
@@ -121,18 +101,17 @@ void KcAudioLibraryWorker::deliverReports()
     constexpr qsizetype weightPerTurn = 256;
     QList<Report> taken;
     bool more = false;
+    qsizetype weight = 0;
     {
         QMutexLocker locker(&reportMutex);
-        qsizetype weight = 0;
         qsizetype taking = 0;
         while (taking < reports.size() && weight < weightPerTurn)
             weight += std::max<qsizetype>(1, reports.at(taking++).tracks.size());
         taken = reports.first(taking);
         reports.remove(0, taking);
         more = !reports.isEmpty();
-        undelivered -= weight;
-        deliveredSome.wakeAll();
     }
+    reportPressure.taken(weight);
     // The job's threads post a call only when the list was empty.
     if (more)
         handOverTarget.post([this] { deliverReports(); });

@@ -50,7 +50,7 @@ void KcAudioLibraryWorker::saveJob()
     // Tells the tracks up to position `to` (not included) saved, one report
     // each.
     const auto tellSaved = [&](int to) {
-        admit(to - reported);
+        reportPressure.admit(to - reported);
         QList<Report> saved;
         saved.reserve(to - reported);
         while (reported < to)

@@ -3,8 +3,8 @@
 
 // Stand-in for the player's former file-logging library: named file loggers
 // over spdlog, each on a KcWholeLineFileSink. The rest of the program uses only
-// this class; spdlog stays inside this folder. The player registers one logger, "general",
-// on "application.log" in its data folder, and sends Qt's warnings, critical
+// this class; spdlog stays inside this folder. The player registers one logger,
+// GeneralLog, on "application.log" in its data folder, and sends Qt's warnings, critical
 // and fatal messages to it as well; debug chatter goes to Qt's debug output
 // only.
 //
@@ -21,6 +21,9 @@
 class KcLogger
 {
 public:
+    // The name of the player's one logger.
+    static inline const QString GeneralLog = QStringLiteral("general");
+
     // Opens filePath for appending (created when missing, its folder must
     // exist; made readable by its owner only) and registers it under name,
     // replacing a logger of that name. maxSize: the size in bytes past which

@@ -1,15 +1,15 @@
 #include "platform/singleapplication/kcsingleapplication.h"
 
+#include "platform/singleapplication/kcinstanceclaim.h"
+#include "platform/singleapplication/kclegacyinstance.h"
 #include "platform/singleapplication/kcmessagelistener.h"
 #include "platform/singleapplication/kcsingleapplicationlog.h"
 
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 
 #include <fcntl.h>
@@ -64,58 +64,103 @@ QString instanceFolder()
 }
 } // namespace
 
+const qint64 KcSingleApplication::MaxMessageBytes = KcMessageListener::MaxMessageBytes;
+
 KcSingleApplication::KcSingleApplication(const QString &id, int &argc, char **argv) : QApplication(argc, argv)
 {
     const QString base = QStringLiteral("%1-%2").arg(id).arg(::getuid());
     const QString folder = instanceFolder();
     if (folder.isEmpty()) {
         qCWarning(lcSingleApplication)
-            << "KcSingleApplication: no private folder for the instance lock"
-            << "(XDG_RUNTIME_DIR is no use, the one in the data folder is not ours),"
-            << "running alone";
-        return;
-    }
-    socketName = folder + QLatin1Char('/') + base + QStringLiteral(".socket");
-    if (QFile::encodeName(socketName).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
-        // Too long for a socket address: the same folder, reached through a
-        // descriptor of this process, which every process opens for itself.
-        folderHandle = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folderHandle < 0) {
-            qCWarning(lcSingleApplication)
-                << "KcSingleApplication: cannot open the instance folder, running alone";
-            return;
-        }
-        socketName = QStringLiteral("/proc/self/fd/%1/%2.socket").arg(folderHandle).arg(base);
-    }
-
-    lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + base + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0); // stale only when its process is gone, never by age
-    if (lock->tryLock(0)) {
-        startServer();
-    } else if (lock->error() == QLockFile::LockFailedError) {
-        otherRunning = true;
+            << "KcSingleApplication: no private folder for the instance claim"
+            << "(XDG_RUNTIME_DIR is no use, the one in the data folder is not ours)";
     } else {
-        qCWarning(lcSingleApplication) << "KcSingleApplication: cannot take the instance lock, running alone";
+        socketName = folder + QLatin1Char('/') + base + QStringLiteral(".socket");
+        if (QFile::encodeName(socketName).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+            // Too long for a socket address: the same folder, reached through
+            // a descriptor of this process, which every process opens for
+            // itself.
+            folderHandle = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (folderHandle >= 0)
+                socketName = QStringLiteral("/proc/self/fd/%1/%2.socket").arg(folderHandle).arg(base);
+            else
+                qCWarning(lcSingleApplication) << "KcSingleApplication: cannot open the instance folder";
+        }
+        if (folderHandle >= 0 || !socketName.startsWith(QStringLiteral("/proc/")))
+            claim = std::make_unique<KcInstanceClaim>(folder + QLatin1Char('/') + base +
+                                                      QStringLiteral(".claim"));
     }
+    legacy = KcLegacyInstance::locate(id);
+
+    switch (claimInstance()) {
+    case Claim::Ours:
+        startServer();
+        break;
+    case Claim::OtherRuns:
+        otherRunning = true;
+        break;
+    case Claim::None:
+        qCWarning(lcSingleApplication).noquote()
+            << QStringLiteral("KcSingleApplication: cannot take the instance claim%1; running alone")
+                   .arg(claim ? QStringLiteral(" ") + claim->path + QStringLiteral(": ") + claim->failure()
+                              : QString());
+        break;
+    }
+}
+
+KcSingleApplication::Claim KcSingleApplication::claimInstance()
+{
+    if (claim && claim->tryTake() == KcInstanceClaim::State::HeldByOther) {
+        otherSocket = socketName;
+        otherIsPrevious = false;
+        return Claim::OtherRuns;
+    }
+    if (legacy && legacy->take() == KcLegacyInstance::State::HeldByOther) {
+        // The previous release runs: it is the one instance.
+        if (claim)
+            claim->release();
+        otherSocket = legacy->socketName();
+        otherIsPrevious = true;
+        qCDebug(lcSingleApplication).noquote()
+            << "KcSingleApplication: the previous release runs, at" << otherSocket;
+        return Claim::OtherRuns;
+    }
+    return (claim && claim->isTaken()) || (legacy && legacy->isTaken()) ? Claim::Ours : Claim::None;
+}
+
+bool KcSingleApplication::otherHoldsClaim() const
+{
+    if (otherIsPrevious)
+        return legacy->isHeldByOther();
+    return KcInstanceClaim::isHeld(claim->path);
 }
 
 KcSingleApplication::~KcSingleApplication()
 {
-    // The socket goes before the lock: closing the server removes its socket
-    // file, which by then could belong to the next instance that took the
-    // released lock. The listener only talks to local sockets: its thread
-    // ends at once.
+    // The socket goes before the claim: closing the server removes its
+    // socket file, which by then could belong to the next instance that
+    // took the released claim. The listener only talks to local sockets:
+    // its thread ends at once.
     if (listener) {
         listener->quit();
         listener->wait();
     }
+    legacy.reset();
+    claim.reset();
     if (folderHandle >= 0)
         ::close(folderHandle);
 }
 
 void KcSingleApplication::startServer()
 {
-    listener = new KcMessageListener(socketName, this);
+    QStringList names;
+    if (claim && claim->isTaken())
+        names << socketName;
+    if (legacy && legacy->isTaken() && legacy->servesSocket() && !names.contains(legacy->socketName()))
+        names << legacy->socketName();
+    if (names.isEmpty())
+        return;
+    listener = new KcMessageListener(names, this);
     listener->setObjectName(QStringLiteral("KcMessageListener"));
     connect(listener, &KcMessageListener::messageReceived, this, &KcSingleApplication::messageReceived);
     connect(this, &QCoreApplication::aboutToQuit, this, &KcSingleApplication::refuseMessages);
@@ -137,11 +182,25 @@ void KcSingleApplication::refuseMessages()
 
 bool KcSingleApplication::waitToRun(int timeout)
 {
-    if (!otherRunning || !lock->tryLock(timeout))
+    if (!otherRunning)
         return false;
-    otherRunning = false;
-    startServer();
-    return true;
+    const QDeadlineTimer deadline(timeout);
+    for (;;) {
+        switch (claimInstance()) {
+        case Claim::Ours:
+            otherRunning = false;
+            startServer();
+            return true;
+        case Claim::None:
+            otherRunning = false;
+            return true;
+        case Claim::OtherRuns:
+            break;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
 }
 
 bool KcSingleApplication::isRunning() const
@@ -153,13 +212,19 @@ KcSingleApplication::Delivery KcSingleApplication::sendMessage(const QString &me
 {
     if (!otherRunning)
         return Delivery::NoAnswer;
+    const QByteArray bytes = message.toUtf8();
+    if (bytes.size() > MaxMessageBytes)
+        return Delivery::TooLarge;
     QDeadlineTimer deadline(timeout);
     QLocalSocket socket;
-    // The running instance may still be starting its server: retry until the deadline.
+    // The running instance may still be starting its server, or be
+    // quitting: retry until the deadline, or until it let go of its claim.
     for (;;) {
-        socket.connectToServer(socketName);
+        socket.connectToServer(otherSocket);
         if (socket.waitForConnected(int(qMax<qint64>(deadline.remainingTime(), 0))))
             break;
+        if (!otherHoldsClaim())
+            return Delivery::Refused;
         if (deadline.hasExpired())
             return Delivery::NoAnswer;
         QThread::msleep(50);
@@ -169,17 +234,15 @@ KcSingleApplication::Delivery KcSingleApplication::sendMessage(const QString &me
         qCWarning(lcSingleApplication).noquote()
             << QStringLiteral("KcSingleApplication::sendMessage: %1 is served by user %2, not by this user; "
                               "nothing sent")
-                   .arg(socketName)
+                   .arg(otherSocket)
                    .arg(peer);
         return Delivery::NoAnswer;
     }
-    const QByteArray bytes = message.toUtf8();
-    QByteArray frame;
-    QDataStream(&frame, QIODevice::WriteOnly) << quint32(bytes.size());
-    frame += bytes;
-    socket.write(frame);
-    if (!socket.waitForBytesWritten(int(qMax<qint64>(deadline.remainingTime(), 0))))
-        return Delivery::NoAnswer;
+    socket.write(KcMessageListener::frame(bytes));
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(int(qMax<qint64>(deadline.remainingTime(), 0))))
+            return Delivery::NoAnswer;
+    }
     while (socket.bytesAvailable() < 1) {
         if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
             return Delivery::NoAnswer;

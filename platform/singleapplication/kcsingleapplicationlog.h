@@ -2,7 +2,7 @@
 #define KCSINGLEAPPLICATIONLOG_H
 
 // "kestrella.singleapplication", the log category of the single-instance
-// layer (platform/singleapplication): the instance lock and the message
+// layer (platform/singleapplication): the instance claim and the message
 // server.
 
 #include <QLoggingCategory>

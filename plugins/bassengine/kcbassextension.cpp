@@ -55,7 +55,7 @@ bool KcBassExtension::load(const QString &path)
     const KcElfSharedObject object = KcElfSharedObject::fromFile(localPath.toStdString());
     if (object.exports("qt_plugin_instance"))
         return false;
-    const QString log = QStringLiteral("general");
+    const QString &log = KcLogger::GeneralLog;
     const QString named = file.absoluteFilePath();
     if (!object.isComplete()) {
         KcLogger::warning(log, "KcBassExtension::load: skipped " + named +

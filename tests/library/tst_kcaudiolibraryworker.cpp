@@ -55,7 +55,7 @@ namespace
 {
 
 // A track provider for the given patterns. By default every file gives one
-// track of length 1 whose album ("Album" by "Artist") is shared; readCover
+// track (tracksPerFile) of length 1 whose album ("Album" by "Artist") is shared; readCover
 // makes the file's bytes the album's cover, and createTracks sets the
 // embedded picture, when given, as it. Records what it was asked.
 
@@ -103,16 +103,20 @@ public:
             QThread::msleep(delayMs);
         if (file.endsWith(QLatin1String("bad.ape")))
             throw std::runtime_error("damaged file");
-        const QSharedPointer<KiAudioTrack> track = creator.load()->createTrack(file, 0);
-        track->setLength(length);
-        if (!title.isEmpty())
-            track->setTitle(title);
-        const QSharedPointer<KiAudioArtist> artist = creator.load()->artist(QStringLiteral("Artist"));
-        track->setArtist(artist);
-        track->setAlbum(creator.load()->album(artist, QStringLiteral("Album")));
-        if (!embedded.isEmpty())
-            track->album()->setCover(creator.load()->bitmap(embedded));
-        return {track};
+        KdAudioTracks made;
+        for (int start = 0; start < tracksPerFile; ++start) {
+            const QSharedPointer<KiAudioTrack> track = creator.load()->createTrack(file, start);
+            track->setLength(length);
+            if (!title.isEmpty())
+                track->setTitle(title);
+            const QSharedPointer<KiAudioArtist> artist = creator.load()->artist(QStringLiteral("Artist"));
+            track->setArtist(artist);
+            track->setAlbum(creator.load()->album(artist, QStringLiteral("Album")));
+            if (!embedded.isEmpty())
+                track->album()->setCover(creator.load()->bitmap(embedded));
+            made.append(track);
+        }
+        return made;
     }
     void readTrackInfo(QSharedPointer<KiAudioTrack> track) override
     {
@@ -152,6 +156,8 @@ public:
     const QStringList patterns;
     const bool container;
     int delayMs = 0;
+    // Tracks made of each file, one after another in it.
+    int tracksPerFile = 1;
     QString title; // of every track made, when given
     int length = 1;
     QByteArray embedded;
@@ -543,6 +549,43 @@ private Q_SLOTS:
         QVERIFY(done.size() > 40);
         QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
         QCOMPARE(done.last(), 40);
+    }
+
+    // A GUI thread that takes no reports for a while holds the addition back
+    // once a few thousand tracks' reports wait for it; once it takes them
+    // the job goes on, and every track arrives, in the files' order.
+    void additionWaitsForTheGuiThread()
+    {
+        FakeProvider ape({QStringLiteral("*.ape")});
+        ape.tracksPerFile = 1000;
+        use({&ape});
+        // One file more than the bound lets out before the job waits.
+        const qsizetype fileCount = KcReportBackPressure::Most / ape.tracksPerFile + 1;
+        QStringList names;
+        for (qsizetype i = 0; i < fileCount; ++i)
+            names.append(QStringLiteral("%1.ape").arg(i));
+        const QStringList files = makeFiles(QStringLiteral("held"), names);
+        QSignalSpy reported(library, &KcAudioLibrary::newTracksAvailable);
+        QSignalSpy added(library, &KcAudioLibrary::additionFinished);
+        const auto *job = static_cast<const KcAudioLibraryWorker *>(library->addFiles(files));
+        // No event is handled here until the job waits: no report is taken.
+        const QDeadlineTimer deadline(kJobWaitMs);
+        while (!job->backPressure().waiting() && !deadline.hasExpired())
+            QThread::msleep(1);
+        QVERIFY(job->backPressure().waiting());
+        QVERIFY(added.wait(kJobWaitMs));
+        QStringList order;
+        qsizetype tracks = 0;
+        for (const QList<QVariant> &call : std::as_const(reported)) {
+            for (const QSharedPointer<KiAudioTrack> &track : call.at(0).value<KdAudioTracks>()) {
+                const QString name = QFileInfo(track->file()).fileName();
+                if (order.isEmpty() || order.last() != name)
+                    order.append(name);
+                ++tracks;
+            }
+        }
+        QCOMPARE(tracks, fileCount * ape.tracksPerFile);
+        QCOMPARE(order, names);
     }
 
     // Addition, save and cover jobs follow one another; the tracks, their

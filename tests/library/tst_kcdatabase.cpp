@@ -6,6 +6,7 @@
 #include "library/audio/kcaudiotracktraits.h"
 #include "library/db/kcdatabase.h"
 #include "library/kclibraryschema.h"
+#include "library/kctaglimits.h"
 #include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/rarenumbers.h"
 
@@ -357,7 +358,8 @@ private Q_SLOTS:
 
     void valuesRoundTrip()
     {
-        const QString lyrics = QString(100000, QChar(u'ж'));
+        // The longest lyrics a track keeps, in two-byte UTF-8 characters.
+        const QString lyrics = QString(library::KcTagLimits::LongText, QChar(u'ж'));
         const QDateTime played(QDate(2012, 4, 28), QTime(9, 5, 7, 7));
         auto empty = QSharedPointer<KcAudioTrack>::create();
         empty->setTitle(QStringLiteral("x"));

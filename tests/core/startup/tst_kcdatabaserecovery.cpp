@@ -317,6 +317,9 @@ private Q_SLOTS:
     // A rebuild the disk has no room for leaves nothing behind and says how
     // much room it needs; once there is room the next start rebuilds.
     void fullDiskLeavesNothing();
+    // A database the disk has no room for is refused naming the full disk:
+    // its folder and the room needed.
+    void fullDiskIsNamedAtOpen();
     // A file damaged at every start: only the newest copies stay.
     void copiesAreBounded();
     void reusesTheCopyOfACutOffRebuild();
@@ -543,6 +546,22 @@ void TestKcDatabaseRecovery::fullDiskLeavesNothing()
     QCOMPARE(boxes.recorded.size(), 1);
     QVERIFY2(boxes.recorded.first().contains(keptText(db)), qPrintable(boxes.recorded.first()));
     QCOMPARE(damagedCopies(dataPath).size(), 1);
+}
+
+void TestKcDatabaseRecovery::fullDiskIsNamedAtOpen()
+{
+    QTemporaryDir dataDir;
+    const KcFullDisk full;
+    KcModalBoxRecorder boxes;
+    KcDatabaseRecovery recovery(dataDir.path(), &boxes);
+    QVERIFY(!start(recovery));
+    QCOMPARE(boxes.recorded.size(), 1);
+    QVERIFY2(boxes.recorded.first().startsWith(
+                 QStringLiteral("Fatal error\tThe disk that holds \"%1\" is full").arg(dataDir.path())),
+             qPrintable(boxes.recorded.first()));
+    QVERIFY2(
+        boxes.recorded.first().contains(QRegularExpression("needs about [0-9.]+ MB free in that folder")),
+        qPrintable(boxes.recorded.first()));
 }
 
 void TestKcDatabaseRecovery::copiesAreBounded()

@@ -2,7 +2,9 @@
 // acknowledged and dropped, and it runs in place of the quitting player once
 // that has let go of the instance lock, with its own arguments. This test is
 // the quitting instance (the single-instance layer in its own process, with
-// the player's id); the second start is the real player.
+// the player's id); the second start is the real player. A quit that
+// outlasts the start's wait ends the start, which logs what to start again
+// with, passwords masked.
 #include "platform/singleapplication/kcsingleapplication.h"
 #include "tests/fixtures/kctesttime.h"
 #include "tests/fixtures/playerrunner.h"
@@ -54,6 +56,37 @@ private Q_SLOTS:
         QVERIFY(second->waitForFinished(kctest::waitMs(30000)));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
+    }
+
+    // A quit that outlasts the start's wait: the start ends and logs what to
+    // start again with, a station's password masked as on every other line.
+    void aStartThatCannotWaitMasksPasswords()
+    {
+        PlayerRunner runner;
+        QVERIFY(runner.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runner.homePath() + QStringLiteral("/.runtime")));
+        int argc = 1;
+        char name[] = "tst_handoverduringquit";
+        char *argv[] = {name, nullptr};
+        auto quitting = std::make_unique<KcSingleApplication>(QStringLiteral("Kestrella"), argc, argv);
+        QVERIFY(!quitting->isRunning());
+
+        QProcess *second = nullptr;
+        bool ended = false;
+        // The claim is held until the start has given up.
+        connect(quitting.get(), &QCoreApplication::aboutToQuit, quitting.get(), [&] {
+            second = runner.start({QStringLiteral("http://alice:S3cretPw@radio.invalid/stream")});
+            ended = second && second->waitForFinished(kctest::waitMs(60000));
+        });
+        QTimer::singleShot(0, quitting.get(), &QCoreApplication::quit);
+        quitting->exec();
+        quitting.reset();
+        QVERIFY(second);
+        QVERIFY2(ended, runner.output(second).constData());
+        QCOMPARE(second->exitCode(), 0);
+        const QByteArray log = runner.logText();
+        QVERIFY2(log.contains("start again to open http://alice:***@radio.invalid/stream"), log.constData());
+        QVERIFY2(!log.contains("S3cretPw"), log.constData());
     }
 };
 

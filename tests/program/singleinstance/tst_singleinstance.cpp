@@ -8,7 +8,11 @@
 // A path on a mount that never answers holds neither the player nor its quit,
 // and what a second start cannot open is told as at the first start. A
 // station's address plays as a file does, from the command line and from a
-// second start.
+// second start. A thousand connections that send nothing, to a player that
+// may open 1024 descriptors, are closed in time and later hand-overs still
+// arrive; so do hand-overs of well over a megabyte of paths. The previous
+// release, which kept its lock and socket in the temporary folder, and this
+// one make one player whichever starts first.
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/kcdeadmount.h"
 #include "tests/fixtures/kcstranger.h"
@@ -19,12 +23,20 @@
 
 #include <QtTest>
 
+#include <QDataStream>
 #include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace
@@ -61,6 +73,10 @@ private Q_SLOTS:
     void whatASecondStartCannotOpenIsTold();
     void anAddressPlaysAsAFileDoes_data();
     void anAddressPlaysAsAFileDoes();
+    void idleConnectionsAreClosedAndHandOversGoOn();
+    void aLongHandOverReachesThePlayer_data();
+    void aLongHandOverReachesThePlayer();
+    void thePreviousReleaseAndThisOneMakeOnePlayer();
 };
 
 namespace
@@ -161,7 +177,7 @@ void TestSingleInstance::withoutRuntimeFolderAPrivateOneIsUsed()
     QVERIFY(first);
     QVERIFY(waitUntilRunning(runner, 1));
     QCOMPARE(QFileInfo(folder).permissions(), OwnerOnly);
-    QVERIFY(QFile::exists(folder + QStringLiteral("/Kestrella-%1.lock").arg(::getuid())));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/Kestrella-%1.claim").arg(::getuid())));
 
     QProcess *second = runner.start({}, env);
     QVERIFY(second);
@@ -234,20 +250,20 @@ void TestSingleInstance::aSecondStartFindsOnlyItsOwnPlayer()
                  "no such file or folder: " + QFile::encodeName(runner.homePath()) + "/private.mp3", 60000),
              runner.logText().constData());
     QCOMPARE(stranger.received(), 0);
-    QVERIFY(QFile::exists(privateFolder + base + QStringLiteral(".lock")));
+    QVERIFY(QFile::exists(privateFolder + base + QStringLiteral(".claim")));
     QCOMPARE(QFileInfo(privateFolder).permissions(), OwnerOnly);
     QCOMPARE(QFileInfo(privateFolder).ownerId(), ::getuid());
 }
 
 void TestSingleInstance::anInstanceThatDoesNotAnswerIsReported()
 {
-    // The lock is held by a live process that never listens: this test.
+    // The claim is held by a live process that never listens: this test.
     PlayerRunner runner;
     QString folder;
     const QProcessEnvironment env = withoutRuntimeFolder(runner, folder);
     QVERIFY(QDir().mkpath(folder));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QLockFile lock(folder + QStringLiteral("/Kestrella-%1.lock").arg(::getuid()));
+    QLockFile lock(folder + QStringLiteral("/Kestrella-%1.claim").arg(::getuid()));
     QVERIFY(lock.tryLock(0));
 
     QProcess *player = runner.start({}, env);
@@ -389,6 +405,187 @@ void TestSingleInstance::anAddressPlaysAsAFileDoes()
              folder.logText().constData());
     QVERIFY(station.connectionsTotal() > 0);
     QCOMPARE(folder.quit(60000), 0);
+}
+
+namespace
+{
+// Opens up to count connections to the socket at path that send nothing;
+// their descriptors (those the kernel took).
+std::vector<int> connectIdle(const QString &path, int count)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    std::vector<int> connections;
+    for (int i = 0; i < count; ++i) {
+        const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (handle < 0)
+            break;
+        if (::connect(handle, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0)
+            connections.push_back(handle);
+        else
+            ::close(handle);
+    }
+    return connections;
+}
+
+// Whether the other end closed the connection.
+bool closedByPeer(int handle)
+{
+    char byte = 0;
+    return ::recv(handle, &byte, 1, MSG_DONTWAIT) == 0;
+}
+} // namespace
+
+void TestSingleInstance::idleConnectionsAreClosedAndHandOversGoOn()
+{
+    ProgramFolder folder;
+    QVERIFY(folder.make({}));
+    folder.launcher =
+        QStringList{QStringLiteral("prlimit"), QStringLiteral("--nofile=1024"), QStringLiteral("--")};
+    QVERIFY(folder.start());
+    QVERIFY(folder.waitFor([&] { return folder.printedSoFar().contains(InterfaceBuilt); }, 60000));
+    const QString socket = folder.path(QStringLiteral("home/.runtime/Kestrella-%1.socket").arg(::getuid()));
+
+    std::vector<int> idle = connectIdle(socket, 1000);
+    QVERIFY(!idle.empty());
+    const auto close = qScopeGuard([&] {
+        for (const int handle : idle)
+            ::close(handle);
+    });
+    // Each is closed once it has waited its time without a whole message;
+    // those the player had no room for meanwhile are taken as others end.
+    QVERIFY2(folder.waitFor([&] { return std::all_of(idle.begin(), idle.end(), closedByPeer); }, 120000),
+             folder.printedSoFar().constData());
+    QCOMPARE(folder.player()->state(), QProcess::Running);
+    QVERIFY(QFileInfo(socket).exists());
+    QVERIFY2(!folder.printedSoFar().contains("Too many open files"), folder.printedSoFar().constData());
+
+    QByteArray printed;
+    QVERIFY2(handOver(folder, {QStringLiteral("nosuch.mp3")}, printed), printed.constData());
+    QVERIFY2(toldMissing(folder, QStringLiteral("music/nosuch.mp3")), folder.logText().constData());
+    QCOMPARE(folder.quit(60000), 0);
+}
+
+// Files named on a second start's command line that together take well over
+// the megabyte one part of a message holds, percent-encoded as they travel:
+// the running player is handed every one of them.
+void TestSingleInstance::aLongHandOverReachesThePlayer_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QStringList latin;
+    for (int i = 0; i < 12000; ++i)
+        latin << QStringLiteral("%1.mp3").arg(i, 90, 10, QLatin1Char('0'));
+    QStringList cyrillic;
+    for (int i = 0; i < 3000; ++i)
+        cyrillic << QStringLiteral("%1 Песня о далёкой родине и о летнем вечере у реки.mp3").arg(i);
+    QTest::newRow("12,000 names of 94 characters") << latin;
+    QTest::newRow("3,000 Cyrillic names") << cyrillic;
+}
+
+void TestSingleInstance::aLongHandOverReachesThePlayer()
+{
+    QFETCH(QStringList, names);
+    ProgramFolder folder;
+    QVERIFY(folder.make({}));
+    for (const QString &name : std::as_const(names)) {
+        QFile file(folder.path(QStringLiteral("music/") + name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(folder.start());
+    QVERIFY(folder.waitFor([&] { return folder.printedSoFar().contains(InterfaceBuilt); }, 60000));
+
+    QByteArray printed;
+    QVERIFY2(handOver(folder, names, printed), printed.constData());
+    QVERIFY2(!printed.contains("did not answer"), printed.constData());
+    const QByteArray handed = "KcSecondStart: " + QByteArray::number(names.size()) + " paths handed over";
+    QVERIFY2(folder.waitFor([&] { return folder.printedSoFar().contains(handed); }, 60000),
+             folder.printedSoFar().right(2000).constData());
+    QCOMPARE(folder.quit(60000), 0);
+}
+
+namespace
+{
+// A message as both releases frame it when it is short: its length, then its
+// bytes.
+QByteArray framed(const QByteArray &text)
+{
+    QByteArray bytes;
+    QDataStream(&bytes, QIODevice::WriteOnly) << quint32(text.size());
+    return bytes + text;
+}
+} // namespace
+
+// Without a runtime folder the previous release kept its lock and socket in
+// "$TMPDIR/kestrella-<uid>". A start of it while this release runs finds
+// that lock held and hands over to the socket there; a start of this
+// release while the previous one runs hands over to it.
+void TestSingleInstance::thePreviousReleaseAndThisOneMakeOnePlayer()
+{
+    PlayerRunner runner;
+    QString privateFolder;
+    QProcessEnvironment env = withoutRuntimeFolder(runner, privateFolder);
+    // Short enough for the previous release to keep its socket beside its
+    // lock (a longer path went to the temporary folder itself, which this
+    // release does not serve).
+    QTemporaryDir temporary(QStringLiteral("/tmp/kc-XXXXXX"));
+    env.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const QString folder = temporary.path() + QStringLiteral("/kestrella-%1").arg(::getuid());
+    const QString base = folder + QStringLiteral("/Kestrella-%1").arg(::getuid());
+
+    QProcess *player = runner.start({}, env);
+    QVERIFY(player);
+    QVERIFY(waitUntilRunning(runner, 1));
+    {
+        QLockFile previousLock(base + QStringLiteral(".lock"));
+        previousLock.setStaleLockTime(0);
+        QVERIFY(!previousLock.tryLock(0));
+        QCOMPARE(previousLock.error(), QLockFile::LockFailedError);
+        // The player listens on a thread of its own, maybe not yet.
+        QLocalSocket socket;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                socket.connectToServer(base + QStringLiteral(".socket"));
+                return socket.waitForConnected(1000);
+            },
+            kctest::waitMs(10000)));
+        socket.write(framed("activate"));
+        char answer = 0;
+        QVERIFY(socket.waitForReadyRead(kctest::waitMs(5000)) && socket.getChar(&answer));
+        QCOMPARE(answer, '\x06');
+    }
+    QVERIFY(runner.waitForOutput(player, Activated, 60000));
+    player->terminate();
+    QVERIFY(player->waitForFinished(kctest::waitMs(60000)));
+
+    // The previous release runs now: its lock, and its server, which reads
+    // one message a connection and acknowledges it.
+    QLockFile previousLock(base + QStringLiteral(".lock"));
+    QVERIFY(previousLock.tryLock(0));
+    QLocalServer previous;
+    QVERIFY(previous.listen(base + QStringLiteral(".socket")));
+    QStringList received;
+    connect(&previous, &QLocalServer::newConnection, &previous, [&] {
+        QLocalSocket *socket = previous.nextPendingConnection();
+        connect(socket, &QLocalSocket::readyRead, socket, [&received, socket] {
+            quint32 size = 0;
+            QDataStream(socket->peek(4)) >> size;
+            if (socket->bytesAvailable() < 4 + qint64(size))
+                return;
+            socket->skip(4);
+            received << QString::fromUtf8(socket->read(size));
+            socket->putChar(0x06);
+        });
+    });
+    QProcess *second = runner.start({runner.homePath() + QStringLiteral("/song.mp3")}, env);
+    QVERIFY(second);
+    QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, kctest::waitMs(30000));
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(received.size(), 2);
+    QCOMPARE(received.first(), QStringLiteral("activate"));
+    QCOMPARE(received.last(), QStringLiteral("open\n") + runner.homePath() + QStringLiteral("/song.mp3"));
+    QCOMPARE(runner.logText().count(Running), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
