@@ -26,6 +26,13 @@ void KcFileSystemPool::start(const QString &key, Job job)
     wake.notify_all();
 }
 
+bool KcFileSystemPool::stalled(const QString &path) const
+{
+    const QString mount = KcMountTable::mountInProcess(path);
+    std::lock_guard lock(mutex);
+    return mountStalled(mount, Clock::now());
+}
+
 bool KcFileSystemPool::mountStalled(const QString &mount, Clock::time_point now) const
 {
     return std::any_of(running.begin(), running.end(), [&](const Running &job) {

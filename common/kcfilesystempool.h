@@ -63,6 +63,9 @@ public:
     void start(const QString &key, Job job);
     // Jobs queued or running, stalled ones included.
     int pendingJobs() const;
+    // Whether a job of the mount path lies on has run StallTime or longer
+    // (its disk or share does not answer); touches no path.
+    bool stalled(const QString &path) const;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -114,8 +114,10 @@ public:
     // is: a station of the open action's playlist, played when a file would be.
     void openPaths(const QStringList &paths);
     // Keeps the item's "exists" flag in step with the file system; true when
-    // it can be played (streams always).
-    bool checkItemFile(QSharedPointer<sdk::playlist::KiPlaylistItem> item);
+    // it can be played (streams always). The file is looked at off the GUI
+    // thread (KcPathCheck::exists): one on a disk or share that does not
+    // answer is refused without waiting for it, and silent is set then.
+    bool checkItemFile(QSharedPointer<sdk::playlist::KiPlaylistItem> item, bool *silent = nullptr);
     // Moves to milliseconds after the current item's start; a place past the
     // end of the stream goes to its last second.
     void seek(int milliseconds);
@@ -177,6 +179,9 @@ private Q_SLOTS:
     void onSpectrumViewerDestroyed(QObject *viewer);
     void onEngineError(QString text);
     void onOutputLost(QString text);
+    // The playing file's disk or share stopped answering: told with the
+    // file's name, and the player stops there, the item kept current.
+    void onSourceLost(QString text);
     void onAdditionEnded(ulong playlistId);
     void onAdditionFailed(ulong playlistId, const QString &message);
     // An addition read some of its files and skipped count others (not
@@ -202,8 +207,9 @@ private:
     void skipFailed(const Item &failed);
     // Stops after items that could not be played, and says so.
     void endSkipping();
-    // A file item whose file is gone: shown current and stopped, and said so.
-    void refuseMissingFile(const Item &item);
+    // A file item whose file is gone, or whose disk or share does not answer
+    // (silent): shown current and stopped, and said so.
+    void refuseMissingFile(const Item &item, bool silent);
     void showStopped();
     void storePlaybackStatus(int state);
     // A stream made ready to wait paused at its place (a resume at start):

@@ -5,6 +5,7 @@
 #include "core/kcadditionwatch.h"
 #include "core/kccoreengineshared.h"
 #include "core/kccorelog.h"
+#include "core/kcpathcheck.h"
 #include "core/kcplayersettings.h"
 #include "library/audio/kcaudiolibrary.h"
 #include "library/playlist/kcplaylistmanager.h"
@@ -47,13 +48,18 @@ void countPlay(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item)
 
 } // namespace
 
-bool KcCoreEngine::checkItemFile(Item item)
+bool KcCoreEngine::checkItemFile(Item item, bool *silent)
 {
     if (!item)
         return false;
     if (item->type() == TrackTypeStream)
         return true;
-    const bool fileExists = KcLocalFileName::exists(item->file());
+    const std::optional<bool> looked = KcPathCheck::exists(item->file());
+    if (silent)
+        *silent = !looked;
+    if (!looked)
+        return false;
+    const bool fileExists = *looked;
     if (item->exists() && !fileExists) {
         item->setExists(false);
         if (const auto track = kccore::audioTrackOf(item))
@@ -104,8 +110,8 @@ bool KcCoreEngine::playItem(const Item &item, bool skipping)
     // arrives; its title starts again with each play.
     forgetStreamInfo();
     reportedPosition = -1;
-    if (!checkItemFile(item)) {
-        refuseMissingFile(item);
+    if (bool silent = false; !checkItemFile(item, &silent)) {
+        refuseMissingFile(item, silent);
         return false;
     }
     KcPlaylistManager::instance()->setCurrentItem(item);
@@ -133,8 +139,8 @@ bool KcCoreEngine::slotPlay()
     const Item item = KcPlaylistManager::instance()->currentItem();
     if (!item)
         return false;
-    if (!checkItemFile(item)) {
-        refuseMissingFile(item);
+    if (bool silent = false; !checkItemFile(item, &silent)) {
+        refuseMissingFile(item, silent);
         return false;
     }
     if (!engine->isOpened())
@@ -326,7 +332,7 @@ void KcCoreEngine::moveOnAfterTrackEnd()
     showStopped();
 }
 
-void KcCoreEngine::refuseMissingFile(const Item &item)
+void KcCoreEngine::refuseMissingFile(const Item &item, bool silent)
 {
     // The chosen item becomes current all the same: the display shows it
     // rather than what played before, and Next steps on from it.
@@ -334,7 +340,9 @@ void KcCoreEngine::refuseMissingFile(const Item &item)
     onReady = OnReady::PlayFromStart;
     playback.stop();
     showStopped();
-    Q_EMIT signalError(tr("Cannot play %1: the file is missing").arg(QFileInfo(item->file()).fileName()));
+    const QString name = QFileInfo(item->file()).fileName();
+    Q_EMIT signalError(silent ? tr("Cannot play %1: its disk or network share does not answer").arg(name)
+                              : tr("Cannot play %1: the file is missing").arg(name));
 }
 
 void KcCoreEngine::onEngineError(QString text)
@@ -361,6 +369,19 @@ void KcCoreEngine::onOutputLost(QString text)
     // keeping it current, and its next Play opens the device again.
     Q_EMIT signalError(text);
     slotStop();
+}
+
+void KcCoreEngine::onSourceLost(QString text)
+{
+    // The next file likely lies on the same share, and even a look at it
+    // would wait there: the player stops instead of moving on.
+    const Item item = KcPlaylistManager::instance()->currentItem();
+    Q_EMIT signalError(item ? tr("Cannot play %1: %2").arg(QFileInfo(item->file()).fileName(), text) : text);
+    // The engine has stopped the stream already, which read as its end:
+    // the display learns here that nothing plays.
+    slotStop();
+    emitSilentSpectrum();
+    showStopped();
 }
 
 void KcCoreEngine::skipFailed(const Item &failed)

@@ -38,6 +38,8 @@ void KcCoreEngine::onSoundEngineChanged(QUuid)
             Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::outputLost, this, &KcCoreEngine::onOutputLost,
             Qt::UniqueConnection);
+    connect(connector, &KcSoundEngineConnector::sourceLost, this, &KcCoreEngine::onSourceLost,
+            Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::streamInfoReceived, this, &KcCoreEngine::onStreamInfoReceived,
             Qt::UniqueConnection);
     connect(connector, &KcSoundEngineConnector::readyToPlay, this, &KcCoreEngine::slotPlay,

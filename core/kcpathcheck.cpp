@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+#include <condition_variable>
 #include <mutex>
 
 struct KcPathCheck::Mailbox {
@@ -81,4 +82,27 @@ void KcPathCheck::finish()
     }
     deleteLater();
     done(result);
+}
+
+std::optional<bool> KcPathCheck::exists(const QString &path)
+{
+    KcFileSystemPool &pool = KcFileSystemPool::instance();
+    if (pool.stalled(path))
+        return std::nullopt;
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<bool> exists;
+    };
+    // The job owns the answer: it may come back long after nobody waits.
+    auto answer = std::make_shared<Answer>();
+    pool.start(path, [answer, path] {
+        const bool found = KcLocalFileName::exists(path);
+        std::lock_guard lock(answer->mutex);
+        answer->exists = found;
+        answer->done.notify_all();
+    });
+    std::unique_lock lock(answer->mutex);
+    answer->done.wait_for(lock, ExistsTime, [&] { return answer->exists.has_value(); });
+    return answer->exists;
 }

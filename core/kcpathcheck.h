@@ -43,6 +43,13 @@ public:
     // with the paths sorted in their order: when all answered, else after
     // AnswerTime. Nothing is called when receiver goes first.
     static void sort(const QStringList &absolutePaths, QObject *receiver, Done answer);
+    // How long exists() waits for a path at most.
+    static constexpr std::chrono::milliseconds ExistsTime = KcFileSystemPool::StallTime;
+    // Whether path names a file or folder, looked at by a job of the pool
+    // and waited for ExistsTime at most (a disk answers at once); none when
+    // it has not answered by then, or at once while a look of its mount
+    // has stalled. For a path about to be opened, on the GUI thread.
+    static std::optional<bool> exists(const QString &path);
 
     ~KcPathCheck() override;
 

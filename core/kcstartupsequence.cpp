@@ -9,6 +9,7 @@
 #include "core/kcdatabaserecovery.h"
 #include "core/kcequalizermanager.h"
 #include "core/kcfailurenotices.h"
+#include "core/kcinstanceexit.h"
 #include "core/kckestrellaapplication.h"
 #include "core/kcplayersettings.h"
 #include "core/kcvisualizationmanager.h"
@@ -31,8 +32,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-
-#include <cstdlib>
 
 using library::audio::KcAudioLibrary;
 using playlist::KcPlaylistManager;
@@ -170,6 +169,7 @@ int KcStartupSequence::buildInterface(const QString &dataPath)
             return NoDatabase;
     }
 
+    openDatabase = database;
     return upper.gui->createGui() ? 0 : NoInterface;
 }
 
@@ -196,6 +196,16 @@ void KcStartupSequence::startPlayback(bool firstRun, const QString &launchDirect
     // the skin's decoding) goes back to the system now rather than when
     // the allocator's decay comes to it, seconds later.
     KcHeap::trimAside();
+}
+
+void KcStartupSequence::endQuit(int exitCode)
+{
+    KcInstanceExit::releaseClaim();
+    if (!KcInstanceExit::threadHeldByKernel())
+        return;
+    qCWarning(lcCore, "KcStartupSequence::endQuit: a thread waits in the kernel for a disk or share that "
+                      "does not answer; the player gives up its instance and ends without it");
+    KcInstanceExit::leave(exitCode, openDatabase.toStrongRef());
 }
 
 void KcStartupSequence::tellUnsaved(Quit quit)
@@ -242,7 +252,7 @@ void KcStartupSequence::shutdown(Quit quit)
                   "KcStartupSequence::shutdown: a library job did not stop within %d ms; quitting without it",
                   libraryJobStopMs);
         tellUnsaved(quit);
-        std::_Exit(0);
+        KcInstanceExit::leave(0, openDatabase.toStrongRef());
     }
     tellUnsaved(quit);
     KcCoreEngine::instance()->deleteLater();

@@ -2,7 +2,13 @@
 #define KCSTARTUPSEQUENCE_H
 
 #include <QCoreApplication>
+#include <QSharedPointer>
 #include <QString>
+
+namespace kdb
+{
+class KcDatabase;
+}
 
 class KiFileAssociations;
 class KiGuiEngine;
@@ -47,16 +53,24 @@ public:
     // Disposes of the subsystems in shutdown order: the skins at once, the
     // others deferred (they go before the event loop returns). Library jobs
     // are stopped first; when one does not end within 300 ms the settings
-    // are saved and the process ends at once with exit code 0.
+    // are saved, the instance is given up and the process ends at once
+    // with exit code 0 (KcInstanceExit).
     // First, what could not be saved (the failures not resolved: a
     // playlist, the library, a settings change the disk did not take) is
     // named in the log and, on a quit by the user, in a box the user closes.
     void shutdown(Quit quit);
+    // After the shutdown, once the event loop has returned: gives up the
+    // instance lock and socket, so that nothing that holds the process from
+    // now on holds the next start; and when a thread of the process waits
+    // in the kernel for a disk or share that does not answer, ends the
+    // process with exitCode (KcInstanceExit). Otherwise returns.
+    void endQuit(int exitCode);
 
 private:
     void tellUnsaved(Quit quit);
 
     const Subsystems upper;
+    QWeakPointer<kdb::KcDatabase> openDatabase; // for the end of the quit
 };
 
 #endif // KCSTARTUPSEQUENCE_H

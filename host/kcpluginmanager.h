@@ -1,21 +1,24 @@
 #ifndef KCPLUGINMANAGER_H
 #define KCPLUGINMANAGER_H
 
+#include "host/kcaddonmenus.h"
+#include "host/kcloadedplugins.h"
+#include "host/kcloaderprototypes.h"
 #include "host/kcpluginentry.h"
-#include "host/kcpluginsettings.h"
+#include "host/kcpluginholds.h"
+#include "host/kcpluginrecords.h"
+#include "host/kcpluginsettingstable.h"
 
 #include <QAtomicInt>
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMultiMap>
-#include <QMutex>
 #include <QObject>
 #include <QPair>
-#include <QPointer>
-#include <QReadWriteLock>
 #include <QStringList>
 #include <QUuid>
+
+#include <memory>
 
 class KaSoundEnginePlugin;
 class KiPlugin;
@@ -37,37 +40,34 @@ class KcTextDecoder;
 // Finds plug-in libraries ("*.so") in the "plugins" folder of the current
 // directory and loads them through one prototype loader per kind; keeps a
 // record and a saved-settings entry per plug-in id, the active sound engine,
-// and the actions add-ons place in the GUI's menus. Its work is split by
-// concern over kcpluginmanager*.cpp: the instance and the table of loaded
-// plug-ins (kcpluginmanager.cpp), finding and loading plug-ins
-// (kcpluginmanagerdiscovery), unloading them (kcpluginmanagerunload),
-// look-ups (kcpluginmanagerlookups), the active sound engine
-// (kcpluginmanagersoundengine), stored settings (kcpluginmanagersettings),
-// the library jobs that hold the plug-ins (kcpluginmanagerusers) and the
-// add-ons' menu actions (kcpluginmanagermenus).
+// and the actions add-ons place in the GUI's menus. The manager decides when
+// plug-ins load and unload and in which order; what it keeps lives in parts
+// of its own, which never call back into it: the prototype loaders
+// (KcLoaderPrototypes), the table of loaded plug-ins with its look-ups
+// (KcLoadedPlugins), the records (KcPluginRecords), the saved-settings
+// entries (KcPluginSettingsTable), the library jobs that hold the plug-ins
+// (KcPluginHolds) and the add-ons' menu actions (KcAddonMenus).
 //
-// Threads and locking:
-// - Everything runs on the GUI thread, except isLoaded(), plugin(),
-//   plugins() and allPlugins(), which library jobs call on their worker
-//   threads. `tableLock` guards the table of loaded plug-ins: those readers
-//   take it for reading, the GUI thread takes it for writing whenever it
-//   changes the table. No signal is emitted and no plug-in is called while
-//   it is held.
-// - A library job calls beginPluginUse() before it asks for plug-ins (or
-//   the sound engine's tag reader) and endPluginUse() when it ends; the
-//   list of holders is under `usersLock`, which guards nothing else but the
-//   retired loaders and is never held across a call out. Unloading a track
-//   provider or an encoding detector raises the stop request each holder
-//   passed in. The GUI thread never waits for a holder, which may be stuck
-//   in a file read: a track provider, detector or sound engine that leaves
-//   the table while jobs hold the plug-ins is retired, its settings stored
-//   at once, and its library unloaded (on the GUI thread, queued) once every
-//   job that began before it left has let go. The destructor waits for
-//   none either: a library still held then (by a reader a job gave up in
-//   a read that does not answer) stays loaded until the process ends, and
-//   such a holder lets go through endPluginUseWhileAlive.
-// - Encoding detectors are added to and taken out of the text decoder given
-//   to setTextDecoder() as they load and unload.
+// Threads: everything runs on the GUI thread, except isLoaded(), plugin(),
+// plugins() and allPlugins(), which library jobs call on their worker
+// threads under the table's read lock, and the holds below. The two locks
+// (the table's, the holders') each guard their part only; neither is held
+// while a signal is emitted or a plug-in is called.
+//
+// Holds: a library job calls beginPluginUse() before it asks for plug-ins
+// (or the sound engine's tag reader) and endPluginUse() when it ends.
+// Unloading a track provider or an encoding detector raises the stop
+// request each holder passed in. The GUI thread never waits for a holder,
+// which may be stuck in a file read: a track provider, detector or sound
+// engine that leaves the table while jobs hold the plug-ins is retired, its
+// settings stored at once, and its library unloaded (on the GUI thread,
+// queued) once every job that began before it left has let go. The
+// destructor waits for none either: a library still held then (by a reader
+// a job gave up in a read that does not answer) stays loaded until the
+// process ends, and such a holder lets go through endPluginUseWhileAlive.
+//
+// Encoding detectors are added to and taken out of the text decoder given
+// to setTextDecoder() as they load and unload.
 class KcPluginManager : public QObject
 {
     Q_OBJECT
@@ -181,75 +181,43 @@ private Q_SLOTS:
 
 private:
     enum State { Idle = 1, Loading = 2, Destroying = 4 };
-
-    // A row of the loaded-plug-ins table; the kind and plug-in are copied so
-    // that readers on other threads never call into a loader.
-    struct LoadedPlugin {
-        QUuid id;
-        KiPluginLoader *loader;
-        int type;
-        KiPlugin *plugin;
-    };
+    // Where a load comes from: a library file offered to the loader of an
+    // owner, or the record of a plug-in loaded before.
+    enum class Source { File, Record };
 
     KcPluginManager();
 
+    // The one way a plug-in loads: the library at path through a loader of
+    // ownerId (the retired loader of that library when one waits).
+    KiPlugin *load(const QUuid &ownerId, const QString &path, Source source);
+    void loadVisualizations(KiPlugin *plugin);
+    // Appends the plug-in to the table; takes it out, asking the holders
+    // to stop when it is of a kind they use. Both keep the text decoder's
+    // detectors in step.
+    void addLoaded(const QUuid &id, std::unique_ptr<KiPluginLoader> loader);
+    std::unique_ptr<KiPluginLoader> takeLoaded(const QUuid &id);
+    // Stores the loader's plug-in as disabled (unless destroying), then
+    // retires the loader or unloads it.
+    bool release(std::unique_ptr<KiPluginLoader> loader);
+    // Unloads the retired loaders no holder may still use.
+    void releaseRetired();
     // Only the outermost pair of a nested batch announces.
     void beginChange();
     void endChange();
-    // Raises the stop request of every holder of the plug-ins.
-    void askUsersToStop();
-    // Makes this the manager endPluginUseWhileAlive reaches, or none.
-    void markAlive(bool living);
-    // Keeps loader until the holders of the plug-ins let go, when it is of
-    // a kind they use and any hold them; false when it may go now.
-    bool retire(KiPluginLoader *loader);
-    // Unloads the retired loaders no holder may still use.
-    void releaseRetired();
-    // The retired loader of the library at path, taken back for a new
-    // load; null when none waits.
-    KiPluginLoader *takeRetired(const QString &path);
-    KiPluginLoader *loaderOf(const QUuid &id) const;
-    KcPluginEntry *record(const QUuid &id) const;
-    KcPluginSettings *settingsEntry(const QUuid &id);
-    void storeSettings(const KcPluginSettings &entry);
-    KcPluginSettings currentSettings(KiPlugin *plugin, bool enabled) const;
-    void refreshRecord(KcPluginEntry *entry, KiPluginLoader *loader, KiPlugin *plugin);
-    void addLoaded(const QUuid &id, KiPluginLoader *loader);
-    KiPluginLoader *takeLoaded(const QUuid &id);
-    void loadVisualizations(KiPlugin *plugin);
-    // Takes the add-on's actions out of both menus and forgets them.
-    void removeAddonActions(const QUuid &addonId);
 
     static KcPluginManager *self;
 
-    QMap<QUuid, KiPluginLoader *> prototypes;
-    QMap<int, QUuid> kindOwners;
-    QList<LoadedPlugin> loadedPlugins;
-    QList<KcPluginEntry *> records;
-    QList<KcPluginSettings> pluginSettings;
-    QMultiMap<QUuid, QAction *> addonActions;
+    KcLoaderPrototypes prototypes;
+    KcLoadedPlugins loadedPlugins;
+    KcPluginRecords records;
+    KcPluginSettingsTable pluginSettings;
+    KcPluginHolds holds;
+    KcAddonMenus menus;
     KaSoundEnginePlugin *activeEngine = nullptr;
+    encoding::KcTextDecoder *textDecoder = nullptr;
     const QString folder = QStringLiteral("plugins");
     int state = Idle;
     int changeDepth = 0;
-    QPointer<QMenu> miscMenu;
-    QPointer<QMenu> trayMenu;
-    encoding::KcTextDecoder *textDecoder = nullptr;
-    mutable QReadWriteLock tableLock;
-    // A holder of the plug-ins, with the count of removals when it began.
-    struct User {
-        QAtomicInt *stop;
-        quint64 since;
-    };
-    // A loader out of the table whose library waits for older holders.
-    struct Retired {
-        KiPluginLoader *loader;
-        quint64 removal;
-    };
-    QMutex usersLock;
-    QList<User> users;
-    quint64 removals = 0;
-    QList<Retired> retired;
 };
 
 #endif // KCPLUGINMANAGER_H

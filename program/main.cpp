@@ -100,6 +100,12 @@ int main(int argc, char *argv[])
     qCDebug(lcProgram).noquote() << "Starting" << ApplicationName;
 
     KcKestrellaApplication app(ApplicationName, argc, argv);
+    const QString modalBoxLog = qEnvironmentVariable("KESTRELLA_MODAL_BOX_LOG");
+    if (!modalBoxLog.isEmpty())
+        KcModalBoxRecorder::install(modalBoxLog);
+    KcMessageBoxes boxes;
+    if (modalBoxLog.isEmpty())
+        KiModalBoxes::setCurrent(&boxes);
     if (app.isRunning()) {
         switch (KcSecondStart::handOver(app, app.fileArguments())) {
         case KcSingleApplication::Delivery::Received:
@@ -107,12 +113,24 @@ int main(int argc, char *argv[])
         case KcSingleApplication::Delivery::NoAnswer:
             qCWarning(lcProgram).noquote() << "main: Another instance of" << ApplicationName
                                            << "holds the instance lock but did not answer; not starting";
+            KiModalBoxes::current()->critical(
+                ApplicationName,
+                KcStartupSequence::tr("Kestrella is running already, but it does not answer. "
+                                      "End it, then start Kestrella again."));
             return 0;
         case KcSingleApplication::Delivery::TooLarge:
             qCWarning(lcProgram).noquote()
                 << "main: The running instance was not handed the" << app.fileArguments().size()
                 << "paths given: together they are longer than the"
                 << KcSingleApplication::MaxMessageBytes / (1024 * 1024) << "MB it takes at once";
+            KiModalBoxes::current()->critical(
+                ApplicationName,
+                KcStartupSequence::tr(
+                    "The running Kestrella was not handed the %1 files given: together their "
+                    "names are longer than the %2 MB it takes at once. Add them from its "
+                    "window, or a folder that holds them.")
+                    .arg(app.fileArguments().size())
+                    .arg(KcSingleApplication::MaxMessageBytes / (1024 * 1024)));
             return 0;
         case KcSingleApplication::Delivery::Refused:
             // It quits: this start runs in its place once it has ended.
@@ -123,6 +141,11 @@ int main(int argc, char *argv[])
                     << "main: Another instance of" << ApplicationName << "is quitting and did not end within"
                     << quittingInstanceWaitMs << "ms; not starting, start again to open"
                     << KcAddressMask::masked(app.fileArguments()).join(QLatin1Char(' '));
+                KiModalBoxes::current()->critical(
+                    ApplicationName,
+                    KcStartupSequence::tr("Kestrella is still quitting and did not end within %1 seconds. "
+                                          "Start Kestrella again once it has ended.")
+                        .arg(quittingInstanceWaitMs / 1000));
                 return 0;
             }
             KcLogger::info(KcLogger::GeneralLog,
@@ -130,9 +153,6 @@ int main(int argc, char *argv[])
             break;
         }
     }
-    const QString modalBoxLog = qEnvironmentVariable("KESTRELLA_MODAL_BOX_LOG");
-    if (!modalBoxLog.isEmpty())
-        KcModalBoxRecorder::install(modalBoxLog);
     // From here on SIGTERM, SIGINT and SIGHUP quit through aboutToQuit().
     app.quitOnTerminationSignals();
     // What later starts hand over is taken from now on, and opened once the
@@ -160,9 +180,6 @@ int main(int argc, char *argv[])
 
     KcGuiEngineAdapter gui;
     KcSkinManagerAdapter skins;
-    KcMessageBoxes boxes;
-    if (modalBoxLog.isEmpty())
-        KiModalBoxes::setCurrent(&boxes);
     KcStartupSequence startup({&gui, &skins, KcAssociationManager::instance(), KiModalBoxes::current()});
     CQuitProcessor quitProcessor([&startup, &app] {
         startup.shutdown(app.quitBySignal() ? KcStartupSequence::Quit::BySignal
@@ -178,5 +195,9 @@ int main(int argc, char *argv[])
     startup.startPlayback(firstRun, launchDirectory);
     secondStart.ready();
 
-    return app.exec();
+    const int result = app.exec();
+    // A thread the kernel holds on a share that went away would keep the
+    // process, and its instance lock, until the share answers.
+    startup.endQuit(result);
+    return result;
 }

@@ -145,6 +145,12 @@ Q_SIGNALS:
     // the user. What plays goes on into nothing until the player stops it;
     // the next play() opens the device again.
     void outputLost(QString text);
+    // The file being played stopped arriving, or did not answer when it was
+    // opened: its disk or network share stopped answering. Told once; the
+    // engine has stopped the stream. text says so to the user. The player
+    // stops there, keeping the item current, rather than moving on to a
+    // next file that likely lies on the same share.
+    void sourceLost(QString text);
 };
 
 // Registers "QMap<KeTagName,QString>" and "Qt::HANDLE" with Qt's meta-type

@@ -8,6 +8,7 @@
 #include "platform/audio/kcaudiostream.h"
 #include "platform/audio/kcaudiosystem.h"
 #include "platform/audio/kcdspprocunit.h"
+#include "platform/audio/kcfilesource.h"
 #include "platform/audio/net/kcaudionet.h"
 
 #include <algorithm>
@@ -151,12 +152,23 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void *file, QWORD offset, QWORD le
         return KcAudioError::fail(BASS_ERROR_INIT, HSTREAM(0));
     const std::string path = (flags & BASS_UNICODE) ? utf8FromUtf16(static_cast<const char16_t *>(file))
                                                     : std::string(static_cast<const char *>(file));
+    // The file is read on a thread of its own, which a disk or share that
+    // stops answering holds instead of this thread, the mixer or a stop; a
+    // read waits the stations' data wait at most while the format is learnt.
+    DWORD dataWait = 0;
+    system.config().get(BASS_CONFIG_NET_READTIMEOUT, dataWait);
     int error = BASS_OK;
-    std::unique_ptr<KcFfmpegDecoder> decoder = KcFfmpegDecoder::open(path, error);
-    if (!decoder)
+    const std::shared_ptr<KcFileSource> source =
+        KcFileSource::open(path, dataWait > 0 ? int(std::min<DWORD>(dataWait, INT_MAX)) : INT_MAX, error);
+    if (!source)
         return KcAudioError::fail(error, HSTREAM(0));
+    std::unique_ptr<KcFfmpegDecoder> decoder = KcFfmpegDecoder::open(source, error);
+    if (!decoder)
+        return KcAudioError::fail(source->failed() ? BASS_ERROR_TIMEOUT : error, HSTREAM(0));
+    source->probed();
     const HSTREAM handle = system.newHandle();
-    auto stream = std::make_shared<KcAudioStream>(handle, flags & BASS_STREAM_AUTOFREE, std::move(decoder));
+    auto stream =
+        std::make_shared<KcAudioStream>(handle, flags & BASS_STREAM_AUTOFREE, std::move(decoder), source);
     if (!system.addStream(stream))
         return 0;
     return KcAudioError::ok(handle);
@@ -204,6 +216,14 @@ BOOL BASS_ChannelStop(DWORD handle)
         return KcAudioSystem::instance().freeStream(handle) ? 1 : 0;
     stream->stop();
     return KcAudioError::ok(1);
+}
+
+DWORD kcFileReadWaitMs(DWORD handle)
+{
+    const auto stream = findStream(handle);
+    if (!stream)
+        return 0;
+    return DWORD(std::min<std::int64_t>(stream->fileReadWait().count(), UINT32_MAX));
 }
 
 DWORD BASS_ChannelIsActive(DWORD handle)

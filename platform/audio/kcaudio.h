@@ -160,8 +160,18 @@ BOOL BASS_SetConfigPtr(DWORD option, const void *value);
 // Streams. BASS_StreamCreateFile opens and probes the file but decodes
 // nothing before play; mem must be FALSE, offset and length 0 (the whole
 // file). Errors: BASS_ERROR_INIT, BASS_ERROR_FILEOPEN (missing, unreadable,
-// not a regular file), BASS_ERROR_FILEFORM (no decodable audio).
+// not a regular file), BASS_ERROR_FILEFORM (no decodable audio),
+// BASS_ERROR_TIMEOUT (40: the file's disk or share did not answer within
+// BASS_CONFIG_NET_READTIMEOUT, the stations' data wait). The file is read
+// on a thread of its own (KcFileSource): a disk or share that stops
+// answering stalls the stream, holds no other thread, and shows in
+// kcFileReadWaitMs.
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void *file, QWORD offset, QWORD length, DWORD flags);
+// How long a file stream's reader has been waiting for the file in one
+// read, in ms; 0 while it waits for none, and for network streams and
+// freed handles. A player takes a wait past its data wait for a file that
+// stopped arriving.
+DWORD kcFileReadWaitMs(DWORD handle);
 // Network streams: see platform/audio/net/kcaudionet.h.
 HSTREAM BASS_StreamCreateURL(const char *url, DWORD offset, DWORD flags, void *proc, void *user);
 BOOL BASS_StreamFree(HSTREAM handle);

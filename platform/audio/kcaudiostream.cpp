@@ -2,6 +2,7 @@
 
 #include "platform/audio/kcaudiooutput.h"
 #include "platform/audio/kcaudiosystem.h"
+#include "platform/audio/kcfilesource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +31,10 @@ void panGains(float pan, bool logarithmic, float &left, float &right)
 }
 } // namespace
 
-KcAudioStream::KcAudioStream(HSTREAM handle, DWORD flags, std::unique_ptr<KcFfmpegDecoder> decoder)
-    : m_handle(handle), m_flags(flags), m_decoder(std::move(decoder)), m_rate(m_decoder->rate()),
-      m_channels(m_decoder->channels()), m_blockFrames(std::max(64, m_rate / 100)),
+KcAudioStream::KcAudioStream(HSTREAM handle, DWORD flags, std::unique_ptr<KcFfmpegDecoder> decoder,
+                             std::shared_ptr<const KcFileSource> file)
+    : m_handle(handle), m_flags(flags), m_decoder(std::move(decoder)), m_file(std::move(file)),
+      m_rate(m_decoder->rate()), m_channels(m_decoder->channels()), m_blockFrames(std::max(64, m_rate / 100)),
       m_length(m_decoder->lengthFrames()), m_chain(m_rate, m_channels, m_blockFrames)
 {
 }
@@ -53,6 +55,11 @@ std::int64_t KcAudioStream::lengthFrames() const
 {
     std::lock_guard lock(m_positionLock);
     return m_length;
+}
+
+std::chrono::milliseconds KcAudioStream::fileReadWait() const
+{
+    return m_file ? m_file->waitingMs() : std::chrono::milliseconds(0);
 }
 
 std::int64_t KcAudioStream::heardFrameOf(std::int64_t consumedDeviceFrames) const
@@ -251,6 +258,10 @@ void KcAudioStream::refill(int deviceFrames)
             m_history->write(m_block.data(), decoded);
             m_chainFrame += decoded;
             m_outFrames += m_resampler->convert(m_block.data(), decoded, free, capacity - m_outFrames);
+        } else if (m_decoder->sourceFailed()) {
+            // The file stopped arriving: the stream stalls here, and the
+            // player is told once its reader has waited the data wait.
+            break;
         } else {
             m_outFrames += m_resampler->convert(nullptr, 0, free, capacity - m_outFrames);
             m_drained = true;
@@ -317,7 +328,8 @@ std::int64_t KcAudioStream::endDeviceFrame() const
 
 std::vector<DWORD> KcAudioStream::release()
 {
-    // A network source may hold the mixer in a read under the lock: end it first.
+    // A source may hold the mixer in a read under the lock: end it first. A
+    // file's reader stuck in the kernel is not waited for: it ends by itself.
     m_decoder->shutdownSource();
     std::lock_guard lock(m_lock);
     m_freed = true;

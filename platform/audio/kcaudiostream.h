@@ -9,11 +9,14 @@
 #include "platform/audio/kcoutputresampler.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class KcFileSource;
 
 // A file stream: decoder, chain, history ring, volume and pan. Positions are
 // frames of the stream's own rate; the byte units of the call surface are
@@ -43,7 +46,10 @@ public:
     // Largest frames argument of mix().
     static constexpr int kMaxMixFrames = 1024;
 
-    KcAudioStream(HSTREAM handle, DWORD flags, std::unique_ptr<KcFfmpegDecoder> decoder);
+    // file: the source of a file stream's decoder, asked how long its
+    // reader waits (fileReadWait); null for a network stream.
+    KcAudioStream(HSTREAM handle, DWORD flags, std::unique_ptr<KcFfmpegDecoder> decoder,
+                  std::shared_ptr<const KcFileSource> file = nullptr);
     ~KcAudioStream();
 
     HSTREAM handle() const { return m_handle; }
@@ -54,6 +60,9 @@ public:
     BASS_CHANNELINFO info() const;
 
     std::int64_t lengthFrames() const;
+    // How long a file stream's reader has waited in one read of the file
+    // (KcFileSource::waitingMs); 0 for a network stream. Takes no lock.
+    std::chrono::milliseconds fileReadWait() const;
     // The frame being heard, given how many device frames the output has played.
     std::int64_t heardFrame(std::int64_t consumedDeviceFrames) const;
 
@@ -113,6 +122,7 @@ private:
     const HSTREAM m_handle;
     const DWORD m_flags;
     std::unique_ptr<KcFfmpegDecoder> m_decoder;
+    const std::shared_ptr<const KcFileSource> m_file;
     const int m_rate;
     const int m_channels;
     const int m_blockFrames; // decode block, about 10 ms

@@ -26,7 +26,8 @@ class KcByteSource;
 //
 // A network stream's decoder reads a KcByteSource instead of a file: it
 // cannot seek (only to where it is), and ready() tells whether the next block
-// can be decoded without waiting for the network.
+// can be decoded without waiting for the network. A playing file's decoder
+// reads one too (KcFileSource), which seeks.
 class KcFfmpegDecoder
 {
 public:
@@ -54,8 +55,12 @@ public:
     // Moves to a frame; the next read starts exactly there. False when the
     // file cannot seek.
     virtual bool seek(std::int64_t frame) = 0;
-    // False while a network source waits for data; always true for files.
+    // False while a source waits for data (a station's, or a playing file's
+    // whose disk is slow or gone); always true for a file opened by path.
     virtual bool ready() const = 0;
+    // Whether the source's bytes stopped arriving (KcByteSource::failed):
+    // a read that answered nothing is then no end of the stream.
+    virtual bool sourceFailed() const = 0;
     // Ends the network source's waits and notifications; any thread.
     virtual void shutdownSource() = 0;
 

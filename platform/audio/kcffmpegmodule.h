@@ -50,7 +50,7 @@ protected:
     ~KcFfmpegModule() = default;
 };
 
-constexpr int KC_FFMPEG_MODULE_VERSION = 2;
+constexpr int KC_FFMPEG_MODULE_VERSION = 3;
 #define KC_FFMPEG_MODULE_FILE "libkestrella_ffmpeg.so"
 #define KC_FFMPEG_MODULE_SYMBOL "kc_ffmpeg_module"
 using KcFfmpegModuleFunction = KcFfmpegModule *(int version);

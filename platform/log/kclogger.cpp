@@ -85,6 +85,12 @@ void KcLogger::close(const QString &name)
     spdlog::drop(name.toStdString());
 }
 
+void KcLogger::closeAll()
+{
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger> &log) { log->flush(); });
+    spdlog::drop_all();
+}
+
 void KcLogger::captureQtMessages(const QString &name)
 {
     capturedName = name.toStdString();

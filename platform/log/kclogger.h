@@ -36,6 +36,9 @@ public:
     static void warning(const QString &name, const QString &text);
     // Flushes and forgets the named logger.
     static void close(const QString &name);
+    // Flushes and forgets every logger: their files are closed once no
+    // thread writes to them any more.
+    static void closeAll();
     // Installs a Qt message handler that writes every warning, critical and
     // fatal message to the named logger too, then hands each message on to
     // the handler installed before (Qt's own prints to stderr). A message of

@@ -137,6 +137,13 @@ bool KcSingleApplication::otherHoldsClaim() const
 
 KcSingleApplication::~KcSingleApplication()
 {
+    releaseInstance();
+    if (folderHandle >= 0)
+        ::close(folderHandle);
+}
+
+void KcSingleApplication::releaseInstance()
+{
     // The socket goes before the claim: closing the server removes its
     // socket file, which by then could belong to the next instance that
     // took the released claim. The listener only talks to local sockets:
@@ -144,11 +151,11 @@ KcSingleApplication::~KcSingleApplication()
     if (listener) {
         listener->quit();
         listener->wait();
+        delete listener;
+        listener = nullptr;
     }
     legacy.reset();
     claim.reset();
-    if (folderHandle >= 0)
-        ::close(folderHandle);
 }
 
 void KcSingleApplication::startServer()

@@ -80,6 +80,12 @@ public:
     // (isRunning() false, messages received from now on). False when the
     // other instance still holds it then.
     bool waitToRun(int timeout);
+    // Gives up this instance's claim at once, before the process ends: the
+    // message server stops (its socket goes) and the claims are let go, so the
+    // next start runs as the instance while this process is still ending.
+    // For a quit that leaves threads the kernel holds (a read of a share
+    // that went away), which keep the process and its descriptors alive.
+    void releaseInstance();
 
 Q_SIGNALS:
     // A message from another instance of this id; emitted on the GUI thread,

@@ -6,6 +6,7 @@
 #include "plugins/bassengine/kcbassbuffering.h"
 #include "plugins/bassengine/kcbassenginelog.h"
 #include "plugins/bassengine/kcbassextensionloader.h"
+#include "plugins/bassengine/kcbassfilefailure.h"
 #include "plugins/bassengine/kcbasssettings.h"
 #include "plugins/bassengine/kcbasssettingswidget.h"
 #include "plugins/bassengine/kcbasssounddata.h"
@@ -586,6 +587,8 @@ void KcBassSoundEngine::poll()
         // moves on from a file, and names a station's failure.
         if (m_locationIsUrl)
             KcBassStationFailure::report(m_location, m_failure, m_httpStatus, connector);
+        else if (code == BASS_ERROR_TIMEOUT)
+            KcBassFileFailure::report(m_location, -1, connector);
         else if (code == BASS_ERROR_FILEFORM)
             Q_EMIT connector.error(tr("Unsupported file format"));
         else
@@ -593,6 +596,8 @@ void KcBassSoundEngine::poll()
                                        ? tr("The file cannot be opened")
                                        : tr("The file cannot be read (error %1)").arg(code));
     }
+    if (m_stream && !m_locationIsUrl)
+        endSilentFile();
     if (m_stream && m_locationIsUrl && !endFailedStation()) {
         const int current = state();
         if (current != StatePlaying && current != StatePaused)
@@ -645,6 +650,19 @@ bool KcBassSoundEngine::endFailedStation()
     stop();
     KcBassStationFailure::report(m_location, failure, 0, connector, closedAfterPlaying);
     return true;
+}
+
+void KcBassSoundEngine::endSilentFile()
+{
+    // Its reader waits in the kernel, where nothing ends it: the stream is
+    // freed without waiting for it, and the reader is left to end whenever
+    // the share answers. A data wait of 0 waits for ever.
+    const int dataWait = m_settings->netReadTimeout;
+    const DWORD waited = kcFileReadWaitMs(m_stream);
+    if (dataWait <= 0 || waited < DWORD(dataWait))
+        return;
+    stop();
+    KcBassFileFailure::report(m_location, waited, connector);
 }
 
 void KcBassSoundEngine::swapChannelsDsp(quint32, quint32, void *buffer, quint32 length, void *user)

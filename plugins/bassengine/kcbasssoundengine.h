@@ -22,7 +22,11 @@ class KcCreateStreamThread;
 //
 // A station that fails, at creation or later (it stops sending, or ends
 // before it could play), is stopped by poll(), which emits error() with the
-// reason and logs one warning line naming it (KcBassStationFailure).
+// reason and logs one warning line naming it (KcBassStationFailure). A
+// file whose disk or network share stops answering, while it is opened or
+// once its reader has waited the same data wait in one read, is stopped and
+// told the same way in the connector's sourceLost() (KcBassFileFailure); its
+// reader, stuck in the kernel, is never waited for.
 //
 // An output device that goes away is told by poll() once, in the
 // connector's outputLost() with one warning line; play() opens it again,
@@ -130,6 +134,9 @@ private:
     // could play, or ended after it played and has played out (or waited
     // the data-wait time); false when it goes on.
     bool endFailedStation();
+    // Stops a file whose reader has waited past the data wait in one read,
+    // and tells it (KcBassFileFailure).
+    void endSilentFile();
     // Tells the player that the output device went away; false when it
     // has not, or was told already.
     bool tellOutputLost();

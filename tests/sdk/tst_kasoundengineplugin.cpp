@@ -47,9 +47,10 @@ void TestSoundEngineInterface::connectorSignalsInOrder()
     const QMetaObject &mo = KcSoundEngineConnector::staticMetaObject;
     QCOMPARE(mo.className(), "KcSoundEngineConnector");
     const QList<QByteArray> expected{
-        "stateChanged(int)", "playNewTrack()",         "streamInfoReceived(QMap<KeTagName,QString>)",
-        "connecting()",      "bufferingProgress(int)", "readyToPlay()",
-        "error(QString)",    "captureFailed(QString)", "outputLost(QString)"};
+        "stateChanged(int)",  "playNewTrack()",         "streamInfoReceived(QMap<KeTagName,QString>)",
+        "connecting()",       "bufferingProgress(int)", "readyToPlay()",
+        "error(QString)",     "captureFailed(QString)", "outputLost(QString)",
+        "sourceLost(QString)"};
     QCOMPARE(mo.methodCount() - mo.methodOffset(), int(expected.size()));
     for (int i = 0; i < expected.size(); ++i) {
         const QMetaMethod method = mo.method(mo.methodOffset() + i);

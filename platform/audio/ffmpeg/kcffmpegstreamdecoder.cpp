@@ -64,6 +64,23 @@ int KcFfmpegStreamDecoder::readSource(void *opaque, uint8_t *buffer, int size)
     return read > 0 ? read : read == 0 ? AVERROR_EOF : AVERROR(EIO);
 }
 
+int64_t KcFfmpegStreamDecoder::seekSource(void *opaque, int64_t offset, int whence)
+{
+    KcByteSource &source = *static_cast<KcFfmpegStreamDecoder *>(opaque)->m_source;
+    if (whence & AVSEEK_SIZE)
+        return source.size();
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        break;
+    case SEEK_END:
+        offset += source.size();
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    return source.seek(offset) ? offset : AVERROR(EIO);
+}
+
 int KcFfmpegStreamDecoder::probeInterrupted(void *opaque)
 {
     const auto *decoder = static_cast<const KcFfmpegStreamDecoder *>(opaque);
@@ -182,28 +199,33 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegStreamDecoder::open(std::shared_ptr<KcB
     auto *buffer = static_cast<unsigned char *>(av_malloc(kSourceBufferSize));
     if (!buffer)
         return nullptr;
-    decoder->m_io.reset(
-        avio_alloc_context(buffer, kSourceBufferSize, 0, decoder.get(), &readSource, nullptr, nullptr));
+    // A file read on a thread of its own seeks and is probed as a file is;
+    // a station's bytes come once, in order.
+    decoder->m_seekable = decoder->m_source->size() >= 0;
+    decoder->m_io.reset(avio_alloc_context(buffer, kSourceBufferSize, 0, decoder.get(), &readSource, nullptr,
+                                           decoder->m_seekable ? &seekSource : nullptr));
     if (!decoder->m_io) {
         av_free(buffer);
         return nullptr;
     }
-    decoder->m_io->seekable = 0;
+    decoder->m_io->seekable = decoder->m_seekable ? AVIO_SEEKABLE_NORMAL : 0;
     AVFormatContext *format = avformat_alloc_context();
     if (!format)
         return nullptr;
     format->pb = decoder->m_io.get();
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    format->probesize = kSourceProbeSize;
-    format->max_analyze_duration = kSourceAnalyzeMicroseconds;
-    // A station cannot seek: it keeps no index of its packets' times, which
-    // would otherwise grow by some 0.9 kB a second up to FFmpeg's 1 MiB.
-    format->max_index_size = 0;
-    // A stop ends the probe through the source (its reads fail); the clock
-    // ends one that reads forever.
-    decoder->m_probing = true;
-    decoder->m_probeDeadline = std::chrono::steady_clock::now() + kSourceProbeTime;
-    format->interrupt_callback = AVIOInterruptCB{&probeInterrupted, decoder.get()};
+    if (!decoder->m_seekable) {
+        format->probesize = kSourceProbeSize;
+        format->max_analyze_duration = kSourceAnalyzeMicroseconds;
+        // A station cannot seek: it keeps no index of its packets' times, which
+        // would otherwise grow by some 0.9 kB a second up to FFmpeg's 1 MiB.
+        format->max_index_size = 0;
+        // A stop ends the probe through the source (its reads fail); the clock
+        // ends one that reads forever.
+        decoder->m_probing = true;
+        decoder->m_probeDeadline = std::chrono::steady_clock::now() + kSourceProbeTime;
+        format->interrupt_callback = AVIOInterruptCB{&probeInterrupted, decoder.get()};
+    }
     const char *hint = decoder->m_source->formatHint();
     // A station's bytes meet the same audio demuxers as a file's.
     AVDictionary *options = nullptr;
@@ -224,6 +246,11 @@ std::unique_ptr<KcFfmpegDecoder> KcFfmpegStreamDecoder::open(std::shared_ptr<KcB
 bool KcFfmpegStreamDecoder::ready() const
 {
     return !m_source || m_source->ready();
+}
+
+bool KcFfmpegStreamDecoder::sourceFailed() const
+{
+    return m_source && m_source->failed();
 }
 
 void KcFfmpegStreamDecoder::shutdownSource()
@@ -342,7 +369,7 @@ int KcFfmpegStreamDecoder::read(float *out, int frames)
 
 bool KcFfmpegStreamDecoder::seek(std::int64_t frame)
 {
-    if (m_source)
+    if (m_source && !m_seekable)
         return frame == m_sourceFrame;
     const AVStream *stream = m_format->streams[m_streamIndex];
     std::int64_t target = av_rescale_q(frame, AVRational{1, m_rate}, stream->time_base);

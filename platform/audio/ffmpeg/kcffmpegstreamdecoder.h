@@ -35,6 +35,7 @@ public:
     int read(float *out, int frames) override;
     bool seek(std::int64_t frame) override;
     bool ready() const override;
+    bool sourceFailed() const override;
     void shutdownSource() override;
 
 private:
@@ -57,12 +58,14 @@ private:
     // The custom I/O reader of a source, and FFmpeg's interrupt callback:
     // both end a probe that ran past its deadline.
     static int readSource(void *opaque, std::uint8_t *buffer, int size);
+    static std::int64_t seekSource(void *opaque, std::int64_t offset, int whence);
     static int probeInterrupted(void *opaque);
 
     // The source and its I/O context outlive the format context using them.
     std::shared_ptr<KcByteSource> m_source;
     std::unique_ptr<AVIOContext, Deleter> m_io;
     std::int64_t m_sourceFrame = 0; // frames read from a source so far
+    bool m_seekable = false;        // the source is a file's (KcByteSource::size)
     bool m_probing = false;         // while open() learns a source's format
     std::chrono::steady_clock::time_point m_probeDeadline;
     std::unique_ptr<AVFormatContext, Deleter> m_format;

@@ -6,6 +6,7 @@
 #include "platform/audio/kcaudiostream.h"
 #include "platform/audio/kcaudiosystem.h"
 #include "platform/audio/kcffmpegdecoder.h"
+#include "platform/audio/kcfilesource.h"
 #include "platform/audio/net/kcnetregistry.h"
 #include "platform/audio/net/kcnetsource.h"
 
@@ -140,6 +141,7 @@ KcUrlFailure kcUrlStreamFailure(HSTREAM handle)
 void kcAbortUrlCreations()
 {
     KcNetRegistry::instance().abortPending();
+    KcFileSource::abortOpens();
 }
 
 bool kcIsStalled(DWORD handle)

@@ -79,7 +79,9 @@ KcUrlFailure kcUrlStreamFailure(HSTREAM handle);
 HSTREAM kcCreateUrlStream(const char *url, DWORD flags);
 // Makes every pending creation fail at once (BASS_Free, and a player's stop
 // or next open, which no longer want the station still connecting or being
-// probed). A creation that has not begun connecting is not affected.
+// probed). A creation that has not begun connecting is not affected. A
+// file's creation waiting for its disk or share gives up too
+// (KcFileSource::abortOpens).
 void kcAbortUrlCreations();
 // BASS_ChannelIsActive: true for a playing network stream that waits for data.
 bool kcIsStalled(DWORD handle);

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
-// Bytes of a stream that are not a local file, read by the FFmpeg decoder
-// through a custom I/O context. The decoder owns the source.
+// Bytes of a stream that the FFmpeg decoder reads through a custom I/O
+// context instead of opening a file itself: a network stream's, or a playing
+// file's read on a thread of its own (KcFileSource), which can seek. The
+// decoder owns the source.
 //
 // Threads: read() and ready() run on the thread that decodes (the creation
 // thread while probing, then the mixer thread under the stream's lock);
@@ -22,6 +24,13 @@ public:
     // A short FFmpeg demuxer name to try first, or null to probe.
     virtual const char *formatHint() const = 0;
     virtual void shutdown() = 0;
+    // A source that can seek: its size in bytes; -1 for one that cannot.
+    virtual std::int64_t size() const { return -1; }
+    // Moves the next read to offset from the start; false when it cannot.
+    virtual bool seek(std::int64_t) { return false; }
+    // Whether a read failed because the bytes stopped arriving: what the
+    // decoder read so far is then no end of the stream, which stalls there.
+    virtual bool failed() const { return false; }
 };
 
 #endif // KCBYTESOURCE_H

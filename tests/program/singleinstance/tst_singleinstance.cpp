@@ -260,7 +260,9 @@ void TestSingleInstance::anInstanceThatDoesNotAnswerIsReported()
     // The claim is held by a live process that never listens: this test.
     PlayerRunner runner;
     QString folder;
-    const QProcessEnvironment env = withoutRuntimeFolder(runner, folder);
+    QProcessEnvironment env = withoutRuntimeFolder(runner, folder);
+    const QString boxes = runner.homePath() + QStringLiteral("/boxes.txt");
+    env.insert(QStringLiteral("KESTRELLA_MODAL_BOX_LOG"), boxes);
     QVERIFY(QDir().mkpath(folder));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QLockFile lock(folder + QStringLiteral("/Kestrella-%1.claim").arg(::getuid()));
@@ -272,6 +274,11 @@ void TestSingleInstance::anInstanceThatDoesNotAnswerIsReported()
     const QByteArray said("holds the instance lock but did not answer");
     QVERIFY2(runner.output(player).contains(said), runner.output(player).constData());
     QVERIFY(runner.logText().contains(said));
+    // The user is told in a box, not only in the log.
+    QFile told(boxes);
+    QVERIFY(told.open(QIODevice::ReadOnly));
+    QVERIFY2(told.readAll().contains("Kestrella is running already, but it does not answer"),
+             runner.logText().constData());
 }
 
 namespace
