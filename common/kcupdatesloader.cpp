@@ -35,6 +35,14 @@ bool isConnectionError(QNetworkReply::NetworkError error)
     }
 }
 
+// Whether a and b name the same service: scheme, host and port alike.
+bool sameAddress(const QUrl &a, const QUrl &b)
+{
+    const int defaultPort = a.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort) == b.port(defaultPort);
+}
+
 } // namespace
 
 updater::KcUpdatesLoader::KcUpdatesLoader(QObject *parent)
@@ -72,7 +80,25 @@ QNetworkReply *updater::KcUpdatesLoader::post(const KiRequest &request, QUuid *i
     networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                              QStringLiteral("application/x-www-form-urlencoded"));
     networkRequest.setTransferTimeout(transferTimeout);
+    // Qt's default policy follows a redirect to any host over https: an
+    // answer is taken only from the service's own address.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply *reply = network->post(networkRequest, pairs.join('&'));
+    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &redirect) {
+        if (sameAddress(redirect, url)) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        qCWarning(lcCommon).noquote() << "KcUpdatesLoader: a redirect to another address is not followed:"
+                                      << redirect
+                                             .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath |
+                                                       QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                             .toString();
+        refusedRedirects.insert(reply);
+        // Not from inside the reply's own signal, which goes on with it.
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
     *id = QUuid::createUuid();
     requests.insert(reply, *id);
     return reply;
@@ -126,6 +152,11 @@ std::unique_ptr<updater::KcUpdatesReply> updater::KcUpdatesLoader::checkReply(QN
         return nullptr;
     *id = it.value();
     requests.remove(reply);
+    if (refusedRedirects.remove(reply)) {
+        failureText = tr("The update service gave no usable answer");
+        Q_EMIT error(*id, 100);
+        return nullptr;
+    }
 
     QByteArray body = reply->read(maxReplySize + 1);
     if (body.size() > maxReplySize)
@@ -242,11 +273,16 @@ void updater::KcUpdatesLoader::onFinishDownloadFileReply()
     }
     if (reply->bytesAvailable() > 0)
         file->write(reply->readAll());
-    const bool failed = reply->error() != QNetworkReply::NoError || file->error() != QFileDevice::NoError;
+    const bool refused = refusedRedirects.remove(reply);
+    const bool failed =
+        refused || reply->error() != QNetworkReply::NoError || file->error() != QFileDevice::NoError;
     file->close();
     if (failed) {
         delete file;
-        describeFailure(reply, 50);
+        if (refused)
+            failureText = tr("The update service gave no usable answer");
+        else
+            describeFailure(reply, 50);
         Q_EMIT error(id, 50);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <QUuid>
 
@@ -24,7 +25,10 @@ class KcUpdatesReply;
 // oversized (over 1 MiB), malformed or failed reply gives error(id, 100) or
 // the service's code; a connection refused, closed, timed out (30 s without
 // data) or denied gives error(id, 50) unless the body already reported an
-// error. The network access follows the application proxy. GUI thread only.
+// error. A redirect is followed only within the service's own address (same
+// scheme, host and port); one elsewhere is not followed, and the request
+// ends as no usable answer: error(id, 100), or error(id, 50) for a download.
+// The network access follows the application proxy. GUI thread only.
 class KcUpdatesLoader : public QObject
 {
     Q_OBJECT
@@ -78,6 +82,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> network;
     QMap<QNetworkReply *, QUuid> requests;
     QMap<QNetworkReply *, QTemporaryFile *> files;
+    // Replies aborted because they were sent to another address.
+    QSet<QNetworkReply *> refusedRedirects;
 };
 
 } // namespace updater

@@ -1,5 +1,6 @@
 #include "core/kcadditionwatch.h"
 
+#include "core/kcheadformat.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/playlist/kiplaylist.h"
 
@@ -151,6 +152,19 @@ void KcAdditionWatch::fail(const Addition &addition)
         playlists->removePlaylist(addition.playlistId);
         playlists->setSelectedPlaylist(addition.shownBefore);
     }
+    // One file nothing could read is told by what its first bytes hold,
+    // looked at off this thread: another format than its name says, or
+    // damage.
+    if (addition.folders.isEmpty() && addition.files.size() == 1 && !addition.told && !addition.unanswered) {
+        const QString file = addition.files.constFirst();
+        KcHeadFormat::look(file, this, [this, id = addition.playlistId, file](bool contradicts) {
+            const QString name = QFileInfo(file).fileName();
+            Q_EMIT failed(
+                id, contradicts ? tr("Cannot play %1: the file is not in the format its name says").arg(name)
+                                : tr("Cannot play %1: the file cannot be read, or it is damaged").arg(name));
+        });
+        return;
+    }
     Q_EMIT failed(addition.playlistId, failureText(addition));
 }
 
@@ -166,9 +180,6 @@ QString KcAdditionWatch::failureText(const Addition &addition)
     }
     if (addition.files.size() == 1 && addition.told)
         return QString();
-    if (addition.files.size() == 1)
-        return tr("Cannot play %1: the file cannot be read, or it is damaged")
-            .arg(QFileInfo(addition.files.constFirst()).fileName());
     return tr("Cannot play %n files: they cannot be read, or they are damaged", nullptr,
               int(addition.files.size()));
 }

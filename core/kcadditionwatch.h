@@ -21,7 +21,10 @@
 // failed(), with an empty message when it was one playlist file whose
 // failure the playlist manager told already (playlistFileNotice), or when
 // paths of it did not answer and were told so (additionUnanswered): the
-// user hears once why nothing came.
+// user hears once why nothing came. A single file that nothing could read
+// is told once its first bytes were looked at off the GUI thread
+// (KcHeadFormat): as not in the format its name says when they name
+// another, else as unreadable or damaged.
 //
 // A newer temporary playlist replaces an older one still waiting for its
 // first item at once: the later Open wins. An addition whose playlist is

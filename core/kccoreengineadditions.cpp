@@ -12,6 +12,7 @@
 #include "library/playlist/kcplaylistfile.h"
 #include "library/playlist/kcplaylistmanager.h"
 #include "sdk/kclocalfilename.h"
+#include "sdk/kcstreamaddress.h"
 #include "sdk/keplugintype.h"
 #include "sdk/library/audio/kiaudiotrackproviderplugin.h"
 
@@ -41,7 +42,7 @@ QStringList supportedFiles(const QStringList &files, KaSoundEnginePlugin *engine
         suffixes.insert(pattern.mid(2));
     QStringList supported;
     for (const QString &file : files) {
-        if (file.contains(QLatin1String("://")) || suffixes.contains(QFileInfo(file).suffix().toLower()) ||
+        if (KcStreamAddress::isAddress(file) || suffixes.contains(QFileInfo(file).suffix().toLower()) ||
             playlist::KcPlaylistFile::isPlaylistFile(file))
             supported << file;
         else
@@ -98,7 +99,7 @@ void KcCoreEngine::openPaths(const QStringList &paths)
     QStringList local;
     QStringList stations;
     for (const QString &path : paths) {
-        if (playlist::KcPlaylistFile::isStationAddress(path))
+        if (KcStreamAddress::isAddress(path))
             stations << path;
         else
             local << QDir::cleanPath(base.absoluteFilePath(path));

@@ -10,6 +10,8 @@
 #include "gui/guitexts.h"
 #include "gui/kcthrottle.h"
 #include "library/playlist/kcplaylistmanager.h"
+#include "sdk/kcaddressmask.h"
+#include "sdk/kcstreamaddress.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "skins/keskinelementid.h"
 #include "widgets/kaskinable.h"
@@ -98,8 +100,14 @@ void KcGuiEngine::onAddRadio()
         QDialog::Accepted)
         return;
     const QStringList station = output.toStringList();
+    const QString address = station.value(1).trimmed();
+    if (!KcStreamAddress::isAddress(address)) {
+        onError(tr("Cannot add the station %1: its address must begin with http://, https:// or ftp://")
+                    .arg(KcAddressMask::masked(address)));
+        return;
+    }
     KcPlaylistManager *manager = KcPlaylistManager::instance();
-    manager->addStation(manager->selectedPlaylist(), station.value(0), station.value(1));
+    manager->addStation(manager->selectedPlaylist(), station.value(0), address);
 }
 
 void KcGuiEngine::slotActionRemoveAll()

@@ -4,10 +4,10 @@
 #include "platform/singleapplication/kcsingleapplication.h"
 #include "program/kcprogramlog.h"
 #include "sdk/kclocalfilename.h"
+#include "sdk/kcstreamaddress.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QUrl>
 
 #include <utility>
 
@@ -20,8 +20,7 @@ KcSingleApplication::Delivery KcSecondStart::handOver(KcSingleApplication &app, 
 {
     QStringList paths;
     for (const QString &argument : arguments) {
-        const QString scheme = QUrl(argument).scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        if (KcStreamAddress::isAddress(argument))
             paths << argument;
         else
             paths << QDir::cleanPath(QDir::current().absoluteFilePath(argument));

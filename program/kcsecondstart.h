@@ -17,7 +17,7 @@ public:
     // answered (Refused: the running player quits, and this start is to run
     // in its place). Arguments resolve against the current folder without
     // being looked at (the running player looks, and tells what names
-    // nothing); http and https addresses go as they are.
+    // nothing); stream addresses (KcStreamAddress) go as they are.
     static KcSingleApplication::Delivery handOver(KcSingleApplication &app, const QStringList &arguments);
 
     // In the running player, from before the start-up on: the paths of every

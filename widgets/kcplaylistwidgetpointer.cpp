@@ -6,6 +6,7 @@
 #include "library/playlist/kctrackmodel.h"
 #include "library/playlist/ketrackrole.h"
 #include "sdk/kclocalfilename.h"
+#include "sdk/kcstreamaddress.h"
 #include "sdk/playlist/kiplaylistitem.h"
 #include "widgets/kcmousegestures.h"
 #include "widgets/kcplaylistdelegate.h"
@@ -342,6 +343,11 @@ void KcPlaylistWidget::dropEvent(QDropEvent *event)
     QStringList missing;
     // A dropped name that is not UTF-8 keeps its bytes.
     for (const QUrl &url : mime->urls()) {
+        // A stream's address goes with the files, to be added as a station.
+        if (const QString address = url.toString(); KcStreamAddress::isAddress(address)) {
+            files.append(address);
+            continue;
+        }
         const QString path = KcLocalFileName::fromUrl(url);
         if (KcLocalFileName::isDir(path))
             dirs.append(path);

@@ -14,6 +14,7 @@
 #include "library/audio/kclookupmemo.h"
 #include "library/kctaglimits.h"
 #include "sdk/kclocalfilename.h"
+#include "sdk/kcstreamaddress.h"
 #include "sdk/library/ketracktype.h"
 
 #include <QBuffer>
@@ -26,20 +27,6 @@ using namespace sdk::library::audio;
 
 namespace library::audio
 {
-
-namespace
-{
-
-bool isStream(const QString &file)
-{
-    for (const char *prefix : {"http://", "https://", "ftp://"}) {
-        if (file.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 template <class Concrete> QSharedPointer<Concrete> KcAudioLibrary::find(const QString &key) const
 {
@@ -101,7 +88,7 @@ void KcAudioLibrary::lookUpTracks(const QStringList &files)
     hashes.reserve(files.size());
     QStringList keys;
     for (const QString &file : files) {
-        const QString location = isStream(file) ? file : QDir::toNativeSeparators(file);
+        const QString location = KcStreamAddress::isAddress(file) ? file : QDir::toNativeSeparators(file);
         const QString hash = KcLibraryEntity::makeHash(location, 0);
         hashes.insert(location, hash);
         keys.append(hash);
@@ -130,11 +117,11 @@ void KcAudioLibrary::lookUpTracks(const QStringList &files)
 
 QSharedPointer<KiAudioTrack> KcAudioLibrary::createTrack(const QString &file, int start)
 {
-    const QString location = isStream(file) ? file : QDir::toNativeSeparators(file);
+    const QString location = KcStreamAddress::isAddress(file) ? file : QDir::toNativeSeparators(file);
     const auto created = [&] {
         auto fresh = QSharedPointer<KcAudioTrack>::create();
         fresh->setFile(location);
-        if (isStream(location))
+        if (KcStreamAddress::isAddress(location))
             fresh->setType(TrackTypeStream);
         fresh->setStart(start);
         fresh->setExists(KcLocalFileName::exists(location));

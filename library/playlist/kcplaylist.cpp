@@ -157,6 +157,23 @@ void KcPlaylist::clearItems()
     m_unsaved.clear();
 }
 
+bool KcPlaylist::removeSharedRows(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &shared,
+                                  const QList<qsizetype> &rows)
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_unread || m_items.size() != shared.size() || m_items.constData() != shared.constData())
+        return false;
+    // This list lets go, so that the manager's is the only holder left.
+    m_items = {};
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        m_unsaved.remove(qobject_cast<const KcPlaylistItem *>(shared.at(*row).data()));
+        shared.removeAt(*row);
+        m_ids.removeAt(*row);
+    }
+    m_items = shared;
+    return true;
+}
+
 bool KcPlaylist::holdsUnsaved(const QSharedPointer<sdk::playlist::KiPlaylistItem> &item) const
 {
     QMutexLocker locker(&m_mutex);

@@ -23,7 +23,9 @@ namespace playlist
 // changes it: the first change copies it once, and from then on each list
 // is edited in place. A large playlist read at the start is then held once
 // by the playlist, its manager and its view, not three times; items() is
-// called when a playlist is read, not after each change.
+// called when a playlist is read, not after each change. A removal through
+// removeSharedRows keeps the list shared: the one list loses its entries in
+// place, so a long list is neither copied nor held twice after it.
 //
 // Threads: the GUI thread changes the playlist while its save worker appends
 // items and stores it; one mutex guards the fields and the item list, and
@@ -55,6 +57,15 @@ public:
     void removeItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items) override;
     void insertItems(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> items, int index) override;
     void clearItems() override;
+
+    // Takes the entries at rows (ascending, each once, of the list as it is)
+    // out of both this playlist's list and shared, the list items() handed
+    // out, when the two are still the same list: the list is edited once,
+    // in place when no one else holds it (see
+    // KcPlaylistManager::itemsAboutToBeRemoved), and stays shared. False,
+    // changing nothing, when either side has changed its list since.
+    bool removeSharedRows(QList<QSharedPointer<sdk::playlist::KiPlaylistItem>> &shared,
+                          const QList<qsizetype> &rows);
 
     // Whether the list holds item although the item was not stored when it
     // was put there (a new item waiting for its save). The save worker uses

@@ -2,6 +2,7 @@
 
 #include "library/audio/kcsystemfolders.h"
 #include "sdk/kclocalfilename.h"
+#include "sdk/kcstreamaddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,7 @@ KcPlaylistFile::Entry entryOf(const QString &location, const QString &title, con
     QString relative = location;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString scheme = schemeOf(location);
-    if (KcPlaylistFile::isStationAddress(location))
+    if (KcStreamAddress::isAddress(location))
         return {location, title, true};
     if (scheme == QLatin1String("file")) {
         const QUrl url(location);
@@ -133,12 +134,6 @@ bool KcPlaylistFile::isPlaylistFile(const QString &file)
     const QString suffix = QFileInfo(file).suffix().toLower();
     return suffix == QLatin1String("m3u") || suffix == QLatin1String("m3u8") ||
            suffix == QLatin1String("pls");
-}
-
-bool KcPlaylistFile::isStationAddress(const QString &location)
-{
-    const QString scheme = schemeOf(location);
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
 KcPlaylistFile::Contents KcPlaylistFile::read(const QString &file, const Decoder &decoder)

@@ -13,8 +13,8 @@ namespace playlist
 
 // The entries of an .m3u, .m3u8 or .pls playlist file, in list order: local
 // files as absolute paths (a relative one is read against the list's own
-// folder, a "file:" address of this machine as its path) and http(s)
-// streams as their addresses, each with the title the list gives it
+// folder, a "file:" address of this machine as its path) and streams as
+// their addresses (KcStreamAddress: http, https and ftp), each with the title the list gives it
 // ("#EXTINF" or "TitleN"), else empty. An entry the player does not open is
 // kept, marked refused, with the text the list gives. Functions on
 // untrusted text; any thread.
@@ -28,7 +28,7 @@ public:
 
     enum class Refusal {
         None,
-        // An address of another kind than http(s), a file of another host
+        // An address of another kind than a stream's, a file of another host
         // ("file://host/...") or a network path ("\\server\share").
         Address,
         // A path in the system's folders (/dev, /proc, /sys, /run; see
@@ -57,9 +57,6 @@ public:
     static QStringList patterns();
     // Whether the file's name ends in one of the patterns (any case).
     static bool isPlaylistFile(const QString &file);
-    // Whether location is an http or https address, which plays as a
-    // station (any case of the scheme).
-    static bool isStationAddress(const QString &location);
     // The entries of the file, or why none were read: it is no regular
     // file, cannot be opened or is larger than maxSize.
     static Contents read(const QString &file, const Decoder &decoder = {});

@@ -104,8 +104,8 @@ public:
     // An .m3u, .m3u8 or .pls file among the files adds its entries in its
     // place: the lists are read on the file-system pool, and once they are
     // (from the event loop) their streams become stations and their files
-    // go through the job. An http or https address among the files is added
-    // as a station at once.
+    // go through the job. A stream's address among the files
+    // (KcStreamAddress: http, https, ftp) is added as a station at once.
     // Additions to one playlist read their files one after another, so the
     // items of each request follow those of the request before it; a
     // request waiting for its turn already counts as processing.
@@ -114,6 +114,9 @@ public:
     bool addDirs(ulong playlistId, QStringList dirs, bool recursive);
     bool addStation(ulong playlistId, QString name, QString url);
     // False for an unknown id or an index outside the list (nothing removed).
+    // The list shared with the playlist and the views is edited in place:
+    // itemsAboutToBeRemoved lets the views let go of it first, and
+    // playlistDataChanged follows, whether the removal was stored or not.
     bool removeItems(ulong playlistId, QList<int> indexes);
     bool removeItem(ulong playlistId, int index);
     bool clearPlaylist(ulong playlistId);
@@ -178,6 +181,13 @@ Q_SIGNALS:
     // are removed or moved, a playlist cleared or removed, or the playlists
     // loaded, and when the library's update of the new tracks ends.
     void playlistDataChanged(ulong id);
+    // The items at rows (ascending, each once) of playlist id are about to
+    // be taken out of its list, which is then edited in place: who shares
+    // the list lets go of it now and takes it again on the
+    // playlistDataChanged that follows, which finds the rows taken out, or
+    // none when the removal could not be stored. Nothing in between asks
+    // the manager for the list.
+    void itemsAboutToBeRemoved(ulong id, QList<int> rows);
     // A library job of playlist id changed tracks of its items: any row may
     // show other values now.
     void playlistTracksChanged(ulong id);

@@ -4,15 +4,17 @@
 #include "library/playlist/kcplaylistmanager.h"
 
 #include "library/audio/kcaudiolibrary.h"
+#include "library/playlist/kcplaylist.h"
 #include "library/playlist/kcplaylistitem.h"
 #include "library/playlist/kcplaylistmanagershared.h"
 #include "library/playlist/kcplayliststorage.h"
+#include "sdk/kcstreamaddress.h"
 
 #include <QHash>
 #include <QMetaMethod>
-#include <QSet>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace playlist
@@ -20,7 +22,8 @@ namespace playlist
 
 bool KcPlaylistManager::addStation(ulong playlistId, QString name, QString url)
 {
-    if (!playlistItems.contains(playlistId) || !m_playlists.contains(playlistId) || !QUrl(url).isValid())
+    if (!playlistItems.contains(playlistId) || !m_playlists.contains(playlistId) ||
+        !KcStreamAddress::isAddress(url) || !QUrl(url).isValid())
         return false;
     const QSharedPointer<sdk::library::audio::KiAudioTrack> track =
         library::audio::KcAudioLibrary::instance()->createStreamTrack(name, url);
@@ -50,40 +53,54 @@ bool KcPlaylistManager::removeItems(ulong playlistId, QList<int> indexes)
     announceAppends();
     QList<Item> &list = playlistItems[playlistId];
     // A view's selection names a row once per column: each row counts once.
-    QList<int> rows;
-    QSet<int> seen;
-    QList<Item> removed;
+    // Sorted, so that the result is the same in whatever order they come;
+    // only the rows named are sorted, never the list.
+    QList<qsizetype> rows;
+    rows.reserve(indexes.size());
     for (int index : indexes) {
         if (index < 0 || index >= list.size())
             return false;
-        if (seen.contains(index))
-            continue;
-        seen.insert(index);
         rows.append(index);
-        removed.append(list.at(index));
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QList<Item> removed;
+    removed.reserve(rows.size());
+    for (qsizetype row : std::as_const(rows))
+        removed.append(list.at(row));
     const QSharedPointer<sdk::playlist::KiPlaylist> target = m_playlists.value(playlistId);
+    const auto own = qSharedPointerObjectCast<KcPlaylist>(target);
+    // The views let go of the list, so that the one list the playlist, the
+    // manager and the views shared loses its entries in place, uncopied.
+    Q_EMIT itemsAboutToBeRemoved(playlistId, QList<int>(rows.cbegin(), rows.cend()));
     const bool stored = write("KcPlaylistManager::removeItems", target, [&] {
         discardPending(playlistId, removed);
         KcPlaylistStorage::eraseItems(*database, KcPlaylistStorage::idsOf(removed));
-        for (const Item &entry : removed) {
-            list.removeAt(firstIndex(list, entry.data()));
+        for (const Item &entry : std::as_const(removed))
             playOrder.history().remove(playlistId, entry);
-        }
         totals.drop(playlistId);
-        target->removeItems(removed);
+        if (!own || !own->removeSharedRows(list, rows)) {
+            for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+                list.removeAt(*row);
+            target->removeItems(removed);
+        }
         return KcPlaylistStorage::persistPlaylist(*database, target);
     });
-    if (!stored)
+    if (!stored) {
+        Q_EMIT playlistDataChanged(playlistId);
         return false;
-    KcPlayOrder::closeQueue(list);
+    }
+    // The queue closes up when a queued item left it; a long list is not
+    // looked through for nothing.
+    if (std::any_of(removed.cbegin(), removed.cend(), [](const Item &entry) { return entry->queue() > 0; }))
+        KcPlayOrder::closeQueue(list);
     if (playlistId == activePlaylistId) {
         // Counted against the rows as they were, so that the order in which
         // the caller names them does not matter: the current item moves back
         // by the removed rows up to it, itself included (Next then plays the
         // first row after it that stays).
         const int old = m_currentIndex;
-        for (int index : std::as_const(rows)) {
+        for (qsizetype index : std::as_const(rows)) {
             if (old >= index)
                 --m_currentIndex;
         }

@@ -10,6 +10,7 @@
 #include "library/playlist/kcplaylistitem.h"
 #include "library/playlist/kcplayliststorage.h"
 #include "sdk/kcaddressmask.h"
+#include "sdk/kcstreamaddress.h"
 #include "sdk/playlist/keplaylisttype.h"
 
 #include <QMetaMethod>
@@ -45,7 +46,7 @@ bool KcPlaylistManager::addFiles(ulong playlistId, QStringList files)
     // An address given as a file plays as a station, and counts as an item
     // that arrived, as a listed station does.
     files.removeIf([this, playlistId](const QString &file) {
-        if (!KcPlaylistFile::isStationAddress(file))
+        if (!KcStreamAddress::isAddress(file))
             return false;
         if (addStation(playlistId, QUrl(file).host(), file)) {
             qCDebug(lcLibrary).noquote()

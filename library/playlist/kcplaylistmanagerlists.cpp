@@ -131,7 +131,7 @@ void KcPlaylistManager::tellLeftOut(ulong playlistId, KcJobId job, const QString
     for (auto it = read.leftOut.cbegin(); it != read.leftOut.cend(); ++it) {
         switch (it.key()) {
         case LeftOut::Address:
-            reasons << tr("addresses other than local files and http(s) streams");
+            reasons << tr("addresses other than local files and http(s) or ftp streams");
             break;
         case LeftOut::SystemFile:
             reasons << tr("device and system files");

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace playlist
@@ -34,6 +35,8 @@ KcTrackModel::KcTrackModel(KcPlaylistManager *manager)
     connect(m_manager, &KcPlaylistManager::playlistDataChanged, this, &KcTrackModel::onPlaylistChanged);
     connect(m_manager, &KcPlaylistManager::playlistTracksChanged, this,
             &KcTrackModel::onPlaylistTracksChanged);
+    connect(m_manager, &KcPlaylistManager::itemsAboutToBeRemoved, this,
+            &KcTrackModel::onItemsAboutToBeRemoved);
     connect(m_manager, &KcPlaylistManager::selectedPlaylistChanged, this, &KcTrackModel::follow);
     connect(m_manager, &KcPlaylistManager::playlistsChanged, this, &KcTrackModel::follow);
     refreshTimer.setSingleShot(true);
@@ -53,7 +56,9 @@ QModelIndex KcTrackModel::parent(const QModelIndex &) const
 
 int KcTrackModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    if (parent.isValid())
+        return 0;
+    return int(released ? releasedCount : m_items.size());
 }
 
 int KcTrackModel::columnCount(const QModelIndex &parent) const
@@ -167,6 +172,16 @@ void KcTrackModel::onPlaylistTracksChanged(ulong playlistId)
     refreshSlice();
 }
 
+void KcTrackModel::onItemsAboutToBeRemoved(ulong playlistId, QList<int> rows)
+{
+    if (playlistId != m_playlist || released)
+        return;
+    releasedCount = m_items.size();
+    releasedRows = std::move(rows);
+    m_items = {};
+    released = true;
+}
+
 void KcTrackModel::refreshSlice()
 {
     // Rows taken out meanwhile shorten the run; the rows of a reset need none.
@@ -187,11 +202,14 @@ void KcTrackModel::follow()
 {
     const ulong selected = m_manager->selectedPlaylist();
     const QList<Item> now = m_manager->items(selected);
-    if (selected == m_playlist && (appendRows(now) || dropRows(now) || reorderRows(now)))
+    if (selected == m_playlist &&
+        (released ? takeBack(now) : (appendRows(now) || dropRows(now) || reorderRows(now))))
         return;
     beginResetModel();
     refreshFrom = -1;
     m_playlist = selected;
+    released = false;
+    releasedRows = {};
     take(now);
     endResetModel();
 }
@@ -236,6 +254,40 @@ bool KcTrackModel::dropRows(const QList<Item> &now)
     for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
         beginRemoveRows(QModelIndex(), run->first, run->second);
         m_items.remove(run->first, run->second - run->first + 1);
+        endRemoveRows();
+    }
+    return true;
+}
+
+bool KcTrackModel::takeBack(const QList<Item> &now)
+{
+    const auto retake = [this, &now] {
+        released = false;
+        releasedRows = {};
+        take(now);
+    };
+    if (now.size() == releasedCount) {
+        retake();
+        return true;
+    }
+    if (releasedRows.isEmpty() || now.size() != releasedCount - releasedRows.size() ||
+        releasedRows.constLast() >= releasedCount)
+        return false;
+    // The rows named, as runs [first, last] in order.
+    QList<std::pair<int, int>> runs;
+    for (int row : std::as_const(releasedRows)) {
+        if (!runs.isEmpty() && runs.last().second == row - 1)
+            runs.last().second = row;
+        else
+            runs.append({row, row});
+    }
+    // The last run goes first; the list is taken back before the first
+    // run's removal ends, so that the rows answer again from then on.
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        beginRemoveRows(QModelIndex(), run->first, run->second);
+        releasedCount -= run->second - run->first + 1;
+        if (std::next(run) == runs.crend())
+            retake();
         endRemoveRows();
     }
     return true;

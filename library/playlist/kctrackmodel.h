@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 namespace playlist
 {
 
@@ -27,7 +29,11 @@ class KcPlaylistManager;
 // rows, items taken out as removed rows (one removal per run of neighbouring
 // rows), a new order of the same items as a layout change that keeps
 // persistent indexes on their items, and any other change (another playlist
-// selected, the lists read anew) as a reset.
+// selected, the lists read anew) as a reset. Before the manager takes rows
+// out of the shown list (itemsAboutToBeRemoved), the model lets go of the
+// list and keeps the rows named, so that the list the manager shares is
+// edited in place instead of copied; until the announcement that follows,
+// rows answer no data.
 // The manager announces an addition's items about ten times a second, so a
 // view's work follows the rows added, not the size of the list. When an
 // addition's tracks have been read, every row is announced as changed a slice
@@ -59,6 +65,7 @@ private Q_SLOTS:
     void onCurrentTrackChanged(int previous, int current);
     void onPlaylistChanged(ulong playlistId);
     void onPlaylistTracksChanged(ulong playlistId);
+    void onItemsAboutToBeRemoved(ulong playlistId, QList<int> rows);
     // Brings the rows in step with the manager's selected playlist.
     void follow();
     // Announces the next slice of the rows to refresh as changed.
@@ -72,6 +79,9 @@ private:
     bool appendRows(const QList<Item> &now);
     bool dropRows(const QList<Item> &now);
     bool reorderRows(const QList<Item> &now);
+    // After the list was let go: the rows named removed, or the same rows
+    // taken back when the removal did not happen.
+    bool takeBack(const QList<Item> &now);
     // Shows items, shared with the manager until either side changes its
     // list: the first change copies it once, and from then on each list is
     // edited in place, so taking one row out of a long list moves entries
@@ -84,6 +94,11 @@ private:
     QStringList secondLine;
     ulong m_playlist;
     QList<Item> m_items;
+    // While the list is let go (m_items empty): the rows shown and the rows
+    // about to be removed.
+    bool released = false;
+    qsizetype releasedCount = 0;
+    QList<int> releasedRows;
     // The first row still to be announced by refreshSlice(); -1 for none.
     qsizetype refreshFrom = -1;
     QTimer refreshTimer;

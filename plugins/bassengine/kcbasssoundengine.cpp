@@ -14,6 +14,7 @@
 #include "plugins/bassengine/kcbassstreamtags.h"
 #include "plugins/bassengine/kcbassversion.h"
 #include "plugins/bassengine/kccreatestreamthread.h"
+#include "sdk/kcstreamaddress.h"
 #include "sdk/keplugintype.h"
 
 #include <QDataStream>
@@ -188,7 +189,7 @@ QString KcBassSoundEngine::deviceName()
 bool KcBassSoundEngine::open(const QString &location)
 {
     m_location = location;
-    m_locationIsUrl = KcCreateStreamThread::isInternetAddress(location);
+    m_locationIsUrl = KcStreamAddress::isAddress(location);
     // A paused or still playing stream is replaced: free it with its decoder
     // and file. One that ended or stopped was freed already.
     if (m_stream)

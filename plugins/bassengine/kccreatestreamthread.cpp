@@ -3,6 +3,7 @@
 #include "platform/audio/kcaudio.h"
 #include "sdk/kasoundengineplugin.h"
 #include "sdk/kclocalfilename.h"
+#include "sdk/kcstreamaddress.h"
 
 KcCreateStreamThread::KcCreateStreamThread(const QString &location, KcSoundEngineConnector *givenConnector,
                                            QObject *parent)
@@ -10,16 +11,9 @@ KcCreateStreamThread::KcCreateStreamThread(const QString &location, KcSoundEngin
 {
 }
 
-bool KcCreateStreamThread::isInternetAddress(const QString &location)
-{
-    return location.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
-           location.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive);
-}
-
 void KcCreateStreamThread::run()
 {
-    const bool isUrl = isInternetAddress(url);
+    const bool isUrl = KcStreamAddress::isAddress(url);
     const QByteArray location = isUrl ? url.toUtf8() : KcLocalFileName::encode(url);
     HSTREAM stream = 0;
     if (isUrl) {

@@ -9,7 +9,7 @@ class KcSoundEngineConnector;
 
 // Opens one location in the audio library on a thread of its own, so that a
 // slow file system or server never blocks the GUI thread. Internet addresses
-// ("http://", "https://", "ftp://", any letter case) are announced with the
+// (KcStreamAddress: "http://", "https://", "ftp://") are announced with the
 // connector's connecting() first. The result comes as signalStreamCreated
 // (stream handle, isUrl) or signalError(library error code, read on this
 // thread). The engine tags each thread with the generation of the open() that
@@ -21,8 +21,6 @@ class KcCreateStreamThread : public QThread
 public:
     KcCreateStreamThread(const QString &location, KcSoundEngineConnector *connector,
                          QObject *parent = nullptr);
-
-    static bool isInternetAddress(const QString &location);
 
     quint64 generation() const { return m_generation; }
     void setGeneration(quint64 generation) { m_generation = generation; }

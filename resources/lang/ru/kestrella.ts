@@ -105,6 +105,10 @@
             <numerusform>Невозможно воспроизвести %n файлов: файлы не читаются или повреждены</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Cannot play %1: the file is not in the format its name says</source>
+        <translation>Невозможно воспроизвести %1: формат файла не тот, что указан в его имени</translation>
+    </message>
 </context>
 <context>
     <name>KcAssociationLibrary</name>
@@ -1202,6 +1206,10 @@ Are you sure you want to continue?</source>
     <message>
         <source>There is nothing to play in this playlist</source>
         <translation>В этом плейлисте нечего воспроизводить</translation>
+    </message>
+    <message>
+        <source>Cannot add the station %1: its address must begin with http://, https:// or ftp://</source>
+        <translation>Невозможно добавить станцию %1: её адрес должен начинаться с http://, https:// или ftp://</translation>
     </message>
 </context>
 <context>
@@ -2481,8 +2489,8 @@ Are you sure you want to continue?</source>
         <translation>Невозможно открыть %1: списки воспроизведения больше %2 МиБ не читаются</translation>
     </message>
     <message>
-        <source>addresses other than local files and http(s) streams</source>
-        <translation>адреса, кроме локальных файлов и потоков http(s)</translation>
+        <source>addresses other than local files and http(s) or ftp streams</source>
+        <translation>адреса, кроме локальных файлов и потоков http(s) или ftp</translation>
     </message>
     <message>
         <source>device and system files</source>

@@ -53,6 +53,7 @@ void KcStubHttpServer::onReadyRead(QTcpSocket *socket)
     requests << request;
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) +
                         " Stub\r\nContent-Type: text/xml\r\n" +
+                        (reply.location.isEmpty() ? QByteArray() : "Location: " + reply.location + "\r\n") +
                         "Content-Length: " + QByteArray::number(reply.body.size() + reply.missingBytes) +
                         "\r\nConnection: close\r\n\r\n" + reply.body;
     socket->write(answer);

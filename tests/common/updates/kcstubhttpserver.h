@@ -23,9 +23,11 @@ public:
     };
     struct Reply {
         int status = 200;
-        QByteArray body;
+        QByteArray body = {};
         // Announced length minus sent bytes: > 0 closes the connection early.
         int missingBytes = 0;
+        // Sent as the Location header when not empty (a redirect).
+        QByteArray location = {};
     };
 
     explicit KcStubHttpServer(QObject *parent = nullptr);

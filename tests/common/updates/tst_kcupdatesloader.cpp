@@ -22,6 +22,8 @@ private Q_SLOTS:
     void lastVersionReply_data();
     void lastVersionReply();
     void connectionRefused();
+    void redirect_data();
+    void redirect();
     void checkUpdatesReply();
     void download();
 };
@@ -134,6 +136,59 @@ void TestKcUpdatesLoader::connectionRefused()
     loader.sendLastVersion(updater::KcLastVersionRequest());
     QTRY_COMPARE(failed.size(), 1);
     QCOMPARE(failed.first().at(1).toInt(), 100);
+}
+
+void TestKcUpdatesLoader::redirect_data()
+{
+    QTest::addColumn<QString>("location"); // %1: the service's port, %2: the other server's
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("same address") << "http://127.0.0.1:%1/moved/" << true;
+    QTest::newRow("a path only") << "/moved/" << true;
+    QTest::newRow("another port") << "http://127.0.0.1:%2/moved/" << false;
+    QTest::newRow("another host") << "http://localhost:%1/moved/" << false;
+    QTest::newRow("another scheme") << "https://127.0.0.1:%1/moved/" << false;
+}
+
+// A redirect is followed only within the service's own address; one to
+// another address is never asked, and the request ends as no usable answer.
+void TestKcUpdatesLoader::redirect()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, followed);
+    const QByteArray good = "<reply><name>2012.1-1</name><build>80</build></reply>";
+    KcStubHttpServer service;
+    KcStubHttpServer other;
+    other.setReply({200, good});
+    const QByteArray target = location.replace("%1", QString::number(service.url().port()))
+                                  .replace("%2", QString::number(other.url().port()))
+                                  .toUtf8();
+    service.setReply({302, QByteArray(), 0, target});
+    service.setReply("/moved/", {200, good});
+    KcUpdatesLoader loader;
+    loader.setUrl(service.url());
+    QSignalSpy received(&loader, &KcUpdatesLoader::lastVersionReceived);
+    QSignalSpy failed(&loader, &KcUpdatesLoader::error);
+    const QUuid id = loader.sendLastVersion(updater::KcLastVersionRequest());
+    QTRY_COMPARE(received.size() + failed.size(), 1);
+    QVERIFY(other.requests.isEmpty());
+    if (followed) {
+        QCOMPARE(received.first().at(1).toString(), QString("2012.1-1 build 80"));
+        QCOMPARE(service.requests.size(), 2);
+        return;
+    }
+    QCOMPARE(failed.first().at(0).toUuid(), id);
+    QCOMPARE(failed.first().at(1).toInt(), 100);
+    QCOMPARE(loader.failure(), QString("The update service gave no usable answer"));
+    QCOMPARE(service.requests.size(), 1);
+
+    // A download sent elsewhere delivers no file.
+    QSignalSpy loaded(&loader, &KcUpdatesLoader::loadFinished);
+    loader.sendDownloadFile(updater::KcDownloadFileRequest("7", "1"));
+    QTRY_COMPARE(failed.size(), 2);
+    QCOMPARE(failed.last().at(1).toInt(), 50);
+    QCOMPARE(loader.failure(), QString("The update service gave no usable answer"));
+    QVERIFY(loaded.isEmpty());
+    QVERIFY(other.requests.isEmpty());
 }
 
 void TestKcUpdatesLoader::checkUpdatesReply()

@@ -1043,6 +1043,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("one file") << QStringList{"garbage.mp3"}
                                   << "Cannot play garbage.mp3: the file cannot be read, or it is damaged";
+        // A file that holds another format than its name says is told so.
+        QTest::newRow("an Ogg stream named .mp3")
+            << QStringList{"ogg.mp3"} << "Cannot play ogg.mp3: the file is not in the format its name says";
+        QTest::newRow("a picture named .ogg")
+            << QStringList{"picture.ogg"}
+            << "Cannot play picture.ogg: the file is not in the format its name says";
+        QTest::newRow("an Ogg stream named .ogg")
+            << QStringList{"stream.ogg"}
+            << "Cannot play stream.ogg: the file cannot be read, or it is damaged";
         QTest::newRow("two files") << QStringList{"empty.mp3", "garbage.mp3"}
                                    << "Cannot play 2 files: they cannot be read, or they are damaged";
         QTest::newRow("a folder") << QStringList{"folder"}
@@ -1053,7 +1062,8 @@ private Q_SLOTS:
             << "Cannot open huge.m3u: playlist files larger than 64 MiB are not read";
         QTest::newRow("a list of addresses not played")
             << QStringList{"shares.m3u"}
-            << "One entry of shares.m3u was left out: addresses other than local files and http(s) streams";
+            << "One entry of shares.m3u was left out: addresses other than local files and http(s) or ftp "
+               "streams";
     }
     void openOfUnreadableFilesChangesNothing()
     {
@@ -1075,6 +1085,15 @@ private Q_SLOTS:
             paths << (name == QLatin1String("folder") ? dir.filePath(name) : file(name));
         if (names.contains(QStringLiteral("huge.m3u")))
             QVERIFY(QFile::resize(file(QStringLiteral("huge.m3u")), 64 * 1024 * 1024 + 1));
+        const QMap<QString, QByteArray> heads{
+            {"ogg.mp3", QByteArray("OggS\0\x02", 6)},
+            {"stream.ogg", QByteArray("OggS\0\x02", 6)},
+            {"picture.ogg", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}};
+        for (auto head = heads.cbegin(); head != heads.cend(); ++head) {
+            QFile written(dir.filePath(head.key()));
+            QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    written.write(head.value() + QByteArray(200, '\x7f')) > 0);
+        }
         QFile shares(dir.filePath(QStringLiteral("shares.m3u")));
         if (names.contains(QStringLiteral("shares.m3u")))
             QVERIFY(shares.open(QIODevice::WriteOnly) && shares.write("smb://server/share/a.mp3\n") > 0);
@@ -1187,23 +1206,51 @@ private Q_SLOTS:
         QCOMPARE(engine->state(), int(StatePlaying));
     }
 
-    // An address handed over (a second start) or on the command line opens
-    // as a file does: a station of the open action's new playlist, played.
+    // An address opens as a file does, whichever way it comes: handed over
+    // (a second start) or on the command line, from the Open dialog, or as
+    // an entry of a playlist file; a station of the open action's new
+    // playlist, played.
+    void anAddressIsOpenedAsAStation_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("entry");
+        for (const char *address :
+             {"http://radio.example/stream", "HTTPS://radio.example:8443/live", "ftp://host/a.mp3"}) {
+            for (const char *entry : {"command line", "open", "playlist file"})
+                QTest::addRow("%s, %s", entry, address)
+                    << QString::fromLatin1(address) << QString::fromLatin1(entry);
+        }
+    }
     void anAddressIsOpenedAsAStation()
     {
+        QFETCH(QString, address);
+        QFETCH(QString, entry);
         load({{file("a.mp3")}});
+        settings->setTrackOpenAction(2); // a new temporary playlist, played at once
+        settings->setStartPlayOnTrackOpen(true);
         QSignalSpy errors(core, &KcCoreEngine::signalError);
-        openPaths({QStringLiteral("http://radio.example/stream")});
+        if (entry == QLatin1String("open")) {
+            core->slotAddFiles({address}, false, KcCoreEngine::ActionOpen);
+        } else if (entry == QLatin1String("playlist file")) {
+            QFile list(dir.filePath(QStringLiteral("station.m3u")));
+            QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    list.write(address.toUtf8()) > 0);
+            list.close();
+            openPaths({list.fileName()});
+        } else {
+            openPaths({address});
+        }
+        QTRY_VERIFY(manager->playlists().size() == 2 &&
+                    manager->itemCount(manager->playlists().lastKey()) == 1);
         QCOMPARE(errors.size(), 0);
         QCOMPARE(manager->itemCount(stored->playlistId), 1);
         const ulong opened = manager->playlists().lastKey();
-        QVERIFY(opened != stored->playlistId);
-        QCOMPARE(manager->activePlaylist(), opened);
-        QCOMPARE(manager->itemCount(opened), 1);
+        QTRY_COMPARE(manager->activePlaylist(), opened);
         const Item station = manager->item(opened, 0);
-        QCOMPARE(station->file(), QStringLiteral("http://radio.example/stream"));
+        QCOMPARE(station->file(), address);
         QCOMPARE(int(station->type()), int(TrackTypeStream));
-        QTRY_VERIFY(calls({"open"}).contains(QStringLiteral("open(http://radio.example/stream)")));
+        QTRY_VERIFY(calls({"open"}).contains(QStringLiteral("open(%1)").arg(address)));
+        manager->stopPlaylistThreads(opened);
     }
 
     void theSameStreamTitleIsTakenOnce()

@@ -385,6 +385,21 @@ private Q_SLOTS:
         boxes.dialogResult = 0;
         invoke("onAddRadio");
         QCOMPARE(manager->itemCount(fixture->playlistId), 2);
+        // An address of no stream is not added, and told.
+        boxes.dialogResult = 1;
+        boxes.dialogOutput = QStringList{"Live", "radio.example:8000/live"};
+        QSignalSpy shown(gui, &KcGuiEngine::signalShowCrepLineInfo);
+        invoke("onAddRadio");
+        QCOMPARE(manager->itemCount(fixture->playlistId), 2);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().first().toString(),
+                 QStringLiteral("Cannot add the station radio.example:8000/live: its address must begin with "
+                                "http://, https:// or ftp://"));
+        // One pasted with spaces around it is.
+        boxes.dialogOutput = QStringList{"Files", " ftp://files.example/a.mp3 "};
+        invoke("onAddRadio");
+        QCOMPARE(manager->itemCount(fixture->playlistId), 3);
+        QCOMPARE(manager->item(fixture->playlistId, 2)->file(), QStringLiteral("ftp://files.example/a.mp3"));
     }
 };
 

@@ -36,10 +36,12 @@ private Q_SLOTS:
             << QByteArray("#EXTM3U\r\n#EXTINF:35,Nina - Song\r\nsub/a.mp3\r\n\r\n# note\r\nb.mp3\r\n")
             << false << QList<Entry>{{"/lists/sub/a.mp3", "Nina - Song", false}, {"/lists/b.mp3", "", false}};
         QTest::newRow("m3u streams and file address")
-            << QByteArray("#EXTINF:-1,Radio One\nhttp://radio.example:8000/live\nfile:///music/a%20b.mp3\n")
+            << QByteArray("#EXTINF:-1,Radio One\nhttp://radio.example:8000/live\nfile:///music/a%20b.mp3\n"
+                          "FTP://host/c.mp3\n")
             << false
             << QList<Entry>{{"http://radio.example:8000/live", "Radio One", true},
-                            {"/music/a b.mp3", "", false}};
+                            {"/music/a b.mp3", "", false},
+                            {"FTP://host/c.mp3", "", true}};
         QTest::newRow("m3u8 with a byte order mark")
             << QByteArray("\xEF\xBB\xBF\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.mp3\n") << false
             << QList<Entry>{{QStringLiteral("/lists/Песня.mp3"), "", false}};

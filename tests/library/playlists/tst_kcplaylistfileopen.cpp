@@ -191,13 +191,13 @@ private Q_SLOTS:
         QVERIFY(notices[0][2].toString().startsWith(QStringLiteral("One entry of 0.m3u was left out")));
     }
 
-    // Only local files and http(s) streams are taken; each other entry is
+    // Only local files and http(s) or ftp streams are taken; each other entry is
     // left out and told once, with the reason, beside what was added.
     void refusedEntriesAreToldOnce_data()
     {
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<QString>("reason");
-        const QString address = QStringLiteral("addresses other than local files and http(s) streams");
+        const QString address = QStringLiteral("addresses other than local files and http(s) or ftp streams");
         const QString system = QStringLiteral("device and system files");
         QTest::newRow("smb") << QByteArray("smb://server/share/x.kfake") << address;
         QTest::newRow("rtsp") << QByteArray("rtsp://radio.example/live") << address;

@@ -251,13 +251,32 @@ private Q_SLOTS:
         const ulong p = m_manager->activePlaylist();
         const ulong q = m_manager->playlists().lastKey();
         QVERIFY(m_manager->setCurrentIndex(5));
+        QVERIFY(m_manager->setSelectedPlaylist(p));
+        KcTrackModel model(m_manager.get());
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removedRows(&model, &QAbstractItemModel::rowsRemoved);
         QVERIFY(!m_manager->removeItems(p, {1, 7}));
         QVERIFY(m_manager->removeItems(q, indexes));
         QCOMPARE(m_manager->currentIndex(), 5);
+        const auto *const shared = m_manager->items(p).constData();
         QVERIFY(m_manager->removeItems(p, indexes));
         QCOMPARE(m_manager->currentIndex(), current);
         QCOMPARE(m_manager->itemCount(p), remaining);
         QCOMPARE(m_manager->itemCount(q), remaining);
+        // The view shows the rows left, removed run by run without a reset,
+        // and the playlist and the manager still hold one list, uncopied.
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(model.rowCount(), remaining);
+        int removedCount = 0;
+        for (const QList<QVariant> &run : std::as_const(removedRows))
+            removedCount += run[2].toInt() - run[1].toInt() + 1;
+        QCOMPARE(removedCount, titles.size() - remaining);
+        for (int row = 0; row < remaining; ++row)
+            QCOMPARE(model.data(model.index(row, 0), int(KeTrackRole::Title)),
+                     QVariant(m_manager->item(p, row)->title()));
+        QCOMPARE(m_manager->playlist(p)->items().constData(), m_manager->items(p).constData());
+        if (!indexes.contains(0))
+            QCOMPARE(m_manager->items(p).constData(), shared);
         restart();
         m_manager->loadPlaylists();
         QCOMPARE(m_manager->itemCount(p), remaining);
@@ -321,8 +340,15 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                                "^KcPlaylistManager::removeItems: database or disk is full")));
+        QVERIFY(m_manager->setSelectedPlaylist(p));
+        KcTrackModel model(m_manager.get());
         QVERIFY(!m_manager->removeItems(p, {0}));
         QCOMPARE(m_fixture->count("SELECT count(*) FROM \"KcPlaylistItem\""), 2);
+        // A view let go of the list while the removal was tried: it shows
+        // the rows of the list again.
+        QCOMPARE(model.rowCount(), m_manager->itemCount(p));
+        QCOMPARE(model.data(model.index(0, 0), int(KeTrackRole::Title)),
+                 QVariant(m_manager->item(p, 0)->title()));
     }
 
     void setCurrentIndexOutOfRange()

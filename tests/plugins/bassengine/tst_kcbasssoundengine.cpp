@@ -39,6 +39,8 @@ private Q_SLOTS:
     void pauseResumeAndSeek();
     void badInput_data();
     void badInput();
+    void anAddressThatDoesNotOpenFailsAsAStation_data();
+    void anAddressThatDoesNotOpenFailsAsAStation();
     void overlappingOpensKeepTheLatest();
     void stopWhileOpeningDropsTheStream();
     void openInsideTheStopSignal();
@@ -402,6 +404,33 @@ void TestKcBassSoundEngine::badInput()
     QVERIFY(m_engine->play());
     QCOMPARE(m_engine->state(), int(StatePlaying));
     m_engine->stop();
+}
+
+void TestKcBassSoundEngine::anAddressThatDoesNotOpenFailsAsAStation_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("http") << "http";
+    QTest::newRow("ftp") << "ftp";
+    QTest::newRow("ftp, upper case") << "FTP";
+}
+
+// An address nothing answers at is told as a station that cannot be played,
+// whatever its scheme, never as a file.
+void TestKcBassSoundEngine::anAddressThatDoesNotOpenFailsAsAStation()
+{
+    QFETCH(QString, scheme);
+    m_engine->stop();
+    QSignalSpy errors(&m_engine->connector, &KcSoundEngineConnector::error);
+    // Nothing listens on the discard port.
+    QVERIFY(m_engine->open(QStringLiteral("%1://127.0.0.1:9/a.mp3").arg(scheme)));
+    QElapsedTimer timer;
+    timer.start();
+    while (errors.isEmpty() && timer.elapsed() < kctest::waitMs(30000)) {
+        QTest::qWait(10);
+        m_engine->poll();
+    }
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Cannot connect to the station"));
 }
 
 void TestKcBassSoundEngine::overlappingOpensKeepTheLatest()

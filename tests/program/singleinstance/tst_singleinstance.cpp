@@ -342,9 +342,9 @@ void TestSingleInstance::aPathOnADeadMountHoldsNothing()
     qInfo("ended %lld ms after SIGTERM", elapsed.elapsed());
 }
 
-// A file that names nothing and an address, handed to a running player: the
-// missing file is named as at the first start, the address is opened as a
-// station.
+// A file that names nothing and addresses, handed to a running player: the
+// missing file is named as at the first start, each address (ftp as http) is
+// opened as a station.
 void TestSingleInstance::whatASecondStartCannotOpenIsTold()
 {
     ProgramFolder folder;
@@ -352,7 +352,9 @@ void TestSingleInstance::whatASecondStartCannotOpenIsTold()
     QVERIFY(folder.start());
     QVERIFY(folder.waitFor([&] { return folder.printedSoFar().contains(InterfaceBuilt); }, 60000));
     QByteArray printed;
-    QVERIFY2(handOver(folder, {QStringLiteral("nosuch.mp3"), QStringLiteral("http://radio.invalid/stream")},
+    QVERIFY2(handOver(folder,
+                      {QStringLiteral("nosuch.mp3"), QStringLiteral("http://radio.invalid/stream"),
+                       QStringLiteral("ftp://radio.invalid/a.mp3")},
                       printed),
              printed.constData());
     QVERIFY2(toldMissing(folder, QStringLiteral("music/nosuch.mp3")), folder.logText().constData());
@@ -361,7 +363,8 @@ void TestSingleInstance::whatASecondStartCannotOpenIsTold()
                  [&] {
                      folder.player()->waitForReadyRead(100);
                      output += folder.player()->readAll();
-                     return output.contains("station added: http://radio.invalid/stream");
+                     return output.contains("station added: http://radio.invalid/stream") &&
+                            output.contains("station added: ftp://radio.invalid/a.mp3");
                  },
                  60000),
              output.constData());

@@ -483,6 +483,27 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->contents(id).size(), 6);
     }
 
+    // Dropped stream addresses go with the files, in drop order, to be
+    // added as stations; an address of another kind names no file.
+    void droppedAddressesGoWithTheFiles()
+    {
+        load({{"x"}});
+        const QStringList files = FakeTagProvider::makeFiles(m_dir.path(), QStringLiteral("beside"), 1);
+        DropView view;
+        show(view);
+        QSignalSpy added(&view, &KcPlaylistWidget::signalAddFiles);
+        QMimeData data;
+        data.setUrls({QUrl(QStringLiteral("ftp://files.example/a.mp3")), QUrl::fromLocalFile(files.first()),
+                      QUrl(QStringLiteral("smb://nas/b.mp3")),
+                      QUrl(QStringLiteral("HTTPS://radio.example/live"))});
+        QDropEvent drop(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        view.dropEvent(&drop);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added.first().first().toStringList(),
+                 (QStringList{QStringLiteral("ftp://files.example/a.mp3"), files.first(),
+                              QStringLiteral("https://radio.example/live")}));
+    }
+
     // Files of another program are added as a copy (or a link), whatever
     // the source proposes: a source told Move deletes the originals.
     void dropFromAnotherProgramIsNeverAMove_data()
