@@ -220,6 +220,17 @@
     </message>
 </context>
 <context>
+    <name>KcBassFileFailure</name>
+    <message>
+        <source>The file&apos;s disk or network share does not answer</source>
+        <translation>Диск или сетевой ресурс файла не отвечает</translation>
+    </message>
+    <message>
+        <source>The file stopped arriving: its disk or network share does not answer</source>
+        <translation>Файл перестал поступать: его диск или сетевой ресурс не отвечает</translation>
+    </message>
+</context>
+<context>
     <name>KcBassSettingsWidget</name>
     <message>
         <source>Form</source>
@@ -442,6 +453,10 @@
         <source>%1 ends early, at %2 instead of %3: the file is shorter than when it was added</source>
         <translation>%1 заканчивается раньше, в %2 вместо %3: файл стал короче, чем был при добавлении</translation>
     </message>
+    <message>
+        <source>Cannot play %1: its disk or network share does not answer</source>
+        <translation>Невозможно воспроизвести %1: его диск или сетевой ресурс не отвечает</translation>
+    </message>
 </context>
 <context>
     <name>KcDatabaseRecovery</name>
@@ -528,6 +543,18 @@ Quit Kestrella and start it again: it rebuilds the database from what can still 
     <message>
         <source>The database of the library and the playlists was damaged. Kestrella rebuilt it from what could still be read: %1 tracks and %2 playlist entries were kept, and only the names of playlists were lost.</source>
         <translation>База данных фонотеки и плейлистов была повреждена. Kestrella восстановила её из того, что ещё удалось прочитать: сохранено треков — %1, записей плейлистов — %2; потеряны только названия плейлистов.</translation>
+    </message>
+    <message>
+        <source>The disk that holds &quot;%1&quot; is full: %2 MB are free there. Kestrella started, but it cannot keep what you change (tracks added, playlists, settings) until about %3 MB are free. Free some room on that disk.</source>
+        <translation>Диск, на котором находится «%1», заполнен: свободно %2 МБ. Kestrella запущена, но не сможет сохранять изменения (добавленные треки, плейлисты, настройки), пока не освободится около %3 МБ. Освободите место на этом диске.</translation>
+    </message>
+    <message>
+        <source>Full disk</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>The disk that holds &quot;%1&quot; is full: Kestrella cannot open its database &quot;%2&quot; there. It needs about %3 MB free in that folder (%4 MB are free now). Free some room on that disk and start Kestrella again; nothing was changed.</source>
+        <translation>Диск, на котором находится «%1», заполнен: Kestrella не может открыть там свою базу данных «%2». Нужно около %3 МБ свободного места в этой папке (сейчас свободно %4 МБ). Освободите место на этом диске и запустите Kestrella снова; ничего не изменено.</translation>
     </message>
 </context>
 <context>
@@ -1913,6 +1940,18 @@ Are you sure you want to continue?</source>
         <translation>Плеер закрывается без того, что не удалось сохранить:
 
 %1</translation>
+    </message>
+    <message>
+        <source>Kestrella is running already, but it does not answer. End it, then start Kestrella again.</source>
+        <translation>Kestrella уже запущена, но не отвечает. Завершите её и запустите Kestrella снова.</translation>
+    </message>
+    <message>
+        <source>The running Kestrella was not handed the %1 files given: together their names are longer than the %2 MB it takes at once. Add them from its window, or a folder that holds them.</source>
+        <translation>Запущенной Kestrella не переданы указанные файлы (%1): вместе их имена длиннее %2 МБ, которые она принимает за раз. Добавьте их из её окна или добавьте папку, в которой они лежат.</translation>
+    </message>
+    <message>
+        <source>Kestrella is still quitting and did not end within %1 seconds. Start Kestrella again once it has ended.</source>
+        <translation>Kestrella всё ещё завершается и не закончила работу за %1 с. Запустите Kestrella снова, когда она завершится.</translation>
     </message>
 </context>
 <context>

@@ -78,7 +78,8 @@ private Q_SLOTS:
         bool ended = false;
         // The claim is held until the start has given up.
         connect(quitting.get(), &QCoreApplication::aboutToQuit, quitting.get(), [&] {
-            second = runner.start({QStringLiteral("http://alice:S3cretPw@radio.invalid/stream")}, environment);
+            second =
+                runner.start({QStringLiteral("http://alice:S3cretPw@radio.invalid/stream")}, environment);
             ended = second && second->waitForFinished(kctest::waitMs(60000));
         });
         QTimer::singleShot(0, quitting.get(), &QCoreApplication::quit);
