@@ -20,21 +20,10 @@ using kdb::KcDatabaseSalvage;
 namespace
 {
 
-qint64 sizeOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() ? info.size() : 0;
-}
-
 // The room an open needs besides what the write-ahead log may move into
 // the file: the shared-memory index, a journal and the first pages of a new
 // file.
 constexpr qint64 RoomToOpen = 1024 * 1024;
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
-}
 
 QString quoted(const QStringList &names)
 {
@@ -49,6 +38,17 @@ QString quoted(const QStringList &names)
 QString KcDatabaseRecovery::native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+qint64 KcDatabaseRecovery::sizeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+QString KcDatabaseRecovery::megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
 }
 
 // What was kept and lost, with the playlists whose names or entries' places

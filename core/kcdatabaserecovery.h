@@ -114,6 +114,10 @@ private:
     static QString boxText(const RebuildReport &report);
     // A path as the user is shown it.
     static QString native(const QString &path);
+    // The size of the file at path; 0 for none.
+    static qint64 sizeOf(const QString &path);
+    // Bytes as megabytes with one decimal, for the boxes.
+    static QString megabytes(qint64 bytes);
     struct Note {
         QString copy;
         QString text;

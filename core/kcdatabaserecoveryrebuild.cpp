@@ -18,23 +18,6 @@ using kdb::KcDatabaseSalvage;
 namespace
 {
 
-qint64 sizeOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() ? info.size() : 0;
-}
-
-// The file and its write-ahead log.
-qint64 databaseSize(const QString &path)
-{
-    return sizeOf(path) + sizeOf(path + QStringLiteral("-wal"));
-}
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
-}
-
 void removeDatabase(const QString &path)
 {
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
@@ -100,7 +83,11 @@ bool KcDatabaseRecovery::Rebuild::measureRoom()
         earlierCopy.isFile() && earlierCopy.absolutePath() == QFileInfo(m_path).absolutePath() &&
         earlierCopy.fileName().startsWith(QFileInfo(m_path).fileName() + QStringLiteral(".damaged-"));
     m_reuse = !m_folder && earlier.text.isEmpty() && ours ? earlier.copy : QString();
-    // The copy, and the rebuilt file of about the same size.
+    // The copy, and the rebuilt file of about the same size: each a file
+    // and its write-ahead log.
+    const auto databaseSize = [](const QString &path) {
+        return sizeOf(path) + sizeOf(path + QStringLiteral("-wal"));
+    };
     m_needed = 2 * databaseSize(m_path) - databaseSize(m_reuse);
     m_available = QStorageInfo(QFileInfo(m_path).absolutePath()).bytesAvailable();
     if (!m_folder && m_available >= 0 && m_available < m_needed) {
