@@ -97,6 +97,9 @@ KcPlayerSettingsDialog::KcPlayerSettingsDialog(QWidget *parent)
 
 KcPlayerSettingsDialog::~KcPlayerSettingsDialog()
 {
+    // A key cell still being edited commits when its editor goes with the
+    // dialog's children, after this dialog's own part is gone.
+    ui->treeViewHotkeys->itemDelegate()->disconnect(this);
     qDeleteAll(keptWidgets);
     delete ui;
 }
