@@ -1,9 +1,10 @@
 #ifndef PROCESSFIGURES_H
 #define PROCESSFIGURES_H
 
-// What the playlist benchmarks read of their own process: CPU time, of the
+// What benchmarks read of their own process: CPU time, of the
 // calling thread or of the whole process (the work's own cost on a busy
-// machine), and a memory figure of /proc/self/status.
+// machine), and a memory figure of /proc/self/status or of another
+// process's.
 
 #include <QByteArray>
 #include <QFile>
@@ -27,10 +28,11 @@ inline double processCpuSeconds()
     return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), -1 when unread.
-inline long statusKb(const QByteArray &field)
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or of the status
+// of the process pid; -1 when unread.
+inline long statusKb(const QByteArray &field, qint64 pid = 0)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray key = field + ':';

@@ -18,6 +18,7 @@
 // anon_spread_after_10min_mb (largest minus smallest sample from minute 10
 // on, the end included).
 
+#include "bench/playlists/processfigures.h"
 #include "tests/platform/net/icytestserver.h"
 
 #include "sdk/kasoundengineplugin.h"
@@ -38,27 +39,20 @@
 namespace
 {
 
-// A line of /proc/self/status in MB: "VmRSS:" or "RssAnon:".
-double statusMb(const QByteArray &key)
+// A field of /proc/self/status in MB ("VmRSS", "RssAnon"); 0 when unread.
+double statusMb(const QByteArray &field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
+    return std::max(statusKb(field), 0L) / 1024.0;
 }
 
 double residentMb()
 {
-    return statusMb("VmRSS:");
+    return statusMb("VmRSS");
 }
 
 double anonymousMb()
 {
-    return statusMb("RssAnon:");
+    return statusMb("RssAnon");
 }
 
 // Largest minus smallest sample from minute 10 on, and end.

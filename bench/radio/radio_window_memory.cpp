@@ -20,6 +20,7 @@
 // anon_growth_per_hour_after_10min_mb (the anonymous part's least-squares
 // slope from minute 10 on).
 
+#include "bench/playlists/processfigures.h"
 #include "common/kcxmlserializer.h"
 #include "tests/fixtures/kcbuildtree.h"
 #include "tests/fixtures/programfolder.h"
@@ -42,17 +43,10 @@
 namespace
 {
 
-// A line of /proc/PID/status in MB: "VmRSS:" or "RssAnon:".
-double statusMb(qint64 pid, const QByteArray &key)
+// A field of /proc/PID/status in MB ("VmRSS", "RssAnon"); 0 when unread.
+double statusMb(qint64 pid, const QByteArray &field)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
+    return std::max(statusKb(field, pid), 0L) / 1024.0;
 }
 
 double spread(QList<double> late)
@@ -180,8 +174,8 @@ int main(int argc, char **argv)
         folder.player()->waitForFinished(1000);
         folder.printedSoFar();
         if (clock.elapsed() >= qint64(minutes.size() + 1) * 60000) {
-            minutes << statusMb(pid, "VmRSS:");
-            anonymous << statusMb(pid, "RssAnon:");
+            minutes << statusMb(pid, "VmRSS");
+            anonymous << statusMb(pid, "RssAnon");
             std::printf("rss_minute_%lld_mb: %.2f\n", qlonglong(minutes.size()), minutes.last());
             std::printf("anon_minute_%lld_mb: %.2f\n", qlonglong(anonymous.size()), anonymous.last());
             std::fflush(stdout);
@@ -192,8 +186,8 @@ int main(int argc, char **argv)
                      folder.output().constData());
         return 1;
     }
-    const double end = statusMb(pid, "VmRSS:");
-    const double anonymousEnd = statusMb(pid, "RssAnon:");
+    const double end = statusMb(pid, "VmRSS");
+    const double anonymousEnd = statusMb(pid, "RssAnon");
     const int status = folder.quit(20000);
     for (QProcess *started : {trayHost.get(), windowManager.get()}) {
         if (started) {

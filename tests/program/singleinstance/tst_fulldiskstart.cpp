@@ -17,6 +17,10 @@ class TestFullDiskStart : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Each test starts with the player running on the small file system,
+    // which still has room.
+    void init();
+    void cleanup();
     void aFullDiskIsNamedAndMakesOnePlayer();
     void aStartAfterAKillOnAFullDiskIsTold();
 
@@ -29,7 +33,25 @@ private:
     std::unique_ptr<QProcess> startAnother(bool realBoxes);
 
     ProgramFolder folder;
+    bool mounted = false;
 };
+
+void TestFullDiskStart::init()
+{
+    const QString refused = prepare();
+    if (!refused.isEmpty())
+        QSKIP(qPrintable("no small file system can be mounted here (" + refused + ")"));
+    mounted = true;
+    QVERIFY(folder.start());
+    QVERIFY(folder.waitFor([&] { return folder.printedSoFar().contains("Interface built"); }, 60000));
+}
+
+void TestFullDiskStart::cleanup()
+{
+    if (mounted)
+        kctest::unmountSmallFileSystem(folder.dataPath());
+    mounted = false;
+}
 
 QString TestFullDiskStart::prepare()
 {
@@ -72,13 +94,7 @@ bool waitForOutput(QProcess &process, QByteArray &printed, const QByteArray &tex
 
 void TestFullDiskStart::aFullDiskIsNamedAndMakesOnePlayer()
 {
-    const QString refused = prepare();
-    if (!refused.isEmpty())
-        QSKIP(qPrintable("no small file system can be mounted here (" + refused + ")"));
-    const auto unmount = qScopeGuard([&] { kctest::unmountSmallFileSystem(folder.dataPath()); });
-    // A first start makes the database and the settings, and quits.
-    QVERIFY(folder.start());
-    QVERIFY(folder.waitFor([&] { return folder.printedSoFar().contains("Interface built"); }, 60000));
+    // The first start has made the database and the settings; it quits.
     QCOMPARE(folder.quit(60000), 0);
     kctest::fillFileSystem(folder.dataPath());
 
@@ -112,12 +128,6 @@ void TestFullDiskStart::aFullDiskIsNamedAndMakesOnePlayer()
 
 void TestFullDiskStart::aStartAfterAKillOnAFullDiskIsTold()
 {
-    const QString refused = prepare();
-    if (!refused.isEmpty())
-        QSKIP(qPrintable("no small file system can be mounted here (" + refused + ")"));
-    const auto unmount = qScopeGuard([&] { kctest::unmountSmallFileSystem(folder.dataPath()); });
-    QVERIFY(folder.start());
-    QVERIFY(folder.waitFor([&] { return folder.printedSoFar().contains("Interface built"); }, 60000));
     ::kill(pid_t(folder.player()->processId()), SIGKILL);
     QVERIFY(folder.player()->waitForFinished(kctest::waitMs(10000)));
     kctest::fillFileSystem(folder.dataPath());
