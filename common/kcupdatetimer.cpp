@@ -2,15 +2,9 @@
 
 #include "common/kexthreadinterruption.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 namespace
 {
 constexpr int TickMs = 33;
-// Posted to the timer when intervals ran out; `due` says which. A plain
-// event: Qt deletes it, also when it is still queued at the application's end.
-const QEvent::Type TickEventType = QEvent::Type(QEvent::registerEventType());
 constexpr qsizetype MaxIntervals = 32;
 } // namespace
 
@@ -31,20 +25,17 @@ void KcUpdateTimer::interrupt()
     interruption.fetchAndAddOrdered(1);
 }
 
-bool KcUpdateTimer::event(QEvent *event)
+void KcUpdateTimer::tick()
 {
-    if (event->type() != TickEventType)
-        return QThread::event(event);
     const quint32 ran = due.fetchAndStoreAcquire(0);
     pending.storeRelease(0);
     // A tick that arrives after the thread has stopped is dropped.
     if (isFinished())
-        return true;
+        return;
     int bit = 0;
     for (auto it = timers.cbegin(); it != timers.cend(); ++it, ++bit)
         if (ran & (1u << bit))
             Q_EMIT timeout(it.key());
-    return true;
 }
 
 void KcUpdateTimer::run()
@@ -61,11 +52,11 @@ void KcUpdateTimer::run()
                 it.value() = int(it.key() / TickMs);
                 ran |= 1u << bit;
             }
-            // One event per tick carries every interval that ran out; a
+            // One call per tick carries every interval that ran out; a
             // busy owner thread gets one tick, not a burst of them later.
             if (ran != 0 && pending.testAndSetAcquire(0, 1)) {
                 due.storeRelease(ran);
-                QCoreApplication::postEvent(this, new QEvent(TickEventType));
+                tickCalls.post([this] { tick(); });
             }
         }
     } catch (const KexThreadInterruption &) {

@@ -1,12 +1,14 @@
 #ifndef KCUPDATETIMER_H
 #define KCUPDATETIMER_H
 
+#include "common/kchandovertarget.h"
+
 #include <QAtomicInt>
 #include <QMap>
 #include <QThread>
 
 // The player's clock: a thread that sleeps 33 ms at a time. On each tick
-// where a registered interval ran out it posts one event to its owner's
+// where a registered interval ran out it hands one call to its owner's
 // thread (the GUI thread), which emits timeout(interval) there for each of
 // those intervals in ascending order: one wake-up of the GUI thread per tick,
 // whatever the number of intervals and receivers. A tick is not posted while
@@ -42,11 +44,14 @@ public Q_SLOTS:
     void interrupt();
 
 protected:
-    bool event(QEvent *event) override;
     void run() override;
 
 private:
+    // On the owner's thread.
+    void tick();
+
     QMap<ulong, int> timers;
+    KcHandOverTarget tickCalls{this};
     // 1 from a tick's posting until the owner's thread has handled it.
     QAtomicInt pending;
     // The intervals the posted tick carries: bit i for the i-th smallest.

@@ -1,5 +1,6 @@
 #include "core/kcdatabaserecovery.h"
 
+#include "common/kchandovertarget.h"
 #include "common/kcsafefilewriter.h"
 #include "common/kimodalboxes.h"
 #include "core/kccorelog.h"
@@ -105,8 +106,8 @@ KcDatabaseRecovery::KcDatabaseRecovery(const QString &dataPath, KiModalBoxes *bo
 
 KcDatabaseRecovery::~KcDatabaseRecovery()
 {
-    if (m_check.valid())
-        m_check.wait();
+    if (m_checkThread.joinable())
+        m_checkThread.join();
 }
 
 void KcDatabaseRecovery::refuse(const QString &text)
@@ -157,19 +158,20 @@ bool KcDatabaseRecovery::open()
                                 "on that disk.")
                                  .arg(native(QFileInfo(m_path).absolutePath()), megabytes(room.available),
                                       megabytes(room.needed));
-        KcLogger::warning(QStringLiteral("general"), QStringLiteral("KcDatabaseRecovery: ") + text);
+        KcLogger::warning(KcLogger::GeneralLog, QStringLiteral("KcDatabaseRecovery: ") + text);
         m_boxes->warning(nullptr, tr("Full disk"), text);
     }
     // A new file has nothing to check. The check runs on a thread of its
     // own, not on the file-system pool: the start and every write wait for
     // its verdict, so it keeps the normal scheduling class (the pool's
     // threads run at the background class), and the recovery joins it
-    // (through the future) before it goes, where the pool's threads are
-    // never joined.
+    // before it goes, where the pool's threads are never joined.
     if (existed) {
-        m_check = std::async(std::launch::async, [path = m_path] {
-                      return KcDatabaseSalvage::check(path) != KcDatabaseSalvage::Verdict::Damaged;
-                  }).share();
+        std::packaged_task<bool()> check([path = m_path] {
+            return KcDatabaseSalvage::check(path) != KcDatabaseSalvage::Verdict::Damaged;
+        });
+        m_check = check.get_future().share();
+        m_checkThread = std::thread(std::move(check));
         m_db->holdWritesUntil(m_check);
     }
     return true;
@@ -274,21 +276,20 @@ void KcDatabaseRecovery::tellUntold()
 void KcDatabaseRecovery::tellDamageFound(const QSharedPointer<KcDatabase> &database, KiModalBoxes *boxes)
 {
     const QWeakPointer<KcDatabase> watched = database;
-    database->setDamageObserver([watched, boxes] {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [watched, boxes] {
-                if (watched.isNull())
-                    return;
-                const QString text =
-                    tr("The database of the library and the playlists was found damaged while Kestrella ran. "
-                       "Nothing more can be saved in it: what you change now (tracks added, playlists "
-                       "renamed, entries removed) is not kept.\n\nQuit Kestrella and start it again: it "
-                       "rebuilds the database from what can still be read.");
-                KcLogger::warning(KcLogger::GeneralLog, QStringLiteral("KcDatabaseRecovery: ") + text);
-                boxes->notice(nullptr, tr("Damaged database"), text);
-            },
-            Qt::QueuedConnection);
+    // Damage is found by whichever thread reads the page.
+    const KcHandOver toGuiThread = (new KcHandOverTarget(QCoreApplication::instance()))->handOver();
+    database->setDamageObserver([toGuiThread, watched, boxes] {
+        toGuiThread.post([watched, boxes] {
+            if (watched.isNull())
+                return;
+            const QString text =
+                tr("The database of the library and the playlists was found damaged while Kestrella ran. "
+                   "Nothing more can be saved in it: what you change now (tracks added, playlists "
+                   "renamed, entries removed) is not kept.\n\nQuit Kestrella and start it again: it "
+                   "rebuilds the database from what can still be read.");
+            KcLogger::warning(KcLogger::GeneralLog, QStringLiteral("KcDatabaseRecovery: ") + text);
+            boxes->notice(nullptr, tr("Damaged database"), text);
+        });
     });
 }
 

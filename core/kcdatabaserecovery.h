@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <future>
+#include <thread>
 
 class KiModalBoxes;
 
@@ -148,6 +149,7 @@ private:
     const std::function<bool()> m_quitAsked;
     QSharedPointer<kdb::KcDatabase> m_db;
     std::shared_future<bool> m_check; // true when the file is sound
+    std::thread m_checkThread;
     bool m_damaged = false;
 };
 

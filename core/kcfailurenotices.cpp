@@ -2,7 +2,6 @@
 
 #include "core/kccorelog.h"
 
-#include <QMetaObject>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -51,8 +50,7 @@ void KcFailureNotices::report(Kind kind, const QString &source, const QString &t
     qCWarning(lcCore).noquote() << QStringLiteral("KcFailureNotices::report: %1").arg(text);
     if (told)
         return;
-    QMetaObject::invokeMethod(
-        this, [this, kind, text] { Q_EMIT signalNotice(kind, text); }, Qt::QueuedConnection);
+    announcements.post([this, kind, text] { Q_EMIT signalNotice(kind, text); });
 }
 
 void KcFailureNotices::resolved(Kind kind, const QString &source)
@@ -75,8 +73,7 @@ void KcFailureNotices::recovered(Kind kind, const QString &source)
         told = over->told;
         failures.erase(over);
     }
-    QMetaObject::invokeMethod(
-        this, [this, kind, told] { Q_EMIT signalWithdrawn(kind, told); }, Qt::QueuedConnection);
+    announcements.post([this, kind, told] { Q_EMIT signalWithdrawn(kind, told); });
 }
 
 QStringList KcFailureNotices::outstanding() const

@@ -1,6 +1,8 @@
 #ifndef KCFAILURENOTICES_H
 #define KCFAILURENOTICES_H
 
+#include "common/kchandovertarget.h"
+
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -65,6 +67,8 @@ private:
 
     mutable QMutex mutex;
     QList<Failure> failures;
+    // The signals, from any thread to the notices' own.
+    KcHandOverTarget announcements{this};
 };
 
 #endif // KCFAILURENOTICES_H

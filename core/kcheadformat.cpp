@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <mutex>
-
 namespace
 {
 
@@ -54,11 +52,6 @@ constexpr qint64 headSize = 16;
 
 } // namespace
 
-struct KcHeadFormat::Mailbox {
-    std::mutex mutex;
-    KcHeadFormat *look = nullptr; // null once the look is gone
-};
-
 bool KcHeadFormat::contradicts(const QString &fileName, const QByteArray &head)
 {
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
@@ -72,29 +65,19 @@ bool KcHeadFormat::contradicts(const QString &fileName, const QByteArray &head)
 void KcHeadFormat::look(const QString &path, QObject *receiver, std::function<void(bool)> answer)
 {
     auto *look = new KcHeadFormat(receiver, std::move(answer));
-    KcFileSystemPool::instance().start(path, [mailbox = look->mailbox, path] {
+    KcFileSystemPool::instance().start(path, [answers = look->answers.handOver(), look, path] {
         QFile file;
         const bool contradicting = KcLocalFileName::isFile(path) &&
                                    KcLocalFileName::openForReading(file, path) &&
                                    contradicts(path, file.read(headSize));
-        const std::lock_guard locker(mailbox->mutex);
-        if (KcHeadFormat *target = mailbox->look)
-            QMetaObject::invokeMethod(
-                target, [target, contradicting] { target->finish(contradicting); }, Qt::QueuedConnection);
+        answers.post([look, contradicting] { look->finish(contradicting); });
     });
     QTimer::singleShot(KcFileSystemPool::AnswerTime, look, [look] { look->finish(false); });
 }
 
 KcHeadFormat::KcHeadFormat(QObject *receiver, std::function<void(bool)> answer)
-    : QObject(receiver), done(std::move(answer)), mailbox(std::make_shared<Mailbox>())
+    : QObject(receiver), done(std::move(answer))
 {
-    mailbox->look = this;
-}
-
-KcHeadFormat::~KcHeadFormat()
-{
-    const std::lock_guard locker(mailbox->mutex);
-    mailbox->look = nullptr;
 }
 
 void KcHeadFormat::finish(bool contradicting)

@@ -1,12 +1,13 @@
 #ifndef KCHEADFORMAT_H
 #define KCHEADFORMAT_H
 
+#include "common/kchandovertarget.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 // Whether a file's first bytes name another format than its name says: an
 // Ogg stream, a FLAC, WAVE, AIFF, MP4, ASF, WavPack or Monkey's Audio file,
@@ -19,9 +20,8 @@
 // the file's first bytes on the file-system pool (KcFileSystemPool), never
 // on the calling thread, and answers once on the receiver's thread: false
 // when the file cannot be read or does not answer within AnswerTime.
-// Nothing is called when the receiver goes first. Locking: the look shares
-// a mailbox with the pool's job, whose mutex guards only the pointer to the
-// look, cleared when the look goes.
+// Nothing is called when the receiver goes first: the job's answer is
+// handed over to the look (KcHandOverTarget), and dropped once it went.
 class KcHeadFormat : public QObject
 {
     Q_OBJECT
@@ -29,17 +29,13 @@ public:
     static bool contradicts(const QString &fileName, const QByteArray &head);
     static void look(const QString &path, QObject *receiver, std::function<void(bool contradicts)> answer);
 
-    ~KcHeadFormat() override;
-
 private:
-    struct Mailbox;
-
     KcHeadFormat(QObject *receiver, std::function<void(bool)> answer);
     void finish(bool contradicts);
 
     bool finished = false;
     std::function<void(bool)> done;
-    std::shared_ptr<Mailbox> mailbox;
+    KcHandOverTarget answers{this};
 };
 
 #endif // KCHEADFORMAT_H

@@ -9,11 +9,6 @@
 #include <condition_variable>
 #include <mutex>
 
-struct KcPathCheck::Mailbox {
-    std::mutex mutex;
-    KcPathCheck *check = nullptr; // null once the check is gone
-};
-
 void KcPathCheck::sort(const QStringList &absolutePaths, QObject *receiver, Done answer)
 {
     auto *check = new KcPathCheck(absolutePaths, receiver, std::move(answer));
@@ -23,14 +18,11 @@ void KcPathCheck::sort(const QStringList &absolutePaths, QObject *receiver, Done
     }
     for (int index = 0; index < absolutePaths.size(); ++index) {
         const QString path = absolutePaths.at(index);
-        KcFileSystemPool::instance().start(path, [mailbox = check->mailbox, path, index] {
+        KcFileSystemPool::instance().start(path, [answers = check->answers.handOver(), check, path, index] {
             const Kind kind = KcLocalFileName::isDir(path)    ? Kind::Folder
                               : KcLocalFileName::isFile(path) ? Kind::File
                                                               : Kind::Missing;
-            const std::lock_guard locker(mailbox->mutex);
-            if (KcPathCheck *target = mailbox->check)
-                QMetaObject::invokeMethod(
-                    target, [target, index, kind] { target->answered(index, kind); }, Qt::QueuedConnection);
+            answers.post([check, index, kind] { check->answered(index, kind); });
         });
     }
     QTimer::singleShot(AnswerTime, check, [check] {
@@ -41,17 +33,9 @@ void KcPathCheck::sort(const QStringList &absolutePaths, QObject *receiver, Done
 }
 
 KcPathCheck::KcPathCheck(const QStringList &absolutePaths, QObject *receiver, Done answer)
-    : QObject(receiver), paths(absolutePaths), open(int(absolutePaths.size())), done(std::move(answer)),
-      mailbox(std::make_shared<Mailbox>())
+    : QObject(receiver), paths(absolutePaths), open(int(absolutePaths.size())), done(std::move(answer))
 {
     kinds.resize(size_t(paths.size()));
-    mailbox->check = this;
-}
-
-KcPathCheck::~KcPathCheck()
-{
-    const std::lock_guard locker(mailbox->mutex);
-    mailbox->check = nullptr;
 }
 
 void KcPathCheck::answered(int index, Kind kind)

@@ -2,13 +2,13 @@
 #define KCPATHCHECK_H
 
 #include "common/kcfilesystempool.h"
+#include "common/kchandovertarget.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,9 +22,8 @@
 // job stays behind in the pool, which a quit never waits for.
 //
 // A check is a child of its receiver, on the GUI thread, and deletes itself
-// once answered. Locking: the jobs share a mailbox with the check; its mutex
-// guards only the pointer to the check, which the check clears when it goes,
-// and is held by a job just to post its answer to the check.
+// once answered; the jobs hand their answers over to it (KcHandOverTarget),
+// and an answer that comes after the check went is dropped.
 class KcPathCheck : public QObject
 {
     Q_OBJECT
@@ -51,11 +50,8 @@ public:
     // has stalled. For a path about to be opened, on the GUI thread.
     static std::optional<bool> exists(const QString &path);
 
-    ~KcPathCheck() override;
-
 private:
     enum class Kind { Folder, File, Missing };
-    struct Mailbox;
 
     KcPathCheck(const QStringList &absolutePaths, QObject *receiver, Done answer);
     void answered(int index, Kind kind);
@@ -66,7 +62,7 @@ private:
     int open = 0;
     bool finished = false;
     Done done;
-    std::shared_ptr<Mailbox> mailbox;
+    KcHandOverTarget answers{this};
 };
 
 #endif // KCPATHCHECK_H

@@ -526,7 +526,7 @@ void KcPluginManager::beginPluginUse(QAtomicInt *stop)
 void KcPluginManager::endPluginUse(QAtomicInt *stop)
 {
     if (holds.end(stop))
-        QMetaObject::invokeMethod(this, &KcPluginManager::releaseRetired, Qt::QueuedConnection);
+        holdsEnded.post([this] { releaseRetired(); });
 }
 
 void KcPluginManager::endPluginUseWhileAlive(QAtomicInt *stop)

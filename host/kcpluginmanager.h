@@ -1,6 +1,7 @@
 #ifndef KCPLUGINMANAGER_H
 #define KCPLUGINMANAGER_H
 
+#include "common/kchandovertarget.h"
 #include "host/kcaddonmenus.h"
 #include "host/kcloadedplugins.h"
 #include "host/kcloaderprototypes.h"
@@ -212,6 +213,8 @@ private:
     KcPluginRecords records;
     KcPluginSettingsTable pluginSettings;
     KcPluginHolds holds;
+    // The last hold's end, from a job's thread to the manager's.
+    KcHandOverTarget holdsEnded{this};
     KcAddonMenus menus;
     KaSoundEnginePlugin *activeEngine = nullptr;
     encoding::KcTextDecoder *textDecoder = nullptr;

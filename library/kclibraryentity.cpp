@@ -1,5 +1,6 @@
 #include "library/kclibraryentity.h"
 
+#include "common/kchandovertarget.h"
 #include "library/kctaglimits.h"
 #include "sdk/kclocalfilename.h"
 
@@ -45,12 +46,13 @@ namespace
 
 QMutex hashWatching;
 QPointer<QObject> hashWatcher;
+// To the watcher's thread; dropped with the watcher.
+KcHandOver hashWatcherHandOver;
 // Changes of hashes (old, new) not yet taken by the watcher's thread.
 QList<std::pair<QString, QString>> hashChanges;
 
 // On the watcher's thread: every change that waits, to the watcher's slot.
-// Queued in a lambda that carries nothing, so that the call reads nothing
-// the posting thread wrote before it takes the lock.
+// The call carries nothing: the changes are taken under the lock.
 void deliverHashChanges()
 {
     QPointer<QObject> watcher;
@@ -138,10 +140,10 @@ void KcLibraryEntity::setHashWatcher(QObject *watcher)
 {
     QMutexLocker locker(&hashWatching);
     hashWatcher = watcher;
-    // The call queued for changes that wait went with an earlier watcher.
-    if (watcher && !hashChanges.isEmpty())
-        QMetaObject::invokeMethod(
-            watcher, [] { deliverHashChanges(); }, Qt::QueuedConnection);
+    hashWatcherHandOver = watcher ? (new KcHandOverTarget(watcher))->handOver() : KcHandOver();
+    // The call posted for changes that wait went with an earlier watcher.
+    if (!hashChanges.isEmpty())
+        hashWatcherHandOver.post(deliverHashChanges);
 }
 
 QMutex &KcLibraryEntity::fieldsMutex() const
@@ -337,8 +339,7 @@ void KcLibraryEntity::announceHash(const QString &oldHash)
         return;
     hashChanges.append({oldHash, newHash});
     if (hashChanges.size() == 1)
-        QMetaObject::invokeMethod(
-            hashWatcher, [] { deliverHashChanges(); }, Qt::QueuedConnection);
+        hashWatcherHandOver.post(deliverHashChanges);
 }
 
 } // namespace library

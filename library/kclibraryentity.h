@@ -76,7 +76,7 @@ public:
     // come while the watcher's thread is busy wait for it and reach it in
     // one queued call, in order: an addition's tracks cost that thread no
     // event each. One watcher per process (the library; the last one set);
-    // any thread.
+    // set on the watcher's thread.
     static void setHashWatcher(QObject *watcher);
     void setType(const int &type) override;
     const int &type() const override { return note(&Notes::type); }

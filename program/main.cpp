@@ -82,6 +82,58 @@ void preferX11()
         qputenv("QT_XCB_NO_MITSHM", "1");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
 }
+
+// Another instance holds the instance: hands it this start's paths, or
+// tells why not. True when this start runs after all, in the place of an
+// instance that was quitting.
+bool runsInPlaceOfRunningInstance(KcKestrellaApplication &app)
+{
+    switch (KcSecondStart::handOver(app, app.fileArguments())) {
+    case KcSingleApplication::Delivery::Received:
+        return false;
+    case KcSingleApplication::Delivery::NoAnswer:
+        qCWarning(lcProgram).noquote() << "main: Another instance of" << ApplicationName
+                                       << "holds the instance lock but did not answer; not starting";
+        KiModalBoxes::current()->critical(
+            ApplicationName, KcStartupSequence::tr("Kestrella is running already, but it does not answer. "
+                                                   "End it, then start Kestrella again."));
+        return false;
+    case KcSingleApplication::Delivery::TooLarge:
+        qCWarning(lcProgram).noquote()
+            << "main: The running instance was not handed the" << app.fileArguments().size()
+            << "paths given: together they are longer than the"
+            << KcSingleApplication::MaxMessageBytes / (1024 * 1024) << "MB it takes at once";
+        KiModalBoxes::current()->critical(
+            ApplicationName,
+            KcStartupSequence::tr("The running Kestrella was not handed the %1 files given: together their "
+                                  "names are longer than the %2 MB it takes at once. Add them from its "
+                                  "window, or a folder that holds them.")
+                .arg(app.fileArguments().size())
+                .arg(KcSingleApplication::MaxMessageBytes / (1024 * 1024)));
+        return false;
+    case KcSingleApplication::Delivery::Refused:
+        // It quits: this start runs in its place once it has ended.
+        KcLogger::info(KcLogger::GeneralLog,
+                       QStringLiteral("The running instance quits; waiting to run in its place"));
+        if (!app.waitToRun(quittingInstanceWaitMs)) {
+            qCWarning(lcProgram).noquote()
+                << "main: Another instance of" << ApplicationName << "is quitting and did not end within"
+                << quittingInstanceWaitMs << "ms; not starting, start again to open"
+                << KcAddressMask::masked(app.fileArguments()).join(QLatin1Char(' '));
+            KiModalBoxes::current()->critical(
+                ApplicationName,
+                KcStartupSequence::tr("Kestrella is still quitting and did not end within %1 seconds. "
+                                      "Start Kestrella again once it has ended.")
+                    .arg(quittingInstanceWaitMs / 1000));
+            return false;
+        }
+        KcLogger::info(KcLogger::GeneralLog,
+                       QStringLiteral("The running instance quit; starting in its place"));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,53 +158,8 @@ int main(int argc, char *argv[])
     KcMessageBoxes boxes;
     if (modalBoxLog.isEmpty())
         KiModalBoxes::setCurrent(&boxes);
-    if (app.isRunning()) {
-        switch (KcSecondStart::handOver(app, app.fileArguments())) {
-        case KcSingleApplication::Delivery::Received:
-            return 0;
-        case KcSingleApplication::Delivery::NoAnswer:
-            qCWarning(lcProgram).noquote() << "main: Another instance of" << ApplicationName
-                                           << "holds the instance lock but did not answer; not starting";
-            KiModalBoxes::current()->critical(
-                ApplicationName,
-                KcStartupSequence::tr("Kestrella is running already, but it does not answer. "
-                                      "End it, then start Kestrella again."));
-            return 0;
-        case KcSingleApplication::Delivery::TooLarge:
-            qCWarning(lcProgram).noquote()
-                << "main: The running instance was not handed the" << app.fileArguments().size()
-                << "paths given: together they are longer than the"
-                << KcSingleApplication::MaxMessageBytes / (1024 * 1024) << "MB it takes at once";
-            KiModalBoxes::current()->critical(
-                ApplicationName,
-                KcStartupSequence::tr(
-                    "The running Kestrella was not handed the %1 files given: together their "
-                    "names are longer than the %2 MB it takes at once. Add them from its "
-                    "window, or a folder that holds them.")
-                    .arg(app.fileArguments().size())
-                    .arg(KcSingleApplication::MaxMessageBytes / (1024 * 1024)));
-            return 0;
-        case KcSingleApplication::Delivery::Refused:
-            // It quits: this start runs in its place once it has ended.
-            KcLogger::info(KcLogger::GeneralLog,
-                           QStringLiteral("The running instance quits; waiting to run in its place"));
-            if (!app.waitToRun(quittingInstanceWaitMs)) {
-                qCWarning(lcProgram).noquote()
-                    << "main: Another instance of" << ApplicationName << "is quitting and did not end within"
-                    << quittingInstanceWaitMs << "ms; not starting, start again to open"
-                    << KcAddressMask::masked(app.fileArguments()).join(QLatin1Char(' '));
-                KiModalBoxes::current()->critical(
-                    ApplicationName,
-                    KcStartupSequence::tr("Kestrella is still quitting and did not end within %1 seconds. "
-                                          "Start Kestrella again once it has ended.")
-                        .arg(quittingInstanceWaitMs / 1000));
-                return 0;
-            }
-            KcLogger::info(KcLogger::GeneralLog,
-                           QStringLiteral("The running instance quit; starting in its place"));
-            break;
-        }
-    }
+    if (app.isRunning() && !runsInPlaceOfRunningInstance(app))
+        return 0;
     // From here on SIGTERM, SIGINT and SIGHUP quit through aboutToQuit().
     app.quitOnTerminationSignals();
     // What later starts hand over is taken from now on, and opened once the

@@ -4,7 +4,6 @@
 
 #include <QFileIconProvider>
 #include <QHash>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -63,8 +62,7 @@ void sortListing(std::vector<KcFileSystemEntry> &entries)
 std::function<void(const QString &path)> KcFileSystemListModel::beforeReading;
 
 KcFileSystemListModel::KcFileSystemListModel(QObject *parent)
-    : QAbstractListModel(parent), latest(std::make_shared<std::atomic<quint64>>(0)),
-      inbox(new QObject, [](QObject *object) { object->deleteLater(); })
+    : QAbstractListModel(parent), latest(std::make_shared<std::atomic<quint64>>(0))
 {
     setCurrentPath(QDir::currentPath());
 }
@@ -161,23 +159,20 @@ void KcFileSystemListModel::read(const QString &path, bool drives)
     const quint64 serial = ++*latest;
     // Resolving against the working folder touches nothing.
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    const QPointer<KcFileSystemListModel> self(this);
     // One reading of a folder at a time: a folder that does not answer is
     // read once however often it is asked for.
-    KcFileSystemPool::instance().start(
-        drives ? QStringLiteral("/") : absolute, [inbox = inbox, latest = latest, self, serial, asked = path,
-                                                  absolute, drives, filters = nameFilters] {
-            if (serial != *latest)
-                return;
-            auto listing = std::make_shared<Listing>(readListing(absolute, drives, filters));
-            QMetaObject::invokeMethod(
-                inbox.get(),
-                [self, latest, serial, asked, listing] {
-                    if (self && serial == *latest)
-                        self->show(asked, *listing);
-                },
-                Qt::QueuedConnection);
-        });
+    KcFileSystemPool::instance().start(drives ? QStringLiteral("/") : absolute,
+                                       [this, answers = listings.handOver(), latest = latest, serial,
+                                        asked = path, absolute, drives, filters = nameFilters] {
+                                           if (serial != *latest)
+                                               return;
+                                           auto listing = std::make_shared<Listing>(
+                                               readListing(absolute, drives, filters));
+                                           answers.post([this, latest, serial, asked, listing] {
+                                               if (serial == *latest)
+                                                   show(asked, *listing);
+                                           });
+                                       });
 }
 
 KcFileSystemListModel::Listing KcFileSystemListModel::readListing(const QString &path, bool drives,

@@ -1,6 +1,8 @@
 #ifndef KCFILESYSTEMLISTMODEL_H
 #define KCFILESYSTEMLISTMODEL_H
 
+#include "common/kchandovertarget.h"
+
 #include <QAbstractListModel>
 #include <QDir>
 #include <QIcon>
@@ -115,9 +117,9 @@ private:
     // The number of the reading asked for last, shared with the readings:
     // one replaced before it starts is spared, and its answer is dropped.
     std::shared_ptr<std::atomic<quint64>> latest;
-    // Receives the readings' answers on the GUI thread; each reading keeps
-    // a share, so it is there whenever one answers.
-    std::shared_ptr<QObject> inbox;
+    // Where the readings hand their listings; one that answers after the
+    // model went is dropped.
+    KcHandOverTarget listings{this};
 };
 
 #endif // KCFILESYSTEMLISTMODEL_H

@@ -1,8 +1,8 @@
 #ifndef KCAUDIOLIBRARYWORKER_H
 #define KCAUDIOLIBRARYWORKER_H
 
+#include "common/kchandovertarget.h"
 #include "library/audio/kcadditionwriter.h"
-#include "library/audio/kchandovertarget.h"
 #include "library/audio/kcproviderhold.h"
 #include "library/audio/kcreportbackpressure.h"
 #include "library/audio/kcsharewatch.h"

@@ -6,7 +6,6 @@
 #include "library/audio/kcaudiotrackvalues.h"
 #include "library/kclibrarylog.h"
 
-#include <atomic>
 #include <optional>
 
 namespace library::audio
@@ -14,24 +13,23 @@ namespace library::audio
 
 namespace
 {
-// Counts the stores handed to the pool (a release, once a store is made
-// whole and before it is handed over); a store reads it (an acquire) before
-// it reads what it carries: the pool hands tasks over inside Qt, where the
-// thread checker does not see it.
-std::atomic<unsigned> handOvers{0};
-
 // How many files of a spell's later losses its line names.
 constexpr qsizetype namedLosses = 3;
 } // namespace
 
-KcTrackWriter::KcTrackWriter(QObject *parent) : QObject(parent)
-{
-    pool.setMaxThreadCount(1);
-}
+KcTrackWriter::KcTrackWriter(QObject *parent) : QObject(parent) {}
 
 KcTrackWriter::~KcTrackWriter()
 {
     finish();
+    if (writer.joinable()) {
+        {
+            const std::lock_guard locker(queueMutex);
+            quitting = true;
+        }
+        queueChanged.notify_all();
+        writer.join();
+    }
     endLosses();
 }
 
@@ -44,39 +42,59 @@ void KcTrackWriter::store(QSharedPointer<sdk::library::audio::KiAudioTrack> trac
     const QSharedPointer<KcAudioTrack> live = qSharedPointerDynamicCast<KcAudioTrack>(track);
     const QSharedPointer<KcAudioTrack> copy =
         live && live->id() == 0 ? KcAudioTrackValues::copy(track, false) : QSharedPointer<KcAudioTrack>();
-    pending.ref();
-    QRunnable *task =
-        QRunnable::create([this, library, track = std::move(track), live, copy, answer = std::move(answer)] {
-            handOvers.load(std::memory_order_acquire);
-            const auto tryOnce = [&] {
-                return copy ? library->tryToSaveTrackCopy(copy) : library->tryToSaveTracks({track});
-            };
-            std::optional<kdb::KexDbException> failure = tryOnce();
-            if (failure)
-                failure = tryOnce();
-            if (!failure && copy) {
-                replies.post([live, id = copy->id()] {
-                    if (live->id() != 0)
-                        return;
-                    QMutexLocker locker(&live->fieldsMutex());
-                    kdb::KcObjectTraits<KcAudioTrack>::id(*live) = id;
-                });
-            }
-            if (failure)
-                library->saveFailures()->failed(*failure);
-            else
-                library->saveFailures()->saved();
-            // The loss is logged and told before the caller takes its change back.
-            if (failure)
-                lose(track->file(), *failure);
-            else
-                endLosses();
-            if (answer)
-                replies.post([answer, stored = !failure] { answer(stored); });
-            pending.deref();
-        });
-    handOvers.fetch_add(1, std::memory_order_release);
-    pool.start(task);
+    std::function<void()> task = [this, library, track = std::move(track), live, copy,
+                                  answer = std::move(answer)] {
+        const auto tryOnce = [&] {
+            return copy ? library->tryToSaveTrackCopy(copy) : library->tryToSaveTracks({track});
+        };
+        std::optional<kdb::KexDbException> failure = tryOnce();
+        if (failure)
+            failure = tryOnce();
+        if (!failure && copy) {
+            replies.post([live, id = copy->id()] {
+                if (live->id() != 0)
+                    return;
+                QMutexLocker locker(&live->fieldsMutex());
+                kdb::KcObjectTraits<KcAudioTrack>::id(*live) = id;
+            });
+        }
+        if (failure)
+            library->saveFailures()->failed(*failure);
+        else
+            library->saveFailures()->saved();
+        // The loss is logged and told before the caller takes its change back.
+        if (failure)
+            lose(track->file(), *failure);
+        else
+            endLosses();
+        if (answer)
+            replies.post([answer, stored = !failure] { answer(stored); });
+    };
+    {
+        const std::lock_guard locker(queueMutex);
+        queue.push_back(std::move(task));
+        if (!writer.joinable())
+            writer = std::thread([this] { writeLoop(); });
+    }
+    queueChanged.notify_all();
+}
+
+void KcTrackWriter::writeLoop()
+{
+    std::unique_lock locker(queueMutex);
+    for (;;) {
+        queueChanged.wait(locker, [this] { return quitting || !queue.empty(); });
+        if (queue.empty())
+            return;
+        const std::function<void()> task = std::move(queue.front());
+        queue.pop_front();
+        running = true;
+        locker.unlock();
+        task();
+        locker.lock();
+        running = false;
+        queueChanged.notify_all();
+    }
 }
 
 void KcTrackWriter::lose(const QString &file, const kdb::KexDbException &failure)
@@ -101,12 +119,19 @@ void KcTrackWriter::endLosses()
 
 bool KcTrackWriter::busy() const
 {
-    return pending.loadAcquire() != 0;
+    const std::lock_guard locker(queueMutex);
+    return running || !queue.empty();
 }
 
 bool KcTrackWriter::finish(QDeadlineTimer deadline)
 {
-    return pool.waitForDone(deadline.isForever() ? -1 : int(deadline.remainingTime()));
+    std::unique_lock locker(queueMutex);
+    const auto ended = [this] { return !running && queue.empty(); };
+    if (deadline.isForever()) {
+        queueChanged.wait(locker, ended);
+        return true;
+    }
+    return queueChanged.wait_for(locker, std::chrono::milliseconds(deadline.remainingTime()), ended);
 }
 
 } // namespace library::audio

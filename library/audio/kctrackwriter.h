@@ -1,18 +1,20 @@
 #ifndef KCTRACKWRITER_H
 #define KCTRACKWRITER_H
 
-#include "library/audio/kchandovertarget.h"
+#include "common/kchandovertarget.h"
 #include "library/db/kexdbexception.h"
 #include "sdk/library/audio/kiaudiotrack.h"
 
-#include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QSharedPointer>
 #include <QStringList>
-#include <QThreadPool>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace library::audio
 {
@@ -30,7 +32,9 @@ namespace library::audio
 // one an addition could not store) is not written by the writer thread,
 // which the GUI thread reads without a lock: the writer stores a copy made
 // here and its id comes back as a queued call, which gives it to the track
-// unless another save gave it one first. Methods: the writer's thread only.
+// unless another save gave it one first. Methods: the thread that made the
+// writer only. The writer thread is a plain thread, started with the first
+// store, whose queue is a standard mutex and condition.
 class KcTrackWriter : public QObject
 {
     Q_OBJECT
@@ -46,15 +50,21 @@ public:
     bool finish(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 private:
-    // On the pool's one thread, or after finish().
+    void writeLoop();
+    // On the writer thread, or after finish().
     void lose(const QString &file, const kdb::KexDbException &failure);
     void endLosses();
 
     // The ids and answers going back to the thread that made the writer;
-    // it outlives the pool, whose stores post to it.
+    // it outlives the writer thread, whose stores post to it.
     KcHandOverTarget replies;
-    QThreadPool pool;
-    QAtomicInt pending;
+    // Guards the queue, `running` and `quitting`.
+    mutable std::mutex queueMutex;
+    std::condition_variable queueChanged;
+    std::deque<std::function<void()>> queue;
+    bool running = false; // a store taken from the queue is under way
+    bool quitting = false;
+    std::thread writer;
     qsizetype losses = 0;
     QStringList laterLosses; // the first few after the first
 };

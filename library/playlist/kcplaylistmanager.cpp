@@ -32,7 +32,6 @@ KcPlaylistManager *KcPlaylistManager::instance(QObject *parent)
 
 KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrder(this)
 {
-    listMailbox->manager = this;
     appendTimer.setSingleShot(true);
     connect(&appendTimer, &QTimer::timeout, this, [this] {
         announceAppends();
@@ -85,11 +84,8 @@ KcPlaylistManager::KcPlaylistManager(QObject *parent) : QObject(parent), playOrd
 
 KcPlaylistManager::~KcPlaylistManager()
 {
-    {
-        // A list still being read hands its entries to no one.
-        const std::lock_guard locker(listMailbox->mutex);
-        listMailbox->manager = nullptr;
-    }
+    // A list still being read hands its entries to no one.
+    listsRead.reset();
     if (!stopAllJobs(QDeadlineTimer(KcPlaylistSaves::stopWaitMs)))
         qCWarning(lcLibrary, "KcPlaylistManager::~KcPlaylistManager: a save did not stop within %d ms",
                   KcPlaylistSaves::stopWaitMs);

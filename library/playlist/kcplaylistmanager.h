@@ -1,6 +1,7 @@
 #ifndef KCPLAYLISTMANAGER_H
 #define KCPLAYLISTMANAGER_H
 
+#include "common/kchandovertarget.h"
 #include "library/db/kcdatabase.h"
 #include "library/playlist/kcplaylistfilereader.h"
 #include "library/playlist/kcplaylistjobs.h"
@@ -22,7 +23,6 @@
 #include <QTimer>
 
 #include <memory>
-#include <mutex>
 
 namespace playlist
 {
@@ -344,13 +344,9 @@ private:
     // which has committed since.
     QSet<ulong> failing;
 
-    // Where the reading of playlist files hands its result: the manager, or
-    // null once it is being destroyed. The mutex guards only the pointer.
-    struct ListMailbox {
-        std::mutex mutex;
-        KcPlaylistManager *manager = nullptr;
-    };
-    const std::shared_ptr<ListMailbox> listMailbox = std::make_shared<ListMailbox>();
+    // Where the reading of playlist files hands its result; gone as soon as
+    // the manager starts to go.
+    std::unique_ptr<KcHandOverTarget> listsRead = std::make_unique<KcHandOverTarget>();
     // The additions whose playlist files are being read and have not
     // answered nor been passed over.
     QList<KcJobId> listsAwaited;

@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <mutex>
 
 namespace playlist
 {
@@ -32,24 +31,19 @@ void KcPlaylistManager::readPlaylistFiles(ulong playlistId, KcJobId job, const Q
     // goes on without them.
     QTimer::singleShot(KcFileSystemPool::WakeAnswerTime, this,
                        [this, playlistId, job, files] { playlistFilesSilent(playlistId, job, files); });
-    KcFileSystemPool::instance().start(key, [mailbox = listMailbox, playlistId, job, files, decode] {
-        QList<KcPlaylistFileReader::Result> reads;
-        reads.reserve(files.size());
-        for (const QString &file : files) {
-            reads.append(KcPlaylistFile::isPlaylistFile(file) ? KcPlaylistFileReader::read(file, decode)
-                                                              : KcPlaylistFileReader::Result{});
-        }
-        const QStringList local = withListedFiles(files, reads);
-        const std::lock_guard locker(mailbox->mutex);
-        if (KcPlaylistManager *target = mailbox->manager) {
-            QMetaObject::invokeMethod(
-                target,
-                [target, playlistId, job, files, reads, local] {
-                    target->playlistFilesRead(playlistId, job, files, reads, local);
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    KcFileSystemPool::instance().start(
+        key, [lists = listsRead->handOver(), this, playlistId, job, files, decode] {
+            QList<KcPlaylistFileReader::Result> reads;
+            reads.reserve(files.size());
+            for (const QString &file : files) {
+                reads.append(KcPlaylistFile::isPlaylistFile(file) ? KcPlaylistFileReader::read(file, decode)
+                                                                  : KcPlaylistFileReader::Result{});
+            }
+            const QStringList local = withListedFiles(files, reads);
+            lists.post([this, playlistId, job, files, reads, local] {
+                playlistFilesRead(playlistId, job, files, reads, local);
+            });
+        });
 }
 
 QStringList KcPlaylistManager::withListedFiles(const QStringList &files,

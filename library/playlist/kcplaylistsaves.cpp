@@ -1,6 +1,6 @@
 #include "library/playlist/kcplaylistsaves.h"
 
-#include "library/audio/kchandovertarget.h"
+#include "common/kchandovertarget.h"
 #include "library/kclibrarylog.h"
 #include "library/playlist/kcplaylistmanagerworker.h"
 
@@ -55,7 +55,7 @@ Qt::HANDLE KcPlaylistSaves::start(const QSharedPointer<kdb::KcDatabase> &db, con
     // target owned by the worker object, which outlives its thread, and is
     // dropped with it.
     const auto gathered = std::make_shared<GatheredProgress>();
-    auto *replies = new library::audio::KcHandOverTarget(worker);
+    auto *replies = new KcHandOverTarget(worker);
     connect(
         worker, &KcPlaylistManagerWorker::progress, worker,
         [gathered, worker, replies, saves = QPointer<KcPlaylistSaves>(this)](int total, int processed,

@@ -72,6 +72,36 @@ std::optional<QList<quint32>> takenOut(const QList<quint32> &known, const QList<
     return removed;
 }
 
+// Where a save of the list ids goes on: the stored rows are kept in order
+// by position, gaps allowed. New items at the end get positions after the
+// last one, removed items lose their row, and any other change rewrites the
+// list (every row is erased, and all of ids written from the start).
+struct StoredRows {
+    qsizetype from = 0; // the first of ids still to write
+    int position = 0;   // the position it takes
+};
+
+StoredRows keepRows(KcConnection &connection, quint32 owner, const Shape &shape, const QList<quint32> &known,
+                    const QList<quint32> &ids)
+{
+    const bool rowsKnown = shape.rows == known.size();
+    if (rowsKnown && known.size() <= ids.size() && std::equal(known.cbegin(), known.cend(), ids.cbegin()))
+        return {known.size(), shape.last + 1};
+    const std::optional<QList<quint32>> removed = rowsKnown ? takenOut(known, ids) : std::nullopt;
+    if (removed && !ids.isEmpty()) {
+        KcStatement &remove = connection.statement(contentsDeleteItemSql);
+        for (quint32 id : *removed) {
+            KcStatement::Scope scope(remove);
+            remove.bindId(id);
+            remove.bindId(owner);
+            remove.execute();
+        }
+        return {ids.size(), shape.last + 1};
+    }
+    contents.erase(connection, owner);
+    return {};
+}
+
 } // namespace
 
 const char KcObjectTraits<KcPlaylist>::contentsCreateSql[] = "CREATE TABLE \"KcPlaylist_items\" (\n"
@@ -188,36 +218,16 @@ void KcObjectTraits<KcPlaylist>::writeContents(KcConnection &connection, Object 
         }
     });
 
-    // The stored rows are kept in order by position, gaps allowed: new items
-    // at the end get positions after the last one, removed items lose their
-    // row, and any other change rewrites the list. What this object wrote
-    // or read last is trusted; after a rollback the rows are counted first.
-    qsizetype from = 0;
-    int position = 0;
-    if (stored) {
-        const Shape shape = knownLast ? Shape{int(known.size()), *knownLast} : shapeOf(connection, owner);
-        const bool rowsKnown = shape.rows == known.size();
-        const std::optional<QList<quint32>> removed = rowsKnown ? takenOut(known, ids) : std::nullopt;
-        if (rowsKnown && known.size() <= ids.size() &&
-            std::equal(known.cbegin(), known.cend(), ids.cbegin())) {
-            from = known.size();
-            position = shape.last + 1;
-        } else if (removed && !ids.isEmpty()) {
-            KcStatement &remove = connection.statement(contentsDeleteItemSql);
-            for (quint32 id : *removed) {
-                KcStatement::Scope scope(remove);
-                remove.bindId(id);
-                remove.bindId(owner);
-                remove.execute();
-            }
-            from = ids.size();
-            position = shape.last + 1;
-        } else {
-            contents.erase(connection, owner);
-        }
-    }
+    // What this object wrote or read last is trusted; after a rollback the
+    // rows are counted first.
+    const StoredRows kept =
+        stored ? keepRows(connection, owner,
+                          knownLast ? Shape{int(known.size()), *knownLast} : shapeOf(connection, owner),
+                          known, ids)
+               : StoredRows{};
+    int position = kept.position;
     KcStatement &insert = connection.statement(contentsInsertSql);
-    for (qsizetype index = from; index < ids.size(); ++index) {
+    for (qsizetype index = kept.from; index < ids.size(); ++index) {
         KcStatement::Scope scope(insert);
         insert.bindId(owner);
         insert.bindInt(position++);

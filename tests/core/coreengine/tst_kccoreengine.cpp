@@ -4,9 +4,9 @@
 #include "storedplaylist.h"
 
 #include "common/kcfilesystempool.h"
+#include "common/kchandovertarget.h"
 #include "core/kccoreengine.h"
 #include "core/kcfailurenotices.h"
-#include "core/kcpathcheck.h"
 #include "core/kcplayersettings.h"
 #include "host/kclanguagemanager.h"
 #include "host/kcpluginmanager.h"
@@ -103,8 +103,8 @@ class TestKcCoreEngine : public QObject
         while (KcFileSystemPool::instance().pendingJobs() > 0 && !deadline.hasExpired())
             QThread::msleep(1);
         QCOMPARE(KcFileSystemPool::instance().pendingJobs(), 0);
-        for (KcPathCheck *check : core->findChildren<KcPathCheck *>())
-            QCoreApplication::sendPostedEvents(check, QEvent::MetaCall);
+        for (KcHandOverTarget *answers : core->findChildren<KcHandOverTarget *>())
+            QCoreApplication::sendPostedEvents(answers);
     }
 
     void playFirst()
