@@ -60,26 +60,41 @@ std::unique_ptr<KiPluginLoader> KcPluginHolds::retire(std::unique_ptr<KiPluginLo
     QMutexLocker locker(&lock);
     if (users.isEmpty())
         return loader;
-    retired.push_back({std::move(loader), ++removals});
+    retired.push_back({std::move(loader), type, ++removals});
     return nullptr;
 }
 
-std::unique_ptr<KiPluginLoader> KcPluginHolds::takeRetired(const QString &path)
+int KcPluginHolds::retiredType(const QString &path)
+{
+    const QString library = QFileInfo(path).canonicalFilePath();
+    QMutexLocker locker(&lock);
+    const auto found = findRetired(library);
+    return found == retired.end() ? 0 : found->type;
+}
+
+std::unique_ptr<KiPluginLoader> KcPluginHolds::takeRetired(const QString &path, int type)
 {
     // The library still holds the plug-in object a new loader would get;
     // that loader's unloading would release the object under the new one.
+    // Taken back as another kind, the loader would serve an owner that
+    // asked for another interface.
     const QString library = QFileInfo(path).canonicalFilePath();
-    if (library.isEmpty())
-        return nullptr;
     QMutexLocker locker(&lock);
-    for (auto it = retired.begin(); it != retired.end(); ++it) {
-        if (QFileInfo(it->loader->fileName()).canonicalFilePath() == library) {
-            std::unique_ptr<KiPluginLoader> loader = std::move(it->loader);
-            retired.erase(it);
-            return loader;
-        }
-    }
-    return nullptr;
+    const auto found = findRetired(library);
+    if (found == retired.end() || found->type != type)
+        return nullptr;
+    std::unique_ptr<KiPluginLoader> loader = std::move(found->loader);
+    retired.erase(found);
+    return loader;
+}
+
+std::vector<KcPluginHolds::Retired>::iterator KcPluginHolds::findRetired(const QString &library)
+{
+    if (library.isEmpty())
+        return retired.end();
+    return std::find_if(retired.begin(), retired.end(), [&](const Retired &held) {
+        return QFileInfo(held.loader->fileName()).canonicalFilePath() == library;
+    });
 }
 
 std::vector<std::unique_ptr<KiPluginLoader>> KcPluginHolds::takeReleasable()

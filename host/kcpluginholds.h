@@ -40,9 +40,14 @@ public:
     // Keeps loader, when it is of a kind the jobs use and any job holds the
     // plug-ins; otherwise hands it back, to go now.
     std::unique_ptr<KiPluginLoader> retire(std::unique_ptr<KiPluginLoader> loader);
-    // The retired loader of the library at path, taken back for a new load;
-    // null when none waits.
-    std::unique_ptr<KiPluginLoader> takeRetired(const QString &path);
+    // The kind (KePluginType) the library at path was retired as; 0 when
+    // no loader of it waits.
+    int retiredType(const QString &path);
+    // The retired loader of the library at path, taken back for a new load
+    // of a plug-in of kind type; null when none waits retired as that kind.
+    // A loader taken back that the load then refuses goes back through
+    // retire(), never straight to unloading: jobs may still hold it.
+    std::unique_ptr<KiPluginLoader> takeRetired(const QString &path, int type);
     // The retired loaders that no job which began before their removal
     // still holds.
     std::vector<std::unique_ptr<KiPluginLoader>> takeReleasable();
@@ -55,8 +60,12 @@ private:
     };
     struct Retired {
         std::unique_ptr<KiPluginLoader> loader;
+        int type;
         quint64 removal;
     };
+
+    // The retired loader of that canonical library path; under lock.
+    std::vector<Retired>::iterator findRetired(const QString &library);
 
     QMutex lock;
     QList<User> users;

@@ -9,6 +9,7 @@
 #include "host/kctextdecoder.h"
 #include "sdk/encoding/kiencodingdetectorplugin.h"
 #include "sdk/kasoundengineplugin.h"
+#include "sdk/keplugintype.h"
 #include "sdk/kicustomizableplugin.h"
 #include "sdk/kiplugin.h"
 #include "sdk/kipluginloader.h"
@@ -180,13 +181,34 @@ KiPlugin *KcPluginManager::loadPlugin(KcPluginEntry *entry)
 
 KiPlugin *KcPluginManager::load(const QUuid &ownerId, const QString &path, Source source)
 {
-    std::unique_ptr<KiPluginLoader> loader = holds.takeRetired(path);
-    if (!loader) {
-        loader.reset(createLoader(ownerId));
-        if (!loader)
+    std::unique_ptr<KiPluginLoader> fresh(createLoader(ownerId));
+    if (!fresh)
+        return nullptr;
+    const int type = fresh->type();
+    std::unique_ptr<KiPluginLoader> loader = holds.takeRetired(path, type);
+    const bool retired = loader != nullptr;
+    if (!retired) {
+        // A library that jobs still hold comes back only to a loader of the
+        // kind it left as: any other would get the same plug-in object.
+        if (const int heldAs = holds.retiredType(path)) {
+            qCWarning(lcHost).noquote()
+                << QStringLiteral("KcPluginManager::loadPlugin: %1 is not loaded as a plugin of kind \"%2\": "
+                                  "library jobs still hold it as a plugin of kind \"%3\"")
+                       .arg(QFileInfo(path).canonicalFilePath(), pluginTypeName(type),
+                            pluginTypeName(heldAs));
             return nullptr;
+        }
+        loader = std::move(fresh);
         loader->loadFile(path);
     }
+    // What this load refuses goes; a loader taken back waits for its jobs
+    // again rather than being unloaded under them.
+    const auto refuse = [&](std::unique_ptr<KiPluginLoader> refused) {
+        if (retired)
+            refused = holds.retire(std::move(refused));
+        if (refused)
+            unloadLoader(std::move(refused));
+    };
     KiPlugin *plugin = loader->instance();
     const KiPluginLoader *first = plugin ? loadedPlugins.loader(plugin->uuid()) : nullptr;
     if (!plugin || first) {
@@ -197,7 +219,7 @@ KiPlugin *KcPluginManager::load(const QUuid &ownerId, const QString &path, Sourc
             qCWarning(lcHost).noquote()
                 << QStringLiteral("Duplicate plugin id! %1 of %2 is the id of %3, which stays loaded")
                        .arg(plugin->uuid().toString(), loader->fileName(), first->fileName());
-        unloadLoader(std::move(loader));
+        refuse(std::move(loader));
         return nullptr;
     }
 
@@ -214,7 +236,7 @@ KiPlugin *KcPluginManager::load(const QUuid &ownerId, const QString &path, Sourc
         // actions in the menus.
         if (loader->type() == PluginTypeAddon)
             menus.removeAddonActions(id);
-        unloadLoader(std::move(loader));
+        refuse(std::move(loader));
         return nullptr;
     }
     if (!saved) {

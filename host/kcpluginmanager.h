@@ -189,7 +189,10 @@ private:
     KcPluginManager();
 
     // The one way a plug-in loads: the library at path through a loader of
-    // ownerId (the retired loader of that library when one waits).
+    // ownerId, or the retired loader of that library when one waits retired
+    // as the kind of ownerId's loader; refused, with a warning, while one
+    // waits retired as another kind. A retired loader the load refuses
+    // goes back to wait for its jobs.
     KiPlugin *load(const QUuid &ownerId, const QString &path, Source source);
     void loadVisualizations(KiPlugin *plugin);
     // Appends the plug-in to the table; takes it out, asking the holders

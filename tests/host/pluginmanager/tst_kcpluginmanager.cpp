@@ -15,6 +15,7 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void unloadDoesNotWaitForAStuckJob_data();
     void unloadDoesNotWaitForAStuckJob();
     void theQuitDoesNotWaitForAStuckJob();
+    void aHeldLibraryComesBackOnlyAsItsOwnKind_data();
+    void aHeldLibraryComesBackOnlyAsItsOwnKind();
     void addonActionsLeaveTheMenus();
     void aLinkToALoadedAddonLeavesItAlone();
 
@@ -443,6 +446,53 @@ void TestKcPluginManager::theQuitDoesNotWaitForAStuckJob()
     QVERIFY2(!waited, "the quit waited for the job");
     QVERIFY(!nameAfterQuit.isEmpty());
     manager = newManager();
+}
+
+void TestKcPluginManager::aHeldLibraryComesBackOnlyAsItsOwnKind_data()
+{
+    QTest::addColumn<int>("passKind");
+    QTest::addColumn<bool>("refused");
+    // Another kind's loader is refused the provider's library while it
+    // waits; the provider's own takes it back and, finding it stored as
+    // disabled, hands it back to wait again.
+    QTest::newRow("add-on pass") << int(PluginTypeAddon) << true;
+    QTest::newRow("track provider pass") << int(PluginTypeTrackProvider) << false;
+}
+
+// A provider unloaded while a job holds it waits for the job with its
+// library. A load pass meanwhile must neither hand that library to a loader
+// of another kind nor unload it under the job; once the job lets go, the
+// provider goes, and loads again as a provider.
+void TestKcPluginManager::aHeldLibraryComesBackOnlyAsItsOwnKind()
+{
+    QFETCH(int, passKind);
+    QFETCH(bool, refused);
+    manager->loadPlugins(110);
+    QAtomicInt stop;
+    manager->beginPluginUse(&stop);
+    const QPointer<QObject> provider = dynamic_cast<QObject *>(manager->plugin(providerId));
+    QVERIFY(provider);
+    QVERIFY(manager->unloadPlugin(providerId));
+
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+    manager->loadPlugins(passKind);
+    qInstallMessageHandler(previous);
+    QVERIFY2(provider, "the held provider was unloaded under the job");
+    QVERIFY(!manager->isLoaded(providerId));
+    QStringList logged;
+    if (refused)
+        logged << QString::number(QtWarningMsg) +
+                      QStringLiteral(
+                          ":KcPluginManager::loadPlugin: %1 is not loaded as a plugin of kind "
+                          "\"Addon\": library jobs still hold it as a plugin of kind \"Track provider\"")
+                          .arg(QFileInfo("plugins/fake_trackprovider.so").canonicalFilePath());
+    QCOMPARE(messages, logged);
+
+    manager->endPluginUse(&stop);
+    QTRY_VERIFY(!provider);
+    QVERIFY(manager->enablePlugin(providerId));
+    QCOMPARE(manager->plugins(PluginTypeTrackProvider).size(), 1);
 }
 
 void TestKcPluginManager::addonActionsLeaveTheMenus()
