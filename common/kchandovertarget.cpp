@@ -51,15 +51,15 @@ void KcHandOverTarget::post(std::function<void()> call) const
 
 void KcHandOverTarget::customEvent(QEvent *event)
 {
-    if (event->type() != callEventType)
-        return;
-    // The sender posted this call holding the mutex: taking it here orders
-    // everything the sender did before it ahead of the call, where the
-    // checker sees it. Not held through the call, which may post again.
+    // The sender posted this event holding the mutex: taking it before the
+    // event is read orders everything the sender did ahead of the call,
+    // where the checker sees it. Not held through the call, which may post
+    // again.
     {
         const std::lock_guard locker(mailbox->mutex);
     }
-    static_cast<CallEvent *>(event)->call();
+    if (event->type() == callEventType)
+        static_cast<CallEvent *>(event)->call();
 }
 
 KcHandOver::KcHandOver(std::shared_ptr<KcHandOverTarget::Mailbox> givenMailbox)

@@ -178,7 +178,7 @@ void KcPlayerSettings::onWritten(bool written, const QString &failure)
                     tr("The settings cannot be saved to \"%1\": %2. Your changes are kept while the player "
                        "runs and saved as soon as the file can be written.")
                         .arg(QDir::toNativeSeparators(settingsFilePath()), failure));
-    QMetaObject::invokeMethod(this, &KcPlayerSettings::retrySave, Qt::QueuedConnection);
+    retries.post([this] { retrySave(); });
 }
 
 void KcPlayerSettings::retrySave()

@@ -1,6 +1,7 @@
 #ifndef KCPLAYERSETTINGS_H
 #define KCPLAYERSETTINGS_H
 
+#include "common/kchandovertarget.h"
 #include "common/kcxmlserializer.h"
 #include "core/kcbackgroundfilewriter.h"
 #include "core/kesettingspart.h"
@@ -503,6 +504,11 @@ private:
 
     // Made before the store (so in its thread) and disposed of after it.
     KcFailureNotices *const notices;
+    // The last save failed (set on the writer's thread).
+    std::atomic<bool> saveFailing = false;
+    // The retry after a failed save, from the writer's thread to this one.
+    KcHandOverTarget retries{this};
+    // Last: its thread reports to the members above.
     KcBackgroundFileWriter writer;
 
     QTimer saveTimer;
@@ -513,8 +519,6 @@ private:
     int batch = 0;
     // Set by SilentChanges.
     bool silent = false;
-    // The last save failed (set on the writer's thread).
-    std::atomic<bool> saveFailing = false;
     // keptCopy()'s sentence, once the copy is made.
     QString copySentence;
 };

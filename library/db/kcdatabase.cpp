@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 
 namespace kdb
 {
@@ -77,7 +76,7 @@ std::unique_ptr<KcConnection> KcDatabase::acquire()
 {
     std::unique_ptr<KcConnection> connection;
     {
-        QMutexLocker locker(&m_poolMutex);
+        const std::lock_guard locker(m_poolMutex);
         if (!m_idle.isEmpty())
             connection.reset(m_idle.takeLast());
     }
@@ -101,7 +100,7 @@ KcDatabase::Unmapped::~Unmapped()
 
 void KcDatabase::release(std::unique_ptr<KcConnection> connection) noexcept
 {
-    QMutexLocker locker(&m_poolMutex);
+    const std::lock_guard locker(m_poolMutex);
     m_idle.append(connection.release());
 }
 
@@ -109,7 +108,7 @@ void KcDatabase::releaseIdleConnections()
 {
     QList<KcConnection *> closing;
     {
-        QMutexLocker locker(&m_poolMutex);
+        const std::lock_guard locker(m_poolMutex);
         closing.swap(m_idle);
     }
     qDeleteAll(closing);

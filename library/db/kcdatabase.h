@@ -18,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace kdb
@@ -125,16 +126,18 @@ private:
     KcDatabase(const QString &path, std::unique_ptr<KcConnection> first, bool wal);
     std::unique_ptr<KcConnection> acquire();
     void release(std::unique_ptr<KcConnection> connection) noexcept;
-    QMutex &writerMutex() noexcept { return m_writerMutex; }
+    std::mutex &writerMutex() noexcept { return m_writerMutex; }
     void awaitVerdict();
     KcTransaction &transaction() const;
     KcTransaction &writeTransaction() const;
 
     const QString m_path;
     const bool m_wal;
-    QMutex m_poolMutex;
+    // Standard mutexes: a connection moves between threads through the
+    // pool, which the thread checker sees only under a standard lock.
+    std::mutex m_poolMutex;
     QList<KcConnection *> m_idle; // owned
-    QMutex m_writerMutex;
+    std::mutex m_writerMutex;
     QAtomicInt m_unmapped; // Unmapped scopes alive
     QAtomicInt m_damaged;
     std::shared_future<bool> m_verdict;
